@@ -1,0 +1,545 @@
+#include "conexao.h"
+#include "recordset_impl.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace db {
+
+// ---------------------------------------------------------------- errors
+
+int NumeroDoCodigo(int codigo) {
+    switch (codigo) {
+    case SQLITE_CONSTRAINT_PRIMARYKEY:
+    case SQLITE_CONSTRAINT_UNIQUE:
+        return ErroChaveDuplicada;
+    case SQLITE_CONSTRAINT_FOREIGNKEY:
+        return ErroRelacionamento;
+    case SQLITE_CONSTRAINT_NOTNULL:
+        return ErroCampoObrigatorio;
+    case SQLITE_CANTOPEN:
+        return ErroArquivoNaoEncontrado;
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT:
+        return ErroBancoCorrompido;
+    case SQLITE_READONLY:
+        return ErroSomenteLeitura;
+    default:
+        return ErroMotor;
+    }
+}
+
+void LancaErroSqlite(sqlite3* h, int rc, const QString& contexto) {
+    int estendido = h ? sqlite3_extended_errcode(h) : rc;
+    QString texto = h ? QString::fromUtf8(sqlite3_errmsg(h)) : QString::fromUtf8(sqlite3_errstr(rc));
+    if (!contexto.isEmpty())
+        texto = contexto + ": " + texto;
+    throw Erro(NumeroDoCodigo(estendido), texto);
+}
+
+// ---------------------------------------------------------------- statements
+
+Conexao::~Conexao() { fecha(); }
+
+void Conexao::fecha() {
+    for (sqlite3_stmt* st : std::as_const(comandos))
+        sqlite3_finalize(st);
+    comandos.clear();
+    campos.clear();
+    propriedades.clear();
+    propriedadesCarregadas = false;
+    if (h) {
+        sqlite3_close_v2(h);
+        h = nullptr;
+    }
+}
+
+sqlite3_stmt* Conexao::prepara(const QString& sql) {
+    if (!h)
+        throw Erro(ErroFechado, QStringLiteral("O banco de dados está fechado."));
+    auto it = comandos.find(sql);
+    if (it != comandos.end()) {
+        sqlite3_stmt* st = it.value();
+        comandos.erase(it); // in use until returned by Comando
+        return st;
+    }
+    QByteArray texto = sql.toUtf8();
+    sqlite3_stmt* st = nullptr;
+    const char* resto = nullptr;
+    int rc = sqlite3_prepare_v2(h, texto.constData(), int(texto.size()), &st, &resto);
+    if (rc != SQLITE_OK)
+        LancaErroSqlite(h, rc);
+    if (resto && QByteArray(resto).trimmed().size() > 0 && !QByteArray(resto).trimmed().startsWith("--")) {
+        sqlite3_finalize(st);
+        throw Erro(ErroMotor, QStringLiteral("Mais de um comando no mesmo texto: %1").arg(sql));
+    }
+    if (!st) // empty statement
+        throw Erro(ErroMotor, QStringLiteral("Comando vazio."));
+    return st;
+}
+
+Comando::Comando(Conexao& c, const QString& sql) : c_(c), sql_(sql) { st_ = c.prepara(sql); }
+
+Comando::~Comando() {
+    if (!st_)
+        return;
+    sqlite3_reset(st_);
+    sqlite3_clear_bindings(st_);
+    if (c_.h && !c_.comandos.contains(sql_) && c_.comandos.size() < 200)
+        c_.comandos.insert(sql_, st_);
+    else
+        sqlite3_finalize(st_);
+}
+
+void Comando::liga(int i, const QVariant& v) {
+    int rc;
+    if (v.isNull()) {
+        rc = sqlite3_bind_null(st_, i);
+    } else {
+        switch (v.typeId()) {
+        case QMetaType::Bool:
+            rc = sqlite3_bind_int(st_, i, v.toBool() ? 1 : 0);
+            break;
+        case QMetaType::Int:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+        case QMetaType::UInt:
+        case QMetaType::Long:
+        case QMetaType::LongLong:
+        case QMetaType::Char:
+        case QMetaType::SChar:
+        case QMetaType::UChar:
+            rc = sqlite3_bind_int64(st_, i, v.toLongLong());
+            break;
+        case QMetaType::ULongLong:
+        case QMetaType::ULong:
+            rc = sqlite3_bind_int64(st_, i, qint64(v.toULongLong()));
+            break;
+        case QMetaType::Double:
+        case QMetaType::Float:
+            rc = sqlite3_bind_double(st_, i, v.toDouble());
+            break;
+        case QMetaType::QByteArray: {
+            QByteArray b = v.toByteArray();
+            rc = sqlite3_bind_blob(st_, i, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        default: {
+            QByteArray t = v.toString().toUtf8();
+            rc = sqlite3_bind_text(st_, i, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        }
+    }
+    if (rc != SQLITE_OK)
+        LancaErroSqlite(c_.h, rc, sql_);
+}
+
+void Comando::liga(const QVariantList& parametros, int primeiro) {
+    int esperados = sqlite3_bind_parameter_count(st_);
+    if (parametros.size() + primeiro - 1 != esperados)
+        throw Erro(ErroMotor, QStringLiteral("O comando espera %1 parâmetros e recebeu %2: %3")
+                                  .arg(esperados - primeiro + 1)
+                                  .arg(parametros.size())
+                                  .arg(sql_));
+    for (int k = 0; k < parametros.size(); ++k)
+        liga(primeiro + k, parametros[k]);
+}
+
+bool Comando::passo() {
+    int rc = sqlite3_step(st_);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc == SQLITE_DONE)
+        return false;
+    sqlite3_reset(st_);
+    LancaErroSqlite(c_.h, rc);
+}
+
+QVariant LeColuna(sqlite3_stmt* st, int i) {
+    switch (sqlite3_column_type(st, i)) {
+    case SQLITE_INTEGER:
+        return QVariant(qint64(sqlite3_column_int64(st, i)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(st, i));
+    case SQLITE_TEXT: {
+        const char* p = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
+        return QVariant(QString::fromUtf8(p, sqlite3_column_bytes(st, i)));
+    }
+    case SQLITE_BLOB: {
+        const char* p = static_cast<const char*>(sqlite3_column_blob(st, i));
+        return QVariant(QByteArray(p, sqlite3_column_bytes(st, i)));
+    }
+    default:
+        return QVariant();
+    }
+}
+
+// ---------------------------------------------------------------- descriptions
+
+int InfoCampo::atributos() const {
+    int a = (tipo == dbText || tipo == dbMemo) ? dbVariableField : dbFixedField;
+    if (autoNumero)
+        a = dbFixedField | dbAutoIncrField;
+    return a | dbUpdatableField;
+}
+
+void TipoDeclarado(const QString& declarado, int& tipo, int& tamanho) {
+    static const QRegularExpression re(QStringLiteral("^\\s*([A-Za-z ]+?)\\s*(?:\\(\\s*(\\d+)\\s*(?:,\\s*\\d+\\s*)?\\))?\\s*$"));
+    auto m = re.match(declarado);
+    QString nome = m.hasMatch() ? m.captured(1).toUpper() : declarado.toUpper();
+    int largura = m.hasMatch() && !m.captured(2).isEmpty() ? m.captured(2).toInt() : 0;
+    if (nome == "TEXT" || nome == "VARCHAR" || nome == "CHAR" || nome == "NVARCHAR") {
+        tipo = largura > 0 ? dbText : dbMemo;
+        tamanho = largura;
+    } else if (nome == "MEMO" || nome == "CLOB") {
+        tipo = dbMemo;
+        tamanho = 0;
+    } else if (nome == "BOOLEAN" || nome == "BIT" || nome == "YESNO") {
+        tipo = dbBoolean;
+        tamanho = 1;
+    } else if (nome == "BYTE" || nome == "TINYINT") {
+        tipo = dbByte;
+        tamanho = 1;
+    } else if (nome == "SMALLINT" || nome == "SHORT") {
+        tipo = dbInteger;
+        tamanho = 2;
+    } else if (nome == "INTEGER" || nome == "INT" || nome == "LONG") {
+        tipo = dbLong;
+        tamanho = 4;
+    } else if (nome == "CURRENCY" || nome == "MONEY") {
+        tipo = dbCurrency;
+        tamanho = 8;
+    } else if (nome == "SINGLE") {
+        tipo = dbSingle;
+        tamanho = 4;
+    } else if (nome == "DATETIME" || nome == "DATE") {
+        tipo = dbDate;
+        tamanho = 8;
+    } else if (nome.isEmpty()) { // an expression of a query
+        tipo = dbText;
+        tamanho = 0;
+    } else {
+        tipo = dbDouble;
+        tamanho = 8;
+    }
+}
+
+static QVariant LiteralPadrao(const QString& texto) {
+    QString t = texto.trimmed();
+    if (t.isEmpty() || t.compare(QLatin1String("NULL"), Qt::CaseInsensitive) == 0)
+        return QVariant();
+    while (t.startsWith('(') && t.endsWith(')'))
+        t = t.mid(1, t.size() - 2).trimmed();
+    if (t.size() >= 2 && t.startsWith('\'') && t.endsWith('\''))
+        return QVariant(t.mid(1, t.size() - 2).replace(QLatin1String("''"), QLatin1String("'")));
+    bool ok = false;
+    qint64 i = t.toLongLong(&ok);
+    if (ok)
+        return QVariant(i);
+    double d = t.toDouble(&ok);
+    if (ok)
+        return QVariant(d);
+    return QVariant(); // an expression: the database applies it
+}
+
+QList<InfoCampo> Conexao::leCampos(const QString& tabela) const {
+    QList<InfoCampo> lista;
+    QByteArray nomeTabela = tabela.toUtf8();
+    sqlite3_stmt* st = nullptr;
+    QByteArray sql = "PRAGMA table_info(\"" + QByteArray(nomeTabela).replace("\"", "\"\"") + "\")";
+    if (sqlite3_prepare_v2(h, sql.constData(), -1, &st, nullptr) != SQLITE_OK)
+        LancaErroSqlite(h, SQLITE_ERROR);
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        InfoCampo c;
+        c.nome = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)));
+        QString declarado = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 2)));
+        TipoDeclarado(declarado, c.tipo, c.tamanho);
+        c.obrigatorio = sqlite3_column_int(st, 3) != 0;
+        if (sqlite3_column_type(st, 4) != SQLITE_NULL)
+            c.padrao = LiteralPadrao(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 4))));
+        c.chave = sqlite3_column_int(st, 5) != 0;
+        lista.append(c);
+    }
+    sqlite3_finalize(st);
+    if (lista.isEmpty())
+        throw Erro(ErroItemNaoEncontrado, QStringLiteral("A tabela '%1' não existe.").arg(tabela));
+    for (InfoCampo& c : lista) {
+        int autoinc = 0;
+        int pk = 0;
+        if (sqlite3_table_column_metadata(h, nullptr, nomeTabela.constData(), c.nome.toUtf8().constData(),
+                                          nullptr, nullptr, nullptr, &pk, &autoinc) == SQLITE_OK)
+            c.autoNumero = autoinc != 0;
+    }
+    return lista;
+}
+
+const QList<InfoCampo>& Conexao::camposDe(const QString& tabela) const {
+    QString chave = tabela.toLower();
+    auto it = campos.find(chave);
+    if (it == campos.end())
+        it = campos.insert(chave, leCampos(tabela));
+    return it.value();
+}
+
+// ---------------------------------------------------------------- Banco
+
+Banco::Banco() = default;
+Banco::~Banco() = default;
+Banco::Banco(const Banco&) = default;
+Banco& Banco::operator=(const Banco&) = default;
+Banco::Banco(std::shared_ptr<Conexao> c) : c_(std::move(c)) {}
+
+static std::shared_ptr<Conexao> AbreConexao(const QString& arquivo, int flags) {
+    auto c = std::make_shared<Conexao>();
+    c->arquivo = arquivo;
+    int rc = sqlite3_open_v2(QFile::encodeName(arquivo).constData(), &c->h, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        QString msg = c->h ? QString::fromUtf8(sqlite3_errmsg(c->h)) : QString();
+        c->fecha();
+        if (rc == SQLITE_CANTOPEN)
+            throw Erro(ErroArquivoNaoEncontrado,
+                       QStringLiteral("Não foi possível abrir o arquivo '%1'.").arg(arquivo));
+        throw Erro(NumeroDoCodigo(rc), msg);
+    }
+    sqlite3_extended_result_codes(c->h, 1);
+    sqlite3_busy_timeout(c->h, 5000);
+    // Reading the schema tells a database from any other file.
+    char* erro = nullptr;
+    rc = sqlite3_exec(c->h, "PRAGMA foreign_keys=ON; SELECT count(*) FROM sqlite_master;", nullptr,
+                      nullptr, &erro);
+    if (rc != SQLITE_OK) {
+        sqlite3_free(erro);
+        int estendido = sqlite3_extended_errcode(c->h);
+        c->fecha();
+        throw Erro(NumeroDoCodigo(estendido),
+                   QStringLiteral("O arquivo '%1' não é um banco de dados ou está corrompido.").arg(arquivo));
+    }
+    return c;
+}
+
+Banco Banco::Abrir(const QString& arquivo) {
+    if (!QFileInfo(arquivo).isFile())
+        throw Erro(ErroArquivoNaoEncontrado,
+                   QStringLiteral("Não foi possível encontrar o arquivo '%1'.").arg(arquivo));
+    return Banco(AbreConexao(arquivo, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX));
+}
+
+Banco Banco::Cria(const QString& arquivo) {
+    if (QFileInfo::exists(arquivo))
+        throw Erro(ErroArquivoExiste, QStringLiteral("O arquivo '%1' já existe.").arg(arquivo));
+    return Banco(AbreConexao(arquivo, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX));
+}
+
+bool Banco::Aberto() const { return c_ && c_->h; }
+QString Banco::Arquivo() const { return c_ ? c_->arquivo : QString(); }
+
+void Banco::Close() {
+    if (c_)
+        c_->fecha();
+}
+
+static Conexao& Exige(const std::shared_ptr<Conexao>& c) {
+    if (!c || !c->h)
+        throw Erro(ErroFechado, QStringLiteral("O banco de dados está fechado."));
+    return *c;
+}
+
+qint64 Banco::Execute(const QString& sql, const QVariantList& parametros) {
+    Conexao& c = Exige(c_);
+    Comando cmd(c, sql);
+    cmd.liga(parametros);
+    while (cmd.passo()) {
+    }
+    // Table shapes may have changed: forget their descriptions.
+    QString inicio = sql.trimmed().left(6).toUpper();
+    if (inicio.startsWith("CREATE") || inicio.startsWith("ALTER") || inicio.startsWith("DROP"))
+        c.campos.clear();
+    return sqlite3_changes64(c.h);
+}
+
+QVariant Banco::Valor(const QString& sql, const QVariantList& parametros) {
+    Conexao& c = Exige(c_);
+    Comando cmd(c, sql);
+    cmd.liga(parametros);
+    if (!cmd.passo())
+        return QVariant();
+    return LeColuna(cmd.stmt(), 0);
+}
+
+void Banco::BeginTrans() {
+    Conexao& c = Exige(c_);
+    QString sql = c.nivel == 0 ? QStringLiteral("BEGIN IMMEDIATE")
+                               : QStringLiteral("SAVEPOINT nivel%1").arg(c.nivel);
+    char* erro = nullptr;
+    int rc = sqlite3_exec(c.h, sql.toUtf8().constData(), nullptr, nullptr, &erro);
+    sqlite3_free(erro);
+    if (rc != SQLITE_OK)
+        LancaErroSqlite(c.h, rc);
+    ++c.nivel;
+}
+
+void Banco::CommitTrans() {
+    Conexao& c = Exige(c_);
+    if (c.nivel == 0)
+        throw Erro(ErroTransacao, QStringLiteral("Não há transação a confirmar."));
+    QString sql = c.nivel == 1 ? QStringLiteral("COMMIT")
+                               : QStringLiteral("RELEASE nivel%1").arg(c.nivel - 1);
+    char* erro = nullptr;
+    int rc = sqlite3_exec(c.h, sql.toUtf8().constData(), nullptr, nullptr, &erro);
+    sqlite3_free(erro);
+    if (rc != SQLITE_OK)
+        LancaErroSqlite(c.h, rc); // the transaction stays open: the caller rolls back
+    --c.nivel;
+}
+
+void Banco::Rollback() {
+    Conexao& c = Exige(c_);
+    if (c.nivel == 0)
+        throw Erro(ErroTransacao, QStringLiteral("Não há transação a desfazer."));
+    QString sql = c.nivel == 1 ? QStringLiteral("ROLLBACK")
+                               : QStringLiteral("ROLLBACK TO nivel%1; RELEASE nivel%1").arg(c.nivel - 1);
+    char* erro = nullptr;
+    int rc = sqlite3_exec(c.h, sql.toUtf8().constData(), nullptr, nullptr, &erro);
+    sqlite3_free(erro);
+    --c.nivel;
+    if (c.nivel == 0 && !sqlite3_get_autocommit(c.h)) {
+        // A failed ROLLBACK leaves nothing better to do than to try once more.
+        sqlite3_exec(c.h, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    c.campos.clear(); // a rolled-back CREATE or ALTER is gone
+    if (rc != SQLITE_OK && sqlite3_get_autocommit(c.h) == 0)
+        LancaErroSqlite(c.h, rc);
+}
+
+int Banco::NivelTransacao() const { return c_ ? c_->nivel : 0; }
+
+bool Banco::ExisteTabela(const QString& tabela) const {
+    Conexao& c = Exige(c_);
+    Comando cmd(c, QStringLiteral("SELECT 1 FROM sqlite_master WHERE type='table' AND name = ? COLLATE NOCASE"));
+    cmd.liga({tabela});
+    return cmd.passo();
+}
+
+QStringList Banco::Tabelas() const {
+    Conexao& c = Exige(c_);
+    Comando cmd(c, QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE "
+                                  "'sqlite\\_%' ESCAPE '\\' ORDER BY rowid"));
+    QStringList lista;
+    while (cmd.passo())
+        lista << LeColuna(cmd.stmt(), 0).toString();
+    return lista;
+}
+
+QList<InfoCampo> Banco::Campos(const QString& tabela) const { return Exige(c_).camposDe(tabela); }
+
+std::optional<QString> Banco::Propriedade(const QString& tabela, const QString& campo,
+                                          const QString& nome) const {
+    Conexao& c = Exige(c_);
+    if (!c.propriedadesCarregadas) {
+        c.propriedadesCarregadas = true;
+        if (Banco(c_).ExisteTabela(QStringLiteral("PROPRIEDADES_CAMPO"))) {
+            Comando cmd(c, QStringLiteral("SELECT No_Tabela, No_Campo, No_Propriedade, Ds_Valor FROM PROPRIEDADES_CAMPO"));
+            while (cmd.passo()) {
+                QString k = (LeColuna(cmd.stmt(), 0).toString() + '|' + LeColuna(cmd.stmt(), 1).toString() +
+                             '|' + LeColuna(cmd.stmt(), 2).toString())
+                                .toLower();
+                c.propriedades.insert(k, LeColuna(cmd.stmt(), 3).toString());
+            }
+        }
+    }
+    auto it = c.propriedades.constFind((tabela + '|' + campo + '|' + nome).toLower());
+    if (it == c.propriedades.constEnd())
+        return std::nullopt;
+    return it.value();
+}
+
+// ---------------------------------------------------------------- files
+
+void Banco::VerificaIntegridade(const QString& arquivo) {
+    Banco b = Abrir(arquivo);
+    Comando cmd(*b.c_, QStringLiteral("PRAGMA integrity_check"));
+    QStringList problemas;
+    while (cmd.passo()) {
+        QString linha = LeColuna(cmd.stmt(), 0).toString();
+        if (linha != QLatin1String("ok"))
+            problemas << linha;
+    }
+    if (!problemas.isEmpty())
+        throw Erro(ErroBancoCorrompido, QStringLiteral("O banco de dados '%1' está danificado: %2")
+                                            .arg(arquivo, problemas.join(QStringLiteral("; "))));
+    Comando fk(*b.c_, QStringLiteral("PRAGMA foreign_key_check"));
+    if (fk.passo())
+        throw Erro(ErroBancoCorrompido,
+                   QStringLiteral("O banco de dados '%1' tem linhas sem a linha de que dependem (tabela %2).")
+                       .arg(arquivo, LeColuna(fk.stmt(), 0).toString()));
+}
+
+static void SincronizaArquivo(const QString& caminho, bool pasta) {
+    int fd = ::open(QFile::encodeName(caminho).constData(), pasta ? (O_RDONLY | O_DIRECTORY) : O_RDWR);
+    if (fd < 0)
+        throw Erro(ErroMotor, QStringLiteral("Não foi possível abrir '%1' para gravação.").arg(caminho));
+    int rc = ::fsync(fd);
+    ::close(fd);
+    if (rc != 0 && !pasta)
+        throw Erro(ErroMotor, QStringLiteral("Não foi possível gravar '%1' no disco.").arg(caminho));
+}
+
+void Banco::Compacta(const QString& origem, const QString& destino) {
+    if (QFileInfo::exists(destino))
+        throw Erro(ErroArquivoExiste, QStringLiteral("O arquivo '%1' já existe.").arg(destino));
+    Banco b = Abrir(origem);
+    try {
+        Comando cmd(*b.c_, QStringLiteral("VACUUM INTO ?"));
+        cmd.liga({destino});
+        cmd.passo();
+    } catch (...) {
+        b.Close();
+        QFile::remove(destino);
+        throw;
+    }
+    b.Close();
+    try {
+        SincronizaArquivo(destino, false);
+    } catch (...) {
+        QFile::remove(destino);
+        throw;
+    }
+}
+
+void Banco::SubstituiArquivo(const QString& novo, const QString& antigo) {
+    if (!QFileInfo(novo).isFile())
+        throw Erro(ErroArquivoNaoEncontrado, QStringLiteral("Não foi possível encontrar o arquivo '%1'.").arg(novo));
+    SincronizaArquivo(novo, false);
+    if (::rename(QFile::encodeName(novo).constData(), QFile::encodeName(antigo).constData()) != 0)
+        throw Erro(ErroMotor, QStringLiteral("Não foi possível substituir '%1' por '%2'.").arg(antigo, novo));
+    SincronizaArquivo(QFileInfo(antigo).absolutePath(), true);
+}
+
+// ---------------------------------------------------------------- Transacao
+
+Transacao::Transacao(Banco& banco) : banco_(banco), ativa_(false) {
+    banco_.BeginTrans();
+    ativa_ = true;
+}
+
+Transacao::~Transacao() {
+    if (ativa_) {
+        try {
+            banco_.Rollback();
+        } catch (...) {
+        }
+    }
+}
+
+void Transacao::Commit() {
+    banco_.CommitTrans();
+    ativa_ = false;
+}
+
+} // namespace db

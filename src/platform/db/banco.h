@@ -1,0 +1,250 @@
+#pragma once
+// The program's database layer, over SQLite.
+//
+// It offers the operations the program has always relied on from its database
+// engine: a database opened shared and writable, record sets of three kinds
+// (table, dynaset, snapshot) with their cursor, find and edit operations, fields
+// with their descriptions and properties, statements with bound parameters,
+// transactions, table descriptions, an integrity check and compaction.
+//
+// Every failure throws db::Erro with a number and a description. Every value that
+// comes from outside the program is passed as a parameter, never spliced into SQL.
+// SQL and find criteria are written in SQLite's syntax ("?" for parameters).
+
+#include "erro.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <memory>
+#include <optional>
+
+namespace db {
+
+enum TipoRecordset : int {
+    dbOpenTable = 1,    // a whole table, updatable
+    dbOpenDynaset = 2,  // the rows of a query, updatable when they come from one table
+    dbOpenSnapshot = 4, // a read-only copy of the rows of a query
+};
+
+enum TipoCampo : int {
+    dbBoolean = 1,
+    dbByte = 2,
+    dbInteger = 3,
+    dbLong = 4,
+    dbCurrency = 5,
+    dbSingle = 6,
+    dbDouble = 7,
+    dbDate = 8,
+    dbText = 10,
+    dbMemo = 12,
+};
+
+enum AtributoCampo : int {
+    dbFixedField = 1,
+    dbVariableField = 2,
+    dbAutoIncrField = 16,
+    dbUpdatableField = 32,
+};
+
+enum ModoEdicao : int {
+    dbEditNone = 0,
+    dbEditInProgress = 1,
+    dbEditAdd = 2,
+};
+
+// A column of a table, in the table's physical order.
+struct InfoCampo {
+    QString nome;
+    int tipo = dbText;    // TipoCampo
+    int tamanho = 0;      // width of a text field; bytes of a number
+    QVariant padrao;      // the literal default, null when none
+    bool autoNumero = false;
+    bool obrigatorio = false; // NOT NULL
+    bool chave = false;       // part of the primary key
+    int atributos() const;    // dbFixedField/dbVariableField | dbAutoIncrField | dbUpdatableField
+};
+
+class Recordset;
+struct Conexao;
+
+class Banco {
+public:
+    Banco();
+    ~Banco();
+    Banco(const Banco&);
+    Banco& operator=(const Banco&);
+
+    // Opens an existing database file, shared and writable, with foreign keys on.
+    // A missing file or a file that is not a database is an error.
+    static Banco Abrir(const QString& arquivo);
+    // Creates a new, empty database file (used by the database builder and tests);
+    // fails when the file exists.
+    static Banco Cria(const QString& arquivo);
+
+    bool Aberto() const;
+    QString Arquivo() const;
+    void Close();
+
+    // A table name, or a SELECT. Table kind takes only a table name.
+    Recordset OpenRecordset(const QString& fonte, TipoRecordset tipo = dbOpenDynaset,
+                            const QVariantList& parametros = {});
+
+    // One INSERT, UPDATE, DELETE or DDL statement; returns the rows it changed.
+    // A failure throws; nothing is skipped.
+    qint64 Execute(const QString& sql, const QVariantList& parametros = {});
+
+    // The first column of the first row of a query, or null when it has no row.
+    QVariant Valor(const QString& sql, const QVariantList& parametros = {});
+
+    // Transactions nest: an inner level is a savepoint.
+    void BeginTrans();
+    void CommitTrans();
+    void Rollback();
+    int NivelTransacao() const;
+
+    // Table descriptions.
+    bool ExisteTabela(const QString& tabela) const;
+    QStringList Tabelas() const; // user tables, in creation order
+    QList<InfoCampo> Campos(const QString& tabela) const; // physical order; throws when no table
+    // A field property ("Caption", "Description", "Format") of the shipped metadata.
+    std::optional<QString> Propriedade(const QString& tabela, const QString& campo,
+                                       const QString& nome) const;
+
+    // Checks the file's integrity (the program's "repair"). Throws when the file is
+    // missing, not a database, or damaged.
+    static void VerificaIntegridade(const QString& arquivo);
+    // Writes a compacted copy of origem into destino; fails when destino exists.
+    // The origin is never changed. A partial destino is removed on failure.
+    static void Compacta(const QString& origem, const QString& destino);
+    // Puts novo in place of antigo in one atomic step (after syncing novo to disk):
+    // at every moment one complete file stands under the name antigo.
+    static void SubstituiArquivo(const QString& novo, const QString& antigo);
+
+private:
+    friend class Recordset;
+    friend class Campo;
+    explicit Banco(std::shared_ptr<Conexao> c);
+    std::shared_ptr<Conexao> c_;
+};
+
+// Rolls back in its destructor unless Commit() was called.
+class Transacao {
+public:
+    explicit Transacao(Banco& banco);
+    ~Transacao();
+    void Commit();
+    Transacao(const Transacao&) = delete;
+    Transacao& operator=(const Transacao&) = delete;
+
+private:
+    Banco& banco_;
+    bool ativa_;
+};
+
+struct Conjunto;
+
+// A field of the current row of a record set.
+class Campo {
+public:
+    QString Name() const;
+    QVariant Value() const;       // throws ErroSemRegistroAtual at EOF/BOF
+    void SetValue(const QVariant& v); // only while EditMode() != dbEditNone
+    Campo& operator=(const QVariant& v) {
+        SetValue(v);
+        return *this;
+    }
+    bool IsNull() const { return Value().isNull(); }
+    int Type() const;
+    int Size() const;
+    int Attributes() const;
+    // "Caption", "Description", "Format": throws ErroPropriedadeAusente when absent.
+    QString Properties(const QString& nome) const;
+
+private:
+    friend class Recordset;
+    Campo(Recordset* rs, int indice) : rs_(rs), i_(indice) {}
+    Recordset* rs_;
+    int i_;
+};
+
+class Recordset {
+public:
+    Recordset();
+    ~Recordset();
+    Recordset(const Recordset&) = delete;
+    Recordset& operator=(const Recordset&) = delete;
+    Recordset(Recordset&&) noexcept;
+    Recordset& operator=(Recordset&&) noexcept;
+
+    bool Aberto() const;
+    int Tipo() const;
+    bool Updatable() const;
+
+    bool Eof() const;
+    bool Bof() const;
+    // Rows reached so far; complete after MoveLast (a table record set knows it at once).
+    long RecordCount() const;
+    void MoveFirst();
+    void MoveLast();
+    void MoveNext();
+    void MovePrevious();
+    long AbsolutePosition() const; // 0-based; -1 without a current row
+    void SetAbsolutePosition(long posicao);
+
+    // A second cursor over the same rows, on the first row; rows added, changed or
+    // deleted through either are seen by both.
+    Recordset Clone() const;
+
+    // Moves to the first row, from the start, for which the criteria (an SQLite
+    // expression over the record set's column names, "?" for parameters) is true.
+    // When none is, NoMatch() is true and the current row stays.
+    void FindFirst(const QString& criterio, const QVariantList& parametros = {});
+    bool NoMatch() const;
+
+    void AddNew();
+    void Edit();
+    void Update();
+    void CancelUpdate();
+    int EditMode() const;
+    void Delete();
+    void Close();
+
+    // Runs the query again (a bound data source's refresh); the cursor goes to the first row.
+    void Requery();
+
+    long Bookmark() const;
+    void SetBookmark(long marca);
+    long LastModified() const; // bookmark of the row last added or changed; -1 when none
+
+    int FieldCount() const;
+    Campo Fields(int indice);
+    Campo Fields(const QString& nome);
+    QVariant Valor(const QString& nome) { return Fields(nome).Value(); }
+    QVariant Valor(int indice) { return Fields(indice).Value(); }
+    int IndiceCampo(const QString& nome) const; // -1 when absent
+
+private:
+    friend class Banco;
+    friend class Campo;
+    QVariant valorAtual(int i) const;
+    void defineValor(int i, const QVariant& v);
+    void exigeAberto() const;
+    void exigeAtual() const;
+    void avancaAte(long pos);
+    void visita(long pos);
+
+    std::shared_ptr<Conjunto> conj_;
+    long pos_ = -1;            // index into the row store; -1 before the first row
+    bool eof_ = true;
+    bool bof_ = true;
+    long maiorVisitado_ = -1;  // highest row index reached, for RecordCount
+    bool noMatch_ = false;
+    int modo_ = dbEditNone;
+    QList<QVariant> buffer_;   // the row being added or edited
+    QList<bool> alterado_;     // fields set in the buffer
+};
+
+} // namespace db

@@ -1,0 +1,48 @@
+#pragma once
+// Errors of the database layer: every failure carries a number and a description,
+// the way the program's callers expect them (they show the description, or test
+// the number).
+
+#include <QString>
+#include <stdexcept>
+
+namespace db {
+
+// Numbers the callers test. They keep the values the program has always shown for
+// these conditions; anything else the engine reports comes as ErroMotor.
+enum NumeroErro : int {
+    ErroMotor = 3000,              // any other failure of the engine; see the description
+    ErroSemRegistroAtual = 3021,   // no current record (EOF, BOF, deleted row)
+    ErroSemEdicao = 3020,          // Update or CancelUpdate without AddNew or Edit
+    ErroChaveDuplicada = 3022,     // a key or unique index would repeat
+    ErroSomenteLeitura = 3027,     // the record set or database cannot be updated
+    ErroGrupoAusente = 3028,       // workgroup file missing or unreadable
+    ErroCredenciais = 3029,        // account name or password not valid
+    ErroArquivoNaoEncontrado = 3024, // database file not found
+    ErroBancoCorrompido = 3049,    // the file is not a database or is damaged
+    ErroArquivoExiste = 3204,      // the target of a compaction already exists
+    ErroCampoPequeno = 3163,       // a text longer than its field
+    ErroRelacionamento = 3201,     // a row would break a relation (parent missing)
+    ErroRegistroRelacionado = 3200,// a parent row still has child rows that do not cascade
+    ErroCampoObrigatorio = 3314,   // a field that must hold a value holds null
+    ErroItemNaoEncontrado = 3265,  // no field, table or column of that name
+    ErroPropriedadeAusente = 3270, // the field has no such property
+    ErroTipoIncompativel = 3464,   // a value of the wrong type for its field
+    ErroTransacao = 3034,          // commit or rollback without a transaction
+    ErroFechado = 3420,            // the object was closed
+};
+
+class Erro : public std::runtime_error {
+public:
+    Erro(int numero, const QString& descricao)
+        : std::runtime_error(descricao.toStdString()), numero_(numero), descricao_(descricao) {}
+
+    int Number() const { return numero_; }
+    const QString& Description() const { return descricao_; }
+
+private:
+    int numero_;
+    QString descricao_;
+};
+
+} // namespace db

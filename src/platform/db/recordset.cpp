@@ -1,0 +1,745 @@
+#include "recordset_impl.h"
+
+namespace db {
+
+namespace {
+
+const int ErroMarcaInvalida = 3159;
+
+QString Aspas(const QString& nome) {
+    QString n = nome;
+    n.replace('"', QLatin1String("\"\""));
+    return '"' + n + '"';
+}
+
+bool NumeroTexto(const QString& t, QVariant& saida) {
+    bool ok = false;
+    qint64 i = t.trimmed().toLongLong(&ok);
+    if (ok) {
+        saida = QVariant(i);
+        return true;
+    }
+    double d = t.trimmed().toDouble(&ok);
+    if (ok)
+        saida = QVariant(d);
+    return ok;
+}
+
+bool Numerico(int tipo) { return tipo != dbText && tipo != dbMemo; }
+
+} // namespace
+
+// ---------------------------------------------------------------- loading
+
+QVariant Conjunto::v(long linha, int col) const {
+    const Celula& c = celulas[size_t(linha) * ncols + col];
+    switch (c.tipo) {
+    case Celula::Inteiro:
+        return QVariant(c.i);
+    case Celula::Real:
+        return QVariant(c.d);
+    case Celula::Texto:
+        return QVariant(QString::fromUtf8(textos.data() + c.t.inicio, c.t.tamanho));
+    case Celula::Blob:
+        return QVariant(QByteArray(textos.data() + c.t.inicio, c.t.tamanho));
+    default:
+        return QVariant();
+    }
+}
+
+void Conjunto::define(long linha, int col, const QVariant& valor) {
+    Celula& c = celulas[size_t(linha) * ncols + col];
+    if (valor.isNull()) {
+        c.tipo = Celula::Nulo;
+        return;
+    }
+    switch (valor.typeId()) {
+    case QMetaType::LongLong:
+    case QMetaType::Int:
+        c.tipo = Celula::Inteiro;
+        c.i = valor.toLongLong();
+        return;
+    case QMetaType::Double:
+        c.tipo = Celula::Real;
+        c.d = valor.toDouble();
+        return;
+    default: {
+        bool blob = valor.typeId() == QMetaType::QByteArray;
+        QByteArray b = blob ? valor.toByteArray() : valor.toString().toUtf8();
+        c.tipo = blob ? Celula::Blob : Celula::Texto;
+        c.t.inicio = quint32(textos.size());
+        c.t.tamanho = quint32(b.size());
+        textos.append(b.constData(), size_t(b.size()));
+        return;
+    }
+    }
+}
+
+void Conjunto::leCelula(sqlite3_stmt* st, int i, Celula& c) {
+    sqlite3_value* valor = sqlite3_column_value(st, i);
+    switch (sqlite3_value_type(valor)) {
+    case SQLITE_INTEGER:
+        c.tipo = Celula::Inteiro;
+        c.i = sqlite3_value_int64(valor);
+        break;
+    case SQLITE_FLOAT:
+        c.tipo = Celula::Real;
+        c.d = sqlite3_value_double(valor);
+        break;
+    case SQLITE_TEXT:
+    case SQLITE_BLOB: {
+        bool texto = sqlite3_value_type(valor) == SQLITE_TEXT;
+        const char* p = texto ? reinterpret_cast<const char*>(sqlite3_value_text(valor))
+                              : static_cast<const char*>(sqlite3_value_blob(valor));
+        int n = sqlite3_value_bytes(valor);
+        c.tipo = texto ? Celula::Texto : Celula::Blob;
+        c.t.inicio = quint32(textos.size());
+        c.t.tamanho = quint32(n);
+        textos.append(p, size_t(n));
+        break;
+    }
+    default:
+        c.tipo = Celula::Nulo;
+    }
+}
+
+void Conjunto::carrega() {
+    Comando cmd(*con, sql);
+    cmd.liga(parametros);
+    sqlite3_stmt* st = cmd.stmt();
+    int total = sqlite3_column_count(st);
+    int primeira = usaRowid ? 1 : 0;
+
+    if (nomes.isEmpty()) {
+        ncols = total - primeira;
+        QStringList tabelas;
+        bool expressao = false;
+        for (int i = primeira; i < total; ++i) {
+            QString nome = QString::fromUtf8(sqlite3_column_name(st, i));
+            nomes << nome;
+            if (!indice.contains(nome.toLower())) // the first column of a name wins
+                indice.insert(nome.toLower(), int(nomes.size() - 1));
+            const char* tab = sqlite3_column_table_name(st, i);
+            const char* col = sqlite3_column_origin_name(st, i);
+            InfoCampo c;
+            if (tab && col) {
+                QString t = QString::fromUtf8(tab);
+                if (!tabelas.contains(t, Qt::CaseInsensitive))
+                    tabelas << t;
+                origem << QString::fromUtf8(col);
+                tabelaOrigem << t;
+                for (const InfoCampo& b : con->camposDe(t))
+                    if (b.nome.compare(origem.last(), Qt::CaseInsensitive) == 0)
+                        c = b;
+            } else {
+                expressao = true;
+                origem << QString();
+                tabelaOrigem << QString();
+                const char* decl = sqlite3_column_decltype(st, i);
+                TipoDeclarado(decl ? QString::fromUtf8(decl) : QString(), c.tipo, c.tamanho);
+                c.tipo = -1; // decided by the first value read
+            }
+            c.nome = nome;
+            info << c;
+        }
+        if (tipo != dbOpenSnapshot && tabelas.size() == 1 && !expressao) {
+            tabelaBase = tabelas.first();
+            if (usaRowid) {
+                atualizavel = true;
+            } else {
+                // A dynaset is updatable when its rows carry the whole key of their table.
+                const QList<InfoCampo>& campos = con->camposDe(tabelaBase);
+                bool temChave = false;
+                bool completa = true;
+                for (const InfoCampo& b : campos) {
+                    if (!b.chave)
+                        continue;
+                    temChave = true;
+                    int achada = -1;
+                    for (int i = 0; i < ncols; ++i)
+                        if (origem[i].compare(b.nome, Qt::CaseInsensitive) == 0)
+                            achada = i;
+                    if (achada < 0)
+                        completa = false;
+                    else
+                        colunasChave << achada;
+                }
+                atualizavel = temChave && completa;
+            }
+        }
+    }
+
+    celulas.clear();
+    textos.clear();
+    rowids.clear();
+    linhas = 0;
+    while (cmd.passo()) {
+        if (usaRowid)
+            rowids.append(sqlite3_column_int64(st, 0));
+        for (int i = primeira; i < total; ++i)
+            leCelula(st, i, celulas.emplace_back());
+        ++linhas;
+    }
+    excluida = QVector<char>(linhas, 0);
+    linhasOriginais = linhas;
+    excluidas = 0;
+    ultimaModificada = -1;
+    for (int i = 0; i < ncols; ++i) {
+        if (info[i].tipo != -1)
+            continue;
+        info[i].tipo = dbText;
+        for (long l = 0; l < linhas; ++l) {
+            QVariant x = v(l, i);
+            if (x.isNull())
+                continue;
+            info[i].tipo = x.typeId() == QMetaType::LongLong ? dbLong
+                           : x.typeId() == QMetaType::Double ? dbDouble
+                                                             : dbText;
+            break;
+        }
+        info[i].tamanho = info[i].tipo == dbLong ? 4 : info[i].tipo == dbDouble ? 8 : 255;
+    }
+}
+
+void Conjunto::releLinha(long linha, const QString& onde, const QVariantList& params) {
+    QStringList cols;
+    for (const QString& o : std::as_const(origem))
+        cols << Aspas(o);
+    QString texto = QStringLiteral("SELECT rowid, %1 FROM %2 WHERE %3")
+                        .arg(cols.join(QStringLiteral(", ")), Aspas(tabelaBase), onde);
+    Comando cmd(*con, texto);
+    cmd.liga(params);
+    if (!cmd.passo())
+        throw Erro(ErroMotor, QStringLiteral("A linha gravada em %1 não foi encontrada.").arg(tabelaBase));
+    if (usaRowid)
+        rowids[linha] = sqlite3_column_int64(cmd.stmt(), 0);
+    for (int i = 0; i < ncols; ++i)
+        leCelula(cmd.stmt(), i + 1, celulas[size_t(linha) * ncols + i]);
+}
+
+Recordset Banco::OpenRecordset(const QString& fonte, TipoRecordset tipo, const QVariantList& parametros) {
+    if (!c_ || !c_->h)
+        throw Erro(ErroFechado, QStringLiteral("O banco de dados está fechado."));
+    auto conj = std::make_shared<Conjunto>();
+    conj->con = c_;
+    conj->tipo = tipo;
+    conj->parametros = parametros;
+    QString texto = fonte.trimmed();
+    bool ehConsulta = texto.startsWith(QLatin1String("select"), Qt::CaseInsensitive) ||
+                      texto.startsWith(QLatin1String("with"), Qt::CaseInsensitive) ||
+                      texto.startsWith(QLatin1String("pragma"), Qt::CaseInsensitive);
+    if (tipo == dbOpenTable) {
+        if (ehConsulta)
+            throw Erro(ErroMotor, QStringLiteral("Um conjunto do tipo tabela recebe o nome de uma tabela."));
+        c_->camposDe(texto); // throws when there is no such table
+        conj->usaRowid = true;
+        conj->sql = QStringLiteral("SELECT rowid, * FROM %1 ORDER BY rowid").arg(Aspas(texto));
+    } else if (ehConsulta) {
+        conj->sql = texto;
+    } else {
+        c_->camposDe(texto);
+        conj->sql = QStringLiteral("SELECT * FROM %1").arg(Aspas(texto));
+    }
+    conj->carrega();
+    Recordset rs;
+    rs.conj_ = conj;
+    if (conj->linhas > 0) {
+        rs.pos_ = 0;
+        rs.eof_ = rs.bof_ = false;
+        rs.visita(0);
+    }
+    return rs;
+}
+
+// ---------------------------------------------------------------- record set
+
+Recordset::Recordset() = default;
+Recordset::~Recordset() = default;
+Recordset::Recordset(Recordset&&) noexcept = default;
+Recordset& Recordset::operator=(Recordset&&) noexcept = default;
+
+bool Recordset::Aberto() const { return conj_ != nullptr; }
+int Recordset::Tipo() const { return conj_ ? conj_->tipo : 0; }
+bool Recordset::Updatable() const { return conj_ && conj_->atualizavel; }
+
+void Recordset::exigeAberto() const {
+    if (!conj_ || !conj_->con || !conj_->con->h)
+        throw Erro(ErroFechado, QStringLiteral("O conjunto de registros está fechado."));
+}
+
+void Recordset::exigeAtual() const {
+    exigeAberto();
+    if (eof_ || bof_ || pos_ < 0 || pos_ >= conj_->linhas || conj_->excluida[pos_])
+        throw Erro(ErroSemRegistroAtual, QStringLiteral("Não há registro atual."));
+}
+
+void Recordset::visita(long pos) {
+    if (pos > maiorVisitado_)
+        maiorVisitado_ = pos;
+}
+
+bool Recordset::Eof() const {
+    exigeAberto();
+    return eof_;
+}
+
+bool Recordset::Bof() const {
+    exigeAberto();
+    return bof_;
+}
+
+long Recordset::RecordCount() const {
+    exigeAberto();
+    const Conjunto& c = *conj_;
+    long vivas = c.linhas - c.excluidas;
+    if (c.tipo == dbOpenTable || maiorVisitado_ >= c.linhasOriginais - 1)
+        return vivas;
+    long n = 0;
+    for (long i = 0; i <= maiorVisitado_; ++i)
+        n += c.excluida[i] ? 0 : 1;
+    for (long i = c.linhasOriginais; i < c.linhas; ++i) // rows added since the query ran
+        n += c.excluida[i] ? 0 : 1;
+    return n;
+}
+
+void Recordset::CancelUpdate() {
+    exigeAberto();
+    if (modo_ == dbEditNone)
+        throw Erro(ErroSemEdicao, QStringLiteral("Atualizar ou cancelar sem Incluir ou Editar."));
+    modo_ = dbEditNone;
+    buffer_.clear();
+    alterado_.clear();
+}
+
+void Recordset::MoveFirst() {
+    exigeAberto();
+    if (modo_ != dbEditNone)
+        CancelUpdate();
+    for (long i = 0; i < conj_->linhas; ++i)
+        if (!conj_->excluida[i]) {
+            pos_ = i;
+            eof_ = bof_ = false;
+            visita(i);
+            return;
+        }
+    throw Erro(ErroSemRegistroAtual, QStringLiteral("Não há registro atual."));
+}
+
+void Recordset::MoveLast() {
+    exigeAberto();
+    if (modo_ != dbEditNone)
+        CancelUpdate();
+    for (long i = conj_->linhas - 1; i >= 0; --i)
+        if (!conj_->excluida[i]) {
+            pos_ = i;
+            eof_ = bof_ = false;
+            maiorVisitado_ = std::max(maiorVisitado_, conj_->linhasOriginais - 1);
+            visita(i);
+            return;
+        }
+    throw Erro(ErroSemRegistroAtual, QStringLiteral("Não há registro atual."));
+}
+
+void Recordset::MoveNext() {
+    exigeAberto();
+    if (eof_)
+        throw Erro(ErroSemRegistroAtual, QStringLiteral("Não há registro atual."));
+    if (modo_ != dbEditNone)
+        CancelUpdate();
+    long i = pos_ + 1;
+    while (i < conj_->linhas && conj_->excluida[i])
+        ++i;
+    bof_ = false;
+    if (i >= conj_->linhas) {
+        pos_ = conj_->linhas;
+        eof_ = true;
+        maiorVisitado_ = std::max(maiorVisitado_, conj_->linhasOriginais - 1);
+        return;
+    }
+    pos_ = i;
+    visita(i);
+}
+
+void Recordset::MovePrevious() {
+    exigeAberto();
+    if (bof_)
+        throw Erro(ErroSemRegistroAtual, QStringLiteral("Não há registro atual."));
+    if (modo_ != dbEditNone)
+        CancelUpdate();
+    long i = std::min(pos_, conj_->linhas) - 1;
+    while (i >= 0 && conj_->excluida[i])
+        --i;
+    eof_ = false;
+    if (i < 0) {
+        pos_ = -1;
+        bof_ = true;
+        return;
+    }
+    pos_ = i;
+}
+
+long Recordset::AbsolutePosition() const {
+    exigeAberto();
+    if (eof_ || bof_ || pos_ < 0 || pos_ >= conj_->linhas || conj_->excluida[pos_])
+        return -1;
+    if (conj_->excluidas == 0)
+        return pos_;
+    long n = 0;
+    for (long i = 0; i < pos_; ++i)
+        n += conj_->excluida[i] ? 0 : 1;
+    return n;
+}
+
+void Recordset::SetAbsolutePosition(long posicao) {
+    exigeAberto();
+    long n = 0;
+    for (long i = 0; i < conj_->linhas; ++i) {
+        if (conj_->excluida[i])
+            continue;
+        if (n == posicao) {
+            if (modo_ != dbEditNone)
+                CancelUpdate();
+            pos_ = i;
+            eof_ = bof_ = false;
+            visita(i);
+            return;
+        }
+        ++n;
+    }
+    throw Erro(ErroSemRegistroAtual, QStringLiteral("Não há registro na posição %1.").arg(posicao));
+}
+
+Recordset Recordset::Clone() const {
+    exigeAberto();
+    Recordset r;
+    r.conj_ = conj_;
+    for (long i = 0; i < conj_->linhas; ++i)
+        if (!conj_->excluida[i]) {
+            r.pos_ = i;
+            r.eof_ = r.bof_ = false;
+            r.visita(i);
+            break;
+        }
+    return r;
+}
+
+void Recordset::FindFirst(const QString& criterio, const QVariantList& parametros) {
+    exigeAberto();
+    const Conjunto& c = *conj_;
+    QStringList colunas;
+    for (int i = 0; i < c.ncols; ++i)
+        colunas << QStringLiteral("?%1 AS %2").arg(i + 1).arg(Aspas(c.nomes[i]));
+    QString texto = QStringLiteral("SELECT 1 FROM (SELECT %1) WHERE (%2)")
+                        .arg(colunas.join(QStringLiteral(", ")), criterio);
+    Comando cmd(*c.con, texto);
+    for (int k = 0; k < parametros.size(); ++k)
+        cmd.liga(c.ncols + 1 + k, parametros[k]);
+    if (sqlite3_bind_parameter_count(cmd.stmt()) != c.ncols + parametros.size())
+        throw Erro(ErroMotor, QStringLiteral("O critério espera outro número de parâmetros: %1").arg(criterio));
+    for (long l = 0; l < c.linhas; ++l) {
+        if (c.excluida[l])
+            continue;
+        for (int i = 0; i < c.ncols; ++i)
+            cmd.liga(i + 1, c.v(l, i));
+        bool achou = cmd.passo();
+        sqlite3_reset(cmd.stmt());
+        if (achou) {
+            if (modo_ != dbEditNone)
+                CancelUpdate();
+            noMatch_ = false;
+            pos_ = l;
+            eof_ = bof_ = false;
+            visita(l);
+            return;
+        }
+    }
+    noMatch_ = true;
+}
+
+bool Recordset::NoMatch() const { return noMatch_; }
+
+static void ExigeAtualizavel(const Conjunto& c) {
+    if (!c.atualizavel)
+        throw Erro(ErroSomenteLeitura, QStringLiteral("O conjunto de registros não pode ser atualizado."));
+}
+
+void Recordset::AddNew() {
+    exigeAberto();
+    ExigeAtualizavel(*conj_);
+    if (modo_ != dbEditNone)
+        CancelUpdate();
+    const Conjunto& c = *conj_;
+    buffer_ = QList<QVariant>(c.ncols);
+    alterado_ = QList<bool>(c.ncols, false);
+    for (int i = 0; i < c.ncols; ++i) {
+        const InfoCampo& f = c.info[i];
+        if (f.autoNumero) {
+            // The key the table will give the new row, known at once as callers expect.
+            QVariant seq = Banco(c.con).Valor(QStringLiteral("SELECT max(coalesce((SELECT seq FROM sqlite_sequence WHERE name = ?), 0), "
+                                                              "coalesce((SELECT max(%1) FROM %2), 0)) + 1")
+                                                  .arg(Aspas(c.origem[i]), Aspas(c.tabelaBase)),
+                                              {c.tabelaBase});
+            buffer_[i] = seq;
+            alterado_[i] = true;
+        } else if (!f.padrao.isNull()) {
+            buffer_[i] = f.padrao;
+            alterado_[i] = true;
+        }
+    }
+    modo_ = dbEditAdd;
+}
+
+void Recordset::Edit() {
+    exigeAtual();
+    ExigeAtualizavel(*conj_);
+    if (modo_ != dbEditNone)
+        CancelUpdate();
+    buffer_ = QList<QVariant>(conj_->ncols);
+    for (int i = 0; i < conj_->ncols; ++i)
+        buffer_[i] = conj_->v(pos_, i);
+    alterado_ = QList<bool>(conj_->ncols, false);
+    modo_ = dbEditInProgress;
+}
+
+void Recordset::Update() {
+    exigeAberto();
+    if (modo_ == dbEditNone)
+        throw Erro(ErroSemEdicao, QStringLiteral("Atualizar ou cancelar sem Incluir ou Editar."));
+    Conjunto& c = *conj_;
+    Banco banco(c.con);
+    QStringList colunas;
+    QVariantList valores;
+    for (int i = 0; i < c.ncols; ++i)
+        if (alterado_[i]) {
+            colunas << Aspas(c.origem[i]);
+            valores << buffer_[i];
+        }
+    if (modo_ == dbEditAdd) {
+        QString sql;
+        if (colunas.isEmpty()) {
+            sql = QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(Aspas(c.tabelaBase));
+        } else {
+            QStringList marcas;
+            for (int k = 0; k < colunas.size(); ++k)
+                marcas << QStringLiteral("?");
+            sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                      .arg(Aspas(c.tabelaBase), colunas.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", ")));
+        }
+        banco.Execute(sql, valores);
+        qint64 rowid = sqlite3_last_insert_rowid(c.con->h);
+        long linha = c.linhas;
+        c.celulas.resize(size_t(linha + 1) * c.ncols);
+        if (c.usaRowid)
+            c.rowids.append(rowid);
+        c.excluida.append(0);
+        ++c.linhas;
+        c.releLinha(linha, QStringLiteral("rowid = ?"), {rowid});
+        c.ultimaModificada = linha;
+    } else {
+        QVariantList chave;
+        QString onde;
+        if (c.usaRowid) {
+            onde = QStringLiteral("rowid = ?");
+            chave << c.rowids[pos_];
+        } else {
+            QStringList partes;
+            for (int i : std::as_const(c.colunasChave)) {
+                partes << QStringLiteral("%1 IS ?").arg(Aspas(c.origem[i]));
+                chave << c.v(pos_, i);
+            }
+            onde = partes.join(QStringLiteral(" AND "));
+        }
+        if (!colunas.isEmpty()) {
+            QStringList sets;
+            for (const QString& col : std::as_const(colunas))
+                sets << col + QStringLiteral(" = ?");
+            QVariantList todos = valores + chave;
+            qint64 n = banco.Execute(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                                         .arg(Aspas(c.tabelaBase), sets.join(QStringLiteral(", ")), onde),
+                                     todos);
+            if (n == 0)
+                throw Erro(ErroSemRegistroAtual, QStringLiteral("O registro foi excluído por outra operação."));
+            if (!c.usaRowid) { // the key may have changed: find the row by its new key
+                chave.clear();
+                for (int i : std::as_const(c.colunasChave))
+                    chave << (alterado_[i] ? buffer_[i] : c.v(pos_, i));
+            }
+            c.releLinha(pos_, onde, chave);
+        }
+        c.ultimaModificada = pos_;
+    }
+    modo_ = dbEditNone;
+    buffer_.clear();
+    alterado_.clear();
+}
+
+int Recordset::EditMode() const { return modo_; }
+
+void Recordset::Delete() {
+    exigeAtual();
+    ExigeAtualizavel(*conj_);
+    if (modo_ != dbEditNone)
+        CancelUpdate();
+    Conjunto& c = *conj_;
+    QVariantList chave;
+    QString onde;
+    if (c.usaRowid) {
+        onde = QStringLiteral("rowid = ?");
+        chave << c.rowids[pos_];
+    } else {
+        QStringList partes;
+        for (int i : std::as_const(c.colunasChave)) {
+            partes << QStringLiteral("%1 IS ?").arg(Aspas(c.origem[i]));
+            chave << c.v(pos_, i);
+        }
+        onde = partes.join(QStringLiteral(" AND "));
+    }
+    Banco(c.con).Execute(QStringLiteral("DELETE FROM %1 WHERE %2").arg(Aspas(c.tabelaBase), onde), chave);
+    c.excluida[pos_] = 1;
+    ++c.excluidas;
+}
+
+void Recordset::Close() {
+    conj_.reset();
+    pos_ = -1;
+    eof_ = bof_ = true;
+    modo_ = dbEditNone;
+    buffer_.clear();
+    alterado_.clear();
+}
+
+void Recordset::Requery() {
+    exigeAberto();
+    if (modo_ != dbEditNone)
+        CancelUpdate();
+    // Clones keep the rows they had; this record set gets fresh ones.
+    auto novo = std::make_shared<Conjunto>(*conj_);
+    novo->carrega();
+    conj_ = novo;
+    maiorVisitado_ = -1;
+    noMatch_ = false;
+    if (novo->linhas > 0) {
+        pos_ = 0;
+        eof_ = bof_ = false;
+        visita(0);
+    } else {
+        pos_ = -1;
+        eof_ = bof_ = true;
+    }
+}
+
+long Recordset::Bookmark() const {
+    exigeAtual();
+    return pos_;
+}
+
+void Recordset::SetBookmark(long marca) {
+    exigeAberto();
+    if (marca < 0 || marca >= conj_->linhas || conj_->excluida[marca])
+        throw Erro(ErroMarcaInvalida, QStringLiteral("Marcador inválido."));
+    if (modo_ != dbEditNone)
+        CancelUpdate();
+    pos_ = marca;
+    eof_ = bof_ = false;
+    visita(marca);
+}
+
+long Recordset::LastModified() const {
+    exigeAberto();
+    return conj_->ultimaModificada;
+}
+
+int Recordset::FieldCount() const {
+    exigeAberto();
+    return conj_->ncols;
+}
+
+int Recordset::IndiceCampo(const QString& nome) const {
+    exigeAberto();
+    auto it = conj_->indice.constFind(nome.toLower());
+    return it == conj_->indice.constEnd() ? -1 : it.value();
+}
+
+Campo Recordset::Fields(int indice) {
+    exigeAberto();
+    if (indice < 0 || indice >= conj_->ncols)
+        throw Erro(ErroItemNaoEncontrado, QStringLiteral("Não há campo na posição %1.").arg(indice));
+    return Campo(this, indice);
+}
+
+Campo Recordset::Fields(const QString& nome) {
+    int i = IndiceCampo(nome);
+    if (i < 0)
+        throw Erro(ErroItemNaoEncontrado, QStringLiteral("Item não encontrado nesta coleção: %1.").arg(nome));
+    return Campo(this, i);
+}
+
+QVariant Recordset::valorAtual(int i) const {
+    if (modo_ != dbEditNone)
+        return buffer_[i];
+    exigeAtual();
+    return conj_->v(pos_, i);
+}
+
+void Recordset::defineValor(int i, const QVariant& valor) {
+    exigeAberto();
+    if (modo_ == dbEditNone)
+        throw Erro(ErroSemEdicao, QStringLiteral("Atualizar ou cancelar sem Incluir ou Editar."));
+    const InfoCampo& f = conj_->info[i];
+    QVariant v = valor;
+    if (!v.isNull()) {
+        if (Numerico(f.tipo)) {
+            if (v.typeId() == QMetaType::QString) {
+                QVariant n;
+                if (v.toString().trimmed().isEmpty())
+                    v = QVariant();
+                else if (NumeroTexto(v.toString(), n))
+                    v = n;
+                else
+                    throw Erro(ErroTipoIncompativel, QStringLiteral("Erro de conversão de tipo de dados no campo %1: '%2'.")
+                                                         .arg(f.nome, v.toString()));
+            } else if (v.typeId() == QMetaType::Bool) {
+                v = QVariant(qint64(v.toBool() ? 1 : 0));
+            }
+        } else {
+            if (v.typeId() != QMetaType::QString && v.typeId() != QMetaType::QByteArray)
+                v = QVariant(v.toString());
+            if (f.tipo == dbText && f.tamanho > 0 && v.toString().size() > f.tamanho)
+                throw Erro(ErroCampoPequeno,
+                           QStringLiteral("O campo %1 é pequeno demais para o valor (%2 caracteres, máximo %3).")
+                               .arg(f.nome)
+                               .arg(v.toString().size())
+                               .arg(f.tamanho));
+        }
+    }
+    buffer_[i] = v;
+    alterado_[i] = true;
+}
+
+// ---------------------------------------------------------------- fields
+
+QString Campo::Name() const { return rs_->conj_->nomes[i_]; }
+QVariant Campo::Value() const { return rs_->valorAtual(i_); }
+void Campo::SetValue(const QVariant& v) { rs_->defineValor(i_, v); }
+int Campo::Type() const { return rs_->conj_->info[i_].tipo; }
+int Campo::Size() const { return rs_->conj_->info[i_].tamanho; }
+
+int Campo::Attributes() const {
+    const InfoCampo& f = rs_->conj_->info[i_];
+    int a = f.atributos();
+    if (!rs_->conj_->atualizavel)
+        a &= ~dbUpdatableField;
+    return a;
+}
+
+QString Campo::Properties(const QString& nome) const {
+    const Conjunto& c = *rs_->conj_;
+    QString tabela = c.tabelaOrigem[i_];
+    QString campo = c.origem[i_].isEmpty() ? c.nomes[i_] : c.origem[i_];
+    auto p = Banco(c.con).Propriedade(tabela, campo, nome);
+    if (!p)
+        throw Erro(ErroPropriedadeAusente, QStringLiteral("Propriedade não encontrada: %1.%2.%3.").arg(tabela, campo, nome));
+    return *p;
+}
+
+} // namespace db

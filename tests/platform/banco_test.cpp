@@ -1,0 +1,212 @@
+// The database: statements, transactions, relations, table descriptions,
+// integrity check and compaction.
+
+#include "platform/db/banco.h"
+#include "support/banco_teste.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+using namespace db;
+
+namespace {
+
+class BancoTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        banco = Banco::Cria(pasta.arquivo("t.db"));
+        banco.Execute("CREATE TABLE DECLARACAO (In_Declaracao INTEGER PRIMARY KEY AUTOINCREMENT, "
+                      "Nu_CNPJ TEXT(14) NOT NULL, In_Operacao SMALLINT NOT NULL DEFAULT 0)");
+        banco.Execute("CREATE TABLE FILHA (In_Declaracao INTEGER NOT NULL REFERENCES DECLARACAO "
+                      "ON DELETE CASCADE, Nu_Linha SMALLINT NOT NULL, Va_Valor DOUBLE, "
+                      "PRIMARY KEY (In_Declaracao, Nu_Linha))");
+        banco.Execute("CREATE TABLE NETA (In_Declaracao INTEGER NOT NULL, Nu_Linha SMALLINT NOT NULL, "
+                      "No_Texto TEXT(10), FOREIGN KEY (In_Declaracao, Nu_Linha) REFERENCES FILHA "
+                      "ON DELETE CASCADE)");
+        banco.Execute("INSERT INTO DECLARACAO (Nu_CNPJ) VALUES ('11222333000181')");
+    }
+    qint64 conta(const char* tabela) {
+        return banco.Valor(QString("SELECT count(*) FROM %1").arg(tabela)).toLongLong();
+    }
+    teste::PastaTemporaria pasta;
+    Banco banco;
+};
+
+TEST_F(BancoTest, FalhaDeUmaLinhaNaoPassaEmSilencio) {
+    // A statement that fails on its second row reports it, and nothing of it stays.
+    banco.Execute("INSERT INTO FILHA VALUES (1, 1, 10)");
+    try {
+        banco.Execute("INSERT INTO FILHA SELECT 1, Nu_Linha + 1, 5 FROM FILHA UNION ALL SELECT 1, 1, 7");
+        ADD_FAILURE();
+    } catch (const Erro& e) {
+        EXPECT_EQ(e.Number(), ErroChaveDuplicada);
+        EXPECT_FALSE(e.Description().isEmpty());
+    }
+    EXPECT_EQ(conta("FILHA"), 1);
+    try {
+        banco.Execute("INSERT INTO FILHA VALUES (42, 1, 0)"); // no such declaration
+        ADD_FAILURE();
+    } catch (const Erro& e) {
+        EXPECT_EQ(e.Number(), ErroRelacionamento);
+    }
+    EXPECT_THROW(banco.Execute("UPDATE TABELA_INEXISTENTE SET x = 1"), Erro);
+    EXPECT_THROW(banco.Execute("DELETE FROM FILHA; DELETE FROM DECLARACAO"), Erro); // one statement at a time
+    EXPECT_EQ(conta("DECLARACAO"), 1);
+    EXPECT_THROW(banco.Execute("DELETE FROM FILHA WHERE Nu_Linha = ?"), Erro); // a missing parameter
+}
+
+TEST_F(BancoTest, RollbackNaoDeixaNada) {
+    {
+        Transacao t(banco);
+        banco.Execute("INSERT INTO DECLARACAO (Nu_CNPJ) VALUES ('00000000000191')");
+        banco.Execute("INSERT INTO FILHA VALUES (2, 1, 10)");
+        // leaves without Commit: the guard rolls back
+    }
+    EXPECT_EQ(conta("DECLARACAO"), 1);
+    EXPECT_EQ(conta("FILHA"), 0);
+    EXPECT_EQ(banco.NivelTransacao(), 0);
+
+    // A failed step inside a multi-table change takes the earlier steps with it.
+    try {
+        Transacao t(banco);
+        banco.Execute("INSERT INTO FILHA VALUES (1, 1, 10)");
+        banco.Execute("INSERT INTO FILHA VALUES (1, 1, 20)");
+        t.Commit();
+        ADD_FAILURE();
+    } catch (const Erro&) {
+    }
+    EXPECT_EQ(conta("FILHA"), 0);
+
+    // Nested levels: the inner one is undone alone.
+    banco.BeginTrans();
+    banco.Execute("INSERT INTO FILHA VALUES (1, 1, 10)");
+    banco.BeginTrans();
+    banco.Execute("INSERT INTO FILHA VALUES (1, 2, 20)");
+    banco.Rollback();
+    banco.CommitTrans();
+    EXPECT_EQ(conta("FILHA"), 1);
+    EXPECT_THROW(banco.CommitTrans(), Erro);
+}
+
+TEST_F(BancoTest, ExclusaoDaDeclaracaoLevaAsLinhasDependentes) {
+    banco.Execute("INSERT INTO FILHA VALUES (1, 1, 10), (1, 2, 20)");
+    banco.Execute("INSERT INTO NETA VALUES (1, 2, 'x')");
+    banco.Execute("INSERT INTO DECLARACAO (Nu_CNPJ) VALUES ('00000000000191')");
+    banco.Execute("INSERT INTO FILHA VALUES (2, 1, 30)");
+    banco.Execute("DELETE FROM DECLARACAO WHERE In_Declaracao = ?", {1});
+    EXPECT_EQ(conta("FILHA"), 1);
+    EXPECT_EQ(conta("NETA"), 0);
+}
+
+TEST_F(BancoTest, ColunasNaOrdemFisica) {
+    QList<InfoCampo> campos = banco.Campos("DECLARACAO");
+    ASSERT_EQ(campos.size(), 3);
+    EXPECT_EQ(campos[0].nome, "In_Declaracao");
+    EXPECT_TRUE(campos[0].autoNumero);
+    EXPECT_EQ(campos[1].nome, "Nu_CNPJ");
+    EXPECT_EQ(campos[1].tipo, dbText);
+    EXPECT_EQ(campos[1].tamanho, 14);
+    EXPECT_EQ(campos[2].tipo, dbInteger);
+    EXPECT_EQ(campos[2].padrao.toInt(), 0);
+    EXPECT_FALSE(campos[2].autoNumero);
+    EXPECT_THROW(banco.Campos("NAO_EXISTE"), Erro);
+    EXPECT_EQ(banco.Tabelas(), (QStringList{"DECLARACAO", "FILHA", "NETA"}));
+}
+
+TEST_F(BancoTest, ArquivoAusenteOuQueNaoEBanco) {
+    struct Caso {
+        const char* nome;
+        QByteArray conteudo; // empty: no file
+        int erro;
+    };
+    const Caso casos[] = {
+        {"ausente.db", {}, ErroArquivoNaoEncontrado},
+        {"texto.db", QByteArray(4096, 'x'), ErroBancoCorrompido},
+    };
+    for (const Caso& c : casos) {
+        QString arquivo = pasta.arquivo(c.nome);
+        if (!c.conteudo.isEmpty()) {
+            QFile f(arquivo);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(c.conteudo);
+        }
+        for (int vez = 0; vez < 2; ++vez) {
+            try {
+                if (vez == 0)
+                    Banco::Abrir(arquivo);
+                else
+                    Banco::VerificaIntegridade(arquivo);
+                ADD_FAILURE() << c.nome;
+            } catch (const Erro& e) {
+                EXPECT_EQ(e.Number(), c.erro) << c.nome;
+            }
+        }
+    }
+}
+
+TEST_F(BancoTest, VerificaIntegridadeAcusaPaginasDanificadas) {
+    for (int i = 0; i < 2000; ++i)
+        banco.Execute("INSERT INTO FILHA VALUES (1, ?, ?)", {i, i * 1.5});
+    banco.Close();
+    Banco::VerificaIntegridade(pasta.arquivo("t.db"));
+    QFile f(pasta.arquivo("t.db"));
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    for (qint64 pagina = 1; pagina * 4096 < f.size(); ++pagina) { // every page header but the first
+        f.seek(pagina * 4096);
+        f.write(QByteArray(8, '\xA5'));
+    }
+    f.close();
+    EXPECT_THROW(Banco::VerificaIntegridade(pasta.arquivo("t.db")), Erro);
+}
+
+TEST_F(BancoTest, CompactacaoGuardaTodasAsLinhas) {
+    for (int i = 0; i < 500; ++i)
+        banco.Execute("INSERT INTO FILHA VALUES (1, ?, ?)", {i, i * 1.5});
+    banco.Execute("DELETE FROM FILHA WHERE Nu_Linha >= 100");
+    banco.Close();
+    const QString antigo = pasta.arquivo("t.db");
+    const QString novo = pasta.arquivo("Nw.db");
+    Banco::Compacta(antigo, novo);
+    EXPECT_LE(QFileInfo(novo).size(), QFileInfo(antigo).size());
+    Banco::SubstituiArquivo(novo, antigo);
+    EXPECT_FALSE(QFileInfo::exists(novo));
+    Banco b = Banco::Abrir(antigo);
+    EXPECT_EQ(b.Valor("SELECT count(*) FROM FILHA").toInt(), 100);
+    EXPECT_EQ(b.Valor("SELECT sum(Va_Valor) FROM FILHA").toDouble(), 1.5 * 99 * 100 / 2);
+    EXPECT_EQ(b.Valor("SELECT Nu_CNPJ FROM DECLARACAO").toString(), "11222333000181");
+}
+
+TEST_F(BancoTest, CompactacaoQueFalhaDeixaOAntigoIntacto) {
+    banco.Execute("INSERT INTO FILHA VALUES (1, 1, 10)");
+    banco.Close();
+    const QString antigo = pasta.arquivo("t.db");
+    QFile f(antigo);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray antes = f.readAll();
+    f.close();
+
+    // The target already exists: refused, nothing replaced.
+    QFile ocupado(pasta.arquivo("Nw.db"));
+    ASSERT_TRUE(ocupado.open(QIODevice::WriteOnly));
+    ocupado.write("resto de uma compactação anterior");
+    ocupado.close();
+    try {
+        Banco::Compacta(antigo, pasta.arquivo("Nw.db"));
+        ADD_FAILURE();
+    } catch (const Erro& e) {
+        EXPECT_EQ(e.Number(), ErroArquivoExiste);
+    }
+    // The new file cannot be written (no such folder).
+    EXPECT_THROW(Banco::Compacta(antigo, pasta.arquivo("sem/pasta/Nw.db")), Erro);
+    EXPECT_FALSE(QFileInfo::exists(pasta.arquivo("sem/pasta/Nw.db")));
+    // Nothing to put in place: the old file stays.
+    EXPECT_THROW(Banco::SubstituiArquivo(pasta.arquivo("nao_existe.db"), antigo), Erro);
+
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), antes);
+    EXPECT_EQ(Banco::Abrir(antigo).Valor("SELECT count(*) FROM FILHA").toInt(), 1);
+}
+
+} // namespace

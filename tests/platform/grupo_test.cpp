@@ -1,0 +1,81 @@
+// The workgroup file and the credential setting.
+
+#include "platform/db/grupo.h"
+#include "support/banco_teste.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+using namespace db;
+
+namespace {
+
+void Escreve(const QString& arquivo, const QByteArray& texto) {
+    QFile f(arquivo);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(texto);
+}
+
+TEST(GrupoTest, SoAContaDoArquivoCriaAAreaDeTrabalho) {
+    teste::PastaTemporaria pasta;
+    const QString grupo = pasta.arquivo("g.mdw");
+    EscreveArquivoGrupo(grupo, "USUARIO1", "SENHA12345");
+    QFile f(grupo);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(f.readAll().contains("SENHA12345")); // only a salted hash is kept
+
+    EXPECT_TRUE(AreaTrabalho::Criar(grupo, "USUARIO1", "SENHA12345").Criada());
+    struct Caso {
+        const char* usuario;
+        const char* senha;
+    };
+    const Caso errados[] = {{"USUARIO1", "SENHA12346"}, {"USUARIO2", "SENHA12345"}, {"USUARIO1", "senha12345"}, {"", ""}};
+    for (const Caso& c : errados) {
+        try {
+            AreaTrabalho::Criar(grupo, c.usuario, c.senha);
+            ADD_FAILURE() << c.usuario << " " << c.senha;
+        } catch (const Erro& e) {
+            EXPECT_EQ(e.Number(), ErroCredenciais);
+        }
+    }
+}
+
+TEST(GrupoTest, ArquivoAusenteOuDanificado) {
+    teste::PastaTemporaria pasta;
+    Escreve(pasta.arquivo("lixo.mdw"), "qualquer coisa\n");
+    Escreve(pasta.arquivo("sem_hash.mdw"), "GRUPO-DE-TRABALHO 1\nconta=U\nsal=00ff\n");
+    for (const char* nome : {"nao_existe.mdw", "lixo.mdw", "sem_hash.mdw"}) {
+        try {
+            AreaTrabalho::Criar(pasta.arquivo(nome), "U", "S");
+            ADD_FAILURE() << nome;
+        } catch (const Erro& e) {
+            EXPECT_EQ(e.Number(), ErroGrupoAusente) << nome;
+        }
+    }
+}
+
+TEST(GrupoTest, CredenciaisMontadasDaConfiguracao) {
+    teste::PastaTemporaria pasta;
+    Escreve(pasta.arquivo("ok.ini"), "[Credenciais]\nAlfabeto=abcdefghij\n"
+                                     "PosicoesSenha=1,2,3,4,5,6,7,8,9,10\nPosicoesUsuario=10,9,8,7,6,5,4,3\n");
+    Credenciais c = LeCredenciais(pasta.arquivo("ok.ini"));
+    EXPECT_EQ(c.senha, "ABCDEFGHIJ");
+    EXPECT_EQ(c.usuario, "JIHGFEDC");
+
+    Escreve(pasta.arquivo("curta.ini"), "[Credenciais]\nAlfabeto=abc\nPosicoesSenha=1,2\nPosicoesUsuario=1\n");
+    Escreve(pasta.arquivo("fora.ini"), "[Credenciais]\nAlfabeto=abc\n"
+                                       "PosicoesSenha=1,2,3,4,5,6,7,8,9,99\nPosicoesUsuario=1,1,1,1,1,1,1,1\n");
+    for (const char* nome : {"curta.ini", "fora.ini", "nao_existe.ini"})
+        EXPECT_THROW(LeCredenciais(pasta.arquivo(nome)), Erro) << nome;
+}
+
+TEST(GrupoTest, ProgramaConstruidoAbreComAsCredenciaisDaConfiguracao) {
+    teste::PastaPrograma programa;
+    Credenciais c = LeCredenciais(programa.arquivo("VORN2009V21.ini"));
+    AreaTrabalho area = AreaTrabalho::Criar(programa.arquivo("VORN2009V21.mdw"), c.usuario, c.senha);
+    Banco b = area.OpenDatabase(programa.banco());
+    EXPECT_EQ(b.Valor("SELECT Versao FROM HEADER").toString(), "VORN2009V21210");
+}
+
+} // namespace

@@ -1,0 +1,25 @@
+#include "banco_teste.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <stdexcept>
+
+namespace teste {
+
+QString PastaConstruida() { return QFileInfo(QStringLiteral(VORN_BANCO_CONSTRUIDO)).absolutePath(); }
+QString FontesBanco() { return QStringLiteral(VORN_FONTES_DB); }
+QString Fixtures() { return QStringLiteral(VORN_FIXTURES); }
+
+PastaPrograma::PastaPrograma() {
+    if (!dir_.isValid())
+        throw std::runtime_error("no temporary folder");
+    QDir origem(PastaConstruida());
+    for (const char* nome : {"VORN2009V21.MDB", "VORN2009V21.mdw", "VORN2009V21.ini"}) {
+        if (!QFile::copy(origem.filePath(QString::fromLatin1(nome)), dir_.filePath(QString::fromLatin1(nome))))
+            throw std::runtime_error(std::string("cannot copy the built ") + nome);
+    }
+}
+
+} // namespace teste
