@@ -1,4 +1,6 @@
 #include "construtor.h"
+#include "dicionario.h"
+#include "tabelas_valores.h"
 
 #include "platform/db/grupo.h"
 
@@ -89,7 +91,10 @@ void CarregaDados(Contexto& ctx) {
 QList<Etapa> etapas() {
     return {
         {"esquema", CarregaEsquema},
+        {"dicionario", CarregaDicionario},
+        {"tabelas de valores", GeraTabelasValores},
         {"dados", CarregaDados},
+        {"dicionario e tabelas de valores", ConfereTabelasValores},
     };
 }
 
