@@ -1,0 +1,130 @@
+#include "shell/frmAbertura.h"
+
+#include "shell/MDIVorn.h"
+#include "shell/inicio.h"
+#include "shell/tela.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPainter>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace {
+
+// The window is laid out in twips, 15 to the pixel.
+constexpr double TwipsPorPixel = 15.0;
+
+int Pixels(double twips) {
+    return int(twips / TwipsPorPixel + 0.5);
+}
+
+// The emblem of the declaration that the animation shrinks.
+QPixmap Emblema() {
+    QPixmap p(168, 148);
+    p.fill(Qt::transparent);
+    QPainter g(&p);
+    g.setRenderHint(QPainter::Antialiasing);
+    g.setBrush(QColor(0, 85, 45));
+    g.setPen(Qt::NoPen);
+    g.drawEllipse(QRectF(4, 4, 160, 140));
+    g.setBrush(QColor(250, 210, 0));
+    g.drawPolygon(
+        QPolygonF({QPointF(84, 14), QPointF(156, 74), QPointF(84, 134), QPointF(12, 74)}));
+    g.setBrush(QColor(20, 50, 140));
+    g.drawEllipse(QRectF(54, 44, 60, 60));
+    return p;
+}
+
+} // namespace
+
+frmAbertura::frmAbertura(Ambiente& ambiente, const QString& pastaAplicativo, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      ambiente_(ambiente), pasta_(pastaAplicativo) {
+    setObjectName(QStringLiteral("frmAbertura"));
+    setWindowTitle(QStringLiteral("VORN 2009"));
+    setFixedSize(Pixels(8040), Pixels(5220));
+
+    auto* ministerio = new QLabel(QStringLiteral("Ministério da Pelvora"), this);
+    auto* secretaria = new QLabel(QStringLiteral("Secretaria da Orvala do Brasil"), this);
+    auto* nome = new QLabel(QStringLiteral("Queltara"), this);
+    lblVersao = new QLabel(QStringLiteral("VORN "), this);
+    lblVersao->setObjectName(QStringLiteral("lblVersao"));
+    QFont grande = nome->font();
+    grande.setPointSize(grande.pointSize() * 2);
+    grande.setBold(true);
+    nome->setFont(grande);
+    lblVersao->setFont(grande);
+    for (QLabel* l : {ministerio, secretaria, nome, lblVersao})
+        l->setAlignment(Qt::AlignCenter);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(ministerio);
+    layout->addWidget(secretaria);
+    layout->addStretch();
+    layout->addWidget(nome);
+    layout->addWidget(lblVersao);
+    layout->addStretch();
+
+    // The emblem lies above the layout and shrinks about its centre.
+    Image1 = new QLabel(this);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setScaledContents(true);
+    Image1->setPixmap(Emblema());
+    Image1->setGeometry(Pixels(360), Pixels(2040), Pixels(1260), Pixels(1110));
+
+    // Load: centred on the screen, the program starts one second later.
+    if (const QScreen* tela = QGuiApplication::primaryScreen()) {
+        const QRect r = tela->geometry();
+        move(r.x() + (r.width() - width()) / 2, r.y() + (r.height() - height()) / 2);
+    }
+    Timer1.setSingleShot(true);
+    Timer1.setInterval(1000);
+    connect(&Timer1, &QTimer::timeout, this, &frmAbertura::Timer1_Timer);
+    Timer1.start();
+    lblVersao->setText(lblVersao->text() + QStringLiteral("2009"));
+}
+
+void frmAbertura::Timer1_Timer() {
+    Timer1.stop();
+    if (int saida = Inicia_Programa(ambiente_, pasta_))
+        return Encerra(saida);
+
+    TelaAtual().Cede();
+    Anima_Abertura();
+
+    auto* principal = new MDIVorn;
+    principal->setAttribute(Qt::WA_DeleteOnClose);
+    if (int saida = principal->Carrega()) {
+        delete principal;
+        return Encerra(saida);
+    }
+    principal_ = principal;
+    principal->show();
+    // The splash goes away once the main window stands, so that the program does
+    // not end for lack of a window in between.
+    hide();
+    TelaAtual().Ampulheta(false);
+    emit PrincipalPronta(principal);
+}
+
+void frmAbertura::Anima_Abertura() {
+    // Geometry in twips; the height is held at zero once it runs out (the picture is
+    // less high than wide).
+    double largura = 1260, altura = 1110;
+    double esquerda = 360, topo = 2040;
+    while (largura > 10) {
+        TelaAtual().Cede();
+        largura -= 10;
+        altura = std::max(0.0, altura - 10);
+        esquerda += 5;
+        topo += 5;
+        Image1->setGeometry(Pixels(esquerda), Pixels(topo), Pixels(largura), Pixels(altura));
+    }
+}
+
+void frmAbertura::Encerra(int saida) {
+    TelaAtual().Ampulheta(false);
+    hide();
+    QCoreApplication::exit(saida);
+}

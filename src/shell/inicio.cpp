@@ -1,0 +1,318 @@
+#include "shell/inicio.h"
+
+#include "data/banco_dados.h"
+#include "data/caches.h"
+#include "data/marcadores.h"
+#include "shell/mensagens.h"
+#include "shell/registros.h"
+#include "shell/tela.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
+
+#include <memory>
+
+QString Versao_Programa;
+QString Reserva_Header;
+QString Data_Versao;
+QString Arquivo_Ajuda;
+int No_Corrente = 0;
+std::array<QString, 14> Meses;
+
+namespace {
+
+std::unique_ptr<QLockFile> TravaInstancia;
+
+const QChar LF = QLatin1Char('\n');
+const QString CRLF = QStringLiteral("\r\n");
+
+// Default pointer, then the message; the program ends.
+int Encerra(const QString& texto, int estilo = vbCritical,
+            const QString& titulo = Titulo_Aplicativo) {
+    TelaAtual().Ampulheta(false);
+    TelaAtual().Caixa(texto, estilo, titulo);
+    return SaidaFalhaInicio;
+}
+
+int EncerraPastaInvalida() {
+    return Encerra(
+        QStringLiteral("O programa VORN 2009 não pode ser executado a partir do diretório ") +
+        PastaPrograma + QStringLiteral(" .") + LF +
+        QStringLiteral("Instale novamente o programa num diretório válido."));
+}
+
+int EncerraFalhaBanco(const db::Erro& e) {
+    return Encerra(QStringLiteral("Não foi possível reparar o Banco de Dados!") +
+                   QLatin1Char('\r') + QStringLiteral("Erro numero: ") +
+                   QString::number(e.Number()) + QLatin1Char('\r') + e.Description());
+}
+
+QString CaminhoPrograma(const QString& nome) {
+    return Inclui_Barra(PastaPrograma) + nome;
+}
+
+// A file of the program folder, whatever the case of its name.
+bool ExisteArquivoPrograma(const QString& nome) {
+    if (QFileInfo::exists(CaminhoPrograma(nome)))
+        return true;
+    return !QDir(PastaPrograma).entryList({nome}, QDir::Files | QDir::Hidden).isEmpty();
+}
+
+QString Ajusta4(const QString& s) {
+    return s.left(4).leftJustified(4, QLatin1Char(' '));
+}
+
+} // namespace
+
+int Inicia_Programa(Ambiente& ambiente, const QString& pastaAplicativo) {
+    TelaAtual().Ampulheta(true);
+    TelaAtual().Cede();
+
+    PastaPrograma = Retira_Barra(pastaAplicativo);
+    Arquivo_Banco = QLatin1String(NomeArquivoBanco);
+
+    if (ambiente.PastaEmRede(PastaPrograma))
+        return EncerraPastaInvalida();
+
+    QDir::setCurrent(PastaPrograma);
+
+    TelaAtual().Ampulheta(true);
+    auto trava = std::make_unique<QLockFile>(CaminhoPrograma(QStringLiteral("VORN2009V21.lck")));
+    // A running instance holds the lock however long it runs; a lock left by a
+    // process that ended is taken over.
+    trava->setStaleLockTime(0);
+    if (!trava->tryLock(0)) {
+        if (trava->error() == QLockFile::LockFailedError)
+            return Encerra(QStringLiteral("Já existe uma seção aberta para o aplicativo. "),
+                           vbInformation + vbSystemModal, QStringLiteral("VORN 2009 - Queltara."));
+        // A folder where no lock can be written: the database steps report it.
+    } else {
+        TravaInstancia = std::move(trava);
+    }
+
+    Arquivo_Ajuda = CaminhoPrograma(QStringLiteral("VORN2009V21.chm"));
+
+    Monta_Credenciais();
+
+    if (int saida = Verifica_Ambiente(ambiente))
+        return saida;
+
+    Limpa_Declaracao_Atual();
+    return 0;
+}
+
+int Verifica_Ambiente(Ambiente& ambiente) {
+    if (PastaPrograma.endsWith(QLatin1Char('/')))
+        return EncerraPastaInvalida();
+
+    const GruposRegionais grupos = JulgaConfiguracaoRegional(ambiente.Regional());
+    if (!grupos.moeda) {
+        TelaAtual().Ampulheta(false);
+        TelaAtual().Caixa(
+            QStringLiteral(
+                "Para o sistema funcionar corretamente, alterar em Configurações "
+                "Regionais/Opções Regionais do Painel de Controle, na guia Moeda, o "
+                "símbolo decimal para ',' e o símbolo de agrupamento de dígitos para '.'"),
+            vbCritical, Titulo_Aplicativo);
+    }
+    if (!grupos.numero) {
+        TelaAtual().Ampulheta(false);
+        TelaAtual().Caixa(
+            QStringLiteral("Para o sistema funcionar corretamente, alterar em Configurações "
+                           "Regionais/Opções Regionais do Painel de Controle, na guia Número, o "
+                           "símbolo decimal para ',' , o número de dígitos decimais para 2, o "
+                           "símbolo de agrupamento de dígitos para '.' e o número de dígitos de "
+                           "grupo para 3."),
+            vbCritical, Titulo_Aplicativo);
+    }
+    if (!grupos.data) {
+        TelaAtual().Ampulheta(false);
+        TelaAtual().Caixa(
+            QStringLiteral("Para o sistema funcionar corretamente, alterar em Configurações "
+                           "Regionais/Opções Regionais do Painel de Controle, na guia Data, o "
+                           "símbolo separador para '/' e o formato da Data para 'dd/mm/aaaa'."),
+            vbCritical, Titulo_Aplicativo);
+    }
+    if (!grupos.moeda || !grupos.numero || !grupos.data)
+        return SaidaFalhaInicio;
+
+    for (const char* fonte : {"Arial", "MS Sans Serif"}) {
+        if (!ambiente.ExisteFonte(QLatin1String(fonte)))
+            return Encerra(
+                QStringLiteral("Para o sistema funcionar corretamente, desmarque a "
+                               "opção ''Mostrar somente as TrueTypes nos programas de "
+                               "meu computador'' ou, se for o caso, instale a fonte '") +
+                QLatin1String(fonte) +
+                QStringLiteral("', a partir da opção 'Fontes' do 'Painel de Controle'."));
+    }
+
+    if (!ExisteArquivoPrograma(QStringLiteral("VORN2009V21.CHM")))
+        return Encerra(QStringLiteral("Arquivo do sistema, ") +
+                       CaminhoPrograma(QStringLiteral("VORN2009V21.CHM")) +
+                       QStringLiteral(" não encontrado. Sistema corrompido.") + LF +
+                       QStringLiteral("Reinstale o Programa VORN 2009"));
+
+    if (ambiente.LarguraTela() < 800) {
+        TelaAtual().Ampulheta(false);
+        TelaAtual().Caixa(
+            QStringLiteral("É recomendável que o monitor de vídeo esteja configurado para: ") +
+                CRLF +
+                QStringLiteral("    Resolução de 800 x 600 pixels (fontes pequenas) e, "
+                               "no mínimo, com 256 cores."),
+            vbCritical, Titulo_Aplicativo);
+        TelaAtual().Ampulheta(true);
+    }
+
+    if (int saida = Repara_Banco())
+        return saida;
+    if (int saida = Compacta_Banco())
+        return saida;
+    TelaAtual().Ampulheta(false);
+    return 0;
+}
+
+int Repara_Banco() {
+    try {
+        db::Banco::VerificaIntegridade(CaminhoPrograma(Arquivo_Banco));
+    } catch (const db::Erro& e) {
+        return EncerraFalhaBanco(e);
+    }
+    return 0;
+}
+
+int Compacta_Banco() {
+    const Resultado r = Cria_Workspace(PastaPrograma, QLatin1String(NomeArquivoGrupo),
+                                       Usuario_Banco, Senha_Banco, Area_Trabalho);
+    if (r.numero == db::ErroGrupoAusente)
+        return Encerra(r.descricao);
+    // Without a workspace the database is not touched; its opening reports why.
+    if (!r.ok())
+        return 0;
+
+    const QString banco = CaminhoPrograma(Arquivo_Banco);
+    const QString novo = CaminhoPrograma(QStringLiteral("NwVORN2009V21.MDB"));
+    try {
+        // A copy left by an interrupted compaction is only a copy: the database still
+        // stands under its own name.
+        if (QFileInfo::exists(novo) && !QFile::remove(novo))
+            throw db::Erro(db::ErroArquivoExiste,
+                           QStringLiteral("Não foi possível apagar o arquivo '%1'.").arg(novo));
+        db::Banco::Compacta(banco, novo);
+        db::Banco::SubstituiArquivo(novo, banco);
+    } catch (const db::Erro& e) {
+        return EncerraFalhaBanco(e);
+    }
+    return 0;
+}
+
+int Carga_Principal(int* declaracoes) {
+    TelaAtual().Ampulheta(true);
+    Versao_Programa = QStringLiteral(VORN_VERSAO).right(3);
+    Reserva_Header = QStringLiteral("   ");
+    Data_Versao = QStringLiteral("22/09/2009");
+    VersaoBanco = QStringLiteral("VORN2009V21") + QStringLiteral("210");
+    Titulo_Aplicativo = QStringLiteral("VORN 2009 V2.1");
+    No_Corrente = 0;
+    Modo_Edicao = QStringLiteral("Edicao");
+
+    const Resultado aberto = Abre_Banco();
+    if (!aberto.ok())
+        return Encerra(aberto.descricao);
+
+    db::Recordset header;
+    try {
+        header =
+            Banco_Dados.OpenRecordset(QStringLiteral("Select * from HEADER"), db::dbOpenSnapshot);
+    } catch (const db::Erro&) {
+        return Encerra(
+            QStringLiteral("Erro na abertura do banco de dados. Reinstale o aplicativo."));
+    }
+    try {
+        if (header.Valor(QStringLiteral("Versao")).toString() != VersaoBanco)
+            throw db::Erro(db::ErroMotor, QString());
+    } catch (const db::Erro&) {
+        return Encerra(
+            QStringLiteral("Versão do banco de dados incorreta. Reinstale o aplicativo."));
+    }
+    try {
+        AnoCalendarioAtual = Ajusta4(header.Valor(QStringLiteral("AnoCalendario")).toString());
+    } catch (const db::Erro&) {
+    }
+    try {
+        AnoExercicioAtual = Ajusta4(header.Valor(QStringLiteral("AnoExercicio")).toString());
+    } catch (const db::Erro&) {
+    }
+    header.Close();
+
+    try {
+        Recupera_Operacoes_Pendentes();
+
+        const int n = Conta_Declaracoes();
+        if (declaracoes)
+            *declaracoes = n;
+
+        Meses = {
+            QStringLiteral(" Dezembro"), QStringLiteral("  Janeiro"), QStringLiteral("Fevereiro"),
+            QStringLiteral("    Março"), QStringLiteral("    Abril"), QStringLiteral("     Maio"),
+            QStringLiteral("    Junho"), QStringLiteral("    Julho"), QStringLiteral("   Agosto"),
+            QStringLiteral(" Setembro"), QStringLiteral("  Outubro"), QStringLiteral(" Novembro"),
+            QStringLiteral(" Dezembro"), QStringLiteral("  Janeiro")};
+
+        Carrega_Tab_Simbolos();
+        Carrega_Tab_Mascaras();
+        Carrega_Tab_Fichas();
+        Carrega_Tabelas_Fichas();
+    } catch (const db::Erro& e) {
+        return Encerra(e.Description());
+    }
+
+    const QString gravadas = CaminhoPrograma(QStringLiteral("Declaracoes Gravadas"));
+    if (!QFileInfo::exists(gravadas) && !QDir().mkdir(gravadas))
+        return Encerra(QStringLiteral("Não foi possível criar a pasta ") + gravadas +
+                       QLatin1Char('.'));
+
+    try {
+        Atualiza_Municipios();
+    } catch (const db::Erro& e) {
+        return Encerra(e.Description());
+    }
+    return 0;
+}
+
+void Atualiza_Municipios() {
+    struct Municipio {
+        const char* codigo;
+        const char* nome;
+        const char* uf;
+    };
+    static const Municipio municipios[] = {
+        {"1178", "FIGUEIRAO", "MS"},
+        {"1184", "IPIRANGA DO NORTE", "MT"},
+        {"1186", "ITANHANGA", "MT"},
+        {"1188", "AROEIRAS DO ITAIM", "PI"},
+    };
+    for (const Municipio& m : municipios) {
+        const QString codigo = QLatin1String(m.codigo);
+        if (!Banco_Dados
+                 .Valor(
+                     QStringLiteral("Select Co_Municipio from CB_MUNICIPIO Where Co_Municipio = ?"),
+                     {codigo})
+                 .isNull())
+            continue;
+        // The first three columns of the table are code, name and UF, in that order.
+        const QList<db::InfoCampo> campos = Banco_Dados.Campos(QStringLiteral("CB_MUNICIPIO"));
+        if (campos.size() < 3)
+            throw db::Erro(db::ErroItemNaoEncontrado,
+                           QStringLiteral("CB_MUNICIPIO não tem as colunas de código, nome e UF."));
+        Banco_Dados.Execute(QStringLiteral("Insert into CB_MUNICIPIO (\"%1\", \"%2\", \"%3\") "
+                                           "VALUES(?, ?, ?)")
+                                .arg(campos[0].nome, campos[1].nome, campos[2].nome),
+                            {codigo, QString::fromUtf8(m.nome), QLatin1String(m.uf)});
+    }
+}
+
+void Libera_Instancia() {
+    TravaInstancia.reset();
+}

@@ -1,0 +1,54 @@
+#pragma once
+// The road from the program's launch to a main window ready for work: the checks of
+// the machine, the repair and compaction of the database, and the logic of the main
+// window's loading. Every failure on this road shows its message and makes the
+// routine return the exit status of the program (non-zero); 0 means "go on".
+
+#include "shell/ambiente.h"
+
+#include <QString>
+
+#include <array>
+
+inline constexpr int SaidaFalhaInicio = 1;
+
+// Version globals, set by the main window's loading.
+extern QString Versao_Programa; // "210" for version 2.1.0
+extern QString Reserva_Header;  // three blanks
+extern QString Data_Versao;     // "22/09/2009"
+// The application's help file.
+extern QString Arquivo_Ajuda;
+// The folder-tree node being selected (none at start).
+extern int No_Corrente;
+// Month names, 9 characters right-aligned: 0 " Dezembro", 1 "  Janeiro" ... 12
+// " Dezembro", 13 "  Janeiro".
+extern std::array<QString, 14> Meses;
+
+// The splash window's start of the program: program folder, single instance,
+// credentials, environment checks with repair and compaction of the database, and no
+// declaration open. The splash animation and the showing of the main window are the
+// splash window's.
+int Inicia_Programa(Ambiente& ambiente, const QString& pastaAplicativo);
+
+// Regional settings, fonts, help file, screen width; then Repara_Banco and
+// Compacta_Banco.
+int Verifica_Ambiente(Ambiente& ambiente);
+
+// The integrity check of the database file.
+int Repara_Banco();
+
+// Writes a compacted copy "NwVORN2009V21.MDB" and puts it in place of the database
+// in one atomic step: at every moment a complete database stands under its name.
+int Compacta_Banco();
+
+// The logic of the main window's loading: version globals, database and workspace,
+// the HEADER version and years, recovery of interrupted operations, the number of
+// live declarations (into *declaracoes), month names, dictionary caches, the
+// delivery folder and the guaranteed municipalities.
+int Carga_Principal(int* declaracoes = nullptr);
+
+// Adds the four municipalities that every database must hold, when missing.
+void Atualiza_Municipios();
+
+// Lets another instance start (at the end of the process, and between tests).
+void Libera_Instancia();

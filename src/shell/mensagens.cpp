@@ -1,0 +1,144 @@
+#include "shell/mensagens.h"
+
+#include "data/banco_dados.h"
+#include "shell/tela.h"
+
+#include <QDir>
+
+QString Titulo_Aplicativo = QStringLiteral("VORN 2009 V2.1");
+QString Modo_Edicao;
+bool Mensagem_Habilitada = false;
+bool Exibindo_Mensagem = false;
+GanchosNavegacao Navegacao;
+
+namespace {
+
+const QString CRLF = QStringLiteral("\r\n");
+
+// The text of a value as the program writes it: numbers with the decimal comma.
+QString TextoDoValor(const QVariant& v) {
+    if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float)
+        return QString::number(v.toDouble(), 'g', 15).replace(QLatin1Char('.'), QLatin1Char(','));
+    return v.toString();
+}
+
+} // namespace
+
+QString Obtem_Mensagem(const QString& codigo) {
+    db::Recordset rs = Banco_Dados.OpenRecordset(
+        QStringLiteral("Select No_Mensagem from CB_MENSAGENS Where CO_MENSAGEM = ?"),
+        db::dbOpenSnapshot, {codigo});
+    if (!rs.Eof())
+        return rs.Valor(0).toString();
+    return QStringLiteral("**** Mensagem não disponível **** ") + CRLF +
+           QStringLiteral(" Código: ") + codigo;
+}
+
+QString Compoe_Mensagem(const QString& codigo, const ParametroMensagem& p1,
+                        const ParametroMensagem& p2, const ParametroMensagem& p3,
+                        const ParametroMensagem& p4, const QString& textoExplicito) {
+    const QString modelo =
+        textoExplicito.trimmed().isEmpty() ? Obtem_Mensagem(codigo) : textoExplicito;
+
+    QStringList valores;
+    for (const ParametroMensagem* p : {&p1, &p2, &p3, &p4}) {
+        if (!p->has_value())
+            break;
+        valores.append(TextoDoValor(**p));
+    }
+
+    // One pass over the text: a placeholder of a given value is replaced, and the
+    // inserted text is never searched again.
+    QString texto;
+    texto.reserve(modelo.size());
+    for (qsizetype i = 0; i < modelo.size(); ++i) {
+        if (modelo[i] == QLatin1Char('#') && i + 1 < modelo.size()) {
+            const int n = modelo[i + 1].digitValue();
+            if (n >= 1 && n <= valores.size()) {
+                texto += valores[n - 1];
+                ++i;
+                continue;
+            }
+        }
+        texto += modelo[i];
+    }
+    return texto.replace(QStringLiteral("##"), CRLF);
+}
+
+int Mensagem(const QString& codigo, int botoes, const QString& rotulo, const ParametroMensagem& p1,
+             const ParametroMensagem& p2, const ParametroMensagem& p3, const ParametroMensagem& p4,
+             const std::optional<QString>& modo, const QString& textoExplicito) {
+    Q_UNUSED(rotulo);
+    const QString texto = Compoe_Mensagem(codigo, p1, p2, p3, p4, textoExplicito);
+
+    Exibindo_Mensagem = true;
+    int resposta = 0;
+    if (Modo_Edicao != QLatin1String("Edicao")) {
+        resposta = TelaAtual().Caixa(texto, botoes, Titulo_Aplicativo);
+    } else {
+        if (Navegacao.habilitaNavegacao)
+            Navegacao.habilitaNavegacao(false);
+        if (Mensagem_Habilitada) {
+            resposta = TelaAtual().Caixa(texto, botoes, Titulo_Aplicativo);
+            if (texto == QLatin1String("Deseja imprimir o recibo agora?") && resposta == vbYes) {
+                TelaAtual().Caixa(QStringLiteral("Impressão não disponível"), vbOKOnly,
+                                  Titulo_Aplicativo);
+                resposta = vbNo;
+            }
+        }
+        if (!modo.has_value() || *modo == QLatin1String("GRID")) {
+            if (Navegacao.habilitaNavegacao)
+                Navegacao.habilitaNavegacao(true);
+            if (Navegacao.marcaPastaAberta)
+                Navegacao.marcaPastaAberta();
+        }
+    }
+    Exibindo_Mensagem = false;
+    return resposta;
+}
+
+int Trata_Erro_Arquivo(int numero, const QString& descricao) {
+    QString codigo =
+        QStringLiteral("99") + QString::number(numero).rightJustified(4, QLatin1Char('0'));
+    switch (numero) {
+    case 52: // bad file name or number
+    case 68: // device unavailable
+    case 71: // disk not ready
+    case 75: // path or file access error
+        return Mensagem(codigo, vbRetryCancel + vbQuestion);
+    case 57:   // device input/output error
+    case 61:   // disk full
+    case 64:   // bad file name
+    case 1000: // reported by an outside component
+        return Mensagem(codigo, vbRetryCancel + vbCritical);
+    case 70: { // permission denied: its own text unless the work is on a diskette drive
+        const QString pasta = QDir::currentPath();
+        const QChar unidade = pasta.isEmpty() ? QChar() : pasta[0].toLower();
+        if (unidade != QLatin1Char('a') && unidade != QLatin1Char('b'))
+            codigo[2] = QLatin1Char('1');
+        return Mensagem(codigo, vbRetryCancel + vbCritical);
+    }
+    case 55:   // file already open
+    case 482:  // printer error
+    case 3163: // field too small for the data
+        Mensagem(codigo, vbCritical);
+        return vbNo;
+    case 62: // input past end of file
+        return Mensagem(QStringLiteral("999993"), vbCritical);
+    default:
+        break;
+    }
+    if (numero >= 2420 && numero <= 3625)
+        return ErroDoChamador;
+    TelaAtual().Caixa(descricao + QStringLiteral(" - ") + QString::number(numero), vbCritical,
+                      ModuloAtual + QStringLiteral(" - ") + RotinaAtual);
+    return ErroRelatado;
+}
+
+void Trata_Erro(bool& cancela, int numero, const QString& descricao) {
+    if (!cancela) {
+        cancela = true;
+        Trata_Erro_Arquivo(numero, descricao);
+    }
+    TelaAtual().Ampulheta(false);
+}

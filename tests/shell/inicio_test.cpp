@@ -1,0 +1,397 @@
+// Start-up: every failure on the road shows its message, ends with a non-zero status
+// and changes nothing; a sound machine reaches a loaded main window.
+
+#include "data/banco_dados.h"
+#include "data/caches.h"
+#include "duplos.h"
+#include "shell/inicio.h"
+#include "shell/mensagens.h"
+#include "shell/registros.h"
+#include "support/banco_teste.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QLockFile>
+#include <QSettings>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+class Inicio : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        pastaOriginal_ = QDir::currentPath();
+        Libera_Instancia();
+        Banco_Dados.Close();
+        Area_Trabalho = db::AreaTrabalho();
+        AnoExercicioAtual.clear();
+        AnoCalendarioAtual.clear();
+        Titulo_Aplicativo = QStringLiteral("VORN 2009 V2.1");
+        Modo_Edicao.clear();
+        DefineTela(&tela);
+        QFile ajuda(pasta->arquivo(QStringLiteral("VORN2009V21.chm")));
+        ASSERT_TRUE(ajuda.open(QIODevice::WriteOnly));
+        ajuda.write("ITSF");
+    }
+    void TearDown() override {
+        Banco_Dados.Close();
+        Area_Trabalho = db::AreaTrabalho();
+        Libera_Instancia();
+        DefineTela(nullptr);
+        QDir::setCurrent(pastaOriginal_);
+    }
+
+    // The whole start-up as the splash and the main window run it.
+    int Inicia() {
+        if (int saida = Inicia_Programa(ambiente, pasta->caminho()))
+            return saida;
+        return Carga_Principal(&declaracoes);
+    }
+
+    // What a failed start must leave as it was: the files of the program folder and
+    // the data of the database.
+    QString Estado() {
+        QStringList arquivos;
+        QDirIterator it(pasta->caminho(), QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext())
+            arquivos << it.next();
+        arquivos.sort();
+        QString estado = arquivos.join(QLatin1Char('\n'));
+        try {
+            db::Banco banco = pasta->abre();
+            QCryptographicHash hash(QCryptographicHash::Sha256);
+            for (const QString& tabela : banco.Tabelas()) {
+                db::Recordset rs = banco.OpenRecordset(
+                    QStringLiteral("Select * from \"%1\"").arg(tabela), db::dbOpenSnapshot);
+                for (; !rs.Eof(); rs.MoveNext())
+                    for (int i = 0; i < rs.FieldCount(); ++i)
+                        hash.addData(rs.Valor(i).toString().toUtf8() + '\t');
+            }
+            estado += QString::fromLatin1(hash.result().toHex());
+        } catch (const db::Erro&) {
+            QFile f(pasta->banco());
+            if (f.open(QIODevice::ReadOnly))
+                estado += QString::fromLatin1(
+                    QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256).toHex());
+        }
+        return estado;
+    }
+
+    void AlteraBanco(const QString& sql) {
+        db::Banco banco = pasta->abre();
+        banco.Execute(sql);
+    }
+
+    std::unique_ptr<teste::PastaPrograma> pasta = std::make_unique<teste::PastaPrograma>();
+    AmbienteFalso ambiente;
+    TelaGravada tela;
+    int declaracoes = -1;
+
+  private:
+    QString pastaOriginal_;
+};
+
+const QString Critico = QStringLiteral("VORN 2009 V2.1");
+const QString MsgMoeda = QStringLiteral(
+    "Para o sistema funcionar corretamente, alterar em Configurações Regionais/Opções Regionais "
+    "do Painel de Controle, na guia Moeda, o símbolo decimal para ',' e o símbolo de agrupamento "
+    "de dígitos para '.'");
+const QString MsgNumero = QStringLiteral(
+    "Para o sistema funcionar corretamente, alterar em Configurações Regionais/Opções Regionais "
+    "do Painel de Controle, na guia Número, o símbolo decimal para ',' , o número de dígitos "
+    "decimais para 2, o símbolo de agrupamento de dígitos para '.' e o número de dígitos de grupo "
+    "para 3.");
+const QString MsgData = QStringLiteral(
+    "Para o sistema funcionar corretamente, alterar em Configurações Regionais/Opções Regionais "
+    "do Painel de Controle, na guia Data, o símbolo separador para '/' e o formato da Data para "
+    "'dd/mm/aaaa'.");
+
+QString MsgFonte(const char* fonte) {
+    return QStringLiteral(
+               "Para o sistema funcionar corretamente, desmarque a opção ''Mostrar somente "
+               "as TrueTypes nos programas de meu computador'' ou, se for o caso, instale "
+               "a fonte '") +
+           QLatin1String(fonte) +
+           QStringLiteral("', a partir da opção 'Fontes' do 'Painel de Controle'.");
+}
+
+TEST_F(Inicio, CadaFalhaMostraSuaMensagemEncerraENadaMuda) {
+    const QString p = pasta->caminho();
+    const QString reparo =
+        QStringLiteral("Não foi possível reparar o Banco de Dados!\rErro numero: ");
+    std::unique_ptr<QLockFile> outraInstancia;
+
+    const struct {
+        const char* causa;
+        std::function<void()> prepara;
+        QStringList mensagens; // exact, or the beginning when it ends with "..."
+        int estilo;
+        QString titulo;
+    } casos[] = {
+        {"program folder on a network file system",
+         [&] { ambiente.emRede = true; },
+         {QStringLiteral("O programa VORN 2009 não pode ser executado a partir do diretório ") + p +
+          QStringLiteral(" .\nInstale novamente o programa num diretório válido.")},
+         vbCritical,
+         Critico},
+        {"another instance running",
+         [&] {
+             outraInstancia =
+                 std::make_unique<QLockFile>(pasta->arquivo(QStringLiteral("VORN2009V21.lck")));
+             ASSERT_TRUE(outraInstancia->tryLock(0));
+         },
+         {QStringLiteral("Já existe uma seção aberta para o aplicativo. ")},
+         vbInformation + vbSystemModal,
+         QStringLiteral("VORN 2009 - Queltara.")},
+        {"every regional group wrong (en_US)",
+         [&] { ambiente.regional = {".", ",", "3;0", "2", ".", ",", "3;0", "2", "/", "M/d/yy"}; },
+         {MsgMoeda, MsgNumero, MsgData},
+         vbCritical,
+         Critico},
+        {"only the decimal digits of numbers wrong",
+         [&] { ambiente.regional.digitos = "3"; },
+         {MsgNumero},
+         vbCritical,
+         Critico},
+        {"amount grouping wrong",
+         [&] { ambiente.regional.monAgrupamento = "0"; },
+         {MsgMoeda},
+         vbCritical,
+         Critico},
+        {"short date with a two-digit year",
+         [&] { ambiente.regional.dataCurta = "dd/MM/yy"; },
+         {MsgData},
+         vbCritical,
+         Critico},
+        {"font Arial missing",
+         [&] { ambiente.fontes = {"MS Sans Serif"}; },
+         {MsgFonte("Arial")},
+         vbCritical,
+         Critico},
+        {"font MS Sans Serif missing",
+         [&] {
+             ambiente.fontes = {"Arial", "Ms Sans Serif"};
+         },
+         {MsgFonte("MS Sans Serif")},
+         vbCritical,
+         Critico},
+        {"help file missing",
+         [&] { QFile::remove(pasta->arquivo("VORN2009V21.chm")); },
+         {QStringLiteral("Arquivo do sistema, ") + p +
+          QStringLiteral("/VORN2009V21.CHM não encontrado. Sistema corrompido.\nReinstale o "
+                         "Programa VORN 2009")},
+         vbCritical,
+         Critico},
+        {"database missing",
+         [&] { QFile::remove(pasta->banco()); },
+         {reparo + QString::number(db::ErroArquivoNaoEncontrado) + "\r..."},
+         vbCritical,
+         Critico},
+        {"database corrupt",
+         [&] {
+             QFile f(pasta->banco());
+             ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+             f.seek(100);
+             f.write(QByteArray(4096, '\x5a'));
+         },
+         {reparo + "..."},
+         vbCritical,
+         Critico},
+        {"workgroup file missing",
+         [&] { QFile::remove(pasta->arquivo("VORN2009V21.mdw")); },
+         {QStringLiteral("Arquivo ") + p +
+          QStringLiteral("/VORN2009V21.mdw não encontrado.\nReinstale o Programa VORN.")},
+         vbCritical,
+         Critico},
+        {"wrong credentials",
+         [&] {
+             QSettings ini(pasta->arquivo("VORN2009V21.ini"), QSettings::IniFormat);
+             ini.setValue("Credenciais/PosicoesSenha", "1,2,3,4,5,6,7,8,9,10");
+         },
+         {QStringLiteral("Banco VORN não encontrado ou corrompido.\nImpossível abrir Base.")},
+         vbCritical,
+         Critico},
+        {"HEADER missing",
+         [&] { AlteraBanco("Drop Table HEADER"); },
+         {QStringLiteral("Erro na abertura do banco de dados. Reinstale o aplicativo.")},
+         vbCritical,
+         Critico},
+        {"database of another version",
+         [&] { AlteraBanco("Update HEADER Set Versao = 'VORN2009V20200'"); },
+         {QStringLiteral("Versão do banco de dados incorreta. Reinstale o aplicativo.")},
+         vbCritical,
+         Critico},
+        {"HEADER without rows",
+         [&] { AlteraBanco("Delete from HEADER"); },
+         {QStringLiteral("Versão do banco de dados incorreta. Reinstale o aplicativo.")},
+         vbCritical,
+         Critico},
+    };
+
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.causa);
+        // Each case starts from a fresh program folder and machine.
+        pasta = std::make_unique<teste::PastaPrograma>();
+        QFile ajuda(pasta->arquivo(QStringLiteral("VORN2009V21.chm")));
+        ASSERT_TRUE(ajuda.open(QIODevice::WriteOnly));
+        ajuda.close();
+        ambiente = AmbienteFalso();
+        tela = TelaGravada();
+        Banco_Dados.Close();
+        Libera_Instancia();
+        const QString pastaCaso = pasta->caminho();
+
+        c.prepara();
+        const QString antes = Estado();
+
+        EXPECT_NE(Inicia(), 0);
+
+        Banco_Dados.Close();
+        Libera_Instancia();
+        ASSERT_EQ(tela.caixas.size(), c.mensagens.size()) << tela.Textos().join("|").toStdString();
+        for (int i = 0; i < c.mensagens.size(); ++i) {
+            QString esperada = c.mensagens[i];
+            esperada.replace(p, pastaCaso);
+            if (esperada.endsWith(QStringLiteral("...")))
+                EXPECT_TRUE(tela.caixas[i].texto.startsWith(esperada.chopped(3)))
+                    << tela.caixas[i].texto.toStdString();
+            else
+                EXPECT_EQ(tela.caixas[i].texto, esperada);
+            EXPECT_EQ(tela.caixas[i].estilo, c.estilo);
+            EXPECT_EQ(tela.caixas[i].titulo, c.titulo);
+        }
+        EXPECT_FALSE(tela.ampulheta);
+        EXPECT_EQ(Estado().toStdString(), antes.toStdString());
+        EXPECT_FALSE(QFileInfo::exists(pasta->arquivo("Declaracoes Gravadas")));
+        outraInstancia.reset();
+    }
+}
+
+TEST_F(Inicio, MaquinaCertaChegaAJanelaCarregada) {
+    AlteraBanco("Insert into DECLARACAO (In_Declaracao, Nu_CNPJ, In_Operacao, In_Decla_Excluida) "
+                "VALUES(1, '11222333000181', 999, 2), (2, '11222333000181', 2, 1), "
+                "(3, '33000167000101', 0, 0), (4, '60701190000104', 1, 0)");
+    AlteraBanco("Delete from CB_MUNICIPIO Where Co_Municipio In ('1178', '1186')");
+    Declaracao_Atual.In_Declaracao = 7;
+
+    ASSERT_EQ(Inicia(), 0) << tela.Textos().join("|").toStdString();
+
+    EXPECT_TRUE(tela.caixas.isEmpty());
+    EXPECT_EQ(PastaPrograma, pasta->caminho());
+    EXPECT_EQ(QDir::currentPath(), QDir(pasta->caminho()).canonicalPath());
+    EXPECT_EQ(Arquivo_Ajuda, pasta->arquivo("VORN2009V21.chm"));
+    EXPECT_EQ(Declaracao_Atual.In_Declaracao, 0);
+    EXPECT_EQ(Versao_Programa, QStringLiteral("210"));
+    EXPECT_EQ(VersaoBanco, QStringLiteral("VORN2009V21210"));
+    EXPECT_EQ(Reserva_Header, QStringLiteral("   "));
+    EXPECT_EQ(Data_Versao, QStringLiteral("22/09/2009"));
+    EXPECT_EQ(AnoCalendarioAtual, QStringLiteral("2008"));
+    EXPECT_EQ(AnoExercicioAtual, QStringLiteral("2009"));
+    EXPECT_EQ(Modo_Edicao, QStringLiteral("Edicao"));
+    EXPECT_EQ(Meses[0], QStringLiteral(" Dezembro"));
+    EXPECT_EQ(Meses[3], QStringLiteral("    Março"));
+    EXPECT_EQ(Meses[13], QStringLiteral("  Janeiro"));
+    for (const QString& m : Meses)
+        EXPECT_EQ(m.size(), 9);
+
+    // Recovery ran before the count: the pair 1/2 settled on row 2, row 4 deleted.
+    EXPECT_EQ(declaracoes, 2);
+    EXPECT_EQ(Banco_Dados.Valor("Select Count(*) from DECLARACAO").toInt(), 2);
+    EXPECT_EQ(
+        Banco_Dados.Valor("Select In_Operacao from DECLARACAO Where In_Declaracao = 2").toInt(), 0);
+
+    EXPECT_EQ(Tab_Fichas.size(), Ult_Tab_Fichas + 2);
+    EXPECT_TRUE(QFileInfo(pasta->arquivo("Declaracoes Gravadas")).isDir());
+
+    // Only the two missing municipalities were added, code, name and UF in place.
+    EXPECT_EQ(Banco_Dados
+                  .Valor("Select Count(*) from CB_MUNICIPIO Where Co_Municipio In "
+                         "('1178', '1184', '1186', '1188')")
+                  .toInt(),
+              4);
+    EXPECT_EQ(
+        Banco_Dados
+            .Valor(
+                "Select No_Municipio || '/' || Co_Uf from CB_MUNICIPIO Where Co_Municipio = '1186'")
+            .toString(),
+        QStringLiteral("ITANHANGA/MT"));
+    const int municipios = Banco_Dados.Valor("Select Count(*) from CB_MUNICIPIO").toInt();
+    Atualiza_Municipios();
+    EXPECT_EQ(Banco_Dados.Valor("Select Count(*) from CB_MUNICIPIO").toInt(), municipios);
+
+    // A second start while this one runs is refused.
+    TelaGravada outra;
+    DefineTela(&outra);
+    EXPECT_NE(Inicia_Programa(ambiente, pasta->caminho()), 0);
+    ASSERT_EQ(outra.caixas.size(), 1);
+    EXPECT_EQ(outra.caixas[0].texto,
+              QStringLiteral("Já existe uma seção aberta para o aplicativo. "));
+}
+
+TEST_F(Inicio, TelaEstreitaAvisaESegue) {
+    const QString aviso =
+        QStringLiteral("É recomendável que o monitor de vídeo esteja configurado para: \r\n"
+                       "    Resolução de 800 x 600 pixels (fontes pequenas) e, no mínimo, "
+                       "com 256 cores.");
+    for (const auto& [largura, avisos] : {std::pair{800, 0}, {799, 1}}) {
+        SCOPED_TRACE(largura);
+        tela = TelaGravada();
+        ambiente.largura = largura;
+        ASSERT_EQ(Inicia_Programa(ambiente, pasta->caminho()), 0);
+        ASSERT_EQ(tela.caixas.size(), avisos);
+        if (avisos) {
+            EXPECT_EQ(tela.caixas[0].texto, aviso);
+            EXPECT_EQ(tela.caixas[0].estilo, vbCritical);
+        }
+        Libera_Instancia();
+    }
+}
+
+TEST_F(Inicio, CompactacaoInterrompidaDeixaOBancoCompleto) {
+    AlteraBanco("Insert into DECLARACAO (Nu_CNPJ) VALUES('11222333000181'), ('33000167000101')");
+    // A copy left half written by a compaction that stopped: it is discarded.
+    QFile resto(pasta->arquivo("NwVORN2009V21.MDB"));
+    ASSERT_TRUE(resto.open(QIODevice::WriteOnly));
+    resto.write("SQLite format 3");
+    resto.close();
+
+    ASSERT_EQ(Inicia(), 0) << tela.Textos().join("|").toStdString();
+    EXPECT_FALSE(QFileInfo::exists(pasta->arquivo("NwVORN2009V21.MDB")));
+    EXPECT_EQ(declaracoes, 2);
+}
+
+TEST_F(Inicio, CompactacaoQueFalhaNaoTocaOBanco) {
+    AlteraBanco("Insert into DECLARACAO (Nu_CNPJ) VALUES('11222333000181'), ('33000167000101')");
+    // A folder in the way of the compacted copy: it can be neither removed nor written.
+    ASSERT_TRUE(QDir(pasta->caminho()).mkpath("NwVORN2009V21.MDB/ocupada"));
+    const QString antes = Estado();
+
+    EXPECT_NE(Inicia(), 0);
+    ASSERT_EQ(tela.caixas.size(), 1);
+    EXPECT_TRUE(tela.caixas[0].texto.startsWith(
+        QStringLiteral("Não foi possível reparar o Banco de Dados!\rErro numero: ")));
+    Libera_Instancia();
+    EXPECT_EQ(Estado().toStdString(), antes.toStdString());
+    EXPECT_EQ(pasta->abre().Valor("Select Count(*) from DECLARACAO").toInt(), 2);
+}
+
+TEST_F(Inicio, PastaDeDeclaracoesGravadasExistenteFicaComoEsta) {
+    ASSERT_TRUE(QDir(pasta->caminho()).mkpath("Declaracoes Gravadas"));
+    QFile entregue(pasta->arquivo("Declaracoes Gravadas/11222333000181-VORN-2009-2008-ORIGI.dec"));
+    ASSERT_TRUE(entregue.open(QIODevice::WriteOnly));
+    entregue.write("HEADER");
+    entregue.close();
+
+    ASSERT_EQ(Inicia(), 0);
+    EXPECT_TRUE(QFileInfo::exists(entregue.fileName()));
+    EXPECT_EQ(QDir(pasta->arquivo("Declaracoes Gravadas")).entryList(QDir::Files).size(), 1);
+}
+
+} // namespace

@@ -1,0 +1,239 @@
+// Messages by code and the reporting of file and device errors.
+
+#include "data/banco_dados.h"
+#include "duplos.h"
+#include "shell/mensagens.h"
+#include "support/banco_teste.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Records, with each box, whether Mensagem said it was showing one.
+class TelaDeMensagem : public TelaGravada {
+  public:
+    QList<bool> exibindo;
+    int Caixa(const QString& texto, int estilo, const QString& titulo) override {
+        exibindo.append(Exibindo_Mensagem);
+        return TelaGravada::Caixa(texto, estilo, titulo);
+    }
+};
+
+class Mensagens : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        Banco_Dados = pasta.abre();
+        Banco_Dados.Execute(QStringLiteral(
+            "Insert into CB_MENSAGENS (CO_MENSAGEM, IN_MENSAGEM, No_Mensagem) VALUES "
+            "('TST001', '2', '#1 e #1##fim'), ('TST002', '2', '#4#3#2#1 #5 #0'), ('TST003', '4', "
+            "'Sem valores')"));
+        DefineTela(&tela);
+        Modo_Edicao = QStringLiteral("Menu");
+        Mensagem_Habilitada = false;
+        Titulo_Aplicativo = QStringLiteral("VORN 2009 V2.1");
+        Navegacao = {[this](bool h) { navegacao << (h ? "libera" : "trava"); },
+                     [this] { navegacao << "marca"; }};
+    }
+    void TearDown() override {
+        Banco_Dados.Close();
+        DefineTela(nullptr);
+        Navegacao = {};
+        Modo_Edicao.clear();
+    }
+    teste::PastaPrograma pasta;
+    TelaDeMensagem tela;
+    QStringList navegacao;
+};
+
+TEST_F(Mensagens, ComposicaoDoTexto) {
+    const ParametroMensagem nenhum = std::nullopt;
+    const struct {
+        const char* caso;
+        const char* codigo;
+        ParametroMensagem p1, p2, p3, p4;
+        const char* explicito;
+        QString texto;
+    } casos[] = {
+        {"a placeholder twice and one break", "TST001", QString("X"), nenhum, nenhum, nenhum, "",
+         "X e X\r\nfim"},
+        {"a value that holds #1 is put in once", "TST001", QString("#1"), nenhum, nenhum, nenhum,
+         "", "#1 e #1\r\nfim"},
+        {"a value that holds ## breaks the line", "TST001", QString("a##b"), nenhum, nenhum, nenhum,
+         "", "a\r\nb e a\r\nb\r\nfim"},
+        {"p1 missing: nothing is replaced", "TST001", nenhum, QString("Y"), nenhum, nenhum, "",
+         "#1 e #1\r\nfim"},
+        {"four values; #5 and #0 stay", "TST002", QString("a"), QString("b"), QString("c"),
+         QString("d"), "", "dcba #5 #0"},
+        {"values up to the first missing one", "TST002", QString("a"), QString("b"), nenhum,
+         QString("d"), "", "#4#3ba #5 #0"},
+        {"numbers as the program writes them", "TST002", 1234.5, 7, nenhum, nenhum, "",
+         "#4#371234,5 #5 #0"},
+        {"an explicit text replaces the catalogue", "TST003", QString("v"), nenhum, nenhum, nenhum,
+         "Texto #1##próprio", "Texto v\r\npróprio"},
+        {"an explicit text of blanks is ignored", "TST003", nenhum, nenhum, nenhum, nenhum, "   ",
+         "Sem valores"},
+        {"a code not in the catalogue", "123456", nenhum, nenhum, nenhum, nenhum, "",
+         "**** Mensagem não disponível **** \r\n Código: 123456"},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(Compoe_Mensagem(QString::fromLatin1(c.codigo), c.p1, c.p2, c.p3, c.p4,
+                                  QString::fromUtf8(c.explicito)),
+                  c.texto)
+            << c.caso;
+}
+
+TEST_F(Mensagens, CaixaConformeOModoDeEdicao) {
+    const struct {
+        const char* caso;
+        const char* modoEdicao;
+        bool habilitada;
+        std::optional<QString> modoLista;
+        bool mostra;
+        int resultado;
+        QStringList navegacao;
+    } casos[] = {
+        {"menu command", "Menu", false, std::nullopt, true, vbNo, {}},
+        {"editing, not enabled",
+         "Edicao",
+         false,
+         std::nullopt,
+         false,
+         0,
+         {"trava", "libera", "marca"}},
+        {"editing, enabled",
+         "Edicao",
+         true,
+         std::nullopt,
+         true,
+         vbNo,
+         {"trava", "libera", "marca"}},
+        {"editing, list in GRID",
+         "Edicao",
+         true,
+         QString("GRID"),
+         true,
+         vbNo,
+         {"trava", "libera", "marca"}},
+        {"editing, list adding a row", "Edicao", true, QString("INCLUIR"), true, vbNo, {"trava"}},
+        {"editing, list changing a row, not enabled",
+         "Edicao",
+         false,
+         QString("ALTERAR"),
+         false,
+         0,
+         {"trava"}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        tela.caixas.clear();
+        tela.exibindo.clear();
+        tela.respostas = {vbNo};
+        navegacao.clear();
+        Modo_Edicao = QLatin1String(c.modoEdicao);
+        Mensagem_Habilitada = c.habilitada;
+
+        EXPECT_EQ(Mensagem(QStringLiteral("TST001"), vbYesNo + vbQuestion,
+                           QStringLiteral("Ficha 01"), QString("x"), std::nullopt, std::nullopt,
+                           std::nullopt, c.modoLista),
+                  c.resultado);
+        ASSERT_EQ(tela.caixas.size(), c.mostra ? 1 : 0);
+        if (c.mostra) {
+            EXPECT_EQ(tela.caixas[0].texto, QStringLiteral("x e x\r\nfim"));
+            EXPECT_EQ(tela.caixas[0].estilo, vbYesNo + vbQuestion);
+            EXPECT_EQ(tela.caixas[0].titulo, QStringLiteral("VORN 2009 V2.1"));
+            EXPECT_TRUE(tela.exibindo[0]);
+        }
+        EXPECT_EQ(navegacao, c.navegacao);
+        EXPECT_FALSE(Exibindo_Mensagem);
+    }
+}
+
+TEST_F(Mensagens, ImpressaoDoReciboNaoDisponivelNaEdicao) {
+    Modo_Edicao = QStringLiteral("Edicao");
+    Mensagem_Habilitada = true;
+    const QString pergunta = QStringLiteral("Deseja imprimir o recibo agora?");
+
+    tela.respostas = {vbYes};
+    EXPECT_EQ(Mensagem(QString(), vbYesNo + vbQuestion, QString(), std::nullopt, std::nullopt,
+                       std::nullopt, std::nullopt, std::nullopt, pergunta),
+              vbNo);
+    ASSERT_EQ(tela.caixas.size(), 2);
+    EXPECT_EQ(tela.caixas[1].texto, QStringLiteral("Impressão não disponível"));
+    EXPECT_EQ(tela.caixas[1].estilo, vbOKOnly);
+
+    // Outside edit mode the answer stands.
+    Modo_Edicao = QStringLiteral("Menu");
+    tela.caixas.clear();
+    tela.respostas = {vbYes};
+    EXPECT_EQ(Mensagem(QString(), vbYesNo + vbQuestion, QString(), std::nullopt, std::nullopt,
+                       std::nullopt, std::nullopt, std::nullopt, pergunta),
+              vbYes);
+    EXPECT_EQ(tela.caixas.size(), 1);
+}
+
+TEST_F(Mensagens, ErrosDeArquivoPorCodigo) {
+    ModuloAtual = QStringLiteral("Importação");
+    RotinaAtual = QStringLiteral("(LerR01)");
+    const struct {
+        int numero;
+        int resposta;
+        const char* codigo; // null: no catalogue box
+        int estilo;
+        int resultado;
+    } casos[] = {
+        {52, vbRetry, "990052", 37, vbRetry},
+        {68, vbCancel, "990068", 37, vbCancel},
+        {71, vbRetry, "990071", 37, vbRetry},
+        {75, vbRetry, "990075", 37, vbRetry},
+        {57, vbRetry, "990057", 21, vbRetry},
+        {61, vbCancel, "990061", 21, vbCancel},
+        {64, vbRetry, "990064", 21, vbRetry},
+        {1000, vbRetry, "991000", 21, vbRetry},
+        // Away from a diskette drive, permission denied has its own text.
+        {70, vbRetry, "991070", 21, vbRetry},
+        {55, vbOK, "990055", 16, vbNo},
+        {482, vbOK, "990482", 16, vbNo},
+        {3163, vbOK, "993163", 16, vbNo},
+        {62, vbOK, "999993", 16, vbOK},
+        // Database errors are the caller's to report.
+        {3022, vbOK, nullptr, 0, ErroDoChamador},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.numero);
+        tela.caixas.clear();
+        tela.respostas = {c.resposta};
+        EXPECT_EQ(Trata_Erro_Arquivo(c.numero, QStringLiteral("descrição")), c.resultado);
+        if (!c.codigo) {
+            EXPECT_TRUE(tela.caixas.isEmpty());
+            continue;
+        }
+        ASSERT_EQ(tela.caixas.size(), 1);
+        // The text is the catalogue's own: every code the table can show is there.
+        const QString texto = Obtem_Mensagem(QLatin1String(c.codigo));
+        EXPECT_FALSE(texto.startsWith(QStringLiteral("****"))) << c.codigo;
+        EXPECT_EQ(tela.caixas[0].texto, Compoe_Mensagem(QLatin1String(c.codigo)));
+        EXPECT_EQ(tela.caixas[0].estilo, c.estilo);
+    }
+    EXPECT_FALSE(Obtem_Mensagem(QStringLiteral("990070")).startsWith(QStringLiteral("****")));
+
+    // Any other error is shown here, captioned with the running area and routine.
+    tela.caixas.clear();
+    EXPECT_EQ(Trata_Erro_Arquivo(9, QStringLiteral("Índice fora do intervalo")), ErroRelatado);
+    ASSERT_EQ(tela.caixas.size(), 1);
+    EXPECT_EQ(tela.caixas[0].texto, QStringLiteral("Índice fora do intervalo - 9"));
+    EXPECT_EQ(tela.caixas[0].titulo, QStringLiteral("Importação - (LerR01)"));
+    EXPECT_EQ(tela.caixas[0].estilo, vbCritical);
+}
+
+TEST_F(Mensagens, TrataErroRelataSoOPrimeiro) {
+    bool cancela = false;
+    tela.ampulheta = true;
+    Trata_Erro(cancela, 61, QStringLiteral("Disco cheio"));
+    EXPECT_TRUE(cancela);
+    EXPECT_FALSE(tela.ampulheta);
+    Trata_Erro(cancela, 57, QStringLiteral("Erro de E/S"));
+    ASSERT_EQ(tela.caixas.size(), 1);
+    EXPECT_EQ(tela.caixas[0].texto, Compoe_Mensagem(QStringLiteral("990061")));
+}
+
+} // namespace
