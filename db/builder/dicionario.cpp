@@ -1,4 +1,5 @@
 #include "dicionario.h"
+#include "tabelas_valores.h"
 
 #include "sheets/formula.h"
 #include "sheets/montagem.h"
@@ -66,6 +67,10 @@ struct Linha {
     bool chave = false; // part of the record key
     QString coluna;     // the table column the field fills
     int largura = 0;
+    // Widths of one delivery field per value column ("largura=5,14"): the line's own
+    // field carries column 1 and a file-only row follows for each further column.
+    std::array<int, 3> larguraColuna{};
+    int soColuna = -1; // a field of one value column only (format 0 in the others)
     // computed
     int ordem = 0;
     int inicio = 0;
@@ -86,6 +91,8 @@ struct Ficha {
     QStringList chaves;
     std::array<QString, 3> cabecalho;
     bool registro = false;
+    int limite = 0; // rows a bound list sheet may hold (Nu_Max_Linhas; 0 no limit)
+    int captacaoCampos = 6; // capture type of the mapped fields of a record ("captacao")
     QList<Linha> campos; // "campo" directives: fields before the lines
     QList<Linha> linhas; // rows in Nu_Linha_Corrida order (layout rows added later)
     // computed
@@ -138,6 +145,32 @@ bool LeInteiro(const QString& t, int& v) {
 
 QString ColunaDaLinha(int item) {
     return QStringLiteral("Linha_%1").arg(item, 2, 10, QLatin1Char('0'));
+}
+
+// A delivery-file record that is no sheet ("R88", "T9"): its code begins with a
+// letter, so it sorts after every sheet code and the loader of the sheet tables, which
+// stops at the first code that is not a sheet number, never reaches it.
+bool RegistroAvulso(const QString& codigo) {
+    static const QRegularExpression re(QStringLiteral("^[A-Z][A-Z0-9]{1,3}$"));
+    return re.match(codigo).hasMatch();
+}
+
+// The table column that the writer and the import read after column p of a record:
+// the records of sheets 19, 51A and 51B pass over columns that no field fills.
+int ProximaColunaTabela(const QString& codigo, int p) {
+    if (codigo == QLatin1String("19") && p == 5)
+        return 7; // one field fills two flag columns
+    if (codigo.startsWith(QLatin1String("51")) && p == 7)
+        return 12;
+    if (codigo == QLatin1String("51B") && p == 12)
+        return 15;
+    return p + 1;
+}
+
+// Grid rows that the engine loads: 61A and 61B load their first ten lines only and
+// answer the later ones with option buttons, so the grid bounds come from those ten.
+int LinhasDaGrade(const QString& codigo) {
+    return codigo == QLatin1String("61A") || codigo == QLatin1String("61B") ? 10 : 1 << 30;
 }
 
 bool Leitor::leCelula(Ficha& f, int n, const QString& texto, Celula& c) {
@@ -219,6 +252,16 @@ bool Leitor::leOpcoes(Ficha& f, int n, const QString& texto, Linha& l) {
                 return false;
             }
         } else if (chave == QLatin1String("largura")) {
+            if (numeros.size() > 1) {
+                if (numeros.size() != f.colunas || l.item <= 0) {
+                    erro(f.arquivo, n,
+                         QStringLiteral("opção '%1': uma largura, ou uma por coluna numa linha numerada")
+                             .arg(p));
+                    return false;
+                }
+                for (int s = 0; s < f.colunas; ++s)
+                    l.larguraColuna[s] = numeros[s];
+            }
             l.largura = numeros.first();
         } else {
             erro(f.arquivo, n, QStringLiteral("opção desconhecida '%1'").arg(chave));
@@ -283,6 +326,21 @@ std::optional<Ficha> Leitor::leFicha(const QString& caminho, const QString& rela
                     valida = false;
                 }
                 (diretiva == QLatin1String("pasta") ? f.pasta : f.colunas) = x;
+            } else if (diretiva == QLatin1String("limite")) {
+                // The row limit of a list sheet that has no grid lines.
+                if (!LeInteiro(valor, f.limite) || f.limite < 0) {
+                    erro(relativo, n, QStringLiteral("'limite' precisa de um número"));
+                    valida = false;
+                }
+            } else if (diretiva == QLatin1String("captacao")) {
+                // The capture type that the import's capture check reads in column 1
+                // of the record's mapped fields: 1 for the fields the user types in a
+                // list window; 6 (the default) leaves them not entered.
+                if (!LeInteiro(valor, f.captacaoCampos) ||
+                    (f.captacaoCampos != 1 && f.captacaoCampos != 6)) {
+                    erro(relativo, n, QStringLiteral("'captacao' dos campos do registro é 1 ou 6"));
+                    valida = false;
+                }
             } else if (diretiva.startsWith(QLatin1String("cabecalho")) && diretiva.size() == 10 &&
                        diretiva[9] >= QLatin1Char('1') && diretiva[9] <= QLatin1Char('3')) {
                 // Inner blanks are kept: they align the pieces of a printed heading.
@@ -306,7 +364,11 @@ std::optional<Ficha> Leitor::leFicha(const QString& caminho, const QString& rela
                     continue;
                 }
                 l.texto = c[0];
-                l.coluna = c[3];
+                // "chave": a part of the record's key that the writer puts after the
+                // period key (the establishment of sheets 21 and 22, the slot of 29A's
+                // answer in a 29B record); no table column is read for it.
+                l.chave = c[3] == QLatin1String("chave");
+                l.coluna = l.chave ? QString() : c[3];
                 for (Celula& s : l.slot)
                     s.formato = formato;
                 f.campos.append(l);
@@ -434,16 +496,37 @@ void Verificador::verifica() {
 }
 
 void Verificador::cabecalho(const Ficha& f) {
-    static const QRegularExpression codigo(QStringLiteral("^[0-9]{2}[A-Z]{0,2}$"));
-    if (!codigo.match(f.codigo).hasMatch())
+    // Sheet numbers run from 01 to 64: the loader of the sheet tables stops at the
+    // first code that is not one of them.
+    static const QRegularExpression codigo(QStringLiteral("^(0[1-9]|[1-5][0-9]|6[0-4])[A-Z]{0,2}$"));
+    const bool avulso = RegistroAvulso(f.codigo);
+    if (!avulso && !codigo.match(f.codigo).hasMatch())
         erro(f, f.fonte(QStringLiteral("ficha")),
-             QStringLiteral("código de ficha '%1' inválido").arg(f.codigo));
+             QStringLiteral("código de ficha '%1' inválido: duas cifras de 01 a 64 e a variante, "
+                            "ou uma letra no início para um registro que não é ficha")
+                 .arg(f.codigo));
     QString esperado = QStringLiteral("%1.txt").arg(f.codigo);
     if (!f.arquivo.endsWith(QLatin1Char('/') + esperado))
         erro(f, f.fonte(QStringLiteral("ficha")),
              QStringLiteral("a ficha %1 deve estar no arquivo %2").arg(f.codigo, esperado));
     if (porCodigo_.value(f.codigo) != &f)
         erro(f, f.fonte(QStringLiteral("ficha")), QStringLiteral("ficha %1 repetida").arg(f.codigo));
+    if (avulso) {
+        // A record that is no sheet has only its layout; without a folder it stays
+        // out of the sheet table, and so out of every declaration's sheet list.
+        if (f.fonteDiretiva.contains(QStringLiteral("pasta")))
+            erro(f, f.fonte(QStringLiteral("pasta")),
+                 QStringLiteral("o registro %1 não é ficha e não tem pasta").arg(f.codigo));
+        if (!f.registro || f.temLinhas())
+            erro(f, f.fonte(QStringLiteral("ficha")),
+                 QStringLiteral("o registro %1 traz só a seção 'registro'").arg(f.codigo));
+        if (f.titulo.isEmpty())
+            erro(f, f.fonte(QStringLiteral("titulo")), QStringLiteral("falta o título"));
+        if (f.periodo != QLatin1String("G"))
+            erro(f, f.fonte(QStringLiteral("periodo")),
+                 QStringLiteral("o registro %1 não tem períodos: 'periodo G'").arg(f.codigo));
+        return;
+    }
     if (!d_.pastas.contains(f.pasta))
         erro(f, f.fonte(QStringLiteral("pasta")),
              QStringLiteral("pasta %1 não existe em DIC_PASTAS").arg(f.pasta));
@@ -459,6 +542,9 @@ void Verificador::cabecalho(const Ficha& f) {
     if (!periodos.contains(f.periodo))
         erro(f, f.fonte(QStringLiteral("periodo")),
              QStringLiteral("período '%1' não é A, T, M, TA nem G").arg(f.periodo));
+    if (f.limite > 0 && f.temLinhas())
+        erro(f, f.fonte(QStringLiteral("limite")),
+             QStringLiteral("'limite' é das fichas de lista; as linhas dão Nu_Max_Linhas"));
     if (!f.temLinhas())
         return;
     std::optional<sheets::Montagem> m = sheets::MontagemDaFicha(f.codigo);
@@ -474,6 +560,12 @@ void Verificador::cabecalho(const Ficha& f) {
     case sheets::Periodo::Trimestral: periodo = QStringLiteral("T"); break;
     default: periodo = QStringLiteral("A"); break;
     }
+    // The rows of an annual sheet whose values hang from an establishment or a
+    // company are made with that parent, not among the declaration's blank period
+    // rows, which the kinds M, T, A and TA call for: such a sheet is of kind G.
+    const QString pai = ColunaPaiDaFicha(f.codigo);
+    if (periodo == QLatin1String("A") && pai != QLatin1String("In_Declaracao"))
+        periodo = QStringLiteral("G");
     if (f.periodo != periodo)
         erro(f, f.fonte(QStringLiteral("periodo")),
              QStringLiteral("a ficha %1 é montada com período %2").arg(f.codigo, periodo));
@@ -485,9 +577,9 @@ void Verificador::cabecalho(const Ficha& f) {
     if (f.tabela.isEmpty() || f.chaves.isEmpty())
         erro(f, f.fonte(QStringLiteral("tabela")),
              QStringLiteral("uma ficha de linhas precisa de 'tabela' e 'chaves'"));
-    else if (f.chaves.first() != QLatin1String("In_Declaracao"))
+    else if (f.chaves.first() != pai)
         erro(f, f.fonte(QStringLiteral("chaves")),
-             QStringLiteral("a primeira chave da tabela de valores é In_Declaracao"));
+             QStringLiteral("a primeira chave da tabela de valores é %1").arg(pai));
     for (int s = 0; s < f.colunas; ++s)
         if (f.colunas > 1 && f.cabecalho[s].isEmpty())
             erro(f, f.fonte(QStringLiteral("colunas")),
@@ -696,8 +788,34 @@ void Calcula(Ficha& f) {
         }
         todas += f.campos;
     }
-    todas += f.linhas;
+    for (const Linha& l : std::as_const(f.linhas)) {
+        todas.append(l);
+        if (l.larguraColuna[0] == 0)
+            continue;
+        // One field per value column: the line's own field is that of column 1; each
+        // further column gets a file-only row that no table column backs (the writer
+        // and the import pass over the other column's field by the sheet's rule).
+        todas.last().largura = l.larguraColuna[0];
+        todas.last().soColuna = 0;
+        for (int s = 1; s < f.colunas; ++s) {
+            Linha x;
+            x.fonte = l.fonte;
+            x.campo = true;
+            x.apresentacao = 3;
+            x.texto = l.texto;
+            x.largura = l.larguraColuna[s];
+            x.soColuna = s;
+            const Celula& c = l.slot[s];
+            x.slot[s].formato = c.formato >= 0 ? c.formato
+                                : TemValor(c.captacao) ? kFormatoValor
+                                                       : kFormatoZeros;
+            todas.append(x);
+        }
+    }
     f.linhas = todas;
+    for (Linha& l : f.linhas)
+        if (f.registro && l.campo && !l.chave && !l.coluna.isEmpty())
+            l.slot[0].captacao = f.captacaoCampos;
 
     int ordem = 0, posicao = 1, mapeados = 0;
     bool chaveAcabou = false;
@@ -728,6 +846,8 @@ void Calcula(Ficha& f) {
             const Celula& c = l.slot[s];
             if (s >= porPeriodo)
                 l.formatos[s] = kFormatoNenhum;
+            else if (l.soColuna >= 0 && s != l.soColuna)
+                l.formatos[s] = kFormatoNenhum;
             else if (c.formato >= 0)
                 l.formatos[s] = c.formato;
             else
@@ -750,30 +870,40 @@ void Calcula(Ficha& f) {
     if (mapeados > 0 && !f.chaves.isEmpty()) {
         int indice = static_cast<int>(f.chaves.indexOf(primeiraColuna));
         f.priTabela = indice >= 0 ? indice : static_cast<int>(f.chaves.size());
-        f.ultTabela = f.priTabela + mapeados - 1;
+        f.ultTabela = f.priTabela;
+        for (int i = 1; i < mapeados; ++i)
+            f.ultTabela = ProximaColunaTabela(f.codigo, f.ultTabela);
     }
 
     // Grid bounds: periods times slots after the text and symbol columns.
     int periodos = f.periodo == QLatin1String("M") ? 12
-                   : f.periodo == QLatin1String("A") ? 1
+                   : f.periodo == QLatin1String("A") || f.periodo == QLatin1String("G") ? 1
                    : (f.periodo == QLatin1String("T") || f.periodo == QLatin1String("TA")) ? 4
                                                                                             : 0;
-    if (!f.temLinhas())
+    if (!f.temLinhas()) {
+        f.maxLinhas = f.limite;
         return;
+    }
     f.maxColunas = periodos * f.colunas + 1;
     int linha = 0;
+    const int linhasGrade = LinhasDaGrade(f.codigo);
+    // Row 0 is a real row: "found" is kept apart from the row found.
+    std::array<bool, 3> achouUtil{}, achouFoco{};
     for (const Linha& l : f.linhas) {
         if (l.apresentacao != 0 && l.apresentacao != 1)
             continue;
-        for (int s = 0; s < f.colunas; ++s) {
+        for (int s = 0; s < f.colunas && linha < linhasGrade; ++s) {
             int captacao = l.slot[s].captacao;
             if (TemValor(captacao)) {
-                if (f.ultUtil[s] == 0 && f.priUtil[s] == 0)
+                if (!achouUtil[s])
                     f.priUtil[s] = linha;
+                achouUtil[s] = true;
                 f.ultUtil[s] = linha;
             }
-            if (captacao == 1 && f.foco[s] == 0)
+            if (captacao == 1 && !achouFoco[s]) {
                 f.foco[s] = linha;
+                achouFoco[s] = true;
+            }
         }
         ++linha;
     }
@@ -781,7 +911,7 @@ void Calcula(Ficha& f) {
     for (int s = 0; s < f.colunas; ++s) {
         f.priCol[s] = 2 + s;
         f.ultCol[s] = f.maxColunas;
-        if (f.foco[s] == 0)
+        if (!achouFoco[s])
             f.foco[s] = f.priUtil[s];
         f.ultUtil[s] = qMax(1, f.ultUtil[s]);
     }
@@ -800,7 +930,7 @@ void Grava(Contexto& ctx, const Ficha& f) {
             "Ds_Cabec_Col2, Ds_Cabec_Col3, No_Tabela, Nu_Tamanho_Registro, Nu_Pri_Cpo_Tabela, "
             "Nu_Ult_Cpo_Tabela, Nu_Pri_Cpo_Layout, Nu_Ult_Cpo_Layout, Nu_Qtd_Colunas) VALUES "
             "(?,?,?,?,?,?,?, ?,?,?,?,?, ?,?,?,?,?, ?,?,?,?,?, ?,?,?,?, ?,?,?,?,?,?)"),
-        {f.codigo, f.periodo, f.titulo, f.impressao, f.pasta, f.maxColunas, f.maxLinhas,
+        {f.codigo, f.periodo, f.titulo, f.impressao, qMax(0, f.pasta), f.maxColunas, f.maxLinhas,
          f.priCol[0], f.ultCol[0], f.priUtil[0], f.ultUtil[0], f.foco[0],
          f.priCol[1], f.ultCol[1], f.priUtil[1], f.ultUtil[1], f.foco[1],
          f.priCol[2], f.ultCol[2], f.priUtil[2], f.ultUtil[2], f.foco[2],
@@ -964,18 +1094,22 @@ void ConfereTabelasValores(Contexto& ctx) {
                          .arg(f.tabela, mapeados.first()->coluna));
             continue;
         }
-        for (int i = 0; i < mapeados.size(); ++i)
-            if (colunas.value(pri + i) != mapeados[i]->coluna.toLower())
+        int p = pri;
+        for (int i = 0; i < mapeados.size(); ++i) {
+            if (i > 0)
+                p = ProximaColunaTabela(f.codigo, p);
+            if (colunas.value(p) != mapeados[i]->coluna.toLower())
                 ctx.erro(f.arquivo, mapeados[i]->fonte,
                          QStringLiteral("o campo %1 do registro lê a coluna %2 da tabela %3, "
                                         "que é '%4', não %5")
                              .arg(mapeados[i]->ordem)
-                             .arg(pri + i)
-                             .arg(f.tabela, colunas.value(pri + i), mapeados[i]->coluna));
+                             .arg(p)
+                             .arg(f.tabela, colunas.value(p), mapeados[i]->coluna));
+        }
         if (f.chaves.isEmpty())
             ctx.banco.Execute(QStringLiteral("UPDATE DIC_FICHAS SET Nu_Pri_Cpo_Tabela = ?, "
                                              "Nu_Ult_Cpo_Tabela = ? WHERE Nu_Ficha = ?"),
-                              {pri, pri + static_cast<int>(mapeados.size()) - 1, f.codigo});
+                              {pri, p, f.codigo});
     }
 }
 

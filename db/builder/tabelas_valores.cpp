@@ -105,6 +105,10 @@ QString TabelaGerada::ddl() const {
         .arg(nome, partes.join(QStringLiteral(",\n    ")));
 }
 
+QString ColunaPaiDaFicha(const QString& codigo) {
+    return PaiDaFicha(NumeroFicha(codigo)).coluna;
+}
+
 bool FichaGenerica(const QString& codigo) {
     static const QSet<int> numeros = {4,  5,  6,  8,  9,  10, 11, 12, 13, 14, 15,
                                       16, 17, 18, 21, 22, 27, 29, 35, 36, 37, 38,

@@ -34,6 +34,11 @@ struct TabelaGerada {
 // table of lines (the generic sheets, the IPI sheets 21 and 22 and sheet 35).
 bool FichaGenerica(const QString& codigo);
 
+// The first key of a generic sheet's value table: In_Declaracao, or the parent row
+// that the values hang from and are made with (In_Seq_Estabelecimento for the IPI
+// sheets 21 and 22, In_Seq_Empresa for sheet 35).
+QString ColunaPaiDaFicha(const QString& codigo);
+
 // The tables that DIC_FICHAS and DIC_LINHAS of ctx.banco call for; faults of the
 // dictionary (a line that is text in one variant and a number in another, variants
 // of one table that disagree on their keys) go to ctx.erro.

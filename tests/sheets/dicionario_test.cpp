@@ -129,6 +129,21 @@ const Recusa kRecusas[] = {
     {"transporte-codificado-sem-regra", "fichas/09AR.txt", 14, "não há regra para a linha 1"},
     {"simbolo-sem-papel", "DIC_SIMBOLO.tsv", 0, "falta o símbolo 2"},
     {"tabela-em-outra-ordem", "fichas/09AR.txt", 15, "'linha_03', não Linha_02"},
+    // A record that is no sheet stays out of the folders, so out of the sheet table.
+    {"registro-avulso-com-pasta", "fichas/R88.txt", 2, "não tem pasta"},
+    // The loader of the sheet tables stops at the first number above 64.
+    {"ficha-acima-de-64", "fichas/65.txt", 1, "'65' inválido"},
+    // The record of 51A passes over four table columns after its fifth field.
+    {"registro-le-colunas-que-o-leitor-pula", "fichas/51A.txt", 18,
+     "coluna 12 da tabela PJ_SOCIOS, que é 'va_trabalho', não Va_Percentual"},
+    // Sheet 21 keeps its values with the establishment: no blank period rows, and the
+    // establishment heads its value table.
+    {"ficha-de-estabelecimento-com-periodo-anual", "fichas/21.txt", 3, "montada com período G"},
+    {"ficha-de-estabelecimento-com-periodo-anual", "fichas/21.txt", 8,
+     "primeira chave da tabela de valores é In_Seq_Estabelecimento"},
+    // The row limit belongs to the list sheets; a line sheet's rows come from its lines.
+    {"limite-em-ficha-de-linhas", "fichas/06A.txt", 8, "'limite' é das fichas de lista"},
+    {"largura-por-coluna-em-ficha-de-uma-coluna", "fichas/06A.txt", 13, "uma por coluna"},
 };
 
 TEST(Dicionario, CadaVerificacaoRecusaSeuDefeito) {
@@ -142,6 +157,62 @@ TEST(Dicionario, CadaVerificacaoRecusaSeuDefeito) {
                 achou = true;
         EXPECT_TRUE(achou) << r.caso << " gave:\n" << f.textoErros().toStdString();
     }
+}
+
+// A part of the key after the period key (the establishment of sheet 21) comes before
+// the first field, and the lines follow it; a line with one field per value column
+// (sheet 27) gets a field of its own width for each column, each written only in its
+// column, and only the first reads the table.
+TEST(Dicionario, CamposDeChaveEUmCampoPorColuna) {
+    DicionarioFixture f(QStringLiteral("fichas-com-campos-de-chave-e-por-coluna"));
+    ASSERT_TRUE(f.erros().isEmpty()) << f.textoErros().toStdString();
+    struct Ficha {
+        const char* codigo;
+        int tamanho, priLayout, priTabela, ultTabela, maxColunas;
+    };
+    const Ficha fichas[] = {
+        {"21", 24 + 14 + 2 * 14 + 12, 9, 4, 5, 4},
+        {"27", 24 + 14 + 2 * (5 + 14) + 12, 8, 3, 5, 9},
+    };
+    for (const Ficha& e : fichas) {
+        db::Recordset fi = f.banco().OpenRecordset(
+            QStringLiteral("SELECT * FROM DIC_FICHAS WHERE Nu_Ficha = ?"), db::dbOpenSnapshot,
+            {QString::fromLatin1(e.codigo)});
+        ASSERT_FALSE(fi.Eof()) << e.codigo;
+        EXPECT_EQ(fi.Valor(QStringLiteral("Nu_Tamanho_Registro")).toInt(), e.tamanho) << e.codigo;
+        EXPECT_EQ(fi.Valor(QStringLiteral("Nu_Pri_Cpo_Layout")).toInt(), e.priLayout) << e.codigo;
+        EXPECT_EQ(fi.Valor(QStringLiteral("Nu_Pri_Cpo_Tabela")).toInt(), e.priTabela) << e.codigo;
+        EXPECT_EQ(fi.Valor(QStringLiteral("Nu_Ult_Cpo_Tabela")).toInt(), e.ultTabela) << e.codigo;
+        EXPECT_EQ(fi.Valor(QStringLiteral("Nu_Max_Colunas")).toInt(), e.maxColunas) << e.codigo;
+    }
+    struct Campo {
+        const char* ficha;
+        int ordem, item, apresentacao, inicio, tamanho, formato1, formato2;
+    };
+    const Campo campos[] = {
+        {"21", 8, 0, 3, 25, 14, 2, 2},   // the establishment, part of the key
+        {"21", 9, 1, 0, 39, 14, 11, 11},
+        {"27", 8, 1, 0, 25, 14, 20, 11}, // one field in both columns
+        {"27", 9, 2, 0, 39, 5, 11, 0},   // the percentage of column 1
+        {"27", 10, 0, 3, 44, 14, 0, 11}, // the amount of column 2
+        {"27", 11, 3, 0, 58, 5, 11, 0},
+        {"27", 12, 0, 3, 63, 14, 0, 11},
+    };
+    for (const Campo& c : campos) {
+        db::Recordset l = f.banco().OpenRecordset(
+            QStringLiteral("SELECT * FROM DIC_LINHAS WHERE Nu_Ficha = ? AND Nu_Ordem_Layout = ?"),
+            db::dbOpenSnapshot, {QString::fromLatin1(c.ficha), c.ordem});
+        ASSERT_FALSE(l.Eof()) << c.ficha << " " << c.ordem;
+        EXPECT_EQ(l.Valor(QStringLiteral("Nu_item")).toInt(), c.item) << c.ficha << " " << c.ordem;
+        EXPECT_EQ(l.Valor(QStringLiteral("In_Tipo_Apresentacao")).toInt(), c.apresentacao)
+            << c.ficha << " " << c.ordem;
+        EXPECT_EQ(l.Valor(QStringLiteral("Nu_Pos_Inicial")).toInt(), c.inicio) << c.ficha << " " << c.ordem;
+        EXPECT_EQ(l.Valor(QStringLiteral("Nu_Tamanho")).toInt(), c.tamanho) << c.ficha << " " << c.ordem;
+        EXPECT_EQ(l.Valor(QStringLiteral("Co_FormatoCol1")).toInt(), c.formato1) << c.ficha << " " << c.ordem;
+        EXPECT_EQ(l.Valor(QStringLiteral("Co_FormatoCol2")).toInt(), c.formato2) << c.ficha << " " << c.ordem;
+    }
+    // The extra field is no grid line: the grid of 27 has the three lines only.
+    EXPECT_EQ(f.banco().Valor(QStringLiteral("SELECT Nu_Max_Linhas FROM DIC_FICHAS WHERE Nu_Ficha = '27'")).toInt(), 3);
 }
 
 TEST(Dicionario, UmaRecusaNaoGravaNada) {
