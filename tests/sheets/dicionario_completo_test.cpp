@@ -255,6 +255,37 @@ const CampoNomeado kCamposNomeados[] = {
     {"64", 11, "Linha_03", 0},     {"64", 12, "Linha_04", 0},       {"64", 25, "Linha_17", 0},
     {"64", 26, "Linha_18", 0},     {"64", 40, "Linha_32", 0},       {"64", 41, "Linha_33", 0},
     {"64", 42, "Linha_34", 7},     {"64", 43, "Linha_35", 7},
+    {"19", 7, "Nu_CNPJ_Estabelecimento", 6},                       {"19", 8, "Co_Tipo_Estabelecimento", 2},
+    {"19", 9, "Co_Atividade_Economica", 7},                        {"19", 10, "In_Substituto", 1},
+    {"19", 11, "In_Escrit_Eletronico", 1},                         {"19", 12, "Da_Periodo_Inicial", 4},
+    {"19", 13, "Da_Periodo_Final", 4},
+    {"20", 9, "In_Movimento", 1},  {"20", 10, "Linha_01", 0},       {"20", 13, "Linha_04", 0},
+    {"20", 14, "In_Credor_Devedor", 1},
+    {"21", 9, "Linha_01", 0},      {"21", 17, "Linha_09", 0},       {"21", 26, "Linha_18", 0},
+    {"22", 15, "Linha_07", 0},     {"22", 19, "Linha_11", 0},       {"22", 27, "Linha_19", 0},
+    {"23", 8, "Nu_CNPJ_CPF", 14},  {"23", 10, "IN_SUBSTITUICAO_TRIBUTARIA", 1},
+    {"25", 8, "Nu_CNPJ_CPF", 14},  {"25", 10, "IN_SUBSTITUICAO_TRIBUTARIA", 1},
+    {"24", 8, "CO_CLASSIFICACAO_FISCAL", 8},                       {"24", 10, "NO_MERCADORIA_INSUMO", 0},
+    {"24", 12, "IN_SUBSTITUICAO_TRIBUTARIA", 1},
+    {"26", 8, "CO_CLASSIFICACAO_FISCAL", 8},                       {"26", 10, "NO_MERCADORIA_INSUMO", 0},
+    {"26", 12, "IN_SUBSTITUICAO_TRIBUTARIA", 1},
+    {"27", 8, "Linha_01", 14},     {"27", 9, "Linha_02", 5},        {"27", 11, "Linha_03", 5},
+    {"27", 17, "Linha_06", 5},
+    {"28", 7, "Co_Beneficio_Fiscal", 1},                           {"28", 8, "Co_Projeto", 1},
+    {"28", 10, "Da_Inicio_Vigencia", 8},                           {"28", 11, "Da_Fim_Vigencia", 8},
+    {"29A", 8, "In_PJ_Enquadrada", 1},                             {"29A", 9, "Linha_01", 0},
+    {"30", 7, "Co_Tipo_Operacao", 1},                              {"30", 10, "Co_Produto_NCM", 8},
+    {"30", 12, "Co_Unidade_Medida", 0},                            {"30", 13, "In_Op_Sujeita_Ajuste", 1},
+    {"30", 14, "In_Metodo_Ajuste", 1},                             {"30", 21, "Co_Natureza_CNC", 5},
+    {"30", 22, "Co_Moeda", 3},
+    {"32", 7, "Co_Tipo_Operacao", 1},                              {"32", 14, "In_Metodo_Ajuste", 1},
+    {"32", 21, "Co_Natureza_CNC", 5},                              {"32", 22, "Co_Moeda", 3},
+    {"31", 8, "Co_Pais", 3},       {"31", 10, "In_Condicao_Pessoa", 1},
+    {"33", 8, "Co_Pais", 3},       {"33", 10, "In_Condicao_Pessoa", 1},
+    {"34", 7, "No_Empresa", 0},    {"34", 8, "In_Tipo_Empresa", 1}, {"34", 9, "In_Empresa_Lider", 1},
+    {"34", 10, "Co_Pais", 3},      {"34", 11, "Va_Participacao", 5},
+    {"35", 18, "Linha_11", 0},     {"35", 21, "Linha_14", 0},
+    {"37C", 99, "Linha_92", 0},    {"37C", 113, "Linha_106", 0},    {"37C", 120, "Linha_113", 0},
 };
 
 TEST_F(DicionarioCompleto, CamposNomeadosDasFichasDeInformacoesLeemSuaColuna) {
@@ -284,7 +315,8 @@ TEST_F(DicionarioCompleto, CamposNomeadosDasFichasDeInformacoesLeemSuaColuna) {
 // The import refuses a non-zero value in a field whose capture type in column 1 is
 // "not entered": every field a list window fills must be an input.
 TEST_F(DicionarioCompleto, CamposDasListasSaoDeEntrada) {
-    for (const char* ficha : {"41", "42", "43", "44", "45", "50", "51A", "51B", "52", "53", "54", "55", "56",
+    for (const char* ficha : {"19", "20", "23", "24", "25", "26", "28", "30", "31", "32", "33", "34", "41",
+                              "42", "43", "44", "45", "50", "51A", "51B", "52", "53", "54", "55", "56",
                               "57", "58", "59", "60"}) {
         const QMap<int, QString> campos = ColunasDoRegistro(banco, QString::fromLatin1(ficha), 1);
         EXPECT_FALSE(campos.isEmpty()) << ficha;
