@@ -1,0 +1,533 @@
+// The transport cache of the open sheet, the transports between sheets and the
+// coded transports.
+
+#include "sheets/engine/motor.h"
+
+#include "data/banco_dados.h"
+#include "data/caches.h"
+#include "shell/registros.h"
+
+#include <QHash>
+#include <QSet>
+
+using motor::FalhaCalculo;
+using motor::Valor;
+
+// ---------------------------------------------------------------------------
+// Transport cache
+
+namespace {
+
+// A slot of the cache: one line's remembered values by period (1 to 12) and column
+// of the period (1 to 3). The slots grow with the lines, so no line goes unremembered.
+struct SlotCache {
+    QString cabecalho; // the line number; empty for a free slot
+    QString valores[13][4];
+};
+QList<SlotCache> Cache_Transporte;
+
+QString Chave(int linha) { return QString::number(linha); }
+
+} // namespace
+
+QList<int> Linhas_Cache_Transporte() {
+    QList<int> l;
+    for (const SlotCache& s : Cache_Transporte)
+        if (!s.cabecalho.isEmpty())
+            l << s.cabecalho.toInt();
+    return l;
+}
+
+void Carrega_Cache_Transporte(const QString& ficha) {
+    Cache_Transporte.clear();
+    db::Recordset rs = Banco_Dados.OpenRecordset(
+        QStringLiteral("Select Seq_Campo, In_Periodo, In_Coluna, Va_Transporte from TRANSPORTE "
+                       "Where In_Declaracao = ? And In_Ficha = ?"),
+        db::dbOpenSnapshot, {Declaracao_Atual.In_Declaracao, ficha});
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const int s = rs.Valor(0).toInt();
+        const int p = rs.Valor(1).toInt();
+        const int k = rs.Valor(2).toInt();
+        if (s < 1 || p < 0 || p > 12 || k < 0 || k > 3)
+            continue;
+        while (Cache_Transporte.size() < s)
+            Cache_Transporte.append(SlotCache());
+        SlotCache& slot = Cache_Transporte[s - 1];
+        if (p == 0)
+            slot.cabecalho = QString::number(qint64(rs.Valor(3).toDouble()));
+        else
+            slot.valores[p][k] = Valor::DeCampo(rs.Valor(3)).Texto();
+    }
+    rs.Close();
+}
+
+QString Le_Cache_Transporte(const QString&, int linha, int periodo, int coluna) {
+    const QString chave = Chave(linha);
+    if (periodo < 1 || periodo > 12 || coluna < 1 || coluna > 3)
+        return QStringLiteral("0");
+    for (const SlotCache& s : Cache_Transporte)
+        if (s.cabecalho == chave) {
+            const QString& v = s.valores[periodo][coluna];
+            return v.isEmpty() ? QStringLiteral("0") : v;
+        }
+    return QStringLiteral("0");
+}
+
+void Grava_Cache_Transporte(const QString&, int linha, int periodo, int coluna, const QString& valor) {
+    if (periodo < 1 || periodo > 12 || coluna < 1 || coluna > 3)
+        return;
+    const QString chave = Chave(linha);
+    for (SlotCache& s : Cache_Transporte) {
+        if (s.cabecalho.isEmpty())
+            s.cabecalho = chave;
+        if (s.cabecalho == chave) {
+            s.valores[periodo][coluna] = valor;
+            return;
+        }
+    }
+    SlotCache novo;
+    novo.cabecalho = chave;
+    novo.valores[periodo][coluna] = valor;
+    Cache_Transporte.append(novo);
+}
+
+void Salva_Cache_Transporte(const QString& ficha) {
+    const qint32 declaracao = Declaracao_Atual.In_Declaracao;
+    // The rows the table holds now, read once: slot, period, column -> value.
+    QHash<qint64, double> existentes;
+    auto chave = [](int s, int p, int k) { return (qint64(s) << 16) | (p << 4) | k; };
+    {
+        db::Recordset rs = Banco_Dados.OpenRecordset(
+            QStringLiteral("Select Seq_Campo, In_Periodo, In_Coluna, Va_Transporte from TRANSPORTE "
+                           "Where In_Declaracao = ? And In_Ficha = ?"),
+            db::dbOpenSnapshot, {declaracao, ficha});
+        for (; !rs.Eof(); rs.MoveNext())
+            existentes.insert(chave(rs.Valor(0).toInt(), rs.Valor(1).toInt(), rs.Valor(2).toInt()),
+                              rs.Valor(3).toDouble());
+        rs.Close();
+    }
+    for (int i = 0; i < Cache_Transporte.size(); ++i) {
+        const SlotCache& s = Cache_Transporte[i];
+        if (s.cabecalho.isEmpty())
+            continue;
+        const int seq = i + 1;
+        bool cabecalhoGravado = false;
+        for (int p = 1; p <= 12; ++p)
+            for (int k = 1; k <= 3; ++k) {
+                if (s.valores[p][k].isEmpty())
+                    continue;
+                const double v = Valor::DeTexto(s.valores[p][k]).ParaDouble();
+                auto it = existentes.constFind(chave(seq, p, k));
+                if (it != existentes.constEnd()) {
+                    if (it.value() != v)
+                        Banco_Dados.Execute(
+                            QStringLiteral("Update TRANSPORTE Set Va_Transporte = ? Where In_Declaracao = ? "
+                                           "And In_Ficha = ? And Seq_Campo = ? And In_Periodo = ? "
+                                           "And In_Coluna = ?"),
+                            {v, declaracao, ficha, seq, p, k});
+                    continue;
+                }
+                if (!cabecalhoGravado) {
+                    Banco_Dados.Execute(QStringLiteral("Insert Into TRANSPORTE Values (?, ?, ?, 0, 0, ?)"),
+                                        {declaracao, ficha, seq, s.cabecalho.toDouble()});
+                    cabecalhoGravado = true;
+                }
+                Banco_Dados.Execute(QStringLiteral("Insert Into TRANSPORTE Values (?, ?, ?, ?, ?, ?)"),
+                                    {declaracao, ficha, seq, p, k, v});
+            }
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Transports
+
+namespace {
+
+const Valor Minimo = Valor::DeBruto(-999999999999999LL); // -99.999.999.999,99
+const Valor Maximo = Valor::DeBruto(9999999999999999LL); // 999.999.999.999,99
+
+// The key fields of a value table up to its first line field, read once per table.
+const QStringList& ChavesDaTabela(const QString& tabela) {
+    static QHash<QString, QStringList> cache;
+    const QString chave = Banco_Dados.Arquivo() + QLatin1Char('|') + tabela;
+    auto it = cache.find(chave);
+    if (it == cache.end()) {
+        QStringList nomes;
+        for (const db::InfoCampo& c : Banco_Dados.Campos(tabela)) {
+            if (c.nome.startsWith(QLatin1String("Linha_"), Qt::CaseInsensitive))
+                break;
+            nomes << c.nome.toLower();
+        }
+        it = cache.insert(chave, nomes);
+    }
+    return *it;
+}
+
+Valor Positivo(Valor v) { return v > Valor() ? v : Valor(); }
+
+} // namespace
+
+Valor Le_Valor_Transporte(const QString& referencia, int periodo) {
+    if (referencia.trimmed().isEmpty())
+        return Valor();
+    const QString ficha = referencia.mid(1, 5).trimmed();
+    const int linha = referencia.mid(7, 2).toInt();
+    const int coluna = referencia.mid(10, 1).toInt();
+    const QString tabela = Obtem_Dado_Ficha(ficha, TF_No_Tabela).toString();
+    if (tabela.isEmpty())
+        throw FalhaCalculo{QStringLiteral("A ficha %1 do transporte %2 não tem tabela de valores.")
+                               .arg(ficha, referencia)};
+    const QStringList& chaves = ChavesDaTabela(tabela);
+    if (chaves.isEmpty() || chaves.first() != QLatin1String("in_declaracao"))
+        throw FalhaCalculo{QStringLiteral("A tabela %1 do transporte %2 não começa pela declaração.")
+                               .arg(tabela, referencia)};
+    QString sql = QStringLiteral("Select %1 from %2 Where In_Declaracao = ?")
+                      .arg(QStringLiteral("Linha_") + QString::number(linha).rightJustified(2, QLatin1Char('0')),
+                           tabela);
+    QVariantList p{Declaracao_Atual.In_Declaracao};
+    for (const QString& c : chaves) {
+        if (c == QLatin1String("in_ficha")) {
+            sql += QStringLiteral(" And In_Ficha = ?");
+            p << ficha;
+        } else if (c == QLatin1String("in_trimestre")) {
+            sql += QStringLiteral(" And In_Trimestre = ?");
+            p << periodo;
+        } else if (c == QLatin1String("in_mes")) {
+            sql += QStringLiteral(" And In_Mes = ?");
+            p << periodo;
+        } else if (c == QLatin1String("in_coluna")) {
+            sql += QStringLiteral(" And In_Coluna = ?");
+            p << coluna;
+        } else if (c == QLatin1String("in_seq_estabelecimento")) {
+            // The source rows of the establishment or company being processed.
+            sql += QStringLiteral(" And In_Seq_Estabelecimento = ?");
+            p << Estabelecimento_Atual.In_Seq_Estabelecimento;
+        } else if (c == QLatin1String("in_seq_empresa")) {
+            sql += QStringLiteral(" And In_Seq_Empresa = ?");
+            p << Seq_Empresa_Atual;
+        }
+    }
+    const QVariant v = Banco_Dados.Valor(sql, p);
+    if (v.isNull() || v.toString().trimmed().isEmpty())
+        return Valor();
+    return Valor::DeCampo(v);
+}
+
+Valor Avalia_Transporte(int linha, int colunaPeriodo, int periodo, int numeroLinha, int coluna) {
+    const QString formula = Tab_Linhas[linha].slot[colunaPeriodo - 1].transporte;
+    if (formula.isEmpty())
+        return Valor();
+    Valor v;
+    if (!formula.startsWith(QLatin1Char('#')))
+        v = Le_Valor_Transporte(formula, periodo);
+    else
+        v = Transporte_Codificado(formula.mid(1, 6).trimmed(), numeroLinha, periodo, colunaPeriodo);
+    if (v < Minimo || v > Maximo)
+        v = Valor();
+    const int s = Slot_Da_Coluna(coluna);
+    const SlotLinha& sl = Tab_Linhas[linha].slot[s > 0 ? s - 1 : 0];
+    if (sl.reduzida.isEmpty() || sl.reduzida.startsWith(QLatin1Char('@')))
+        return v;
+    return v.Arredondado(sl.decimais);
+}
+
+void Calcula_Transportes(const QString& ficha) {
+    if (Declaracao_Atual.In_Situacao_Declaracao == "1" && !ficha.startsWith(QLatin1String("06")))
+        return;
+    try {
+        for (int k = 1; k <= std::min(Colunas_Periodo, 3); ++k) {
+            const QList<int> lista = Listas_Linhas[k - 1][Lista_Transportada];
+            for (int r : lista) {
+                if (r < 0)
+                    break;
+                for (int c = k + 1; c <= Dados_Ficha.Nu_Max_Colunas; c += Colunas_Periodo) {
+                    const LinhaFicha& l = Tab_Linhas[r];
+                    if (l.slot[k - 1].transporte.isEmpty())
+                        continue;
+                    const int p = Tipo_Periodo == QLatin1String("M") ? Obtem_Mes_Coluna(c, ficha)
+                                                                     : Obtem_Trimestre_Coluna(c);
+                    const int cp = Obtem_Coluna_Periodo(c, Tipo_Periodo);
+                    if (p == 0)
+                        continue;
+                    const Valor v = Avalia_Transporte(r, cp, p, l.Nu_item, c);
+                    const QString t = v.Texto();
+                    if (Indice_Captacao_Coluna(r, c) == CapTransportada) {
+                        Matriz_Ficha(r, c) = motor::Formata_Valor(v, l.slot[k - 1].mascara);
+                    } else if (Recalculando_Declaracao) {
+                        Grava_Cache_Transporte(ficha, l.Nu_item, p, cp, t);
+                    } else if (v != Valor::DeTexto(Le_Cache_Transporte(ficha, l.Nu_item, p, cp))) {
+                        Matriz_Ficha(r, c) = t;
+                        Grava_Cache_Transporte(ficha, l.Nu_item, p, cp, t);
+                    }
+                }
+            }
+        }
+    } catch (const FalhaCalculo& f) {
+        Mostra_Falha(f.descricao);
+    } catch (const db::Erro& e) {
+        Mostra_Falha(e.Description());
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Coded transports
+
+namespace {
+
+struct Fonte {
+    int periodo;
+    Valor operator()(const char* ficha, int linha, int coluna = 1) const {
+        return Le_Valor_Transporte(QStringLiteral("F%1I%2C%3")
+                                       .arg(QLatin1String(ficha), -5)
+                                       .arg(linha, 2, 10, QLatin1Char('0'))
+                                       .arg(coluna),
+                                   periodo);
+    }
+};
+
+Valor F08(const Fonte& f, int linha) {
+    const bool rural = Declaracao_Atual.In_AtivRural != "0";
+    auto ambas = [&](int l) { return f("06AR", l, 1) + f("06AR", l, 2); };
+    switch (linha) {
+    case 11:
+        return rural ? ambas(64) : f("06A", 64);
+    case 15:
+        return Positivo(rural ? f("06AR", 54) + f("06AR", 55) + f("06AR", 56)
+                              : f("06A", 54) + f("06A", 55) + f("06A", 56));
+    case 16:
+        return Positivo(rural ? Positivo(f("06AR", 63, 1)) + Positivo(f("06AR", 63, 2)) : f("06A", 63));
+    case 17:
+        return Positivo(rural ? ambas(41) : f("06A", 41));
+    case 18:
+        return Positivo(rural ? ambas(42) + ambas(43) + ambas(44) : f("06A", 42) + f("06A", 43) + f("06A", 44));
+    case 21:
+        return Positivo(rural ? ambas(45) : f("06A", 45));
+    case 25:
+        return Positivo(rural ? f("06AR", 51) + f("06AR", 52) + f("06AR", 53)
+                              : f("06A", 51) + f("06A", 52) + f("06A", 53));
+    case 26:
+        return Positivo(rural ? ambas(23) : f("06A", 23));
+    case 27:
+        return Positivo(rural ? ambas(24) + ambas(25) + ambas(26) : f("06A", 24) + f("06A", 25) + f("06A", 26));
+    case 28:
+        return Positivo(rural ? ambas(27) : f("06A", 27));
+    default:
+        return Valor();
+    }
+}
+
+Valor F10(const Fonte& f, int linha) {
+    static const int bases[] = {1, 6, 11, 16, 21, 26, 31};
+    static const int partes[] = {3, 8, 13, 18, 23, 28, 33};
+    for (int n = 1; n <= 7; ++n) {
+        if (linha == bases[n - 1])
+            return Positivo(f("08", 33 + n));
+        if (linha != partes[n - 1])
+            continue;
+        Base_Adicional = Soma_Positivos_Linha78(f.periodo);
+        const Valor a = Calcula_Adicional_IR(f.periodo);
+        const Valor v = Declaracao_Atual.In_AtivRural == "0" ? f("09A", 78) : f("09AR", 78, 1) + f("09AR", 78, 2);
+        const Valor r = f("08", 33);
+        const Valor d = v < r ? f("08", 10) : v;
+        if (d == Valor())
+            return Valor();
+        const Valor x = v < r ? f("08", n) : f("08", 33 + n);
+        return Valor::DeDouble(x.ParaDouble() * a.ParaDouble() / d.ParaDouble());
+    }
+    return Valor();
+}
+
+Valor F14B(const Fonte& f, int linha) {
+    db::Recordset rs = Banco_Dados.OpenRecordset(
+        QStringLiteral("Select * from PJ_RECEITAS_INCENTIVADAS Where In_Declaracao = ? And In_Trimestre = ?"),
+        db::dbOpenSnapshot, {Declaracao_Atual.In_Declaracao, f.periodo});
+    if (rs.Eof())
+        return Valor();
+    auto campo = [&rs](int n) {
+        return Valor::DeCampo(rs.Valor(QStringLiteral("Linha_") + QString::number(n).rightJustified(2, QLatin1Char('0'))));
+    };
+    auto soma8 = [&](int primeiro) {
+        Valor s;
+        for (int i = 0; i < 8; ++i)
+            s += campo(primeiro + 8 * i);
+        return s;
+    };
+    switch (linha) {
+    case 1:
+        return soma8(1);
+    case 2:
+        return soma8(2);
+    case 3:
+        return soma8(3);
+    case 4:
+        return soma8(4);
+    case 9:
+        return soma8(7);
+    default:
+        break;
+    }
+    static const int valores[] = {25, 30, 35, 40, 45, 50};
+    static const int proporcoes[] = {26, 31, 36, 41, 46, 51};
+    static const double fatores[] = {1, 0.75, 0.7, 0.5, 0.25, 0.3333};
+    for (int j = 0; j < 6; ++j) {
+        const Valor x = campo(8 + 8 * j);
+        if (linha == valores[j])
+            return Positivo(x);
+        if (linha == proporcoes[j])
+            return x > Valor() ? Valor::DeDouble(x.ParaDouble() * fatores[j]) : Valor();
+    }
+    return Valor();
+}
+
+Valor F17(const Fonte& f, int linha) {
+    const QString q = Declaracao_Atual.In_Qualificacao_PJ;
+    if (q == QLatin1String("1")) {
+        if (linha == 1)
+            return f("06A", 62);
+        if (linha == 2 || linha == 3 || (linha >= 8 && linha <= 28))
+            return f("09A", linha);
+        if (linha >= 34 && linha <= 47)
+            return f("09A", linha + 7);
+        return Valor();
+    }
+    if (q != QLatin1String("2") && q != QLatin1String("3"))
+        return Valor();
+    const bool b = q == QLatin1String("2");
+    const char* s = b ? "09B" : "09C";
+    if (linha == 1)
+        return b ? f("06B", 70) : f("06C", 42);
+    if (linha == 2 || linha == 3)
+        return f(s, linha);
+    if (linha >= 8 && linha <= 14)
+        return f(s, linha - 1);
+    if (linha >= 15 && linha <= 18)
+        return f(s, linha + 1);
+    if (linha == 19 || linha == 20)
+        return f(s, linha + 2);
+    if (linha == 21)
+        return f(s, 25);
+    if (linha == 24)
+        return f(s, 30);
+    if (linha == 25 || linha == 26)
+        return f(s, linha - 11);
+    if (linha == 29)
+        return f(s, b ? 27 : 29);
+    if (linha == 34)
+        return f(s, 33);
+    if (linha >= 36 && linha <= 42)
+        return f(s, linha - (b ? 1 : 2));
+    if (linha == 43)
+        return f(s, b ? 44 : 43);
+    if (linha == 45)
+        return f(s, b ? 52 : 50);
+    if (linha == 48)
+        return f(s, b ? 48 : 47);
+    return Valor();
+}
+
+Valor F18A(const Fonte& f, int linha) {
+    const RegDeclaracao& d = Declaracao_Atual;
+    const int p = f.periodo;
+    const QString t = d.In_Forma_Tributacao;
+    auto marca = [p](const QString& s) { return s.mid(p - 1, 1) == QLatin1String("1"); };
+    if (t == QLatin1String("2") || (UmDe(t, QStringLiteral("5 8 9")) && marca(d.In_Trimestres_Presumido))) {
+        static const QHash<int, int> de14A{{4, 6},   {5, 7},   {7, 9},   {9, 11},  {10, 12},
+                                            {11, 13}, {12, 14}, {13, 15}, {14, 16}, {15, 17},
+                                            {16, 18}, {17, 19}, {18, 20}, {19, 21}};
+        return de14A.contains(linha) ? f("14A", de14A[linha]) : Valor();
+    }
+    if (t == QLatin1String("3") || (UmDe(t, QStringLiteral("4 5 9")) && marca(d.In_Trimestres_Arbitramento))) {
+        static const QHash<int, int> de15{{4, 7},   {5, 8},   {7, 10},  {9, 12},  {10, 13}, {11, 14},
+                                          {12, 15}, {13, 16}, {18, 17}, {19, 18}, {22, 20}, {23, 21}};
+        return de15.contains(linha) ? f("15", de15[linha]) : Valor();
+    }
+    return Valor();
+}
+
+Valor F38(const Fonte& f, int linha) {
+    const RegDeclaracao& d = Declaracao_Atual;
+    if (!(d.In_Forma_Tributacao == "1" && d.In_Forma_Apuracao == "1"))
+        return Valor();
+    const QString q = d.In_Qualificacao_PJ;
+    Valor s;
+    if (q == QLatin1String("1"))
+        s = d.In_AtivRural == "1" ? f("06AR", 66) : f("06A", 66);
+    else if (q == QLatin1String("2"))
+        s = f("06B", 74);
+    else if (q == QLatin1String("3"))
+        s = f("06C", 46);
+    if (linha == 5)
+        return Positivo(s);
+    if (linha == 8)
+        return s > Valor() ? Valor() : -s;
+    return Valor();
+}
+
+} // namespace
+
+Valor Transporte_Codificado(const QString& codigo, int linha, int periodo, int colunaPeriodo) {
+    const Fonte f{periodo};
+    const QString& c = codigo;
+    if (c == QLatin1String("F08"))
+        return F08(f, linha);
+    if (c == QLatin1String("F09A"))
+        return Positivo(linha == 7 ? f("06A", 63) : linha == 13 ? f("06A", 42) + f("06A", 44) : Valor());
+    if (c == QLatin1String("F09AR")) {
+        const int k = colunaPeriodo;
+        return Positivo(linha == 7    ? f("06AR", 63, k)
+                        : linha == 13 ? f("06AR", 42, k) + f("06AR", 44, k)
+                                      : Valor());
+    }
+    if (c == QLatin1String("F09B"))
+        return Positivo(linha == 6 ? f("06B", 71) : linha == 12 ? f("06B", 51) : Valor());
+    if (c == QLatin1String("F09C"))
+        return Positivo(linha == 6 ? f("06C", 43) : linha == 12 ? f("06C", 23) : Valor());
+    if (c == QLatin1String("F10"))
+        return F10(f, linha);
+    if (c == QLatin1String("F12A")) {
+        if (linha != 1 && linha != 2)
+            return Valor();
+        Base_Adicional = Soma_Positivos_Linha78(periodo);
+        return linha == 1 ? Valor::DeDouble(Base_Adicional.ParaDouble() * 0.15) : Calcula_Adicional_IR(periodo);
+    }
+    if (c == QLatin1String("F12B")) {
+        const QString q = Declaracao_Atual.In_Qualificacao_PJ;
+        if (q != QLatin1String("2") && q != QLatin1String("3"))
+            return Valor();
+        const Valor v = q == QLatin1String("2") ? f("09B", 57) : f("09C", 55);
+        if (linha == 1)
+            return v > Valor() ? Valor::DeDouble(v.ParaDouble() * 0.15) : Valor();
+        if (linha == 2) {
+            const Valor l = Valor::DeInteiro(20000LL * Conta_Meses_Periodo(periodo));
+            return l >= v ? Valor() : Valor::DeDouble((v - l).ParaDouble() * 0.1);
+        }
+        return Valor();
+    }
+    if (c == QLatin1String("F14B"))
+        return F14B(f, linha);
+    if (c == QLatin1String("F17"))
+        return F17(f, linha);
+    if (c == QLatin1String("F18A"))
+        return F18A(f, linha);
+    if (c == QLatin1String("F38"))
+        return F38(f, linha);
+    return Valor();
+}
+
+QStringList Fichas_Origem_Transporte_Codificado(const QString& codigo) {
+    static const QHash<QString, QStringList> fontes{
+        {QStringLiteral("F08"), {"06A", "06AR"}},
+        {QStringLiteral("F09A"), {"06A"}},
+        {QStringLiteral("F09AR"), {"06AR"}},
+        {QStringLiteral("F09B"), {"06B"}},
+        {QStringLiteral("F09C"), {"06C"}},
+        {QStringLiteral("F10"), {"08", "09A", "09AR"}},
+        {QStringLiteral("F12A"), {"09A", "09AR"}},
+        {QStringLiteral("F12B"), {"09B", "09C"}},
+        {QStringLiteral("F14B"), {"13"}},
+        {QStringLiteral("F17"), {"06A", "06B", "06C", "09A", "09B", "09C"}},
+        {QStringLiteral("F18A"), {"14A", "15"}},
+        {QStringLiteral("F38"), {"06A", "06AR", "06B", "06C"}},
+    };
+    return fontes.value(codigo);
+}
