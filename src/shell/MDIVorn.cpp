@@ -1,25 +1,585 @@
+// The main window's layout, the enable states of its menus, toolbar and navigation,
+// the identification panels, the child windows and the closing rule. The commands are
+// in MDIVorn_comandos.cpp, the help menu in MDIVorn_ajuda.cpp.
+
 #include "shell/MDIVorn.h"
 
+#include "data/banco_dados.h"
+#include "shell/arvores.h"
+#include "shell/frmAjuda.h"
 #include "shell/inicio.h"
 #include "shell/mensagens.h"
+#include "shell/principal.h"
+#include "shell/registro_janelas.h"
+#include "shell/registros.h"
 #include "shell/tela.h"
 
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QShortcut>
+#include <QStyle>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeWidget>
 
-MDIVorn::MDIVorn(QWidget* parent) : QMainWindow(parent), area_(new QMdiArea(this)) {
+namespace {
+
+// The window is laid out in twips, 15 to the pixel.
+int Pixels(double twips) {
+    return int(twips / 15.0 + 0.5);
+}
+
+QColor Cor(quint32 bgr) {
+    return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
+}
+
+// Delivers a key to the control that has the focus in the window, as if it had been
+// typed there: the control and the filters on it see a press and a release.
+void Envia_Tecla(QWidget* janela, int tecla) {
+    QWidget* alvo = janela->focusWidget() ? janela->focusWidget() : janela;
+    QKeyEvent pressao(QEvent::KeyPress, tecla, Qt::NoModifier);
+    QCoreApplication::sendEvent(alvo, &pressao);
+    if (QWidget* agora = janela->focusWidget())
+        alvo = agora;
+    QKeyEvent soltura(QEvent::KeyRelease, tecla, Qt::NoModifier);
+    QCoreApplication::sendEvent(alvo, &soltura);
+}
+
+// The grid that holds the control, when the control is a grid or the cell editor of one.
+QAbstractItemView* Grade_De(QWidget* controle, QWidget* janela) {
+    for (QWidget* w = controle; w && w != janela; w = w->parentWidget())
+        if (auto* grade = qobject_cast<QAbstractItemView*>(w))
+            return grade;
+    return nullptr;
+}
+
+// The main window that is hooked to the shell's logic.
+MDIVorn* Principal_ = nullptr;
+
+} // namespace
+
+MDIVorn::MDIVorn(QWidget* parent) : QMainWindow(parent), area_(new QMdiArea) {
     setObjectName(QStringLiteral("MDIVorn"));
-    area_->setObjectName(QStringLiteral("areaMDI"));
-    setCentralWidget(area_);
     setWindowTitle(Titulo_Aplicativo);
+    area_->setObjectName(QStringLiteral("areaMDI"));
+    area_->setBackground(Cor(0x00C0FFFF));
+
+    Monta_Menus();
+    Monta_Toolbar();
+    Monta_Paineis();
+    Monta_Pastas();
+
+    auto* centro = new QWidget;
+    auto* layout = new QHBoxLayout(centro);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(picTreeView_);
+    layout->addWidget(area_, 1);
+    setCentralWidget(centro);
     resize(800, 600);
+
+    // F1 opens the help of the window in front: a dialog's own context when it has
+    // one, else the context of the sheet window, as "Conteúdo" does.
+    auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    f1->setContext(Qt::ApplicationShortcut);
+    connect(f1, &QShortcut::activated, this, [this] {
+        QWidget* frente = QApplication::activeModalWidget();
+        if (frente && frente->property("ContextoAjuda").isValid()) {
+            Ajuda_Contexto(this, frente->property("ContextoAjuda").toInt());
+        } else {
+            mnuConteudo_Click();
+        }
+    });
+
+    Timer1.setSingleShot(false);
+    connect(&Timer1, &QTimer::timeout, this, &MDIVorn::Timer1_Timer);
+
+    // Mensagem locks and unlocks the navigation through these.
+    Navegacao.habilitaNavegacao = [this](bool ativo) { Habilita_Navegacao(ativo); };
+    Principal_ = this;
+}
+
+MDIVorn::~MDIVorn() {
+    // The end of the program's main window unhooks it and closes the database; a main
+    // window that another has replaced leaves both to the new one.
+    if (Principal_ != this)
+        return;
+    Principal_ = nullptr;
+    Navegacao.habilitaNavegacao = nullptr;
+    Banco_Dados.Close();
 }
 
 int MDIVorn::Carrega() {
     if (int saida = Carga_Principal(&declaracoes_))
         return saida;
+    Instala_Arvores(this);
     setWindowTitle(Titulo_Aplicativo);
+    Estado_Menus_Sem_Declaracao(declaracoes_);
+    Estado_Toolbar_Sem_Declaracao(declaracoes_);
+    Modo_Edicao = QStringLiteral("Edicao");
     Timer1.setInterval(200);
     Timer1.start();
     TelaAtual().Ampulheta(false);
     return 0;
+}
+
+void MDIVorn::Timer1_Timer() {
+    Timer1.stop();
+    TelaAtual().Ampulheta(true);
+    TelaAtual().Ampulheta(false);
+}
+
+QAction* MDIVorn::NovoItem(QMenu* menu, const char* nome, const QString& texto,
+                           void (MDIVorn::*comando)(), const QKeySequence& atalho) {
+    auto* item = menu->addAction(texto);
+    item->setObjectName(QLatin1String(nome));
+    item->setShortcut(atalho);
+    // A locked top menu locks its items' shortcuts too.
+    QMenu* topo = menu;
+    while (auto* acima = qobject_cast<QMenu*>(topo->parentWidget()))
+        topo = acima;
+    connect(item, &QAction::triggered, this, [this, topo, comando] {
+        if (topo->menuAction()->isEnabled())
+            (this->*comando)();
+    });
+    return item;
+}
+
+void MDIVorn::Monta_Menus() {
+    QMenuBar* barra = menuBar();
+    QMenu* declaracao = barra->addMenu(QStringLiteral("&Declaração"));
+    declaracao->setObjectName(QStringLiteral("mnuDeclaracao"));
+    declaracao->menuAction()->setObjectName(QStringLiteral("mnuDeclaracao"));
+    const auto Ctrl = [](Qt::Key k) { return QKeySequence(Qt::CTRL | k); };
+    NovoItem(declaracao, "mnuNova_Decla", QStringLiteral("&Nova..."), &MDIVorn::mnuNova_Decla_Click, Ctrl(Qt::Key_N));
+    NovoItem(declaracao, "mnuAbrir_Decla", QStringLiteral("&Abrir..."), &MDIVorn::mnuAbrir_Decla_Click, Ctrl(Qt::Key_A));
+    NovoItem(declaracao, "mnuImportar_Decla", QStringLiteral("I&mportar..."), &MDIVorn::mnuImportar_Decla_Click, Ctrl(Qt::Key_M));
+    declaracao->addSeparator();
+    NovoItem(declaracao, "mnuFechar_Decla", QStringLiteral("&Fechar"), &MDIVorn::mnuFechar_Decla_Click, Ctrl(Qt::Key_F));
+    declaracao->addSeparator();
+    NovoItem(declaracao, "mnuExcluir_Decla", QStringLiteral("&Excluir..."), &MDIVorn::mnuExcluir_Decla_Click, Ctrl(Qt::Key_E));
+    declaracao->addSeparator();
+    NovoItem(declaracao, "mnuVerif_Pend", QStringLiteral("Verificar &Pendências"), &MDIVorn::mnuVerif_Pend_Click, Ctrl(Qt::Key_P));
+    NovoItem(declaracao, "mnuGravar_Disq", QStringLiteral("&Gravar Declaração para Entrega à ZOL..."),
+             &MDIVorn::mnuGravar_Disq_Click, Ctrl(Qt::Key_G));
+    declaracao->addSeparator();
+    NovoItem(declaracao, "mnuTrans_Internet", QStringLiteral("&Transmitir via Internet..."),
+             &MDIVorn::mnuTrans_Internet_Click, Ctrl(Qt::Key_T));
+    declaracao->addSeparator();
+    QMenu* imprimir = declaracao->addMenu(QStringLiteral("&Imprimir"));
+    imprimir->setObjectName(QStringLiteral("mnuImprimir"));
+    imprimir->menuAction()->setObjectName(QStringLiteral("mnuImprimir"));
+    NovoItem(imprimir, "mnuImpr_Decla", QStringLiteral("&Declaração..."), &MDIVorn::mnuImpr_Decla_Click, Ctrl(Qt::Key_D));
+    NovoItem(imprimir, "mnuImpr_FichaCorrente", QStringLiteral("F&icha Corrente"),
+             &MDIVorn::mnuImpr_FichaCorrente_Click, Ctrl(Qt::Key_I));
+    NovoItem(imprimir, "mnuImpr_Recibo", QStringLiteral("&Recibo..."), &MDIVorn::mnuImpr_Recibo_Click, Ctrl(Qt::Key_R));
+    NovoItem(declaracao, "mnuConfig_Impr", QStringLiteral("&Configurar Impressão..."), &MDIVorn::mnuConfig_Impr_Click, {});
+    declaracao->addSeparator();
+    NovoItem(declaracao, "mnuSair", QStringLiteral("&Sair"), &MDIVorn::mnuSair_Click, Ctrl(Qt::Key_S));
+
+    QMenu* ferramentas = barra->addMenu(QStringLiteral("&Ferramentas"));
+    ferramentas->setObjectName(QStringLiteral("mnuFerramentas"));
+    ferramentas->menuAction()->setObjectName(QStringLiteral("mnuFerramentas"));
+    NovoItem(ferramentas, "mnuCopia_Seguranca", QStringLiteral("Gravar Cópia de &Segurança..."),
+             &MDIVorn::mnuCopia_Seguranca_Click, {});
+    NovoItem(ferramentas, "mnuRecup_Seguranca", QStringLiteral("&Recuperar Cópia de Segurança..."),
+             &MDIVorn::mnuRecup_Seguranca_Click, {});
+
+    QMenu* ajuda = barra->addMenu(QStringLiteral("&Ajuda"));
+    ajuda->setObjectName(QStringLiteral("mnuAjuda"));
+    ajuda->menuAction()->setObjectName(QStringLiteral("mnuAjuda"));
+    Monta_Menu_Ajuda(ajuda);
+}
+
+void MDIVorn::Monta_Toolbar() {
+    Toolbar1_ = addToolBar(QStringLiteral("Barra de ferramentas"));
+    Toolbar1_->setObjectName(QStringLiteral("Toolbar1"));
+    Toolbar1_->setMovable(false);
+    Toolbar1_->setFixedHeight(Pixels(420));
+    Toolbar1_->setIconSize(QSize(16, 16));
+
+    struct Botao {
+        int posicao;
+        const char* dica;
+        QStyle::StandardPixmap imagem;
+    };
+    const Botao botoes[] = {
+        {2, "Nova", QStyle::SP_FileIcon},
+        {3, "Abrir", QStyle::SP_DialogOpenButton},
+        {4, "Fechar", QStyle::SP_DialogCloseButton},
+        {5, "Verificar pendências da declaração corrente", QStyle::SP_FileDialogContentsView},
+        {6, "Gravar declaração corrente para entrega à ZOL", QStyle::SP_DialogSaveButton},
+        {8, "Imprimir ficha corrente", QStyle::SP_FileDialogDetailedView},
+        {10, "Transmitir declaração via Internet", QStyle::SP_DriveNetIcon},
+        {12, "Ajuda do programa", QStyle::SP_DialogHelpButton},
+        {14, "Sair do programa", QStyle::SP_TitleBarCloseButton},
+    };
+    int proximo = 1;
+    for (const Botao& b : botoes) {
+        // The positions without a command are separators.
+        for (; proximo < b.posicao; ++proximo)
+            botoes_[proximo] = Toolbar1_->addSeparator();
+        auto* acao = new QAction(style()->standardIcon(b.imagem), QString(), this);
+        acao->setToolTip(QString::fromUtf8(b.dica));
+        acao->setObjectName(QStringLiteral("Botao%1").arg(b.posicao));
+        const int posicao = b.posicao;
+        connect(acao, &QAction::triggered, this, [this, posicao] { Toolbar1_ButtonClick(posicao); });
+        botoes_[posicao] = acao;
+        proximo = posicao + 1;
+        if (posicao != 8) {
+            Toolbar1_->addAction(acao);
+            continue;
+        }
+        // Button 8 prints the current sheet, and its drop-down menu offers both prints.
+        acao->setData(QStringLiteral("ImpDec"));
+        auto* menu = new QMenu(this);
+        itensBotao8_[1] = menu->addAction(QStringLiteral("Imprimir Ficha Corrente"));
+        itensBotao8_[1]->setData(QStringLiteral("ImpFicCorr"));
+        itensBotao8_[2] = menu->addAction(QStringLiteral("Imprimir Declaração Corrente"));
+        itensBotao8_[2]->setData(QStringLiteral("ImpDecCorr"));
+        for (int item : {1, 2})
+            connect(itensBotao8_[item], &QAction::triggered, this,
+                    [this, item] { Toolbar1_ButtonMenuClick(item); });
+        connect(menu, &QMenu::aboutToShow, this, &MDIVorn::Toolbar1_ButtonDropDown);
+        acao->setMenu(menu);
+        Toolbar1_->addAction(acao);
+        if (auto* botao = qobject_cast<QToolButton*>(Toolbar1_->widgetForAction(acao)))
+            botao->setPopupMode(QToolButton::MenuButtonPopup);
+    }
+}
+
+void MDIVorn::Monta_Paineis() {
+    struct Painel {
+        const char* painel;
+        const char* rotulo;
+        int largura;
+        Qt::Alignment alinhamento;
+    };
+    const Painel paineis[] = {
+        {"panCnpj", "lblCnpj", 1950, Qt::AlignLeft | Qt::AlignVCenter},
+        {"panSituacao", "lblSituacao", 1065, Qt::AlignCenter},
+        {"panRazao", "lblRazao", 4575, Qt::AlignLeft | Qt::AlignVCenter},
+    };
+    QLabel** rotulos[] = {&lblCnpj_, &lblSituacao_, &lblRazao_};
+    Toolbar1_->addSeparator();
+    for (int i = 0; i < 3; ++i) {
+        auto* painel = new QFrame;
+        painel->setObjectName(QLatin1String(paineis[i].painel));
+        painel->setFrameShape(QFrame::Panel);
+        painel->setFrameShadow(QFrame::Sunken);
+        painel->setFixedSize(Pixels(paineis[i].largura), Pixels(295));
+        auto* rotulo = new QLabel(painel);
+        rotulo->setObjectName(QLatin1String(paineis[i].rotulo));
+        rotulo->setAlignment(paineis[i].alinhamento);
+        rotulo->setAutoFillBackground(true);
+        QPalette p = rotulo->palette();
+        p.setColor(QPalette::Window, Cor(0x00C0C0C0));
+        rotulo->setPalette(p);
+        QFont fonte(QStringLiteral("MS Sans Serif"), 8);
+        fonte.setBold(true);
+        rotulo->setFont(fonte);
+        auto* dentro = new QHBoxLayout(painel);
+        dentro->setContentsMargins(1, 1, 1, 1);
+        dentro->addWidget(rotulo);
+        *rotulos[i] = rotulo;
+        paineis_[i] = Toolbar1_->addWidget(painel);
+        paineis_[i]->setVisible(false);
+    }
+}
+
+void MDIVorn::Monta_Pastas() {
+    picTreeView_ = new QWidget;
+    picTreeView_->setObjectName(QStringLiteral("picTreeView"));
+    picTreeView_->setFixedWidth(Pixels(1700));
+    picTreeView_->setAutoFillBackground(true);
+    QPalette p = picTreeView_->palette();
+    p.setColor(QPalette::Window, Qt::white);
+    picTreeView_->setPalette(p);
+    QFont arial(QStringLiteral("Arial"));
+    arial.setPointSizeF(8.25);
+    for (int i = 0; i < 7; ++i) {
+        auto* botao = new QPushButton(picTreeView_);
+        botao->setObjectName(QStringLiteral("cmdForms%1").arg(i));
+        botao->setProperty("Indice", i);
+        botao->setFont(arial);
+        botao->setGeometry(0, Pixels(480.0 * i), Pixels(1635), Pixels(450));
+        cmdForms_[i] = botao;
+        auto* arvore = new QTreeWidget(picTreeView_);
+        arvore->setObjectName(QStringLiteral("trvForms%1").arg(i));
+        arvore->setProperty("Indice", i);
+        arvore->setHeaderHidden(true);
+        arvore->hide();
+        trvForms_[i] = arvore;
+    }
+    cmdForms_[6]->hide();
+    cmdForms_[6]->setEnabled(false);
+    // A focus target outside the visible area.
+    cmdTreeView_ = new QPushButton(picTreeView_);
+    cmdTreeView_->setObjectName(QStringLiteral("cmdTreeView"));
+    cmdTreeView_->setGeometry(Pixels(-700), 0, 10, 10);
+    picTreeView_->setEnabled(false);
+    picTreeView_->hide();
+}
+
+QAction* MDIVorn::Item(const QString& nome) const {
+    for (QAction* a : findChildren<QAction*>(nome))
+        return a;
+    for (QMenu* m : findChildren<QMenu*>(nome))
+        return m->menuAction();
+    return nullptr;
+}
+
+QAction* MDIVorn::Botao(int posicao) const {
+    return posicao >= 1 && posicao <= 14 ? botoes_[posicao] : nullptr;
+}
+
+QAction* MDIVorn::BotaoMenu(int item) const {
+    return item == 1 || item == 2 ? itensBotao8_[item] : nullptr;
+}
+
+bool MDIVorn::PainelVisivel(int painel) const {
+    return paineis_[painel]->isVisible();
+}
+
+// ---- enable states
+
+void MDIVorn::Habilita_Menus(bool ativo) {
+    for (const char* menu : {"mnuDeclaracao", "mnuFerramentas", "mnuAjuda"})
+        Item(QLatin1String(menu))->setEnabled(ativo);
+}
+
+void MDIVorn::Habilita_Toolbar(bool ativo) {
+    for (int posicao : {2, 3, 4, 5, 6, 8, 10, 12, 14})
+        botoes_[posicao]->setEnabled(ativo);
+}
+
+void MDIVorn::Habilita_Navegacao(bool ativo) {
+    for (int i = 0; i <= Qtd_Pastas && i < int(cmdForms_.size()); ++i)
+        cmdForms_[i]->setEnabled(ativo);
+    picTreeView_->setEnabled(ativo);
+    // The help button stays as it is.
+    for (int posicao : {2, 3, 4, 5, 6, 8, 10, 14})
+        botoes_[posicao]->setEnabled(ativo);
+    Habilita_Menus(ativo);
+}
+
+void MDIVorn::Estado_Menus_Sem_Declaracao(int n) {
+    for (const char* item : {"mnuAbrir_Decla", "mnuExcluir_Decla", "mnuGravar_Disq", "mnuImpr_Decla",
+                             "mnuCopia_Seguranca"})
+        Item(QLatin1String(item))->setEnabled(n != 0);
+    for (const char* item : {"mnuFechar_Decla", "mnuVerif_Pend", "mnuImpr_FichaCorrente"})
+        Item(QLatin1String(item))->setEnabled(false);
+}
+
+void MDIVorn::Estado_Menus_Com_Declaracao() {
+    for (const char* item : {"mnuAbrir_Decla", "mnuFechar_Decla", "mnuExcluir_Decla", "mnuVerif_Pend",
+                             "mnuGravar_Disq", "mnuImpr_Decla", "mnuImpr_FichaCorrente",
+                             "mnuCopia_Seguranca"})
+        Item(QLatin1String(item))->setEnabled(true);
+}
+
+void MDIVorn::Estado_Toolbar_Sem_Declaracao(int n) {
+    botoes_[2]->setEnabled(true);
+    botoes_[3]->setEnabled(n != 0);
+    for (int posicao : {4, 5, 6, 8})
+        botoes_[posicao]->setEnabled(false);
+    for (int posicao : {10, 12, 14})
+        botoes_[posicao]->setEnabled(true);
+}
+
+void MDIVorn::Estado_Toolbar_Com_Declaracao() {
+    for (int posicao : {3, 4, 5, 6, 8})
+        botoes_[posicao]->setEnabled(true);
+}
+
+// ---- identification panels
+
+void MDIVorn::Exibe_Identificacao() {
+    const QString cnpj = Formata_CNPJ(Declaracao_Atual.Nu_CNPJ);
+    lblCnpj_->setText(cnpj);
+    lblCnpj_->setToolTip(cnpj);
+    const QString ano = Ano_Identificacao(Declaracao_Atual.In_Situacao_Declaracao, AnoCalendarioAtual,
+                                          AnoExercicioAtual);
+    lblSituacao_->setText(ano);
+    lblSituacao_->setToolTip(ano);
+    const TextoPainel razao = Texto_Razao(Declaracao_Atual.No_Nome_Empresarial);
+    lblRazao_->setText(razao.legenda);
+    lblRazao_->setToolTip(razao.dica);
+}
+
+void MDIVorn::Mostra_Paineis() {
+    for (QAction* painel : paineis_)
+        painel->setVisible(true);
+}
+
+void MDIVorn::Limpa_Identificacao() {
+    for (QLabel* rotulo : {lblCnpj_, lblSituacao_, lblRazao_}) {
+        rotulo->clear();
+        rotulo->setToolTip(QString());
+    }
+    for (QAction* painel : paineis_)
+        painel->setVisible(false);
+}
+
+// ---- child windows
+
+QList<QWidget*> MDIVorn::Janelas_Filhas() const {
+    QList<QWidget*> filhas;
+    for (QMdiSubWindow* s : area_->subWindowList(QMdiArea::CreationOrder))
+        if (s->widget())
+            filhas << s->widget();
+    return filhas;
+}
+
+QWidget* MDIVorn::Janela_Filha() const {
+    const QList<QWidget*> filhas = Janelas_Filhas();
+    return filhas.isEmpty() ? nullptr : filhas.first();
+}
+
+void MDIVorn::Mostra_Filha(QWidget* janela) {
+    janela->setAttribute(Qt::WA_DeleteOnClose);
+    QMdiSubWindow* moldura = area_->addSubWindow(janela);
+    moldura->setAttribute(Qt::WA_DeleteOnClose);
+    moldura->show();
+}
+
+void MDIVorn::Abre_Declaracao_Tela(int modo) {
+    RegistroJanelas& r = Registro();
+    Exibe_Identificacao();
+    if (r.Monta_Fichas_Declaracao)
+        r.Monta_Fichas_Declaracao();
+    Mostra_Paineis();
+    Grupo_Expandido.clear();
+    Habilita_Menus(true);
+    Habilita_Toolbar(true);
+    Estado_Menus_Com_Declaracao();
+    Estado_Toolbar_Com_Declaracao();
+    if (r.Reabre_No_Lembrado)
+        r.Reabre_No_Lembrado(modo);
+}
+
+void MDIVorn::Fecha_Declaracao_Tela() {
+    RegistroJanelas& r = Registro();
+    if (Janela_Filha() && r.Lembra_No_Corrente)
+        r.Lembra_No_Corrente();
+    Descarrega_Janelas();
+    Limpa_Identificacao();
+    if (r.Limpa_Arvores)
+        r.Limpa_Arvores();
+    if (r.Oculta_Arvores)
+        r.Oculta_Arvores();
+    const int n = Conta_Declaracoes();
+    Estado_Menus_Sem_Declaracao(n);
+    Estado_Toolbar_Sem_Declaracao(n);
+    Grupo_Expandido.clear();
+}
+
+void MDIVorn::Descarrega_Janelas() {
+    QList<QMdiSubWindow*> janelas = area_->subWindowList(QMdiArea::CreationOrder);
+    if (janelas.isEmpty())
+        return;
+    if (janelas.size() > 1)
+        TelaAtual().Caixa(QStringLiteral("Problemas, mais de duas telas abertas"), vbOKOnly,
+                          Titulo_Aplicativo);
+    // Last loaded first; each window saves itself as it closes, and is gone at once.
+    for (auto it = janelas.rbegin(); it != janelas.rend(); ++it) {
+        QMdiSubWindow* moldura = *it;
+        moldura->setAttribute(Qt::WA_DeleteOnClose, false);
+        if (QWidget* janela = moldura->widget()) {
+            janela->setAttribute(Qt::WA_DeleteOnClose, false);
+            janela->close();
+        }
+        area_->removeSubWindow(moldura);
+        delete moldura;
+    }
+}
+
+void MDIVorn::Conclui_Edicao() {
+    QWidget* janela = Janela_Filha();
+    if (!janela)
+        return;
+    const QString nome = janela->objectName();
+    if (nome == QLatin1String("frmGenericoBound") || nome == QLatin1String("frmImprimirRecibo"))
+        return;
+    RegistroJanelas& r = Registro();
+    const auto Grava = [&r] {
+        if (r.Grava_Ficha_Ativa)
+            r.Grava_Ficha_Ativa();
+    };
+    try {
+        QWidget* controle = janela->focusWidget();
+        if (QAbstractItemView* grade = Grade_De(controle, janela)) {
+            if (!Ficha_Corrente.startsWith(QLatin1String("61"))) {
+                Envia_Tecla(janela, Qt::Key_Return);
+                Envia_Tecla(janela, Qt::Key_Up);
+            } else {
+                Envia_Tecla(janela, Qt::Key_Up);
+                Envia_Tecla(janela, Qt::Key_Return);
+            }
+            TelaAtual().Cede();
+            if (grade->objectName().toUpper() == QLatin1String("TDBGRID1"))
+                Grava();
+            return;
+        }
+        if (qobject_cast<QComboBox*>(controle) || qobject_cast<QLineEdit*>(controle) ||
+            qobject_cast<QAbstractSpinBox*>(controle))
+            Envia_Tecla(janela, Qt::Key_Tab);
+        else
+            Grava();
+        TelaAtual().Cede();
+    } catch (...) {
+        Envia_Tecla(janela, Qt::Key_Return);
+        Envia_Tecla(janela, Qt::Key_Up);
+        TelaAtual().Cede();
+        Grava();
+    }
+}
+
+// The Enter that commits the edit of the focused control before a command; a button
+// or a plain panel takes no Enter.
+void MDIVorn::Confirma_Enter() {
+    QWidget* janela = Janela_Filha();
+    if (!janela)
+        return;
+    try {
+        QWidget* controle = janela->focusWidget();
+        if (!controle)
+            return;
+        const bool painel = controle->metaObject() == &QWidget::staticMetaObject ||
+                            controle->metaObject() == &QFrame::staticMetaObject ||
+                            qobject_cast<QLabel*>(controle);
+        if (qobject_cast<QAbstractButton*>(controle) || painel)
+            return;
+        Envia_Tecla(janela, Qt::Key_Return);
+        TelaAtual().Cede();
+    } catch (...) {
+    }
+}
+
+// ---- closing
+
+void MDIVorn::closeEvent(QCloseEvent* evento) {
+    if (Fechamento_Recusado()) {
+        evento->ignore();
+        return;
+    }
+    try {
+        Conclui_Edicao();
+        Fecha_Declaracao_Tela();
+    } catch (...) {
+    }
+    TelaAtual().Ampulheta(false);
+    evento->accept();
 }

@@ -1,15 +1,30 @@
 #pragma once
-// The main window: a multiple-document window whose children are the sheet windows.
+// The main window: a multiple-document window whose child is the sheet window of the
+// open declaration. It holds the menu bar, the toolbar with the identification panels,
+// the folder panel on the left, and runs the menu commands. Every command that shows a
+// window of another subsystem runs inside one frame: the declaration's windows are
+// closed, the menus and toolbar are locked while the window is up, then the menus are
+// set by the number of declarations and the declaration is shown again.
 
 #include <QMainWindow>
 #include <QTimer>
 
+#include <array>
+
+class QAction;
+class QFrame;
+class QLabel;
 class QMdiArea;
+class QMenu;
+class QPushButton;
+class QToolBar;
+class QTreeWidget;
 
 class MDIVorn : public QMainWindow {
     Q_OBJECT
   public:
     explicit MDIVorn(QWidget* parent = nullptr);
+    ~MDIVorn() override;
 
     // The window's loading (database, version, recovery, caches, delivery folder).
     // Returns 0, or the exit status of the program after a failure was shown.
@@ -19,8 +34,108 @@ class MDIVorn : public QMainWindow {
     // Live declarations when the window loaded.
     int Declaracoes() const { return declaracoes_; }
 
+    // The open declaration on the window. modo 0 opens it at the first node of its
+    // first folder, modo 1 at the node remembered when its windows were last closed.
+    void Abre_Declaracao_Tela(int modo);
+    // Closes the open declaration's windows; Declaracao_Atual itself is not changed.
+    void Fecha_Declaracao_Tela();
+    // Unloads every child window; a sheet window saves itself as it goes.
+    void Descarrega_Janelas();
+    // Commits the pending edit of the open sheet window.
+    void Conclui_Edicao();
+
+    // Enable states of menus, toolbar and navigation.
+    void Habilita_Menus(bool ativo);
+    void Habilita_Toolbar(bool ativo);
+    void Habilita_Navegacao(bool ativo);
+    void Estado_Menus_Sem_Declaracao(int n);
+    void Estado_Menus_Com_Declaracao();
+    void Estado_Toolbar_Sem_Declaracao(int n);
+    void Estado_Toolbar_Com_Declaracao();
+
+    // The identification panels.
+    void Exibe_Identificacao();
+    void Mostra_Paineis();
+    void Limpa_Identificacao();
+
+    // The child windows, oldest first: the widget each shows. The first one is the
+    // sheet window of the open declaration.
+    QList<QWidget*> Janelas_Filhas() const;
+    QWidget* Janela_Filha() const;
+    // Shows a widget as a child window (the sheet windows come through here).
+    void Mostra_Filha(QWidget* janela);
+
+    // Controls, by the names the program uses.
+    QAction* Item(const QString& nome) const;   // a menu item or top menu
+    QAction* Botao(int posicao) const;           // toolbar button 1..14
+    QAction* BotaoMenu(int item) const;          // item 1 or 2 of button 8's menu
+    QPushButton* cmdForms(int indice) const { return cmdForms_[indice]; }
+    QTreeWidget* trvForms(int indice) const { return trvForms_[indice]; }
+    QWidget* picTreeView() const { return picTreeView_; }
+    QPushButton* cmdTreeView() const { return cmdTreeView_; }
+    QLabel* lblCnpj() const { return lblCnpj_; }
+    QLabel* lblSituacao() const { return lblSituacao_; }
+    QLabel* lblRazao() const { return lblRazao_; }
+    // Whether an identification panel is shown (0 CNPJ, 1 year, 2 name).
+    bool PainelVisivel(int painel) const;
+
+    // The commands, as their menu items and toolbar buttons run them.
+    void mnuNova_Decla_Click();
+    void mnuAbrir_Decla_Click();
+    void mnuImportar_Decla_Click();
+    void mnuFechar_Decla_Click();
+    void mnuExcluir_Decla_Click();
+    void mnuVerif_Pend_Click();
+    void mnuGravar_Disq_Click();
+    void mnuTrans_Internet_Click();
+    void mnuImpr_Decla_Click();
+    void mnuImpr_FichaCorrente_Click();
+    void mnuImpr_Recibo_Click();
+    void mnuConfig_Impr_Click();
+    void mnuSair_Click();
+    void mnuCopia_Seguranca_Click();
+    void mnuRecup_Seguranca_Click();
+    void mnuSobre_Click();
+    void mnuConteudo_Click();
+    void mnuAcessoInternet_Click();
+
+    void Toolbar1_ButtonClick(int posicao);
+    void Toolbar1_ButtonMenuClick(int item);
+    void Toolbar1_ButtonDropDown();
+
+  protected:
+    void closeEvent(QCloseEvent* evento) override;
+
   private:
+    void Monta_Menus();
+    void Monta_Menu_Ajuda(QMenu* ajuda);
+    void Monta_Toolbar();
+    void Monta_Paineis();
+    void Monta_Pastas();
+    QAction* NovoItem(QMenu* menu, const char* nome, const QString& texto, void (MDIVorn::*comando)(),
+                      const QKeySequence& atalho);
+
+    // The command frame.
+    void Confirma_Enter();
+    void Inicia_Quadro();
+    void Mostra_Modal(const QString& janela);
+    void Estado_Por_Declaracoes();
+    void Reabre_Declaracao();
+    void Imprime_Corrente();
+    void Timer1_Timer();
+
     QMdiArea* area_;
-    QTimer Timer1; // started by the loading; its work comes with the menu commands
+    QToolBar* Toolbar1_ = nullptr;
+    std::array<QAction*, 15> botoes_{};
+    std::array<QAction*, 3> itensBotao8_{};
+    std::array<QAction*, 3> paineis_{};
+    QLabel* lblCnpj_ = nullptr;
+    QLabel* lblSituacao_ = nullptr;
+    QLabel* lblRazao_ = nullptr;
+    QWidget* picTreeView_ = nullptr;
+    std::array<QPushButton*, 7> cmdForms_{};
+    std::array<QTreeWidget*, 7> trvForms_{};
+    QPushButton* cmdTreeView_ = nullptr;
+    QTimer Timer1;
     int declaracoes_ = 0;
 };

@@ -9,6 +9,9 @@ RegDeclaracao Declaracao_Salva;
 RegEstabelecimento Estabelecimento_Salvo;
 qint32 Seq_Empresa_Salva = 0;
 QString Ficha_Corrente;
+QString Modo_AIN, Modo_BE, Modo_CE, Modo_COM_EXP, Modo_DEL, Modo_DEM, Modo_DS, Modo_FCI,
+    Modo_IPI_Estabelecimento, Modo_IPI_Apuracao, Modo_LE, Modo_PP, Modo_PR, Modo_RO, Modo_SO,
+    Modo_TC, Modo_VC, Modo_RECB;
 
 namespace {
 

@@ -143,6 +143,14 @@ extern qint32 Seq_Empresa_Salva;
 // The code of the sheet now open ("04A", "27", ...).
 extern QString Ficha_Corrente;
 
+// The edit modes of the record-list windows, one per family and two for the IPI
+// windows: "GRID" while the list is browsed, "INCLUIR" or "ALTERAR" while a row is
+// being entered or changed, empty before the window was first shown. The windows
+// write them; the main window's closing rule reads them.
+extern QString Modo_AIN, Modo_BE, Modo_CE, Modo_COM_EXP, Modo_DEL, Modo_DEM, Modo_DS, Modo_FCI,
+    Modo_IPI_Estabelecimento, Modo_IPI_Apuracao, Modo_LE, Modo_PP, Modo_PR, Modo_RO, Modo_SO,
+    Modo_TC, Modo_VC, Modo_RECB;
+
 // Fills Declaracao_Atual from the DECLARACAO row the record set stands on; the name
 // of the legal nature comes from CB_NATUREZA_JURIDICA. Throws db::Erro.
 void Carrega_Declaracao_Atual(db::Recordset& rs);

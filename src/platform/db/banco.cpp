@@ -1,3 +1,4 @@
+#include "colacao.h"
 #include "conexao.h"
 #include "recordset_impl.h"
 
@@ -309,6 +310,12 @@ static std::shared_ptr<Conexao> AbreConexao(const QString& arquivo, int flags) {
     }
     sqlite3_extended_result_codes(c->h, 1);
     sqlite3_busy_timeout(c->h, 5000);
+    try {
+        RegistraColacoes(c->h);
+    } catch (...) {
+        c->fecha();
+        throw;
+    }
     // Reading the schema tells a database from any other file.
     char* erro = nullptr;
     rc = sqlite3_exec(c->h, "PRAGMA foreign_keys=ON; SELECT count(*) FROM sqlite_master;", nullptr,

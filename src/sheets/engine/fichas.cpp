@@ -6,6 +6,7 @@
 #include "data/banco_dados.h"
 #include "data/caches.h"
 #include "sheets/montagem.h"
+#include "shell/fichas_declaracao.h"
 #include "shell/inicio.h"
 #include "shell/mensagens.h"
 #include "shell/registros.h"
@@ -25,7 +26,6 @@ QString Opcao_29A_PJ_Enquadrada = QStringLiteral("0"), Opcao_61A_Linha_11 = QStr
         Opcao_64_Imune_Isenta = QStringLiteral("0");
 std::array<quint8, 100> Fichas_Pendentes{};
 OperacoesFichasEspeciais Operacoes_Fichas_Especiais;
-std::function<QStringList()> Fichas_Declaracao;
 
 namespace {
 
@@ -218,12 +218,10 @@ QList<int> Fichas_Dependentes(int numero) {
 }
 
 bool Ficha_Na_Declaracao(const QString& ficha) {
-    if (!Fichas_Declaracao)
-        return false;
-    for (const QString& f : Fichas_Declaracao()) {
-        if (f.isEmpty())
+    for (const LinhaFichaDeclaracao& linha : Fichas_Declaracao) {
+        if (linha[FD_Codigo].isEmpty())
             return false;
-        if (f == ficha)
+        if (linha[FD_Codigo] == ficha)
             return true;
     }
     return false;
@@ -348,6 +346,7 @@ bool Configura_Ficha(int apresentacao, const QString& tipoPeriodo, int colunas,
                      const QString& ficha) {
     const bool fundo = !ficha.isEmpty();
     const QString f = fundo ? ficha : Ficha_Corrente;
+    const Memoria_Leituras leituras;
     Tipo_Periodo = tipoPeriodo;
     Colunas_Periodo = colunas;
     if (!Carrega_Dados_Ficha(f)) {
@@ -714,6 +713,7 @@ bool Grava_Ficha(const QString& ficha) {
         }
         Salva_Cache_Transporte(ficha);
         transacao.Commit();
+        Memoria_Leituras::Esquece();
     } catch (const db::Erro& e) {
         Mostra_Falha(QStringLiteral("A ficha %1 não foi gravada; seus valores gravados ficam como "
                                     "estavam.\n%2 - %3")
@@ -782,7 +782,8 @@ bool Recalcula_Declaracao(bool gravaNovamente) {
         }
         ok = ok && feito;
     };
-    const QStringList fichas = Fichas_Declaracao ? Fichas_Declaracao() : QStringList();
+    // The list as it stands now: a sheet's save does not rebuild it.
+    const QStringList fichas = Codigos_Fichas_Declaracao();
     const QVariantList declaracao{Declaracao_Atual.In_Declaracao};
     // One transaction for the run: each sheet's save is a savepoint of it, undone alone
     // when it fails, and the declaration is written to disk once.

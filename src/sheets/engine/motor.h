@@ -208,12 +208,9 @@ struct OperacoesFichasEspeciais {
 };
 extern OperacoesFichasEspeciais Operacoes_Fichas_Especiais;
 
-// The sheet codes of the open declaration in their order (the declaration's sheet
-// list); registered by the shell, which builds the list.
-extern std::function<QStringList()> Fichas_Declaracao;
-
 // Recalculates and saves every generic sheet of the open declaration in the order
-// of its sheet list. True when every sheet was saved.
+// of its sheet list (the shell's Fichas_Declaracao, which whoever loaded the
+// declaration has built). True when every sheet was saved.
 bool Recalcula_Declaracao(bool gravaNovamente);
 
 // ---------------------------------------------------------------------------
@@ -236,6 +233,18 @@ motor::Valor Avalia_Transporte(int linha, int colunaPeriodo, int periodo, int nu
                                int coluna);
 // Throws FalhaCalculo or db::Erro.
 motor::Valor Le_Valor_Transporte(const QString& referencia, int periodo);
+// While one lives, the source records that transports and coded rules read are read
+// once each and kept; a sheet set-up holds one, since the tables it reads do not
+// change while it runs.
+class Memoria_Leituras {
+public:
+    Memoria_Leituras();
+    ~Memoria_Leituras();
+    Memoria_Leituras(const Memoria_Leituras&) = delete;
+    Memoria_Leituras& operator=(const Memoria_Leituras&) = delete;
+    // Forgets what was read: a save has changed a table.
+    static void Esquece();
+};
 // The sheets a coded transport reads ("F08" reads "06A" and "06AR").
 QStringList Fichas_Origem_Transporte_Codificado(const QString& codigo);
 // The coded transport of a code for a destination line; throws FalhaCalculo or db::Erro.

@@ -346,7 +346,11 @@ void Ficha08(const Contexto& x, int linha, Valor& r) {
         QStringLiteral("Select * from %1 Where In_Declaracao = ? And In_Trimestre = ? Order By In_Coluna")
             .arg(TabelasPorFicha[6]),
         db::dbOpenSnapshot, {Declaracao_Atual.In_Declaracao, q});
-    const int linhas = Declaracao_Atual.In_AtivRural == "1" ? 2 : 1;
+    // Presumed and arbitrated profit have sheet 08 but no sheet 06: its part counts 0
+    // there, instead of failing on every recalculation. Where sheet 06 belongs to the
+    // declaration, a missing row is still a failure.
+    const bool temFicha06 = UmDe(Declaracao_Atual.In_Forma_Tributacao, QStringLiteral("1 4 8 9"));
+    const int linhas = !temFicha06 ? 0 : Declaracao_Atual.In_AtivRural == "1" ? 2 : 1;
     const bool zeradas = x.L(19) == Valor() && x.L(20) == Valor() && x.L(29) == Valor() && x.L(30) == Valor();
     Valor a, b;
     for (int n = 0; n < linhas; ++n, rs.MoveNext()) {

@@ -10,6 +10,8 @@
 #include <QHash>
 #include <QSet>
 
+#include <optional>
+
 using motor::FalhaCalculo;
 using motor::Valor;
 
@@ -146,22 +148,38 @@ namespace {
 const Valor Minimo = Valor::DeBruto(-999999999999999LL); // -99.999.999.999,99
 const Valor Maximo = Valor::DeBruto(9999999999999999LL); // 999.999.999.999,99
 
-// The key fields of a value table up to its first line field, read once per table.
-const QStringList& ChavesDaTabela(const QString& tabela) {
-    static QHash<QString, QStringList> cache;
+// The fields of a value table: its key fields up to its first line field, and every
+// field, all in lower case; read once per database file and table.
+struct CamposFonte {
+    QStringList chaves;
+    QSet<QString> todos;
+};
+const CamposFonte& CamposDaFonte(const QString& tabela) {
+    static QHash<QString, CamposFonte> cache;
     const QString chave = Banco_Dados.Arquivo() + QLatin1Char('|') + tabela;
     auto it = cache.find(chave);
     if (it == cache.end()) {
-        QStringList nomes;
+        CamposFonte f;
+        bool linhas = false;
         for (const db::InfoCampo& c : Banco_Dados.Campos(tabela)) {
-            if (c.nome.startsWith(QLatin1String("Linha_"), Qt::CaseInsensitive))
-                break;
-            nomes << c.nome.toLower();
+            linhas = linhas || c.nome.startsWith(QLatin1String("Linha_"), Qt::CaseInsensitive);
+            if (!linhas)
+                f.chaves << c.nome.toLower();
+            f.todos.insert(c.nome.toLower());
         }
-        it = cache.insert(chave, nomes);
+        it = cache.insert(chave, f);
     }
     return *it;
 }
+
+// The source records read during one sheet set-up, by selection: the first record's
+// fields (lower-case names), or nothing when the selection has no record. A set-up
+// reads the same source record once for all the lines that come from it; the tables
+// it reads do not change while it runs (only its own sheet is saved, at its end).
+struct RegistrosLidos {
+    int niveis = 0;
+    QHash<QString, std::optional<QHash<QString, QVariant>>> registros;
+} Lidos;
 
 Valor Positivo(Valor v) { return v > Valor() ? v : Valor(); }
 
@@ -177,13 +195,17 @@ Valor Le_Valor_Transporte(const QString& referencia, int periodo) {
     if (tabela.isEmpty())
         throw FalhaCalculo{QStringLiteral("A ficha %1 do transporte %2 não tem tabela de valores.")
                                .arg(ficha, referencia)};
-    const QStringList& chaves = ChavesDaTabela(tabela);
+    const CamposFonte& fonte = CamposDaFonte(tabela);
+    const QStringList& chaves = fonte.chaves;
     if (chaves.isEmpty() || chaves.first() != QLatin1String("in_declaracao"))
         throw FalhaCalculo{QStringLiteral("A tabela %1 do transporte %2 não começa pela declaração.")
                                .arg(tabela, referencia)};
-    QString sql = QStringLiteral("Select %1 from %2 Where In_Declaracao = ?")
-                      .arg(QStringLiteral("Linha_") + QString::number(linha).rightJustified(2, QLatin1Char('0')),
-                           tabela);
+    const QString campo = QStringLiteral("Linha_") + QString::number(linha).rightJustified(2, QLatin1Char('0'));
+    if (!fonte.todos.contains(campo.toLower()))
+        throw db::Erro(db::ErroItemNaoEncontrado,
+                       QStringLiteral("Item não encontrado nesta coleção: %1 (transporte %2).")
+                           .arg(campo, referencia));
+    QString sql = QStringLiteral(" from %1 Where In_Declaracao = ?").arg(tabela);
     QVariantList p{Declaracao_Atual.In_Declaracao};
     for (const QString& c : chaves) {
         if (c == QLatin1String("in_ficha")) {
@@ -207,10 +229,43 @@ Valor Le_Valor_Transporte(const QString& referencia, int periodo) {
             p << Seq_Empresa_Atual;
         }
     }
-    const QVariant v = Banco_Dados.Valor(sql, p);
+    QVariant v;
+    if (Lidos.niveis > 0) {
+        QString chave = sql;
+        for (const QVariant& x : p)
+            chave += QLatin1Char('|') + x.toString();
+        auto it = Lidos.registros.find(chave);
+        if (it == Lidos.registros.end()) {
+            std::optional<QHash<QString, QVariant>> registro;
+            db::Recordset rs = Banco_Dados.OpenRecordset(QStringLiteral("Select *") + sql, db::dbOpenSnapshot, p);
+            if (!rs.Eof()) {
+                registro.emplace();
+                for (int i = 0; i < rs.FieldCount(); ++i)
+                    registro->insert(rs.Fields(i).Name().toLower(), rs.Valor(i));
+            }
+            rs.Close();
+            it = Lidos.registros.insert(chave, registro);
+        }
+        if (it->has_value())
+            v = (*it)->value(campo.toLower());
+    } else {
+        v = Banco_Dados.Valor(QStringLiteral("Select ") + campo + sql, p);
+    }
     if (v.isNull() || v.toString().trimmed().isEmpty())
         return Valor();
     return Valor::DeCampo(v);
+}
+
+Memoria_Leituras::Memoria_Leituras() {
+    ++Lidos.niveis;
+    Lidos.registros.clear();
+}
+
+void Memoria_Leituras::Esquece() { Lidos.registros.clear(); }
+
+Memoria_Leituras::~Memoria_Leituras() {
+    if (--Lidos.niveis == 0)
+        Lidos.registros.clear();
 }
 
 Valor Avalia_Transporte(int linha, int colunaPeriodo, int periodo, int numeroLinha, int coluna) {

@@ -142,7 +142,7 @@ TEST_F(Fichas, GravarMarcaAsDependentes) {
 }
 
 TEST_F(Fichas, AbrirUmaFichaAtualizaAsFichasPendentes) {
-    Fichas_Declaracao = [] { return QStringList{"04A", "06A", "09A", "12A", "17"}; };
+    PoeFichasDeclaracao(QStringList{"04A", "06A", "09A", "12A", "17"});
     Poe("04A", 4, 1, 1, 1000);
     ASSERT_TRUE(Calcula_Ficha("04A", 1));
     ASSERT_TRUE(Calcula_Ficha("06A", 1));

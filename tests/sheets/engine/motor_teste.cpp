@@ -2,6 +2,7 @@
 
 #include "data/banco_dados.h"
 #include "data/caches.h"
+#include "shell/fichas_declaracao.h"
 #include "shell/registros.h"
 
 namespace {
@@ -36,12 +37,12 @@ void MotorTeste::SetUp() {
     Recalculando_Declaracao = false;
     Seq_Empresa_Atual = 0;
     Limpa_Estabelecimento_Atual();
-    Fichas_Declaracao = nullptr;
+    PoeFichasDeclaracao({});
 }
 
 void MotorTeste::TearDown() {
     DefineTela(nullptr);
-    Fichas_Declaracao = nullptr;
+    PoeFichasDeclaracao({});
     Banco_Dados.Close();
 }
 
@@ -167,6 +168,13 @@ QVariant MotorTeste::Le(const QString& ficha, int periodo, int coluna, int linha
 }
 
 QString MotorTeste::Celula(int linha, int coluna) const { return Matriz_Ficha(Ind_Linhas[linha], coluna); }
+
+void PoeFichasDeclaracao(const QStringList& codigos) {
+    for (LinhaFichaDeclaracao& linha : Fichas_Declaracao)
+        linha.fill(QString());
+    for (int i = 0; i < codigos.size() && i < MaxFichasDeclaracao; ++i)
+        Fichas_Declaracao[i][FD_Codigo] = codigos[i];
+}
 
 void MontaFichaEmMemoria(const QList<QPair<int, QStringList>>& linhas, int colunasPeriodo,
                          const QString& mascara) {

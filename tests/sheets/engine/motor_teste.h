@@ -92,5 +92,9 @@ protected:
 // Builds a line table and value matrix in memory, without the database, for the
 // evaluator and the rules: lines 1..n with the given cells in one grid column per
 // entry of each row's values (grid columns 2, 3, ...).
+// Fills the declaration's sheet list (the shell's Fichas_Declaracao) with the codes,
+// in order; the rest of the list is emptied.
+void PoeFichasDeclaracao(const QStringList& codigos);
+
 void MontaFichaEmMemoria(const QList<QPair<int, QStringList>>& linhas, int colunasPeriodo = 1,
                          const QString& mascara = QStringLiteral("###,###,###,##0.00"));

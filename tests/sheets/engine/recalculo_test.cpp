@@ -30,7 +30,7 @@ protected:
 TEST_F(Recalculo, LucroRealAnual) {
     Define(FichasLucroReal());
     Abre(PerfilTeste{});
-    Fichas_Declaracao = [] { return QStringList{"01", "04A", "06A", "09A", "12A", "17", "50", ""}; };
+    PoeFichasDeclaracao(QStringList{"01", "04A", "06A", "09A", "12A", "17", "50", ""});
     Poe("04A", 4, 1, 1, 1000000);
     Poe("04A", 4, 1, 2, 100000);
     Poe("06A", 4, 1, 2, 300000);
@@ -63,7 +63,7 @@ TEST_F(Recalculo, LucroPresumidoTrimestral) {
     p.formaApuracao = QStringLiteral("2");
     p.trimestresPresumido = QStringLiteral("1100");
     Abre(p);
-    Fichas_Declaracao = [] { return QStringList{"14A", "18A"}; };
+    PoeFichasDeclaracao(QStringList{"14A", "18A"});
     Poe("14A", 1, 1, 1, 100000);
     Poe("14A", 1, 1, 2, 1000000);
     Poe("14A", 1, 1, 4, 10000);
@@ -92,7 +92,7 @@ TEST_F(Recalculo, DeclaracaoNovaGuardaOsValoresQueVieramComEla) {
     // that may be typed over; the transport cache holds the computed ones.
     Define(FichasLucroReal());
     Abre(PerfilTeste{});
-    Fichas_Declaracao = [] { return QStringList{"06A", "09A"}; };
+    PoeFichasDeclaracao(QStringList{"06A", "09A"});
     Poe("06A", 4, 1, 2, 80);
     Poe("09A", 4, 1, 2, 55); // imported over the transport
     Recalculando_Declaracao = true;
@@ -112,7 +112,7 @@ TEST_F(Recalculo, UmaVezPorEmpresaEstrangeira) {
     Define({{"35", "PJ_T35", {"In_Declaracao", "In_Seq_Empresa", "In_Trimestre", "In_Coluna"},
              {{1, {"E"}}, {2, {"C 01+01"}}}}});
     Abre(PerfilTeste{});
-    Fichas_Declaracao = [] { return QStringList{"35"}; };
+    PoeFichasDeclaracao(QStringList{"35"});
     const qint32 d = Declaracao_Atual.In_Declaracao;
     for (int i = 0; i < 2; ++i)
         Banco_Dados.Execute(QStringLiteral("Insert Into LE_LUCROS_EXTERIOR (In_Declaracao) Values (?)"), {d});

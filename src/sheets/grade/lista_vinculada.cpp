@@ -1,0 +1,864 @@
+#include "sheets/grade/lista_vinculada.h"
+
+#include "data/banco_dados.h"
+#include "data/criticas.h"
+#include "sheets/engine/motor.h"
+#include "shell/filtros_teclas.h"
+#include "shell/mensagens.h"
+#include "shell/principal.h"
+#include "shell/registros.h"
+#include "shell/tela.h"
+
+#include <QRegularExpression>
+
+qint32 Seq_Exportacao_Atual = 0;
+qint32 Seq_Importacao_Atual = 0;
+std::array<QString, 5> Cabecalho_Operacao;
+std::function<void(qint32)> Monta_Cabecalho_Operacao;
+
+namespace {
+
+bool Igual(const QString& a, const char* b) { return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0; }
+
+bool CampoChave(const QString& nome) {
+    return Igual(nome, "In_Declaracao") || Igual(nome, "In_Ficha") || Igual(nome, "In_Seq_Estabelecimento") ||
+           Igual(nome, "In_Seq_Ent_Sai");
+}
+
+bool CampoNumerico(int tipo) { return tipo != db::dbText && tipo != db::dbMemo && tipo != db::dbDate; }
+
+bool LugarDigito(QChar c) { return c == QLatin1Char('#') || c == QLatin1Char('9') || c == QLatin1Char('0'); }
+
+bool Numerico(const QString& t) {
+    if (t.isEmpty())
+        return false;
+    bool ok = false;
+    QString(t).remove(QLatin1Char('.')).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
+    return ok;
+}
+
+QString TextoDe(const QVariant& v) {
+    if (v.isNull() || !v.isValid())
+        return QString();
+    switch (v.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return motor::Valor::DeDouble(v.toDouble()).Texto();
+    case QMetaType::Bool:
+        return v.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    default:
+        return v.toString();
+    }
+}
+
+qint32 SequenciaOperacao(const QString& ficha) {
+    return ficha.startsWith(QLatin1String("31")) ? Seq_Exportacao_Atual
+           : ficha.startsWith(QLatin1String("33")) ? Seq_Importacao_Atual
+                                                   : 0;
+}
+
+} // namespace
+
+// --- Field-property conventions ---------------------------------------------------
+
+void Le_Caption_Bound(const QString& caption, QString& titulo, int& largura) {
+    titulo.clear();
+    QString digitos;
+    bool dentro = false;
+    for (const QChar c : caption) {
+        if (c == QLatin1Char('['))
+            dentro = true;
+        else if (c == QLatin1Char(']'))
+            dentro = false;
+        else if (dentro) {
+            if (c.isDigit())
+                digitos += c;
+        } else
+            titulo += c;
+    }
+    largura = digitos.toInt();
+}
+
+int Le_Format_Bound(const std::optional<QString>& formato) {
+    if (!formato)
+        return 0;
+    QString t = formato->trimmed();
+    t.remove(QLatin1Char('"'));
+    bool ok = false;
+    const int n = t.trimmed().toInt(&ok);
+    return (ok && n >= -10 && n <= 99) ? n : 0;
+}
+
+void Le_Description_Bound(const QString& descricao, QString& t1, QString& t2, int& titulo) {
+    t1.clear();
+    t2.clear();
+    titulo = 0;
+    const qsizetype inicio = descricao.indexOf(QLatin1String("[T"), 0, Qt::CaseInsensitive);
+    if (inicio < 0)
+        return;
+    static const QRegularExpression grupo(QStringLiteral("\\[([^\\]=]*)=([^\\]]*)\\]"));
+    auto it = grupo.globalMatch(descricao.mid(inicio));
+    while (it.hasNext()) {
+        const auto m = it.next();
+        const QString chave = m.captured(1).trimmed();
+        const QString valor = m.captured(2);
+        if (Igual(chave, "T1"))
+            t1 = valor;
+        else if (Igual(chave, "T2"))
+            t2 = valor;
+        else if (Igual(chave, "Titulo"))
+            titulo = Igual(valor.trimmed(), "T1") ? 1 : Igual(valor.trimmed(), "T2") ? 2 : 0;
+    }
+}
+
+int Casas_Inteiras_Mascara(const QString& m) {
+    if (m.startsWith(QLatin1Char('@')))
+        return 0;
+    int n = 0;
+    for (const QChar c : m) {
+        if (c == QLatin1Char('.'))
+            break;
+        n += LugarDigito(c) ? 1 : 0;
+    }
+    return n;
+}
+
+int Casas_Decimais_Mascara(const QString& m) {
+    if (m.startsWith(QLatin1Char('@')))
+        return 0;
+    const qsizetype p = m.indexOf(QLatin1Char('.'));
+    if (p < 0)
+        return 0;
+    int n = 0;
+    for (qsizetype i = p + 1; i < m.size(); ++i) {
+        if (LugarDigito(m[i]))
+            ++n;
+        else if (m[i] != QLatin1Char('.'))
+            break;
+    }
+    return n;
+}
+
+QString Esqueleto_Mascara(const QString& m) {
+    const bool texto = m.startsWith(QLatin1Char('@'));
+    QString r;
+    for (const QChar c : m)
+        if (LugarDigito(c) || c == QLatin1Char('@') || (!texto && c == QLatin1Char('.')))
+            r += c;
+    return r;
+}
+
+QString Aplica_Mascara_Bound(const QString& valor, const QString& mascara) {
+    if (mascara.isEmpty())
+        return valor;
+    if (!mascara.contains(QLatin1Char('@')))
+        return motor::Formata_Texto(valor, mascara);
+    const qsizetype lugares = mascara.count(QLatin1Char('@'));
+    const QString v = valor.trimmed();
+    if (v.size() > lugares)
+        return v;
+    // "@" places are filled from the right, as the format pattern does.
+    QString r = mascara;
+    qsizetype k = v.size() - 1;
+    for (qsizetype i = r.size() - 1; i >= 0; --i)
+        if (r[i] == QLatin1Char('@'))
+            r[i] = k >= 0 ? v[k--] : QLatin1Char(' ');
+    return r;
+}
+
+ClasseCelulaBound Classe_Mascara_Bound(const QString& m) {
+    if (m.startsWith(QLatin1Char('#')) || m.startsWith(QLatin1Char('9')))
+        return CelulaNumerica;
+    if (m.startsWith(QLatin1Char('@')))
+        return CelulaMascaraTexto;
+    if (m.startsWith(QLatin1Char('S')))
+        return CelulaSimNao;
+    return CelulaTextoLivre;
+}
+
+TeclaBound Filtra_Tecla_Bound(int tecla, const QString& mascara, const QString& e, int caret) {
+    TeclaBound r{tecla, false};
+    if (tecla == 3 || tecla == 22 || tecla == 127)
+        return {0, false};
+    if (tecla == 8 || tecla == 9 || tecla == 13 || tecla == 27)
+        return r;
+    const ClasseCelulaBound classe = Classe_Mascara_Bound(mascara);
+    const int inteiras = Casas_Inteiras_Mascara(mascara);
+    const int decimais = Casas_Decimais_Mascara(mascara);
+    const QChar k = QChar(char16_t(tecla));
+    if (tecla == ',' || tecla == '.') {
+        if (classe == CelulaTextoLivre)
+            return r;
+        if (classe != CelulaNumerica || decimais == 0)
+            return {0, false};
+        if (e.isEmpty())
+            return {'0', true};
+        if (e.contains(QLatin1Char(',')) || e.size() - caret > decimais)
+            return {0, false};
+        return {',', false};
+    }
+    if (tecla == '-')
+        return classe == CelulaTextoLivre ? r : TeclaBound{0, false};
+    if (k.isDigit()) {
+        if (classe == CelulaSimNao)
+            return {0, false};
+        if (classe != CelulaNumerica)
+            return r;
+        const int c = caret + 1;
+        if (decimais == 0)
+            return e.size() >= inteiras ? TeclaBound{0, false} : r;
+        const qsizetype p = e.indexOf(QLatin1Char(',')) + 1;
+        if (p > 0) {
+            if (p < c)
+                return e.size() - p >= decimais ? TeclaBound{0, false} : r;
+            return p - 1 >= inteiras ? TeclaBound{0, false} : r;
+        }
+        return e.size() >= inteiras ? TeclaBound{0, false} : r;
+    }
+    switch (classe) {
+    case CelulaSimNao:
+        if (tecla == 's' || tecla == 'n')
+            return {k.toUpper().unicode(), false};
+        return (tecla == 'S' || tecla == 'N') ? r : TeclaBound{0, false};
+    case CelulaTextoLivre:
+        return {Valida_Tecla(tecla, QStringLiteral("2"), false, false), false};
+    default:
+        return {0, false};
+    }
+}
+
+// --- The list --------------------------------------------------------------------
+
+ListaVinculada::ListaVinculada() = default;
+
+bool ListaVinculada::TemRodape() const {
+    const QString n = ficha_.left(2);
+    return n == QLatin1String("23") || n == QLatin1String("24") || n == QLatin1String("25") ||
+           n == QLatin1String("26");
+}
+
+int ListaVinculada::ColunaTotalRotulo() const {
+    const QString n = ficha_.left(2);
+    if (n == QLatin1String("23") || n == QLatin1String("25"))
+        return 4;
+    if (n == QLatin1String("24") || n == QLatin1String("26"))
+        return 6;
+    return -1;
+}
+
+void ListaVinculada::mostra(const QString& texto) {
+    Exibindo_Mensagem = true;
+    TelaAtual().Caixa(texto, vbCritical, Titulo_Aplicativo);
+    Exibindo_Mensagem = false;
+}
+
+bool ListaVinculada::Monta(const QString& ficha) {
+    ficha_ = ficha;
+    tabela_.clear();
+    duasLinhas_ = false;
+    rejeitada_ = false;
+    pendente_ = {};
+    cabecalhos_ = {};
+    colunas_.clear();
+    Controle_Origem.clear();
+    Editando_Celula_Bound = false;
+    try {
+        Carrega_Dados_Ficha(ficha);
+        titulo_ = Dados_Ficha.No_Descricao;
+        tabela_ = Dados_Ficha.No_Tabela;
+        limite_ = Dados_Ficha.Nu_Max_Linhas == 0 ? -1 : Dados_Ficha.Nu_Max_Linhas;
+        mascaras_.clear();
+        db::Recordset m = Banco_Dados.OpenRecordset(
+            QStringLiteral("Select No_Mascara from DIC_MASCARA Order By Co_Mascara"), db::dbOpenSnapshot);
+        for (; !m.Eof(); m.MoveNext())
+            mascaras_ << m.Valor(0).toString();
+        campos_ = Banco_Dados.Campos(tabela_);
+        temN_ = indice_campo(QStringLiteral("N")) >= 0;
+        temPaisN_ = indice_campo(QStringLiteral("Co_Pais_N")) >= 0;
+        sql_ = monta_sql(parametros_);
+        monta_colunas();
+        data1_.DatabaseName = Banco_Dados.Arquivo();
+        data1_.DefineRecordSource(sql_, parametros_);
+        Renumera();
+        return true;
+    } catch (const std::exception& e) {
+        mostra(QString::fromUtf8(e.what()));
+    }
+    return false;
+}
+
+int ListaVinculada::indice_campo(const QString& campo) const {
+    for (int i = 0; i < campos_.size(); ++i)
+        if (campos_[i].nome.compare(campo, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+QString ListaVinculada::onde(QVariantList& p) const {
+    p.clear();
+    QStringList partes;
+    for (const db::InfoCampo& c : campos_) {
+        if (Igual(c.nome, "In_Declaracao")) {
+            partes << QStringLiteral("In_Declaracao = ?");
+            p << Declaracao_Atual.In_Declaracao;
+        } else if (Igual(c.nome, "In_Ficha")) {
+            partes << QStringLiteral("In_Ficha = ?");
+            p << ficha_;
+        } else if (Igual(c.nome, "In_Seq_Estabelecimento")) {
+            partes << QStringLiteral("In_Seq_Estabelecimento = ?");
+            p << Estabelecimento_Atual.In_Seq_Estabelecimento;
+        } else if (Igual(c.nome, "In_Seq_Ent_Sai")) {
+            partes << QStringLiteral("In_Seq_Ent_Sai = ?");
+            p << SequenciaOperacao(ficha_);
+        } else {
+            break;
+        }
+    }
+    return partes.isEmpty() ? QString() : QStringLiteral("Where ") + partes.join(QStringLiteral(" And "));
+}
+
+QString ListaVinculada::monta_sql(QVariantList& p) const {
+    const QString w = onde(p);
+    QString sql = QStringLiteral("Select * from ") + tabela_ + QLatin1Char(' ') + w;
+    const QString n = ficha_.left(2);
+    if (n == QLatin1String("23") || n == QLatin1String("25"))
+        sql += QStringLiteral(" Order By Va_Remet_Desti_Mercad_Insumos Desc");
+    else if (n == QLatin1String("24") || n == QLatin1String("26"))
+        sql += QStringLiteral(" Order By Va_Mercadoria_Insumo Desc");
+    else if (n == QLatin1String("31") || n == QLatin1String("33"))
+        sql += QStringLiteral(" Order By In_Condicao_Pessoa Asc, Co_Pais_N Asc, No_Empresa Asc");
+    return sql;
+}
+
+void ListaVinculada::monta_colunas() {
+    bool primeira = true;
+    for (const db::InfoCampo& f : std::as_const(campos_)) {
+        if (Igual(f.nome, "N") || Igual(f.nome, "Co_Pais_N"))
+            continue;
+        ColunaBound c;
+        c.campo = f.nome;
+        c.tipoCampo = f.tipo;
+        c.tamanho = f.tamanho;
+        if (f.autoNumero || (f.atributos() & db::dbAutoIncrField) || CampoChave(f.nome)) {
+            c.papel = ColunaBound::Oculta;
+            c.maxCaracteres = f.tamanho;
+            colunas_ << c;
+            continue;
+        }
+        if (primeira && temN_) {
+            ColunaBound o;
+            o.papel = ColunaBound::Ordem;
+            o.campo = QStringLiteral("N");
+            o.tipoCampo = db::dbLong;
+            o.titulo = QStringLiteral("Ordem");
+            o.maxCaracteres = 3;
+            o.alinhamento = 1;
+            colunas_ << o;
+        }
+        configura_coluna(c, f,
+                         Banco_Dados.Propriedade(tabela_, f.nome, QStringLiteral("Description")).value_or(QString()));
+        colunas_ << c;
+        const int indice = int(colunas_.size()) - 1;
+        if (c.cabecalho > 0) {
+            CabecalhoBound& h = cabecalhos_[c.cabecalho - 1];
+            if (h.primeiraColuna < 0)
+                h.primeiraColuna = indice;
+            h.ultimaColuna = indice;
+        }
+        primeira = false;
+    }
+}
+
+void ListaVinculada::configura_coluna(ColunaBound& c, const db::InfoCampo& f, const QString& descricao) {
+    c.papel = ColunaBound::Dados;
+    const auto caption = Banco_Dados.Propriedade(tabela_, f.nome, QStringLiteral("Caption"));
+    if (caption)
+        Le_Caption_Bound(*caption, c.titulo, c.largura);
+    else
+        c.titulo = f.nome, c.largura = 0;
+    if (c.largura > 0 && c.largura < c.titulo.size())
+        duasLinhas_ = true;
+    c.tipo = Le_Format_Bound(Banco_Dados.Propriedade(tabela_, f.nome, QStringLiteral("Format")));
+    int larguraPadrao = f.tamanho;
+    switch (c.tipo) {
+    case 0:
+        c.alinhamento = 0, c.maxCaracteres = f.tamanho;
+        break;
+    case -1:
+        c.alinhamento = 2, c.maxCaracteres = f.tamanho, larguraPadrao = 18;
+        break;
+    case -2:
+    case -3: {
+        c.alinhamento = 0, c.maxCaracteres = c.tipo == -2 ? 40 : 60;
+        db::Recordset rs = Banco_Dados.OpenRecordset(
+            c.tipo == -2 ? QStringLiteral("Select Co_Pais, No_Pais from CB_PAIS Where Co_Pais <> '105'")
+                         : QStringLiteral("Select Co_Condicao_Pessoa, No_Condicao_Pessoa from CB_CONDICAO_PESSOA"),
+            db::dbOpenSnapshot);
+        for (; !rs.Eof(); rs.MoveNext())
+            c.valores.append({rs.Valor(0).toString(), rs.Valor(1).toString()});
+        break;
+    }
+    case 18:
+        c.alinhamento = 2, c.maxCaracteres = f.tamanho, larguraPadrao = 14;
+        break;
+    case 19:
+        c.alinhamento = 2, c.maxCaracteres = f.tamanho, larguraPadrao = 18;
+        break;
+    case 32:
+        c.alinhamento = 2, c.maxCaracteres = f.tamanho, larguraPadrao = 1;
+        break;
+    default:
+        if (c.tipo >= 1 && c.tipo < mascaras_.size()) {
+            const QString& m = mascaras_[c.tipo];
+            c.alinhamento = 1, c.maxCaracteres = int(Esqueleto_Mascara(m).size()), larguraPadrao = int(m.size());
+        } else {
+            c.alinhamento = 0, c.maxCaracteres = f.tamanho;
+        }
+    }
+    if (c.largura == 0)
+        c.largura = larguraPadrao;
+    const QString n = ficha_.left(2);
+    if (Igual(f.nome, "No_Mercadoria_Insumo")) {
+        if (n == QLatin1String("24"))
+            c.titulo = QStringLiteral("Insumos/Mercadorias");
+        else if (n == QLatin1String("26"))
+            c.titulo = QStringLiteral("Produtos/Mercadorias/Insumos");
+    }
+    QString t1, t2;
+    Le_Description_Bound(descricao, t1, t2, c.cabecalho);
+    if (!t1.isEmpty() && cabecalhos_[0].texto.isEmpty())
+        cabecalhos_[0].texto = t1;
+    if (!t2.isEmpty() && cabecalhos_[1].texto.isEmpty())
+        cabecalhos_[1].texto = t2;
+}
+
+int ListaVinculada::Linhas() const {
+    if (!data1_.Carregado())
+        return 0;
+    auto& rs = const_cast<ControleDados&>(data1_).Recordset();
+    const int n = int(rs.RecordCount());
+    return n + ((pendente_.ativo && pendente_.nova) ? 1 : 0);
+}
+
+QString ListaVinculada::Texto(int linha, int coluna) {
+    if (coluna < 0 || coluna >= colunas_.size())
+        return QString();
+    if (pendente_.ativo && pendente_.linha == linha)
+        return pendente_.textos.value(coluna);
+    if (!data1_.Carregado())
+        return QString();
+    db::Recordset& rs = data1_.Recordset();
+    if (linha < 0 || linha >= rs.RecordCount())
+        return QString();
+    rs.SetAbsolutePosition(linha);
+    return TextoDe(rs.Valor(colunas_[coluna].campo));
+}
+
+QString ListaVinculada::Mascara_Exibicao(int coluna, const QString& valor) const {
+    const ColunaBound& c = colunas_[coluna];
+    switch (c.tipo) {
+    case -1: {
+        const qsizetype n = valor.trimmed().size();
+        return n == 11 ? mascaras_.value(18) : n == 14 ? mascaras_.value(19) : QStringLiteral("@");
+    }
+    case 0:
+    case -2:
+    case -3:
+        return QString();
+    default:
+        return c.tipo >= 1 ? mascaras_.value(c.tipo) : QString();
+    }
+}
+
+QString ListaVinculada::Exibe(int linha, int coluna, bool editando) {
+    const QString v = Texto(linha, coluna);
+    const ColunaBound& c = colunas_[coluna];
+    if (c.papel != ColunaBound::Dados)
+        return v;
+    if (c.tipo == -2 || c.tipo == -3) {
+        for (const auto& [valor, nome] : c.valores)
+            if (valor == v)
+                return nome;
+        return v;
+    }
+    QString m = Mascara_Exibicao(coluna, v);
+    if (editando && !(pendente_.ativo && pendente_.nova && pendente_.linha == linha))
+        m = Esqueleto_Mascara(m);
+    if (m.isEmpty() || v.isEmpty())
+        return v;
+    if (m == QLatin1String("SN"))
+        return v == QLatin1String("S") ? QStringLiteral("Sim") : v == QLatin1String("N") ? QStringLiteral("Não") : v;
+    if (m == QLatin1String("@"))
+        return v;
+    return Aplica_Mascara_Bound(v, m);
+}
+
+bool ListaVinculada::Excede_Total(int linha, const QString& valor) {
+    if (!TemRodape())
+        return false;
+    QVariantList p;
+    const QString w = onde(p);
+    const QString campo = colunas_[ColunaValor()].campo;
+    const QVariant soma =
+        Banco_Dados.Valor(QStringLiteral("Select Sum(%1) As Total From %2 %3").arg(campo, tabela_, w), p);
+    if (soma.isNull())
+        return false;
+    motor::Valor armazenado;
+    if (!(pendente_.ativo && pendente_.nova && pendente_.linha == linha) && data1_.Carregado()) {
+        db::Recordset& rs = data1_.Recordset();
+        if (linha >= 0 && linha < rs.RecordCount()) {
+            rs.SetAbsolutePosition(linha);
+            armazenado = motor::Valor::DeCampo(rs.Valor(campo));
+        }
+    }
+    const motor::Valor t = motor::Valor::DeDouble(soma.toDouble()) - armazenado + motor::Converte_Moeda(valor);
+    return t > motor::Valor::DeDouble(Limite_Total_Bound);
+}
+
+QString ListaVinculada::Total_Rodape() {
+    motor::Valor total;
+    try {
+        QVariantList p;
+        const QString w = onde(p);
+        const QVariant soma = Banco_Dados.Valor(
+            QStringLiteral("Select Sum(%1) As Total From %2 %3").arg(colunas_[ColunaValor()].campo, tabela_, w), p);
+        if (!soma.isNull())
+            total = motor::Valor::DeDouble(soma.toDouble());
+    } catch (const std::exception& e) {
+        mostra(QString::fromUtf8(e.what()));
+    } catch (const motor::FalhaCalculo& f) {
+        mostra(f.descricao);
+    }
+    if (total == motor::Valor())
+        return QString();
+    return motor::Formata_Valor(total, mascaras_.value(4));
+}
+
+CriticaBound ListaVinculada::Critica_Celula(int linha, int coluna, const QString& valorDigitado) {
+    Editando_Celula_Bound = false;
+    rejeitada_ = false;
+    CriticaBound r{false, valorDigitado};
+    if (coluna < 0 || coluna >= colunas_.size())
+        return r;
+    const ColunaBound& c = colunas_[coluna];
+    QString valor = valorDigitado.trimmed();
+    // Only cells that take numbers read their value as a number: a text that is not
+    // one counts as empty there; the other kinds keep their text.
+    const bool numerica = c.tipo >= 1 && Classe_Mascara_Bound(mascaras_.value(c.tipo)) == CelulaNumerica;
+    if (numerica && !Numerico(valor))
+        valor.clear();
+    QString codigo;
+    try {
+        auto casasInteiras = [&](const QString& v, int mascara) {
+            int n = 0;
+            for (const QChar ch : v) {
+                if (ch == QLatin1Char(','))
+                    break;
+                n += (ch.isDigit() || ch == QLatin1Char('-')) ? 1 : 0;
+            }
+            return n <= Casas_Inteiras_Mascara(mascaras_.value(mascara)) && Numerico(v);
+        };
+        switch (c.tipo) {
+        case 1:
+            if (valor.isEmpty()) {
+                r.texto = QStringLiteral("0");
+                break;
+            }
+            if (valor.startsWith(QLatin1Char(',')))
+                valor.prepend(QLatin1Char('0'));
+            r.texto = valor;
+            if (!casasInteiras(valor, 1) || Excede_Total(linha, valor))
+                codigo = QString::fromLatin1(MensagemCapacidade);
+            break;
+        case 3:
+            r.texto = valor.isEmpty() ? QStringLiteral("0") : valor;
+            break;
+        case 31:
+            if (valor.isEmpty()) {
+                r.texto = QStringLiteral("0");
+                break;
+            }
+            r.texto = valor;
+            if (!casasInteiras(valor, 31))
+                codigo = QString::fromLatin1(MensagemCapacidade);
+            break;
+        case 18:
+            if (!valor.isEmpty() && !ValidaCPF(valor))
+                codigo = QStringLiteral("030040");
+            break;
+        case 25:
+            if (valor.size() >= 1 && valor.size() <= 7)
+                codigo = ficha_.left(2) + QStringLiteral("0020");
+            break;
+        case 32:
+            if (!valor.left(1).toUpper().contains(QRegularExpression(QStringLiteral("^[SN]$")))) {
+                r.cancela = true;
+                rejeitada_ = true;
+                return r;
+            }
+            r.texto = valor.left(1).toUpper();
+            break;
+        case -2:
+            if (valor.isEmpty()) {
+                r.cancela = true;
+                rejeitada_ = true;
+                return r;
+            }
+            break;
+        case -1: {
+            bool ok = valor.isEmpty();
+            if (valor.size() == 11)
+                ok = ValidaCPF(valor);
+            else if (valor.size() == 14)
+                ok = ValidaCNPJ(valor);
+            const QString n = ficha_.left(2);
+            if ((n == QLatin1String("23") || n == QLatin1String("25")) &&
+                (valor == QString(11, QLatin1Char('0')) || valor == QString(14, QLatin1Char('0'))))
+                ok = true;
+            if (!ok)
+                codigo = n == QLatin1String("25") ? QStringLiteral("250020") : QStringLiteral("230020");
+            break;
+        }
+        default:
+            break;
+        }
+        if (codigo.isEmpty()) {
+            rejeitada_ = false;
+            Exibindo_Mensagem = false;
+            return r;
+        }
+        r.cancela = true;
+        rejeitada_ = true;
+        QString texto = Compoe_Mensagem(codigo);
+        if (codigo == QLatin1String(MensagemCapacidade) && temN_) {
+            const QString ordem = Texto(linha, Coluna_Ordem()).trimmed();
+            if (!ordem.isEmpty())
+                texto = texto.left(texto.size() - 1) + QStringLiteral(" na L") + ordem + QLatin1Char('.');
+        }
+        mostra(texto);
+    } catch (const std::exception& e) {
+        mostra(QString::fromUtf8(e.what()));
+    } catch (const motor::FalhaCalculo& f) {
+        mostra(f.descricao);
+    }
+    return r;
+}
+
+QVariant ListaVinculada::valor_campo(const QString& campo, const QString& texto) const {
+    const int i = indice_campo(campo);
+    if (i < 0)
+        return texto;
+    const db::InfoCampo& f = campos_[i];
+    if (!CampoNumerico(f.tipo))
+        return texto;
+    if (f.tipo == db::dbDouble || f.tipo == db::dbSingle || f.tipo == db::dbCurrency)
+        return motor::Converte_Moeda(texto).ParaDouble();
+    return QVariant(qint64(motor::Converte_Moeda(texto).ParaDouble()));
+}
+
+int ListaVinculada::Coluna_Ordem() const {
+    for (int i = 0; i < colunas_.size(); ++i)
+        if (colunas_[i].papel == ColunaBound::Ordem)
+            return i;
+    return -1;
+}
+
+void ListaVinculada::Define_Celula(int linha, int coluna, const QString& texto) {
+    if (!pendente_.ativo || pendente_.linha != linha) {
+        const int armazenadas = data1_.Carregado() ? int(data1_.Recordset().RecordCount()) : 0;
+        LinhaPendente p;
+        p.ativo = true;
+        p.nova = linha >= armazenadas;
+        p.linha = p.nova ? armazenadas : linha;
+        for (int i = 0; i < colunas_.size(); ++i)
+            p.textos << (p.nova ? QString() : Texto(linha, i));
+        pendente_ = p;
+    }
+    if (coluna >= 0 && coluna < pendente_.textos.size())
+        pendente_.textos[coluna] = texto;
+}
+
+void ListaVinculada::Descarta_Linha() {
+    pendente_ = {};
+    rejeitada_ = false;
+}
+
+bool ListaVinculada::Grava_Linha() {
+    if (rejeitada_)
+        return false;
+    if (!pendente_.ativo)
+        return true;
+    LinhaPendente& p = pendente_;
+    // An added row whose data cells are all blank is not written.
+    if (p.nova) {
+        bool vazia = true;
+        for (int i = 0; i < colunas_.size(); ++i)
+            if (colunas_[i].papel == ColunaBound::Dados && !p.textos.value(i).trimmed().isEmpty())
+                vazia = false;
+        if (vazia) {
+            Descarta_Linha();
+            return true;
+        }
+    }
+    if (Excede_Total(p.linha, p.textos.value(ColunaValor()))) {
+        Exibindo_Mensagem = true;
+        TelaAtual().Caixa(QStringLiteral("Operação excede a capacidade de cálculo no Total."), vbCritical,
+                          Titulo_Aplicativo);
+        Exibindo_Mensagem = false;
+        // The cell shows the stored value again; the stored row is unchanged.
+        QString armazenado;
+        if (!p.nova && data1_.Carregado()) {
+            db::Recordset& rs = data1_.Recordset();
+            rs.SetAbsolutePosition(p.linha);
+            armazenado = TextoDe(rs.Valor(colunas_[ColunaValor()].campo));
+        }
+        p.textos[ColunaValor()] = armazenado;
+        return false;
+    }
+    try {
+        db::Recordset& rs = data1_.Recordset();
+        db::Transacao t(Banco_Dados);
+        if (p.nova) {
+            rs.AddNew();
+        } else {
+            rs.SetAbsolutePosition(p.linha);
+            rs.Edit();
+        }
+        for (const db::InfoCampo& f : std::as_const(campos_)) {
+            if (f.autoNumero)
+                continue;
+            if (Igual(f.nome, "In_Declaracao"))
+                rs.Fields(f.nome).SetValue(Declaracao_Atual.In_Declaracao);
+            else if (Igual(f.nome, "In_Ficha"))
+                rs.Fields(f.nome).SetValue(ficha_);
+            else if (Igual(f.nome, "In_Seq_Estabelecimento"))
+                rs.Fields(f.nome).SetValue(Estabelecimento_Atual.In_Seq_Estabelecimento);
+            else if (Igual(f.nome, "In_Seq_Ent_Sai"))
+                rs.Fields(f.nome).SetValue(SequenciaOperacao(ficha_));
+        }
+        if (p.nova && temN_) {
+            db::Recordset copia = rs.Clone();
+            long n = 0;
+            if (!copia.Eof()) {
+                copia.MoveLast();
+                copia.MoveFirst();
+                n = copia.RecordCount();
+            }
+            rs.Fields(QStringLiteral("N")).SetValue(qint64(n + 1));
+        }
+        for (int i = 0; i < colunas_.size(); ++i)
+            if (colunas_[i].papel == ColunaBound::Dados)
+                rs.Fields(colunas_[i].campo).SetValue(valor_campo(colunas_[i].campo, p.textos.value(i)));
+        if (temPaisN_) {
+            // The country's numeric code, looked up with the typed code as a parameter.
+            const int colunaPais = 5;
+            const QString pais = colunaPais < colunas_.size() ? p.textos.value(colunaPais).trimmed() : QString();
+            const QVariant n =
+                Banco_Dados.Valor(QStringLiteral("Select Co_Pais_N from CB_PAIS Where Co_Pais = ?"), {pais});
+            rs.Fields(QStringLiteral("Co_Pais_N")).SetValue(n.isNull() ? 0 : n.toInt());
+        }
+        rs.Update();
+        t.Commit();
+    } catch (const std::exception& e) {
+        // The row is not lost: it stays pending and the user is told why it failed.
+        try {
+            if (data1_.Carregado() && data1_.Recordset().EditMode() != db::dbEditNone)
+                data1_.Recordset().CancelUpdate();
+        } catch (const std::exception&) {
+        }
+        mostra(QStringLiteral("O registro não foi gravado: ") + QString::fromUtf8(e.what()));
+        return false;
+    }
+    pendente_ = {};
+    rejeitada_ = false;
+    Exibindo_Mensagem = false;
+    return true;
+}
+
+void ListaVinculada::Atualiza() {
+    data1_.Refresh();
+    db::Recordset& rs = data1_.Recordset();
+    if (!rs.Eof()) {
+        rs.MoveLast();
+        rs.MoveFirst();
+    }
+}
+
+void ListaVinculada::Renumera() {
+    Atualiza();
+    if (!temN_)
+        return;
+    db::Recordset rs = Banco_Dados.OpenRecordset(sql_, db::dbOpenDynaset, parametros_);
+    long n = 0;
+    for (; !rs.Eof(); rs.MoveNext()) {
+        rs.Edit();
+        rs.Fields(QStringLiteral("N")).SetValue(qint64(++n));
+        rs.Update();
+    }
+    rs.Close();
+    Atualiza();
+}
+
+int ListaVinculada::Exclui_Registro(int linha) {
+    Controle_Origem = QStringLiteral("CmdExcluir");
+    if (pendente_.ativo && pendente_.nova && pendente_.linha == linha) {
+        Descarta_Linha();
+        return linha - 1;
+    }
+    if (!data1_.Carregado())
+        return -1;
+    db::Recordset& rs = data1_.Recordset();
+    const long c = rs.RecordCount();
+    if (linha < 0 || linha >= c)
+        return -1;
+    Mensagem_Habilitada = true;
+    if (Mensagem(QStringLiteral("001460"), vbYesNo + vbQuestion) != vbYes)
+        return linha;
+    try {
+        rs.SetAbsolutePosition(linha);
+        const qint64 alvo = temN_ ? rs.Valor(QStringLiteral("N")).toLongLong() - 1 : 0;
+        {
+            db::Transacao t(Banco_Dados);
+            rs.Delete();
+            t.Commit();
+        }
+        pendente_ = {};
+        if (c == 1)
+            return Atualiza(), -1;
+        if (temN_) {
+            Renumera();
+            db::Recordset& novo = data1_.Recordset();
+            long pos = 0;
+            for (long i = 0; i < novo.RecordCount(); ++i) {
+                novo.SetAbsolutePosition(i);
+                if (novo.Valor(QStringLiteral("N")).toLongLong() == alvo) {
+                    pos = i;
+                    break;
+                }
+            }
+            return int(alvo > 0 ? pos : 0);
+        }
+        Atualiza();
+        return linha == c - 1 ? int(c - 2) : linha == 0 ? 0 : linha - 1;
+    } catch (const std::exception& e) {
+        mostra(QString::fromUtf8(e.what()));
+    }
+    return linha;
+}
+
+void ListaVinculada::Atualiza_Operacao() {
+    const QString n = ficha_.left(2);
+    if (n != QLatin1String("31") && n != QLatin1String("33"))
+        return;
+    db::Recordset rs = Banco_Dados.OpenRecordset(
+        QStringLiteral("Select * from TC_ENTRADAS_SAIDAS_EXTERIOR Where In_Seq_Ent_Sai = ?"), db::dbOpenDynaset,
+        {SequenciaOperacao(ficha_)});
+    if (rs.Eof())
+        return;
+    long total = 0;
+    if (data1_.Carregado())
+        total = data1_.Recordset().RecordCount();
+    rs.Edit();
+    rs.Fields(QStringLiteral("Qt_Remetentes_Destinatarios")).SetValue(qint64(total));
+    rs.Update();
+}

@@ -1,0 +1,188 @@
+#pragma once
+// The bound list sheets (23 to 26, 31 and 33): lists of records of free length over a
+// value table whose own field properties say how each column looks and what it
+// takes. This is the logic of the list window: the columns from the field
+// properties, the record source, the key filter and display of a cell, the cell and
+// row checks, the column total and its cap, the order numbers and the count kept in
+// the parent operation of sheets 31 and 33. The rows are read and written through a
+// data control; every value typed is a parameter of the statements, never part of
+// their text.
+
+#include "shell/controle_dados.h"
+
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <array>
+#include <functional>
+#include <optional>
+
+// The current operation of sheets 30/31 and 32/33 (set by the operation lists).
+extern qint32 Seq_Exportacao_Atual;
+extern qint32 Seq_Importacao_Atual;
+// The five header lines of the parent operation of sheets 31 and 33, and the routine
+// that fills them for an operation sequence (registered by the operation lists).
+extern std::array<QString, 5> Cabecalho_Operacao;
+extern std::function<void(qint32 sequencia)> Monta_Cabecalho_Operacao;
+
+// --- Field-property conventions -------------------------------------------------
+
+// "Caption": the text outside square brackets is the caption, the digits inside them
+// the width in characters (0 when none).
+void Le_Caption_Bound(const QString& caption, QString& titulo, int& largura);
+// "Format": the input kind; outside -10..99, or absent, kind 0.
+int Le_Format_Bound(const std::optional<QString>& formato);
+// "Description": the texts of group headings 1 and 2 it gives, and the heading
+// (1 or 2, 0 none) the column stands under.
+void Le_Description_Bound(const QString& descricao, QString& t1, QString& t2, int& titulo);
+
+// Mask conventions: integer places, decimal places and skeleton of a mask text.
+int Casas_Inteiras_Mascara(const QString& mascara);
+int Casas_Decimais_Mascara(const QString& mascara);
+QString Esqueleto_Mascara(const QString& mascara);
+// A value shown through a mask: numeric masks format the number, "@" places are
+// filled from the value (from the right when it is shorter), literals stand.
+QString Aplica_Mascara_Bound(const QString& valor, const QString& mascara);
+
+// The class of a cell for the key filter, by the first character of its mask.
+enum ClasseCelulaBound { CelulaNumerica, CelulaMascaraTexto, CelulaSimNao, CelulaTextoLivre };
+ClasseCelulaBound Classe_Mascara_Bound(const QString& mascara);
+
+// What the key filter decided: the key to let through (0 drops it) and whether a ","
+// keystroke follows it (typing "," in an empty amount gives "0,").
+struct TeclaBound {
+    int tecla = 0;
+    bool injetaVirgula = false;
+};
+// The key filter of a cell of the given mask: e the edit text, caret its 0-based
+// caret position.
+TeclaBound Filtra_Tecla_Bound(int tecla, const QString& mascara, const QString& e, int caret);
+
+// --- Columns --------------------------------------------------------------------
+
+struct ColunaBound {
+    enum Papel { Oculta, Ordem, Dados };
+    Papel papel = Dados;
+    QString campo;        // the bound field ("N" for the order column)
+    int tipoCampo = 0;    // db::TipoCampo
+    int tamanho = 0;      // field size
+    QString titulo;       // caption
+    int largura = 0;      // width in characters (order column: 0, it is 650 twips)
+    int tipo = 0;         // input kind
+    int alinhamento = 1;  // 0 left, 1 right, 2 centre
+    int maxCaracteres = 0;
+    int cabecalho = 0;    // group heading the column stands under (1, 2) or 0
+    QList<QPair<QString, QString>> valores; // list kinds: stored value, name shown
+};
+
+struct CabecalhoBound {
+    QString texto;
+    int primeiraColuna = -1;
+    int ultimaColuna = -1;
+};
+
+// The outcome of a check: refused or not, and the cell's text afterwards.
+struct CriticaBound {
+    bool cancela = false;
+    QString texto;
+};
+
+class ListaVinculada {
+public:
+    ListaVinculada();
+
+    // Sets the list up for the sheet (Monta_Ficha_Bound): descriptor, masks, columns,
+    // record source, rows, order numbers. False (after a box) when it could not.
+    bool Monta(const QString& ficha);
+
+    const QString& Ficha() const { return ficha_; }
+    const QString& Tabela() const { return tabela_; }
+    const QString& Titulo() const { return titulo_; }
+    int Limite() const { return limite_; } // -1 no limit
+    bool TemNumeroOrdem() const { return temN_; }
+    bool TemRodape() const; // sheets 23 to 26
+    int ColunaTotalRotulo() const; // 4 (23, 25), 6 (24, 26), -1 (31, 33)
+    const QList<ColunaBound>& Colunas() const { return colunas_; }
+    const std::array<CabecalhoBound, 2>& Cabecalhos() const { return cabecalhos_; }
+    bool TituloDuasLinhas() const { return duasLinhas_; }
+    const QStringList& Mascaras() const { return mascaras_; }
+    int ColunaValor() const { return int(colunas_.size()) - 2; }
+    const QString& SQL() const { return sql_; }
+    const QVariantList& Parametros() const { return parametros_; }
+    ControleDados& Data1() { return data1_; }
+
+    // Rows of the list (stored rows; a row being added counts once it is pending).
+    int Linhas() const;
+    // The value of a cell as text (the pending edit when the row has one).
+    QString Texto(int linha, int coluna);
+    // The display text of a cell; editando: the cell is being edited.
+    QString Exibe(int linha, int coluna, bool editando);
+    // The display mask of a column for a value.
+    QString Mascara_Exibicao(int coluna, const QString& valor) const;
+
+    // The cell check before a typed value enters the row (Critica_Celula_Bound).
+    CriticaBound Critica_Celula(int linha, int coluna, const QString& valor);
+    // The row check and write (Valida_Linha_Bound): true when the row was written or
+    // there was nothing to write; false when it was refused (it stays pending).
+    bool Grava_Linha();
+    // Puts a checked value into the row being edited (a new row past the stored ones).
+    void Define_Celula(int linha, int coluna, const QString& texto);
+    // The order column's index, -1 without one.
+    int Coluna_Ordem() const;
+    // Drops the pending edit of the current row.
+    void Descarta_Linha();
+    bool Pendente() const { return pendente_.ativo; }
+    int Linha_Pendente() const { return pendente_.ativo ? pendente_.linha : -1; }
+    bool Rejeitada() const { return rejeitada_; }
+
+    // The value column's total with the given text in place of the row's stored
+    // value exceeds the cap (Excede_Total_Bound).
+    bool Excede_Total(int linha, const QString& valor);
+    // The total shown in the footer: the formatted total, empty when 0.
+    QString Total_Rodape();
+
+    // Deletes a row after the question; the row to stand on afterwards, or -1.
+    int Exclui_Registro(int linha);
+    // Rewrites N as 1..n in the list's order and reads the rows again.
+    void Renumera();
+    // Sheets 31 and 33: the parent operation's count of parties.
+    void Atualiza_Operacao();
+    // Reads the rows again.
+    void Atualiza();
+
+private:
+    void monta_colunas();
+    void configura_coluna(ColunaBound& c, const db::InfoCampo& campo, const QString& descricao);
+    QString monta_sql(QVariantList& parametros) const;
+    QString onde(QVariantList& parametros) const;
+    QVariant valor_campo(const QString& campo, const QString& texto) const;
+    int indice_campo(const QString& campo) const;
+    void mostra(const QString& texto);
+
+    QString ficha_, tabela_, titulo_, sql_;
+    QVariantList parametros_;
+    int limite_ = -1;
+    bool temN_ = false;
+    bool temPaisN_ = false;
+    bool duasLinhas_ = false;
+    bool rejeitada_ = false;
+    QStringList mascaras_;
+    QList<db::InfoCampo> campos_;
+    QList<ColunaBound> colunas_;
+    std::array<CabecalhoBound, 2> cabecalhos_;
+    ControleDados data1_;
+    struct LinhaPendente {
+        bool ativo = false;
+        bool nova = false;
+        int linha = -1;
+        QStringList textos; // per grid column
+    } pendente_;
+};
+
+// The total cap of a list column.
+inline constexpr double Limite_Total_Bound = 999999999999.99;
+// The message of a value or a total beyond the calculation capacity.
+inline constexpr const char* MensagemCapacidade = "001450";

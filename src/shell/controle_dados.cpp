@@ -1,0 +1,34 @@
+#include "controle_dados.h"
+
+#include "data/banco_dados.h"
+
+#include <QFileInfo>
+
+ControleDados::ControleDados(QObject* pai) : QObject(pai) {}
+ControleDados::~ControleDados() = default;
+
+void ControleDados::DefineRecordSource(const QString& sql, const QVariantList& parametros) {
+    sql_ = sql;
+    parametros_ = parametros;
+}
+
+db::Banco& ControleDados::banco() {
+    const QString alvo = QFileInfo(DatabaseName).absoluteFilePath();
+    if (Banco_Dados.Aberto() && QFileInfo(Banco_Dados.Arquivo()).absoluteFilePath() == alvo)
+        return Banco_Dados;
+    if (!proprio_.Aberto() || QFileInfo(proprio_.Arquivo()).absoluteFilePath() != alvo)
+        proprio_ = db::Banco::Abrir(DatabaseName);
+    return proprio_;
+}
+
+void ControleDados::Refresh() {
+    rs_.Close();
+    rs_ = banco().OpenRecordset(sql_, db::dbOpenDynaset, parametros_);
+    emit Atualizado();
+}
+
+db::Recordset& ControleDados::Recordset() {
+    if (!rs_.Aberto())
+        throw db::Erro(db::ErroFechado, QStringLiteral("O controle de dados não foi atualizado."));
+    return rs_;
+}

@@ -1,0 +1,104 @@
+#include "controles.h"
+
+#include "shell/filtros_qt.h"
+#include "shell/filtros_teclas.h"
+#include "shell/modelo_controle.h"
+
+#include <QLocale>
+
+CampoMascara::CampoMascara(QWidget* pai) : QLineEdit(pai) {}
+
+void CampoMascara::SetFormat(const QString& formato) {
+    formato_ = formato;
+    // The mask's language is Qt's own for "9" and "\"; the blank fills empty places.
+    setInputMask(formato + QStringLiteral("; "));
+}
+
+QString CampoMascara::Value() const {
+    const QString mostrado = displayText();
+    QString valor;
+    int pos = 0;
+    for (int i = 0; i < formato_.size() && pos < mostrado.size(); ++i) {
+        const QChar c = formato_.at(i);
+        if (c == QLatin1Char('\\')) {
+            ++i; // a literal
+            ++pos;
+            continue;
+        }
+        if (c == QLatin1Char('9') || c == QLatin1Char('0') || c == QLatin1Char('A') || c == QLatin1Char('a') ||
+            c == QLatin1Char('N') || c == QLatin1Char('n') || c == QLatin1Char('X') || c == QLatin1Char('x'))
+            valor += mostrado.at(pos);
+        ++pos;
+    }
+    return valor.trimmed();
+}
+
+void CampoMascara::SetValue(const QString& valor) { setText(valor); }
+
+CampoTexto::CampoTexto(const QString& classe, int tamanho, QWidget* pai) : QLineEdit(pai) {
+    if (tamanho > 0)
+        setMaxLength(tamanho);
+    FiltroTeclas::Classe(this, classe);
+}
+
+CampoNumero::CampoNumero(int decimais, bool aceitaMenos, QWidget* pai) : QLineEdit(pai), decimais_(decimais) {
+    setAlignment(Qt::AlignRight);
+    FiltroTeclas::Classe(this, QStringLiteral("1"), decimais > 0, aceitaMenos);
+}
+
+double CampoNumero::Value() const {
+    QString t = text().trimmed();
+    t.remove(QLatin1Char('.'));
+    t.remove(QLatin1Char(' '));
+    t.replace(QLatin1Char(','), QLatin1Char('.'));
+    bool ok = false;
+    const double v = t.toDouble(&ok);
+    return ok ? v : 0;
+}
+
+void CampoNumero::SetValue(double valor) {
+    setText(QLocale(QLocale::Portuguese, QLocale::Brazil).toString(valor, 'f', decimais_));
+}
+
+void CampoNumero::focusOutEvent(QFocusEvent* evento) {
+    SetValue(Value());
+    QLineEdit::focusOutEvent(evento);
+}
+
+ComboDados::ComboDados(QWidget* pai) : QComboBox(pai) {}
+
+void ComboDados::DefineFonte(ControleDados& controle, const QString& listField, const QString& boundColumn) {
+    listField_ = listField;
+    boundColumn_ = boundColumn;
+    delete modelo_;
+    modelo_ = new ModeloControle(controle, this);
+    connect(modelo_, &QAbstractItemModel::modelReset, this, &ComboDados::recarrega);
+    recarrega();
+}
+
+void ComboDados::recarrega() {
+    const QString atual = pendente_.isNull() ? BoundText() : pendente_;
+    clear();
+    if (!modelo_)
+        return;
+    const int cLista = modelo_->Coluna(listField_);
+    const int cValor = modelo_->Coluna(boundColumn_);
+    for (int r = 0; r < modelo_->rowCount(); ++r)
+        addItem(modelo_->Valor(r, cLista).toString(), modelo_->Valor(r, cValor));
+    pendente_ = QString();
+    SetBoundText(atual);
+}
+
+QString ComboDados::BoundText() const {
+    return currentIndex() < 0 ? QString() : currentData().toString();
+}
+
+void ComboDados::SetBoundText(const QString& valor) {
+    int escolhido = -1;
+    for (int i = 0; i < count(); ++i)
+        if (itemData(i).toString() == valor)
+            escolhido = i;
+    if (escolhido < 0 && count() == 0)
+        pendente_ = valor; // chosen when the rows arrive
+    setCurrentIndex(escolhido);
+}

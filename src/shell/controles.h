@@ -1,0 +1,69 @@
+#pragma once
+// The input controls of the identification and record-list windows: a masked field,
+// a text field and a numeric field, each with its character filter, and a combo
+// bound to a data control.
+
+#include <QComboBox>
+#include <QLineEdit>
+
+class ControleDados;
+class ModeloControle;
+
+// A field with an edit mask: "9" a digit, "\" makes the next character literal
+// ("99\.999\.999\/9999\-99"). Value is the text without the literals.
+class CampoMascara : public QLineEdit {
+    Q_OBJECT
+  public:
+    explicit CampoMascara(QWidget* pai = nullptr);
+    QString Format() const { return formato_; }
+    void SetFormat(const QString& formato);
+    QString Value() const;
+    void SetValue(const QString& valor);
+
+  private:
+    QString formato_;
+};
+
+// A text field of a character class of Valida_Tecla ("2" free text, "3" letters and
+// digits, "4" e-mail) and a maximum length.
+class CampoTexto : public QLineEdit {
+    Q_OBJECT
+  public:
+    explicit CampoTexto(const QString& classe = QStringLiteral("2"), int tamanho = 0, QWidget* pai = nullptr);
+};
+
+// A numeric field: digits, the decimal comma ("." typed becomes ",") and, when
+// accepted, the minus; shown with "." grouping and its decimals when it loses the focus.
+class CampoNumero : public QLineEdit {
+    Q_OBJECT
+  public:
+    explicit CampoNumero(int decimais = 2, bool aceitaMenos = false, QWidget* pai = nullptr);
+    double Value() const;
+    void SetValue(double valor);
+
+  protected:
+    void focusOutEvent(QFocusEvent* evento) override;
+
+  private:
+    int decimais_;
+};
+
+// A combo bound to a data control: it lists the ListField of the rows and its
+// BoundText is the BoundColumn of the chosen row.
+class ComboDados : public QComboBox {
+    Q_OBJECT
+  public:
+    explicit ComboDados(QWidget* pai = nullptr);
+    void DefineFonte(ControleDados& controle, const QString& listField, const QString& boundColumn);
+    QString BoundText() const;
+    // Chooses the row whose BoundColumn is the value; none when no row has it.
+    void SetBoundText(const QString& valor);
+
+  private:
+    void recarrega();
+
+    ModeloControle* modelo_ = nullptr;
+    QString listField_;
+    QString boundColumn_;
+    QString pendente_;
+};

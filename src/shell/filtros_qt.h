@@ -1,0 +1,49 @@
+#pragma once
+// The keystroke filters on Qt key events. FiltroTeclas applies a KeyPress filter
+// (a function of the character's Latin-1 code, 0 discards) to the typed characters
+// of a widget; control characters keep their Qt meaning (Enter, Backspace, the menu
+// shortcuts). FiltroTeclasEspeciais applies a KeyDown filter (key code and shift
+// state) to the keys before the widget sees them.
+
+#include <QObject>
+
+#include <functional>
+
+class QKeyEvent;
+
+class FiltroTeclas : public QObject {
+    Q_OBJECT
+  public:
+    using Filtro = std::function<int(int codigo)>;
+    // Installs itself on the widget; owned by it.
+    FiltroTeclas(QObject* alvo, Filtro filtro);
+    // The Valida_Tecla filter of a character class.
+    static FiltroTeclas* Classe(QObject* alvo, const QString& classe, bool aceitaDecimal = false,
+                                bool aceitaMenos = false);
+
+  protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+
+  private:
+    Filtro filtro_;
+    bool reenviando_ = false;
+};
+
+// The key code the program has always used for a Qt key (F1 112 ... F12 123,
+// Insert 45, letters and digits their upper-case character, Ctrl+Break 3), and the
+// shift state (1 Shift, 2 Ctrl, 4 Alt).
+int CodigoTecla(const QKeyEvent& evento);
+int EstadoShiftDe(const QKeyEvent& evento);
+
+class FiltroTeclasEspeciais : public QObject {
+    Q_OBJECT
+  public:
+    using Filtro = std::function<int(int codigo, int shift)>;
+    FiltroTeclasEspeciais(QObject* alvo, Filtro filtro);
+
+  protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+
+  private:
+    Filtro filtro_;
+};

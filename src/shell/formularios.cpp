@@ -1,0 +1,101 @@
+#include "formularios.h"
+
+#include "data/banco_dados.h"
+#include "platform/db/banco.h"
+#include "shell/controles.h"
+#include "shell/utilitarios.h"
+
+#include <QAbstractItemView>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QScreen>
+#include <QTableView>
+#include <QWidget>
+
+#include <cmath>
+
+namespace {
+// Twips are 1/1440 inch; the program's screens were 15 twips to the pixel.
+constexpr double TwipsPorPixel = 15.0;
+int Pixels(double twips) { return int(std::lround(twips / TwipsPorPixel)); }
+} // namespace
+
+void Cor_Campos(QWidget* janela, const QString& modo, int caso, int seletor) {
+    for (QWidget* w : janela->findChildren<QWidget*>()) {
+        const QVariant tag = w->property("Tag");
+        if (!tag.isValid())
+            continue;
+        const int cor = Cor_Grupo(caso, tag.toString(), modo, seletor);
+        if (cor < 0)
+            continue;
+        QPalette p = w->palette();
+        const QColor c = QColor::fromRgb(QRgb(cor));
+        p.setColor(QPalette::Base, c);
+        p.setColor(QPalette::Window, c);
+        w->setPalette(p);
+        w->setAutoFillBackground(true);
+    }
+}
+
+int Cor_Fundo(const QWidget* controle) { return int(controle->palette().color(QPalette::Base).rgb() & 0xFFFFFF); }
+
+void Centraliza_Form(QWidget* janela) {
+    QScreen* tela = janela->screen() ? janela->screen() : QGuiApplication::primaryScreen();
+    if (!tela)
+        return;
+    const QRect area = tela->geometry();
+    const QSize tamanho = janela->frameGeometry().size();
+    janela->move(area.x() + (area.width() - tamanho.width()) / 2,
+                 area.y() + (area.height() - tamanho.height()) / 2 + Pixels(500));
+}
+
+double Largura_Tela() {
+    QScreen* tela = QGuiApplication::primaryScreen();
+    return tela ? tela->geometry().width() : 0;
+}
+
+void Dica_Item_Lista(QAbstractItemView* lista, const QPoint& ponto) {
+    const QModelIndex i = lista->indexAt(ponto);
+    lista->setToolTip(i.isValid() ? i.data(Qt::DisplayRole).toString() : QString());
+}
+
+void Configura_Grade_Declaracoes(QTableView* grade) {
+    static const double larguras[] = {1635.024, 2654.929, 1049.953, 1365.165, 2234.835, 900.2835};
+    for (int c = 0; c < 6; ++c)
+        grade->setColumnWidth(c, Pixels(larguras[c]));
+}
+
+void Exibe_Dados_Declaracao(QWidget* janela, db::Recordset& registros) {
+    const auto rotulo = [janela](const char* nome) {
+        return janela->findChild<QLabel*>(QString::fromLatin1(nome));
+    };
+    const QString situacao = registros.Valor(QStringLiteral("In_Situacao_Declaracao")).toString();
+    const QString retificadora = registros.Valor(QStringLiteral("In_Retificadora")).toString();
+    const struct {
+        const char* nome;
+        QString texto;
+    } labels[] = {
+        {"lblNome", registros.Valor(QStringLiteral("No_Nome_Empresarial")).toString()},
+        {"lblCGC", Formata_Arroba(registros.Valor(QStringLiteral("Nu_CNPJ")).toString(),
+                                  QString::fromLatin1(MascaraCNPJ))},
+        {"lblAnoCalendario", situacao == QLatin1String("0") ? AnoCalendarioAtual : AnoExercicioAtual},
+        {"lblTipo", retificadora == QLatin1String("0") ? QStringLiteral("Original") : QStringLiteral("Retificadora")},
+    };
+    for (const auto& l : labels)
+        if (QLabel* w = rotulo(l.nome)) {
+            w->setText(l.texto);
+            w->repaint();
+        }
+}
+
+void Mascara_CPF_CNPJ(const QString& texto, CampoMascara& controle) {
+    const QString t = texto.trimmed();
+    if (t.size() == 14) {
+        controle.SetFormat(QStringLiteral("99\\.999\\.999\\/9999\\-99"));
+        controle.SetValue(texto);
+    } else if (t.size() == 11) {
+        controle.SetFormat(QStringLiteral("999\\.999\\.999\\-99"));
+        controle.SetValue(t.left(11));
+    }
+}

@@ -1,0 +1,43 @@
+#pragma once
+// The window side of the shared form routines: field colours by group, the placing of
+// dialogs, the screen width, list tool tips, the declaration-list grids and the
+// confirmation labels, and the CPF/CNPJ mask of a masked field.
+
+#include <QString>
+
+class QAbstractItemView;
+class QPoint;
+class QTableView;
+class QWidget;
+class CampoMascara;
+
+namespace db {
+class Recordset;
+}
+
+// Colours the controls of the window whose "Tag" property (upper-cased) belongs to
+// the groups of the case (see Cor_Grupo); other controls are left as they are.
+void Cor_Campos(QWidget* janela, const QString& modo, int caso, int seletor);
+// The background colour a control was given (its base colour).
+int Cor_Fundo(const QWidget* controle);
+
+// Centres the window sideways and puts it 500 twips (a third of an inch) below the
+// vertical centre of its screen.
+void Centraliza_Form(QWidget* janela);
+// The width of the primary screen in pixels.
+double Largura_Tela();
+
+// The tool tip of a list becomes the text of the item under the point (in the list's
+// viewport); it is emptied when no item is there.
+void Dica_Item_Lista(QAbstractItemView* lista, const QPoint& ponto);
+
+// The widths of the six columns of a declaration-list grid.
+void Configura_Grade_Declaracoes(QTableView* grade);
+
+// Fills lblNome, lblCGC, lblAnoCalendario and lblTipo of the window from the DECLARACAO
+// row the record set stands on.
+void Exibe_Dados_Declaracao(QWidget* janela, db::Recordset& registros);
+
+// A CNPJ (14 characters) or CPF (11) gets its mask and value; other lengths leave the
+// control as it was.
+void Mascara_CPF_CNPJ(const QString& texto, CampoMascara& controle);

@@ -1,0 +1,97 @@
+#include "shell/frmAjuda.h"
+
+#include "data/banco_dados.h"
+#include "shell/inicio.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QPointer>
+#include <QTextDocument>
+#include <QUrl>
+#include <QVBoxLayout>
+
+// A neutral placeholder: the program names no real authority's address.
+const char* const Endereco_Pagina = "https://www.example.org/";
+
+namespace {
+
+const QString EsquemaAjuda = QStringLiteral("ajuda");
+
+QUrl Url_Topico(const QString& caminho) {
+    QUrl url;
+    url.setScheme(EsquemaAjuda);
+    url.setPath(caminho);
+    return url;
+}
+
+} // namespace
+
+NavegadorAjuda::NavegadorAjuda(const ArquivoAjuda& arquivo, QWidget* parent)
+    : QTextBrowser(parent), arquivo_(arquivo) {
+    setObjectName(QStringLiteral("txtTopico"));
+    setOpenExternalLinks(true);
+}
+
+QVariant NavegadorAjuda::loadResource(int tipo, const QUrl& nome) {
+    if (nome.scheme() != EsquemaAjuda)
+        return QTextBrowser::loadResource(tipo, nome);
+    const auto dados = arquivo_.Le(nome.path());
+    if (!dados)
+        return QVariant();
+    // The topics are written in UTF-8.
+    if (tipo == QTextDocument::HtmlResource || tipo == QTextDocument::StyleSheetResource)
+        return QString::fromUtf8(*dados);
+    return *dados;
+}
+
+frmAjuda::frmAjuda() : navegador_(new NavegadorAjuda(arquivo_, this)) {
+    setObjectName(QStringLiteral("frmAjuda"));
+    setWindowTitle(QStringLiteral("Ajuda"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(navegador_);
+    resize(640, 480);
+}
+
+frmAjuda* frmAjuda::Instancia() {
+    static QPointer<frmAjuda> janela;
+    if (!janela) {
+        janela = new frmAjuda;
+        janela->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    return janela;
+}
+
+bool frmAjuda::Mostra(const QString& arquivo, int contexto) {
+    if (!arquivo_.Aberto() || arquivo_.Arquivo() != arquivo) {
+        if (!arquivo_.Abre(arquivo))
+            return false;
+    }
+    QString topico = arquivo_.Topico(contexto);
+    if (topico.isEmpty())
+        topico = arquivo_.Topico_Inicial();
+    if (topico.isEmpty())
+        return false;
+    topico_ = topico;
+    navegador_->setSource(Url_Topico(topico), QTextDocument::HtmlResource);
+    setWindowTitle(navegador_->documentTitle().isEmpty() ? QStringLiteral("Ajuda")
+                                                         : navegador_->documentTitle());
+    show();
+    raise();
+    activateWindow();
+    return true;
+}
+
+void Ajuda_Contexto(QWidget* janela, int contexto) {
+    Q_UNUSED(janela);
+    frmAjuda::Instancia()->Mostra(Arquivo_Ajuda, contexto);
+}
+
+bool Abre_Documento(const QString& documento) {
+    QUrl url(documento);
+    if (url.scheme().isEmpty() || url.scheme().size() == 1) {
+        const QString caminho = QDir(PastaPrograma).absoluteFilePath(documento);
+        url = QUrl::fromLocalFile(caminho);
+    }
+    return QDesktopServices::openUrl(url);
+}

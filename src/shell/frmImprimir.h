@@ -1,0 +1,33 @@
+#pragma once
+// The print-job window: shown modally, it runs the job of TipoImpressao 200 ms after
+// it appears and closes itself when the job returns. Its Cancel (Enter or Esc) sets
+// CancelaImpressao and abandons the printer's document; the job stops at its next
+// test of the flag.
+
+#include <QDialog>
+
+class QLabel;
+class QPushButton;
+class QTimer;
+
+class frmImprimir : public QDialog {
+    Q_OBJECT
+  public:
+    explicit frmImprimir(QWidget* pai = nullptr);
+
+  protected:
+    // Esc presses Cancel; the window closes only when the job returns.
+    void reject() override { cancela(); }
+
+  private:
+    void executa();
+    void cancela();
+
+    QLabel* lblImprimindo_;
+    QPushButton* cmdCancelar_;
+    QTimer* timer_;
+};
+
+// Installs the system's default printer as the printer of every report. Called once
+// by the start-up of the windows.
+void InstalaImpressoraSistema();

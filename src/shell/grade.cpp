@@ -1,0 +1,324 @@
+#include "grade.h"
+
+#include "shell/filtros_qt.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+// Stores an edited value through the model. When the model refuses it on Enter or
+// Tab the key is consumed and the cell stays in edit mode; when it refuses it as the
+// focus leaves, the cell opens again for editing with the text the user typed.
+class Delegado : public QStyledItemDelegate {
+  public:
+    Delegado(GradeFicha* grade, QObject* filtro) : QStyledItemDelegate(grade), grade_(grade), filtro_(filtro) {}
+
+    QWidget* createEditor(QWidget* pai, const QStyleOptionViewItem& opcao, const QModelIndex& i) const override {
+        QWidget* e = QStyledItemDelegate::createEditor(pai, opcao, i);
+        e->installEventFilter(filtro_);
+        editado_ = i;
+        return e;
+    }
+
+    void setModelData(QWidget* editor, QAbstractItemModel* modelo, const QModelIndex& i) const override {
+        auto* linha = qobject_cast<QLineEdit*>(editor);
+        if (!linha)
+            return;
+        const QString texto = linha->text();
+        if (gravado_ == QPersistentModelIndex(i) && textoGravado_ == texto) {
+            gravado_ = QPersistentModelIndex();
+            return;
+        }
+        if (!modelo->setData(i, texto, Qt::EditRole)) {
+            QPointer<QAbstractItemView> vista = qobject_cast<QAbstractItemView*>(editor->parentWidget()->parentWidget());
+            QTimer::singleShot(0, grade_, [vista, i, texto] {
+                if (!vista)
+                    return;
+                vista->setCurrentIndex(i);
+                vista->edit(i);
+                for (QLineEdit* e : vista->viewport()->findChildren<QLineEdit*>())
+                    if (e->isVisible())
+                        e->setText(texto);
+            });
+        }
+    }
+
+  protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override {
+        if (evento->type() == QEvent::KeyPress) {
+            const int tecla = static_cast<QKeyEvent*>(evento)->key();
+            auto* linha = qobject_cast<QLineEdit*>(objeto);
+            if (linha && editado_.isValid() &&
+                (tecla == Qt::Key_Return || tecla == Qt::Key_Enter || tecla == Qt::Key_Tab ||
+                 tecla == Qt::Key_Backtab)) {
+                if (!grade_->Matriz().setData(editado_, linha->text(), Qt::EditRole))
+                    return true;
+                gravado_ = editado_;
+                textoGravado_ = linha->text();
+            }
+        }
+        return QStyledItemDelegate::eventFilter(objeto, evento);
+    }
+
+  private:
+    GradeFicha* grade_;
+    QObject* filtro_;
+    mutable QPersistentModelIndex editado_;
+    mutable QPersistentModelIndex gravado_;
+    mutable QString textoGravado_;
+};
+
+} // namespace
+
+GradeFicha::GradeFicha(QWidget* pai, int colunasFixas)
+    : QWidget(pai), fixas_(colunasFixas), fixa_(new QTableView(this)), valores_(new QTableView(this)),
+      titulo_(new QLabel(this)) {
+    fixa_->setObjectName(QStringLiteral("split0"));
+    valores_->setObjectName(QStringLiteral("split1"));
+    titulo_->setObjectName(QStringLiteral("lblTituloValores"));
+    titulo_->setAlignment(Qt::AlignCenter);
+    titulo_->hide();
+
+    auto* direita = new QVBoxLayout;
+    direita->setContentsMargins(0, 0, 0, 0);
+    direita->setSpacing(0);
+    direita->addWidget(titulo_);
+    direita->addWidget(valores_);
+    esquerda_ = new QVBoxLayout;
+    esquerda_->setContentsMargins(0, 0, 0, 0);
+    esquerda_->setSpacing(0);
+    esquerda_->addWidget(fixa_);
+    auto* leiaute = new QHBoxLayout(this);
+    leiaute->setContentsMargins(0, 0, 0, 0);
+    leiaute->setSpacing(0);
+    leiaute->addLayout(esquerda_);
+    leiaute->addLayout(direita, 1);
+
+    configura(fixa_);
+    configura(valores_);
+    valores_->setSelectionModel(fixa_->selectionModel());
+    fixa_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    fixa_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    fixa_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+
+    connect(valores_->verticalScrollBar(), &QScrollBar::valueChanged, fixa_->verticalScrollBar(),
+            &QScrollBar::setValue);
+    connect(fixa_->verticalScrollBar(), &QScrollBar::valueChanged, valores_->verticalScrollBar(),
+            &QScrollBar::setValue);
+    connect(valores_->horizontalScrollBar(), &QScrollBar::actionTriggered, this,
+            [this](int) { emit AvisoRolagem(); });
+    connect(valores_->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+        const int c = LeftCol(1);
+        if (c != leftCol_) {
+            leftCol_ = c;
+            emit LeftColChange(1);
+        }
+    });
+    connect(&modelo_, &QAbstractItemModel::modelReset, this, [this] {
+        for (int c = 0; c < modelo_.columnCount(); ++c) {
+            fixa_->setColumnHidden(c, c >= fixas_);
+            valores_->setColumnHidden(c, c < fixas_);
+        }
+        int largura = fixa_->verticalHeader()->isVisible() ? fixa_->verticalHeader()->width() : 0;
+        for (int c = 0; c < fixas_ && c < modelo_.columnCount(); ++c)
+            largura += fixa_->columnWidth(c);
+        fixa_->setFixedWidth(largura + 2 * fixa_->frameWidth());
+    });
+    connect(fixa_->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& atual, const QModelIndex& anterior) {
+                // The half that holds the current cell takes the focus.
+                QTableView* alvo = atual.column() < fixas_ ? fixa_ : valores_;
+                if (hasFocus() || fixa_->hasFocus() || valores_->hasFocus())
+                    alvo->setFocus();
+                if (atual.column() >= fixas_)
+                    valores_->scrollTo(atual);
+                emit RowColChange(anterior.row(), anterior.column());
+            });
+}
+
+void GradeFicha::configura(QTableView* v) {
+    v->setModel(&modelo_);
+    v->verticalHeader()->hide();
+    v->setSelectionMode(QAbstractItemView::SingleSelection);
+    v->setSelectionBehavior(QAbstractItemView::SelectItems);
+    v->setHorizontalScrollMode(QAbstractItemView::ScrollPerItem);
+    v->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    v->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked |
+                       QAbstractItemView::EditKeyPressed);
+    v->setItemDelegate(new Delegado(this, this));
+    v->installEventFilter(this);
+}
+
+bool GradeFicha::eventFilter(QObject* objeto, QEvent* evento) {
+    if (reenviando_ || evento->type() != QEvent::KeyPress)
+        return QWidget::eventFilter(objeto, evento);
+    auto* tecla = static_cast<QKeyEvent*>(evento);
+    if (aoPressionar) {
+        const int codigo = CodigoTecla(*tecla);
+        if (codigo != 0 && aoPressionar(codigo, EstadoShiftDe(*tecla)) == 0)
+            return true;
+    }
+    const QString texto = tecla->text();
+    if (aoTeclar && texto.size() == 1 && texto.at(0).unicode() >= 32 && texto.at(0).unicode() != 127) {
+        const int codigo = texto.at(0).unicode();
+        const int novo = aoTeclar(codigo);
+        if (novo == 0)
+            return true;
+        if (novo != codigo) {
+            const QString novoTexto{QChar(char16_t(novo))};
+            QKeyEvent substituto(QEvent::KeyPress, novoTexto.at(0).toUpper().unicode(), tecla->modifiers(),
+                                 novoTexto);
+            reenviando_ = true;
+            QApplication::sendEvent(objeto, &substituto);
+            reenviando_ = false;
+            return true;
+        }
+    }
+    return QWidget::eventFilter(objeto, evento);
+}
+
+int GradeFicha::Bookmark() const { return fixa_->selectionModel()->currentIndex().row(); }
+int GradeFicha::Col() const { return fixa_->selectionModel()->currentIndex().column(); }
+
+void GradeFicha::SetCurrentCell(int linha, int coluna) {
+    fixa_->selectionModel()->setCurrentIndex(modelo_.index(linha, coluna),
+                                             QItemSelectionModel::ClearAndSelect);
+}
+
+QLineEdit* GradeFicha::editor() const {
+    for (QTableView* v : {fixa_, valores_})
+        if (auto* e = v->viewport()->findChild<QLineEdit*>())
+            if (e->isVisible())
+                return e;
+    return nullptr;
+}
+
+QString GradeFicha::Text() const {
+    if (QLineEdit* e = editor())
+        return e->text();
+    return modelo_.Valor(Bookmark(), Col());
+}
+
+void GradeFicha::SetText(const QString& texto) {
+    if (QLineEdit* e = editor())
+        e->setText(texto);
+    else
+        modelo_.DefineValor(Bookmark(), Col(), texto);
+}
+
+int GradeFicha::FirstRow() const { return qMax(0, valores_->rowAt(0)); }
+
+int GradeFicha::VisibleRows() const {
+    const int altura = valores_->verticalHeader()->defaultSectionSize();
+    return altura > 0 ? valores_->viewport()->height() / altura : 0;
+}
+
+int GradeFicha::LeftCol(int split) const {
+    if (split == 0)
+        return 0;
+    const int c = valores_->columnAt(0);
+    return c < 0 ? fixas_ : c;
+}
+
+void GradeFicha::SetLeftCol(int coluna) {
+    QScrollBar* b = valores_->horizontalScrollBar();
+    // With per-item scrolling the bar counts the visible columns from the first.
+    b->setValue(qMax(0, coluna - fixas_));
+}
+
+bool GradeFicha::EditActive() const { return editor() != nullptr; }
+
+void GradeFicha::SetEditActive(bool ativo) {
+    QTableView* v = Col() < fixas_ ? fixa_ : valores_;
+    const QModelIndex i = v->currentIndex();
+    if (ativo) {
+        v->edit(i);
+    } else if (QLineEdit* e = editor()) {
+        v->itemDelegate()->setModelData(e, &modelo_, i);
+        QMetaObject::invokeMethod(v, "closeEditor", Q_ARG(QWidget*, e),
+                                  Q_ARG(QAbstractItemDelegate::EndEditHint, QAbstractItemDelegate::NoHint));
+    }
+}
+
+int GradeFicha::SelStart() const {
+    QLineEdit* e = editor();
+    if (!e)
+        return 0;
+    return e->hasSelectedText() ? e->selectionStart() : e->cursorPosition();
+}
+
+int GradeFicha::SelLength() const {
+    QLineEdit* e = editor();
+    return e ? int(e->selectedText().size()) : 0;
+}
+
+void GradeFicha::SetSel(int inicio, int tamanho) {
+    if (QLineEdit* e = editor())
+        e->setSelection(inicio, tamanho);
+}
+
+void GradeFicha::SetHeadLines(int linhas) {
+    const int altura = fontMetrics().lineSpacing() * qMax(1, linhas) + 6;
+    for (QTableView* v : {fixa_, valores_}) {
+        v->horizontalHeader()->setFixedHeight(altura);
+        v->horizontalHeader()->setVisible(linhas > 0);
+    }
+}
+
+void GradeFicha::SetCaption(const QString& titulo) {
+    titulo_->setText(titulo);
+    titulo_->setVisible(!titulo.isEmpty());
+    // The frozen half keeps its rows in line with the values below the caption.
+    esquerda_->setContentsMargins(0, titulo.isEmpty() ? 0 : titulo_->sizeHint().height(), 0, 0);
+}
+
+QString GradeFicha::Caption() const { return titulo_->text(); }
+
+void GradeFicha::SetMarqueeStyle(int split, int estilo) {
+    QTableView* v = split == 0 ? fixa_ : valores_;
+    v->setSelectionMode(estilo == 5 ? QAbstractItemView::NoSelection : QAbstractItemView::SingleSelection);
+}
+
+void GradeFicha::SetColumnVisible(int coluna, bool visivel) {
+    (coluna < fixas_ ? fixa_ : valores_)->setColumnHidden(coluna, !visivel);
+}
+
+void GradeFicha::SetColumnWidth(int coluna, int largura) {
+    (coluna < fixas_ ? fixa_ : valores_)->setColumnWidth(coluna, largura);
+    if (coluna < fixas_) {
+        int total = 0;
+        for (int c = 0; c < fixas_; ++c)
+            total += fixa_->isColumnHidden(c) ? 0 : fixa_->columnWidth(c);
+        fixa_->setFixedWidth(total + 2 * fixa_->frameWidth());
+    }
+}
+
+void GradeFicha::MoveRelative(int linhas) {
+    const int destino = qBound(0, Bookmark() + linhas, modelo_.rowCount() - 1);
+    SetCurrentCell(destino, qMax(0, Col()));
+}
+
+void GradeFicha::MoveFirst() { SetCurrentCell(0, qMax(0, Col())); }
+
+void GradeFicha::Scroll(int colunas, int linhas) {
+    if (colunas != 0) {
+        emit AvisoRolagem();
+        valores_->horizontalScrollBar()->setValue(valores_->horizontalScrollBar()->value() + colunas);
+    }
+    if (linhas != 0)
+        valores_->verticalScrollBar()->setValue(valores_->verticalScrollBar()->value() + linhas);
+}
+
+void GradeFicha::Refresh() {
+    fixa_->viewport()->update();
+    valores_->viewport()->update();
+}

@@ -1,0 +1,157 @@
+#include "impressao.h"
+
+#include "data/banco_dados.h"
+#include "shell/tela.h"
+
+namespace {
+
+// The printer that is not there.
+class SemImpressora : public impressao::Impressora {
+  public:
+    bool Instalada() const override { return false; }
+    double ScaleWidth() const override { return 0; }
+    double ScaleHeight() const override { return 0; }
+    void DefineFonte(const QString&, double) override {}
+
+  protected:
+    void desenhaTexto(double, double, const QString&, bool) override { falha(); }
+    void desenhaLinha(double, double, double, double, int) override { falha(); }
+    void novaPagina() override { falha(); }
+    void terminaDocumento() override {}
+    void abandonaDocumento() override {}
+
+  private:
+    [[noreturn]] static void falha() {
+        throw impressao::Erro(impressao::ErroImpressora, QString::fromUtf8(TextoSemImpressora));
+    }
+};
+
+impressao::Impressora* impressoraAtual = nullptr;
+
+} // namespace
+
+bool CancelaImpressao = false;
+int TipoImpressao = 0;
+TrabalhosImpressao Trabalhos_Impressao;
+
+impressao::Impressora& Printer() {
+    static SemImpressora nenhuma;
+    return impressoraAtual ? *impressoraAtual : nenhuma;
+}
+
+void DefineImpressora(impressao::Impressora* impressora) { impressoraAtual = impressora; }
+
+void Executa_Trabalho_Impressao(int tipo) {
+    const TrabalhosImpressao& t = Trabalhos_Impressao;
+    switch (tipo) {
+    case ImpressaoPendencias:
+        if (t.relatorioPendencias)
+            t.relatorioPendencias();
+        break;
+    case ImpressaoRecibo: {
+        if (t.impressaoRecibo)
+            t.impressaoRecibo();
+        const QString modelo = t.modeloNotificacao ? t.modeloNotificacao() : QString();
+        if ((modelo == QLatin1String("1") || modelo == QLatin1String("2") ||
+             modelo == QLatin1String("3")) &&
+            t.imprimeNotificacao)
+            t.imprimeNotificacao(modelo.toInt());
+        break;
+    }
+    case ImpressaoImportacao:
+        if (t.verifImportacao)
+            t.verifImportacao();
+        break;
+    default:
+        break;
+    }
+}
+
+void TrataErroImpressao(int numero, const QString& descricao) {
+    if (numero == impressao::ErroImpressora)
+        TelaAtual().Caixa(QStringLiteral("Não foi possível imprimir, verifique a impressora."),
+                          vbCritical, QStringLiteral("Atenção!"));
+    else if (numero != 0)
+        TelaAtual().Caixa(descricao, vbCritical, QStringLiteral("Atenção!"));
+    TelaAtual().Ampulheta(false);
+}
+
+void AjustaDireita(const QString& texto) {
+    RotinaAtual = QStringLiteral("(AjustaDireita)");
+    try {
+        impressao::Impressora& p = Printer();
+        p.CurrentX = p.ScaleWidth() - p.TextWidth(texto) - 1;
+        p.Print(texto);
+    } catch (const impressao::Erro& e) {
+        TrataErroImpressao(e.Number(), e.Description());
+    }
+}
+
+void PosicaoImpressao(double dy, double x) {
+    RotinaAtual = QStringLiteral("(PosicaoImpressao)");
+    impressao::Impressora& p = Printer();
+    p.CurrentY += dy;
+    p.CurrentX = x;
+}
+
+void AvancaLinha(double dy, double x) {
+    impressao::Impressora& p = Printer();
+    if (dy != 0)
+        p.CurrentY += dy;
+    else
+        p.Print(QString());
+    p.CurrentX = x;
+}
+
+void ImprimeLinha(double y, double x, double x1, double y1, double x2, double y2, int caneta,
+                  double dy) {
+    RotinaAtual = QStringLiteral("(ImprimeLinha)");
+    impressao::Impressora& p = Printer();
+    p.CurrentX = x;
+    p.CurrentY = y;
+    p.DrawWidth(caneta);
+    const double inicioX = x + x1;
+    const double inicioY = y + y1;
+    p.Line(inicioX, inicioY, inicioX + (p.ScaleWidth() - x2), inicioY + y2);
+    p.CurrentY += dy;
+}
+
+int ImprimeTexto(int largura, const QString& texto, double coluna, int* linhas) {
+    int contadas = 0;
+    impressao::Impressora& p = Printer();
+    QString resto = texto;
+    try {
+        while (resto.trimmed().size() > largura && largura > 0) {
+            // Leading blanks go; then the last blank within the width.
+            qsizetype i = 0;
+            while (i < resto.size() && resto.at(i) == QLatin1Char(' '))
+                ++i;
+            resto = resto.mid(i);
+            int k = largura;
+            while (k > 0 && resto.at(k - 1) != QLatin1Char(' '))
+                --k;
+            p.CurrentX = coluna;
+            if (k == 0) {
+                // A word longer than the width: its first largura characters in
+                // bold, marking the cut, and the rest goes on below.
+                p.FontBold(true);
+                p.Print(resto.left(largura));
+                p.FontBold(false);
+                resto = resto.mid(largura);
+            } else {
+                p.Print(resto.left(k));
+                resto = resto.mid(k);
+            }
+            ++contadas;
+        }
+        p.CurrentX = coluna;
+        p.Print(resto.trimmed());
+        ++contadas;
+    } catch (const impressao::Erro& e) {
+        p.FontBold(false);
+        TrataErroImpressao(e.Number(), e.Description());
+    }
+    if (linhas)
+        *linhas = contadas;
+    return contadas;
+}

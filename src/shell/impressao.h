@@ -1,0 +1,78 @@
+#pragma once
+// The print primitives shared by every report of the program (the pending-issue
+// report, the receipt, the import error list, the declaration), the printer they
+// print on, and the jobs that the print-job window runs.
+//
+// The reports lay their pages out in character cells of "Courier New" on Printer();
+// see platform/print/impressora.h for the position rules.
+
+#include "platform/print/impressora.h"
+
+#include <QString>
+
+#include <functional>
+
+// The printer of every report. The windows install the system's default printer at
+// start-up (InstalaImpressoraSistema, frmImprimir.h); tests install a double or a
+// PDF printer. Until one is installed, a printer that is not installed.
+impressao::Impressora& Printer();
+void DefineImpressora(impressao::Impressora* impressora);
+
+// The text shown by each job when there is no printer.
+inline constexpr const char* TextoSemImpressora = "Não há impressora instalada.";
+
+// The running job's cancel flag: false while it runs, true once it was cancelled or
+// failed. Every job tests it between rows and pages and stops when it is set.
+extern bool CancelaImpressao;
+
+// The job the print-job window runs.
+enum TrabalhoImpressao : int {
+    ImpressaoPendencias = 1, // the pending-issue report
+    ImpressaoRecibo = 2,     // the delivery receipt and its penalty notice
+    ImpressaoImportacao = 3, // the import error list
+};
+extern int TipoImpressao;
+
+// The jobs, filled at start-up by the subsystems that own them. A job left empty
+// prints nothing.
+struct TrabalhosImpressao {
+    std::function<void()> relatorioPendencias;    // ImprimeRelatorioPendencias
+    std::function<void()> impressaoRecibo;        // Impressao_Recibo
+    std::function<QString()> modeloNotificacao;   // the model of DadosNotificacao ("0".."3")
+    std::function<void(int)> imprimeNotificacao;  // Imprime_Notificacao
+    std::function<void()> verifImportacao;        // Impr_VerifImportacao
+};
+extern TrabalhosImpressao Trabalhos_Impressao;
+
+// Runs the job of TipoImpressao: 2 is followed by the penalty notice when the
+// notice model is "1", "2" or "3".
+void Executa_Trabalho_Impressao(int tipo);
+
+// Prints the text right-aligned on the current line (x = page width - text width - 1).
+// A printer failure is shown by TrataErroImpressao and the routine returns.
+void AjustaDireita(const QString& texto);
+
+// y = y + dy; x = x. Failures reach the caller.
+void PosicaoImpressao(double dy, double x);
+
+// dy 0 ends the current line; any other dy moves the position down by dy without
+// ending it. Then x = x. Failures reach the caller.
+void AvancaLinha(double dy, double x);
+
+// A rule from (x + x1, y + y1) to (page width - x2) cells right of that start and y2
+// lines below it, with the pen width; then y = the end's y + dy. Failures reach the
+// caller.
+void ImprimeLinha(double y, double x, double x1, double y1, double x2, double y2, int caneta,
+                  double dy);
+
+// Prints the text word-wrapped to largura characters, each line starting at coluna,
+// and returns the number of lines printed (also stored in *linhas when given). A
+// word longer than the width is cut at the width, in bold, and the rest goes on in
+// the next lines: no text is lost. A printer failure is shown by TrataErroImpressao
+// and the routine returns the lines counted so far.
+int ImprimeTexto(int largura, const QString& texto, double coluna, int* linhas = nullptr);
+
+// The shared printer-error handler: 482 gives "Não foi possível imprimir, verifique a
+// impressora.", any other non-zero error its description, in a critical box captioned
+// "Atenção!"; then the default pointer.
+void TrataErroImpressao(int numero, const QString& descricao);

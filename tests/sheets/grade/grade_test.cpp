@@ -1,0 +1,281 @@
+// The grid routines of the value sheets: the key filter by mask and value kind, the
+// display of a cell, the row colour, the check of an edited cell, and the movement of
+// the cursor over the input lines.
+
+#include "grade_falsa.h"
+
+#include "../engine/fichas_teste.h"
+
+#include "data/banco_dados.h"
+#include "sheets/grade/entrada_grade.h"
+#include "sheets/grade/navegacao_grade.h"
+#include "shell/mensagens.h"
+#include "shell/registros.h"
+
+#include <gtest/gtest.h>
+
+void GradeFalsa::Digita(const QString& teclas) {
+    for (const QChar ch : teclas) {
+        const int k = Grid_KeyPress(ch.unicode(), *this);
+        if (k == 0)
+            continue;
+        if (!editando)
+            editando = true, editor.clear(), caret = 0, selecao = 0;
+        editor.remove(caret, selecao);
+        editor.insert(caret, QChar(char16_t(k)));
+        ++caret, selecao = 0;
+    }
+}
+
+namespace {
+
+const QString Valor = QStringLiteral("###,###,###,##0.00");
+
+// One line of the in-memory sheet per case: its mask, capture type and value kind.
+void UmaLinha(const QString& mascara, int captacao, int tipoValor, const QString& valor = QString()) {
+    MontaFichaEmMemoria({{1, {valor}}}, 1, mascara);
+    SlotLinha& s = Tab_Linhas[0].slot[0];
+    s.captacao = captacao;
+    s.valor = tipoValor;
+    Dados_Ficha.Nu_Ult_Lin_Util_col2 = Dados_Ficha.Nu_Ult_Lin_Util_col3 = 0;
+    Dados_Ficha.Nu_Ult_Col_Captacaocol1 = 2;
+}
+
+// The message catalogue is read from a copy of the built database.
+class Entrada : public MotorTeste {};
+
+TEST_F(Entrada, TeclasPorMascaraETipo) {
+    struct Caso {
+        const char* mascara;
+        int captacao, tipoValor;
+        const char* antes; // stored value of the cell
+        const char* teclas;
+        const char* texto; // editor text afterwards ("" when no edit began)
+    };
+    const Caso casos[] = {
+        // amount, twelve integer places: the thirteenth digit and the third decimal go
+        {"###,###,###,##0.00", 1, 0, "", "1234567890123", "123456789012"},
+        {"###,###,###,##0.00", 1, 0, "", "12,345", "12,34"},
+        {"###,###,###,##0.00", 1, 0, "", ",5", "0,5"},
+        {"###,###,###,##0.00", 1, 0, "", ".5", "0,5"},
+        {"###,###,###,##0.00", 1, 0, "", "1.5", "1,5"},
+        {"###,###,###,##0.00", 1, 0, "", "1,,2", "1,2"},
+        {"###,###,###,##0.00", 1, 0, "", "abc(/", ""},
+        {"###,###,###,##0.00", 1, 0, "", "-3", "3"},  // kind below 2 takes no sign
+        {"###,###,###,##0.00", 1, 4, "", "-3", "-3"}, // kind 4 takes it freely
+        {"###,###,###,##0.00", 1, 4, "", "-,", "-0,"},
+        {"###,###,###,##0.00", 1, 4, "", "-.", "-"},
+        {"###,###,###,##0.00", 1, 4, "", "5-", "5"},
+        {"###,###,###,##0.00", 1, 4, "", "--", "-"},
+        // lines that take nothing
+        {"###,###,###,##0.00", 2, 0, "7", "5", ""},
+        {"###,###,###,##0.00", 5, 0, "", "5", ""},
+        {"###,###,###,##0.00", 6, 0, "", "5", ""},
+        // text of ten characters: letters and signs, no accents, at most ten
+        {"@@@@@@@@@@", 1, 0, "", "Ab (c)/:;x", "Ab (c)/:;x"},
+        {"@@@@@@@@@@", 1, 0, "", "abcdefghijkl", "abcdefghij"},
+        {"@@@@@@@@@@", 1, 0, "", "a{b\xe9", "ab"},
+        // whole number mask: digits up to its width, no comma
+        {"###,###,###,##0", 1, 0, "", "12,3", "123"},
+    };
+    for (const Caso& c : casos) {
+        UmaLinha(QString::fromLatin1(c.mascara), c.captacao, c.tipoValor, QString::fromLatin1(c.antes));
+        GradeFalsa g;
+        g.Digita(QString::fromLatin1(c.teclas));
+        EXPECT_EQ(g.editando ? g.editor : QString(), QString::fromLatin1(c.texto))
+            << c.mascara << " " << c.teclas;
+    }
+}
+
+TEST_F(Entrada, EdicaoSemPontosMantemOCursorNoDigito) {
+    UmaLinha(Valor, 1, 0);
+    GradeFalsa g;
+    g.editando = true;
+    g.editor = QStringLiteral("1.234,56");
+    g.caret = 3; // between "2" and "3"
+    EXPECT_EQ(Grid_KeyPress('9', g), '9');
+    EXPECT_EQ(g.editor, QStringLiteral("1234,56"));
+    EXPECT_EQ(g.caret, 2);
+    // with text selected the thirteenth digit replaces it
+    g.editor = QStringLiteral("123456789012");
+    g.caret = 0, g.selecao = 12;
+    EXPECT_EQ(Grid_KeyPress('1', g), '1');
+    g.selecao = 0, g.caret = 12;
+    EXPECT_EQ(Grid_KeyPress('1', g), 0);
+}
+
+TEST_F(Entrada, SinalNegativoPerguntaPorTipo) {
+    struct Caso {
+        int tipoValor;
+        int resposta;
+        const char* codigo;
+        const char* texto;
+    };
+    const Caso casos[] = {
+        {2, vbYes, "001410", "-5"},
+        {2, vbNo, "001410", "5"},
+        {3, vbYes, "001390", "-5"},
+        {3, vbNo, "001390", "5"},
+    };
+    struct TelaResposta : TelaRegistro {
+        int resposta = vbYes;
+        int Caixa(const QString& t, int e, const QString& c) override {
+            TelaRegistro::Caixa(t, e, c);
+            return resposta;
+        }
+    };
+    for (const Caso& c : casos) {
+        TelaResposta t;
+        t.resposta = c.resposta;
+        DefineTela(&t);
+        UmaLinha(Valor, 1, c.tipoValor);
+        GradeFalsa g;
+        g.Digita(QStringLiteral("-5"));
+        ASSERT_EQ(t.textos.size(), 1);
+        EXPECT_EQ(t.textos[0], Compoe_Mensagem(QString::fromLatin1(c.codigo)));
+        EXPECT_EQ(t.estilos[0], vbYesNo + vbQuestion + vbDefaultButton2);
+        EXPECT_EQ(g.editor, QString::fromLatin1(c.texto)) << c.tipoValor << " " << c.resposta;
+    }
+    DefineTela(&tela);
+}
+
+TEST_F(Entrada, ExibicaoDeCelulasVaziasEValores) {
+    struct Caso {
+        const char* mascara;
+        int captacao;
+        const char* valor;
+        const char* exibido;
+        const char* guardado;
+    };
+    const Caso casos[] = {
+        {"###,###,###,##0.00", 1, "", "0,00", "0"},
+        {"###,###,###,##0.00", 1, "-", "0,00", "0"},
+        {"###,###,###,##0.00", 1, "1200000,05", "1.200.000,05", "1200000,05"},
+        {"@@/@@/@@@@", 1, "", "", " "},
+        {"###,###,###,##0.00", 6, "", "", ""},
+        {"###,###,###,##0.00", 6, "12", "", "12"},
+        {"###,###,###,##0.00", 5, "", "", ""},
+    };
+    for (const Caso& c : casos) {
+        UmaLinha(QString::fromLatin1(c.mascara), c.captacao, 0, QString::fromUtf8(c.valor));
+        const QString exibido = Grid_FormatText(1, 2, Matriz_Ficha(0, 2), 0);
+        EXPECT_EQ(exibido.trimmed(), QString::fromUtf8(c.exibido)) << c.mascara << " [" << c.valor << "]";
+        EXPECT_EQ(Matriz_Ficha(0, 2), QString::fromUtf8(c.guardado)) << c.mascara << " [" << c.valor << "]";
+    }
+}
+
+TEST_F(Entrada, LinhasDeTotalEmAzul) {
+    MontaFichaEmMemoria({{1, {"1"}}, {2, {"2"}}, {3, {"3"}}});
+    Tab_Linhas[1].simbolo = QStringLiteral("=");
+    Tab_Linhas[2].slot[0].captacao = CapTransportada;
+    EXPECT_EQ(MudaCor_Total(0).corBGR, 0u);
+    EXPECT_EQ(MudaCor_Total(1).corBGR, 0xFF0000u);
+    EXPECT_EQ(MudaCor_Total(2).corBGR, 0xFF0000u);
+}
+
+// --- Navigation over the line lists -----------------------------------------------
+
+TEST(Listas, FuncoesDeLista) {
+    const QList<int> l{2, 5, 9};
+    const QList<int> vazia{-1};
+    struct Caso {
+        int linha, pertence, proxima, anterior, maisProxima, abaixo, acima;
+    };
+    const Caso casos[] = {
+        //  l  in  next prev near  down  up
+        {0, 0, 2, -1, 2, 2, 2},
+        {2, -1, 5, -1, 2, -1, 5},
+        {4, 0, 5, 2, 5, 5, 2},
+        {9, -1, -1, 5, 9, 5, -1},
+        {12, 0, -1, 9, 9, 9, 9},
+    };
+    for (const Caso& c : casos) {
+        EXPECT_EQ(Pertence_Lista(l, c.linha), c.pertence) << c.linha;
+        EXPECT_EQ(Proxima_Linha_Lista(l, c.linha), c.proxima) << c.linha;
+        EXPECT_EQ(Linha_Anterior_Lista(l, c.linha), c.anterior) << c.linha;
+        EXPECT_EQ(Linha_Mais_Proxima(l, c.linha), c.maisProxima) << c.linha;
+        EXPECT_EQ(Linha_Destino_Abaixo(l, c.linha), c.abaixo) << c.linha;
+        EXPECT_EQ(Linha_Destino_Acima(l, c.linha), c.acima) << c.linha;
+    }
+    EXPECT_EQ(Linha_Mais_Proxima(vazia, 3), -1);
+    EXPECT_EQ(Proxima_Linha_Lista(vazia, 3), -1);
+}
+
+// A one-column monthly-like sheet in memory: rows 0 heading, 1 and 2 input, 3
+// calculated, 4 input; three value columns (grid columns 2 to 4).
+void FichaNavegacao() {
+    MontaFichaEmMemoria({{0, {"", "", ""}}, {1, {"", "", ""}}, {2, {"", "", ""}}, {3, {"", "", ""}}, {4, {"", "", ""}}});
+    Tab_Linhas[0].slot[0].captacao = CapTitulo;
+    Tab_Linhas[3].slot[0].captacao = CapCalculada;
+    Listas_Linhas[0][Lista_Entrada] = {1, 2, 4};
+    Listas_Linhas[0][Lista_Editavel] = {-1};
+    Dados_Ficha.Nu_Max_Colunas = 4;
+    Dados_Ficha.Nu_Max_Linhas = 5;
+    Dados_Ficha.Nu_Pri_Col_Captacaocol1 = 2;
+    Ficha_Corrente = QStringLiteral("13");
+    Tipo_Periodo = QStringLiteral("A");
+    Grade_Configurada = true;
+}
+
+TEST_F(Entrada, NavegacaoSoPorLinhasDeEntrada) {
+    FichaNavegacao();
+    GradeFalsa g;
+    g.linha = 1;
+    struct Passo {
+        int tecla, shift;
+        int linha, coluna;
+    };
+    const Passo passos[] = {
+        {40, 0, 2, 2}, // Down
+        {40, 0, 4, 2}, // Down skips the calculated line 3
+        {40, 0, 4, 2}, // no input line below: stays
+        {9, 0, 1, 3},  // Tab from the last input line: next column, first input line
+        {35, 0, 4, 3}, // End
+        {36, 0, 1, 3}, // Home
+        {38, 0, 1, 3}, // Up on the first input line: stays
+        {9, 1, 4, 2},  // Shift+Tab from the first line: previous column, its last line
+        {38, 0, 2, 2}, // Up skips line 3
+        {13, 0, 4, 2}, // Enter runs down
+        {13, 0, 1, 3},
+        {13, 0, 2, 3},
+        {13, 0, 4, 3},
+        {13, 0, 1, 4},
+        {13, 0, 2, 4},
+        {13, 0, 4, 4},
+        {13, 0, 4, 4}, // last line of the last column: stays
+        {116, 0, 4, 4}, // F5 does nothing
+    };
+    for (const Passo& p : passos) {
+        const int r = Grid_KeyDown(p.tecla, p.shift, g);
+        EXPECT_EQ(r, 0) << p.tecla;
+        EXPECT_EQ(g.linha, p.linha) << "key " << p.tecla << " shift " << p.shift;
+        EXPECT_EQ(g.coluna, p.coluna) << "key " << p.tecla << " shift " << p.shift;
+    }
+    EXPECT_EQ(Grid_KeyDown(115, 4, g), 115); // Alt+F4 reaches the main window
+    EXPECT_EQ(Grid_KeyDown(65, 0, g), 65);
+}
+
+TEST_F(Entrada, CliqueForaDaListaVoltaAUmaLinhaDeEntrada) {
+    FichaNavegacao();
+    GradeFalsa g;
+    const int casos[][2] = {{3, 4}, {0, 1}, {2, 2}};
+    for (const auto& c : casos) {
+        g.linha = c[0];
+        Grid_RowColChange(g);
+        EXPECT_EQ(g.linha, c[1]) << c[0];
+    }
+}
+
+TEST_F(Entrada, EnterNumMenosSozinhoGuardaZero) {
+    FichaNavegacao();
+    Tab_Linhas[1].slot[0].valor = 4;
+    GradeFalsa g;
+    g.linha = 1;
+    g.Digita(QStringLiteral("-"));
+    ASSERT_EQ(g.editor, QStringLiteral("-"));
+    Grid_KeyDown(13, 0, g);
+    EXPECT_EQ(Matriz_Ficha(1, 2), QStringLiteral("0"));
+    EXPECT_EQ(g.linha, 2);
+}
+
+} // namespace

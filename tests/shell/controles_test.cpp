@@ -1,0 +1,341 @@
+// The input controls, the key filters on Qt events, the field colours, the sheet grid
+// and the print-job window, offscreen.
+
+#include "data/banco_dados.h"
+#include "duplos.h"
+#include "impressora_gravada.h"
+#include "shell/consultas.h"
+#include "shell/controle_dados.h"
+#include "shell/controles.h"
+#include "shell/filtros_qt.h"
+#include "shell/filtros_teclas.h"
+#include "shell/formularios.h"
+#include "shell/frmImprimir.h"
+#include "shell/grade.h"
+#include "shell/impressao.h"
+#include "shell/utilitarios.h"
+#include "support/banco_teste.h"
+
+#include <QAbstractItemModelTester>
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Types the text one key at a time, accented letters included.
+void Digita(QWidget* alvo, const QString& texto) {
+    for (QChar c : texto) {
+        const int tecla = c.unicode() < 128 ? c.toUpper().unicode() : int(Qt::Key_unknown);
+        QKeyEvent aperta(QEvent::KeyPress, tecla, Qt::NoModifier, QString(c));
+        QKeyEvent solta(QEvent::KeyRelease, tecla, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(alvo, &aperta);
+        QApplication::sendEvent(alvo, &solta);
+    }
+}
+
+TEST(CamposDeEntrada, FiltrosSobreTeclasDoQt) {
+    struct Caso {
+        const char* classe;
+        bool decimal, menos;
+        QString digitado, resultado;
+    } casos[] = {
+        {"1", true, false, QStringLiteral("12.5-a"), QStringLiteral("12,5")},
+        {"1", true, true, QStringLiteral("-3.2"), QStringLiteral("-3,2")},
+        {"2", false, false, QStringLiteral("Pão D'Ouro 50%;"), QStringLiteral("Pão D'Ouro 50")},
+        {"3", false, false, QStringLiteral("ab-12ç"), QStringLiteral("ab12")},
+        {"4", false, false, QStringLiteral("a.b@c+d"), QStringLiteral("a.b@cd")},
+    };
+    for (const Caso& c : casos) {
+        QLineEdit campo;
+        FiltroTeclas::Classe(&campo, QString::fromLatin1(c.classe), c.decimal, c.menos);
+        campo.show();
+        Digita(&campo, c.digitado);
+        EXPECT_EQ(campo.text(), c.resultado) << c.classe << " " << c.digitado.toStdString();
+    }
+}
+
+TEST(CamposDeEntrada, TeclasEspeciaisNaoColam) {
+    QLineEdit campo;
+    new FiltroTeclasEspeciais(&campo, Filtra_Teclas_Especiais);
+    campo.show();
+    QApplication::clipboard()->setText(QStringLiteral("colado"));
+    QTest::keyClick(&campo, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(&campo, Qt::Key_Insert, Qt::ShiftModifier);
+    EXPECT_EQ(campo.text(), QString());
+    Digita(&campo, QStringLiteral("ok"));
+    EXPECT_EQ(campo.text(), QStringLiteral("ok"));
+}
+
+TEST(CamposDeEntrada, MascaraDeCpfECnpj) {
+    CampoMascara campo;
+    Mascara_CPF_CNPJ(QStringLiteral(" 11222333000181 "), campo);
+    EXPECT_EQ(campo.Format(), QStringLiteral("99\\.999\\.999\\/9999\\-99"));
+    EXPECT_EQ(campo.displayText(), QStringLiteral("11.222.333/0001-81"));
+    EXPECT_EQ(campo.Value(), QStringLiteral("11222333000181"));
+    Mascara_CPF_CNPJ(QStringLiteral("12345678909"), campo);
+    EXPECT_EQ(campo.displayText(), QStringLiteral("123.456.789-09"));
+    EXPECT_EQ(campo.Value(), QStringLiteral("12345678909"));
+    Mascara_CPF_CNPJ(QStringLiteral("123"), campo); // any other length: unchanged
+    EXPECT_EQ(campo.Value(), QStringLiteral("12345678909"));
+}
+
+TEST(CamposDeEntrada, NumeroFormataAoSair) {
+    QWidget janela;
+    auto* numero = new CampoNumero(2, false, &janela);
+    janela.show();
+    numero->setFocus();
+    Digita(numero, QStringLiteral("1234.5"));
+    EXPECT_EQ(numero->text(), QStringLiteral("1234,5"));
+    QFocusEvent sai(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(numero, &sai);
+    EXPECT_DOUBLE_EQ(numero->Value(), 1234.5);
+    EXPECT_EQ(numero->text(), QStringLiteral("1.234,50"));
+}
+
+class ComBanco : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        PastaPrograma = pasta.caminho();
+        Arquivo_Banco = QStringLiteral("VORN2009V21.MDB");
+        Banco_Dados = pasta.abre();
+    }
+    void TearDown() override { Banco_Dados.Close(); }
+    teste::PastaPrograma pasta;
+};
+
+TEST_F(ComBanco, ComboLigadoAoControle) {
+    ControleDados controle;
+    ComboDados combo;
+    Carrega_Tabela_Codigos(controle, QStringLiteral("CB_MUNICIPIO"), QStringLiteral("BA"));
+    combo.DefineFonte(controle, QStringLiteral("No_Municipio"), QStringLiteral("Co_Municipio"));
+    ASSERT_GT(combo.count(), 400);
+    const QString codigo = Obtem_Campo(QStringLiteral("CB_MUNICIPIO"), QStringLiteral("No_Municipio = ?"),
+                                       QStringLiteral("Co_Municipio"), {QStringLiteral("DIAS D'AVILA")});
+    combo.SetBoundText(codigo);
+    EXPECT_EQ(combo.currentText(), QStringLiteral("DIAS D'AVILA"));
+    EXPECT_EQ(combo.BoundText(), codigo);
+    // Refreshing the control for another state reloads the list; the old choice is gone.
+    Carrega_Tabela_Codigos(controle, QStringLiteral("CB_MUNICIPIO"), QStringLiteral("AC"));
+    EXPECT_LT(combo.count(), 40);
+    EXPECT_EQ(combo.BoundText(), QString());
+}
+
+TEST(Formularios, CoresPorGrupoDeCampos) {
+    QWidget janela;
+    auto campo = [&](const char* nome, const char* tag) {
+        auto* e = new QLineEdit(&janela);
+        e->setObjectName(QString::fromLatin1(nome));
+        if (tag)
+            e->setProperty("Tag", QString::fromLatin1(tag));
+        return e;
+    };
+    QLineEdit* a = campo("a", "CPO2");
+    QLineEdit* b = campo("b", "cpo3");
+    QLineEdit* c = campo("c", nullptr);
+    const int original = Cor_Fundo(c);
+    Cor_Campos(&janela, QStringLiteral("GRID"), 2, 1);
+    EXPECT_EQ(Cor_Fundo(a), CorCinza);
+    EXPECT_EQ(Cor_Fundo(b), CorCinza);
+    Cor_Campos(&janela, QStringLiteral("ALTERAR"), 2, 1);
+    EXPECT_EQ(Cor_Fundo(a), CorBranca);
+    EXPECT_EQ(Cor_Fundo(b), CorCinza);
+    EXPECT_EQ(Cor_Fundo(c), original);
+}
+
+TEST(Formularios, DicaDoItemSobOMouse) {
+    QListWidget lista;
+    lista.addItems({QStringLiteral("primeiro"), QStringLiteral("segundo arquivo.dec")});
+    lista.show();
+    const QRect r = lista.visualItemRect(lista.item(1));
+    Dica_Item_Lista(&lista, r.center());
+    EXPECT_EQ(lista.toolTip(), QStringLiteral("segundo arquivo.dec"));
+    Dica_Item_Lista(&lista, QPoint(r.center().x(), lista.viewport()->height() - 1));
+    EXPECT_EQ(lista.toolTip(), QString());
+}
+
+// A sheet of 40 lines and 14 columns: text, symbol and 12 months of values.
+class Grade : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        grade.resize(500, 300);
+        ModeloMatriz& m = grade.Matriz();
+        m.Redimensiona(40, 14);
+        for (int l = 0; l < 40; ++l) {
+            m.DefineValor(l, 0, QStringLiteral("Linha %1").arg(l + 1));
+            m.DefineValor(l, 1, QStringLiteral("S"));
+            for (int c = 2; c < 14; ++c)
+                m.DefineValor(l, c, QStringLiteral("%1").arg(l * 100 + c));
+        }
+        for (int c = 2; c < 14; ++c) {
+            m.DefineTitulo(c, QStringLiteral("Mês %1").arg(c - 1));
+            m.DefineFormatoEvento(c, true);
+            grade.SetColumnWidth(c, 90);
+        }
+        m.formataTexto = [](int, int, const QString& v) { return v + QStringLiteral(",00"); };
+        m.editavel = [](int, int coluna) { return coluna >= 2; };
+        grade.SetCaption(QStringLiteral("Valores em reais"));
+        grade.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&grade));
+    }
+    GradeFicha grade;
+};
+
+TEST_F(Grade, ModeloPassaNoVerificador) {
+    QAbstractItemModelTester verificador(&grade.Matriz(), QAbstractItemModelTester::FailureReportingMode::Warning);
+    grade.Matriz().DefineValor(3, 4, QStringLiteral("7"));
+    grade.Matriz().Redimensiona(5, 6);
+    EXPECT_EQ(grade.Matriz().LimiteSuperior(), 4);
+}
+
+TEST_F(Grade, ColunasFixasFicamAoRolarDeLado) {
+    grade.SetCurrentCell(0, 2);
+    EXPECT_EQ(grade.LeftCol(1), 2);
+    int avisos = 0, mudancas = 0;
+    QObject::connect(&grade, &GradeFicha::AvisoRolagem, [&] { ++avisos; });
+    QObject::connect(&grade, &GradeFicha::LeftColChange, [&](int) { ++mudancas; });
+    grade.Scroll(3, 0);
+    EXPECT_EQ(grade.LeftCol(1), 5);
+    EXPECT_EQ(avisos, 1);
+    EXPECT_EQ(mudancas, 1);
+    // The text and symbol columns are shown by split 0 only, and stay there.
+    QTableView* fixa = grade.Divisao(0);
+    EXPECT_FALSE(fixa->isColumnHidden(0));
+    EXPECT_TRUE(fixa->isColumnHidden(2));
+    EXPECT_TRUE(grade.Divisao(1)->isColumnHidden(1));
+    EXPECT_EQ(fixa->columnAt(0), 0);
+    EXPECT_EQ(grade.Caption(), QStringLiteral("Valores em reais"));
+    // Rows scroll together.
+    grade.Scroll(0, 10);
+    EXPECT_EQ(grade.FirstRow(), 10);
+    EXPECT_EQ(fixa->rowAt(0), 10);
+}
+
+TEST_F(Grade, TextoFormatadoEMovimento) {
+    EXPECT_EQ(grade.Matriz().index(2, 3).data().toString(), QStringLiteral("203,00"));
+    EXPECT_EQ(grade.Matriz().index(2, 0).data().toString(), QStringLiteral("Linha 3"));
+    int trocas = 0;
+    QObject::connect(&grade, &GradeFicha::RowColChange, [&](int, int) { ++trocas; });
+    grade.SetCurrentCell(5, 4);
+    grade.MoveRelative(3);
+    EXPECT_EQ(grade.Bookmark(), 8);
+    EXPECT_EQ(grade.Col(), 4);
+    EXPECT_EQ(grade.Text(), QStringLiteral("804"));
+    grade.MoveRelative(100);
+    EXPECT_EQ(grade.Bookmark(), 39);
+    grade.MoveFirst();
+    EXPECT_EQ(grade.Bookmark(), 0);
+    EXPECT_EQ(trocas, 4);
+}
+
+TEST_F(Grade, EdicaoRecusadaFicaEmEdicao) {
+    grade.Matriz().antesAtualizar = [](int, int, QString& texto) { return texto != QStringLiteral("999"); };
+    grade.aoTeclar = [](int codigo) { return Valida_Tecla(codigo, QStringLiteral("1"), true, false); };
+    grade.SetCurrentCell(1, 2);
+    grade.Divisao(1)->setFocus();
+    grade.SetEditActive(true);
+    ASSERT_TRUE(grade.EditActive());
+    grade.SetText(QString());
+    Digita(QApplication::focusWidget(), QStringLiteral("9a9.9"));
+    EXPECT_EQ(grade.Text(), QStringLiteral("99,9"));
+    grade.SetText(QStringLiteral("999"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTest::qWait(20);
+    EXPECT_TRUE(grade.EditActive());
+    EXPECT_EQ(grade.Text(), QStringLiteral("999"));
+    EXPECT_EQ(grade.Matriz().Valor(1, 2), QStringLiteral("102"));
+    grade.SetText(QStringLiteral("55"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTest::qWait(20);
+    EXPECT_FALSE(grade.EditActive());
+    EXPECT_EQ(grade.Matriz().Valor(1, 2), QStringLiteral("55"));
+}
+
+TEST_F(Grade, TeclaDescartadaNaoChegaAGrade) {
+    grade.aoPressionar = Filtra_Teclas_Especiais;
+    grade.SetCurrentCell(1, 2);
+    grade.Divisao(1)->setFocus();
+    QTest::keyClick(grade.Divisao(1), Qt::Key_F2); // F2 would open the editor
+    EXPECT_FALSE(grade.EditActive());
+}
+
+class JanelaImpressao : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        DefineImpressora(&impressora);
+        DefineTela(&tela);
+        Trabalhos_Impressao = {};
+    }
+    void TearDown() override {
+        DefineImpressora(nullptr);
+        DefineTela(nullptr);
+        Trabalhos_Impressao = {};
+    }
+    ImpressoraGravada impressora;
+    TelaGravada tela;
+};
+
+TEST_F(JanelaImpressao, TituloPorTrabalhoERodaOTrabalho) {
+    struct Caso {
+        int tipo;
+        QString titulo;
+    } casos[] = {{ImpressaoPendencias, QStringLiteral("Impressão de Pendências")},
+                 {ImpressaoRecibo, QStringLiteral("Impressão do Recibo")},
+                 {ImpressaoImportacao, QStringLiteral("Impressão de Pendências")}};
+    for (const Caso& c : casos) {
+        QStringList feitos;
+        Trabalhos_Impressao.relatorioPendencias = [&] { feitos << QStringLiteral("pendencias"); };
+        Trabalhos_Impressao.impressaoRecibo = [&] { feitos << QStringLiteral("recibo"); };
+        Trabalhos_Impressao.verifImportacao = [&] { feitos << QStringLiteral("importacao"); };
+        TipoImpressao = c.tipo;
+        frmImprimir janela;
+        EXPECT_EQ(janela.windowTitle(), c.titulo);
+        EXPECT_EQ(janela.findChild<QLabel*>(QStringLiteral("lblImprimindo"))->text(), QStringLiteral("Imprimindo..."));
+        EXPECT_EQ(janela.exec(), QDialog::Accepted);
+        EXPECT_EQ(feitos.size(), 1);
+    }
+}
+
+TEST_F(JanelaImpressao, CancelarAbandonaODocumentoEOTrabalhoPara) {
+    int linhas = 0;
+    TipoImpressao = ImpressaoPendencias;
+    frmImprimir janela;
+    auto* cancelar = janela.findChild<QPushButton*>(QStringLiteral("cmdCancelar"));
+    ASSERT_TRUE(cancelar);
+    EXPECT_TRUE(cancelar->isDefault());
+    Trabalhos_Impressao.relatorioPendencias = [&] {
+        for (int i = 0; i < 1000 && !CancelaImpressao; ++i) {
+            Printer().Print(QStringLiteral("linha %1").arg(i));
+            ++linhas;
+            if (i == 2)
+                QTest::keyClick(&janela, Qt::Key_Escape); // Esc presses Cancel
+            QCoreApplication::processEvents();
+        }
+        if (!CancelaImpressao)
+            Printer().EndDoc();
+    };
+    EXPECT_EQ(janela.exec(), QDialog::Accepted);
+    EXPECT_TRUE(CancelaImpressao);
+    EXPECT_EQ(linhas, 3);
+    EXPECT_EQ(impressora.chamadas.mid(3), (QStringList{QStringLiteral("A"), QStringLiteral("F")}));
+    EXPECT_FALSE(janela.isVisible());
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

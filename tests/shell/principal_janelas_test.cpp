@@ -1,0 +1,900 @@
+// The main window offscreen: the frame of every command (state while its window is up
+// and after it closes), the enable states of menus and toolbar, the closing rule, the
+// commit of a pending edit, the identification panels, help and the about box.
+
+#include "data/banco_dados.h"
+#include "duplos.h"
+#include "shell/MDIVorn.h"
+#include "shell/frmAjuda.h"
+#include "shell/frmSobre.h"
+#include "shell/inicio.h"
+#include "shell/mensagens.h"
+#include "shell/principal.h"
+#include "shell/registro_janelas.h"
+#include "shell/registros.h"
+#include "support/banco_teste.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDesktopServices>
+#include <QDialog>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPrinterInfo>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+// A modal window of another subsystem: runs a step when it is shown, then closes.
+class JanelaDeTeste : public QDialog {
+  public:
+    JanelaDeTeste(QWidget* pai, std::function<void()> aoMostrar)
+        : QDialog(pai), aoMostrar_(std::move(aoMostrar)) {}
+    static inline bool ultimaModal = false;
+
+  protected:
+    void showEvent(QShowEvent* e) override {
+        QDialog::showEvent(e);
+        ultimaModal = windowModality() == Qt::ApplicationModal;
+        if (aoMostrar_)
+            aoMostrar_();
+        QTimer::singleShot(0, this, &QDialog::accept);
+    }
+
+  private:
+    std::function<void()> aoMostrar_;
+};
+
+// A control that records the keys it receives.
+template <class Base> class Gravador : public Base {
+  public:
+    using Base::Base;
+    QList<int> teclas;
+
+  protected:
+    bool event(QEvent* e) override {
+        if (e->type() == QEvent::KeyPress)
+            teclas << static_cast<QKeyEvent*>(e)->key();
+        return Base::event(e);
+    }
+};
+
+// The state of the main window that a command's frame sets.
+struct Estado {
+    QString modo;
+    bool menus;
+    bool toolbar;
+    int filhas;
+    qint32 atual;
+    qint32 salva;
+    bool paineis;
+    bool modal;
+};
+
+class Principal : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        DefineTela(&tela);
+        Banco_Dados = pasta.abre();
+        for (const char* cnpj : {"11222333000181", "00000000000191"})
+            Banco_Dados.Execute(QStringLiteral("INSERT INTO DECLARACAO (Nu_CNPJ) VALUES (?)"),
+                                {QLatin1String(cnpj)});
+        AnoCalendarioAtual = QStringLiteral("2008");
+        AnoExercicioAtual = QStringLiteral("2009");
+        Versao_Programa = QStringLiteral("210");
+        Data_Versao = QStringLiteral("22/09/2009");
+        Arquivo_Ajuda = QStringLiteral(VORN_ARQUIVO_AJUDA);
+        Modo_Edicao = QStringLiteral("Edicao");
+        Limpa_Registros_Atuais();
+        Salva_Registros_Atuais();
+        Ficha_Corrente = QStringLiteral("04A");
+        Qtd_Pastas = 3;
+
+        Registro() = RegistroJanelas();
+        Registro().Reabre_No_Lembrado = [this](int modo) {
+            reaberturas << modo;
+            AbreFicha();
+        };
+        Registro().Lembra_No_Corrente = [this] { ++lembrancas; };
+        Registro().Grava_Ficha_Ativa = [this] { ++gravacoes; };
+        Registro().Restaura_Grid = [this] { ++restauracoes; };
+        janela = std::make_unique<MDIVorn>();
+        janela->show();
+    }
+    void TearDown() override {
+        Modo_Edicao = QStringLiteral("Menu");
+        janela.reset();
+        Registro() = RegistroJanelas();
+        for (QString* m : {&Modo_SO, &Modo_RECB, &Modo_TC})
+            m->clear();
+        Limpa_Registros_Atuais();
+        Salva_Registros_Atuais();
+        if (auto* ajuda = frmAjuda::Instancia())
+            ajuda->close();
+        DefineTela(nullptr);
+    }
+
+    // The sheet window that the folder trees would open: a text field with the focus.
+    QWidget* AbreFicha(const QString& nome = QStringLiteral("frmFicha"), int contexto = 7205) {
+        auto* ficha = new QWidget;
+        ficha->setObjectName(nome);
+        ficha->setProperty("ContextoAjuda", contexto);
+        auto* campo = new QLineEdit(ficha);
+        campo->setObjectName(QStringLiteral("txtCampo"));
+        janela->Mostra_Filha(ficha);
+        campo->setFocus();
+        return ficha;
+    }
+
+    // Declaration 1 open at its first node.
+    void AbreDeclaracao(qint32 id = 1) {
+        Declaracao_Atual.In_Declaracao = id;
+        Declaracao_Atual.Nu_CNPJ = "11222333000181";
+        Declaracao_Atual.In_Situacao_Declaracao = "0";
+        Declaracao_Atual.No_Nome_Empresarial = "EMPRESA DE TESTE LTDA";
+        janela->Abre_Declaracao_Tela(0);
+        reaberturas.clear();
+    }
+
+    Estado Le_Estado() const {
+        bool toolbar = false;
+        for (int p : {2, 3, 4, 5, 6, 8, 10, 12, 14})
+            toolbar = toolbar || janela->Botao(p)->isEnabled();
+        return {Modo_Edicao,
+                janela->Item(QStringLiteral("mnuDeclaracao"))->isEnabled() &&
+                    janela->Item(QStringLiteral("mnuFerramentas"))->isEnabled() &&
+                    janela->Item(QStringLiteral("mnuAjuda"))->isEnabled(),
+                toolbar,
+                int(janela->Janelas_Filhas().size()),
+                Declaracao_Atual.In_Declaracao,
+                Declaracao_Salva.In_Declaracao,
+                janela->PainelVisivel(0) && janela->PainelVisivel(1) && janela->PainelVisivel(2),
+                JanelaDeTeste::ultimaModal};
+    }
+
+    // Registers a window that records the state while it is up and runs a step.
+    void Registra(const QString& nome, std::function<void()> passo = {}) {
+        Registra_Janela(nome, [this, nome, passo](QWidget* pai) -> QDialog* {
+            return new JanelaDeTeste(pai, [this, nome, passo] {
+                mostradas << nome;
+                durante = Le_Estado();
+                if (passo)
+                    passo();
+            });
+        });
+    }
+
+    void Executa(const char* item) {
+        QAction* acao = janela->Item(QLatin1String(item));
+        ASSERT_NE(acao, nullptr) << item;
+        acao->trigger();
+    }
+
+    QStringList Habilitados(const QStringList& nomes) const {
+        QStringList h;
+        for (const QString& n : nomes)
+            if (janela->Item(n)->isEnabled())
+                h << n;
+        return h;
+    }
+    QList<int> BotoesHabilitados() const {
+        QList<int> h;
+        for (int p : {2, 3, 4, 5, 6, 8, 10, 12, 14})
+            if (janela->Botao(p)->isEnabled())
+                h << p;
+        return h;
+    }
+
+    teste::PastaPrograma pasta;
+    TelaGravada tela;
+    std::unique_ptr<MDIVorn> janela;
+    QList<int> reaberturas;
+    int lembrancas = 0;
+    int gravacoes = 0;
+    int restauracoes = 0;
+    QStringList mostradas;
+    Estado durante{};
+};
+
+// ---- the frame
+
+TEST_F(Principal, QuadroDeCadaComando) {
+    // Every command of the frame, run with declaration 1 open. The window of the command
+    // puts declaration 2 in Declaracao_Atual where it may load other declarations (or 0
+    // where the command left none), as the real windows do.
+    struct Caso {
+        const char* item;
+        const char* janela;
+        qint32 atualDurante; // Declaracao_Atual while the window is up
+        qint32 salvaDurante; // Declaracao_Salva while the window is up
+        qint32 poeNaJanela;  // what the window leaves in Declaracao_Atual (-1: nothing)
+        qint32 atualDepois;
+        bool reaberta;       // the declaration is shown again at its remembered node
+        const char* modoDepois;
+    };
+    const Caso casos[] = {
+        {"mnuNova_Decla", "frmNova", 1, 0, -1, 1, true, "Edicao"},
+        {"mnuAbrir_Decla", "frmAbrir_Decla", 1, 0, -1, 1, true, "Edicao"},
+        {"mnuImportar_Decla", "frmImportar", 0, 0, -1, 0, false, "Menu"},
+        {"mnuExcluir_Decla", "frmExcluir_Decla", 1, 0, 0, 0, false, "Menu"},
+        {"mnuGravar_Disq", "frmGerar_Decla", 1, 1, 2, 1, true, "Edicao"},
+        {"mnuTrans_Internet", "frmKivmox", 0, 0, -1, 0, false, "Menu"},
+        {"mnuImpr_Decla", "frmImprimir_Decla", 1, 1, 2, 1, true, "Edicao"},
+        {"mnuImpr_Recibo", "frmImprimirRecibo", 1, 1, 2, 1, true, "Edicao"},
+        {"mnuCopia_Seguranca", "frmUtil_Backup", 1, 1, 2, 1, true, "Edicao"},
+        {"mnuRecup_Seguranca", "frmUtil_Restaurar", 1, 1, 0, 1, true, "Edicao"},
+        {"mnuSobre", "frmSobre", 1, 1, 2, 1, true, "Edicao"},
+    };
+    qputenv("XDG_CONFIG_HOME", pasta.caminho().toUtf8()); // no kiv-mox.ini there
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.item);
+        Limpa_Registros_Atuais();
+        Salva_Registros_Atuais();
+        AbreDeclaracao();
+        mostradas.clear();
+        lembrancas = 0;
+        const qint32 poe = c.poeNaJanela;
+        Registra(QLatin1String(c.janela), [poe] {
+            if (poe >= 0)
+                Declaracao_Atual.In_Declaracao = poe;
+        });
+        Executa(c.item);
+
+        ASSERT_EQ(mostradas, QStringList{QLatin1String(c.janela)});
+        // While the window is up: edit mode "Menu", the declaration's windows closed
+        // (its node remembered), panels hidden, menus and toolbar locked, the window modal.
+        EXPECT_EQ(durante.modo, QStringLiteral("Menu"));
+        EXPECT_FALSE(durante.menus);
+        EXPECT_FALSE(durante.toolbar);
+        EXPECT_EQ(durante.filhas, 0);
+        EXPECT_FALSE(durante.paineis);
+        EXPECT_TRUE(durante.modal);
+        EXPECT_EQ(lembrancas, 1);
+        EXPECT_EQ(durante.atual, c.atualDurante);
+        EXPECT_EQ(durante.salva, c.salvaDurante);
+
+        // Afterwards.
+        const Estado depois = Le_Estado();
+        EXPECT_TRUE(depois.menus);
+        EXPECT_EQ(depois.atual, c.atualDepois);
+        EXPECT_EQ(depois.modo, QLatin1String(c.modoDepois));
+        EXPECT_EQ(depois.filhas, c.reaberta ? 1 : 0);
+        EXPECT_EQ(depois.paineis, c.reaberta);
+        EXPECT_EQ(reaberturas, c.reaberta ? QList<int>{1} : QList<int>{});
+        EXPECT_EQ(janela->Item(QStringLiteral("mnuFechar_Decla"))->isEnabled(), c.reaberta);
+        EXPECT_EQ(janela->Botao(4)->isEnabled(), c.reaberta);
+        Registro().janelas.clear();
+        janela->Fecha_Declaracao_Tela();
+    }
+    qunsetenv("XDG_CONFIG_HOME");
+}
+
+TEST_F(Principal, JanelaNaoRegistradaRodaOQuadroSemMostrarNada) {
+    AbreDeclaracao();
+    Executa("mnuGravar_Disq");
+    EXPECT_EQ(lembrancas, 1);
+    EXPECT_EQ(reaberturas, QList<int>{1});
+    EXPECT_EQ(Declaracao_Atual.In_Declaracao, 1);
+    EXPECT_EQ(Modo_Edicao, QStringLiteral("Edicao"));
+    EXPECT_TRUE(tela.caixas.isEmpty());
+}
+
+TEST_F(Principal, NovaEAbrirDecidemComoADeclaracaoVolta) {
+    struct Caso {
+        const char* item;
+        const char* janela;
+        bool abertaAntes;
+        bool criaOuEscolhe;
+        QList<int> reaberturas;
+        qint32 atualDepois;
+        const char* modo;
+    };
+    const Caso casos[] = {
+        {"mnuNova_Decla", "frmNova", true, true, {0}, 2, "Edicao"},     // the new one, from its first node
+        {"mnuNova_Decla", "frmNova", true, false, {1}, 1, "Edicao"},    // cancelled: the previous one
+        {"mnuNova_Decla", "frmNova", false, false, {}, 0, "Menu"},      // cancelled, none open
+        {"mnuAbrir_Decla", "frmAbrir_Decla", true, true, {0}, 2, "Edicao"},
+        {"mnuAbrir_Decla", "frmAbrir_Decla", true, false, {1}, 1, "Edicao"},
+        {"mnuAbrir_Decla", "frmAbrir_Decla", false, false, {}, 0, "Menu"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.item) + (c.abertaAntes ? " aberta" : "") + (c.criaOuEscolhe ? " ok" : ""));
+        Limpa_Declaracao_Atual();
+        if (c.abertaAntes)
+            AbreDeclaracao();
+        const bool ok = c.criaOuEscolhe;
+        Registra(QLatin1String(c.janela), [ok] {
+            if (ok) {
+                Declaracao_Atual.In_Declaracao = 2;
+                DeclaracaoCriada = true;
+                DeclaracaoEscolhida = true;
+            } else {
+                DeclaracaoCriada = false;
+                DeclaracaoEscolhida = false;
+            }
+        });
+        reaberturas.clear();
+        Executa(c.item);
+        EXPECT_EQ(reaberturas, c.reaberturas);
+        EXPECT_EQ(Declaracao_Atual.In_Declaracao, c.atualDepois);
+        EXPECT_EQ(Modo_Edicao, QLatin1String(c.modo));
+        // The menus come back in every case; with no declaration open they follow the
+        // two declarations of the database.
+        EXPECT_TRUE(janela->Item(QStringLiteral("mnuDeclaracao"))->isEnabled());
+        EXPECT_TRUE(janela->Item(QStringLiteral("mnuAbrir_Decla"))->isEnabled());
+        Registro().janelas.clear();
+        janela->Fecha_Declaracao_Tela();
+    }
+}
+
+TEST_F(Principal, NovaCriadaDestravaANavegacao) {
+    AbreDeclaracao();
+    Registra(QStringLiteral("frmNova"), [this] {
+        // The navigation was locked before the frame began.
+        EXPECT_FALSE(janela->picTreeView()->isEnabled());
+        EXPECT_FALSE(janela->cmdForms(0)->isEnabled());
+        Declaracao_Atual.In_Declaracao = 2;
+        DeclaracaoCriada = true;
+    });
+    Executa("mnuNova_Decla");
+    EXPECT_TRUE(janela->picTreeView()->isEnabled());
+    for (int i = 0; i <= Qtd_Pastas; ++i)
+        EXPECT_TRUE(janela->cmdForms(i)->isEnabled()) << i;
+    EXPECT_EQ(BotoesHabilitados(), (QList<int>{2, 3, 4, 5, 6, 8, 10, 12, 14}));
+}
+
+TEST_F(Principal, TransmitirEscolheAJanelaPeloArquivoDoProgramaDeTransmissao) {
+    qputenv("XDG_CONFIG_HOME", pasta.caminho().toUtf8());
+    for (bool instalado : {false, true}) {
+        SCOPED_TRACE(instalado);
+        if (instalado) {
+            QFile ini(pasta.arquivo(QStringLiteral("kiv-mox.ini")));
+            ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        }
+        AbreDeclaracao();
+        Estabelecimento_Atual.In_Seq_Estabelecimento = 5;
+        ModoRecibo.clear();
+        mostradas.clear();
+        Registra(QStringLiteral("frmKivmox"));
+        Registra(QStringLiteral("frmImprimirRecibo"), [] { Declaracao_Atual.In_Declaracao = 2; });
+        Executa("mnuTrans_Internet");
+        EXPECT_EQ(mostradas, QStringList{instalado ? QStringLiteral("frmImprimirRecibo")
+                                                   : QStringLiteral("frmKivmox")});
+        EXPECT_EQ(ModoRecibo, QStringLiteral("Kivmox"));
+        EXPECT_EQ(durante.atual, 0);
+        EXPECT_EQ(Estabelecimento_Atual.In_Seq_Estabelecimento, 0);
+        // Whatever the receipt window loaded, no declaration is open afterwards.
+        EXPECT_EQ(Declaracao_Atual.In_Declaracao, 0);
+        EXPECT_TRUE(janela->Janelas_Filhas().isEmpty());
+        EXPECT_EQ(Modo_Edicao, QStringLiteral("Menu"));
+    }
+    qunsetenv("XDG_CONFIG_HOME");
+}
+
+TEST_F(Principal, FecharDeixaNenhumaDeclaracaoENadaLembrado) {
+    Executa("mnuFechar_Decla"); // nothing open: nothing happens
+    EXPECT_EQ(Modo_Edicao, QStringLiteral("Edicao"));
+    AbreDeclaracao();
+    Texto_No_Lembrado = QStringLiteral("Lucro Real - F09A");
+    Pasta_Lembrada = 2;
+    Executa("mnuFechar_Decla");
+    EXPECT_EQ(Declaracao_Atual.In_Declaracao, 0);
+    EXPECT_TRUE(Texto_No_Lembrado.isEmpty());
+    EXPECT_EQ(Pasta_Lembrada, 0);
+    EXPECT_TRUE(janela->Janelas_Filhas().isEmpty());
+    EXPECT_EQ(Modo_Edicao, QStringLiteral("Menu"));
+    EXPECT_FALSE(janela->Item(QStringLiteral("mnuFechar_Decla"))->isEnabled());
+    EXPECT_FALSE(janela->PainelVisivel(0));
+}
+
+TEST_F(Principal, VerificarMantemAFichaAbertaETravaANavegacao) {
+    AbreDeclaracao();
+    bool verificando = false, executando = false, ajuda = false, navegacao = true;
+    Registra(QStringLiteral("frmEscala"), [&] {
+        verificando = Verificando_Pendencias;
+        executando = Executando_Tarefa;
+        ajuda = janela->Botao(12)->isEnabled();
+        navegacao = janela->picTreeView()->isEnabled() || janela->Botao(2)->isEnabled();
+    });
+    Executa("mnuVerif_Pend");
+    EXPECT_EQ(durante.modo, QStringLiteral("Menu"));
+    EXPECT_EQ(durante.filhas, 1);
+    EXPECT_FALSE(durante.menus);
+    EXPECT_TRUE(verificando);
+    EXPECT_TRUE(executando);
+    EXPECT_TRUE(ajuda);
+    EXPECT_FALSE(navegacao);
+    EXPECT_EQ(Controle_Origem, QStringLiteral("mnuVerif_Pend_Click"));
+    EXPECT_EQ(restauracoes, 1);
+    EXPECT_FALSE(Verificando_Pendencias);
+    EXPECT_FALSE(Executando_Tarefa);
+    EXPECT_EQ(Modo_Edicao, QStringLiteral("Edicao"));
+    EXPECT_TRUE(janela->Item(QStringLiteral("mnuDeclaracao"))->isEnabled());
+    EXPECT_TRUE(janela->Botao(2)->isEnabled());
+    EXPECT_EQ(lembrancas, 0); // the sheet window was never closed
+}
+
+TEST_F(Principal, ImprimirFichaCorrentePeloMenuEPelaBarra) {
+    AbreDeclaracao();
+    Declaracao_Atual.In_Declaracao = 1;
+    bool executando = false, ficha = false, inteira = false;
+    QList<qint32> ids;
+    Registra(QStringLiteral("frmMsgImpressao"), [&] {
+        executando = Executando_Tarefa;
+        ficha = ImprimeFichaCorrente;
+        inteira = ImprimeDeclaracaoCompleta;
+        ids = DeclaracoesImpressao;
+    });
+    struct Caso {
+        std::function<void()> acao;
+        bool executando;
+        bool ficha;
+    };
+    const Caso casos[] = {
+        {[this] { Executa("mnuImpr_FichaCorrente"); }, true, true},
+        {[this] { janela->Botao(8)->trigger(); }, false, true},
+        {[this] { janela->BotaoMenu(1)->trigger(); }, false, true},
+        {[this] { janela->BotaoMenu(2)->trigger(); }, false, false},
+    };
+    for (const Caso& c : casos) {
+        mostradas.clear();
+        restauracoes = 0;
+        c.acao();
+        ASSERT_EQ(mostradas.size(), 1);
+        EXPECT_EQ(executando, c.executando);
+        EXPECT_EQ(ficha, c.ficha);
+        EXPECT_EQ(inteira, !c.ficha);
+        EXPECT_EQ(ids, QList<qint32>{1});
+        EXPECT_EQ(durante.filhas, 1);
+        EXPECT_EQ(durante.modo, QStringLiteral("Menu"));
+        EXPECT_EQ(restauracoes, 1);
+        EXPECT_EQ(Modo_Edicao, QStringLiteral("Edicao"));
+        EXPECT_TRUE(janela->Botao(2)->isEnabled());
+    }
+}
+
+TEST_F(Principal, BarraNaoImprimeFichaDependenteSemRegistroPai) {
+    AbreDeclaracao();
+    Registra(QStringLiteral("frmMsgImpressao"));
+    struct Caso {
+        const char* ficha;
+        const char* pai;      // the parent row stored before the click, or nullptr
+        bool imprime;
+    };
+    const Caso casos[] = {
+        {"31", nullptr, false}, {"31", "32", false}, {"31", "30", true},
+        {"33", nullptr, false}, {"33", "32", true},
+        {"35", nullptr, false}, {"35", "34", true},
+        {"04A", nullptr, true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.ficha) + "/" + (c.pai ? c.pai : "-"));
+        Banco_Dados.Execute(QStringLiteral("DELETE FROM TC_ENTRADAS_SAIDAS_EXTERIOR"));
+        Banco_Dados.Execute(QStringLiteral("DELETE FROM LE_LUCROS_EXTERIOR"));
+        if (c.pai && QLatin1String(c.pai) == QLatin1String("34"))
+            Banco_Dados.Execute(QStringLiteral("INSERT INTO LE_LUCROS_EXTERIOR (In_Declaracao) VALUES (1)"));
+        else if (c.pai)
+            Banco_Dados.Execute(QStringLiteral("INSERT INTO TC_ENTRADAS_SAIDAS_EXTERIOR "
+                                               "(In_Declaracao, In_Ficha) VALUES (1, ?)"),
+                                {QLatin1String(c.pai)});
+        Ficha_Corrente = QLatin1String(c.ficha);
+        mostradas.clear();
+        janela->Botao(8)->trigger();
+        EXPECT_EQ(mostradas.size(), c.imprime ? 1 : 0);
+        // The navigation is unlocked in every case.
+        EXPECT_TRUE(janela->Botao(2)->isEnabled());
+        EXPECT_TRUE(janela->picTreeView()->isEnabled());
+        EXPECT_TRUE(janela->Item(QStringLiteral("mnuDeclaracao"))->isEnabled());
+    }
+    // The menu item has no such test.
+    Ficha_Corrente = QStringLiteral("31");
+    Banco_Dados.Execute(QStringLiteral("DELETE FROM TC_ENTRADAS_SAIDAS_EXTERIOR"));
+    mostradas.clear();
+    Executa("mnuImpr_FichaCorrente");
+    EXPECT_EQ(mostradas.size(), 1);
+}
+
+TEST_F(Principal, BotaoGravarTrabalhaNaDeclaracaoAberta) {
+    bool gravandoAberta = false;
+    Registra(QStringLiteral("frmGerar_Decla"), [&gravandoAberta] { gravandoAberta = Gravando_Declaracao_Aberta; });
+    janela->Botao(6)->setEnabled(true);
+    janela->Botao(6)->trigger(); // no sheet window: nothing
+    EXPECT_TRUE(mostradas.isEmpty());
+    AbreDeclaracao();
+    janela->Botao(6)->trigger();
+    EXPECT_EQ(mostradas, QStringList{QStringLiteral("frmGerar_Decla")});
+    EXPECT_TRUE(gravandoAberta);
+    EXPECT_FALSE(Gravando_Declaracao_Aberta);
+    EXPECT_EQ(reaberturas, QList<int>{1});
+    EXPECT_TRUE(janela->picTreeView()->isEnabled());
+}
+
+// ---- enable states
+
+TEST_F(Principal, MatrizDeMenusEBarra) {
+    const QStringList itens = {"mnuNova_Decla", "mnuAbrir_Decla", "mnuImportar_Decla", "mnuFechar_Decla",
+                               "mnuExcluir_Decla", "mnuVerif_Pend", "mnuGravar_Disq", "mnuTrans_Internet",
+                               "mnuImpr_Decla", "mnuImpr_FichaCorrente", "mnuImpr_Recibo", "mnuConfig_Impr",
+                               "mnuSair", "mnuCopia_Seguranca", "mnuRecup_Seguranca", "mnuSobre"};
+    const QStringList sempre = {"mnuNova_Decla", "mnuImportar_Decla", "mnuTrans_Internet", "mnuImpr_Recibo",
+                                "mnuConfig_Impr", "mnuSair", "mnuRecup_Seguranca", "mnuSobre"};
+    const QStringList comDeclaracoes = {"mnuAbrir_Decla", "mnuExcluir_Decla", "mnuGravar_Disq",
+                                        "mnuImpr_Decla", "mnuCopia_Seguranca"};
+    const QStringList abertas = {"mnuFechar_Decla", "mnuVerif_Pend", "mnuImpr_FichaCorrente"};
+    const auto Ordena = [&itens](QStringList l) {
+        QStringList o;
+        for (const QString& i : itens)
+            if (l.contains(i))
+                o << i;
+        return o;
+    };
+
+    struct Caso {
+        const char* situacao;
+        std::function<void()> prepara;
+        QStringList menus;
+        QList<int> botoes;
+        bool menusTopo;
+        bool pastas;
+    };
+    const Caso casos[] = {
+        {"sem declaracoes", [this] { janela->Estado_Menus_Sem_Declaracao(0); janela->Estado_Toolbar_Sem_Declaracao(0); },
+         sempre, {2, 10, 12, 14}, true, false},
+        {"duas declaracoes", [this] { janela->Estado_Menus_Sem_Declaracao(2); janela->Estado_Toolbar_Sem_Declaracao(2); },
+         sempre + comDeclaracoes, {2, 3, 10, 12, 14}, true, false},
+        {"declaracao aberta", [this] {
+             AbreDeclaracao();
+             janela->Habilita_Navegacao(true); // the folder trees show and enable the panel
+         },
+         sempre + comDeclaracoes + abertas, {2, 3, 4, 5, 6, 8, 10, 12, 14}, true, true},
+        {"navegacao travada", [this] { AbreDeclaracao(); janela->Habilita_Navegacao(false); },
+         sempre + comDeclaracoes + abertas, {12}, false, false},
+        {"registro em edicao na lista", [this] {
+             AbreDeclaracao();
+             janela->Habilita_Navegacao(true);
+             // The record-list window locks through Mensagem's hook as it enters a mode.
+             Navegacao.habilitaNavegacao(false);
+         },
+         sempre + comDeclaracoes + abertas, {12}, false, false},
+        {"menus e barra travados", [this] { AbreDeclaracao(); janela->Habilita_Menus(false); janela->Habilita_Toolbar(false); },
+         sempre + comDeclaracoes + abertas, {}, false, false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.situacao);
+        janela = std::make_unique<MDIVorn>();
+        janela->show();
+        Limpa_Declaracao_Atual();
+        c.prepara();
+        EXPECT_EQ(Habilitados(itens), Ordena(c.menus));
+        EXPECT_EQ(BotoesHabilitados(), c.botoes);
+        EXPECT_EQ(janela->Item(QStringLiteral("mnuDeclaracao"))->isEnabled(), c.menusTopo);
+        EXPECT_EQ(janela->Item(QStringLiteral("mnuAjuda"))->isEnabled(), c.menusTopo);
+        EXPECT_EQ(janela->cmdForms(0)->isEnabled() && janela->picTreeView()->isEnabled(), c.pastas);
+    }
+}
+
+TEST_F(Principal, MenuTravadoNaoRodaSeusComandos) {
+    AbreDeclaracao();
+    Registra(QStringLiteral("frmGerar_Decla"));
+    janela->Habilita_Navegacao(false);
+    Executa("mnuGravar_Disq"); // the shortcut reaches a locked menu
+    EXPECT_TRUE(mostradas.isEmpty());
+    EXPECT_EQ(janela->Janelas_Filhas().size(), 1);
+}
+
+TEST_F(Principal, MenusLegendasEAtalhos) {
+    struct Caso {
+        const char* item;
+        const char* legenda;
+        const char* atalho;
+    };
+    const Caso casos[] = {
+        {"mnuNova_Decla", "&Nova...", "Ctrl+N"},
+        {"mnuAbrir_Decla", "&Abrir...", "Ctrl+A"},
+        {"mnuImportar_Decla", "I&mportar...", "Ctrl+M"},
+        {"mnuFechar_Decla", "&Fechar", "Ctrl+F"},
+        {"mnuExcluir_Decla", "&Excluir...", "Ctrl+E"},
+        {"mnuVerif_Pend", "Verificar &Pendências", "Ctrl+P"},
+        {"mnuGravar_Disq", "&Gravar Declaração para Entrega à ZOL...", "Ctrl+G"},
+        {"mnuTrans_Internet", "&Transmitir via Internet...", "Ctrl+T"},
+        {"mnuImpr_Decla", "&Declaração...", "Ctrl+D"},
+        {"mnuImpr_FichaCorrente", "F&icha Corrente", "Ctrl+I"},
+        {"mnuImpr_Recibo", "&Recibo...", "Ctrl+R"},
+        {"mnuConfig_Impr", "&Configurar Impressão...", ""},
+        {"mnuSair", "&Sair", "Ctrl+S"},
+        {"mnuCopia_Seguranca", "Gravar Cópia de &Segurança...", ""},
+        {"mnuRecup_Seguranca", "&Recuperar Cópia de Segurança...", ""},
+        {"mnuSobre", "&Sobre a VORN 2009", ""},
+        {"mnuConteudo", "&Conteúdo", ""},
+        {"mnuAcessoInternet", "&Acesso à Página da ZOL na Internet", ""},
+    };
+    for (const Caso& c : casos) {
+        QAction* a = janela->Item(QLatin1String(c.item));
+        ASSERT_NE(a, nullptr) << c.item;
+        EXPECT_EQ(a->text(), QString::fromUtf8(c.legenda)) << c.item;
+        EXPECT_EQ(a->shortcut().toString(), QLatin1String(c.atalho)) << c.item;
+    }
+    const char* const dicas[15] = {nullptr, nullptr, "Nova", "Abrir", "Fechar",
+                                   "Verificar pendências da declaração corrente",
+                                   "Gravar declaração corrente para entrega à ZOL", nullptr,
+                                   "Imprimir ficha corrente", nullptr, "Transmitir declaração via Internet",
+                                   nullptr, "Ajuda do programa", nullptr, "Sair do programa"};
+    for (int p = 1; p <= 14; ++p) {
+        if (dicas[p])
+            EXPECT_EQ(janela->Botao(p)->toolTip(), QString::fromUtf8(dicas[p])) << p;
+        else
+            EXPECT_TRUE(janela->Botao(p)->isSeparator()) << p;
+    }
+    EXPECT_EQ(janela->BotaoMenu(1)->text(), QStringLiteral("Imprimir Ficha Corrente"));
+    EXPECT_EQ(janela->BotaoMenu(2)->text(), QStringLiteral("Imprimir Declaração Corrente"));
+}
+
+// ---- closing
+
+TEST_F(Principal, FechamentoPelaCaixaDeFecharERespeitaAsListas) {
+    struct Caso {
+        QString* modo;
+        const char* valor;
+        bool fecha;
+    };
+    const Caso casos[] = {
+        {&Modo_SO, "INCLUIR", false},
+        {&Modo_RECB, "ALTERAR", false}, // sheet 60 as well
+        {&Modo_TC, "GRID", true},
+        {&Modo_TC, "", true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.valor);
+        janela = std::make_unique<MDIVorn>();
+        janela->show();
+        AbreDeclaracao();
+        lembrancas = 0;
+        Modo_Edicao = QStringLiteral("Edicao");
+        *c.modo = QLatin1String(c.valor);
+        EXPECT_EQ(janela->close(), c.fecha);
+        // Closing closes the declaration's windows, remembering the open node; a refused
+        // closing touches nothing.
+        EXPECT_EQ(janela->Janelas_Filhas().size(), c.fecha ? 0 : 1);
+        EXPECT_EQ(lembrancas, c.fecha ? 1 : 0);
+        c.modo->clear();
+    }
+}
+
+TEST_F(Principal, SairNuncaERecusado) {
+    AbreDeclaracao();
+    Modo_SO = QStringLiteral("INCLUIR");
+    Executa("mnuSair");
+    EXPECT_FALSE(janela->isVisible());
+    EXPECT_EQ(Modo_Edicao, QStringLiteral("Menu"));
+}
+
+// ---- the commit of a pending edit
+
+TEST_F(Principal, ConcluiEdicaoEnviaAsTeclasDoControle) {
+    struct Caso {
+        const char* janela;
+        const char* ficha;
+        const char* controle; // "grade", "outraGrade", "texto", "marca"
+        QList<int> teclas;
+        int gravacoes;
+    };
+    const Caso casos[] = {
+        {"frmGenericoUmaColuna", "04A", "grade", {Qt::Key_Return, Qt::Key_Up}, 1},
+        {"frmInformacoesReal", "61A", "grade", {Qt::Key_Up, Qt::Key_Return}, 1},
+        {"frmGenericoDuasColunas", "04A", "outraGrade", {Qt::Key_Return, Qt::Key_Up}, 0},
+        {"frmDadPJ", "02", "texto", {Qt::Key_Tab}, 0},
+        {"frmDadPJ", "02", "marca", {}, 1},
+        {"frmGenericoBound", "23", "grade", {}, 0},
+        {"frmImprimirRecibo", "04A", "grade", {}, 0},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.janela) + " " + c.controle);
+        janela->Descarrega_Janelas();
+        auto* ficha = new QWidget;
+        ficha->setObjectName(QLatin1String(c.janela));
+        auto* layout = new QVBoxLayout(ficha);
+        auto* grade = new Gravador<QTableView>;
+        grade->setObjectName(QLatin1String(c.controle) == QLatin1String("outraGrade")
+                                 ? QStringLiteral("Grid2") : QStringLiteral("TDBGrid1"));
+        auto* texto = new Gravador<QLineEdit>;
+        auto* marca = new Gravador<QCheckBox>;
+        for (QWidget* w : {static_cast<QWidget*>(grade), static_cast<QWidget*>(texto), static_cast<QWidget*>(marca)})
+            layout->addWidget(w);
+        janela->Mostra_Filha(ficha);
+        const QString controle = QLatin1String(c.controle);
+        QWidget* foco = controle.endsWith(QLatin1String("rade")) ? static_cast<QWidget*>(grade)
+                        : controle == QLatin1String("texto") ? static_cast<QWidget*>(texto)
+                                                              : static_cast<QWidget*>(marca);
+        foco->setFocus();
+        Ficha_Corrente = QLatin1String(c.ficha);
+        gravacoes = 0;
+        janela->Conclui_Edicao();
+        QList<int> recebidas = grade->teclas + texto->teclas + marca->teclas;
+        EXPECT_EQ(recebidas, c.teclas);
+        EXPECT_EQ(gravacoes, c.gravacoes);
+    }
+}
+
+TEST_F(Principal, ConcluiEdicaoGravaOValorDaCelulaEmEdicao) {
+    auto* ficha = new QWidget;
+    ficha->setObjectName(QStringLiteral("frmGenericoUmaColuna"));
+    auto* layout = new QVBoxLayout(ficha);
+    auto* grade = new QTableView;
+    grade->setObjectName(QStringLiteral("TDBGrid1"));
+    QStandardItemModel modelo(3, 1);
+    grade->setModel(&modelo);
+    layout->addWidget(grade);
+    janela->Mostra_Filha(ficha);
+    QApplication::processEvents();
+    const QModelIndex celula = modelo.index(1, 0);
+    grade->setCurrentIndex(celula);
+    grade->edit(celula);
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    if (!editor)
+        editor = grade->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    editor->setFocus();
+    editor->setText(QStringLiteral("1.234,56"));
+    janela->Conclui_Edicao();
+    EXPECT_EQ(modelo.data(celula).toString(), QStringLiteral("1.234,56"));
+    EXPECT_EQ(gravacoes, 1);
+    janela->Descarrega_Janelas();
+}
+
+TEST_F(Principal, EnterDoQuadroSoParaControlesDeEdicao) {
+    for (bool botao : {false, true}) {
+        SCOPED_TRACE(botao);
+        AbreDeclaracao();
+        auto* ficha = janela->Janela_Filha();
+        auto* texto = new Gravador<QLineEdit>(ficha);
+        auto* cmd = new Gravador<QPushButton>(ficha);
+        texto->show();
+        cmd->show();
+        (botao ? static_cast<QWidget*>(cmd) : static_cast<QWidget*>(texto))->setFocus();
+        QList<int> teclasTexto, teclasBotao;
+        // Read the keys just before the window goes.
+        Registro().Lembra_No_Corrente = [&, texto, cmd] {
+            teclasTexto = texto->teclas;
+            teclasBotao = cmd->teclas;
+        };
+        Registra(QStringLiteral("frmSobre"));
+        Executa("mnuSobre");
+        EXPECT_EQ(teclasTexto, botao ? QList<int>{} : QList<int>{Qt::Key_Return});
+        EXPECT_TRUE(teclasBotao.isEmpty());
+        Registro().Lembra_No_Corrente = [this] { ++lembrancas; };
+        janela->Fecha_Declaracao_Tela();
+    }
+}
+
+TEST_F(Principal, MaisDeUmaJanelaFilhaAvisaEDescarregaTodas) {
+    AbreFicha();
+    AbreFicha(QStringLiteral("frmOutra"));
+    janela->Descarrega_Janelas();
+    EXPECT_TRUE(janela->Janelas_Filhas().isEmpty());
+    ASSERT_EQ(tela.caixas.size(), 1);
+    EXPECT_EQ(tela.caixas[0].texto, QStringLiteral("Problemas, mais de duas telas abertas"));
+    EXPECT_EQ(tela.caixas[0].estilo, vbOKOnly);
+}
+
+// ---- identification panels
+
+TEST_F(Principal, PaineisDeIdentificacao) {
+    Declaracao_Atual.In_Declaracao = 1;
+    Declaracao_Atual.Nu_CNPJ = "11222333000181";
+    Declaracao_Atual.In_Situacao_Declaracao = "1";
+    Declaracao_Atual.No_Nome_Empresarial = QString(46, QLatin1Char('X'));
+    janela->Abre_Declaracao_Tela(0);
+    EXPECT_TRUE(janela->PainelVisivel(0) && janela->PainelVisivel(1) && janela->PainelVisivel(2));
+    EXPECT_EQ(janela->lblCnpj()->text(), QStringLiteral("11.222.333/0001-81"));
+    EXPECT_EQ(janela->lblCnpj()->toolTip(), QStringLiteral("11.222.333/0001-81"));
+    EXPECT_EQ(janela->lblSituacao()->text(), QStringLiteral("2009"));
+    EXPECT_EQ(janela->lblRazao()->text(), QLatin1Char(' ') + QString(45, QLatin1Char('X')) + QStringLiteral(" ..."));
+    EXPECT_EQ(janela->lblRazao()->toolTip(), QString(46, QLatin1Char('X')));
+    janela->Fecha_Declaracao_Tela();
+    EXPECT_FALSE(janela->PainelVisivel(0) || janela->PainelVisivel(1) || janela->PainelVisivel(2));
+    EXPECT_TRUE(janela->lblRazao()->text().isEmpty());
+    EXPECT_TRUE(janela->lblRazao()->toolTip().isEmpty());
+}
+
+// ---- printer set-up
+
+TEST_F(Principal, ConfigurarImpressaoSemImpressora) {
+    if (!QPrinterInfo::availablePrinters().isEmpty())
+        GTEST_SKIP() << "a printer is installed";
+    AbreDeclaracao();
+    Executa("mnuConfig_Impr");
+    ASSERT_EQ(tela.caixas.size(), 1);
+    EXPECT_EQ(tela.caixas[0].texto, QStringLiteral("Não há impressora instalada."));
+    EXPECT_EQ(tela.caixas[0].estilo, vbCritical);
+    EXPECT_EQ(Modo_Edicao, QStringLiteral("Edicao"));
+    EXPECT_EQ(janela->Janelas_Filhas().size(), 1); // the declaration stays open
+}
+
+// ---- help, web page and about box
+
+TEST_F(Principal, AjudaAbreOTopicoDaJanela) {
+    struct Caso {
+        std::function<void()> acao;
+        const char* topico;
+    };
+    const Caso casos[] = {
+        {[this] { Executa("mnuConteudo"); }, "/topicos/inicio.htm"}, // no window: context 0
+        {[this] { AbreFicha(QStringLiteral("frmLE_Resultado"), 7224); Executa("mnuConteudo"); }, "/topicos/f35.htm"},
+        {[this] { janela->Botao(12)->trigger(); }, "/topicos/f35.htm"},
+        {[this] { Executa("mnuInstr_AberturaInformacoesPrevidenciarias"); }, "/topicos/pasta-previdenciarias.htm"},
+        {[this] { Executa("mnuInstr_Navegacao"); }, "/topicos/navegacao.htm"},
+        {[this] {
+             QApplication::setActiveWindow(janela.get());
+             QTest::keyClick(janela.get(), Qt::Key_F1);
+         },
+         "/topicos/f35.htm"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.topico);
+        c.acao();
+        frmAjuda* ajuda = frmAjuda::Instancia();
+        EXPECT_TRUE(ajuda->isVisible());
+        EXPECT_EQ(ajuda->Topico(), QLatin1String(c.topico));
+        EXPECT_FALSE(ajuda->Navegador()->toPlainText().isEmpty());
+    }
+    // A help item neither closes the sheet window nor changes the edit mode.
+    EXPECT_EQ(janela->Janelas_Filhas().size(), 1);
+    EXPECT_EQ(Modo_Edicao, QStringLiteral("Edicao"));
+    // A link between topics is read from the help file.
+    frmAjuda* ajuda = frmAjuda::Instancia();
+    ajuda->Navegador()->setSource(ajuda->Navegador()->source().resolved(QUrl(QStringLiteral("f04a.htm"))));
+    EXPECT_TRUE(ajuda->Navegador()->toPlainText().contains(QStringLiteral("F04A")));
+}
+
+class Enderecos : public QObject {
+    Q_OBJECT
+  public:
+    QList<QUrl> abertos;
+  public slots:
+    void abre(const QUrl& url) { abertos << url; }
+};
+
+TEST_F(Principal, PaginaNaInternetESobre) {
+    Enderecos enderecos;
+    QDesktopServices::setUrlHandler(QStringLiteral("https"), &enderecos, "abre");
+    Executa("mnuAcessoInternet");
+    ASSERT_EQ(enderecos.abertos.size(), 1);
+    EXPECT_EQ(enderecos.abertos[0].host(), QStringLiteral("www.example.org"));
+
+    frmSobre sobre(janela.get());
+    EXPECT_EQ(sobre.windowTitle(), QStringLiteral("Sobre a VORN 2009"));
+    EXPECT_EQ(sobre.findChild<QLabel*>(QStringLiteral("lbltr2000"))->text(), QStringLiteral("VORN 2009"));
+    EXPECT_EQ(sobre.lblFrame(2)->text(), QStringLiteral("Versão 2.10 de 22/09/2009"));
+    EXPECT_TRUE(sobre.lblFrame(1)->text().endsWith(QStringLiteral("2009")));
+    EXPECT_EQ(sobre.lblFrame(6)->text(), QStringLiteral("MINISTÉRIO DA PELVORA"));
+    EXPECT_EQ(sobre.lblFrame(5)->text(), QStringLiteral("SECRETARIA DA ORVALA DO BRASIL"));
+    EXPECT_EQ(sobre.lblFrame(4)->text(), QStringLiteral("Programa para preenchimento da Queltara."));
+    QTest::mouseClick(sobre.lblFrame(0), Qt::LeftButton);
+    ASSERT_EQ(enderecos.abertos.size(), 2);
+    EXPECT_EQ(enderecos.abertos[1], QUrl(sobre.lblFrame(0)->text()));
+    QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+
+    for (int tecla : {Qt::Key_Escape, Qt::Key_Return}) {
+        frmSobre caixa(janela.get());
+        caixa.show();
+        QTest::keyClick(&caixa, Qt::Key(tecla));
+        EXPECT_FALSE(caixa.isVisible()) << tecla;
+    }
+}
+
+} // namespace
+
+#include "principal_janelas_test.moc"
