@@ -4,6 +4,9 @@
 #include "shell/frmAbertura.h"
 #include "shell/inicio.h"
 #include "shell/tela_qt.h"
+#include "sheets/janelas/registro_fichas.h"
+#include "declaration/janelas.h"
+#include "declaration/janelas_gerais.h"
 
 #include <QApplication>
 
@@ -12,6 +15,11 @@ int main(int argc, char** argv) {
     TelaQt tela;
     DefineTela(&tela);
     AmbienteQt ambiente;
+    // The sheet windows the main window opens by kind.
+    Registra_Janelas_Fichas();
+    // New, open and delete; the identification sheets and the previous year's data.
+    Registra_Janelas_Declaracao();
+    Registra_Janelas_Gerais();
 
     frmAbertura abertura(ambiente, QCoreApplication::applicationDirPath());
     abertura.show();

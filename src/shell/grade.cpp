@@ -40,7 +40,8 @@ class Delegado : public QStyledItemDelegate {
         }
         if (!modelo->setData(i, texto, Qt::EditRole)) {
             QPointer<QAbstractItemView> vista = qobject_cast<QAbstractItemView*>(editor->parentWidget()->parentWidget());
-            QTimer::singleShot(0, grade_, [vista, i, texto] {
+            // The check may have put the old value back into the editor.
+            QTimer::singleShot(0, grade_, [vista, i, texto = linha->text()] {
                 if (!vista)
                     return;
                 vista->setCurrentIndex(i);
@@ -182,6 +183,14 @@ bool GradeFicha::eventFilter(QObject* objeto, QEvent* evento) {
             reenviando_ = false;
             return true;
         }
+    }
+    if (objeto == fixa_ || objeto == valores_) {
+        // A key that opens the editor reaches the new editor as the same event: the
+        // handlers above have judged it once already.
+        reenviando_ = true;
+        QApplication::sendEvent(objeto, evento);
+        reenviando_ = false;
+        return true;
     }
     return QWidget::eventFilter(objeto, evento);
 }

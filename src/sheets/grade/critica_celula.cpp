@@ -137,14 +137,16 @@ bool Critica(GradeValores& g, int b, int c, QString& texto, const QString& antig
         if (periodo == 0)
             return false;
         // The recalculation may have put the formula's or the transport's value in
-        // the cell: the typed value wins and is remembered for the period, also when
-        // the recalculation left it standing (the cache may still hold an older one).
+        // the cell: the typed value wins and is remembered for the period. When the
+        // recalculation left the typed value standing, the cache keeps the computed
+        // value, so that the typed one survives every later recalculation that leaves
+        // the computed value unchanged.
         if (novo != Matriz_Ficha(b, c)) {
             Matriz_Ficha(b, c) = novo;
             g.Refresh();
+            Grava_Cache_Transporte(Ficha_Corrente, linha.Nu_item, periodo, Obtem_Coluna_Periodo(c, Tipo_Periodo),
+                                   novo);
         }
-        Grava_Cache_Transporte(Ficha_Corrente, linha.Nu_item, periodo, Obtem_Coluna_Periodo(c, Tipo_Periodo),
-                               novo);
         texto = novo;
     } else {
         texto = Matriz_Ficha(b, c);

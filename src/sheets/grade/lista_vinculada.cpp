@@ -11,8 +11,7 @@
 
 #include <QRegularExpression>
 
-qint32 Seq_Exportacao_Atual = 0;
-qint32 Seq_Importacao_Atual = 0;
+// Seq_Exportacao_Atual and Seq_Importacao_Atual are the shell's (navegacao.h).
 std::array<QString, 5> Cabecalho_Operacao;
 std::function<void(qint32)> Monta_Cabecalho_Operacao;
 

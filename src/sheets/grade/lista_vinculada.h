@@ -20,9 +20,9 @@
 #include <functional>
 #include <optional>
 
-// The current operation of sheets 30/31 and 32/33 (set by the operation lists).
-extern qint32 Seq_Exportacao_Atual;
-extern qint32 Seq_Importacao_Atual;
+// The current operation of sheets 30/31 and 32/33 (Seq_Exportacao_Atual,
+// Seq_Importacao_Atual) is the shell's.
+#include "shell/navegacao.h"
 // The five header lines of the parent operation of sheets 31 and 33, and the routine
 // that fills them for an operation sequence (registered by the operation lists).
 extern std::array<QString, 5> Cabecalho_Operacao;

@@ -5,6 +5,8 @@
 #include "shell/fichas_declaracao.h"
 #include "shell/registros.h"
 
+#include <algorithm>
+
 namespace {
 
 int TipoDaCelula(const QString& celula, QString& formula, QString& transporte) {
@@ -85,6 +87,40 @@ void MotorTeste::Define(const QList<FichaTeste>& fichas) {
                 v);
             maior = std::max(maior, l.item);
         }
+        // The descriptor's grid bounds, as the dictionary builder derives them: per
+        // slot the first and last grid column (the widest grid, twelve months), the
+        // first and last useful row and the first input row.
+        int porPeriodo = 1;
+        for (const LinhaTeste& l : f.linhas)
+            porPeriodo = std::max(porPeriodo, int(l.celulas.size()));
+        QVariantList d;
+        for (int s = 0; s < 3; ++s) {
+            int pri = -1, ult = 0, foco = -1;
+            for (int r = 0; s < porPeriodo && r < f.linhas.size(); ++r) {
+                QString formula, transporte;
+                const LinhaTeste& l = f.linhas[r];
+                const int cap = l.item == 0 || s >= l.celulas.size() ? CapNaoSeAplica
+                                                                     : TipoDaCelula(l.celulas[s], formula, transporte);
+                if (cap == CapTitulo || cap == CapNaoSeAplica)
+                    continue;
+                pri = pri < 0 ? r : pri;
+                ult = r;
+                foco = foco < 0 && cap == CapEntrada ? r : foco;
+            }
+            const bool usado = s < porPeriodo;
+            d << (usado ? 2 + s : 0) << (usado ? 12 * porPeriodo + 1 : 0) << std::max(0, pri)
+              << (usado ? std::max(1, ult) : 0) << (foco >= 0 ? foco : std::max(0, pri));
+        }
+        d << porPeriodo << f.codigo;
+        Banco_Dados.Execute(
+            QStringLiteral("Update DIC_FICHAS Set Nu_Pri_Col_Captacaocol1 = ?, Nu_Ult_Col_Captacaocol1 = ?, "
+                           "Nu_Pri_Lin_Util_col1 = ?, Nu_Ult_Lin_Util_col1 = ?, Nu_Pri_Lin_Foco_col1 = ?, "
+                           "Nu_Pri_Col_Captacaocol2 = ?, Nu_Ult_Col_Captacaocol2 = ?, "
+                           "Nu_Pri_Lin_Util_col2 = ?, Nu_Ult_Lin_Util_col2 = ?, Nu_Pri_Lin_Foco_col2 = ?, "
+                           "Nu_Pri_Col_Captacaocol3 = ?, Nu_Ult_Col_Captacaocol3 = ?, "
+                           "Nu_Pri_Lin_Util_col3 = ?, Nu_Ult_Lin_Util_col3 = ?, Nu_Pri_Lin_Foco_col3 = ?, "
+                           "Nu_Qtd_Colunas = ? Where Nu_Ficha = ?"),
+            d);
         // The value table: made with the keys, or widened to the sheet's lines.
         if (!Banco_Dados.ExisteTabela(f.tabela)) {
             QStringList colunas;

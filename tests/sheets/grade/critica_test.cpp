@@ -111,9 +111,15 @@ TEST_F(Critica, ValorDigitadoEmLinhaCalculadaSobrevive) {
     EXPECT_EQ(motor::Converte_Moeda(M(4)), motor::Valor::DeInteiro(700)); // 04 = 01
     EXPECT_FALSE(Edita(4, QStringLiteral("650")));
     EXPECT_EQ(M(4), QStringLiteral("650")); // the formula would give 700
+    // The cache keeps the computed value: an edit that leaves it unchanged keeps the
+    // typed value, one that changes it replaces the typed value.
     const int coluna = Obtem_Coluna_Periodo(2, Tipo_Periodo);
-    EXPECT_EQ(Le_Cache_Transporte(QStringLiteral("04A"), 4, Obtem_Trimestre_Coluna(2), coluna),
-              QStringLiteral("650"));
+    EXPECT_EQ(motor::Converte_Moeda(Le_Cache_Transporte(QStringLiteral("04A"), 4, Obtem_Trimestre_Coluna(2), coluna)),
+              motor::Valor::DeInteiro(700));
+    EXPECT_FALSE(Edita(2, QStringLiteral("5")));
+    EXPECT_EQ(M(4), QStringLiteral("650"));
+    EXPECT_FALSE(Edita(1, QStringLiteral("800")));
+    EXPECT_EQ(motor::Converte_Moeda(M(4)), motor::Valor::DeInteiro(800));
 }
 
 } // namespace

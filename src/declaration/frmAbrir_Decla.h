@@ -1,0 +1,27 @@
+#pragma once
+// "Abrir Declaração": the live declarations; Ok makes the chosen one the open one.
+
+#include <QDialog>
+
+class QPushButton;
+class QStandardItemModel;
+class QTableView;
+
+// Fills a declaration-list model with the live declarations (the six columns of the
+// list) and keeps each row's id in the first column's data.
+void Carrega_Grade_Declaracoes(QStandardItemModel* modelo);
+qint32 Id_Da_Linha(const QStandardItemModel* modelo, int linha);
+
+class frmAbrir_Decla : public QDialog {
+    Q_OBJECT
+  public:
+    explicit frmAbrir_Decla(QWidget* parent = nullptr);
+
+  private:
+    void ok();
+
+    QTableView* grdAbrir_;
+    QStandardItemModel* modelo_;
+    QPushButton* cmdOk_;
+    QPushButton* cmdCancelar_;
+};

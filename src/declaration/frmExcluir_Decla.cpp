@@ -1,0 +1,232 @@
+#include "declaration/frmExcluir_Decla.h"
+
+#include "data/banco_dados.h"
+#include "declaration/exclusao.h"
+#include "declaration/frmAbrir_Decla.h"
+#include "shell/formularios.h"
+#include "shell/tela.h"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+
+QPushButton* Botao(const QString& nome, const QString& texto) {
+    auto* b = new QPushButton(texto);
+    b->setObjectName(nome);
+    return b;
+}
+
+} // namespace
+
+frmConfirma_Exclusao::frmConfirma_Exclusao(const QList<qint32>& selecionadas, QWidget* parent)
+    : QDialog(parent), ids_(selecionadas) {
+    setObjectName(QStringLiteral("frmConfirma_Exclusao"));
+    setWindowTitle(QStringLiteral("Excluir Declaração"));
+    auto* raiz = new QVBoxLayout(this);
+    auto* quadro = new QGroupBox(QStringLiteral("Excluir declaração"));
+    quadro->setObjectName(QStringLiteral("fraExcluir"));
+    auto* lq = new QVBoxLayout(quadro);
+    for (const auto& [nome, rotulo] : {std::pair{"lblNome", "Nome Empresarial"}, std::pair{"lblCGC", "CNPJ"},
+                                       std::pair{"lblAnoCalendario", "Ano-calendário"}, std::pair{"lblTipo", "Tipo"}}) {
+        auto* linha = new QHBoxLayout;
+        linha->addWidget(new QLabel(QString::fromUtf8(rotulo)));
+        auto* valor = new QLabel;
+        valor->setObjectName(QLatin1String(nome));
+        linha->addWidget(valor);
+        lq->addLayout(linha);
+    }
+    progresso_ = new QProgressBar;
+    progresso_->setVisible(false);
+    lq->addWidget(progresso_);
+    lblEliminar_ = new QLabel(QStringLiteral("Confirma exclusão?"));
+    lblEliminar_->setObjectName(QStringLiteral("lblEliminar"));
+    lq->addWidget(lblEliminar_);
+    raiz->addWidget(quadro);
+    for (int p = 0; p < 2; ++p) {
+        painel_[p] = new QWidget;
+        painel_[p]->setObjectName(QStringLiteral("picBotoes%1").arg(p));
+        auto* l = new QHBoxLayout(painel_[p]);
+        QPushButton* s = Botao(QStringLiteral("cmdSim%1").arg(p), QStringLiteral("&Sim"));
+        QPushButton* n = Botao(QStringLiteral("cmdNao%1").arg(p), QStringLiteral("&Não"));
+        l->addWidget(s);
+        l->addWidget(n);
+        connect(s, &QPushButton::clicked, this, &frmConfirma_Exclusao::sim);
+        connect(n, &QPushButton::clicked, this, &frmConfirma_Exclusao::nao);
+        if (p == 1) {
+            QPushButton* t = Botao(QStringLiteral("cmdTodas"), QStringLiteral("&Todas"));
+            QPushButton* c = Botao(QStringLiteral("cmdCancelar"), QStringLiteral("&Cancelar"));
+            l->addWidget(t);
+            l->addWidget(c);
+            connect(t, &QPushButton::clicked, this, &frmConfirma_Exclusao::todas);
+            connect(c, &QPushButton::clicked, this, &QDialog::reject);
+        }
+        raiz->addWidget(painel_[p]);
+    }
+    const bool varias = ids_.size() > 1;
+    painel_[0]->setVisible(!varias);
+    painel_[1]->setVisible(varias);
+    Centraliza_Form(this);
+    mostra();
+}
+
+void frmConfirma_Exclusao::mostra() {
+    if (contador_ >= ids_.size())
+        return;
+    db::Recordset rs = Banco_Dados.OpenRecordset(QStringLiteral("Select * from DECLARACAO Where In_Declaracao = ?"),
+                                                 db::dbOpenSnapshot, {ids_[contador_]});
+    if (!rs.Eof())
+        Exibe_Dados_Declaracao(this, rs);
+}
+
+bool frmConfirma_Exclusao::exclui(qint32 id) {
+    progresso_->setVisible(true);
+    progresso_->setValue(50);
+    TelaAtual().Cede();
+    const Resultado r = Exclui_Declaracao(id);
+    progresso_->setValue(100);
+    progresso_->setVisible(false);
+    if (!r.ok()) {
+        TelaAtual().Caixa(r.descricao, vbCritical, windowTitle());
+        return false;
+    }
+    return true;
+}
+
+void frmConfirma_Exclusao::proxima() {
+    ++contador_;
+    if (contador_ >= ids_.size()) {
+        accept();
+        return;
+    }
+    lblEliminar_->setText(QStringLiteral("Confirma exclusão ?"));
+    mostra();
+}
+
+void frmConfirma_Exclusao::sim() {
+    painel_[0]->setEnabled(false);
+    painel_[1]->setEnabled(false);
+    lblEliminar_->setText(QStringLiteral("Aguarde..."));
+    const bool ok = exclui(ids_[contador_]);
+    painel_[0]->setEnabled(true);
+    painel_[1]->setEnabled(true);
+    if (!ok) {
+        reject();
+        return;
+    }
+    proxima();
+}
+
+void frmConfirma_Exclusao::nao() {
+    proxima();
+}
+
+void frmConfirma_Exclusao::todas() {
+    painel_[0]->setEnabled(false);
+    painel_[1]->setEnabled(false);
+    lblEliminar_->setText(QStringLiteral("Aguarde..."));
+    for (; contador_ < ids_.size(); ++contador_) {
+        mostra();
+        if (!exclui(ids_[contador_]))
+            break;
+    }
+    accept();
+}
+
+frmExcluir_Decla::frmExcluir_Decla(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("frmExcluir_Decla"));
+    setWindowTitle(QStringLiteral("Excluir Declaração"));
+    auto* raiz = new QVBoxLayout(this);
+    raiz->addWidget(new QLabel(QStringLiteral("Selecionar as declarações a serem excluídas:")));
+    grdExcluir_ = new QTableView;
+    grdExcluir_->setObjectName(QStringLiteral("grdExcluir"));
+    grdExcluir_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grdExcluir_->setSelectionMode(QAbstractItemView::MultiSelection);
+    modelo_ = new QStandardItemModel(this);
+    Carrega_Grade_Declaracoes(modelo_);
+    grdExcluir_->setModel(modelo_);
+    Configura_Grade_Declaracoes(grdExcluir_);
+    raiz->addWidget(grdExcluir_);
+    auto* botoes = new QHBoxLayout;
+    cmdOk_ = Botao(QStringLiteral("cmdOk"), QStringLiteral("&Ok"));
+    cmdOk_->setEnabled(false);
+    cmdCancelar_ = Botao(QStringLiteral("cmdCancelar"), QStringLiteral("&Cancelar"));
+    auto* cmdAjuda = Botao(QStringLiteral("cmdAjuda"), QStringLiteral("&Ajuda"));
+    auto* cmdTodas = Botao(QStringLiteral("cmdTodas"), QStringLiteral("&Todas"));
+    for (QPushButton* b : {cmdOk_, cmdCancelar_, cmdAjuda, cmdTodas}) {
+        b->setAutoDefault(false);
+        botoes->addWidget(b);
+    }
+    cmdCancelar_->setDefault(true);
+    raiz->addLayout(botoes);
+    connect(grdExcluir_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &frmExcluir_Decla::selecaoMudou);
+    connect(cmdTodas, &QPushButton::clicked, this, &frmExcluir_Decla::todas);
+    connect(cmdOk_, &QPushButton::clicked, this, &frmExcluir_Decla::ok);
+    connect(cmdCancelar_, &QPushButton::clicked, this, &QDialog::reject);
+    Centraliza_Form(this);
+}
+
+void frmExcluir_Decla::selecaoMudou() {
+    QList<int> linhas;
+    for (const QModelIndex& i : grdExcluir_->selectionModel()->selectedRows())
+        linhas << i.row();
+    // Keep the order in which the rows were selected.
+    QList<int> ordem;
+    for (int r : ordem_)
+        if (linhas.contains(r))
+            ordem << r;
+    for (int r : linhas)
+        if (!ordem.contains(r))
+            ordem << r;
+    ordem_ = ordem;
+    const bool alguma = !ordem_.isEmpty();
+    cmdOk_->setEnabled(alguma);
+    cmdOk_->setDefault(alguma);
+    cmdCancelar_->setDefault(!alguma);
+}
+
+void frmExcluir_Decla::todas() {
+    if (grdExcluir_->selectionModel()->selectedRows().size() == modelo_->rowCount()) {
+        grdExcluir_->clearSelection();
+        if (modelo_->rowCount() > 0)
+            grdExcluir_->setCurrentIndex(modelo_->index(0, 0));
+        grdExcluir_->clearSelection();
+    } else {
+        const QModelIndex atual = grdExcluir_->currentIndex();
+        for (int r = 0; r < modelo_->rowCount(); ++r)
+            grdExcluir_->selectionModel()->select(modelo_->index(r, 0),
+                                                  QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        if (atual.isValid())
+            grdExcluir_->selectionModel()->setCurrentIndex(atual, QItemSelectionModel::NoUpdate);
+    }
+    grdExcluir_->setFocus();
+}
+
+void frmExcluir_Decla::ok() {
+    QList<qint32> ids;
+    for (int r : ordem_)
+        ids << Id_Da_Linha(modelo_, r);
+    frmConfirma_Exclusao confirma(ids, this);
+    confirma.exec();
+    ordem_.clear();
+    Carrega_Grade_Declaracoes(modelo_);
+    Configura_Grade_Declaracoes(grdExcluir_);
+    grdExcluir_->clearSelection();
+    if (modelo_->rowCount() == 0) {
+        accept();
+        return;
+    }
+    grdExcluir_->setCurrentIndex(modelo_->index(0, 0));
+    grdExcluir_->clearSelection();
+    cmdOk_->setEnabled(false);
+    cmdCancelar_->setDefault(true);
+    grdExcluir_->setFocus();
+}

@@ -1,0 +1,51 @@
+#pragma once
+// "Excluir Declaração": the live declarations, several of which may be selected; Ok
+// asks about each in the confirmation dialog, which deletes the confirmed ones.
+
+#include <QDialog>
+#include <QList>
+
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QStandardItemModel;
+class QTableView;
+class QWidget;
+
+class frmConfirma_Exclusao : public QDialog {
+    Q_OBJECT
+  public:
+    // The declarations selected, in selection order.
+    frmConfirma_Exclusao(const QList<qint32>& selecionadas, QWidget* parent = nullptr);
+
+  private:
+    void mostra();
+    void sim();
+    void nao();
+    void todas();
+    bool exclui(qint32 id);
+    void proxima();
+
+    QList<qint32> ids_;
+    int contador_ = 0;
+    QWidget* painel_[2];
+    QLabel* lblEliminar_;
+    QProgressBar* progresso_;
+};
+
+class frmExcluir_Decla : public QDialog {
+    Q_OBJECT
+  public:
+    explicit frmExcluir_Decla(QWidget* parent = nullptr);
+
+  private:
+    void selecaoMudou();
+    void todas();
+    void ok();
+
+    QTableView* grdExcluir_;
+    QStandardItemModel* modelo_;
+    QList<int> ordem_; // rows in the order they were selected
+    QPushButton* cmdOk_;
+    QPushButton* cmdCancelar_;
+};

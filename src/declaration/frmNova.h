@@ -1,0 +1,128 @@
+#pragma once
+// "Nova Declaração": the identification choices of a declaration to be created. Each
+// choice is written at once into DadosNovaDeclaracao and enables, hides, clears or
+// refills the choices below it; Ok runs the checks and hands the record over to the
+// actions of Grava_NovaDeclaracao.
+
+#include <QDialog>
+
+#include <array>
+
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class CampoMascara;
+
+class frmNova : public QDialog {
+    Q_OBJECT
+  public:
+    explicit frmNova(QWidget* parent = nullptr);
+
+    // Resets one group of choices and its controls.
+    void Limpa_Grupo(int grupo);
+    void Configura_FormaTributacao();
+    void Atualiza_Trimestres();
+    void Expande_Janela(bool visivel);
+    void Exibe_SituacaoEspecial();
+    void Habilita_Ok();
+
+  protected:
+    void keyPressEvent(QKeyEvent* evento) override;
+    void reject() override;
+
+  private:
+    void monta();
+    void liga();
+    QString ano() const;
+    QString textoForma() const;
+    void carregaFormas();
+    void carregaQualificacao();
+    void carregaPeriodicidade();
+    void carregaApuracaoTrimestral();
+    void defineFimPeriodo(const QString& ddmm);
+    int aviso(const char* codigo, int estilo, const QVariantList& parametros = {});
+
+    // Event handlers, one per choice (Algorithms of the window).
+    void situacaoClicada(int indice);
+    void eventoEscolhido();
+    void retificadoraClicada();
+    void cnpjDeixado();
+    void reciboDeixado();
+    void dataEventoDeixada();
+    void periodoInicialDeixado();
+    void refisClicado();
+    void formaEscolhida();
+    void qualificacaoEscolhida();
+    void apuracaoEscolhida();
+    void regimeEscolhido(int trimestre);
+    void arbitramentoClicado(int trimestre);
+    void fichaClicada(int indice);
+    void desenquadramentoClicado();
+    void inclusaoClicada();
+    void dataDesenquadramentoDeixada();
+    void dataInclusaoDeixada();
+    void okClicado();
+    void cancelarClicado();
+
+    CampoMascara* mskCNPJ_;
+    std::array<QRadioButton*, 2> optSituacao_{};
+    QFrame* picSitEsp_;
+    QComboBox* cboSitEsp_;
+    QLabel* lblDataEvento_;
+    CampoMascara* TDBMDataEvento_;
+    QLabel* lblAnoEvento_;
+    QCheckBox* chkRetificadora_;
+    QGroupBox* fraRetificadora_;
+    CampoMascara* TDBMNu_Retificada_;
+    CampoMascara* TDBMPerInicial_;
+    QLabel* lblA_;
+    QLabel* lblPerFinal_;
+    QCheckBox* chkRefis_;
+    QCheckBox* chkPaes_;
+    QFrame* picDados_;
+    QComboBox* cboFormaTributacao_;
+    QFrame* picQualificacao_;
+    QLabel* lblQualificacao_;
+    QComboBox* cboQualificacao_;
+    QFrame* picApuracao_;
+    QLabel* lblApuracao_;
+    QComboBox* cboApuracao_;
+    QGroupBox* fraApuraIR_CSLL_;
+    std::array<QLabel*, 5> lblTrimestre_{};
+    std::array<QComboBox*, 5> cboApuraIR_CSLL_{};
+    QGroupBox* fraArbitramento_;
+    std::array<QCheckBox*, 5> chkTrimArbitramento_{};
+    QFrame* picDesenquadramento_;
+    QCheckBox* chkDesenquadramento_;
+    CampoMascara* TDBMDataDesenquadramento_;
+    QLabel* lblAnoDesenquadramento_;
+    QGroupBox* fraInclusaoSimples_;
+    QCheckBox* chkInclusaoSimples_;
+    CampoMascara* TDBMDataInclusaoSimples_;
+    QLabel* lblAnoInclusaoSimples_;
+    QGroupBox* FraPJSujeitaAliquota15_;
+    std::array<QRadioButton*, 3> optPJSujeitaAliquota15_{};
+    QGroupBox* FraOptRTT_;
+    std::array<QRadioButton*, 3> optRTT_{};
+    std::array<QCheckBox*, 9> chkFichas_{};
+    QGroupBox* fraInformacoesEconomicas_;
+    std::array<QCheckBox*, 10> chkInformacoesEconomicas_{};
+    QCheckBox* chkIsencaoReducao_;
+    QCheckBox* chkAtividadeRural_;
+    QCheckBox* chkIPI_;
+    QCheckBox* chkParticipacaoColigadas_;
+    QCheckBox* chkPjComExportadora_;
+    QCheckBox* chkEFetuouVendasExportadora_;
+    QPushButton* cmdOK_;
+    QPushButton* cmdCancelar_;
+    QPushButton* cmdAjuda_;
+
+    // The last text of each date field that passed its checks.
+    QString guardadoInicio_, guardadoEvento_, guardadoDesenquadramento_, guardadoInclusao_;
+    bool carregando_ = false;
+};

@@ -1,0 +1,559 @@
+// The new-declaration window: what each choice does to the record and to the choices
+// below it, the checks of its fields and the actions of its buttons.
+
+#include "declaration/classificacao.h"
+#include "declaration/criticas_nova.h"
+#include "declaration/frmNova.h"
+#include "declaration/nova_declaracao.h"
+#include "declaration/periodos.h"
+#include "data/banco_dados.h"
+#include "data/criticas.h"
+#include "shell/controles.h"
+#include "shell/mensagens.h"
+#include "shell/principal.h"
+#include "shell/tela.h"
+#include "shell/utilitarios.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+
+void Escolhe_Codigo(QComboBox* combo, const QString& codigo);
+
+namespace {
+
+QString Codigo(const QComboBox* c) {
+    return c->currentData().toString();
+}
+
+bool Em(const QString& v, std::initializer_list<const char*> l) {
+    for (const char* x : l)
+        if (v == QLatin1String(x))
+            return true;
+    return false;
+}
+
+} // namespace
+
+void frmNova::liga() {
+    for (int i = 0; i < 2; ++i)
+        connect(optSituacao_[i], &QRadioButton::clicked, this, [this, i] { situacaoClicada(i); });
+    connect(cboSitEsp_, &QComboBox::currentIndexChanged, this, &frmNova::eventoEscolhido);
+    connect(chkRetificadora_, &QCheckBox::clicked, this, &frmNova::retificadoraClicada);
+    connect(mskCNPJ_, &QLineEdit::textChanged, this, &frmNova::Habilita_Ok);
+    connect(mskCNPJ_, &QLineEdit::editingFinished, this, &frmNova::cnpjDeixado);
+    connect(TDBMNu_Retificada_, &QLineEdit::editingFinished, this, &frmNova::reciboDeixado);
+    connect(TDBMNu_Retificada_, &QLineEdit::textChanged, this, [this] {
+        if (TDBMNu_Retificada_->Value().trimmed().isEmpty()) {
+            DadosNovaDeclaracao.Nu_RecDecRetificada = QString();
+            Habilita_Ok();
+        }
+    });
+    connect(TDBMDataEvento_, &QLineEdit::editingFinished, this, &frmNova::dataEventoDeixada);
+    connect(TDBMPerInicial_, &QLineEdit::editingFinished, this, &frmNova::periodoInicialDeixado);
+    connect(chkRefis_, &QCheckBox::clicked, this, &frmNova::refisClicado);
+    connect(chkPaes_, &QCheckBox::clicked, this,
+            [this](bool m) { DadosNovaDeclaracao.In_Paes = m ? "1" : "0"; });
+    connect(cboFormaTributacao_, &QComboBox::currentIndexChanged, this, &frmNova::formaEscolhida);
+    connect(cboQualificacao_, &QComboBox::currentIndexChanged, this, &frmNova::qualificacaoEscolhida);
+    connect(cboApuracao_, &QComboBox::currentIndexChanged, this, &frmNova::apuracaoEscolhida);
+    for (int q = 1; q <= 4; ++q) {
+        connect(cboApuraIR_CSLL_[q], &QComboBox::currentIndexChanged, this, [this, q] { regimeEscolhido(q); });
+        connect(chkTrimArbitramento_[q], &QCheckBox::clicked, this, [this, q] { arbitramentoClicado(q); });
+    }
+    for (int i = 1; i <= 8; ++i)
+        connect(chkFichas_[i], &QCheckBox::clicked, this, [this, i] { fichaClicada(i); });
+    for (int i = 1; i <= 9; ++i)
+        connect(chkInformacoesEconomicas_[i], &QCheckBox::clicked, this, [this, i](bool m) {
+            Flag_Informacao_Economica(DadosNovaDeclaracao, i) = m ? "1" : "0";
+            Habilita_Ok();
+        });
+    const std::pair<QCheckBox*, Fixo<1> RegNovaDeclaracao::*> simples[] = {
+        {chkIsencaoReducao_, &RegNovaDeclaracao::In_Isencao_Reducao},
+        {chkAtividadeRural_, &RegNovaDeclaracao::In_AtivRural},
+        {chkIPI_, &RegNovaDeclaracao::In_IPI},
+        {chkParticipacaoColigadas_, &RegNovaDeclaracao::In_Participacao_Coligadas},
+        {chkPjComExportadora_, &RegNovaDeclaracao::In_Pj_Com_Exportadora},
+        {chkEFetuouVendasExportadora_, &RegNovaDeclaracao::In_Efetuou_Vendas_Exportadora}};
+    for (const auto& [caixa, campo] : simples)
+        connect(caixa, &QCheckBox::clicked, this, [this, campo](bool m) {
+            DadosNovaDeclaracao.*campo = m ? "1" : "0";
+            Habilita_Ok();
+        });
+    for (int i = 1; i <= 2; ++i) {
+        connect(optPJSujeitaAliquota15_[i], &QRadioButton::clicked, this, [this, i] {
+            DadosNovaDeclaracao.In_PJ_Sujeita_Aliquota_CSLL_15 = QString::number(i);
+            Habilita_Ok();
+        });
+        connect(optRTT_[i], &QRadioButton::clicked, this, [this, i] {
+            aviso("000150", vbInformation);
+            DadosNovaDeclaracao.In_Optante_RTT = QString::number(i);
+            Habilita_Ok();
+        });
+    }
+    connect(chkDesenquadramento_, &QCheckBox::clicked, this, &frmNova::desenquadramentoClicado);
+    connect(chkInclusaoSimples_, &QCheckBox::clicked, this, &frmNova::inclusaoClicada);
+    connect(TDBMDataDesenquadramento_, &QLineEdit::editingFinished, this, &frmNova::dataDesenquadramentoDeixada);
+    connect(TDBMDataInclusaoSimples_, &QLineEdit::editingFinished, this, &frmNova::dataInclusaoDeixada);
+    connect(cmdOK_, &QPushButton::clicked, this, &frmNova::okClicado);
+    connect(cmdCancelar_, &QPushButton::clicked, this, &frmNova::cancelarClicado);
+}
+
+void frmNova::situacaoClicada(int indice) {
+    Expande_Janela(false);
+    guardadoInicio_.clear();
+    guardadoEvento_.clear();
+    guardadoDesenquadramento_.clear();
+    guardadoInclusao_.clear();
+    DadosNovaDeclaracao.In_Situacao_Declaracao = QString::number(indice);
+    chkDesenquadramento_->setText(QStringLiteral("Desenquadramento em ") + ano());
+    for (int g : {2, 3, 4, 5, 6, 7, 9, 10, 11, 30, 31, 32})
+        Limpa_Grupo(g);
+    TDBMPerInicial_->clear();
+    defineFimPeriodo(DadosNovaDeclaracao.Da_Periodo_Final);
+    lblPerFinal_->setText(DadosNovaDeclaracao.Da_Periodo_Final.mid(0, 2) + QLatin1Char('/') +
+                          DadosNovaDeclaracao.Da_Periodo_Final.mid(2, 2) + QLatin1Char('/') + ano());
+    lblA_->setText(QStringLiteral("/") + ano() + QStringLiteral("  a"));
+    lblAnoDesenquadramento_->setText(QStringLiteral("/") + ano());
+    lblAnoInclusaoSimples_->setText(QStringLiteral("/") + ano());
+    Exibe_SituacaoEspecial();
+    Habilita_Ok();
+}
+
+void frmNova::eventoEscolhido() {
+    const QString v = Codigo(cboSitEsp_);
+    DadosNovaDeclaracao.In_Evento = v.isEmpty() ? QStringLiteral("0") : v;
+    const bool comEvento = DadosNovaDeclaracao.In_Evento != "0";
+    lblDataEvento_->setVisible(comEvento);
+    TDBMDataEvento_->setVisible(comEvento);
+    lblAnoEvento_->setVisible(comEvento);
+    Habilita_Ok();
+}
+
+void frmNova::retificadoraClicada() {
+    Mensagem_Habilitada = true;
+    if (chkRetificadora_->isChecked()) {
+        aviso("000053", vbInformation);
+        DadosNovaDeclaracao.In_Retificadora = "1";
+        fraRetificadora_->setEnabled(true);
+        TDBMNu_Retificada_->setFocus();
+    } else {
+        DadosNovaDeclaracao.In_Retificadora = "0";
+        TDBMNu_Retificada_->clear();
+        DadosNovaDeclaracao.Nu_RecDecRetificada = QString();
+        fraRetificadora_->setEnabled(false);
+    }
+    Habilita_Ok();
+}
+
+void frmNova::cnpjDeixado() {
+    if (cmdCancelar_->hasFocus())
+        return;
+    const QString t = mskCNPJ_->Value().trimmed();
+    if (t.isEmpty())
+        return;
+    if (t.size() == 14 && ValidaCNPJ(t)) {
+        DadosNovaDeclaracao.Nu_CNPJ = t;
+        Habilita_Ok();
+        return;
+    }
+    aviso("000010", vbCritical);
+    mskCNPJ_->SetValue(DadosNovaDeclaracao.Nu_CNPJ.trimmed());
+    mskCNPJ_->setFocus();
+}
+
+void frmNova::reciboDeixado() {
+    const QString n = TDBMNu_Retificada_->Value().trimmed();
+    if (n.isEmpty()) {
+        DadosNovaDeclaracao.Nu_RecDecRetificada = QString();
+    } else if (!Critica_Recibo(n).isEmpty()) {
+        aviso("000055", vbCritical);
+        DadosNovaDeclaracao.Nu_RecDecRetificada = QString();
+        TDBMNu_Retificada_->clear();
+        TDBMNu_Retificada_->setFocus();
+    } else {
+        DadosNovaDeclaracao.Nu_RecDecRetificada = n;
+    }
+    Habilita_Ok();
+}
+
+void frmNova::dataEventoDeixada() {
+    if (cmdCancelar_->hasFocus())
+        return;
+    RegNovaDeclaracao& d = DadosNovaDeclaracao;
+    const QString v = TDBMDataEvento_->Value().trimmed();
+    if (v.isEmpty()) {
+        d.Da_Evento = "00000000";
+        if (TDBMDataDesenquadramento_->Value().trimmed().isEmpty() &&
+            TDBMDataInclusaoSimples_->Value().trimmed().isEmpty())
+            defineFimPeriodo(QStringLiteral("3112"));
+        guardadoEvento_.clear();
+        Habilita_Ok();
+        return;
+    }
+    const QString erro = Critica_Data_Evento(d, v);
+    if (!erro.isEmpty()) {
+        aviso(erro.toLatin1().constData(), vbCritical);
+        TDBMDataEvento_->SetValue(guardadoEvento_);
+        TDBMDataEvento_->setFocus();
+        return;
+    }
+    d.Da_Evento = v + AnoExercicioAtual;
+    if (TDBMDataDesenquadramento_->Value().trimmed().isEmpty() &&
+        TDBMDataInclusaoSimples_->Value().trimmed().isEmpty())
+        defineFimPeriodo(v);
+    guardadoEvento_ = v;
+    carregaApuracaoTrimestral();
+    Habilita_Ok();
+}
+
+void frmNova::periodoInicialDeixado() {
+    if (cmdCancelar_->hasFocus())
+        return;
+    RegNovaDeclaracao& d = DadosNovaDeclaracao;
+    const QString v = TDBMPerInicial_->Value().trimmed();
+    if (v == guardadoInicio_ && !v.isEmpty())
+        return;
+    if (v.isEmpty()) {
+        if (Data_Valida(guardadoInicio_, ano())) {
+            TDBMPerInicial_->SetValue(guardadoInicio_);
+            return;
+        }
+        Expande_Janela(false);
+    } else {
+        const QString erro = Critica_Periodo_Inicial(d, v);
+        if (!erro.isEmpty()) {
+            aviso(erro.toLatin1().constData(), vbCritical);
+            TDBMPerInicial_->SetValue(guardadoInicio_);
+            TDBMPerInicial_->setFocus();
+            return;
+        }
+        if (v != QLatin1String("0101") && v != d.Da_Periodo_Inicial.trimmed())
+            aviso("000050", vbInformation);
+        d.Da_Periodo_Inicial = v;
+        if (v != guardadoInicio_)
+            Atualiza_Trimestres();
+        guardadoInicio_ = v;
+        Expande_Janela(true);
+    }
+    Configura_FormaTributacao();
+    Habilita_Ok();
+}
+
+void frmNova::refisClicado() {
+    DadosNovaDeclaracao.In_Refis = chkRefis_->isChecked() ? "1" : "0";
+    Limpa_Grupo(11);
+    Configura_FormaTributacao();
+    carregaFormas();
+    Habilita_Ok();
+}
+
+void frmNova::formaEscolhida() {
+    const QString v = Codigo(cboFormaTributacao_);
+    DadosNovaDeclaracao.In_Forma_Tributacao = v.isEmpty() ? QStringLiteral("0") : v;
+    if (DadosNovaDeclaracao.In_Forma_Tributacao == "0")
+        picDesenquadramento_->setVisible(false);
+    Configura_FormaTributacao();
+    Habilita_Ok();
+}
+
+void frmNova::Configura_FormaTributacao() {
+    RegNovaDeclaracao& d = DadosNovaDeclaracao;
+    for (int g : {4, 5, 7, 9, 10, 12, 30, 31, 32})
+        Limpa_Grupo(g);
+    for (int i = 1; i <= 8; ++i)
+        chkFichas_[i]->setEnabled(false);
+    for (int i = 1; i <= 9; ++i)
+        chkInformacoesEconomicas_[i]->setEnabled(false);
+    fraInformacoesEconomicas_->setEnabled(false);
+    for (QWidget* w : {static_cast<QWidget*>(FraPJSujeitaAliquota15_), static_cast<QWidget*>(FraOptRTT_),
+                       static_cast<QWidget*>(chkIPI_), static_cast<QWidget*>(chkParticipacaoColigadas_),
+                       static_cast<QWidget*>(chkAtividadeRural_)})
+        w->setEnabled(false);
+    lblApuracao_->setText(QStringLiteral("Apuração do IRPJ e da CSLL"));
+
+    const QString f = d.In_Forma_Tributacao;
+    const bool imune = Em(f, {"6", "7"});
+    if (f == QLatin1String("0")) {
+        for (QWidget* w : {static_cast<QWidget*>(picQualificacao_), static_cast<QWidget*>(picApuracao_),
+                           static_cast<QWidget*>(fraArbitramento_), static_cast<QWidget*>(fraInclusaoSimples_),
+                           static_cast<QWidget*>(FraPJSujeitaAliquota15_), static_cast<QWidget*>(FraOptRTT_),
+                           static_cast<QWidget*>(picDesenquadramento_)})
+            w->setVisible(false);
+        return;
+    }
+    cmdOK_->setEnabled(f == QLatin1String("1") ? cmdOK_->isEnabled() : false);
+    picQualificacao_->setVisible(true);
+    carregaQualificacao();
+    const bool comApuracao = Em(f, {"1", "4", "6", "7"});
+    picApuracao_->setVisible(comApuracao);
+    if (comApuracao)
+        carregaPeriodicidade();
+    if (imune)
+        lblApuracao_->setText(QStringLiteral("Apuração da CSLL"));
+    fraArbitramento_->setVisible(Em(f, {"4", "5"}));
+    fraApuraIR_CSLL_->setVisible(Em(f, {"8", "9"}));
+    if (Em(f, {"8", "9"}))
+        carregaApuracaoTrimestral();
+    fraInclusaoSimples_->setVisible(!imune);
+    FraPJSujeitaAliquota15_->setVisible(!imune);
+    FraPJSujeitaAliquota15_->setEnabled(!imune);
+    FraOptRTT_->setVisible(!imune && f != QLatin1String("3"));
+    FraOptRTT_->setEnabled(!imune && f != QLatin1String("3"));
+    picDesenquadramento_->setVisible(imune);
+    if (f == QLatin1String("3"))
+        d.In_Trimestres_Arbitramento = d.In_Trimestres_Periodo.texto();
+}
+
+void frmNova::qualificacaoEscolhida() {
+    RegNovaDeclaracao& d = DadosNovaDeclaracao;
+    Limpa_Grupo(4);
+    for (QCheckBox* c : {chkAtividadeRural_, chkIsencaoReducao_, chkParticipacaoColigadas_, chkPjComExportadora_,
+                         chkEFetuouVendasExportadora_})
+        c->setEnabled(false);
+    for (int i = 1; i <= 8; ++i)
+        chkFichas_[i]->setEnabled(false);
+    for (int i = 1; i <= 9; ++i)
+        chkInformacoesEconomicas_[i]->setEnabled(false);
+    fraInformacoesEconomicas_->setEnabled(false);
+    Limpa_Grupo(7);
+    chkIPI_->setEnabled(false);
+    const QString v = Codigo(cboQualificacao_);
+    const QString f = d.In_Forma_Tributacao;
+    if (v.isEmpty() || v == QLatin1String("0") || v == QLatin1String("00")) {
+        d.In_Qualificacao_PJ = "0";
+        d.In_Tipo_Entidade_Imunes_Isentas = "00";
+        Habilita_Ok();
+        return;
+    }
+    chkIPI_->setEnabled(true);
+    chkFichas_[7]->setEnabled(true);
+    chkParticipacaoColigadas_->setEnabled(true);
+    fraInformacoesEconomicas_->setEnabled(true);
+    chkPjComExportadora_->setEnabled(v == QLatin1String("1"));
+    chkEFetuouVendasExportadora_->setEnabled(v == QLatin1String("1"));
+    if (!Em(f, {"6", "7"})) {
+        for (int i = 1; i <= 9; ++i)
+            chkInformacoesEconomicas_[i]->setEnabled(true);
+        d.In_Qualificacao_PJ = v;
+        d.In_Tipo_Entidade_Imunes_Isentas = "00";
+        const bool geral = v == QLatin1String("1");
+        QList<int> fichas;
+        if (Em(f, {"1", "4"}))
+            fichas = {1, 2, 4, 5, 6};
+        else if (f == QLatin1String("3"))
+            fichas = {1, 2, 4, 5};
+        else if (Em(f, {"2", "5"}))
+            fichas = {1, 2, 5};
+        else if (Em(f, {"8", "9"}))
+            fichas = {1, 2, 5, 6};
+        if (geral && Em(f, {"1", "4", "8", "9"}))
+            fichas << 3;
+        for (int i : fichas)
+            chkFichas_[i]->setEnabled(true);
+        chkAtividadeRural_->setEnabled(geral && Em(f, {"1", "4", "8", "9"}));
+        chkIsencaoReducao_->setEnabled(Em(f, {"2", "5"}) && d.In_Refis == "1" && geral);
+    } else {
+        for (int i = 1; i <= 5; ++i)
+            chkInformacoesEconomicas_[i]->setEnabled(true);
+        d.In_Tipo_Entidade_Imunes_Isentas = v;
+        d.In_Qualificacao_PJ = "0";
+        for (int i = 1; i <= 8; ++i) {
+            const QSignalBlocker b(chkFichas_[i]);
+            chkFichas_[i]->setChecked(false);
+            chkFichas_[i]->setEnabled(false);
+            Flag_Ficha_Opcional(d, i) = "0";
+        }
+        chkFichas_[5]->setEnabled(Em(v, {"06", "11", "12"}));
+        chkFichas_[7]->setEnabled(true);
+    }
+    chkFichas_[4]->setEnabled(!(Em(f, {"6", "7"}) || (Em(f, {"2", "5"}) && d.In_Refis != "1")));
+    Habilita_Ok();
+}
+
+void frmNova::apuracaoEscolhida() {
+    RegNovaDeclaracao& d = DadosNovaDeclaracao;
+    const QString v = Codigo(cboApuracao_);
+    d.In_Forma_Apuracao = v.isEmpty() ? QStringLiteral("0") : v;
+    if (Em(d.In_Forma_Tributacao, {"6", "7"})) {
+        const bool pergunta = Em(d.In_Forma_Apuracao, {"1", "2"});
+        Limpa_Grupo(31);
+        Limpa_Grupo(32);
+        FraPJSujeitaAliquota15_->setVisible(pergunta);
+        FraOptRTT_->setVisible(pergunta);
+        FraPJSujeitaAliquota15_->setEnabled(pergunta);
+        FraOptRTT_->setEnabled(pergunta);
+    }
+    Habilita_Ok();
+}
+
+void frmNova::regimeEscolhido(int q) {
+    const QString v = Codigo(cboApuraIR_CSLL_[q]);
+    DefineFlag(DadosNovaDeclaracao.In_Trimestres_Apuracao_IR_CSLL, q,
+               (v.isEmpty() || v == QLatin1String("00")) ? QStringLiteral("0") : v);
+    RegNovaDeclaracao& d = DadosNovaDeclaracao;
+    Calcula_Periodos(d.Da_Periodo_Inicial, d.Da_Periodo_Final);
+    Habilita_Ok();
+}
+
+void frmNova::arbitramentoClicado(int q) {
+    RegNovaDeclaracao& d = DadosNovaDeclaracao;
+    if (chkTrimArbitramento_[q]->isChecked()) {
+        DefineFlag(d.In_Trimestres_Arbitramento, q, QStringLiteral("1"));
+        if (d.In_Trimestres_Arbitramento.texto().count(QLatin1Char('1')) ==
+            d.In_Qtd_Trimestres_Periodo.trimmed().toInt()) {
+            aviso("000140", vbCritical);
+            DefineFlag(d.In_Trimestres_Arbitramento, q, QStringLiteral("0"));
+            const QSignalBlocker b(chkTrimArbitramento_[q]);
+            chkTrimArbitramento_[q]->setChecked(false);
+        }
+    } else {
+        DefineFlag(d.In_Trimestres_Arbitramento, q, QStringLiteral("0"));
+    }
+    Calcula_Periodos(d.Da_Periodo_Inicial, d.Da_Periodo_Final);
+    Habilita_Ok();
+}
+
+void frmNova::fichaClicada(int i) {
+    RegNovaDeclaracao& d = DadosNovaDeclaracao;
+    Flag_Ficha_Opcional(d, i) = chkFichas_[i]->isChecked() ? "1" : "0";
+    if (i == 1 && chkFichas_[1]->isEnabled()) {
+        chkFichas_[8]->setEnabled(chkFichas_[1]->isChecked());
+        if (!chkFichas_[1]->isChecked()) {
+            const QSignalBlocker b(chkFichas_[8]);
+            chkFichas_[8]->setChecked(false);
+            Flag_Ficha_Opcional(d, 8) = "0";
+        }
+    }
+    if (i == 7 && chkFichas_[7]->isChecked())
+        aviso("000110", vbInformation, {textoForma(), textoForma()});
+    Habilita_Ok();
+}
+
+void frmNova::desenquadramentoClicado() {
+    if (chkDesenquadramento_->isChecked()) {
+        DadosNovaDeclaracao.In_Desenquadramento = "1";
+        TDBMDataDesenquadramento_->setVisible(true);
+        lblAnoDesenquadramento_->setVisible(true);
+        if (DadosNovaDeclaracao.In_Situacao_Declaracao == "1")
+            aviso("000100", vbInformation, {textoForma(), AnoExercicioAtual, textoForma(), AnoExercicioAtual});
+        else
+            aviso("000070", vbInformation, {textoForma(), textoForma()});
+    } else {
+        Limpa_Grupo(10);
+        guardadoDesenquadramento_.clear();
+    }
+    Habilita_Ok();
+}
+
+void frmNova::inclusaoClicada() {
+    if (chkInclusaoSimples_->isChecked()) {
+        DadosNovaDeclaracao.In_Desenquadramento = "1";
+        TDBMDataInclusaoSimples_->clear();
+        if (DadosNovaDeclaracao.In_Situacao_Declaracao == "0")
+            guardadoInclusao_.clear();
+        TDBMDataInclusaoSimples_->setFocus();
+    } else {
+        Limpa_Grupo(30);
+    }
+    Habilita_Ok();
+}
+
+void frmNova::dataDesenquadramentoDeixada() {
+    if (cmdCancelar_->hasFocus())
+        return;
+    RegNovaDeclaracao& d = DadosNovaDeclaracao;
+    const QString v = TDBMDataDesenquadramento_->Value().trimmed();
+    if (v.isEmpty()) {
+        const QString evento = TDBMDataEvento_->Value().trimmed();
+        defineFimPeriodo(evento.size() == 4 ? evento : QStringLiteral("3112"));
+        guardadoDesenquadramento_.clear();
+        d.Da_Desenquadramento = "00000000";
+        Habilita_Ok();
+        return;
+    }
+    const QString erro = Critica_Data_Desenquadramento(d, v);
+    if (!erro.isEmpty()) {
+        aviso(erro.toLatin1().constData(), vbCritical);
+        TDBMDataDesenquadramento_->SetValue(guardadoDesenquadramento_);
+        TDBMDataDesenquadramento_->setFocus();
+        return;
+    }
+    d.Da_Desenquadramento = v + ano();
+    if (d.Da_Periodo_Final.texto() + ano() != v + ano())
+        aviso("000095", vbInformation);
+    defineFimPeriodo(v);
+    guardadoDesenquadramento_ = v;
+    Habilita_Ok();
+}
+
+void frmNova::dataInclusaoDeixada() {
+    if (cmdCancelar_->hasFocus())
+        return;
+    RegNovaDeclaracao& d = DadosNovaDeclaracao;
+    const QString v = TDBMDataInclusaoSimples_->Value().trimmed();
+    if (v.isEmpty()) {
+        const QString evento = TDBMDataEvento_->Value().trimmed();
+        defineFimPeriodo(evento.size() == 4 ? evento : QStringLiteral("3112"));
+        guardadoInclusao_.clear();
+        d.Da_Desenquadramento = "00000000";
+        Habilita_Ok();
+        return;
+    }
+    const QString erro = Critica_Data_Inclusao(d, v);
+    if (!erro.isEmpty()) {
+        aviso(erro.toLatin1().constData(), vbCritical);
+        TDBMDataInclusaoSimples_->SetValue(guardadoInclusao_);
+        TDBMDataInclusaoSimples_->setFocus();
+        return;
+    }
+    const QString anterior = Dia_Anterior(v.left(2), v.mid(2, 2), ano());
+    d.Da_Desenquadramento = v + ano();
+    if (d.Da_Periodo_Final.texto() != anterior) {
+        aviso("000230", vbInformation);
+        defineFimPeriodo(anterior);
+    }
+    guardadoInclusao_ = v;
+    Habilita_Ok();
+}
+
+void frmNova::okClicado() {
+    RegNovaDeclaracao& d = DadosNovaDeclaracao;
+    if (d.In_Situacao_Declaracao == "0") {
+        d.Da_Evento = "00000000";
+        d.In_Evento = "0";
+    }
+    d.Nu_CNPJ = mskCNPJ_->Value().trimmed();
+    QString erro;
+    try {
+        erro = Critica_Combinacao(d);
+    } catch (const db::Erro& e) {
+        TelaAtual().Caixa(e.Description(), vbCritical, Titulo_Aplicativo);
+        return;
+    }
+    if (!erro.isEmpty()) {
+        aviso(erro.toLatin1().constData(), vbCritical);
+        return;
+    }
+    Calcula_Periodos(d.Da_Periodo_Inicial, d.Da_Periodo_Final);
+    switch (Grava_NovaDeclaracao()) {
+    case FimNova::Volta:
+        return;
+    case FimNova::Fecha:
+        DeclaracaoCriada = false;
+        done(QDialog::Rejected);
+        return;
+    case FimNova::Conclui:
+        DeclaracaoCriada = true;
+        done(QDialog::Accepted);
+        return;
+    }
+}
+
+void frmNova::cancelarClicado() {
+    DeclaracaoCriada = false;
+    done(QDialog::Rejected);
+}

@@ -1,0 +1,10 @@
+#include "declaration/janelas_gerais.h"
+
+#include "declaration/frmDadRepre.h"
+#include "declaration/transporte_anterior.h"
+#include "shell/registro_janelas.h"
+
+void Registra_Janelas_Gerais() {
+    Registra_Transporte_Anterior();
+    Registra_Ficha(QStringLiteral("frmDadRepre"), []() -> QWidget* { return new frmDadRepre; });
+}

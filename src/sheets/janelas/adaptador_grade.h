@@ -1,0 +1,58 @@
+#pragma once
+// The shell's sheet grid seen as the grid the value-sheet routines ask for: the
+// engine's value matrix is the source of every value, the grid's array shows a copy
+// of it that Refresh brings up to date, and the grid's events go to the routines of
+// typing, cell checks and navigation.
+
+#include "sheets/grade/grade_valores.h"
+#include "shell/grade.h"
+
+#include <QObject>
+
+class QLineEdit;
+
+class GradeAdaptada : public QObject, public GradeValores {
+    Q_OBJECT
+public:
+    // colunasPorPeriodo: the layout of the window (1 for the one-column and estimate
+    // windows, 2 or 3).
+    GradeAdaptada(GradeFicha& grade, int colunasPorPeriodo);
+
+    // Puts the sheet set up last (Matriz_Ficha, headings, value-area caption) into
+    // the grid.
+    void Carrega();
+
+    GradeFicha& Grade() { return grade_; }
+
+    int Bookmark() const override;
+    int Col() const override;
+    void SetCurrentCell(int linha, int coluna) override;
+    QString Text() const override;
+    void SetText(const QString& texto) override;
+    bool EditActive() const override;
+    void SetEditActive(bool ativo) override;
+    bool EncerraEdicao() override;
+    int SelStart() const override;
+    int SelLength() const override;
+    void SetSel(int inicio, int tamanho) override;
+    int FirstRow() const override;
+    int VisibleRows() const override;
+    void ScrollRows(int linhas) override;
+    int LeftCol() const override;
+    void ScrollCols(int colunas) override;
+    QString Caption() const override;
+    void SetCaption(const QString& titulo) override;
+    void SetMarqueeStyle(int estilo) override;
+    void Refresh() override;
+    void SetFocus() override;
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+
+private:
+    QLineEdit* editor() const;
+    QTableView* vistaAtual() const;
+
+    GradeFicha& grade_;
+    int colunasPorPeriodo_;
+};

@@ -1,0 +1,240 @@
+#include "frmGenerico.h"
+
+#include "adaptador_grade.h"
+
+#include "sheets/engine/motor.h"
+#include "sheets/grade/navegacao_grade.h"
+#include "shell/grade.h"
+#include "shell/navegacao.h"
+#include "shell/principal.h"
+#include "shell/registros.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+
+QPointer<frmGenerico> Aberta;
+
+const char* NomeJanela(int colunas) {
+    switch (colunas) {
+    case 2:
+        return "frmGenericoDuasColunas";
+    case 3:
+        return "frmIPIGenericoTresColunas";
+    default:
+        return "frmGenericoUmaColuna";
+    }
+}
+
+int NumeroFicha() { return Ficha_Corrente.left(2).toInt(); }
+
+} // namespace
+
+frmGenerico* Janela_Ficha_Aberta() { return Aberta; }
+
+frmGenerico::frmGenerico(int colunasPorPeriodo, QWidget* pai)
+    : QWidget(pai), colunas_(colunasPorPeriodo), grade_(new GradeFicha(this)),
+      adaptador_(new GradeAdaptada(*grade_, colunasPorPeriodo)), lblCaption_(new QLabel(this)) {
+    setObjectName(QLatin1String(NomeJanela(colunas_)));
+    setAutoFillBackground(true);
+    QPalette p = palette();
+    p.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
+    setPalette(p);
+    lblCaption_->setObjectName(QStringLiteral("lblCaption"));
+    QFont f(QStringLiteral("Arial"));
+    f.setPointSizeF(9.75);
+    f.setBold(true);
+    lblCaption_->setFont(f);
+    grade_->setObjectName(QStringLiteral("TDBGrid1"));
+    auto* leiaute = new QVBoxLayout(this);
+    leiaute->addWidget(lblCaption_);
+    leiaute->addWidget(grade_, 1);
+
+    if (colunas_ == 2)
+        Coluna_Esquerda_Grade = 0;
+    Monta_Ficha();
+    adaptador_->Carrega();
+    if (colunas_ == 1 && Ficha_Corrente == QLatin1String("18A"))
+        Contexto_Ajuda = 7331;
+    else if (colunas_ == 1 && Ficha_Corrente == QLatin1String("18B"))
+        Contexto_Ajuda = 7332;
+    lblCaption_->setText(Dados_Ficha.No_Descricao);
+    setProperty("ContextoAjuda", Contexto_Ajuda);
+    grade_->SetColumnWidth(0, 40);
+    grade_->SetColumnWidth(1, colunas_ == 1 ? 480 : colunas_ == 2 ? 380 : 280);
+    for (int c = 2; c < grade_->Matriz().columnCount(); ++c)
+        grade_->Divisao(1)->setColumnWidth(c, 130);
+
+    connect(grade_, &GradeFicha::AvisoRolagem, this, [this] {
+        if (colunas_ > 1 && !rolando_) {
+            Coluna_Esquerda_Grade = grade_->LeftCol(1);
+            rolando_ = true;
+        }
+    });
+    connect(grade_, &GradeFicha::LeftColChange, this, [this] { MudaPeriodo(); });
+    for (int split : {0, 1})
+        InstalaEsc(grade_->Divisao(split)->viewport());
+    // Leaving the window for another control of the main window saves the sheet (a
+    // message box is a window of its own and does not count).
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* antes, QWidget* agora) {
+        if (antes && agora && isAncestorOf(antes) && !isAncestorOf(agora) && agora->window() == window() &&
+            !Executando_Tarefa)
+            Grava();
+    });
+    Aberta = this;
+}
+
+frmGenerico::~frmGenerico() = default;
+
+void frmGenerico::InstalaEsc(QWidget* alvo) { alvo->installEventFilter(this); }
+
+bool frmGenerico::eventFilter(QObject* objeto, QEvent* evento) {
+    // The right mouse button over the grid works as Esc.
+    if ((evento->type() == QEvent::MouseButtonPress || evento->type() == QEvent::MouseButtonRelease) &&
+        static_cast<QMouseEvent*>(evento)->button() == Qt::RightButton) {
+        if (evento->type() == QEvent::MouseButtonRelease)
+            if (QWidget* foco = QApplication::focusWidget()) {
+                QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                QApplication::sendEvent(foco, &esc);
+            }
+        return true;
+    }
+    return QWidget::eventFilter(objeto, evento);
+}
+
+void frmGenerico::showEvent(QShowEvent* evento) {
+    QWidget::showEvent(evento);
+    if (primeiraPintura_ && !Executando_Tarefa)
+        Posiciona();
+}
+
+void frmGenerico::paintEvent(QPaintEvent* evento) {
+    QWidget::paintEvent(evento);
+    // While the verification runs the one- and two-column windows are positioned on
+    // every paint.
+    if (!Executando_Tarefa && Verificando_Pendencias && colunas_ < 3 && !primeiraPintura_)
+        Posiciona();
+}
+
+void frmGenerico::Posiciona() {
+    if (Executando_Tarefa)
+        return;
+    const QString ficha = Ficha_Corrente;
+    const int foco = Dados_Ficha.Nu_Pri_Lin_Foco_col1;
+    const int primeiraColuna = Dados_Ficha.Nu_Pri_Col_Captacaocol1;
+    grade_->SetCurrentCell(0, primeiraColuna);
+    grade_->SetLeftCol(2);
+    const int esquerda = grade_->LeftCol(1);
+    if (colunas_ == 1) {
+        if (ficha == QLatin1String("12A") || ficha == QLatin1String("17") || ficha == QLatin1String("18A") ||
+            ficha == QLatin1String("18B")) {
+            Regra_Coluna_Atual = 99;
+            const int t = Obtem_Trimestre_Coluna(esquerda);
+            if (ficha == QLatin1String("12A"))
+                Regras_Linhas_12A(ficha, t, 2);
+            else if (ficha == QLatin1String("17"))
+                Regras_Linhas_17(ficha, t, 2);
+            else if (ficha == QLatin1String("18A"))
+                Regras_Linhas_18A(ficha, t, 2);
+            else
+                Regras_Linhas_18B(ficha, t, 2);
+        } else if (ficha == QLatin1String("62A")) {
+            Regra_Coluna_Atual = 99;
+            Regras_Linhas_Regime_Trimestre(ficha, Obtem_Mes_Coluna(esquerda, ficha), esquerda);
+        }
+    } else if (colunas_ == 2) {
+        const QString apuracao = Declaracao_Atual.In_Forma_Apuracao.texto();
+        if (ficha.startsWith(QLatin1String("04A"))) {
+            Regra_Coluna_Atual = 99;
+            Regras_Linhas_04A(ficha, apuracao == QLatin1String("1") ? 4 : Obtem_Trimestre_Coluna(esquerda), 2);
+        } else if (ficha.startsWith(QLatin1String("17R")) &&
+                   Declaracao_Atual.In_Situacao_Declaracao.texto() == QLatin1String("0") &&
+                   apuracao == QLatin1String("2")) {
+            Regra_Coluna_Atual = 99;
+            Regras_Linhas_17(ficha, Obtem_Trimestre_Coluna(esquerda), 2);
+        }
+        if (apuracao == QLatin1String("2") && NumeroFicha() != 36 && NumeroFicha() != 37 && !Verificando_Pendencias)
+            grade_->SetCaption(Titulo_Periodo_Estimativa(Obtem_Trimestre_Coluna(esquerda)));
+    }
+    adaptador_->Refresh();
+    setFocus();
+    grade_->SetCurrentCell(foco, primeiraColuna);
+    grade_->Divisao(1)->setFocus();
+    primeiraPintura_ = false;
+}
+
+void frmGenerico::MudaPeriodo() {
+    const QString ficha = Ficha_Corrente;
+    const int esquerda = grade_->LeftCol(1);
+    if (colunas_ == 1) {
+        if (ficha == QLatin1String("12A") || ficha == QLatin1String("17") || ficha == QLatin1String("18A") ||
+            ficha == QLatin1String("18B") || ficha == QLatin1String("62A"))
+            Aplica_Regra_Coluna(ficha, esquerda, false);
+        adaptador_->Refresh();
+        return;
+    }
+    if (colunas_ == 2) {
+        if (ficha.startsWith(QLatin1String("04A"))) {
+            Regra_Coluna_Atual = 99;
+            Regras_Linhas_04A(ficha, Obtem_Trimestre_Coluna(esquerda), esquerda);
+        } else if (ficha.startsWith(QLatin1String("17R")) &&
+                   Declaracao_Atual.In_Situacao_Declaracao.texto() == QLatin1String("0") &&
+                   Declaracao_Atual.In_Forma_Apuracao.texto() == QLatin1String("2")) {
+            Regra_Coluna_Atual = 99;
+            Regras_Linhas_17(ficha, Obtem_Trimestre_Coluna(esquerda), esquerda);
+            if (const int t = Obtem_Trimestre_Coluna(esquerda + 1); t != 0)
+                Regras_Linhas_17(ficha, t, esquerda + 1);
+        }
+        adaptador_->Refresh();
+    }
+    if (!rolando_)
+        return;
+    // The value area stands on the first column of a period.
+    rolando_ = false;
+    const int n = esquerda, p = Coluna_Esquerda_Grade, max = Dados_Ficha.Nu_Max_Colunas;
+    int alvo = n;
+    if (colunas_ == 2) {
+        if (n < p && n > 2 && n % 2 == 1)
+            alvo = n - 1;
+        else if (n > p)
+            alvo = n >= max ? n - 1 : (n % 2 == 1 ? n + 1 : n);
+    } else {
+        const int r = n % 3;
+        if (n < p && n > 2)
+            alvo = r == 0 ? n - 1 : r == 1 ? n - 2 : n;
+        else if (n > p && n + 1 < max)
+            alvo = r == 0 ? n + 2 : r == 1 ? n + 1 : n;
+        else if (n > p)
+            alvo = r == 0 ? n - 1 : r == 1 ? n - 2 : n;
+    }
+    if (alvo != n) {
+        const QSignalBlocker bloqueio(grade_);
+        grade_->SetLeftCol(alvo);
+    }
+    if (colunas_ == 2 && Declaracao_Atual.In_Forma_Apuracao.texto() == QLatin1String("2") && NumeroFicha() != 36 &&
+        NumeroFicha() != 37)
+        grade_->SetCaption(Titulo_Periodo_Estimativa(Obtem_Trimestre_Coluna(grade_->LeftCol(1))));
+}
+
+bool frmGenerico::Grava() {
+    bool ok = true;
+    if (adaptador_->EditActive())
+        ok = adaptador_->EncerraEdicao();
+    return Grava_Ficha(Ficha_Corrente) && ok;
+}
+
+void frmGenerico::closeEvent(QCloseEvent* evento) {
+    // Closing is never refused: what was typed is saved first.
+    if (!gravada_) {
+        gravada_ = true;
+        Grava();
+    }
+    evento->accept();
+}

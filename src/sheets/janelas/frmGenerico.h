@@ -1,0 +1,49 @@
+#pragma once
+// The generic sheet windows: one, two or three value columns per period
+// (frmGenericoUmaColuna, frmGenericoDuasColunas, frmIPIGenericoTresColunas). Each sets
+// Ficha_Corrente up on its grid when it is built, positions the cursor on the first
+// input cell when first shown, keeps the value area on whole periods, and saves the
+// sheet when the focus leaves it and when it closes.
+
+#include <QWidget>
+
+class GradeAdaptada;
+class GradeFicha;
+class QLabel;
+
+class frmGenerico : public QWidget {
+    Q_OBJECT
+public:
+    // colunasPorPeriodo 1, 2 or 3. Throws when the sheet cannot be set up.
+    explicit frmGenerico(int colunasPorPeriodo, QWidget* pai = nullptr);
+    ~frmGenerico() override;
+
+    GradeFicha& Grade() { return *grade_; }
+    GradeAdaptada& Adaptador() { return *adaptador_; }
+    // The first-paint positioning: the first input cell, the line rules of the period
+    // in view, the value area's caption.
+    void Posiciona();
+    // Ends a cell edit in progress and saves the sheet; false when either failed.
+    bool Grava();
+
+protected:
+    void showEvent(QShowEvent* evento) override;
+    void paintEvent(QPaintEvent* evento) override;
+    void closeEvent(QCloseEvent* evento) override;
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+
+    // The period follow-up after a sideways scroll of the value area.
+    virtual void MudaPeriodo();
+    void InstalaEsc(QWidget* alvo);
+
+    int colunas_;
+    GradeFicha* grade_;
+    GradeAdaptada* adaptador_;
+    QLabel* lblCaption_;
+    bool primeiraPintura_ = true;
+    bool rolando_ = false;
+    bool gravada_ = false;
+};
+
+// The sheet window now open (at most one at a time), or none.
+frmGenerico* Janela_Ficha_Aberta();

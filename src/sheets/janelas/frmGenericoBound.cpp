@@ -1,0 +1,301 @@
+#include "frmGenericoBound.h"
+
+#include "shell/navegacao.h"
+#include "shell/principal.h"
+#include "shell/registros.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include <stdexcept>
+
+ModeloBound::ModeloBound(ListaVinculada& lista, QObject* pai) : QAbstractTableModel(pai), lista_(lista) {
+    connect(this, &QAbstractItemModel::modelReset, this, [this] { linhasVistas_ = rowCount(); });
+}
+
+void ModeloBound::Recarrega() {
+    // A written or renumbered row keeps the row count: the views only repaint, and an
+    // editor that is being committed stays theirs.
+    const int linhas = rowCount();
+    if (linhas == linhasVistas_) {
+        if (linhas > 0)
+            emit dataChanged(index(0, 0), index(linhas - 1, columnCount() - 1));
+        return;
+    }
+    beginResetModel();
+    linhasVistas_ = linhas;
+    endResetModel();
+}
+
+int ModeloBound::rowCount(const QModelIndex& pai) const {
+    if (pai.isValid())
+        return 0;
+    const int n = lista_.Linhas();
+    // The new-row line, while the list may grow.
+    const bool nova = lista_.Pendente() && lista_.Linha_Pendente() == n - 1 && n > 0 &&
+                      lista_.Linha_Pendente() >= 0 && lista_.Limite() == n;
+    return (lista_.Limite() == -1 || n < lista_.Limite()) && !nova ? n + 1 : n;
+}
+
+int ModeloBound::columnCount(const QModelIndex& pai) const { return pai.isValid() ? 0 : int(lista_.Colunas().size()); }
+
+QVariant ModeloBound::data(const QModelIndex& i, int papel) const {
+    if (!checkIndex(i, CheckIndexOption::IndexIsValid))
+        return {};
+    const ColunaBound& c = lista_.Colunas()[i.column()];
+    switch (papel) {
+    case Qt::DisplayRole:
+        return lista_.Exibe(i.row(), i.column(), false);
+    case Qt::EditRole:
+        return lista_.Exibe(i.row(), i.column(), true);
+    case Qt::TextAlignmentRole:
+        return int(Qt::AlignVCenter | (c.alinhamento == 0   ? Qt::AlignLeft
+                                       : c.alinhamento == 2 ? Qt::AlignHCenter
+                                                            : Qt::AlignRight));
+    default:
+        return {};
+    }
+}
+
+bool ModeloBound::setData(const QModelIndex& i, const QVariant& valor, int papel) {
+    if (!checkIndex(i, CheckIndexOption::IndexIsValid) || papel != Qt::EditRole)
+        return false;
+    // A cell the cursor passed through without a change is not an edit: it is neither
+    // checked nor put into the row (an empty yes/no cell would be refused).
+    if (valor.toString() == data(i, Qt::EditRole).toString())
+        return true;
+    const CriticaBound r = lista_.Critica_Celula(i.row(), i.column(), valor.toString());
+    if (r.cancela)
+        return false;
+    // The first value of the new-row line makes it a row of the list; a new-row line
+    // follows it while the limit allows. Rows are inserted, not reset: this runs while
+    // the view commits its editor.
+    const int antes = rowCount();
+    int depois = antes;
+    if (i.row() >= lista_.Linhas()) {
+        const int n = lista_.Linhas() + 1;
+        depois = lista_.Limite() == -1 || n < lista_.Limite() ? n + 1 : n;
+    }
+    if (depois > antes)
+        beginInsertRows({}, antes, depois - 1);
+    lista_.Define_Celula(i.row(), i.column(), r.texto);
+    if (depois > antes) {
+        linhasVistas_ = depois;
+        endInsertRows();
+    }
+    emit dataChanged(index(i.row(), 0), index(i.row(), columnCount() - 1));
+    return true;
+}
+
+Qt::ItemFlags ModeloBound::flags(const QModelIndex& i) const {
+    if (!i.isValid())
+        return Qt::NoItemFlags;
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (lista_.Colunas()[i.column()].papel == ColunaBound::Dados)
+        f |= Qt::ItemIsEditable;
+    return f;
+}
+
+QVariant ModeloBound::headerData(int secao, Qt::Orientation orientacao, int papel) const {
+    if (orientacao == Qt::Horizontal && papel == Qt::DisplayRole && secao >= 0 && secao < lista_.Colunas().size())
+        return lista_.Colunas()[secao].titulo;
+    return QAbstractTableModel::headerData(secao, orientacao, papel);
+}
+
+frmGenericoBound::frmGenericoBound(QWidget* pai)
+    : QWidget(pai), modelo_(new ModeloBound(lista_, this)), grid_(new QTableView(this)), lblCaption_(new QLabel(this)),
+      lblTotal_(new QLabel(this)), cmdExcluir_(new QPushButton(QStringLiteral("E&xcluir"), this)) {
+    setObjectName(QStringLiteral("frmGenericoBound"));
+    const QString n = Ficha_Corrente.left(2);
+    if (n == QLatin1String("23"))
+        Contexto_Ajuda = 7638;
+    else if (n == QLatin1String("24"))
+        Contexto_Ajuda = 7639;
+    else if (n == QLatin1String("25"))
+        Contexto_Ajuda = 7640;
+    else if (n == QLatin1String("26"))
+        Contexto_Ajuda = 7641;
+    setProperty("ContextoAjuda", Contexto_Ajuda);
+    Editando_Celula_Bound = false;
+    if (!lista_.Monta(Ficha_Corrente))
+        throw std::runtime_error("lista da ficha " + Ficha_Corrente.toStdString() + " não montada");
+
+    lblCaption_->setObjectName(QStringLiteral("lblCaption"));
+    lblCaption_->setText(lista_.Titulo());
+    QFont f(QStringLiteral("Arial"));
+    f.setPointSizeF(9.75);
+    f.setBold(true);
+    lblCaption_->setFont(f);
+    grid_->setObjectName(QStringLiteral("Grid1"));
+    grid_->setModel(modelo_);
+    grid_->verticalHeader()->hide();
+    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid_->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked |
+                           QAbstractItemView::EditKeyPressed);
+    grid_->installEventFilter(this);
+    grid_->viewport()->installEventFilter(this);
+    const QFontMetrics fm(grid_->font());
+    for (int c = 0; c < lista_.Colunas().size(); ++c) {
+        const ColunaBound& col = lista_.Colunas()[c];
+        grid_->setColumnHidden(c, col.papel == ColunaBound::Oculta);
+        grid_->setColumnWidth(c, col.papel == ColunaBound::Ordem ? 44
+                                                                 : qMax(40, fm.horizontalAdvance(QLatin1Char('0')) *
+                                                                                    (col.largura + 1)));
+    }
+    lblTotal_->setObjectName(QStringLiteral("lblTotal"));
+    lblTotal_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    lblTotal_->setVisible(lista_.TemRodape());
+    cmdExcluir_->setObjectName(QStringLiteral("CmdExcluir"));
+    auto* rodape = new QHBoxLayout;
+    auto* rotulo = new QLabel(lista_.TemRodape() ? QStringLiteral("TOTAL") : QString(), this);
+    rotulo->setObjectName(QStringLiteral("lblRotuloTotal"));
+    rodape->addWidget(cmdExcluir_);
+    rodape->addStretch(1);
+    rodape->addWidget(rotulo);
+    rodape->addWidget(lblTotal_);
+    auto* leiaute = new QVBoxLayout(this);
+    leiaute->addWidget(lblCaption_);
+    if (n == QLatin1String("31") || n == QLatin1String("33")) {
+        // The operation the parties belong to.
+        if (Monta_Cabecalho_Operacao)
+            Monta_Cabecalho_Operacao(n == QLatin1String("31") ? Seq_Exportacao_Atual : Seq_Importacao_Atual);
+        auto* cabecalho = new QLabel(this);
+        cabecalho->setObjectName(QStringLiteral("ID_Picture"));
+        QStringList linhas;
+        for (int i : {4, 1, 2, 0, 3})
+            if (!Cabecalho_Operacao[size_t(i)].trimmed().isEmpty())
+                linhas << Cabecalho_Operacao[size_t(i)];
+        cabecalho->setText(linhas.join(QLatin1Char('\n')));
+        cabecalho->setStyleSheet(QStringLiteral("color: #000080; font-weight: bold"));
+        leiaute->addWidget(cabecalho);
+    }
+    leiaute->addWidget(grid_, 1);
+    leiaute->addLayout(rodape);
+
+    connect(cmdExcluir_, &QPushButton::clicked, this, &frmGenericoBound::Exclui);
+    connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex&, const QModelIndex& anterior) { LinhaMudou(anterior.row()); });
+    cmdExcluir_->setEnabled(lista_.Linhas() > 0);
+    AtualizaTotal();
+}
+
+QString frmGenericoBound::Total() const { return lblTotal_->text(); }
+
+void frmGenericoBound::AtualizaTotal() {
+    if (lista_.TemRodape())
+        lblTotal_->setText(lista_.Total_Rodape());
+}
+
+void frmGenericoBound::LinhaMudou(int anterior) {
+    if (voltando_ || !lista_.Pendente() || lista_.Linha_Pendente() != anterior)
+        return;
+    if (!lista_.Grava_Linha()) {
+        // The row stays pending with its text; the cursor goes back to it.
+        voltando_ = true;
+        grid_->setCurrentIndex(modelo_->index(anterior, grid_->currentIndex().column()));
+        voltando_ = false;
+        return;
+    }
+    modelo_->Recarrega();
+    AtualizaTotal();
+    cmdExcluir_->setEnabled(lista_.Linhas() > 0);
+}
+
+bool frmGenericoBound::EncerraLinha() {
+    // An open editor is committed by taking the focus from it.
+    for (QLineEdit* e : grid_->viewport()->findChildren<QLineEdit*>())
+        if (e->isVisible()) {
+            if (!modelo_->setData(grid_->currentIndex(), e->text(), Qt::EditRole))
+                return false;
+            QMetaObject::invokeMethod(grid_, "closeEditor", Q_ARG(QWidget*, e),
+                                      Q_ARG(QAbstractItemDelegate::EndEditHint, QAbstractItemDelegate::NoHint));
+        }
+    if (!lista_.Pendente())
+        return true;
+    if (!lista_.Grava_Linha())
+        return false;
+    modelo_->Recarrega();
+    AtualizaTotal();
+    cmdExcluir_->setEnabled(lista_.Linhas() > 0);
+    return true;
+}
+
+void frmGenericoBound::Exclui() {
+    Controle_Origem = QStringLiteral("CmdExcluir");
+    const QModelIndex atual = grid_->currentIndex();
+    if (!atual.isValid() || (atual.row() >= lista_.Linhas() && !lista_.Pendente())) {
+        grid_->setFocus();
+        return;
+    }
+    const int destino = lista_.Exclui_Registro(atual.row());
+    modelo_->Recarrega();
+    AtualizaTotal();
+    cmdExcluir_->setEnabled(lista_.Linhas() > 0);
+    if (destino >= 0)
+        grid_->setCurrentIndex(modelo_->index(destino, qMax(0, atual.column())));
+    grid_->setFocus();
+}
+
+bool frmGenericoBound::eventFilter(QObject* objeto, QEvent* evento) {
+    if (evento->type() == QEvent::KeyPress && !reenviando_) {
+        auto* k = static_cast<QKeyEvent*>(evento);
+        const QString t = k->text();
+        const QModelIndex i = grid_->currentIndex();
+        if (t.size() == 1 && t.at(0).unicode() >= 32 && t.at(0).unicode() != 127 && i.isValid()) {
+            auto* editor = qobject_cast<QLineEdit*>(objeto);
+            const QString mascara = lista_.Mascara_Exibicao(i.column(), editor ? editor->text() : QString());
+            const TeclaBound r = Filtra_Tecla_Bound(t.at(0).unicode(), mascara, editor ? editor->text() : QString(),
+                                                    editor ? editor->cursorPosition() : 0);
+            if (r.tecla == 0)
+                return true;
+            if (r.tecla != t.at(0).unicode() || r.injetaVirgula) {
+                QString novo{QChar(char16_t(r.tecla))};
+                if (r.injetaVirgula)
+                    novo += QLatin1Char(',');
+                if (editor) {
+                    editor->insert(novo);
+                } else {
+                    grid_->edit(i);
+                    for (QLineEdit* e : grid_->viewport()->findChildren<QLineEdit*>())
+                        if (e->isVisible())
+                            e->setText(novo), e->installEventFilter(this);
+                }
+                return true;
+            }
+        }
+        if (!qobject_cast<QLineEdit*>(objeto) && k->key() == Qt::Key_Menu) {
+            QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QApplication::sendEvent(grid_, &esc);
+            return true;
+        }
+        if (objeto == grid_) {
+            // A key that opens the editor reaches the new editor as the same event:
+            // it has been filtered once already.
+            reenviando_ = true;
+            QApplication::sendEvent(grid_, evento);
+            reenviando_ = false;
+            return true;
+        }
+    }
+    if (evento->type() == QEvent::ChildPolished && objeto == grid_->viewport())
+        if (auto* e = qobject_cast<QLineEdit*>(static_cast<QChildEvent*>(evento)->child())) {
+            e->removeEventFilter(this);
+            e->installEventFilter(this);
+        }
+    return QWidget::eventFilter(objeto, evento);
+}
+
+void frmGenericoBound::closeEvent(QCloseEvent* evento) {
+    Editando_Celula_Bound = false;
+    EncerraLinha();
+    lista_.Atualiza_Operacao();
+    evento->accept();
+}

@@ -1,0 +1,32 @@
+#pragma once
+// The window of the monthly estimate sheets 11 and 16: the one-column sheet grid with
+// the pair of options that chooses, month by month, how the month's tax base is
+// determined. The options always show the basis of the month first in view.
+
+#include "frmGenerico.h"
+
+class QRadioButton;
+
+class frmGenericoEstimativa : public frmGenerico {
+    Q_OBJECT
+public:
+    explicit frmGenericoEstimativa(QWidget* pai = nullptr);
+
+    // The month of the value area's first visible column.
+    int MesEmVista() const;
+    QRadioButton* Opcao(int indice) const { return opcao_[indice]; }
+
+protected:
+    void showEvent(QShowEvent* evento) override;
+    void MudaPeriodo() override;
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+
+private:
+    void MudaBase(int indice);
+    void AplicaRegras();
+    void VoltaParaGrade();
+
+    QRadioButton* opcao_[2];
+    bool ignoraClique_ = false;
+    bool seguindo_ = false;
+};

@@ -1,0 +1,65 @@
+#pragma once
+// A program folder with the built database open as Banco_Dados, the dictionary caches
+// loaded, message boxes recorded, and helpers that set up the choices of a new
+// declaration, fill a declaration with values and take a picture of the database.
+
+#include "data/banco_dados.h"
+#include "declaration/classificacao.h"
+#include "declaration/criacao.h"
+#include "declaration/migracao.h"
+#include "declaration/perfil.h"
+#include "declaration/periodos.h"
+#include "shell/mensagens.h"
+#include "shell/registros.h"
+#include "declaration/nova_declaracao.h"
+#include "shell/duplos.h"
+#include "support/banco_teste.h"
+
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+inline const QString CNPJ_A = QStringLiteral("11222333000181");
+inline const QString CNPJ_B = QStringLiteral("11444777000161");
+
+// A receipt number with both check digits right, from its first ten digits.
+QString Recibo_Valido(const QString& dez);
+
+// The choices of a new declaration: the form, assessment and qualification (or entity
+// type for forms "6" and "7"), with its period computed. Everything else is "0".
+RegNovaDeclaracao Escolhas(const QString& cnpj, const QString& forma, const QString& apuracao,
+                           const QString& qualificacao, const QString& situacao = QStringLiteral("0"),
+                           const QString& retificadora = QStringLiteral("0"),
+                           const QString& inicio = QStringLiteral("0101"),
+                           const QString& fim = QStringLiteral("3112"),
+                           const QString& regimes = QStringLiteral("0000"),
+                           const QString& arbitrados = QStringLiteral("0000"));
+
+class DeclaracaoTeste : public ::testing::Test {
+  protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Creates the declaration of the choices as a plain creation; returns its id.
+    qint32 Cria(const RegNovaDeclaracao& escolhas);
+    // Puts values into every sheet of the declaration: 7 in Linha_01 of every generic
+    // row, and one item in every record list (two for sheet 53), a foreign-trade
+    // operation of each kind with two parties, a foreign company with its result, and
+    // an IPI head office and branch with their sheets.
+    void Preenche(qint32 id);
+
+    // Every row of every table, as text: equal pictures are equal databases.
+    QString Retrato();
+    // Rows of a table for a declaration (optionally of a sheet code).
+    int Linhas(const QString& tabela, qint32 id, const QString& ficha = QString());
+    // Whether a row of the table of the declaration holds the filled value 7 in Linha_01.
+    bool Guardou(const QString& tabela, qint32 id, const QString& ficha = QString());
+
+    std::unique_ptr<teste::PastaPrograma> pasta;
+    TelaGravada tela;
+    QList<bool> recalculos; // the argument of each recalculation
+};

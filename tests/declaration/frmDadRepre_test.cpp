@@ -1,0 +1,125 @@
+// Sheet 03 driven offscreen: typing into its fields, leaving them, and what is shown
+// and stored.
+
+#include "declaracao_teste.h"
+
+#include "declaration/frmDadRepre.h"
+#include "declaration/janelas_gerais.h"
+#include "shell/controles.h"
+#include "shell/registro_janelas.h"
+
+#include <QTest>
+
+namespace {
+
+class FichaRepresentante : public DeclaracaoTeste {
+  protected:
+    void SetUp() override {
+        DeclaracaoTeste::SetUp();
+        id = Cria(Escolhas(CNPJ_A, "1", "1", "1"));
+        Banco_Dados.Execute("Update REPRESENTANTE_RESPONSAVEL Set Nu_CPF_Representante = '11144477735', "
+                            "Nu_CPF_Responsavel = '52998224725', Co_UF_CRC_Responsavel = 'SP' "
+                            "Where In_Declaracao = ?",
+                            {id});
+        Modo_Edicao = "Edicao";
+        janela = std::make_unique<frmDadRepre>();
+        janela->show();
+        tela.caixas.clear();
+    }
+    void TearDown() override {
+        janela.reset();
+        Modo_Edicao = "Menu";
+        DeclaracaoTeste::TearDown();
+    }
+    QString Guardado(const QString& coluna) {
+        return Banco_Dados.Valor("Select " + coluna + " From REPRESENTANTE_RESPONSAVEL Where In_Declaracao = ?", {id})
+            .toString();
+    }
+    // Types into the emptied field and leaves it; whether the leave was allowed.
+    bool Digita(QLineEdit* campo, const QString& texto) {
+        campo->clear();
+        QTest::keyClicks(campo, texto);
+        return janela->Sai_Campo(campo);
+    }
+
+    qint32 id = 0;
+    std::unique_ptr<frmDadRepre> janela;
+};
+
+TEST_F(FichaRepresentante, MostraOsDadosGuardados) {
+    EXPECT_EQ(janela->tdbmCPF[0]->Value(), "11144477735");
+    EXPECT_EQ(janela->tdbmCPF[1]->Value(), "52998224725");
+    EXPECT_EQ(janela->TDBMUF_CRC_Responsavel->text(), "SP");
+}
+
+TEST_F(FichaRepresentante, CamposDigitadosAoSair) {
+    // field, typed text, leave allowed, message shown (part of its text), stored column and value
+    struct Caso {
+        const char* nome;
+        std::function<QLineEdit*(frmDadRepre&)> campo;
+        QString digitado;
+        bool sai;
+        QString mensagem;
+        QString coluna;
+        QString guardado;
+    } casos[] = {
+        {"cpf com digito errado", [](frmDadRepre& j) { return j.tdbmCPF[0]; }, "11144477736", false,
+         "CPF inválido", "Nu_CPF_Representante", "11144477735"},
+        {"cpf de zeros", [](frmDadRepre& j) { return j.tdbmCPF[1]; }, "00000000000", false, "CPF inválido",
+         "Nu_CPF_Responsavel", "52998224725"},
+        {"novo cpf do representante e anunciado e guardado", [](frmDadRepre& j) { return j.tdbmCPF[0]; },
+         "52998224725", false, "CPF do representante", "Nu_CPF_Representante", "52998224725"},
+        {"novo cpf do responsavel sem mensagem", [](frmDadRepre& j) { return j.tdbmCPF[1]; }, "11144477735", true,
+         "", "Nu_CPF_Responsavel", "11144477735"},
+        {"cpf em branco", [](frmDadRepre& j) { return j.tdbmCPF[1]; }, "", true, "", "Nu_CPF_Responsavel", ""},
+        {"uf do crc em minusculas", [](frmDadRepre& j) { return j.TDBMUF_CRC_Responsavel; }, "rj", true, "",
+         "Co_UF_CRC_Responsavel", "RJ"},
+        {"uf inexistente", [](frmDadRepre& j) { return j.TDBMUF_CRC_Responsavel; }, "XX", false, "UF inválida",
+         "Co_UF_CRC_Responsavel", "SP"},
+        {"telefone so aceita digitos", [](frmDadRepre& j) { return j.TDBTTel[0]; }, "12a-34", true, "",
+         "Nu_Telefone_Representante", "1234"},
+        {"nome", [](frmDadRepre& j) { return j.TDBTNome[1]; }, "FULANO", true, "", "No_Responsavel", "FULANO"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        janela = std::make_unique<frmDadRepre>();
+        janela->show();
+        tela.caixas.clear();
+        QLineEdit* campo = c.campo(*janela);
+        EXPECT_EQ(Digita(campo, c.digitado), c.sai);
+        if (c.mensagem.isEmpty()) {
+            EXPECT_TRUE(tela.caixas.isEmpty());
+        } else {
+            ASSERT_EQ(tela.caixas.size(), 1);
+            EXPECT_TRUE(tela.caixas[0].texto.contains(c.mensagem)) << tela.caixas[0].texto.toStdString();
+        }
+        EXPECT_EQ(Guardado(c.coluna), c.guardado);
+        Banco_Dados.Execute("Update REPRESENTANTE_RESPONSAVEL Set Nu_CPF_Representante = '11144477735', "
+                            "Nu_CPF_Responsavel = '52998224725', Co_UF_CRC_Responsavel = 'SP' Where In_Declaracao = ?",
+                            {id});
+    }
+}
+
+TEST_F(FichaRepresentante, NovoCpfDoRepresentanteSaiNaSegundaTentativa) {
+    EXPECT_FALSE(Digita(janela->tdbmCPF[0], "52998224725"));
+    EXPECT_TRUE(janela->Sai_Campo(janela->tdbmCPF[0]));
+    EXPECT_EQ(tela.caixas.size(), 1);
+    EXPECT_EQ(Guardado("Nu_CPF_Representante"), "52998224725");
+}
+
+TEST_F(FichaRepresentante, FecharComUfInvalidaGuardaAUltimaValida) {
+    janela->TDBMUF_CRC_Responsavel->setText("ZZ");
+    janela->close();
+    EXPECT_TRUE(tela.caixas.isEmpty());
+    EXPECT_EQ(Guardado("Co_UF_CRC_Responsavel"), "SP");
+}
+
+TEST_F(FichaRepresentante, RegistradaParaODespachante) {
+    Registra_Janelas_Gerais();
+    ASSERT_TRUE(Registro().fichas.count("frmDadRepre"));
+    std::unique_ptr<QWidget> w(Registro().fichas["frmDadRepre"]());
+    EXPECT_TRUE(qobject_cast<frmDadRepre*>(w.get()));
+    EXPECT_TRUE(static_cast<bool>(Ano_Anterior.Localiza_DeclaracaoAnterior));
+}
+
+} // namespace

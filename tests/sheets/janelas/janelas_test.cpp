@@ -1,0 +1,297 @@
+// The sheet windows driven offscreen with real key events: typing into cells of each
+// capture type, the cursor over input cells only, a refused cell, a typed value kept
+// over its formula, saving on leaving, and a bound list row added, changed, refused
+// and deleted with its total.
+
+#include "sheets/engine/motor_teste.h"
+
+#include "data/banco_dados.h"
+#include "data/caches.h"
+#include "sheets/janelas/adaptador_grade.h"
+#include "sheets/janelas/frmGenerico.h"
+#include "sheets/janelas/frmGenericoBound.h"
+#include "shell/grade.h"
+#include "shell/mensagens.h"
+#include "shell/navegacao.h"
+#include "shell/registros.h"
+
+#include <QAbstractItemModelTester>
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+QStringList Chaves() { return {"In_Declaracao", "In_Ficha", "In_Trimestre", "In_Coluna"}; }
+
+class JanelaFicha : public MotorTeste {
+protected:
+    void SetUp() override {
+        MotorTeste::SetUp();
+        AnoCalendarioAtual = QStringLiteral("2008");
+        Define({{"04A", "PJ_T04", Chaves(),
+                 {{0, {}},
+                  {1, {"E", "E"}},
+                  {2, {"E", "E"}},
+                  {3, {"C 01-02", "C 01-02"}},
+                  {4, {"CE 01", "CE 01"}},
+                  {11, {"E", "E"}, 5}}}});
+        Abre(PerfilTeste{});
+        Ficha_Corrente = QStringLiteral("04A");
+        janela = std::make_unique<frmGenerico>(2);
+        janela->resize(900, 500);
+        janela->show();
+        janela->activateWindow();
+        // Focus changes (a cell left for another) need the window active.
+        ASSERT_TRUE(QTest::qWaitForWindowActive(janela.get()));
+        tela.textos.clear();
+    }
+    void TearDown() override {
+        janela.reset();
+        MotorTeste::TearDown();
+    }
+    int Linha(int item) const { return Ind_Linhas[item]; }
+    QWidget* Foco() const { return janela->focusWidget() ? janela->focusWidget() : janela->Grade().Divisao(1); }
+    // Puts the cursor on the line of the item in grid column 2 and types the keys.
+    void Digita(int item, const QString& teclas) {
+        janela->Grade().SetCurrentCell(Linha(item), 2);
+        janela->Grade().Divisao(1)->setFocus();
+        for (const QChar c : teclas)
+            QTest::keyClick(Foco(), c.toLatin1());
+    }
+    void Enter() { QTest::keyClick(Foco(), Qt::Key_Return); }
+    QString Exibido(int item, int coluna = 2) {
+        ModeloMatriz& m = janela->Grade().Matriz();
+        return m.data(m.index(Linha(item), coluna), Qt::DisplayRole).toString();
+    }
+    std::unique_ptr<frmGenerico> janela;
+};
+
+TEST_F(JanelaFicha, ModeloPassaNoTesteDeModelos) {
+    QAbstractItemModelTester tester(&janela->Grade().Matriz(), QAbstractItemModelTester::FailureReportingMode::Warning);
+    Digita(1, QStringLiteral("12"));
+    Enter();
+    EXPECT_EQ(janela->objectName(), QStringLiteral("frmGenericoDuasColunas"));
+    EXPECT_EQ(janela->property("ContextoAjuda").toInt(), Contexto_Ajuda);
+}
+
+TEST_F(JanelaFicha, DigitacaoPorTipoDeCaptacao) {
+    struct Caso {
+        int item;           // line: 1 and 2 input, 4 calculated open to typing
+        const char* teclas;
+        const char* exibido; // cell text afterwards
+        const char* guardado; // value matrix afterwards
+    };
+    const Caso casos[] = {
+        {1, "1500,5", "1.500,50", "1500,5"},
+        {1, ",5", "0,50", "0,5"},
+        {1, ".25", "0,25", "0,25"},
+        {1, "12a3", "123,00", "123"},
+        {1, "1234567890123", "123.456.789.012,00", "123456789012"},
+        {2, "0", "0,00", "0"},
+        {4, "777", "777,00", "777"},
+    };
+    for (const Caso& c : casos) {
+        Digita(c.item, QString::fromLatin1(c.teclas));
+        Enter();
+        EXPECT_EQ(Exibido(c.item), QString::fromUtf8(c.exibido)) << c.item << " " << c.teclas;
+        EXPECT_EQ(Matriz_Ficha(Linha(c.item), 2).trimmed(), QString::fromLatin1(c.guardado)) << c.item << " " << c.teclas;
+    }
+    EXPECT_TRUE(tela.textos.isEmpty()) << tela.textos.join('|').toStdString();
+    // The calculated line 3 (01 - 02) takes no cursor: it moves on to the next input
+    // line, and the line keeps its computed value.
+    janela->Grade().SetCurrentCell(Linha(3), 2);
+    EXPECT_EQ(janela->Grade().Bookmark(), Linha(11));
+    EXPECT_EQ(Exibido(3), QStringLiteral("123.456.789.012,00"));
+}
+
+TEST_F(JanelaFicha, EnterPercorreSoCelulasDeEntrada) {
+    janela->Grade().SetCurrentCell(Linha(1), 2);
+    janela->Grade().Divisao(1)->setFocus();
+    QList<int> visitadas;
+    for (int i = 0; i < 6; ++i) {
+        Enter();
+        visitadas << janela->Grade().Bookmark() * 10 + janela->Grade().Col();
+    }
+    for (int v : visitadas) {
+        const int linha = v / 10, coluna = v % 10;
+        const int cap = Tab_Linhas[linha].slot[coluna % 2 == 0 ? 0 : 1].captacao;
+        EXPECT_TRUE(cap == CapEntrada || cap == CapCalculadaEditavel || cap == CapTransportadaEditavel)
+            << "linha " << linha << " coluna " << coluna;
+    }
+    // The cursor ran down column 2 and went on to the next value column.
+    EXPECT_EQ(visitadas.first(), Linha(2) * 10 + 2);
+    EXPECT_TRUE(std::any_of(visitadas.begin(), visitadas.end(), [](int v) { return v % 10 == 3; }));
+}
+
+TEST_F(JanelaFicha, ValorDigitadoSobreFormulaResisteAoRecalculo) {
+    Digita(1, QStringLiteral("100"));
+    Enter();
+    ASSERT_EQ(Exibido(4), QStringLiteral("100,00")); // 04 = 01
+    Digita(4, QStringLiteral("777"));
+    Enter();
+    // Line 2 changes line 3 (01 - 02) but not line 4: the typed value stays.
+    Digita(2, QStringLiteral("10"));
+    Enter();
+    EXPECT_EQ(Matriz_Ficha(Linha(4), 2), QStringLiteral("777"));
+    EXPECT_EQ(Exibido(4), QStringLiteral("777,00"));
+    EXPECT_EQ(Exibido(3), QStringLiteral("90,00"));
+    // A new value of line 1 changes the computed value: it replaces the typed one.
+    Digita(1, QStringLiteral("5"));
+    Enter();
+    EXPECT_EQ(Exibido(4), QStringLiteral("5,00"));
+    EXPECT_EQ(Le_Cache_Transporte(QStringLiteral("04A"), 4, Obtem_Trimestre_Coluna(2), 1).toDouble(), 5.0);
+}
+
+TEST_F(JanelaFicha, CelulaRecusadaVoltaAoValorAntigo) {
+    Digita(11, QStringLiteral("0101"));
+    Enter();
+    ASSERT_EQ(Matriz_Ficha(Linha(11), 2), QStringLiteral("0101"));
+    // 31 February: refused by Enter and by leaving the cell with the mouse alike
+    Digita(11, QStringLiteral("3102"));
+    Enter();
+    ASSERT_EQ(tela.textos.size(), 1);
+    EXPECT_EQ(tela.textos[0], Compoe_Mensagem(QStringLiteral("000030")));
+    EXPECT_TRUE(janela->Adaptador().EditActive());
+    EXPECT_EQ(janela->Adaptador().Text(), QStringLiteral("0101"));
+    QTest::keyClick(Foco(), Qt::Key_Escape);
+    Digita(11, QStringLiteral("3102"));
+    janela->Grade().Divisao(0)->setFocus(); // the focus leaves the editor
+    QApplication::processEvents();
+    EXPECT_EQ(Matriz_Ficha(Linha(11), 2), QStringLiteral("0101"));
+    QLineEdit* editor = nullptr;
+    for (QLineEdit* e : janela->Grade().Divisao(1)->viewport()->findChildren<QLineEdit*>())
+        if (e->isVisible())
+            editor = e;
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->text(), QStringLiteral("0101"));
+}
+
+TEST_F(JanelaFicha, FecharGravaEPlanilhaInteiraVoltaDoBanco) {
+    Digita(1, QStringLiteral("1500,5"));
+    Enter();
+    Digita(2, QStringLiteral("500"));
+    Enter();
+    Digita(11, QStringLiteral("1503"));
+    janela->Grade().SetCurrentCell(Linha(1), 3);
+    janela->Grade().Divisao(1)->setFocus();
+    for (const char c : {'2', '0'})
+        QTest::keyClick(Foco(), c);
+    // Still in edit when the window closes: what was typed is saved too.
+    janela->close();
+    const int t = Obtem_Trimestre_Coluna(2);
+    EXPECT_DOUBLE_EQ(Le(QStringLiteral("04A"), t, 1, 1).toDouble(), 1500.5);
+    EXPECT_DOUBLE_EQ(Le(QStringLiteral("04A"), t, 1, 2).toDouble(), 500);
+    EXPECT_DOUBLE_EQ(Le(QStringLiteral("04A"), t, 1, 3).toDouble(), 1000.5);
+    EXPECT_DOUBLE_EQ(Le(QStringLiteral("04A"), t, 2, 1).toDouble(), 20);
+    EXPECT_DOUBLE_EQ(Le(QStringLiteral("04A"), t, 2, 3).toDouble(), 20);
+    EXPECT_EQ(Le(QStringLiteral("04A"), t, 1, 11).toString().trimmed(), QStringLiteral("1503"));
+}
+
+// Answers Yes or No to questions.
+class TelaSN : public TelaRegistro {
+public:
+    int resposta = vbYes;
+    int Caixa(const QString& t, int e, const QString& c) override {
+        TelaRegistro::Caixa(t, e, c);
+        return (e & 7) == vbYesNo ? resposta : vbOK;
+    }
+};
+
+class JanelaLista : public MotorTeste {
+protected:
+    void SetUp() override {
+        MotorTeste::SetUp();
+        Carrega_Tab_Fichas();
+        DefineTela(&telaSN);
+        Abre(PerfilTeste{});
+        Banco_Dados.Execute(QStringLiteral("Insert Into IPI_ESTABELECIMENTOS (In_Declaracao) Values (?)"),
+                            {Declaracao_Atual.In_Declaracao});
+        Estabelecimento_Atual.In_Seq_Estabelecimento =
+            Banco_Dados.Valor(QStringLiteral("Select max(In_Seq_Estabelecimento) from IPI_ESTABELECIMENTOS")).toInt();
+        Ficha_Corrente = QStringLiteral("23");
+        janela = std::make_unique<frmGenericoBound>();
+        janela->resize(1000, 500);
+        janela->show();
+        janela->activateWindow();
+        // Focus changes (a cell left for another) need the window active.
+        ASSERT_TRUE(QTest::qWaitForWindowActive(janela.get()));
+    }
+    void TearDown() override {
+        janela.reset();
+        DefineTela(nullptr);
+        MotorTeste::TearDown();
+    }
+    QTableView* g() { return janela->Grade(); }
+    QWidget* Foco() { return janela->focusWidget() ? janela->focusWidget() : g(); }
+    // Types into a cell and ends the edit with Tab.
+    void Digita(int linha, int coluna, const QString& teclas) {
+        g()->setFocus();
+        g()->setCurrentIndex(g()->model()->index(linha, coluna));
+        for (const QChar c : teclas)
+            QTest::keyClick(Foco(), c.toLatin1());
+        QTest::keyClick(Foco(), Qt::Key_Tab);
+    }
+    QList<QVariantList> Linhas() {
+        QList<QVariantList> r;
+        db::Recordset rs = Banco_Dados.OpenRecordset(
+            QStringLiteral("Select N, Nu_CNPJ_CPF, Va_Remet_Desti_Mercad_Insumos from "
+                           "IPI_REMETENTE_DESTINATARIO_MERC_INS Order By N"),
+            db::dbOpenSnapshot);
+        for (; !rs.Eof(); rs.MoveNext())
+            r << QVariantList{rs.Valor(0), rs.Valor(1), rs.Valor(2)};
+        return r;
+    }
+    TelaSN telaSN;
+    std::unique_ptr<frmGenericoBound> janela;
+};
+
+TEST_F(JanelaLista, LinhaIncluidaAlteradaRecusadaEExcluidaComTotal) {
+    QAbstractItemModelTester tester(g()->model(), QAbstractItemModelTester::FailureReportingMode::Warning);
+    // 4 CNPJ/CPF, 5 amount
+    Digita(0, 4, QStringLiteral("11222333000181"));
+    Digita(0, 5, QStringLiteral("100,5"));
+    g()->setCurrentIndex(g()->model()->index(1, 4)); // leaving the row writes it
+    Digita(1, 5, QStringLiteral(",25"));
+    EXPECT_TRUE(janela->EncerraLinha());
+    auto rows = Linhas();
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0][1], QVariant("11222333000181"));
+    EXPECT_DOUBLE_EQ(rows[0][2].toDouble(), 100.5);
+    EXPECT_DOUBLE_EQ(rows[1][2].toDouble(), 0.25);
+    EXPECT_EQ(janela->Total(), QStringLiteral("100,75"));
+
+    // changed
+    Digita(0, 5, QStringLiteral("50"));
+    EXPECT_TRUE(janela->EncerraLinha());
+    EXPECT_EQ(janela->Total(), QStringLiteral("50,25"));
+    // refused: a CNPJ with wrong check digits keeps the cell in edit with its message
+    telaSN.textos.clear();
+    Digita(0, 4, QStringLiteral("11222333000182"));
+    ASSERT_EQ(telaSN.textos.size(), 1);
+    EXPECT_EQ(telaSN.textos[0], Compoe_Mensagem(QStringLiteral("230020")));
+    QTest::keyClick(Foco(), Qt::Key_Escape);
+    EXPECT_EQ(Linhas()[0][1], QVariant("11222333000181"));
+
+    // deleted after the question, the total follows
+    g()->setCurrentIndex(g()->model()->index(0, 5));
+    janela->findChild<QPushButton*>(QStringLiteral("CmdExcluir"))->click();
+    rows = Linhas();
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0][0].toInt(), 1);
+    EXPECT_EQ(janela->Total(), QStringLiteral("0,25"));
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
