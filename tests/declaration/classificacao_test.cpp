@@ -122,12 +122,13 @@ TEST_P(Ok, ClassificaEAge) {
                       "FULANO");
         }
     }
-    if (c.recalculos == QList<bool>{false})
+    if (c.recalculos == QList<bool>{false}) {
         EXPECT_TRUE(Recalculando_Declaracao);
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(Casos, Ok, ::testing::ValuesIn(Casos), [](const auto& info) {
-    std::string n = info.param.caso;
+INSTANTIATE_TEST_SUITE_P(Casos, Ok, ::testing::ValuesIn(Casos), [](const auto& caso) {
+    std::string n = caso.param.caso;
     for (char& ch : n)
         if (!isalnum(static_cast<unsigned char>(ch)))
             ch = '_';

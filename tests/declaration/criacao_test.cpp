@@ -107,7 +107,7 @@ TEST_P(Criacao, LinhasEmBrancoDasFichasDaDeclaracao) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Tipos, Criacao, ::testing::ValuesIn(Casos),
-                         [](const auto& info) { return std::string(info.param.caso); });
+                         [](const auto& caso) { return std::string(caso.param.caso); });
 
 // Sheets that the rules name by their periods: an annual sheet of a quarterly table
 // in an annual declaration sits at quarter 4 only; the monthly estimate of a

@@ -124,8 +124,9 @@ TEST_P(Migracao, FichasMantidasEReiniciadas) {
     }
     for (const FichaDeclaracao& f : listas(Fichas_Da_Declaracao()))
         EXPECT_EQ(itens(f, nova), c.listas.value(f.ficha, itensOrigem.value(f.ficha))) << f.ficha.toStdString();
-    if (itensOrigem.contains(QStringLiteral("53")))
+    if (itensOrigem.contains(QStringLiteral("53"))) {
         EXPECT_EQ(Linhas(QStringLiteral("PJ_DADOS_SUCESSORAS"), nova), 2) << "the successor companies go along";
+    }
     EXPECT_EQ(Banco_Dados.Valor(QStringLiteral("Select Va_Result_Patrimonial || '/' || Va_Total from "
                                                "PJ_COLIGADAS_CONTROLADAS Where In_Declaracao = ?"), {nova}).toString(),
               c.resultadoPatrimonialZerado ? "0.0/5.0" : "99.0/5.0");
@@ -154,8 +155,8 @@ TEST_P(Migracao, FichasMantidasEReiniciadas) {
               0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Casos, Migracao, ::testing::ValuesIn(Casos), [](const auto& info) {
-    std::string n = info.param.caso;
+INSTANTIATE_TEST_SUITE_P(Casos, Migracao, ::testing::ValuesIn(Casos), [](const auto& caso) {
+    std::string n = caso.param.caso;
     for (char& ch : n)
         if (!isalnum(static_cast<unsigned char>(ch)))
             ch = '_';

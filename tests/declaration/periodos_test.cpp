@@ -90,8 +90,8 @@ TEST_P(Periodos, FlagsDoPeriodo) {
     EXPECT_EQ(d.In_Meses_Apuracao_IR_CSLL.texto(), "000000000000");
 }
 
-INSTANTIATE_TEST_SUITE_P(Casos, Periodos, ::testing::ValuesIn(Casos), [](const auto& info) {
-    return QString::fromUtf8(info.param.caso).replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]")),
+INSTANTIATE_TEST_SUITE_P(Casos, Periodos, ::testing::ValuesIn(Casos), [](const auto& caso) {
+    return QString::fromUtf8(caso.param.caso).replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]")),
                                                       QStringLiteral("_")).toStdString();
 });
 
