@@ -35,6 +35,16 @@ QString CampoMascara::Value() const {
 
 void CampoMascara::SetValue(const QString& valor) { setText(valor); }
 
+void CampoMascara::mousePressEvent(QMouseEvent* evento) {
+    QLineEdit::mousePressEvent(evento);
+    if (inputMask().isEmpty())
+        return;
+    // The first place still blank: literals are never blank, typed digits never are.
+    const int vazio = displayText().indexOf(QLatin1Char(' '));
+    if (vazio >= 0 && cursorPosition() > vazio && !hasSelectedText())
+        setCursorPosition(vazio);
+}
+
 CampoTexto::CampoTexto(const QString& classe, int tamanho, QWidget* pai) : QLineEdit(pai) {
     if (tamanho > 0)
         setMaxLength(tamanho);

@@ -20,6 +20,11 @@ class CampoMascara : public QLineEdit {
     QString Value() const;
     void SetValue(const QString& valor);
 
+  protected:
+    // A click past what has been typed puts the caret after the last character typed,
+    // so the digits that follow are not lost against the end of the mask.
+    void mousePressEvent(QMouseEvent* evento) override;
+
   private:
     QString formato_;
 };

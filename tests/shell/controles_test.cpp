@@ -89,6 +89,24 @@ TEST(CamposDeEntrada, MascaraDeCpfECnpj) {
     EXPECT_EQ(campo.Value(), QStringLiteral("12345678909"));
 }
 
+TEST(CamposDeEntrada, CliqueAlemDoDigitadoNaoPerdeDigitos) {
+    QWidget janela;
+    auto* campo = new CampoMascara(&janela);
+    campo->SetFormat(QStringLiteral("99\\/99"));
+    campo->resize(200, 24);
+    janela.show();
+    // A click at the far end of an empty field, then the digits of a day and month.
+    QTest::mouseClick(campo, Qt::LeftButton, {}, QPoint(190, 12));
+    QTest::keyClicks(campo, QStringLiteral("0101"));
+    EXPECT_EQ(campo->displayText(), QStringLiteral("01/01"));
+    // Half typed: a click at the end goes on after the typed part.
+    campo->clear();
+    QTest::keyClicks(campo, QStringLiteral("3"));
+    QTest::mouseClick(campo, Qt::LeftButton, {}, QPoint(190, 12));
+    QTest::keyClicks(campo, QStringLiteral("112"));
+    EXPECT_EQ(campo->Value(), QStringLiteral("3112"));
+}
+
 TEST(CamposDeEntrada, NumeroFormataAoSair) {
     QWidget janela;
     auto* numero = new CampoNumero(2, false, &janela);
