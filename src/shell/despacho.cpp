@@ -36,13 +36,28 @@ void ArvoresPastas::Relata_Erro(int numero, const QString& descricao) {
                       vbCritical + vbOKOnly, Titulo_Aplicativo);
 }
 
+namespace {
+
+// A window that takes the focus hands it to its active control, the one that last had
+// it inside the window (the grid of a sheet window), as a form does; the window itself
+// when it has none.
+void Foca_Controle_Ativo(QWidget* janela) {
+    QWidget* controle = janela->focusWidget();
+    if (controle && controle != janela && janela->isAncestorOf(controle))
+        controle->setFocus(Qt::OtherFocusReason);
+    else
+        janela->setFocus();
+}
+
+} // namespace
+
 void ArvoresPastas::Foca_Janela_Frm() {
     for (QWidget* janela : principal_->Janelas_Filhas()) {
         if (!janela->objectName().toUpper().startsWith(QLatin1String("FRM")))
             continue;
         if (auto* moldura = qobject_cast<QMdiSubWindow*>(janela->parentWidget()))
             principal_->Area()->setActiveSubWindow(moldura);
-        janela->setFocus();
+        Foca_Controle_Ativo(janela);
         return;
     }
 }
@@ -53,7 +68,7 @@ void ArvoresPastas::Foca_Unica_Filha() {
         return;
     if (auto* moldura = qobject_cast<QMdiSubWindow*>(filhas.first()->parentWidget()))
         principal_->Area()->setActiveSubWindow(moldura);
-    filhas.first()->setFocus();
+    Foca_Controle_Ativo(filhas.first());
 }
 
 void ArvoresPastas::Mostra_Janela_Ficha() {

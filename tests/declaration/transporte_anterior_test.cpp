@@ -279,19 +279,19 @@ TEST_F(TransporteAnterior, MunicipioSoComAPastaDevolvida) {
     Instala();
     Declara({.tag = "M"});
     const qint32 id = Cria(Escolhas(CNPJ_A, "1", "1", "1"));
-    const QString pasta = Localiza_DeclaracaoAnterior(CNPJ_A);
-    ASSERT_EQ(pasta, QDir::cleanPath(anterior));
+    const QString achada = Localiza_DeclaracaoAnterior(CNPJ_A);
+    ASSERT_EQ(achada, QDir::cleanPath(anterior));
 
-    Recupera_DadosCadastrais(id, pasta + "/");
+    Recupera_DadosCadastrais(id, achada + "/");
     const QVariantMap d = Linha("DECLARACAO", id);
     EXPECT_EQ(d.value("Co_Municipio").toString(), "");
     EXPECT_EQ(d.value("No_Logradouro").toString(), "RUA M");
 
     // The empty text and another folder leave the database open.
     Fecha_BancoAnterior(QString());
-    Fecha_BancoAnterior(pasta.toUpper());
+    Fecha_BancoAnterior(achada.toUpper());
     EXPECT_TRUE(BancoAnterior_Aberto());
-    Fecha_BancoAnterior(pasta);
+    Fecha_BancoAnterior(achada);
     EXPECT_FALSE(BancoAnterior_Aberto());
 }
 

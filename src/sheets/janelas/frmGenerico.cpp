@@ -83,9 +83,13 @@ frmGenerico::frmGenerico(int colunasPorPeriodo, QWidget* pai)
         InstalaEsc(grade_->Divisao(split)->viewport());
     // Leaving the window for another control of the main window saves the sheet (a
     // message box is a window of its own and does not count).
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* antes, QWidget* agora) {
-        if (antes && agora && isAncestorOf(antes) && !isAncestorOf(agora) && agora->window() == window() &&
-            !Executando_Tarefa)
+    // The widget that lost the focus may already be gone (a folder opened by the focus
+    // itself unloads the sheet window it was in), so only the new one is looked at:
+    // whether the focus was inside is remembered from the previous change.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* agora) {
+        const bool estava = focoDentro_;
+        focoDentro_ = agora && isAncestorOf(agora);
+        if (estava && agora && !focoDentro_ && agora->window() == window() && !Executando_Tarefa)
             Grava();
     });
     Aberta = this;

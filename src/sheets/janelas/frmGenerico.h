@@ -43,6 +43,7 @@ protected:
     bool primeiraPintura_ = true;
     bool rolando_ = false;
     bool gravada_ = false;
+    bool focoDentro_ = false; // the focus is on a control of this window
 };
 
 // The sheet window now open (at most one at a time), or none.

@@ -14,6 +14,7 @@
 #include <QButtonGroup>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -61,6 +62,9 @@ frmGenericoEstimativa::frmGenericoEstimativa(QWidget* pai) : frmGenerico(1, pai)
         connect(opcao_[i], &QRadioButton::clicked, this, [this, i] { MudaBase(i); });
     }
     opcao_[0]->setChecked(true);
+    // The grid's own Alt keys come before the options' mnemonics (which would choose).
+    for (int split : {0, 1})
+        grade_->Divisao(split)->installEventFilter(this);
     auto* leiaute = static_cast<QVBoxLayout*>(layout());
     leiaute->insertWidget(1, lblForma);
     leiaute->insertWidget(2, opcao_[0]);
@@ -160,7 +164,40 @@ void frmGenericoEstimativa::VoltaParaGrade() {
     grade_->Divisao(1)->setFocus();
 }
 
+bool frmGenericoEstimativa::AtalhoDaGrade(QObject* objeto, QEvent* evento) {
+    if (evento->type() != QEvent::ShortcutOverride && evento->type() != QEvent::KeyPress)
+        return false;
+    auto* w = qobject_cast<QWidget*>(objeto);
+    if (!w || !grade_->isAncestorOf(w))
+        return false;
+    auto* k = static_cast<QKeyEvent*>(evento);
+    if ((k->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::ShiftModifier)) != Qt::AltModifier ||
+        (k->key() != Qt::Key_R && k->key() != Qt::Key_B && k->key() != Qt::Key_I))
+        return false;
+    if (evento->type() == QEvent::ShortcutOverride) {
+        // Taken as a key of the grid, not as a mnemonic.
+        k->accept();
+        return true;
+    }
+    const int mes = Obtem_Mes_Coluna(grade_->Col(), Ficha_Corrente);
+    const int indice = mes >= 1 && mes <= 12 && Forma_Calc_Mes[mes] == QLatin1String("1") ? 1 : 0;
+    if (opcao_[indice]->isEnabled()) {
+        grade_->SetMarqueeStyle(1, 5);
+        opcao_[indice]->setFocus(Qt::ShortcutFocusReason);
+    }
+    return true;
+}
+
 bool frmGenericoEstimativa::eventFilter(QObject* objeto, QEvent* evento) {
+    // A cell editor of the grid takes the same Alt keys.
+    if (evento->type() == QEvent::ChildPolished)
+        if (auto* e = qobject_cast<QLineEdit*>(static_cast<QChildEvent*>(evento)->child()))
+            if (grade_->isAncestorOf(e)) {
+                e->removeEventFilter(this);
+                e->installEventFilter(this);
+            }
+    if (AtalhoDaGrade(objeto, evento))
+        return true;
     if ((objeto == opcao_[0] || objeto == opcao_[1]) && evento->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(evento);
         if (k->key() >= Qt::Key_F2 && k->key() <= Qt::Key_F12)

@@ -25,6 +25,9 @@ private:
     void MudaBase(int indice);
     void AplicaRegras();
     void VoltaParaGrade();
+    // Alt+R, Alt+B and Alt+I typed in the grid: the focus goes to the option that shows
+    // the basis of the current column's month; nothing is chosen.
+    bool AtalhoDaGrade(QObject* objeto, QEvent* evento);
 
     QRadioButton* opcao_[2];
     bool ignoraClique_ = false;

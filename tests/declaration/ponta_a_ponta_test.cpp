@@ -1,0 +1,282 @@
+// A new user's first day, offscreen, end to end: the program starts over a fresh
+// database, a declaration is created through the "Nova" window, the company's name and
+// phone go into sheet 02, a value is typed into a generic sheet, the declaration and the
+// program are closed; a second start opens the declaration and finds all as it was.
+
+#include "data/banco_dados.h"
+#include "data/caches.h"
+#include "declaration/frmDadPJ.h"
+#include "declaration/janelas.h"
+#include <QDialog>
+#include "declaration/janelas_gerais.h"
+#include "sheets/engine/motor.h"
+#include "sheets/janelas/frmGenerico.h"
+#include "sheets/janelas/registro_fichas.h"
+#include "shell/MDIVorn.h"
+#include "shell/controles.h"
+#include "shell/frmAbertura.h"
+#include "shell/grade.h"
+#include "shell/inicio.h"
+#include "shell/registro_janelas.h"
+#include "shell/registros.h"
+#include "shell/duplos.h"
+#include "support/banco_teste.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+template <typename T> T* Filho(QWidget* w, const char* nome) {
+    T* f = w ? w->findChild<T*>(QLatin1String(nome)) : nullptr;
+    EXPECT_NE(f, nullptr) << nome;
+    return f;
+}
+
+// Types into a field as the keyboard does and leaves it with Tab.
+void Digita(QWidget* janela, const char* campo, const QString& texto) {
+    auto* c = Filho<QLineEdit>(janela, campo);
+    if (!c)
+        return;
+    c->setFocus();
+    QTest::keyClicks(c, texto);
+    QTest::keyClick(c, Qt::Key_Tab);
+}
+
+void Escolhe(QWidget* janela, const char* combo, const QString& codigo) {
+    auto* c = Filho<QComboBox>(janela, combo);
+    if (!c)
+        return;
+    const int i = c->findData(codigo);
+    ASSERT_GE(i, 0) << combo << " " << codigo.toStdString();
+    c->setCurrentIndex(i);
+}
+
+// Runs the step on the modal window as soon as it shows.
+void NaJanelaModal(std::function<void(QWidget*)> passo) {
+    QTimer::singleShot(0, [passo] {
+        QWidget* modal = QApplication::activeModalWidget();
+        ASSERT_NE(modal, nullptr);
+        // Keys move the focus, and leave fields, in the active window only.
+        modal->activateWindow();
+        EXPECT_TRUE(QTest::qWaitFor([modal] { return QApplication::activeWindow() == modal; }));
+        passo(modal);
+    });
+}
+
+class PontaAPonta : public ::testing::Test {
+protected:
+    void SetUp() override {
+        pastaOriginal_ = QDir::currentPath();
+        DefineTela(&tela);
+        QFile ajuda(pasta.arquivo(QStringLiteral("VORN2009V21.chm")));
+        ASSERT_TRUE(ajuda.open(QIODevice::WriteOnly));
+        Registro() = RegistroJanelas();
+        Registra_Janelas_Fichas();
+        Registra_Janelas_Declaracao();
+        Registra_Janelas_Gerais();
+    }
+    void TearDown() override {
+        if (principal)
+            principal->close();
+        Registro() = RegistroJanelas();
+        Banco_Dados.Close();
+        Area_Trabalho = db::AreaTrabalho();
+        Libera_Instancia();
+        DefineTela(nullptr);
+        QDir::setCurrent(pastaOriginal_);
+    }
+
+    // Starts the program over the folder as its launch does; the main window once loaded.
+    MDIVorn* Inicia() {
+        frmAbertura abertura(ambiente, pasta.caminho());
+        abertura.show();
+        MDIVorn* pronta = nullptr;
+        QObject::connect(&abertura, &frmAbertura::PrincipalPronta, [&](MDIVorn* p) {
+            pronta = p;
+            QCoreApplication::exit(0);
+        });
+        QTimer limite;
+        limite.setSingleShot(true);
+        QObject::connect(&limite, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+        limite.start(15000);
+        EXPECT_EQ(QCoreApplication::exec(), 0) << tela.Textos().join('|').toStdString();
+        return pronta;
+    }
+    // Closes the main window and lets the program end as it does at exit.
+    void Encerra() {
+        ASSERT_NE(principal, nullptr);
+        QPointer<MDIVorn> janela = principal;
+        principal->close();
+        QApplication::processEvents();
+        ASSERT_TRUE(janela.isNull() || !janela->isVisible());
+        principal = nullptr;
+        Banco_Dados.Close();
+        Area_Trabalho = db::AreaTrabalho();
+        Libera_Instancia();
+    }
+    // Opens the folder with its button and clicks the node of the sheet.
+    QWidget* AbreNo(int numeroPasta, const QString& ficha) {
+        // The main window is the active one again once a modal window has gone.
+        principal->activateWindow();
+        EXPECT_TRUE(QTest::qWaitFor([this] { return QApplication::activeWindow() == principal; }));
+        const QString comeco = QStringLiteral("- F") + ficha;
+        QTest::mouseClick(principal->cmdForms(numeroPasta), Qt::LeftButton);
+        QTreeWidget* arvore = principal->trvForms(numeroPasta);
+        const auto achados = arvore->findItems(comeco, Qt::MatchEndsWith | Qt::MatchRecursive);
+        QStringList nos;
+        for (QTreeWidgetItemIterator it(arvore); *it; ++it)
+            nos << (*it)->text(0);
+        EXPECT_FALSE(achados.isEmpty()) << comeco.toStdString() << ": " << nos.join('|').toStdString();
+        if (achados.isEmpty())
+            return nullptr;
+        arvore->scrollToItem(achados.first());
+        QTest::mouseClick(arvore->viewport(), Qt::LeftButton, {}, arvore->visualItemRect(achados.first()).center());
+        QApplication::processEvents();
+        return principal->Janela_Filha();
+    }
+    QString DaDeclaracao(const char* campo) {
+        return Banco_Dados
+            .Valor(QStringLiteral("Select %1 from DECLARACAO Where In_Declaracao = ?").arg(QLatin1String(campo)),
+                   {id})
+            .toString()
+            .trimmed();
+    }
+
+    teste::PastaPrograma pasta;
+    AmbienteFalso ambiente;
+    TelaGravada tela;
+    MDIVorn* principal = nullptr;
+    qint32 id = 0;
+
+private:
+    QString pastaOriginal_;
+};
+
+TEST_F(PontaAPonta, CriaPreencheFechaEReabre) {
+    principal = Inicia();
+    ASSERT_NE(principal, nullptr);
+    EXPECT_EQ(principal->Declaracoes(), 0);
+
+    // Nova
+    NaJanelaModal([](QWidget* nova) {
+        Digita(nova, "mskCNPJ", QStringLiteral("11222333000181"));
+        Digita(nova, "TDBMPerInicial", QStringLiteral("0101"));
+        Escolhe(nova, "cboFormaTributacao", QStringLiteral("1"));
+        Escolhe(nova, "cboQualificacao", QStringLiteral("1"));
+        Escolhe(nova, "cboApuracao", QStringLiteral("1"));
+        Filho<QRadioButton>(nova, "optPJSujeitaAliquota15_2")->click();
+        Filho<QRadioButton>(nova, "optRTT2")->click();
+        Filho<QCheckBox>(nova, "chkInformacoesEconomicas1")->click();
+        Filho<QCheckBox>(nova, "chkIPI")->click();
+        auto* ok = Filho<QPushButton>(nova, "cmdOK");
+        EXPECT_TRUE(ok->isEnabled());
+        if (!ok->isEnabled())
+            static_cast<QDialog*>(nova)->reject();
+        ok->click();
+    });
+    principal->Item(QStringLiteral("mnuNova_Decla"))->trigger();
+    id = Declaracao_Atual.In_Declaracao;
+    ASSERT_NE(id, 0) << tela.Textos().join('|').toStdString();
+    ASSERT_NE(principal->Janela_Filha(), nullptr);
+
+    // Sheet 02: the company's name and phone, each stored as its field is left.
+    QWidget* ficha02 = AbreNo(0, QStringLiteral("02"));
+    ASSERT_NE(ficha02, nullptr);
+    ASSERT_EQ(ficha02->objectName(), QStringLiteral("frmDadPJ"));
+    Digita(ficha02, "TDBTNome", QStringLiteral("PRIMEIRO DIA LTDA"));
+    Digita(ficha02, "TDBTTel", QStringLiteral("33334444"));
+    EXPECT_EQ(principal->lblRazao()->text().trimmed(), QStringLiteral("PRIMEIRO DIA LTDA"));
+
+    // A generic sheet: a value typed into its first input cell.
+    QWidget* w04 = AbreNo(1, QStringLiteral("04A"));
+    auto* ficha04 = qobject_cast<frmGenerico*>(w04);
+    ASSERT_NE(ficha04, nullptr) << (w04 ? w04->objectName().toStdString() : "nenhuma");
+    // The window's first paint put the cursor, and the focus, on the grid's value area.
+    ASSERT_EQ(QApplication::focusWidget(), ficha04->Grade().Divisao(1));
+    const int linha = ficha04->Grade().Bookmark(), coluna = ficha04->Grade().Col();
+    ASSERT_GE(linha, 0);
+    const int item = Tab_Linhas[linha].Nu_item;
+    const int trimestre = Obtem_Trimestre_Coluna(coluna);
+    const QString tabela = Dados_Ficha.No_Tabela;
+    for (const char c : {'1', '2', '3', '4', ',', '5'})
+        QTest::keyClick(QApplication::focusWidget(), c);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(Matriz_Ficha(linha, coluna), QStringLiteral("1234,5"));
+
+    // Fechar, then the program.
+    principal->Item(QStringLiteral("mnuFechar_Decla"))->trigger();
+    EXPECT_EQ(principal->Janela_Filha(), nullptr);
+    EXPECT_EQ(Declaracao_Atual.In_Declaracao, 0);
+    Encerra();
+
+    // What the database holds after the first day.
+    Banco_Dados = pasta.abre();
+    EXPECT_EQ(DaDeclaracao("No_Nome_Empresarial"), QStringLiteral("PRIMEIRO DIA LTDA"));
+    EXPECT_EQ(DaDeclaracao("Nu_Telefone"), QStringLiteral("33334444"));
+    const QString campoValor = QStringLiteral("Linha_%1").arg(item, 2, 10, QLatin1Char('0'));
+    EXPECT_DOUBLE_EQ(Banco_Dados
+                         .Valor(QStringLiteral("Select %1 from %2 Where In_Declaracao = ? And In_Trimestre = ? And "
+                                               "In_Ficha = '04A'")
+                                    .arg(campoValor, tabela),
+                                {id, trimestre})
+                         .toDouble(),
+                     1234.5);
+    Banco_Dados.Close();
+
+    // The second day: a new start, Abrir, and everything is back.
+    tela.caixas.clear();
+    principal = Inicia();
+    ASSERT_NE(principal, nullptr);
+    EXPECT_EQ(principal->Declaracoes(), 1);
+    NaJanelaModal([](QWidget* abrir) {
+        auto* grade = Filho<QTableView>(abrir, "grdAbrir");
+        ASSERT_EQ(grade->model()->rowCount(), 1);
+        grade->setCurrentIndex(grade->model()->index(0, 0));
+        Filho<QPushButton>(abrir, "cmdOk")->click();
+    });
+    principal->Item(QStringLiteral("mnuAbrir_Decla"))->trigger();
+    ASSERT_EQ(Declaracao_Atual.In_Declaracao, id);
+    EXPECT_EQ(principal->lblRazao()->text().trimmed(), QStringLiteral("PRIMEIRO DIA LTDA"));
+
+    ficha02 = AbreNo(0, QStringLiteral("02"));
+    ASSERT_NE(ficha02, nullptr);
+    EXPECT_EQ(Filho<QLineEdit>(ficha02, "TDBTNome")->text().trimmed(), QStringLiteral("PRIMEIRO DIA LTDA"));
+    EXPECT_EQ(Filho<QLineEdit>(ficha02, "TDBTTel")->text().remove(QRegularExpression(QStringLiteral("\\D"))),
+              QStringLiteral("33334444"));
+
+    ficha04 = qobject_cast<frmGenerico*>(AbreNo(1, QStringLiteral("04A")));
+    ASSERT_NE(ficha04, nullptr);
+    ModeloMatriz& m = ficha04->Grade().Matriz();
+    EXPECT_EQ(m.data(m.index(linha, coluna), Qt::DisplayRole).toString(), QStringLiteral("1.234,50"));
+    EXPECT_TRUE(tela.caixas.isEmpty()) << tela.Textos().join('|').toStdString();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,140 @@
+// The party lists of sheets 31 and 33 under fixture foreign-trade operations: rows typed
+// with real keys belong to the current operation only, the operation header shows its
+// lines, the numeric country code follows the country typed, no total cap applies, and
+// closing the window stores the number of parties in the operation.
+
+#include "sheets/engine/motor_teste.h"
+
+#include "data/banco_dados.h"
+#include "data/caches.h"
+#include "sheets/janelas/frmGenericoBound.h"
+#include "shell/navegacao.h"
+#include "shell/registros.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QTableView>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+class ListaOperacao : public MotorTeste {
+protected:
+    void SetUp() override {
+        MotorTeste::SetUp();
+        Carrega_Tab_Fichas();
+        Abre(PerfilTeste{});
+    }
+    void TearDown() override {
+        janela.reset();
+        Monta_Cabecalho_Operacao = nullptr;
+        Seq_Exportacao_Atual = Seq_Importacao_Atual = 0;
+        MotorTeste::TearDown();
+    }
+    qint32 Operacao(const QString& ficha) {
+        Banco_Dados.Execute(QStringLiteral("Insert Into TC_ENTRADAS_SAIDAS_EXTERIOR (In_Declaracao, In_Ficha, "
+                                           "Co_Tipo_Operacao, No_Descricao) Values (?, ?, '1', 'Operação')"),
+                            {Declaracao_Atual.In_Declaracao, ficha});
+        return Banco_Dados.Valor(QStringLiteral("Select max(In_Seq_Ent_Sai) from TC_ENTRADAS_SAIDAS_EXTERIOR")).toInt();
+    }
+    void AbreJanela(const QString& ficha) {
+        if (janela) {
+            janela->close();
+            janela.reset();
+        }
+        Ficha_Corrente = ficha;
+        janela = std::make_unique<frmGenericoBound>();
+        janela->resize(1100, 500);
+        janela->show();
+        janela->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(janela.get()));
+    }
+    QTableView* g() { return janela->Grade(); }
+    int Coluna(const char* campo) {
+        for (int c = 0; c < g()->model()->columnCount(); ++c)
+            if (janela->Lista().Colunas()[c].campo.compare(QLatin1String(campo), Qt::CaseInsensitive) == 0)
+                return c;
+        ADD_FAILURE() << campo;
+        return -1;
+    }
+    void Digita(int linha, const char* campo, const QString& teclas) {
+        g()->setFocus();
+        g()->setCurrentIndex(g()->model()->index(linha, Coluna(campo)));
+        for (const QChar c : teclas)
+            QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    int Quantidade(qint32 operacao) {
+        return Banco_Dados
+            .Valor(QStringLiteral("Select Qt_Remetentes_Destinatarios from TC_ENTRADAS_SAIDAS_EXTERIOR Where "
+                                  "In_Seq_Ent_Sai = ?"),
+                   {operacao})
+            .toInt();
+    }
+    std::unique_ptr<frmGenericoBound> janela;
+};
+
+TEST_F(ListaOperacao, PartesDaOperacaoContadasNaOperacaoAoFechar) {
+    struct Caso {
+        const char* ficha;
+        qint32* atual;
+    };
+    for (const Caso& c : {Caso{"31", &Seq_Exportacao_Atual}, Caso{"33", &Seq_Importacao_Atual}}) {
+        SCOPED_TRACE(c.ficha);
+        const QString operacaoFicha = QLatin1String(c.ficha) == QLatin1String("31") ? QStringLiteral("30")
+                                                                                   : QStringLiteral("32");
+        const qint32 outra = Operacao(operacaoFicha);
+        const qint32 esta = Operacao(operacaoFicha);
+        *c.atual = esta;
+        Monta_Cabecalho_Operacao = [](qint32 s) {
+            Cabecalho_Operacao = {QStringLiteral("Produto"), QStringLiteral("Tipo"), QStringLiteral("Valor"),
+                                  QStringLiteral("Descrição %1").arg(s), QStringLiteral("Nº de Ordem")};
+        };
+        AbreJanela(QString::fromLatin1(c.ficha));
+        EXPECT_EQ(janela->findChild<QLabel*>(QStringLiteral("ID_Picture"))->text(),
+                  QStringLiteral("Nº de Ordem\nTipo\nValor\nProduto\nDescrição %1").arg(esta));
+
+        // Two parties whose amounts add up past the sheets' total cap: no cap here.
+        Digita(0, "No_Empresa", QStringLiteral("ALFA"));
+        Digita(0, "Co_Pais", QStringLiteral("002"));
+        Digita(0, "Va_Operacao", QStringLiteral("600000000000"));
+        Digita(0, "In_Condicao_Pessoa", QStringLiteral("1"));
+        g()->setCurrentIndex(g()->model()->index(1, Coluna("No_Empresa")));
+        Digita(1, "No_Empresa", QStringLiteral("BETA"));
+        Digita(1, "Co_Pais", QStringLiteral("003"));
+        Digita(1, "Va_Operacao", QStringLiteral("600000000000"));
+        Digita(1, "In_Condicao_Pessoa", QStringLiteral("1"));
+        ASSERT_TRUE(janela->EncerraLinha()) << tela.textos.join('|').toStdString();
+        EXPECT_TRUE(janela->Total().isEmpty());
+        EXPECT_TRUE(tela.textos.isEmpty()) << tela.textos.join('|').toStdString();
+
+        db::Recordset rs = Banco_Dados.OpenRecordset(
+            QStringLiteral("Select In_Seq_Ent_Sai, In_Ficha, No_Empresa, Co_Pais, Co_Pais_N, Va_Operacao, N from "
+                           "TC_REMETENTES_DESTINATARIO_DIVISAS Where In_Ficha = ? Order By No_Empresa"),
+            db::dbOpenSnapshot, {QString::fromLatin1(c.ficha)});
+        QStringList lidas;
+        for (; !rs.Eof(); rs.MoveNext())
+            lidas << QStringLiteral("%1 %2 %3 %4 %5 %6 %7")
+                         .arg(rs.Valor(0).toInt() == esta ? "esta" : "outra", rs.Valor(1).toString(),
+                              rs.Valor(2).toString(), rs.Valor(3).toString(), rs.Valor(4).toString())
+                         .arg(rs.Valor(5).toDouble(), 0, 'f', 2)
+                         .arg(rs.Valor(6).toInt());
+        EXPECT_EQ(lidas, (QStringList{QStringLiteral("esta %1 ALFA 002 2 600000000000.00 1").arg(c.ficha),
+                                      QStringLiteral("esta %1 BETA 003 3 600000000000.00 2").arg(c.ficha)}));
+
+        janela->close();
+        EXPECT_EQ(Quantidade(esta), 2);
+        EXPECT_EQ(Quantidade(outra), 0);
+        // The other operation's list is empty and stays counted at none.
+        *c.atual = outra;
+        AbreJanela(QString::fromLatin1(c.ficha));
+        EXPECT_EQ(janela->Lista().Linhas(), 0);
+        janela->close();
+        EXPECT_EQ(Quantidade(outra), 0);
+        EXPECT_EQ(Quantidade(esta), 2);
+    }
+}
+
+} // namespace
