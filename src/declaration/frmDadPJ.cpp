@@ -334,22 +334,29 @@ void frmDadPJ::Recarrega_Municipios(const QString& uf) {
 
 // ---- codes
 
-bool frmDadPJ::Localiza_NaturezaJuridica() {
-    const QString codigo = tdbmNatJur->Value();
-    if (codigo.isEmpty() || codigo == QLatin1String("0000"))
-        return false;
-    QString nome;
+// The name of a code in its table; false when the code is not there or the look-up
+// failed (shown).
+bool frmDadPJ::Nome_Do_Codigo(const QString& sql, const QString& codigo, QString& nome) {
     try {
-        db::Recordset rs = Banco_Dados.OpenRecordset(
-            QStringLiteral("Select No_Natureza_Juridica from CB_NATUREZA_JURIDICA Where Co_Natureza_Juridica = ?"),
-            db::dbOpenSnapshot, {codigo});
+        db::Recordset rs = Banco_Dados.OpenRecordset(sql, db::dbOpenSnapshot, {codigo});
         if (rs.Eof())
             return false;
         nome = rs.Valor(0).toString().trimmed();
+        return true;
     } catch (const db::Erro& e) {
         Informa_Erro(e);
         return false;
     }
+}
+
+bool frmDadPJ::Localiza_NaturezaJuridica() {
+    const QString codigo = tdbmNatJur->Value();
+    QString nome;
+    if (codigo.isEmpty() || codigo == QLatin1String("0000") ||
+        !Nome_Do_Codigo(QStringLiteral("Select No_Natureza_Juridica from CB_NATUREZA_JURIDICA "
+                                       "Where Co_Natureza_Juridica = ?"),
+                        codigo, nome))
+        return false;
     Declaracao_Atual.Co_Natureza_Juridica = codigo;
     Declaracao_Atual.No_Natureza_Juridica = nome;
     lblNatJur->setText(nome);
@@ -358,20 +365,11 @@ bool frmDadPJ::Localiza_NaturezaJuridica() {
 
 bool frmDadPJ::Localiza_AtividadeEconomica() {
     const QString codigo = TDBMAtEcon->Value();
-    if (codigo.isEmpty() || codigo == QLatin1String("0000000"))
-        return false;
     QString nome;
-    try {
-        db::Recordset rs = Banco_Dados.OpenRecordset(
-            QStringLiteral("Select No_Atividade from CB_ATIVIDADE_ECONOMICA Where Co_Atividade = ?"),
-            db::dbOpenSnapshot, {codigo});
-        if (rs.Eof())
-            return false;
-        nome = rs.Valor(0).toString().trimmed();
-    } catch (const db::Erro& e) {
-        Informa_Erro(e);
+    if (codigo.isEmpty() || codigo == QLatin1String("0000000") ||
+        !Nome_Do_Codigo(QStringLiteral("Select No_Atividade from CB_ATIVIDADE_ECONOMICA Where Co_Atividade = ?"),
+                        codigo, nome))
         return false;
-    }
     Declaracao_Atual.Co_Atividade_Economica = codigo;
     Declaracao_Atual.No_Atividade = nome;
     lblAtEcon->setText(nome.left(TamanhoNomeAtividade));

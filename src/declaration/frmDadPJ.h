@@ -87,6 +87,7 @@ class frmDadPJ : public QWidget {
 
   private:
     static void Informa_Erro(const db::Erro& e);
+    static bool Nome_Do_Codigo(const QString& sql, const QString& codigo, QString& nome);
     // The bound fields and their columns of DECLARACAO.
     std::vector<std::pair<QWidget*, QString>> Campos() const;
     void Carrega();

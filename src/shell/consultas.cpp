@@ -1,4 +1,5 @@
 #include "consultas.h"
+#include "shell/principal.h"
 
 #include "data/banco_dados.h"
 #include "shell/controle_dados.h"
@@ -337,12 +338,8 @@ QString Descricao_Evento(const QString& codigo) {
 }
 
 QString Ano_Declaracao() {
-    const QString s = Declaracao_Atual.In_Situacao_Declaracao.trimmed();
-    if (s == QLatin1String("0"))
-        return AnoCalendarioAtual;
-    if (s == QLatin1String("1"))
-        return AnoExercicioAtual;
-    return QString();
+    return Ano_Identificacao(Declaracao_Atual.In_Situacao_Declaracao.trimmed(), AnoCalendarioAtual,
+                             AnoExercicioAtual);
 }
 
 QString Formata_Data_Periodo(const QString& ddmm) {
