@@ -88,7 +88,9 @@ MDIVorn::MDIVorn(QWidget* parent) : QMainWindow(parent), area_(new QMdiArea) {
     layout->addWidget(picTreeView_);
     layout->addWidget(area_, 1);
     setCentralWidget(centro);
+    // The window opens maximised; restored, it takes the size of an 800 x 600 screen.
     resize(800, 600);
+    setWindowState(Qt::WindowMaximized);
 
     // F1 opens the help of the window in front: a dialog's own context when it has
     // one, else the context of the sheet window, as "Conteúdo" does.

@@ -34,6 +34,19 @@ int Twips(int pixels) {
 
 const int LarguraBotaoPasta = 1635;
 
+// A folder button's caption broken between words where it is wider than the button, as
+// a graphical button shows a long caption on two lines.
+QString Legenda_Botao(const QString& texto, const QFontMetrics& fm, int largura) {
+    QStringList linhas;
+    for (const QString& palavra : texto.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        if (!linhas.isEmpty() && fm.horizontalAdvance(linhas.last() + QLatin1Char(' ') + palavra) <= largura)
+            linhas.last() += QLatin1Char(' ') + palavra;
+        else
+            linhas << palavra;
+    }
+    return linhas.join(QLatin1Char('\n'));
+}
+
 // Texto_No_Lembrado when nothing is remembered: the first folder opens at its first node.
 const QString NadaLembrado = QStringLiteral("Dados Cadastrais");
 
@@ -143,7 +156,8 @@ void ArvoresPastas::Atualiza_Botoes() {
         QPushButton* botao = principal_->cmdForms(i);
         const bool usada = i <= Qtd_Pastas;
         if (usada)
-            botao->setText(Pastas[i].Nome);
+            // The frame and its margins take a few pixels of the width.
+            botao->setText(Legenda_Botao(Pastas[i].Nome, botao->fontMetrics(), Pixels(LarguraBotaoPasta) - 8));
         botao->setEnabled(usada);
         botao->setVisible(usada);
     }

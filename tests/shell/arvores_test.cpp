@@ -196,7 +196,8 @@ TEST_F(Arvores, NovaDeclaracaoAbreAPrimeiraFichaDaPrimeiraPasta) {
                                 "IPI",      "Informações", "Informações Previdenciárias"};
     for (int i = 0; i < 6; ++i) {
         EXPECT_FALSE(janela->cmdForms(i)->isHidden()) << i;
-        EXPECT_EQ(janela->cmdForms(i)->text(), esperadas[i]);
+        // A caption wider than its button shows on two lines.
+        EXPECT_EQ(janela->cmdForms(i)->text().replace(QLatin1Char('\n'), QLatin1Char(' ')), esperadas[i]);
     }
     EXPECT_TRUE(janela->cmdForms(6)->isHidden());
     EXPECT_EQ(PastaVisivel(), 0);

@@ -1,0 +1,472 @@
+// A picture of every window: the program is started over a fresh database with
+// declarations that hold every sheet of the dictionary; each window of the table is
+// opened as the user opens it, saved as a PNG under the build folder and checked by
+// its geometry. The screen is simulated: the target runs once per screen size
+// (--tela=800x600, --tela=1366x768).
+//
+// To add a window: one row in Janelas_Dialogos() (or, for a sheet, nothing: every
+// sheet code of the dictionary has its row). A window that is known to fail at a
+// size is listed in Falhas_Conhecidas() with the reason; its test is skipped after
+// the picture and the faults are printed.
+
+#include "../declaration/declaracao_teste.h"
+#include "geometria.h"
+
+#include "data/banco_dados.h"
+#include "declaration/classificacao.h"
+#include "declaration/frmResumo.h"
+#include "declaration/janelas.h"
+#include "declaration/janelas_gerais.h"
+#include "sheets/janelas/registro_fichas.h"
+#include "shell/MDIVorn.h"
+#include "shell/fichas_declaracao.h"
+#include "shell/frmAbertura.h"
+#include "shell/frmAjuda.h"
+#include "shell/frmImprimir.h"
+#include "shell/frmSobre.h"
+#include "shell/impressao.h"
+#include "shell/inicio.h"
+#include "shell/principal.h"
+#include "sheets/engine/motor.h"
+#include "shell/navegacao.h"
+#include "shell/registro_janelas.h"
+#include "shell/registros.h"
+#include "shell/tela_qt.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+
+namespace {
+
+// The screen the run simulates, as "800x600".
+QString Tela_Simulada;
+
+// ---- the table
+
+// Shows the window, hands it to the check (the window to check, and the widget whose
+// picture is what the user sees) while it is up, and closes it.
+using Verifica = std::function<void(QWidget* janela, QWidget* retrato)>;
+struct Janela {
+    std::string nome;                          // the PNG's and the test's name
+    std::function<void(Verifica)> abre;        // empty: a sheet, opened from its node
+    double descricaoTwips = 0;                 // the grid's description column, 0: none
+};
+
+struct FalhaConhecida {
+    const char* janela; // a row's name, or the window that shows a sheet ("frmGenericoUmaColuna")
+    const char* tela;   // "" at every size
+    const char* motivo;
+};
+
+// Rows that fail today, each with the reason; the lead clears them as fixes land.
+const std::vector<FalhaConhecida>& Falhas_Conhecidas() {
+    static const std::vector<FalhaConhecida> falhas = {
+        {"frmGenericoUmaColuna", "", "grade: coluna de descrição e cabeçalhos (Dimensiona_Grid)"},
+        {"frmGenericoDuasColunas", "", "grade: coluna de descrição e cabeçalhos (Dimensiona_Grid)"},
+        {"frmIPIGenericoTresColunas", "", "grade: coluna de descrição e cabeçalhos (Dimensiona_Grid)"},
+        {"frmGenericoBound", "", "grade da lista vinculada: cabeçalhos cortados"},
+        {"frmDadContr", "", "ficha 01: rótulos cortados, passa do fundo da janela sem rolagem"},
+        {"frmDadPJ", "800x600", "ficha 02: campos abaixo da área visível sem rolagem"},
+        {"frmDadRepre", "800x600", "ficha 03: campos abaixo da área visível sem rolagem"},
+        {"frmResumoEntradaSaida", "800x600", "ficha 29A: pergunta cortada à esquerda"},
+        {"frmInformacoesReal", "800x600", "ficha 61A: pergunta cortada à esquerda"},
+        {"frmInformacoesPresuArbit", "", "ficha 61B: grade e pergunta cortadas"},
+        {"frmNova", "800x600", "Nova passa da tela"},
+        {"frmAbrir_Decla", "", "grade de declarações: cabeçalho \"Ano-calendário\" cortado"},
+        {"frmExcluir_Decla", "", "grade de declarações: cabeçalho \"Ano-calendário\" cortado"},
+    };
+    return falhas;
+}
+
+const char* Motivo_Falha(const std::string& nome) {
+    QString janela = QString::fromStdString(nome);
+    if (janela.size() > 1 && janela.front() == QLatin1Char('F') && janela.at(1).isDigit())
+        janela = Janela_Da_Ficha(janela.mid(1)).janela;
+    for (const FalhaConhecida& f : Falhas_Conhecidas())
+        if ((nome == f.janela || janela == QLatin1String(f.janela)) &&
+            (!*f.tela || Tela_Simulada == QLatin1String(f.tela)))
+            return f.motivo;
+    return nullptr;
+}
+
+// ---- the program and its declarations
+
+class Programa {
+  public:
+    static Programa& Um() {
+        static Programa p;
+        iniciado = true;
+        return p;
+    }
+    static inline bool iniciado = false;
+    MDIVorn* principal = nullptr;
+    AmbienteFalso ambiente;
+    TelaGravada tela;
+    std::unique_ptr<teste::PastaPrograma> pasta;
+    // The declaration that holds each sheet code; the refusal window's declaration.
+    std::map<QString, qint32> declaracaoDaFicha;
+    qint32 semOperacoes = 0;
+
+    // Shows the declaration on the main window (once per declaration).
+    void Mostra(qint32 id);
+    // Opens the sheet's node as the user does; the sheet window, or null when its
+    // node opens nothing.
+    QWidget* AbreFicha(const QString& codigo, qint32 id);
+
+  private:
+    Programa();
+    qint32 Cria(RegNovaDeclaracao d, bool preenche);
+};
+
+struct Enchedor : DeclaracaoTeste {
+    void TestBody() override {}
+    using DeclaracaoTeste::Preenche;
+};
+
+Programa::Programa() : pasta(std::make_unique<teste::PastaPrograma>()) {
+    DefineTela(&tela);
+    QFile ajuda(pasta->arquivo(QStringLiteral("VORN2009V21.chm")));
+    QFile::copy(QStringLiteral(VORN_ARQUIVO_AJUDA), pasta->arquivo(QStringLiteral("VORN2009V21.chm")));
+    ambiente.largura = QGuiApplication::primaryScreen()->geometry().width();
+    auto* abertura = new frmAbertura(ambiente, pasta->caminho());
+    abertura->show();
+    QObject::connect(abertura, &frmAbertura::PrincipalPronta, [this](MDIVorn* p) {
+        principal = p;
+        QCoreApplication::exit(0);
+    });
+    QTimer limite;
+    limite.setSingleShot(true);
+    QObject::connect(&limite, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+    limite.start(120000);
+    EXPECT_EQ(QCoreApplication::exec(), 0) << tela.Textos().join('|').toStdString();
+    limite.stop();
+    if (!principal)
+        return;
+    // Declarations that together hold every sheet of the dictionary.
+    const auto Todas = [](RegNovaDeclaracao d) {
+        for (auto* f : {&d.In_Oper_Exterior, &d.In_Doacoes_Eleitorais, &d.In_Lucro_Exploracao, &d.In_Lucro_Exterior,
+                        &d.In_Fundos_Clubes, &d.In_FinorFinamFunres, &d.In_Ativo_Exterior,
+                        &d.In_Oper_Exterior_Pessoa, &d.In_Comercio_Eletronico, &d.In_Royalties_Recebidos,
+                        &d.In_Royalties_Pagos, &d.In_Rendimentos_Brasil_Exterior, &d.In_Pagamentos_Brasil_Exterior,
+                        &d.In_Inovacao_Tecnologica, &d.In_Capacitacao_Informatica, &d.In_Repes_Recap,
+                        &d.In_Polo_Manaus, &d.In_AtivRural, &d.In_Refis, &d.In_Paes,
+                        &d.In_Participacao_Coligadas, &d.In_Pj_Com_Exportadora, &d.In_Efetuou_Vendas_Exportadora,
+                        &d.In_Isencao_Reducao, &d.In_IPI, &d.In_Optante_RTT, &d.In_PJ_Sujeita_Aliquota_CSLL_15})
+            *f = "1";
+        return d;
+    };
+    // Without rural activity, foreign operations with related persons, refis and
+    // exemption: the plain variants of the sheets.
+    const auto Simples = [](RegNovaDeclaracao d) {
+        d.In_AtivRural = "0";
+        d.In_Oper_Exterior_Pessoa = "0";
+        d.In_Refis = "0";
+        return d;
+    };
+    RegNovaDeclaracao sucessao = Todas(Escolhas(CNPJ_A, "1", "2", "1", "1", "0", "0101", "1505"));
+    sucessao.In_Evento = "2";
+    const RegNovaDeclaracao perfis[] = {
+        Todas(Escolhas(CNPJ_A, "1", "1", "1")),
+        Todas(Escolhas(CNPJ_A, "1", "2", "1")),
+        Todas(Escolhas(CNPJ_A, "2", "0", "1")),
+        Todas(Escolhas(CNPJ_A, "3", "0", "2")),
+        Todas(Escolhas(CNPJ_A, "4", "2", "1", "0", "0", "0101", "3112", "0000", "0110")),
+        Todas(Escolhas(CNPJ_A, "6", "1", "01")),
+        Todas(Escolhas(CNPJ_A, "7", "2", "06")),
+        Todas(Escolhas(CNPJ_A, "7", "2", "12")),
+        Todas(Escolhas(CNPJ_A, "8", "0", "1", "0", "0", "0101", "3112", "3322")),
+        Simples(Todas(Escolhas(CNPJ_A, "1", "1", "1"))),
+        Simples(Todas(Escolhas(CNPJ_A, "1", "1", "2"))),
+        Simples(Todas(Escolhas(CNPJ_A, "1", "1", "3"))),
+        Simples(Todas(Escolhas(CNPJ_A, "2", "0", "1"))),
+        sucessao,
+    };
+    for (const RegNovaDeclaracao& d : perfis)
+        Cria(d, true);
+    semOperacoes = Cria(Todas(Escolhas(CNPJ_B, "1", "1", "1")), false);
+    principal->show();
+    principal->activateWindow();
+}
+
+qint32 Programa::Cria(RegNovaDeclaracao d, bool preenche) {
+    DadosNovaDeclaracao = d;
+    const Resultado r = Cria_Declaracao(0, QString(), false);
+    EXPECT_TRUE(r.ok()) << r.descricao.toStdString();
+    const qint32 id = Declaracao_Atual.In_Declaracao;
+    if (preenche)
+        Enchedor().Preenche(id);
+    Monta_Fichas_Declaracao();
+    if (preenche)
+        for (const QString& codigo : Codigos_Fichas_Declaracao())
+            declaracaoDaFicha.emplace(codigo, id);
+    Limpa_Declaracao_Atual();
+    return id;
+}
+
+void Programa::Mostra(qint32 id) {
+    if (Declaracao_Atual.In_Declaracao == id && principal->Janela_Filha())
+        return;
+    principal->Fecha_Declaracao_Tela();
+    db::Recordset rs = Banco_Dados.OpenRecordset(
+        QStringLiteral("Select * from DECLARACAO Where In_Declaracao = %1").arg(id), db::dbOpenSnapshot);
+    Carrega_Declaracao_Atual(rs);
+    db::Recordset e = Banco_Dados.OpenRecordset(
+        QStringLiteral("Select * from IPI_ESTABELECIMENTOS Where In_Declaracao = %1").arg(id), db::dbOpenSnapshot);
+    if (!e.Eof())
+        Carrega_Estabelecimento_Atual(e);
+    principal->Abre_Declaracao_Tela(0);
+    QApplication::processEvents();
+}
+
+QWidget* Programa::AbreFicha(const QString& codigo, qint32 id) {
+    Mostra(id);
+    principal->activateWindow();
+    // The rural variants keep the titles of the plain ones ("04AR" under "F04A").
+    QString fim = QStringLiteral("- F") + codigo;
+    if (codigo.size() > 2 && codigo.endsWith(QLatin1Char('R')))
+        fim.chop(1);
+    for (int f = 0; f <= Qtd_Pastas; ++f) {
+        QPushButton* botao = principal->cmdForms(f);
+        if (!botao->isVisible())
+            continue;
+        botao->click();
+        QTreeWidget* arvore = principal->trvForms(f);
+        const auto achados = arvore->findItems(fim, Qt::MatchEndsWith | Qt::MatchRecursive);
+        if (achados.isEmpty())
+            continue;
+        for (QTreeWidgetItem* p = achados.first()->parent(); p; p = p->parent())
+            p->setExpanded(true);
+        arvore->scrollToItem(achados.first());
+        QTest::mouseClick(arvore->viewport(), Qt::LeftButton, {}, arvore->visualItemRect(achados.first()).center());
+        QApplication::processEvents();
+        QWidget* janela = principal->Janela_Filha();
+        return janela && Ficha_Corrente == codigo ? janela : nullptr;
+    }
+    return nullptr;
+}
+
+// ---- the rows
+
+// A window built by its factory, shown without blocking.
+template <class F> std::function<void(Verifica)> Mostrada(F fabrica) {
+    return [fabrica](const Verifica& verifica) {
+        QPointer<QWidget> janela = fabrica();
+        janela->show();
+        QApplication::processEvents();
+        verifica(janela, janela);
+        if (janela)
+            janela->close();
+        delete janela;
+    };
+}
+
+// A window that a call shows modally: checked once it is up, then closed.
+std::function<void(Verifica)> Modal(std::function<void()> mostra) {
+    return [mostra](const Verifica& verifica) {
+        QTimer::singleShot(0, [verifica] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal) {
+                ADD_FAILURE() << "nenhuma janela modal";
+                return;
+            }
+            QApplication::processEvents();
+            verifica(modal, modal);
+            if (auto* d = qobject_cast<QDialog*>(modal))
+                d->reject();
+            else
+                modal->close();
+        });
+        mostra();
+    };
+}
+
+// A window of the registry of the commands.
+std::function<void(Verifica)> Registrada(const char* nome) {
+    return Mostrada([nome] { return Registro().janelas.at(QLatin1String(nome))(Programa::Um().principal); });
+}
+
+std::vector<Janela> Janelas_Dialogos() {
+    return {
+        {"frmAbertura", Mostrada([] { return new frmAbertura(Programa::Um().ambiente, Programa::Um().pasta->caminho()); })},
+        {"MDIVorn", [](const Verifica& v) {
+             Programa& p = Programa::Um();
+             p.Mostra(p.declaracaoDaFicha.at(QStringLiteral("01")));
+             v(p.principal, p.principal);
+         }},
+        {"frmSobre", Mostrada([] { return new frmSobre(Programa::Um().principal); })},
+        {"frmImprimir", Mostrada([] {
+             TipoImpressao = 0;
+             return new frmImprimir(Programa::Um().principal);
+         })},
+        {"frmAjuda", [](const Verifica& v) {
+             Ajuda_Contexto(Programa::Um().principal, 0);
+             QApplication::processEvents();
+             v(frmAjuda::Instancia(), frmAjuda::Instancia());
+             frmAjuda::Instancia()->close();
+         }},
+        {"Mensagem", Modal([] {
+             TelaQt qt;
+             DefineTela(&qt);
+             TelaAtual().Caixa(QStringLiteral("Não há impressora instalada."), vbCritical, Titulo_Aplicativo);
+             DefineTela(&Programa::Um().tela);
+         })},
+        {"frmJanela_Impeditiva", [](const Verifica& v) {
+             Programa& p = Programa::Um();
+             QWidget* janela = p.AbreFicha(QStringLiteral("31"), p.semOperacoes);
+             ASSERT_NE(janela, nullptr);
+             v(janela, p.principal);
+         }},
+        {"frmNova", Registrada("frmNova")},
+        {"frmAbrir_Decla", Registrada("frmAbrir_Decla")},
+        {"frmExcluir_Decla", Registrada("frmExcluir_Decla")},
+        {"frmResumo", Mostrada([] { return new frmResumo(Programa::Um().principal); })},
+    };
+}
+
+// Every sheet code of the dictionary, from its files.
+std::vector<Janela> Janelas_Fichas() {
+    std::vector<Janela> linhas;
+    const QDir pasta(QStringLiteral(VORN_FONTES_DB "/dicionario/fichas"));
+    for (const QString& arquivo : pasta.entryList({QStringLiteral("*.txt")}, QDir::Files, QDir::Name)) {
+        const QString codigo = arquivo.chopped(4);
+        if (!codigo.front().isDigit())
+            continue; // records of the delivery file, not sheets
+        linhas.push_back({"F" + codigo.toStdString(), {}, 0});
+    }
+    return linhas;
+}
+
+std::vector<Janela> Todas_Janelas() {
+    std::vector<Janela> todas = Janelas_Dialogos();
+    for (Janela& j : Janelas_Fichas())
+        todas.push_back(std::move(j));
+    return todas;
+}
+
+// The width in twips the sheet's window gives its description column.
+double Descricao_Da_Ficha(const QString& codigo, const QString& janela) {
+    if (janela == QLatin1String("frmGenericoUmaColuna"))
+        return 8155.1655;
+    if (janela == QLatin1String("frmGenericoDuasColunas"))
+        return 6540.0955;
+    if (janela == QLatin1String("frmGenericoEstimativa") && Dados_Ficha.Nu_Max_Linhas <= 11 &&
+        Dados_Ficha.Nu_Max_Colunas >= 3)
+        return 8175.119;
+    Q_UNUSED(codigo);
+    return 0;
+}
+
+// ---- the test
+
+class Figura : public ::testing::TestWithParam<Janela> {};
+
+QString Pasta_Figuras() {
+    const QString pasta = QStringLiteral(VORN_PASTA_FIGURAS);
+    QDir().mkpath(pasta);
+    return pasta;
+}
+
+TEST_P(Figura, CabeNaTela) {
+    const Janela& linha = GetParam();
+    Programa& programa = Programa::Um();
+    ASSERT_NE(programa.principal, nullptr);
+    const QRect tela = QGuiApplication::primaryScreen()->availableGeometry();
+    QStringList faltas;
+    bool vista = false;
+    const Verifica verifica = [&](QWidget* janela, QWidget* retrato) {
+        ASSERT_NE(janela, nullptr);
+        vista = true;
+        QApplication::processEvents();
+        const QString arquivo = QStringLiteral("%1/%2-%3.png")
+                                    .arg(Pasta_Figuras(), QString::fromStdString(linha.nome), Tela_Simulada);
+        EXPECT_TRUE(retrato->grab().save(arquivo)) << arquivo.toStdString();
+        faltas << Confere_Geometria(janela, tela);
+        double descricao = linha.descricaoTwips;
+        if (!linha.abre)
+            descricao = Descricao_Da_Ficha(QString::fromStdString(linha.nome).mid(1), janela->objectName());
+        faltas << Confere_Descricao(janela, descricao);
+    };
+    if (linha.abre) {
+        linha.abre(verifica);
+    } else {
+        const QString codigo = QString::fromStdString(linha.nome).mid(1);
+        const auto d = programa.declaracaoDaFicha.find(codigo);
+        ASSERT_NE(d, programa.declaracaoDaFicha.end()) << "nenhuma declaração da prova tem a ficha";
+        QWidget* janela = programa.AbreFicha(codigo, d->second);
+        if (!janela) {
+            const JanelaFicha j = Janela_Da_Ficha(codigo);
+            if (!Registro().fichas.count(j.janela))
+                GTEST_SKIP() << j.janela.toStdString() << " ainda não foi construída";
+            FAIL() << "o nó da ficha não abriu " << j.janela.toStdString() << ": "
+                   << programa.tela.Textos().join('|').toStdString();
+        }
+        verifica(janela, programa.principal);
+    }
+    ASSERT_TRUE(vista);
+    if (const char* motivo = Motivo_Falha(linha.nome)) {
+        if (faltas.isEmpty())
+            std::cout << "falha conhecida já não falha: " << linha.nome << " (" << motivo << ")\n";
+        GTEST_SKIP() << "falha conhecida: " << motivo << "\n  " << faltas.join(QStringLiteral("\n  ")).toStdString();
+    }
+    EXPECT_TRUE(faltas.isEmpty()) << faltas.join(QStringLiteral("\n")).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Janelas, Figura, ::testing::ValuesIn(Todas_Janelas()),
+                         [](const ::testing::TestParamInfo<Janela>& i) { return i.param.nome; });
+
+// The offscreen screen of the size asked, through the platform's configuration file.
+void Simula_Tela(int argc, char** argv, QTemporaryDir& pasta) {
+    Tela_Simulada = QStringLiteral("800x600");
+    for (int i = 1; i < argc; ++i)
+        if (QLatin1String(argv[i]).startsWith(QLatin1String("--tela=")))
+            Tela_Simulada = QString::fromLatin1(argv[i] + 7);
+    const QString plataforma = qEnvironmentVariable("QT_QPA_PLATFORM");
+    if (!plataforma.isEmpty() && !plataforma.startsWith(QLatin1String("offscreen")))
+        return; // a real screen: its size is what it is
+    const QStringList wh = Tela_Simulada.split(QLatin1Char('x'));
+    const QString arquivo = pasta.filePath(QStringLiteral("tela.json"));
+    QFile f(arquivo);
+    if (!f.open(QIODevice::WriteOnly))
+        return;
+    f.write(QStringLiteral(R"({"screens":[{"name":"tela","x":0,"y":0,"width":%1,"height":%2,)"
+                           R"("logicalDpi":96,"logicalBaseDpi":96,"dpr":1}]})")
+                .arg(wh.value(0), wh.value(1))
+                .toUtf8());
+    f.close();
+    qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + arquivo).toLocal8Bit());
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QTemporaryDir pasta;
+    Simula_Tela(argc, argv, pasta);
+    QApplication app(argc, argv);
+    Registra_Janelas_Fichas();
+    Registra_Janelas_Declaracao();
+    Registra_Janelas_Gerais();
+    ::testing::InitGoogleTest(&argc, argv);
+    const int saida = RUN_ALL_TESTS();
+    if (Programa::iniciado && Programa::Um().principal)
+        Programa::Um().principal->close();
+    return saida;
+}

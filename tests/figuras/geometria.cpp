@@ -1,0 +1,249 @@
+#include "geometria.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QTableView>
+#include <QTextDocument>
+#include <QToolButton>
+
+namespace {
+
+// The name a fault gives a widget.
+QString Nome(const QWidget* w) {
+    QString n = w->objectName();
+    if (n.isEmpty())
+        n = QString::fromLatin1(w->metaObject()->className());
+    if (const auto* l = qobject_cast<const QLabel*>(w); l && !l->text().isEmpty())
+        n += QStringLiteral(" \"%1\"").arg(l->text().left(40));
+    if (const auto* b = qobject_cast<const QAbstractButton*>(w); b && !b->text().isEmpty())
+        n += QStringLiteral(" \"%1\"").arg(b->text().left(40));
+    return n;
+}
+
+QRect Global(const QWidget* w) {
+    return QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
+}
+
+QString Texto(const QRect& r) {
+    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
+// A control the user reads or works: what must be whole and reachable.
+bool Controle(const QWidget* w) {
+    if (qobject_cast<const QLabel*>(w))
+        return !static_cast<const QLabel*>(w)->text().isEmpty() || static_cast<const QLabel*>(w)->pixmap().isNull() == false;
+    return qobject_cast<const QAbstractButton*>(w) || qobject_cast<const QLineEdit*>(w) ||
+           qobject_cast<const QComboBox*>(w) || qobject_cast<const QAbstractSpinBox*>(w) ||
+           qobject_cast<const QAbstractScrollArea*>(w);
+}
+
+// Whether the widget sits inside the scrolled contents of a scroll area below the
+// window (it can be scrolled into view) or inside a control that draws its own parts
+// (a grid's editor and scroll bars, a combo's popup).
+bool Dentro_De_Controle(const QWidget* w, const QWidget* janela) {
+    for (const QWidget* p = w->parentWidget(); p && p != janela; p = p->parentWidget()) {
+        if (qobject_cast<const QAbstractItemView*>(p) || qobject_cast<const QComboBox*>(p) ||
+            qobject_cast<const QAbstractSpinBox*>(p))
+            return true;
+        if (auto* area = qobject_cast<const QAbstractScrollArea*>(p->parentWidget()); area && area->viewport() == p)
+            return true;
+    }
+    return false;
+}
+
+// The part of the screen where the window's controls can be seen: the screen, the
+// window itself and, for a child window, the document area of the main window.
+QRect Area_Visivel(QWidget* janela, const QRect& tela, QStringList& faltas) {
+    QRect visivel = tela;
+    QWidget* topo = janela->window();
+    const QRect moldura = topo->frameGeometry();
+    if (!tela.contains(moldura))
+        faltas << QStringLiteral("a janela %1 (%2) sai da tela %3").arg(Nome(topo), Texto(moldura), Texto(tela));
+    visivel &= Global(topo);
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(janela->parentWidget())) {
+        if (QMdiArea* area = sub->mdiArea()) {
+            const QRect documentos = Global(area->viewport());
+            if (!documentos.contains(Global(sub)))
+                faltas << QStringLiteral("a janela filha %1 (%2) sai da área de documentos (%3)")
+                              .arg(Nome(janela), Texto(Global(sub)), Texto(documentos));
+            visivel &= documentos;
+        }
+    }
+    return visivel;
+}
+
+// Width a button's caption needs, with its indicator for check and option boxes.
+int Largura_Botao(const QAbstractButton* b) {
+    QString texto = b->text();
+    texto.remove(QLatin1Char('&'));
+    int largura = b->fontMetrics().boundingRect(QRect(), 0, texto).width();
+    if (qobject_cast<const QCheckBox*>(b))
+        largura += b->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, b) +
+                   b->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, b);
+    else if (qobject_cast<const QRadioButton*>(b))
+        largura += b->style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, nullptr, b) +
+                   b->style()->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, nullptr, b);
+    else if (!b->icon().isNull() && !texto.isEmpty())
+        largura += b->iconSize().width() + 4;
+    else
+        largura += 4; // the button's frame
+    if (!b->icon().isNull() && texto.isEmpty())
+        largura = qMin(b->iconSize().width(), b->width());
+    return largura;
+}
+
+void Confere_Texto(QWidget* w, QStringList& faltas) {
+    if (auto* l = qobject_cast<QLabel*>(w)) {
+        if (l->text().trimmed().isEmpty() || l->textFormat() == Qt::RichText || Qt::mightBeRichText(l->text()))
+            return;
+        const QSize cabe = l->wordWrap() ? QSize(0, l->heightForWidth(l->width())) : l->sizeHint();
+        if (cabe.width() > l->width() + 1 || cabe.height() > l->height() + 1)
+            faltas << QStringLiteral("o rótulo %1 precisa de %2x%3 e tem %4x%5")
+                          .arg(Nome(l))
+                          .arg(l->wordWrap() ? l->width() : cabe.width())
+                          .arg(cabe.height())
+                          .arg(l->width())
+                          .arg(l->height());
+        return;
+    }
+    if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+        if (b->text().isEmpty())
+            return;
+        const int largura = Largura_Botao(b);
+        const int altura = b->fontMetrics().boundingRect(QRect(), 0, b->text()).height();
+        if (largura > b->width() || altura > b->height())
+            faltas << QStringLiteral("o botão %1 precisa de %2x%3 e tem %4x%5")
+                          .arg(Nome(b))
+                          .arg(largura)
+                          .arg(altura)
+                          .arg(b->width())
+                          .arg(b->height());
+        return;
+    }
+    if (auto* e = qobject_cast<QLineEdit*>(w)) {
+        const QString texto = e->displayText();
+        if (texto.trimmed().isEmpty())
+            return;
+        // The frame and the text margins of a line edit.
+        const int largura = e->fontMetrics().horizontalAdvance(texto.trimmed()) + 2 * e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, e) + 4;
+        const int altura = e->fontMetrics().height();
+        if (largura > e->width() || altura > e->height())
+            faltas << QStringLiteral("o campo %1 mostra \"%2\" em %3x%4 e precisa de %5x%6")
+                          .arg(Nome(e), texto.left(40))
+                          .arg(e->width())
+                          .arg(e->height())
+                          .arg(largura)
+                          .arg(altura);
+    }
+}
+
+// The headings of a grid: every visible section shows its whole text.
+void Confere_Cabecalhos(QAbstractItemView* vista, QStringList& faltas) {
+    auto* tabela = qobject_cast<QTableView*>(vista);
+    if (!tabela || !vista->model())
+        return;
+    QHeaderView* cab = tabela->horizontalHeader();
+    if (!cab->isVisible())
+        return;
+    const int margem = cab->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, cab);
+    const bool quebra = cab->defaultAlignment() & Qt::TextWordWrap;
+    for (int s = 0; s < cab->count(); ++s) {
+        if (cab->isSectionHidden(s) || cab->sectionSize(s) == 0)
+            continue;
+        const QString texto = vista->model()->headerData(s, Qt::Horizontal, Qt::DisplayRole).toString();
+        if (texto.trimmed().isEmpty())
+            continue;
+        QFont fonte = cab->font();
+        const QVariant f = vista->model()->headerData(s, Qt::Horizontal, Qt::FontRole);
+        if (f.canConvert<QFont>())
+            fonte = f.value<QFont>();
+        const QFontMetrics fm(fonte);
+        const int largura = cab->sectionSize(s) - 2 * margem;
+        const int flags = quebra ? int(Qt::TextWordWrap) : 0;
+        const QRect preciso = fm.boundingRect(QRect(0, 0, largura, 10000), flags, texto);
+        // A word longer than the column is cut even where the text wraps.
+        int palavra = 0;
+        for (const QString& p : texto.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+            palavra = qMax(palavra, fm.horizontalAdvance(p));
+        if (preciso.width() > largura + 1 || palavra > largura + 1 || preciso.height() > cab->height())
+            faltas << QStringLiteral("o cabeçalho %1 da coluna %2 (\"%3\") precisa de %4x%5 e tem %6x%7")
+                          .arg(Nome(vista))
+                          .arg(s)
+                          .arg(texto.simplified().left(40))
+                          .arg(qMax(preciso.width(), palavra) + 2 * margem)
+                          .arg(preciso.height())
+                          .arg(cab->sectionSize(s))
+                          .arg(cab->height());
+    }
+}
+
+// Controls placed outside the visible area on purpose: the main window's focus target
+// of the folder trees.
+bool Fora_De_Proposito(const QWidget* w) {
+    return w->objectName() == QLatin1String("cmdTreeView");
+}
+
+} // namespace
+
+QStringList Confere_Geometria(QWidget* janela, const QRect& tela) {
+    QStringList faltas;
+    const QRect visivel = Area_Visivel(janela, tela, faltas);
+    QList<QWidget*> controles = janela->findChildren<QWidget*>();
+    controles.prepend(janela);
+    for (QWidget* w : controles) {
+        if (!w->isVisible() || !Controle(w) || Dentro_De_Controle(w, janela) || Fora_De_Proposito(w))
+            continue;
+        if (w->width() <= 0 || w->height() <= 0)
+            continue;
+        const QRect r = Global(w);
+        // Each parent up to the window must show the whole control.
+        QWidget* corta = nullptr;
+        for (QWidget* p = w->parentWidget(); p && p != janela->window(); p = p->parentWidget()) {
+            if (!Global(p).contains(r)) {
+                corta = p;
+                break;
+            }
+            if (p == janela)
+                break;
+        }
+        if (corta)
+            faltas << QStringLiteral("%1 (%2) é cortado por %3 (%4)").arg(Nome(w), Texto(r), Nome(corta), Texto(Global(corta)));
+        else if (!visivel.contains(r))
+            faltas << QStringLiteral("%1 (%2) sai da área visível (%3)").arg(Nome(w), Texto(r), Texto(visivel));
+        Confere_Texto(w, faltas);
+        if (auto* vista = qobject_cast<QAbstractItemView*>(w))
+            Confere_Cabecalhos(vista, faltas);
+    }
+    return faltas;
+}
+
+QStringList Confere_Descricao(QWidget* janela, double larguraTwips) {
+    if (larguraTwips <= 0)
+        return {};
+    auto* split0 = janela->findChild<QTableView*>(QStringLiteral("split0"));
+    if (!split0)
+        return {QStringLiteral("a janela não tem a grade de uma ficha")};
+    // The values' half carries the vertical scroll bar of both.
+    int barra = 0;
+    if (auto* split1 = janela->findChild<QTableView*>(QStringLiteral("split1")); split1 && split1->verticalScrollBar()->isVisible())
+        barra = split1->verticalScrollBar()->width();
+    const int minimo = Pixels(larguraTwips) - barra;
+    const int largura = split0->columnWidth(0);
+    if (largura + 1 < minimo)
+        return {QStringLiteral("a coluna de descrição tem %1 pixels; a ficha pede %2").arg(largura).arg(minimo)};
+    return {};
+}

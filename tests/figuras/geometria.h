@@ -1,0 +1,22 @@
+#pragma once
+// Checks of a window as the user sees it, by widget geometry: every visible control
+// lies inside the window's visible area (the screen, the window, and for a child
+// window the main window's document area), no caption, heading or field text is cut,
+// and a sheet grid's description column is at least as wide as the sheet asks.
+
+#include <QRect>
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+// One fault per line, naming the control by its object name (or class).
+QStringList Confere_Geometria(QWidget* janela, const QRect& tela);
+
+// The grid's description column against its width in twips (15 to the pixel), less
+// the vertical scroll bar when the grid shows one. Nothing when the window has no
+// sheet grid or the width is 0.
+QStringList Confere_Descricao(QWidget* janela, double larguraTwips);
+
+// Pixels of a width in twips.
+inline int Pixels(double twips) { return int(twips / 15.0 + 0.5); }
