@@ -6,6 +6,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QPointer>
+#include <QShortcut>
 #include <QTextDocument>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -29,7 +30,15 @@ QUrl Url_Topico(const QString& caminho) {
 NavegadorAjuda::NavegadorAjuda(const ArquivoAjuda& arquivo, QWidget* parent)
     : QTextBrowser(parent), arquivo_(arquivo) {
     setObjectName(QStringLiteral("txtTopico"));
-    setOpenExternalLinks(true);
+    // Links between topics stay in the window; any other address goes to the desktop.
+    setOpenLinks(false);
+    connect(this, &QTextBrowser::anchorClicked, this, [this](const QUrl& link) {
+        const QUrl destino = source().resolved(link);
+        if (destino.scheme() == EsquemaAjuda)
+            setSource(destino, QTextDocument::HtmlResource);
+        else
+            QDesktopServices::openUrl(destino);
+    });
 }
 
 QVariant NavegadorAjuda::loadResource(int tipo, const QUrl& nome) {
@@ -51,6 +60,14 @@ frmAjuda::frmAjuda() : navegador_(new NavegadorAjuda(arquivo_, this)) {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(navegador_);
     resize(640, 480);
+    auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    esc->setContext(Qt::WindowShortcut);
+    connect(esc, &QShortcut::activated, this, &QWidget::close);
+    // The title follows the topic shown, also after a link.
+    connect(navegador_, &QTextBrowser::sourceChanged, this, [this] {
+        setWindowTitle(navegador_->documentTitle().isEmpty() ? QStringLiteral("Ajuda")
+                                                             : navegador_->documentTitle());
+    });
 }
 
 frmAjuda* frmAjuda::Instancia() {
@@ -74,8 +91,6 @@ bool frmAjuda::Mostra(const QString& arquivo, int contexto) {
         return false;
     topico_ = topico;
     navegador_->setSource(Url_Topico(topico), QTextDocument::HtmlResource);
-    setWindowTitle(navegador_->documentTitle().isEmpty() ? QStringLiteral("Ajuda")
-                                                         : navegador_->documentTitle());
     show();
     raise();
     activateWindow();

@@ -28,6 +28,9 @@
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTest>
+#include <QTextBrowser>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -825,6 +828,14 @@ TEST_F(Principal, ConfigurarImpressaoSemImpressora) {
 
 // ---- help, web page and about box
 
+class Enderecos : public QObject {
+    Q_OBJECT
+  public:
+    QList<QUrl> abertos;
+  public slots:
+    void abre(const QUrl& url) { abertos << url; }
+};
+
 TEST_F(Principal, AjudaAbreOTopicoDaJanela) {
     struct Caso {
         std::function<void()> acao;
@@ -859,13 +870,44 @@ TEST_F(Principal, AjudaAbreOTopicoDaJanela) {
     EXPECT_TRUE(ajuda->Navegador()->toPlainText().contains(QStringLiteral("F04A")));
 }
 
-class Enderecos : public QObject {
-    Q_OBJECT
-  public:
-    QList<QUrl> abertos;
-  public slots:
-    void abre(const QUrl& url) { abertos << url; }
-};
+
+// Clicks the link whose text is given, where the topic shows it.
+void Clica_Link(QTextBrowser* navegador, const QString& texto) {
+    const QTextCursor achado = navegador->document()->find(texto);
+    ASSERT_FALSE(achado.isNull()) << texto.toStdString();
+    QTextCursor meio(navegador->document());
+    meio.setPosition((achado.selectionStart() + achado.selectionEnd()) / 2);
+    navegador->ensureCursorVisible();
+    QTest::mouseClick(navegador->viewport(), Qt::LeftButton, {}, navegador->cursorRect(meio).center());
+}
+
+TEST_F(Principal, AjudaNavegaPelosLinksEFechaComEsc) {
+    Enderecos desktop;
+    QDesktopServices::setUrlHandler(QStringLiteral("ajuda"), &desktop, "abre");
+    // The window an earlier test closed is gone first.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    frmAjuda* ajuda = nullptr;
+    // Each topic ends with the links to the start and to the navigation instructions.
+    const struct {
+        int contexto;
+        const char* link;
+        const char* topico;
+    } passos[] = {{2003, "Início da ajuda", "/topicos/inicio.htm"},
+                  {7205, "Instruções de navegação", "/topicos/navegacao.htm"}};
+    for (const auto& p : passos) {
+        Ajuda_Contexto(janela.get(), p.contexto);
+        ajuda = frmAjuda::Instancia();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(ajuda));
+        Clica_Link(ajuda->Navegador(), QString::fromUtf8(p.link));
+        EXPECT_EQ(ajuda->Navegador()->source().path().toStdString(), p.topico) << p.link;
+        EXPECT_TRUE(ajuda->isVisible());
+    }
+    EXPECT_TRUE(desktop.abertos.isEmpty()) << desktop.abertos.value(0).toString().toStdString();
+    QDesktopServices::unsetUrlHandler(QStringLiteral("ajuda"));
+
+    QTest::keyClick(ajuda->Navegador(), Qt::Key_Escape);
+    EXPECT_FALSE(frmAjuda::Instancia()->isVisible());
+}
 
 TEST_F(Principal, PaginaNaInternetESobre) {
     Enderecos enderecos;
