@@ -198,6 +198,8 @@ TEST_F(ListaOperacao, TitulosDeGrupoSobreSuasColunas) {
     EXPECT_EQ(faixa.top(), 0);
     EXPECT_GE(cabecalho->height(), 2 * faixa.height());
     EXPECT_TRUE(cabecalho->Faixa(1).isEmpty()); // no second heading on this table
+    if (qEnvironmentVariableIsSet("FOTO_LISTA"))
+        janela->grab().save(qEnvironmentVariable("FOTO_LISTA"));
 }
 
 } // namespace
