@@ -202,6 +202,15 @@ TEST(Listas, FuncoesDeLista) {
 }
 
 // A one-column monthly-like sheet in memory: rows 0 heading, 1 and 2 input, 3
+// What the movement reads of an in-memory sheet besides its lines.
+void Navegavel(const QString& ficha) {
+    Dados_Ficha.Nu_Max_Linhas = qint16(Tab_Linhas.size());
+    Dados_Ficha.Nu_Pri_Col_Captacaocol1 = 2;
+    Ficha_Corrente = ficha;
+    Tipo_Periodo = QStringLiteral("A");
+    Grade_Configurada = true;
+}
+
 // calculated, 4 input; three value columns (grid columns 2 to 4).
 void FichaNavegacao() {
     MontaFichaEmMemoria({{0, {"", "", ""}}, {1, {"", "", ""}}, {2, {"", "", ""}}, {3, {"", "", ""}}, {4, {"", "", ""}}});
@@ -209,12 +218,7 @@ void FichaNavegacao() {
     Tab_Linhas[3].slot[0].captacao = CapCalculada;
     Listas_Linhas[0][Lista_Entrada] = {1, 2, 4};
     Listas_Linhas[0][Lista_Editavel] = {-1};
-    Dados_Ficha.Nu_Max_Colunas = 4;
-    Dados_Ficha.Nu_Max_Linhas = 5;
-    Dados_Ficha.Nu_Pri_Col_Captacaocol1 = 2;
-    Ficha_Corrente = QStringLiteral("13");
-    Tipo_Periodo = QStringLiteral("A");
-    Grade_Configurada = true;
+    Navegavel(QStringLiteral("13"));
 }
 
 TEST_F(Entrada, NavegacaoSoPorLinhasDeEntrada) {
@@ -295,11 +299,7 @@ void Ficha27() {
     Tab_Linhas[5].slot[0].captacao = Tab_Linhas[7].slot[0].captacao = CapCalculada;
     Listas_Linhas[0][Lista_Entrada] = {3, 4, 6};
     Listas_Linhas[1][Lista_Entrada] = {0};
-    Dados_Ficha.Nu_Max_Linhas = 8;
-    Dados_Ficha.Nu_Pri_Col_Captacaocol1 = 2;
-    Ficha_Corrente = QStringLiteral("27");
-    Tipo_Periodo = QStringLiteral("A");
-    Grade_Configurada = true;
+    Navegavel(QStringLiteral("27"));
 }
 
 TEST_F(Entrada, Ficha27SegundaColunaPrimeiro) {
