@@ -32,6 +32,7 @@ class frmNova : public QDialog {
     void Habilita_Ok();
 
   protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
     void keyPressEvent(QKeyEvent* evento) override;
     void reject() override;
 
@@ -52,9 +53,6 @@ class frmNova : public QDialog {
     void eventoEscolhido();
     void retificadoraClicada();
     void cnpjDeixado();
-    void reciboDeixado();
-    void dataEventoDeixada();
-    void periodoInicialDeixado();
     void refisClicado();
     void formaEscolhida();
     void qualificacaoEscolhida();
@@ -64,10 +62,27 @@ class frmNova : public QDialog {
     void fichaClicada(int indice);
     void desenquadramentoClicado();
     void inclusaoClicada();
-    void dataDesenquadramentoDeixada();
-    void dataInclusaoDeixada();
     void okClicado();
     void cancelarClicado();
+
+    // The date fields and the rectified receipt number: checked while typed and again
+    // when left (frmNova_datas.cpp).
+    void ligaCampos();
+    bool saidaIgnorada() const;
+    void recusa(CampoMascara* campo, const QString& guardado, const QString& codigo);
+    void reciboDigitado();
+    void reciboDeixado();
+    void dataEventoDigitada();
+    void dataEventoDeixada();
+    void aceitaDataEvento(const QString& ddmm);
+    void periodoInicialDigitado();
+    void periodoInicialDeixado();
+    void dataDesenquadramentoDigitada();
+    void dataDesenquadramentoDeixada();
+    void aceitaDataDesenquadramento(const QString& ddmm);
+    void dataInclusaoDigitada();
+    void dataInclusaoDeixada();
+    void aceitaDataInclusao(const QString& ddmm);
 
     CampoMascara* mskCNPJ_;
     std::array<QRadioButton*, 2> optSituacao_{};
