@@ -17,6 +17,7 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class CampoMascara;
+struct RegNovaDeclaracao;
 
 class frmNova : public QDialog {
     Q_OBJECT
@@ -67,9 +68,14 @@ class frmNova : public QDialog {
 
     // The date fields and the rectified receipt number: checked while typed and again
     // when left (frmNova_datas.cpp).
+    using CriticaData = QString (*)(const RegNovaDeclaracao&, const QString&);
+    using AceitaData = void (frmNova::*)(const QString&);
     void ligaCampos();
     bool saidaIgnorada() const;
     void recusa(CampoMascara* campo, const QString& guardado, const QString& codigo);
+    void dataDigitada(CampoMascara* campo, QString& guardado, CriticaData critica, AceitaData aceita);
+    void dataDeixada(CampoMascara* campo, QString& guardado, CriticaData critica, AceitaData aceita);
+    void dataFimEsvaziada(QString& guardado);
     void reciboDigitado();
     void reciboDeixado();
     void dataEventoDigitada();

@@ -45,6 +45,29 @@ void frmNova::recusa(CampoMascara* campo, const QString& guardado, const QString
     Habilita_Ok();
 }
 
+// A date typed to its fourth digit is checked and, when it passes, taken.
+void frmNova::dataDigitada(CampoMascara* campo, QString& guardado, CriticaData critica, AceitaData aceita) {
+    const QString v = campo->Value().trimmed();
+    if (v.size() == 4 && v != guardado) {
+        const QString erro = critica(DadosNovaDeclaracao, v);
+        if (!erro.isEmpty())
+            return recusa(campo, guardado, erro);
+        (this->*aceita)(v);
+    }
+    Habilita_Ok();
+}
+
+// A date left with a text: checked and taken unless it was taken while typed.
+void frmNova::dataDeixada(CampoMascara* campo, QString& guardado, CriticaData critica, AceitaData aceita) {
+    const QString v = campo->Value().trimmed();
+    if (v == guardado)
+        return Habilita_Ok();
+    const QString erro = critica(DadosNovaDeclaracao, v);
+    if (!erro.isEmpty())
+        return recusa(campo, guardado, erro);
+    (this->*aceita)(v);
+}
+
 // ---- rectified receipt number
 
 // The record holds the number only while the field holds a whole number that passes
@@ -76,14 +99,7 @@ void frmNova::reciboDeixado() {
 // ---- event date
 
 void frmNova::dataEventoDigitada() {
-    const QString v = TDBMDataEvento_->Value().trimmed();
-    if (v.size() == 4 && v != guardadoEvento_) {
-        const QString erro = Critica_Data_Evento(DadosNovaDeclaracao, v);
-        if (!erro.isEmpty())
-            return recusa(TDBMDataEvento_, guardadoEvento_, erro);
-        aceitaDataEvento(v);
-    }
-    Habilita_Ok();
+    dataDigitada(TDBMDataEvento_, guardadoEvento_, Critica_Data_Evento, &frmNova::aceitaDataEvento);
 }
 
 void frmNova::aceitaDataEvento(const QString& v) {
@@ -99,23 +115,14 @@ void frmNova::aceitaDataEvento(const QString& v) {
 void frmNova::dataEventoDeixada() {
     if (saidaIgnorada())
         return;
-    RegNovaDeclaracao& d = DadosNovaDeclaracao;
-    const QString v = TDBMDataEvento_->Value().trimmed();
-    if (v.isEmpty()) {
-        d.Da_Evento = "00000000";
-        if (TDBMDataDesenquadramento_->Value().trimmed().isEmpty() &&
-            TDBMDataInclusaoSimples_->Value().trimmed().isEmpty())
-            defineFimPeriodo(QStringLiteral("3112"));
-        guardadoEvento_.clear();
-        Habilita_Ok();
-        return;
-    }
-    if (v == guardadoEvento_)
-        return Habilita_Ok();
-    const QString erro = Critica_Data_Evento(d, v);
-    if (!erro.isEmpty())
-        return recusa(TDBMDataEvento_, guardadoEvento_, erro);
-    aceitaDataEvento(v);
+    if (!TDBMDataEvento_->Value().trimmed().isEmpty())
+        return dataDeixada(TDBMDataEvento_, guardadoEvento_, Critica_Data_Evento, &frmNova::aceitaDataEvento);
+    DadosNovaDeclaracao.Da_Evento = "00000000";
+    if (TDBMDataDesenquadramento_->Value().trimmed().isEmpty() &&
+        TDBMDataInclusaoSimples_->Value().trimmed().isEmpty())
+        defineFimPeriodo(QStringLiteral("3112"));
+    guardadoEvento_.clear();
+    Habilita_Ok();
 }
 
 // ---- period start: checked while typed, taken on leaving (taking it lays the form of
@@ -170,17 +177,21 @@ void frmNova::periodoInicialDeixado() {
     Habilita_Ok();
 }
 
-// ---- desenquadramento date (forms 6 and 7)
+// ---- desenquadramento date (forms 6 and 7) and Simples inclusion date (the other forms):
+// both kept in Da_Desenquadramento, both moving the period's end
+
+// Emptied: the period ends at the event, or on 31/12.
+void frmNova::dataFimEsvaziada(QString& guardado) {
+    const QString evento = TDBMDataEvento_->Value().trimmed();
+    defineFimPeriodo(evento.size() == 4 ? evento : QStringLiteral("3112"));
+    guardado.clear();
+    DadosNovaDeclaracao.Da_Desenquadramento = "00000000";
+    Habilita_Ok();
+}
 
 void frmNova::dataDesenquadramentoDigitada() {
-    const QString v = TDBMDataDesenquadramento_->Value().trimmed();
-    if (v.size() == 4 && v != guardadoDesenquadramento_) {
-        const QString erro = Critica_Data_Desenquadramento(DadosNovaDeclaracao, v);
-        if (!erro.isEmpty())
-            return recusa(TDBMDataDesenquadramento_, guardadoDesenquadramento_, erro);
-        aceitaDataDesenquadramento(v);
-    }
-    Habilita_Ok();
+    dataDigitada(TDBMDataDesenquadramento_, guardadoDesenquadramento_, Critica_Data_Desenquadramento,
+                 &frmNova::aceitaDataDesenquadramento);
 }
 
 // The date becomes the period's end.
@@ -197,35 +208,14 @@ void frmNova::aceitaDataDesenquadramento(const QString& v) {
 void frmNova::dataDesenquadramentoDeixada() {
     if (saidaIgnorada())
         return;
-    RegNovaDeclaracao& d = DadosNovaDeclaracao;
-    const QString v = TDBMDataDesenquadramento_->Value().trimmed();
-    if (v.isEmpty()) {
-        const QString evento = TDBMDataEvento_->Value().trimmed();
-        defineFimPeriodo(evento.size() == 4 ? evento : QStringLiteral("3112"));
-        guardadoDesenquadramento_.clear();
-        d.Da_Desenquadramento = "00000000";
-        Habilita_Ok();
-        return;
-    }
-    if (v == guardadoDesenquadramento_)
-        return Habilita_Ok();
-    const QString erro = Critica_Data_Desenquadramento(d, v);
-    if (!erro.isEmpty())
-        return recusa(TDBMDataDesenquadramento_, guardadoDesenquadramento_, erro);
-    aceitaDataDesenquadramento(v);
+    if (TDBMDataDesenquadramento_->Value().trimmed().isEmpty())
+        return dataFimEsvaziada(guardadoDesenquadramento_);
+    dataDeixada(TDBMDataDesenquadramento_, guardadoDesenquadramento_, Critica_Data_Desenquadramento,
+                &frmNova::aceitaDataDesenquadramento);
 }
 
-// ---- Simples inclusion date (the other forms)
-
 void frmNova::dataInclusaoDigitada() {
-    const QString v = TDBMDataInclusaoSimples_->Value().trimmed();
-    if (v.size() == 4 && v != guardadoInclusao_) {
-        const QString erro = Critica_Data_Inclusao(DadosNovaDeclaracao, v);
-        if (!erro.isEmpty())
-            return recusa(TDBMDataInclusaoSimples_, guardadoInclusao_, erro);
-        aceitaDataInclusao(v);
-    }
-    Habilita_Ok();
+    dataDigitada(TDBMDataInclusaoSimples_, guardadoInclusao_, Critica_Data_Inclusao, &frmNova::aceitaDataInclusao);
 }
 
 // The day before the inclusion becomes the period's end.
@@ -244,20 +234,7 @@ void frmNova::aceitaDataInclusao(const QString& v) {
 void frmNova::dataInclusaoDeixada() {
     if (saidaIgnorada())
         return;
-    RegNovaDeclaracao& d = DadosNovaDeclaracao;
-    const QString v = TDBMDataInclusaoSimples_->Value().trimmed();
-    if (v.isEmpty()) {
-        const QString evento = TDBMDataEvento_->Value().trimmed();
-        defineFimPeriodo(evento.size() == 4 ? evento : QStringLiteral("3112"));
-        guardadoInclusao_.clear();
-        d.Da_Desenquadramento = "00000000";
-        Habilita_Ok();
-        return;
-    }
-    if (v == guardadoInclusao_)
-        return Habilita_Ok();
-    const QString erro = Critica_Data_Inclusao(d, v);
-    if (!erro.isEmpty())
-        return recusa(TDBMDataInclusaoSimples_, guardadoInclusao_, erro);
-    aceitaDataInclusao(v);
+    if (TDBMDataInclusaoSimples_->Value().trimmed().isEmpty())
+        return dataFimEsvaziada(guardadoInclusao_);
+    dataDeixada(TDBMDataInclusaoSimples_, guardadoInclusao_, Critica_Data_Inclusao, &frmNova::aceitaDataInclusao);
 }
