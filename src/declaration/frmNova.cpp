@@ -539,3 +539,16 @@ void frmNova::keyPressEvent(QKeyEvent* evento) {
 void frmNova::reject() {
     cancelarClicado();
 }
+
+// Hiding the window takes the focus from its field, which must not be checked then.
+void frmNova::done(int resultado) {
+    fechando_ = true;
+    QDialog::done(resultado);
+}
+
+// A window destroyed while shown loses its focus in the base destructor, when it is no
+// longer this window: nothing of its fields reaches it then.
+frmNova::~frmNova() {
+    for (QObject* filho : findChildren<QObject*>())
+        QObject::disconnect(filho, nullptr, this, nullptr);
+}

@@ -23,6 +23,7 @@ class frmNova : public QDialog {
     Q_OBJECT
   public:
     explicit frmNova(QWidget* parent = nullptr);
+    ~frmNova() override;
 
     // Resets one group of choices and its controls.
     void Limpa_Grupo(int grupo);
@@ -36,6 +37,7 @@ class frmNova : public QDialog {
     bool eventFilter(QObject* objeto, QEvent* evento) override;
     void keyPressEvent(QKeyEvent* evento) override;
     void reject() override;
+    void done(int resultado) override;
 
   private:
     void monta();
@@ -146,4 +148,5 @@ class frmNova : public QDialog {
     // The last text of each date field that passed its checks.
     QString guardadoInicio_, guardadoEvento_, guardadoDesenquadramento_, guardadoInclusao_;
     bool carregando_ = false;
+    bool fechando_ = false; // the window is closing: its fields' checks on leaving no longer run
 };

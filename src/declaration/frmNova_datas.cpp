@@ -30,10 +30,10 @@ void frmNova::ligaCampos() {
     connect(TDBMDataInclusaoSimples_, &QLineEdit::editingFinished, this, &frmNova::dataInclusaoDeixada);
 }
 
-// A field's check on leaving is skipped when the field is left for Cancelar, and while a
-// message box (which takes the focus) is up.
+// A field's check on leaving is skipped when the field is left for Cancelar, while a
+// message box (which takes the focus) is up, and when the window closes.
 bool frmNova::saidaIgnorada() const {
-    return Exibindo_Mensagem || cmdCancelar_->hasFocus();
+    return fechando_ || Exibindo_Mensagem || cmdCancelar_->hasFocus();
 }
 
 // The refused text gives way to the last one taken before the message shows, so the
@@ -80,7 +80,7 @@ void frmNova::reciboDigitado() {
 }
 
 void frmNova::reciboDeixado() {
-    if (Exibindo_Mensagem)
+    if (fechando_ || Exibindo_Mensagem)
         return;
     const QString n = TDBMNu_Retificada_->Value().trimmed();
     if (n.isEmpty()) {

@@ -150,7 +150,7 @@ void frmNova::retificadoraClicada() {
 }
 
 void frmNova::cnpjDeixado() {
-    if (cmdCancelar_->hasFocus())
+    if (saidaIgnorada())
         return;
     const QString t = mskCNPJ_->Value().trimmed();
     if (t.isEmpty())
