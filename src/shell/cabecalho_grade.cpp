@@ -37,26 +37,20 @@ QString CabecalhoGrade::rotulo(int secao) const {
 
 QPair<int, int> CabecalhoGrade::extensao(int secao) const {
     const int g = grupo(secao);
-    int primeira = secao, ultima = secao;
-    if (g < 0)
-        return {primeira, ultima};
-    for (int v = visualIndex(secao) - 1; v >= 0; --v) {
-        const int s = logicalIndex(v);
-        if (isSectionHidden(s))
-            continue;
-        if (grupo(s) != g)
-            break;
-        primeira = s;
-    }
-    for (int v = visualIndex(secao) + 1; v < count(); ++v) {
-        const int s = logicalIndex(v);
-        if (isSectionHidden(s))
-            continue;
-        if (grupo(s) != g)
-            break;
-        ultima = s;
-    }
-    return {primeira, ultima};
+    // The last visible section of the group, walking from the section one way.
+    const auto ponta = [&](int passo) {
+        int ultima = secao;
+        for (int v = visualIndex(secao) + passo; g >= 0 && v >= 0 && v < count(); v += passo) {
+            const int s = logicalIndex(v);
+            if (isSectionHidden(s))
+                continue;
+            if (grupo(s) != g)
+                break;
+            ultima = s;
+        }
+        return ultima;
+    };
+    return {ponta(-1), ponta(1)};
 }
 
 bool CabecalhoGrade::soTitulo(int secao) const {

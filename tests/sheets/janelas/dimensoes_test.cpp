@@ -99,11 +99,13 @@ void ConfereGrade(frmGenerico* janela, const QString& ficha, bool telaGrande) {
     // The description column at the window's width (on the large screen the Part's),
     // the symbol column narrow.
     const int descricao = fixa->columnWidth(0);
-    if (telaGrande) {
-        const int parte = janela->objectName() == QLatin1String("frmGenericoDuasColunas") ? 436 : 544;
+    const QString nome = janela->objectName();
+    const int parte = nome == QLatin1String("frmGenericoDuasColunas")      ? 436
+                      : nome == QLatin1String("frmIPIGenericoTresColunas") ? 293
+                                                                           : 544;
+    if (telaGrande)
         EXPECT_NEAR(descricao, parte, 17) << onde;
-    }
-    EXPECT_GE(descricao, 380) << onde;
+    EXPECT_GE(descricao, qMin(parte, 380)) << onde;
     EXPECT_LE(fixa->columnWidth(1), 24) << onde;
     // Every line's text whole in its row.
     const QFontMetrics fm(fixa->font());
@@ -117,7 +119,9 @@ void ConfereGrade(frmGenerico* janela, const QString& ficha, bool telaGrande) {
     EXPECT_GE(cabecalho->height(), cabecalho->AlturaNecessaria()) << onde;
     EXPECT_EQ(fixa->horizontalHeader()->height(), cabecalho->height()) << onde;
     int periodo = 0;
-    const int porPeriodo = janela->objectName() == QLatin1String("frmGenericoDuasColunas") ? 2 : 1;
+    const int porPeriodo = nome == QLatin1String("frmGenericoDuasColunas")      ? 2
+                           : nome == QLatin1String("frmIPIGenericoTresColunas") ? 3
+                                                                                : 1;
     for (int c = 2; c < m.columnCount(); ++c) {
         if (valores->isColumnHidden(c))
             continue;
@@ -151,8 +155,8 @@ TEST_F(Dimensoes, JanelasCabemELeem) {
         const char* apuracao; // In_Forma_Apuracao: 1 annual, 2 quarterly
         const char* rural;
     };
-    const Caso casos[] = {{"04A", "1", "0"}, {"04AR", "2", "1"}, {"09AR", "2", "1"}, {"17", "2", "0"},
-                          {"16", "2", "0"}, {"11", "2", "0"},  {"36A", "1", "0"}, {"23", "1", "0"}};
+    const Caso casos[] = {{"04A", "1", "0"}, {"04AR", "2", "1"}, {"09AR", "2", "1"}, {"17", "2", "0"}, {"16", "2", "0"},
+                          {"11", "2", "0"},  {"36A", "1", "0"},  {"21", "1", "0"},   {"23", "1", "0"}};
     for (const Caso& c : casos)
         for (const Tela_& t : telas) {
             PerfilTeste p;
