@@ -1,8 +1,10 @@
 #include "frmGenericoBound.h"
 
 #include "delegado_bound.h"
-#include "titulos_bound.h"
+#include "leiaute_ficha.h"
 
+#include "sheets/grade/dimensiona_grid.h"
+#include "shell/cabecalho_grade.h"
 #include "shell/filtros_qt.h"
 #include "shell/mensagens.h"
 #include "shell/navegacao.h"
@@ -13,6 +15,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -116,8 +119,19 @@ Qt::ItemFlags ModeloBound::flags(const QModelIndex& i) const {
 }
 
 QVariant ModeloBound::headerData(int secao, Qt::Orientation orientacao, int papel) const {
-    if (orientacao == Qt::Horizontal && papel == Qt::DisplayRole && secao >= 0 && secao < lista_.Colunas().size())
-        return lista_.Colunas()[secao].titulo;
+    if (orientacao == Qt::Horizontal && secao >= 0 && secao < lista_.Colunas().size()) {
+        if (papel == Qt::DisplayRole)
+            return lista_.Colunas()[secao].titulo;
+        // The group headings over their columns.
+        if (papel == PapelGrupo || papel == PapelTituloGrupo)
+            for (int g = 0; g < 2; ++g) {
+                const CabecalhoBound& c = lista_.Cabecalhos()[size_t(g)];
+                if (!c.texto.trimmed().isEmpty() && secao >= c.primeiraColuna && secao <= c.ultimaColuna)
+                    return papel == PapelGrupo ? QVariant(g) : QVariant(c.texto);
+            }
+        if (papel == PapelGrupo)
+            return -1;
+    }
     return QAbstractTableModel::headerData(secao, orientacao, papel);
 }
 
@@ -147,7 +161,9 @@ frmGenericoBound::frmGenericoBound(QWidget* pai)
     f.setBold(true);
     lblCaption_->setFont(f);
     grid_->setObjectName(QStringLiteral("Grid1"));
-    grid_->setHorizontalHeader(new TitulosBound(lista_, grid_));
+    grid_->setFont(Fonte_Grade());
+    auto* cabecalhoGrade = new CabecalhoGrade(grid_);
+    grid_->setHorizontalHeader(cabecalhoGrade);
     grid_->setModel(modelo_);
     grid_->setItemDelegate(delegado_);
     connect(delegado_, &QAbstractItemDelegate::closeEditor, this,
@@ -197,8 +213,30 @@ frmGenericoBound::frmGenericoBound(QWidget* pai)
         cabecalho->setStyleSheet(QStringLiteral("color: #000080; font-weight: bold"));
         leiaute->addWidget(cabecalho);
     }
-    leiaute->addWidget(grid_, 1);
+    // The grid's frame, at its designed place and size where the window has room.
+    const MolduraBound medidas = Dimensiona_Bound(Ficha_Corrente);
+    auto* gridPicture = new QFrame(this);
+    gridPicture->setObjectName(QStringLiteral("Grid_Picture"));
+    gridPicture->setMaximumSize(Twips_Em_Pixels(medidas.largura), Twips_Em_Pixels(medidas.altura));
+    gridPicture->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    auto* moldura = new QVBoxLayout(gridPicture);
+    moldura->setContentsMargins(0, 0, 0, 0);
+    moldura->addWidget(grid_, 1);
+    moldura->addStretch(0);
+    grid_->setMaximumHeight(Twips_Em_Pixels(medidas.grade));
+    auto* linhaGrade = new QHBoxLayout;
+    linhaGrade->addSpacerItem(new QSpacerItem(Twips_Em_Pixels(medidas.esquerda - 30), 0, QSizePolicy::Maximum));
+    linhaGrade->addWidget(gridPicture, 1);
+    linhaGrade->addStretch(0);
+    leiaute->setContentsMargins(2, 2, 2, 2);
+    leiaute->addLayout(linhaGrade, 1);
     leiaute->addLayout(rodape);
+    leiaute->addStretch(0);
+    // The headings: every caption and group heading whole.
+    for (int c = 0; c < lista_.Colunas().size(); ++c)
+        if (!grid_->isColumnHidden(c) && grid_->columnWidth(c) < cabecalhoGrade->LarguraMinima(c))
+            grid_->setColumnWidth(c, cabecalhoGrade->LarguraMinima(c));
+    cabecalhoGrade->setFixedHeight(cabecalhoGrade->AlturaNecessaria());
 
     connect(cmdExcluir_, &QPushButton::clicked, this, &frmGenericoBound::Exclui);
     connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
@@ -377,6 +415,11 @@ bool frmGenericoBound::eventFilter(QObject* objeto, QEvent* evento) {
             Editando_Celula_Bound = true;
         }
     return QWidget::eventFilter(objeto, evento);
+}
+
+void frmGenericoBound::showEvent(QShowEvent* evento) {
+    QWidget::showEvent(evento);
+    Maximiza_Na_Area(this);
 }
 
 void frmGenericoBound::closeEvent(QCloseEvent* evento) {

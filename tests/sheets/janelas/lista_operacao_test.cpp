@@ -7,7 +7,7 @@
 
 #include "data/banco_dados.h"
 #include "data/caches.h"
-#include "sheets/janelas/titulos_bound.h"
+#include "shell/cabecalho_grade.h"
 #include "sheets/janelas/frmGenericoBound.h"
 #include "shell/navegacao.h"
 #include "shell/registros.h"
@@ -185,19 +185,20 @@ TEST_F(ListaOperacao, PaisEscolhidoNaListaETextoRecusado) {
 TEST_F(ListaOperacao, TitulosDeGrupoSobreSuasColunas) {
     Seq_Exportacao_Atual = Operacao(QStringLiteral("30"));
     AbreJanela(QStringLiteral("31"));
-    auto* cabecalho = qobject_cast<TitulosBound*>(g()->horizontalHeader());
+    auto* cabecalho = qobject_cast<CabecalhoGrade*>(g()->horizontalHeader());
     ASSERT_TRUE(cabecalho);
-    EXPECT_EQ(cabecalho->Grupo(Coluna("No_Empresa")), QStringLiteral("Contratante"));
-    EXPECT_EQ(cabecalho->Grupo(Coluna("Co_Pais")), QStringLiteral("Contratante"));
-    EXPECT_TRUE(cabecalho->Grupo(Coluna("Va_Operacao")).isEmpty());
-    // the heading's band spans exactly its columns, above their captions
-    const QRect faixa = cabecalho->Faixa(0);
-    EXPECT_EQ(faixa.left(), cabecalho->sectionViewportPosition(Coluna("No_Empresa")));
-    EXPECT_EQ(faixa.right() + 1, cabecalho->sectionViewportPosition(Coluna("Co_Pais")) +
-                                     cabecalho->sectionSize(Coluna("Co_Pais")));
-    EXPECT_EQ(faixa.top(), 0);
-    EXPECT_GE(cabecalho->height(), 2 * faixa.height());
-    EXPECT_TRUE(cabecalho->Faixa(1).isEmpty()); // no second heading on this table
+    const QAbstractItemModel* m = g()->model();
+    const auto titulo = [&](const char* campo) {
+        return m->headerData(Coluna(campo), Qt::Horizontal, PapelTituloGrupo).toString();
+    };
+    const auto grupo = [&](const char* campo) { return m->headerData(Coluna(campo), Qt::Horizontal, PapelGrupo); };
+    EXPECT_EQ(titulo("No_Empresa"), QStringLiteral("Contratante"));
+    EXPECT_EQ(titulo("Co_Pais"), QStringLiteral("Contratante"));
+    EXPECT_EQ(grupo("No_Empresa"), grupo("Co_Pais"));
+    EXPECT_TRUE(titulo("Va_Operacao").isEmpty());
+    EXPECT_EQ(grupo("Va_Operacao"), QVariant(-1));
+    // the heading is tall enough for the group's band over the columns' captions
+    EXPECT_GE(cabecalho->height(), cabecalho->AlturaNecessaria());
     if (qEnvironmentVariableIsSet("FOTO_LISTA"))
         janela->grab().save(qEnvironmentVariable("FOTO_LISTA"));
 }
