@@ -30,18 +30,6 @@ protected:
         }
         return linhas.join(QLatin1Char('\n'));
     }
-    // The fixture declaration of the annual real-profit test, its computed lines not yet
-    // computed, so that a run that kept anything would show.
-    void Prepara() {
-        Define(FichasLucroReal());
-        Abre(PerfilTeste{});
-        PoeFichasDeclaracao(QStringList{"01", "04A", "06A", "09A", "12A", "17", "50", ""});
-        Poe("04A", 4, 1, 1, 1000000);
-        Poe("04A", 4, 1, 2, 100000);
-        Poe("06A", 4, 1, 2, 300000);
-        for (const char* f : {"09A", "12A", "17"})
-            Poe(f, 4, 1, 1, 0);
-    }
     void Reabre(const QString& arquivo) {
         Banco_Dados.Close();
         Banco_Dados = db::Banco::Abrir(arquivo);
@@ -49,7 +37,7 @@ protected:
 };
 
 TEST_F(RecalculoFalha, CadaGravacaoQueFalhaDeixaADeclaracaoComoEstava) {
-    Prepara();
+    PoeDeclaracaoLucroRealAnual();
     const QString banco = pasta->banco();
     const QString copia = pasta->arquivo(QStringLiteral("contagem.mdb"));
     Banco_Dados.Close();
