@@ -665,6 +665,7 @@ bool Grava_Ficha(const QString& ficha) {
         return false;
     }
     const QString tabela = Dados_Ficha.No_Tabela;
+    const bool aninhada = Banco_Dados.NivelTransacao() > 0;
     try {
         db::Transacao transacao(Banco_Dados);
         QVariantList parametros;
@@ -715,6 +716,9 @@ bool Grava_Ficha(const QString& ficha) {
         transacao.Commit();
         Memoria_Leituras::Esquece();
     } catch (const db::Erro& e) {
+        // The caller's transaction went with this save: the caller reports its loss.
+        if (aninhada && dynamic_cast<const db::TransacaoDesfeita*>(&e))
+            throw;
         Mostra_Falha(QStringLiteral("A ficha %1 não foi gravada; seus valores gravados ficam como "
                                     "estavam.\n%2 - %3")
                          .arg(ficha, e.Description())
@@ -763,6 +767,16 @@ bool Recalcula_Declaracao(bool gravaNovamente) {
     struct Restaura {
         ~Restaura() { Recalculando_Declaracao = false; }
     } restaura;
+    // When the run's transaction is lost (a disk or lock failure), every sheet saved so
+    // far goes with it, and a sheet saved after it would be computed from stale ones:
+    // the run stops, and says that nothing of it was kept.
+    auto perdida = [](const db::Erro& e) {
+        Mostra_Falha(QStringLiteral("O recálculo da declaração não foi concluído e nada do que ele "
+                                    "gravou foi mantido; a declaração ficou como estava.\n%1 - %2")
+                         .arg(e.Description())
+                         .arg(e.Number()));
+        return false;
+    };
     bool ok = true;
     auto processa = [&](const QString& ficha) {
         bool feito = Calcula_Ficha(ficha, 1);
@@ -774,6 +788,8 @@ bool Recalcula_Declaracao(bool gravaNovamente) {
                     db::Transacao t(Banco_Dados);
                     Salva_Cache_Transporte(ficha);
                     t.Commit();
+                } catch (const db::TransacaoDesfeita&) {
+                    throw;
                 } catch (const db::Erro& e) {
                     Mostra_Falha(e.Description());
                     feito = false;
@@ -785,48 +801,53 @@ bool Recalcula_Declaracao(bool gravaNovamente) {
     // The list as it stands now: a sheet's save does not rebuild it.
     const QStringList fichas = Codigos_Fichas_Declaracao();
     const QVariantList declaracao{Declaracao_Atual.In_Declaracao};
-    // One transaction for the run: each sheet's save is a savepoint of it, undone alone
-    // when it fails, and the declaration is written to disk once.
-    db::Transacao execucao(Banco_Dados);
-    for (const QString& ficha : fichas) {
-        if (ficha.isEmpty())
-            break;
-        const QString n = ficha.left(2).trimmed();
-        if (!numeros.contains(n))
-            continue;
-        try {
-            if (n == QLatin1String("21") || n == QLatin1String("22")) {
-                db::Recordset rs = Banco_Dados.OpenRecordset(
-                    QStringLiteral("Select * from IPI_ESTABELECIMENTOS Where In_Declaracao = ?"),
-                    db::dbOpenDynaset, declaracao);
-                for (; !rs.Eof(); rs.MoveNext()) {
-                    Carrega_Estabelecimento_Atual(rs);
-                    processa(ficha);
-                }
-                Limpa_Estabelecimento_Atual();
-                rs.Close();
-            } else if (n == QLatin1String("35")) {
-                db::Recordset rs = Banco_Dados.OpenRecordset(
-                    QStringLiteral("Select * from LE_LUCROS_EXTERIOR Where In_Declaracao = ?"),
-                    db::dbOpenSnapshot, declaracao);
-                for (; !rs.Eof(); rs.MoveNext()) {
-                    Seq_Empresa_Atual = rs.Valor(QStringLiteral("In_Seq_Empresa")).toInt();
-                    processa(ficha);
-                }
-                rs.Close();
-            } else {
-                processa(ficha);
-            }
-        } catch (const db::Erro& e) {
-            Mostra_Falha(QStringLiteral("Ficha %1: %2 - %3").arg(ficha, e.Description()).arg(e.Number()));
-            ok = false;
-        }
-    }
     try {
+        // One transaction for the run: each sheet's save is a savepoint of it, undone
+        // alone when it fails, and the declaration is written to disk once.
+        db::Transacao execucao(Banco_Dados);
+        for (const QString& ficha : fichas) {
+            if (ficha.isEmpty())
+                break;
+            const QString n = ficha.left(2).trimmed();
+            if (!numeros.contains(n))
+                continue;
+            try {
+                if (n == QLatin1String("21") || n == QLatin1String("22")) {
+                    db::Recordset rs = Banco_Dados.OpenRecordset(
+                        QStringLiteral("Select * from IPI_ESTABELECIMENTOS Where In_Declaracao = ?"),
+                        db::dbOpenDynaset, declaracao);
+                    for (; !rs.Eof(); rs.MoveNext()) {
+                        Carrega_Estabelecimento_Atual(rs);
+                        processa(ficha);
+                    }
+                    Limpa_Estabelecimento_Atual();
+                    rs.Close();
+                } else if (n == QLatin1String("35")) {
+                    db::Recordset rs = Banco_Dados.OpenRecordset(
+                        QStringLiteral("Select * from LE_LUCROS_EXTERIOR Where In_Declaracao = ?"),
+                        db::dbOpenSnapshot, declaracao);
+                    for (; !rs.Eof(); rs.MoveNext()) {
+                        Seq_Empresa_Atual = rs.Valor(QStringLiteral("In_Seq_Empresa")).toInt();
+                        processa(ficha);
+                    }
+                    rs.Close();
+                } else {
+                    processa(ficha);
+                }
+            } catch (const db::TransacaoDesfeita&) {
+                throw;
+            } catch (const db::Erro& e) {
+                Mostra_Falha(QStringLiteral("Ficha %1: %2 - %3").arg(ficha, e.Description()).arg(e.Number()));
+                ok = false;
+            }
+            // A loss that a step below reported as its own still ends the run.
+            if (execucao.Desfeita())
+                throw db::TransacaoDesfeita(db::ErroTransacao,
+                                            QStringLiteral("A transação do recálculo foi desfeita."));
+        }
         execucao.Commit();
     } catch (const db::Erro& e) {
-        Mostra_Falha(e.Description());
-        return false;
+        return perdida(e); // a failed commit keeps nothing either
     }
     return ok;
 }

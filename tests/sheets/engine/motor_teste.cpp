@@ -1,4 +1,5 @@
 #include "motor_teste.h"
+#include "fichas_teste.h"
 
 #include "data/banco_dados.h"
 #include "data/caches.h"
@@ -201,6 +202,17 @@ QVariant MotorTeste::Le(const QString& ficha, int periodo, int coluna, int linha
         p << ficha;
     }
     return Banco_Dados.Valor(sql, p);
+}
+
+void MotorTeste::PoeDeclaracaoLucroRealAnual() {
+    Define(FichasLucroReal());
+    Abre(PerfilTeste{});
+    PoeFichasDeclaracao(QStringList{"01", "04A", "06A", "09A", "12A", "17", "50", ""});
+    Poe("04A", 4, 1, 1, 1000000);
+    Poe("04A", 4, 1, 2, 100000);
+    Poe("06A", 4, 1, 2, 300000);
+    for (const char* f : {"09A", "12A", "17"})
+        Poe(f, 4, 1, 1, 0);
 }
 
 QString MotorTeste::Celula(int linha, int coluna) const { return Matriz_Ficha(Ind_Linhas[linha], coluna); }

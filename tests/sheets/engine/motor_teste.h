@@ -81,6 +81,9 @@ protected:
     void Poe(const QString& ficha, int periodo, int coluna, int linha, double valor);
     // A stored value, null when there is no record.
     QVariant Le(const QString& ficha, int periodo, int coluna, int linha);
+    // The annual real-profit declaration of the recalculation tests: sheets 04A to 17
+    // of FichasLucroReal with their inputs, its computed lines not yet computed.
+    void PoeDeclaracaoLucroRealAnual();
     // The cell of a line in a grid column of the sheet set up last.
     QString Celula(int linha, int coluna) const;
 
