@@ -63,10 +63,7 @@ QAction* AcaoColar(QMenu* menu) {
 
 } // namespace
 
-bool Filtra_Evento_Texto(QObject* objeto, QEvent* evento, const std::function<int(int)>& filtro,
-                         bool& reenviando) {
-    if (reenviando || !filtro)
-        return false;
+bool Reparte_Texto(QObject* objeto, QEvent* evento) {
     if (evento->type() == QEvent::InputMethod) {
         auto* metodo = static_cast<QInputMethodEvent*>(evento);
         if (metodo->commitString().isEmpty())
@@ -88,13 +85,24 @@ bool Filtra_Evento_Texto(QObject* objeto, QEvent* evento, const std::function<in
     if (evento->type() != QEvent::KeyPress)
         return false;
     auto* tecla = static_cast<QKeyEvent*>(evento);
-    const char32_t c = CaractereDigitado(*tecla);
-    if (c == 0) {
-        if (tecla->text().toUcs4().size() < 2)
-            return false;
-        EnviaPorCaractere(objeto, tecla->text(), tecla->modifiers());
+    if (tecla->text().toUcs4().size() < 2)
+        return false;
+    EnviaPorCaractere(objeto, tecla->text(), tecla->modifiers());
+    return true;
+}
+
+bool Filtra_Evento_Texto(QObject* objeto, QEvent* evento, const std::function<int(int)>& filtro,
+                         bool& reenviando) {
+    if (reenviando || !filtro)
+        return false;
+    if (Reparte_Texto(objeto, evento))
         return true;
-    }
+    if (evento->type() != QEvent::KeyPress)
+        return false;
+    auto* tecla = static_cast<QKeyEvent*>(evento);
+    const char32_t c = CaractereDigitado(*tecla);
+    if (c == 0)
+        return false;
     const int novo = filtro(int(c));
     if (novo <= 0)
         return true;

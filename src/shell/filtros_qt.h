@@ -13,6 +13,12 @@ class QEvent;
 class QKeyEvent;
 class QLineEdit;
 
+// A key event that types several characters, and an input method's commit, sent
+// again to the object as one KeyPress per character (a character outside the BMP is
+// one), so that the key filters on it judge each where the one before it left the
+// field. True when the event was replaced so.
+bool Reparte_Texto(QObject* objeto, QEvent* evento);
+
 // Judges with a KeyPress filter the text that a key or input-method event would type,
 // one character at a time (a character outside the BMP is one character): an event
 // of one character goes on, is discarded, or is sent again with the filter's
