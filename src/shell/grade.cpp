@@ -79,6 +79,20 @@ class Delegado : public QStyledItemDelegate {
     mutable QString textoGravado_;
 };
 
+// The paste keys, and the context menu and a drop on a cell's editor.
+bool Colagem(QObject* objeto, QEvent* evento) {
+    switch (evento->type()) {
+    case QEvent::KeyPress:
+        return static_cast<QKeyEvent*>(evento)->matches(QKeySequence::Paste);
+    case QEvent::ContextMenu:
+    case QEvent::DragEnter:
+    case QEvent::Drop:
+        return qobject_cast<QLineEdit*>(objeto) != nullptr;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 GradeFicha::GradeFicha(QWidget* pai, int colunasFixas)
@@ -172,30 +186,21 @@ void GradeFicha::configura(QTableView* v) {
 }
 
 bool GradeFicha::eventFilter(QObject* objeto, QEvent* evento) {
-    if (reenviando_ || evento->type() != QEvent::KeyPress)
+    if (reenviando_)
         return QWidget::eventFilter(objeto, evento);
-    auto* tecla = static_cast<QKeyEvent*>(evento);
-    if (aoPressionar) {
+    // Pasting into a cell is judged as the character of Ctrl+V (22).
+    if (aoTeclar && Colagem(objeto, evento) && aoTeclar(22) == 0)
+        return true;
+    if (aoPressionar && evento->type() == QEvent::KeyPress) {
+        auto* tecla = static_cast<QKeyEvent*>(evento);
         const int codigo = CodigoTecla(*tecla);
         if (codigo != 0 && aoPressionar(codigo, EstadoShiftDe(*tecla)) == 0)
             return true;
     }
-    const QString texto = tecla->text();
-    if (aoTeclar && texto.size() == 1 && texto.at(0).unicode() >= 32 && texto.at(0).unicode() != 127) {
-        const int codigo = texto.at(0).unicode();
-        const int novo = aoTeclar(codigo);
-        if (novo == 0)
-            return true;
-        if (novo != codigo) {
-            const QString novoTexto{QChar(char16_t(novo))};
-            QKeyEvent substituto(QEvent::KeyPress, novoTexto.at(0).toUpper().unicode(), tecla->modifiers(),
-                                 novoTexto);
-            reenviando_ = true;
-            QApplication::sendEvent(objeto, &substituto);
-            reenviando_ = false;
-            return true;
-        }
-    }
+    if (Filtra_Evento_Texto(objeto, evento, aoTeclar, reenviando_))
+        return true;
+    if (evento->type() != QEvent::KeyPress)
+        return QWidget::eventFilter(objeto, evento);
     if (objeto == fixa_ || objeto == valores_) {
         // A key that opens the editor reaches the new editor as the same event: the
         // handlers above have judged it once already.

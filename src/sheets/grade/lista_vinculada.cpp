@@ -42,7 +42,7 @@ QString TextoDe(const QVariant& v) {
     switch (v.typeId()) {
     case QMetaType::Double:
     case QMetaType::Float:
-        return motor::Valor::DeDouble(v.toDouble()).Texto();
+        return motor::Formata_Valor(v.toDouble(), QString());
     case QMetaType::Bool:
         return v.toBool() ? QStringLiteral("1") : QStringLiteral("0");
     default:
@@ -547,22 +547,19 @@ bool ListaVinculada::Excede_Total(int linha, const QString& valor) {
 }
 
 QString ListaVinculada::Total_Rodape() {
-    motor::Valor total;
+    QVariant soma;
     try {
         QVariantList p;
         const QString w = onde(p);
-        const QVariant soma = Banco_Dados.Valor(
+        soma = Banco_Dados.Valor(
             QStringLiteral("Select Sum(%1) As Total From %2 %3").arg(colunas_[ColunaValor()].campo, tabela_, w), p);
-        if (!soma.isNull())
-            total = motor::Valor::DeDouble(soma.toDouble());
     } catch (const std::exception& e) {
         mostra(QString::fromUtf8(e.what()));
-    } catch (const motor::FalhaCalculo& f) {
-        mostra(f.descricao);
     }
-    if (total == motor::Valor())
+    // A total that is no amount (beyond the range) still shows, as its digits.
+    if (soma.isNull() || motor::Formata_Valor(soma.toDouble(), QString()) == QLatin1String("0"))
         return QString();
-    return motor::Formata_Valor(total, mascaras_.value(4));
+    return motor::Formata_Valor(soma.toDouble(), mascaras_.value(4));
 }
 
 CriticaBound ListaVinculada::Critica_Celula(int linha, int coluna, const QString& valorDigitado) {

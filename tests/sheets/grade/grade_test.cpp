@@ -155,6 +155,9 @@ TEST_F(Entrada, ExibicaoDeCelulasVaziasEValores) {
         {"###,###,###,##0.00", 6, "", "", ""},
         {"###,###,###,##0.00", 6, "12", "", "12"},
         {"###,###,###,##0.00", 5, "", "", ""},
+        // the edges of the amount range show as numbers, never as a failure
+        {"###,###,###,##0", 1, "922337203685477,5807", "922.337.203.685.478", "922337203685477,5807"},
+        {"###,###,###,##0.00", 1, "-99999999999999999999", "-99.999.999.999.999.999.999,00", "-99999999999999999999"},
     };
     for (const Caso& c : casos) {
         UmaLinha(QString::fromLatin1(c.mascara), c.captacao, 0, QString::fromUtf8(c.valor));
@@ -162,6 +165,7 @@ TEST_F(Entrada, ExibicaoDeCelulasVaziasEValores) {
         EXPECT_EQ(exibido.trimmed(), QString::fromUtf8(c.exibido)) << c.mascara << " [" << c.valor << "]";
         EXPECT_EQ(Matriz_Ficha(0, 2), QString::fromUtf8(c.guardado)) << c.mascara << " [" << c.valor << "]";
     }
+    EXPECT_EQ(tela.textos, QStringList());
 }
 
 TEST_F(Entrada, LinhasDeTotalEmAzul) {

@@ -10,6 +10,8 @@
 #include "shell/mensagens.h"
 #include "shell/registros.h"
 
+#include <limits>
+
 namespace {
 
 TEST(PropriedadesBound, CaptionFormatDescription) {
@@ -262,6 +264,31 @@ TEST_F(Lista, TotalAcimaDoLimiteERecusado) {
     EXPECT_FALSE(Linha(l, 1, {{5, "1000000000000"}}));
     l.Descarta_Linha();
     EXPECT_EQ(l.Total_Rodape(), QStringLiteral("999.999.999.999,99"));
+}
+
+// A stored amount beyond the range of the calculations (a damaged or imported row)
+// still shows in its cell and in the total, as a number or as the failure's name.
+TEST_F(Lista, ValorForaDaFaixaAindaSeExibe) {
+    ListaVinculada l;
+    ASSERT_TRUE(l.Monta(QStringLiteral("23")));
+    EXPECT_TRUE(Linha(l, 0, {{5, "100"}}));
+    const QString altera =
+        QStringLiteral("Update IPI_REMETENTE_DESTINATARIO_MERC_INS Set Va_Remet_Desti_Mercad_Insumos = ? Where N = 1");
+    const struct {
+        double gravado;
+        const char* celula;
+    } casos[] = {
+        {1e20, "100.000.000.000.000.000.000,00"},
+        {-9.3e14, "-930.000.000.000.000,00"},
+        {std::numeric_limits<double>::infinity(), "Estouro de capacidade"},
+    };
+    for (const auto& c : casos) {
+        Banco_Dados.Execute(altera, {c.gravado});
+        l.Atualiza();
+        EXPECT_EQ(l.Exibe(0, 5, false), QString::fromUtf8(c.celula)) << c.gravado;
+        EXPECT_EQ(l.Total_Rodape(), QString::fromUtf8(c.celula)) << c.gravado;
+    }
+    EXPECT_EQ(telaSN.textos, QStringList());
 }
 
 TEST_F(Lista, GravacaoQueFalhaEAvisadaENaoPerdeALinha) {
