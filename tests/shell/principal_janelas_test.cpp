@@ -694,7 +694,8 @@ TEST_F(Principal, ConcluiEdicaoEnviaAsTeclasDoControle) {
     const Caso casos[] = {
         {"frmGenericoUmaColuna", "04A", "grade", {Qt::Key_Return, Qt::Key_Up}, 1},
         {"frmInformacoesReal", "61A", "grade", {Qt::Key_Up, Qt::Key_Return}, 1},
-        {"frmGenericoDuasColunas", "04A", "outraGrade", {Qt::Key_Return, Qt::Key_Up}, 0},
+        // Whichever view of the grid holds the focus, the sheet is saved.
+        {"frmGenericoDuasColunas", "04A", "outraGrade", {Qt::Key_Return, Qt::Key_Up}, 1},
         {"frmDadPJ", "02", "texto", {Qt::Key_Tab}, 0},
         {"frmDadPJ", "02", "marca", {}, 1},
         {"frmGenericoBound", "23", "grade", {}, 0},

@@ -5,9 +5,11 @@
 #include "sheets/engine/motor.h"
 #include "sheets/grade/navegacao_grade.h"
 #include "shell/grade.h"
+#include "shell/mensagens.h"
 #include "shell/navegacao.h"
 #include "shell/principal.h"
 #include "shell/registros.h"
+#include "shell/tela.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -17,6 +19,8 @@
 #include <QPointer>
 #include <QTableView>
 #include <QVBoxLayout>
+
+#include <exception>
 
 namespace {
 
@@ -225,6 +229,22 @@ void frmGenerico::MudaPeriodo() {
     if (colunas_ == 2 && Declaracao_Atual.In_Forma_Apuracao.texto() == QLatin1String("2") && NumeroFicha() != 36 &&
         NumeroFicha() != 37)
         grade_->SetCaption(Titulo_Periodo_Estimativa(Obtem_Trimestre_Coluna(grade_->LeftCol(1))));
+}
+
+void frmGenerico::Restaura() {
+    static const QStringList numeros = QStringLiteral(
+        "04 05 06 08 09 10 11 12 13 14 15 16 17 18 21 22 27 29 35 36 37 38 39 40 46 47 48 49 61 62 63 64")
+                                           .split(QLatin1Char(' '));
+    if (!numeros.contains(Ficha_Corrente.left(2).trimmed()))
+        return;
+    try {
+        Monta_Ficha(true);
+        TelaAtual().Cede();
+        Posiciona();
+    } catch (const std::exception& e) {
+        TelaAtual().Caixa(QStringLiteral("Restaura Grid: \n") + QString::fromUtf8(e.what()), vbOKOnly,
+                          Titulo_Aplicativo);
+    }
 }
 
 bool frmGenerico::Grava() {
