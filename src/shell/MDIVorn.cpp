@@ -112,6 +112,9 @@ MDIVorn::MDIVorn(QWidget* parent) : QMainWindow(parent), area_(new QMdiArea) {
 }
 
 MDIVorn::~MDIVorn() {
+    // The navigator filters the events of the folder buttons and trees: it goes
+    // before them.
+    qDeleteAll(findChildren<ArvoresPastas*>(Qt::FindDirectChildrenOnly));
     // The end of the program's main window unhooks it and closes the database; a main
     // window that another has replaced leaves both to the new one.
     if (Principal_ != this)

@@ -99,7 +99,13 @@ frmGenerico::frmGenerico(int colunasPorPeriodo, QWidget* pai)
     Aberta = this;
 }
 
-frmGenerico::~frmGenerico() = default;
+frmGenerico::~frmGenerico() {
+    // What is left of the window while its children go is no sheet window: the focus
+    // moving off its grid reaches no save, and no one finds it as the open sheet.
+    QObject::disconnect(qApp, &QApplication::focusChanged, this, nullptr);
+    if (Aberta == this)
+        Aberta = nullptr;
+}
 
 void frmGenerico::InstalaEsc(QWidget* alvo) { alvo->installEventFilter(this); }
 

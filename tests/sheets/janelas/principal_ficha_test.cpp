@@ -225,10 +225,12 @@ TEST_F(PrincipalComFicha, FichaApagadaComOFocoNaGradeNaoGravaNemUsaOQueFoiLibera
     // A window deleted outright (not closed first): the focus leaving its grid as the
     // grid goes must not reach a save of the half-destroyed window.
     Poe(QStringLiteral("04A"), 4, 1, 1, 40);
+    // The folder buttons of the main window can take the focus the grid gives up.
+    principal->picTreeView()->setEnabled(true);
+    principal->picTreeView()->show();
     frmGenerico* ficha = AbreFicha();
     Digita(ficha, 1, "77");
-    auto* moldura = ficha->parentWidget();
-    delete moldura;
+    delete ficha;
     QApplication::processEvents();
     EXPECT_EQ(Janela_Ficha_Aberta(), nullptr);
     EXPECT_DOUBLE_EQ(Guardado04A(1), 40);
