@@ -7,9 +7,11 @@
 #include "sheets/grade/dimensiona_grid.h"
 #include "sheets/grade/navegacao_grade.h"
 #include "shell/grade.h"
+#include "shell/mensagens.h"
 #include "shell/navegacao.h"
 #include "shell/principal.h"
 #include "shell/registros.h"
+#include "shell/tela.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -23,6 +25,8 @@
 #include <QTimer>
 #include <QTableView>
 #include <QVBoxLayout>
+
+#include <exception>
 
 namespace {
 
@@ -122,7 +126,13 @@ frmGenerico::frmGenerico(int colunasPorPeriodo, QWidget* pai)
     Aberta = this;
 }
 
-frmGenerico::~frmGenerico() = default;
+frmGenerico::~frmGenerico() {
+    // What is left of the window while its children go is no sheet window: the focus
+    // moving off its grid reaches no save, and no one finds it as the open sheet.
+    QObject::disconnect(qApp, &QApplication::focusChanged, this, nullptr);
+    if (Aberta == this)
+        Aberta = nullptr;
+}
 
 double frmGenerico::VS() const {
     const int limite = colunas_ == 1 ? 25 : 26;
@@ -316,6 +326,22 @@ void frmGenerico::MudaPeriodo() {
     if (colunas_ == 2 && Declaracao_Atual.In_Forma_Apuracao.texto() == QLatin1String("2") && NumeroFicha() != 36 &&
         NumeroFicha() != 37)
         grade_->SetCaption(Titulo_Periodo_Estimativa(Obtem_Trimestre_Coluna(grade_->LeftCol(1))));
+}
+
+void frmGenerico::Restaura() {
+    static const QStringList numeros = QStringLiteral(
+        "04 05 06 08 09 10 11 12 13 14 15 16 17 18 21 22 27 29 35 36 37 38 39 40 46 47 48 49 61 62 63 64")
+                                           .split(QLatin1Char(' '));
+    if (!numeros.contains(Ficha_Corrente.left(2).trimmed()))
+        return;
+    try {
+        Monta_Ficha(true);
+        TelaAtual().Cede();
+        Posiciona();
+    } catch (const std::exception& e) {
+        TelaAtual().Caixa(QStringLiteral("Restaura Grid: \n") + QString::fromUtf8(e.what()), vbOKOnly,
+                          Titulo_Aplicativo);
+    }
 }
 
 bool frmGenerico::Grava() {

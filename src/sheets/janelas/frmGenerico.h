@@ -25,6 +25,10 @@ public:
     // The first-paint positioning: the first input cell, the line rules of the period
     // in view, the value area's caption.
     void Posiciona();
+    // Sets the sheet up again from what is stored and puts the cursor back on its
+    // first input cell (after a menu command, whose background set-ups replace the
+    // engine's state that the window's saves write from).
+    void Restaura();
     // Ends a cell edit in progress and saves the sheet; false when either failed.
     bool Grava();
 
