@@ -14,6 +14,8 @@
 
 #include <QHash>
 
+#include <utility>
+
 using motor::FalhaCalculo;
 using motor::Valor;
 
@@ -31,6 +33,16 @@ namespace {
 
 // The sheet whose last load of records failed: it must not be saved over its table.
 QString FichaComCargaFalha;
+
+// The sheet that the engine's state (line table, value matrix, periods) describes:
+// the code and the declaration of the last set-up, empty while one is under way.
+struct FichaMontada {
+    QString ficha;
+    qint32 declaracao = 0;
+} Montada;
+
+// A save asked for while a message box was up, to be done once it has closed.
+QString GravacaoPendente;
 
 bool Comeca(const QString& ficha, const char* prefixo) { return ficha.startsWith(QLatin1String(prefixo)); }
 bool E(const QString& ficha, const char* codigo) { return ficha == QLatin1String(codigo); }
@@ -346,7 +358,11 @@ bool Configura_Ficha(int apresentacao, const QString& tipoPeriodo, int colunas,
                      const QString& ficha) {
     const bool fundo = !ficha.isEmpty();
     const QString f = fundo ? ficha : Ficha_Corrente;
+    // A save that waited for a box is done before the state it would save is replaced.
+    Conclui_Gravacao_Pendente();
+    Montada = FichaMontada();
     const Memoria_Leituras leituras;
+    const Agrupa_Fora_Do_Intervalo estouros;
     Tipo_Periodo = tipoPeriodo;
     Colunas_Periodo = colunas;
     if (!Carrega_Dados_Ficha(f)) {
@@ -363,6 +379,7 @@ bool Configura_Ficha(int apresentacao, const QString& tipoPeriodo, int colunas,
         FichaComCargaFalha = f;
         return false;
     }
+    Montada = FichaMontada{f, Declaracao_Atual.In_Declaracao};
     carregou = Carrega_Registros_Ficha(f);
     if (Declaracao_Atual.In_Situacao_Declaracao == "0" || Comeca(f, "06"))
         Calcula_Transportes(f);
@@ -376,7 +393,10 @@ bool Configura_Ficha(int apresentacao, const QString& tipoPeriodo, int colunas,
         } else {
             Aplica_Regra_Coluna(f, c, false);
         }
-        Calcula_Coluna(f, c);
+        // A line out of range keeps its value; the user is told which.
+        const QString fora = Calcula_Coluna(f, c);
+        if (fora != QLatin1String("-1"))
+            Relata_Fora_Do_Intervalo(f, fora.toInt(), false);
     }
     bool ok = carregou;
     if (fundo)
@@ -656,8 +676,43 @@ void Insere(const QString& tabela, const RegistroNovo& reg) {
 
 } // namespace
 
+namespace {
+
+// Whether the engine's state describes the sheet of the open declaration; otherwise
+// says why the sheet is not saved.
+bool DescreveAFicha(const QString& ficha) {
+    if (Montada.ficha == ficha && Montada.declaracao == Declaracao_Atual.In_Declaracao &&
+        Dados_Ficha.Nu_Ficha == ficha)
+        return true;
+    const QString outra = !Montada.ficha.isEmpty() && Montada.ficha != ficha ? Montada.ficha
+                          : Dados_Ficha.Nu_Ficha != ficha                    ? Dados_Ficha.Nu_Ficha
+                                                                             : QString();
+    Mostra_Falha(outra.isEmpty()
+                     ? QStringLiteral("A ficha %1 não foi gravada: os valores em memória não são os desta "
+                                      "ficha.").arg(ficha)
+                     : QStringLiteral("A ficha %1 não foi gravada: os valores em memória são os da ficha %2.")
+                           .arg(ficha, outra));
+    return false;
+}
+
+} // namespace
+
+void Conclui_Gravacao_Pendente() {
+    if (GravacaoPendente.isEmpty() || Exibindo_Mensagem)
+        return;
+    Grava_Ficha(std::exchange(GravacaoPendente, QString()));
+}
+
 bool Grava_Ficha(const QString& ficha) {
-    if (Exibindo_Mensagem)
+    if (Exibindo_Mensagem) {
+        // The window lost the focus to a box: its save waits for the box to close.
+        GravacaoPendente = ficha;
+        Apos_Mensagem = Conclui_Gravacao_Pendente;
+        return false;
+    }
+    if (GravacaoPendente == ficha)
+        GravacaoPendente.clear(); // this save takes the waiting one's place
+    if (!DescreveAFicha(ficha))
         return false;
     if (FichaComCargaFalha == ficha) {
         Mostra_Falha(QStringLiteral("A ficha %1 não foi gravada: seus valores não puderam ser lidos.")
@@ -742,6 +797,8 @@ bool Grava_Ficha_Ativa() {
     const QString n = Ficha_Corrente.left(2).trimmed();
     if (!numeros.contains(n))
         return true;
+    if (n != QLatin1String("60") && !Exibindo_Mensagem && !DescreveAFicha(Ficha_Corrente))
+        return false;
     if (n == QLatin1String("35")) {
         if (Operacoes_Fichas_Especiais.Atualiza_Lucro_Liquido)
             Operacoes_Fichas_Especiais.Atualiza_Lucro_Liquido();
