@@ -124,6 +124,7 @@ class Programa {
     AmbienteFalso ambiente;
     TelaGravada tela;
     std::unique_ptr<teste::PastaPrograma> pasta;
+    std::unique_ptr<frmAbertura> abertura;
     // The declaration that holds each sheet code; the refusal window's declaration.
     std::map<QString, qint32> declaracaoDaFicha;
     qint32 semOperacoes = 0;
@@ -149,9 +150,9 @@ Programa::Programa() : pasta(std::make_unique<teste::PastaPrograma>()) {
     QFile ajuda(pasta->arquivo(QStringLiteral("VORN2009V21.chm")));
     QFile::copy(QStringLiteral(VORN_ARQUIVO_AJUDA), pasta->arquivo(QStringLiteral("VORN2009V21.chm")));
     ambiente.largura = QGuiApplication::primaryScreen()->geometry().width();
-    auto* abertura = new frmAbertura(ambiente, pasta->caminho());
+    abertura = std::make_unique<frmAbertura>(ambiente, pasta->caminho());
     abertura->show();
-    QObject::connect(abertura, &frmAbertura::PrincipalPronta, [this](MDIVorn* p) {
+    QObject::connect(abertura.get(), &frmAbertura::PrincipalPronta, [this](MDIVorn* p) {
         principal = p;
         QCoreApplication::exit(0);
     });
@@ -474,7 +475,13 @@ int main(int argc, char** argv) {
     Registra_Janelas_Gerais();
     ::testing::InitGoogleTest(&argc, argv);
     const int saida = RUN_ALL_TESTS();
-    if (Programa::iniciado && Programa::Um().principal)
-        Programa::Um().principal->close();
+    if (Programa::iniciado) {
+        // The windows go before the application does.
+        Programa& p = Programa::Um();
+        if (p.principal)
+            p.principal->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        p.abertura.reset();
+    }
     return saida;
 }
