@@ -99,6 +99,13 @@ int frmOpcoesFicha::Adiciona_Grupo(QWidget* painel, const QString& nome, QString
     leiaute->setContentsMargins(2, 1, 2, 1);
     g.rotulo = new QLabel(rotulo, g.quadro);
     g.rotulo->setObjectName(QStringLiteral("lbl") + nome.mid(3));
+    // A long question wraps instead of widening the window past the screen; a question
+    // that does not apply keeps its text readable on the grey panel.
+    g.rotulo->setWordWrap(true);
+    g.rotulo->setMinimumWidth(g.rotulo->fontMetrics().averageCharWidth() * 30);
+    QPalette cores = g.rotulo->palette();
+    cores.setColor(QPalette::Disabled, QPalette::WindowText, cores.color(QPalette::Active, QPalette::WindowText));
+    g.rotulo->setPalette(cores);
     leiaute->addWidget(g.rotulo, 1);
     g.botoes = new QButtonGroup(g.quadro);
     for (const auto& [indice, titulo] : botoes) {

@@ -10,7 +10,9 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QScreen>
+#include <QScrollArea>
 #include <QTableView>
+#include <QVBoxLayout>
 #include <QWidget>
 
 #include <cmath>
@@ -53,6 +55,20 @@ void Centraliza_Form(QWidget* janela) {
 double Largura_Tela() {
     QScreen* tela = QGuiApplication::primaryScreen();
     return tela ? tela->geometry().width() : 0;
+}
+
+QWidget* Area_Rolavel(QWidget* janela) {
+    auto* leiaute = new QVBoxLayout(janela);
+    leiaute->setContentsMargins(0, 0, 0, 0);
+    auto* area = new QScrollArea(janela);
+    area->setObjectName(QStringLiteral("areaRolavel"));
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidgetResizable(true);
+    auto* conteudo = new QWidget(area);
+    conteudo->setObjectName(QStringLiteral("conteudo"));
+    area->setWidget(conteudo);
+    leiaute->addWidget(area);
+    return conteudo;
 }
 
 void Dica_Item_Lista(QAbstractItemView* lista, const QPoint& ponto) {

@@ -27,6 +27,11 @@ void Centraliza_Form(QWidget* janela);
 // The width of the primary screen in pixels.
 double Largura_Tela();
 
+// Gives the window a scroll area that fills it and returns the widget inside, which
+// takes the window's content: every field stays reachable and keeps its own height
+// however small the window is.
+QWidget* Area_Rolavel(QWidget* janela);
+
 // The tool tip of a list becomes the text of the item under the point (in the list's
 // viewport); it is emptied when no item is there.
 void Dica_Item_Lista(QAbstractItemView* lista, const QPoint& ponto);
