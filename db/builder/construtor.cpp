@@ -30,7 +30,26 @@ FontesInvalidas::FontesInvalidas(QList<ErroFonte> erros)
 
 // ---------------------------------------------------------------- schema
 
+// A column the program reads as text must be stored as text, and a column it reads as
+// a number must not be stored as text: each type's SQLite affinity must agree with the
+// program's reading of it (a "MEMO" column would turn "0012" into 12).
+static void ConfereTiposColunas(Contexto& ctx, const QString& tabela, const QString& arquivo, int linha) {
+    db::Recordset rs = ctx.banco.OpenRecordset(
+        QStringLiteral("SELECT name, type FROM pragma_table_info(?)"), db::dbOpenSnapshot, {tabela});
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const QString tipo = rs.Valor(1).toString();
+        if (db::TipoDeTexto(tipo) != db::AfinidadeDeTexto(tipo))
+            ctx.erro(arquivo, linha,
+                     QStringLiteral("a coluna %1.%2 tem o tipo '%3', que o banco guarda %4 e o programa lê %5; "
+                                    "use TEXT(n) ou TEXT para textos")
+                         .arg(tabela, rs.Valor(0).toString(), tipo,
+                              db::AfinidadeDeTexto(tipo) ? QStringLiteral("como texto") : QStringLiteral("como número"),
+                              db::TipoDeTexto(tipo) ? QStringLiteral("como texto") : QStringLiteral("como número")));
+    }
+}
+
 void CarregaEsquema(Contexto& ctx) {
+    QStringList conhecidas = ctx.banco.Tabelas();
     QDir pasta(ctx.fontes.filePath(QStringLiteral("schema")));
     const QStringList arquivos = pasta.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name);
     for (const QString& nome : std::as_const(arquivos)) {
@@ -62,6 +81,11 @@ void CarregaEsquema(Contexto& ctx) {
             if (!vazio) {
                 try {
                     ctx.banco.Execute(QString::fromUtf8(comando));
+                    for (const QString& t : ctx.banco.Tabelas())
+                        if (!conhecidas.contains(t)) {
+                            conhecidas << t;
+                            ConfereTiposColunas(ctx, t, relativo, inicio);
+                        }
                 } catch (const db::Erro& e) {
                     ctx.erro(relativo, inicio, e.Description());
                 }

@@ -184,7 +184,24 @@ FimNova Copia_E_Recalcula(int operacao, const Classificacao& c) {
     if (Declaracao_Atual.In_Situacao_Declaracao == "0") {
         const bool soCache = operacao == 2 || operacao == 4;
         Recalculando_Declaracao = soCache;
-        Recalcula(!soCache);
+        QString falha;
+        try {
+            if (!Recalcula(!soCache))
+                falha = QStringLiteral("Uma ou mais fichas não foram recalculadas.");
+        } catch (const db::Erro& e) {
+            falha = e.Description();
+        } catch (const std::exception& e) {
+            falha = QString::fromLocal8Bit(e.what());
+        }
+        if (!falha.isEmpty()) {
+            // The new declaration is written and stays open; the user is told that its
+            // computed lines may not follow the new choices yet.
+            Recalculando_Declaracao = false;
+            TelaAtual().Ampulheta(false);
+            const bool alteracao = operacao == 7 || operacao == 9;
+            Mensagem(QStringLiteral("000177"), vbExclamation, QStringLiteral("Nova Declaração"),
+                     alteracao ? QStringLiteral("alterada") : QStringLiteral("copiada"), falha);
+        }
     }
     TelaAtual().Ampulheta(false);
     return FimNova::Conclui;

@@ -4,6 +4,7 @@
 #include "declaration/criacao.h"
 #include "declaration/exclusao.h"
 #include "shell/formularios.h"
+#include "shell/frmAjuda.h"
 #include "shell/principal.h"
 #include "shell/tela.h"
 #include "shell/utilitarios.h"
@@ -15,6 +16,13 @@
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QVBoxLayout>
+
+namespace {
+
+// The help topic of the window ("Abrir Declaração").
+constexpr int ContextoAjudaAbrir = 9411;
+
+} // namespace
 
 void Carrega_Grade_Declaracoes(QStandardItemModel* modelo) {
     modelo->clear();
@@ -71,6 +79,7 @@ frmAbrir_Decla::frmAbrir_Decla(QWidget* parent) : QDialog(parent) {
     for (QPushButton* b : {cmdOk_, cmdCancelar_, cmdAjuda})
         botoes->addWidget(b);
     raiz->addLayout(botoes);
+    Liga_Ajuda(this, cmdAjuda, ContextoAjudaAbrir);
     connect(cmdOk_, &QPushButton::clicked, this, &frmAbrir_Decla::ok);
     connect(cmdCancelar_, &QPushButton::clicked, this, [this] {
         DeclaracaoEscolhida = false;

@@ -4,6 +4,7 @@
 #include "declaration/exclusao.h"
 #include "declaration/frmAbrir_Decla.h"
 #include "shell/formularios.h"
+#include "shell/frmAjuda.h"
 #include "shell/tela.h"
 
 #include <QGroupBox>
@@ -17,6 +18,9 @@
 #include <QVBoxLayout>
 
 namespace {
+
+// The help topic of the window ("Excluir Declaração").
+constexpr int ContextoAjudaExcluir = 9412;
 
 QPushButton* Botao(const QString& nome, const QString& texto) {
     auto* b = new QPushButton(texto);
@@ -168,6 +172,7 @@ frmExcluir_Decla::frmExcluir_Decla(QWidget* parent) : QDialog(parent) {
     raiz->addLayout(botoes);
     connect(grdExcluir_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &frmExcluir_Decla::selecaoMudou);
+    Liga_Ajuda(this, cmdAjuda, ContextoAjudaExcluir);
     connect(cmdTodas, &QPushButton::clicked, this, &frmExcluir_Decla::todas);
     connect(cmdOk_, &QPushButton::clicked, this, &frmExcluir_Decla::ok);
     connect(cmdCancelar_, &QPushButton::clicked, this, &QDialog::reject);

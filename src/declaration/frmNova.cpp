@@ -7,7 +7,10 @@
 #include "declaration/nova_declaracao.h"
 #include "declaration/periodos.h"
 #include "shell/controles.h"
+#include "shell/filtros_qt.h"
+#include "shell/filtros_teclas.h"
 #include "shell/formularios.h"
+#include "shell/frmAjuda.h"
 #include "shell/mensagens.h"
 #include "shell/principal.h"
 
@@ -23,6 +26,9 @@
 #include <QVBoxLayout>
 
 namespace {
+
+// The help topic of the window ("Abertura de Nova Declaração").
+constexpr int ContextoAjudaNova = 9408;
 
 template <typename T> T* Nomeado(T* w, const QString& nome) {
     w->setObjectName(nome);
@@ -59,6 +65,14 @@ frmNova::frmNova(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Nova Declaração"));
     monta();
     liga();
+    Liga_Ajuda(this, cmdAjuda_, ContextoAjudaNova);
+    // The window sees the keys before its fields and combos: Shift+Insert and F2 to F12
+    // (F4 would drop a combo's list) are discarded, Alt+F4 passes.
+    for (QWidget* w : findChildren<QWidget*>())
+        if (qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w))
+            new FiltroTeclasEspeciais(w, [](int codigo, int shift) {
+                return (codigo == 'V' && shift == CtrlMask) ? codigo : Filtra_Teclas_Especiais(codigo, shift);
+            });
 
     // Loading.
     carregando_ = true;
@@ -524,4 +538,17 @@ void frmNova::keyPressEvent(QKeyEvent* evento) {
 
 void frmNova::reject() {
     cancelarClicado();
+}
+
+// Hiding the window takes the focus from its field, which must not be checked then.
+void frmNova::done(int resultado) {
+    fechando_ = true;
+    QDialog::done(resultado);
+}
+
+// A window destroyed while shown loses its focus in the base destructor, when it is no
+// longer this window: nothing of its fields reaches it then.
+frmNova::~frmNova() {
+    for (QObject* filho : findChildren<QObject*>())
+        QObject::disconnect(filho, nullptr, this, nullptr);
 }

@@ -17,11 +17,13 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class CampoMascara;
+struct RegNovaDeclaracao;
 
 class frmNova : public QDialog {
     Q_OBJECT
   public:
     explicit frmNova(QWidget* parent = nullptr);
+    ~frmNova() override;
 
     // Resets one group of choices and its controls.
     void Limpa_Grupo(int grupo);
@@ -32,8 +34,10 @@ class frmNova : public QDialog {
     void Habilita_Ok();
 
   protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
     void keyPressEvent(QKeyEvent* evento) override;
     void reject() override;
+    void done(int resultado) override;
 
   private:
     void monta();
@@ -52,9 +56,6 @@ class frmNova : public QDialog {
     void eventoEscolhido();
     void retificadoraClicada();
     void cnpjDeixado();
-    void reciboDeixado();
-    void dataEventoDeixada();
-    void periodoInicialDeixado();
     void refisClicado();
     void formaEscolhida();
     void qualificacaoEscolhida();
@@ -64,10 +65,32 @@ class frmNova : public QDialog {
     void fichaClicada(int indice);
     void desenquadramentoClicado();
     void inclusaoClicada();
-    void dataDesenquadramentoDeixada();
-    void dataInclusaoDeixada();
     void okClicado();
     void cancelarClicado();
+
+    // The date fields and the rectified receipt number: checked while typed and again
+    // when left (frmNova_datas.cpp).
+    using CriticaData = QString (*)(const RegNovaDeclaracao&, const QString&);
+    using AceitaData = void (frmNova::*)(const QString&);
+    void ligaCampos();
+    bool saidaIgnorada() const;
+    void recusa(CampoMascara* campo, const QString& guardado, const QString& codigo);
+    void dataDigitada(CampoMascara* campo, QString& guardado, CriticaData critica, AceitaData aceita);
+    void dataDeixada(CampoMascara* campo, QString& guardado, CriticaData critica, AceitaData aceita);
+    void dataFimEsvaziada(QString& guardado);
+    void reciboDigitado();
+    void reciboDeixado();
+    void dataEventoDigitada();
+    void dataEventoDeixada();
+    void aceitaDataEvento(const QString& ddmm);
+    void periodoInicialDigitado();
+    void periodoInicialDeixado();
+    void dataDesenquadramentoDigitada();
+    void dataDesenquadramentoDeixada();
+    void aceitaDataDesenquadramento(const QString& ddmm);
+    void dataInclusaoDigitada();
+    void dataInclusaoDeixada();
+    void aceitaDataInclusao(const QString& ddmm);
 
     CampoMascara* mskCNPJ_;
     std::array<QRadioButton*, 2> optSituacao_{};
@@ -125,4 +148,5 @@ class frmNova : public QDialog {
     // The last text of each date field that passed its checks.
     QString guardadoInicio_, guardadoEvento_, guardadoDesenquadramento_, guardadoInclusao_;
     bool carregando_ = false;
+    bool fechando_ = false; // the window is closing: its fields' checks on leaving no longer run
 };

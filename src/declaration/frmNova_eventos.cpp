@@ -16,6 +16,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -45,20 +46,13 @@ void frmNova::liga() {
     connect(chkRetificadora_, &QCheckBox::clicked, this, &frmNova::retificadoraClicada);
     connect(mskCNPJ_, &QLineEdit::textChanged, this, &frmNova::Habilita_Ok);
     connect(mskCNPJ_, &QLineEdit::editingFinished, this, &frmNova::cnpjDeixado);
-    connect(TDBMNu_Retificada_, &QLineEdit::editingFinished, this, &frmNova::reciboDeixado);
-    connect(TDBMNu_Retificada_, &QLineEdit::textChanged, this, [this] {
-        if (TDBMNu_Retificada_->Value().trimmed().isEmpty()) {
-            DadosNovaDeclaracao.Nu_RecDecRetificada = QString();
-            Habilita_Ok();
-        }
-    });
-    connect(TDBMDataEvento_, &QLineEdit::editingFinished, this, &frmNova::dataEventoDeixada);
-    connect(TDBMPerInicial_, &QLineEdit::editingFinished, this, &frmNova::periodoInicialDeixado);
+    ligaCampos();
     connect(chkRefis_, &QCheckBox::clicked, this, &frmNova::refisClicado);
     connect(chkPaes_, &QCheckBox::clicked, this,
             [this](bool m) { DadosNovaDeclaracao.In_Paes = m ? "1" : "0"; });
     connect(cboFormaTributacao_, &QComboBox::currentIndexChanged, this, &frmNova::formaEscolhida);
     connect(cboQualificacao_, &QComboBox::currentIndexChanged, this, &frmNova::qualificacaoEscolhida);
+    cboQualificacao_->installEventFilter(this);
     connect(cboApuracao_, &QComboBox::currentIndexChanged, this, &frmNova::apuracaoEscolhida);
     for (int q = 1; q <= 4; ++q) {
         connect(cboApuraIR_CSLL_[q], &QComboBox::currentIndexChanged, this, [this, q] { regimeEscolhido(q); });
@@ -96,10 +90,16 @@ void frmNova::liga() {
     }
     connect(chkDesenquadramento_, &QCheckBox::clicked, this, &frmNova::desenquadramentoClicado);
     connect(chkInclusaoSimples_, &QCheckBox::clicked, this, &frmNova::inclusaoClicada);
-    connect(TDBMDataDesenquadramento_, &QLineEdit::editingFinished, this, &frmNova::dataDesenquadramentoDeixada);
-    connect(TDBMDataInclusaoSimples_, &QLineEdit::editingFinished, this, &frmNova::dataInclusaoDeixada);
     connect(cmdOK_, &QPushButton::clicked, this, &frmNova::okClicado);
     connect(cmdCancelar_, &QPushButton::clicked, this, &frmNova::cancelarClicado);
+}
+
+// The mouse over the qualification combo makes its tool tip the name it shows, which a
+// narrow combo may cut.
+bool frmNova::eventFilter(QObject* objeto, QEvent* evento) {
+    if (objeto == cboQualificacao_ && (evento->type() == QEvent::Enter || evento->type() == QEvent::ToolTip))
+        cboQualificacao_->setToolTip(cboQualificacao_->currentText());
+    return QDialog::eventFilter(objeto, evento);
 }
 
 void frmNova::situacaoClicada(int indice) {
@@ -150,7 +150,7 @@ void frmNova::retificadoraClicada() {
 }
 
 void frmNova::cnpjDeixado() {
-    if (cmdCancelar_->hasFocus())
+    if (saidaIgnorada())
         return;
     const QString t = mskCNPJ_->Value().trimmed();
     if (t.isEmpty())
@@ -163,84 +163,6 @@ void frmNova::cnpjDeixado() {
     aviso("000010", vbCritical);
     mskCNPJ_->SetValue(DadosNovaDeclaracao.Nu_CNPJ.trimmed());
     mskCNPJ_->setFocus();
-}
-
-void frmNova::reciboDeixado() {
-    const QString n = TDBMNu_Retificada_->Value().trimmed();
-    if (n.isEmpty()) {
-        DadosNovaDeclaracao.Nu_RecDecRetificada = QString();
-    } else if (!Critica_Recibo(n).isEmpty()) {
-        aviso("000055", vbCritical);
-        DadosNovaDeclaracao.Nu_RecDecRetificada = QString();
-        TDBMNu_Retificada_->clear();
-        TDBMNu_Retificada_->setFocus();
-    } else {
-        DadosNovaDeclaracao.Nu_RecDecRetificada = n;
-    }
-    Habilita_Ok();
-}
-
-void frmNova::dataEventoDeixada() {
-    if (cmdCancelar_->hasFocus())
-        return;
-    RegNovaDeclaracao& d = DadosNovaDeclaracao;
-    const QString v = TDBMDataEvento_->Value().trimmed();
-    if (v.isEmpty()) {
-        d.Da_Evento = "00000000";
-        if (TDBMDataDesenquadramento_->Value().trimmed().isEmpty() &&
-            TDBMDataInclusaoSimples_->Value().trimmed().isEmpty())
-            defineFimPeriodo(QStringLiteral("3112"));
-        guardadoEvento_.clear();
-        Habilita_Ok();
-        return;
-    }
-    const QString erro = Critica_Data_Evento(d, v);
-    if (!erro.isEmpty()) {
-        aviso(erro.toLatin1().constData(), vbCritical);
-        TDBMDataEvento_->SetValue(guardadoEvento_);
-        TDBMDataEvento_->setFocus();
-        return;
-    }
-    d.Da_Evento = v + AnoExercicioAtual;
-    if (TDBMDataDesenquadramento_->Value().trimmed().isEmpty() &&
-        TDBMDataInclusaoSimples_->Value().trimmed().isEmpty())
-        defineFimPeriodo(v);
-    guardadoEvento_ = v;
-    carregaApuracaoTrimestral();
-    Habilita_Ok();
-}
-
-void frmNova::periodoInicialDeixado() {
-    if (cmdCancelar_->hasFocus())
-        return;
-    RegNovaDeclaracao& d = DadosNovaDeclaracao;
-    const QString v = TDBMPerInicial_->Value().trimmed();
-    if (v == guardadoInicio_ && !v.isEmpty())
-        return;
-    if (v.isEmpty()) {
-        if (Data_Valida(guardadoInicio_, ano())) {
-            TDBMPerInicial_->SetValue(guardadoInicio_);
-            return;
-        }
-        Expande_Janela(false);
-    } else {
-        const QString erro = Critica_Periodo_Inicial(d, v);
-        if (!erro.isEmpty()) {
-            aviso(erro.toLatin1().constData(), vbCritical);
-            TDBMPerInicial_->SetValue(guardadoInicio_);
-            TDBMPerInicial_->setFocus();
-            return;
-        }
-        if (v != QLatin1String("0101") && v != d.Da_Periodo_Inicial.trimmed())
-            aviso("000050", vbInformation);
-        d.Da_Periodo_Inicial = v;
-        if (v != guardadoInicio_)
-            Atualiza_Trimestres();
-        guardadoInicio_ = v;
-        Expande_Janela(true);
-    }
-    Configura_FormaTributacao();
-    Habilita_Ok();
 }
 
 void frmNova::refisClicado() {
@@ -459,64 +381,6 @@ void frmNova::inclusaoClicada() {
     } else {
         Limpa_Grupo(30);
     }
-    Habilita_Ok();
-}
-
-void frmNova::dataDesenquadramentoDeixada() {
-    if (cmdCancelar_->hasFocus())
-        return;
-    RegNovaDeclaracao& d = DadosNovaDeclaracao;
-    const QString v = TDBMDataDesenquadramento_->Value().trimmed();
-    if (v.isEmpty()) {
-        const QString evento = TDBMDataEvento_->Value().trimmed();
-        defineFimPeriodo(evento.size() == 4 ? evento : QStringLiteral("3112"));
-        guardadoDesenquadramento_.clear();
-        d.Da_Desenquadramento = "00000000";
-        Habilita_Ok();
-        return;
-    }
-    const QString erro = Critica_Data_Desenquadramento(d, v);
-    if (!erro.isEmpty()) {
-        aviso(erro.toLatin1().constData(), vbCritical);
-        TDBMDataDesenquadramento_->SetValue(guardadoDesenquadramento_);
-        TDBMDataDesenquadramento_->setFocus();
-        return;
-    }
-    d.Da_Desenquadramento = v + ano();
-    if (d.Da_Periodo_Final.texto() + ano() != v + ano())
-        aviso("000095", vbInformation);
-    defineFimPeriodo(v);
-    guardadoDesenquadramento_ = v;
-    Habilita_Ok();
-}
-
-void frmNova::dataInclusaoDeixada() {
-    if (cmdCancelar_->hasFocus())
-        return;
-    RegNovaDeclaracao& d = DadosNovaDeclaracao;
-    const QString v = TDBMDataInclusaoSimples_->Value().trimmed();
-    if (v.isEmpty()) {
-        const QString evento = TDBMDataEvento_->Value().trimmed();
-        defineFimPeriodo(evento.size() == 4 ? evento : QStringLiteral("3112"));
-        guardadoInclusao_.clear();
-        d.Da_Desenquadramento = "00000000";
-        Habilita_Ok();
-        return;
-    }
-    const QString erro = Critica_Data_Inclusao(d, v);
-    if (!erro.isEmpty()) {
-        aviso(erro.toLatin1().constData(), vbCritical);
-        TDBMDataInclusaoSimples_->SetValue(guardadoInclusao_);
-        TDBMDataInclusaoSimples_->setFocus();
-        return;
-    }
-    const QString anterior = Dia_Anterior(v.left(2), v.mid(2, 2), ano());
-    d.Da_Desenquadramento = v + ano();
-    if (d.Da_Periodo_Final.texto() != anterior) {
-        aviso("000230", vbInformation);
-        defineFimPeriodo(anterior);
-    }
-    guardadoInclusao_ = v;
     Habilita_Ok();
 }
 

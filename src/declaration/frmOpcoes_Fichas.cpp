@@ -66,6 +66,9 @@ frmOpcoesFicha::frmOpcoesFicha(int colunasPorPeriodo, const QString& nomeJanela)
 }
 
 frmOpcoesFicha::~frmOpcoesFicha() {
+    // The focus leaving the grid while the window's children go reaches none of its
+    // handlers.
+    QObject::disconnect(qApp, &QApplication::focusChanged, this, nullptr);
     if (Dono == this || !Dono)
         Foca_Opcao_Grade = nullptr;
 }

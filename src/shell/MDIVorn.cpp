@@ -57,12 +57,12 @@ void Envia_Tecla(QWidget* janela, int tecla) {
     QCoreApplication::sendEvent(alvo, &soltura);
 }
 
-// The grid that holds the control, when the control is a grid or the cell editor of one.
-QAbstractItemView* Grade_De(QWidget* controle, QWidget* janela) {
+// Whether the control is a grid, a view of one or the cell editor of one.
+bool Na_Grade(QWidget* controle, QWidget* janela) {
     for (QWidget* w = controle; w && w != janela; w = w->parentWidget())
-        if (auto* grade = qobject_cast<QAbstractItemView*>(w))
-            return grade;
-    return nullptr;
+        if (qobject_cast<QAbstractItemView*>(w))
+            return true;
+    return false;
 }
 
 // The main window that is hooked to the shell's logic.
@@ -114,6 +114,9 @@ MDIVorn::MDIVorn(QWidget* parent) : QMainWindow(parent), area_(new QMdiArea) {
 }
 
 MDIVorn::~MDIVorn() {
+    // The navigator filters the events of the folder buttons and trees: it goes
+    // before them.
+    qDeleteAll(findChildren<ArvoresPastas*>(Qt::FindDirectChildrenOnly));
     // The end of the program's main window unhooks it and closes the database; a main
     // window that another has replaced leaves both to the new one.
     if (Principal_ != this)
@@ -525,7 +528,7 @@ void MDIVorn::Conclui_Edicao() {
     };
     try {
         QWidget* controle = janela->focusWidget();
-        if (QAbstractItemView* grade = Grade_De(controle, janela)) {
+        if (Na_Grade(controle, janela)) {
             if (!Ficha_Corrente.startsWith(QLatin1String("61"))) {
                 Envia_Tecla(janela, Qt::Key_Return);
                 Envia_Tecla(janela, Qt::Key_Up);
@@ -534,8 +537,9 @@ void MDIVorn::Conclui_Edicao() {
                 Envia_Tecla(janela, Qt::Key_Return);
             }
             TelaAtual().Cede();
-            if (grade->objectName().toUpper() == QLatin1String("TDBGRID1"))
-                Grava();
+            // The focus stands on a view or the cell editor inside the sheet's grid,
+            // never on the grid itself: the sheet is saved whichever of them has it.
+            Grava();
             return;
         }
         if (qobject_cast<QComboBox*>(controle) || qobject_cast<QLineEdit*>(controle) ||

@@ -247,6 +247,10 @@ void MDIVorn::mnuConfig_Impr_Click() {
 }
 
 void MDIVorn::mnuSair_Click() {
+    // The closing rule of every way out: a record-list window with an item being
+    // added or changed keeps the program open, so the item is not lost.
+    if (Fechamento_Recusado())
+        return;
     Modo_Edicao = QStringLiteral("Menu");
     close();
 }

@@ -79,7 +79,16 @@ ArvoresPastas::ArvoresPastas(MDIVorn* principal) : QObject(principal), principal
     principal->cmdTreeView()->installEventFilter(this);
 }
 
-ArvoresPastas::~ArvoresPastas() = default;
+ArvoresPastas::~ArvoresPastas() {
+    // The main window deletes the navigator before its controls go, so each of them
+    // is still there to drop the filter.
+    for (int i = 0; i < 7; ++i) {
+        principal_->cmdForms(i)->removeEventFilter(this);
+        principal_->trvForms(i)->removeEventFilter(this);
+        principal_->trvForms(i)->viewport()->removeEventFilter(this);
+    }
+    principal_->cmdTreeView()->removeEventFilter(this);
+}
 
 QTreeWidget* ArvoresPastas::Arvore(int pasta) const {
     return pasta >= 0 && pasta < 7 ? principal_->trvForms(pasta) : nullptr;

@@ -1,9 +1,120 @@
 #include "filtros_qt.h"
 
 #include "shell/filtros_teclas.h"
+#include "shell/mensagens.h"
+#include "shell/tela.h"
 
-#include <QCoreApplication>
+#include <QAbstractItemView>
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QPointer>
+
+namespace {
+
+QString Caractere(char32_t c) { return QString::fromUcs4(&c, 1); }
+
+// The one character a KeyPress types (a pair of surrogates is one), or 0 when it
+// types none, several, or a control character.
+char32_t CaractereDigitado(const QKeyEvent& tecla) {
+    const QList<uint> c = tecla.text().toUcs4();
+    if (c.size() != 1 || c[0] < 32 || c[0] == 127)
+        return 0;
+    return char32_t(c[0]);
+}
+
+QKeyEvent TeclaDe(char32_t c, Qt::KeyboardModifiers modificadores) {
+    const int codigo = c < 0x10000 ? QChar(char16_t(c)).toUpper().unicode() : int(Qt::Key_unknown);
+    return QKeyEvent(QEvent::KeyPress, codigo, modificadores, Caractere(c));
+}
+
+// Sends each character as a KeyPress of its own. When one of them opens an editor
+// inside the object (a grid cell), the next go to the editor, which has the focus.
+QObject* EnviaPorCaractere(QObject* objeto, const QString& texto, Qt::KeyboardModifiers modificadores) {
+    QPointer<QObject> alvo = objeto;
+    for (const uint c : texto.toUcs4()) {
+        if (!alvo)
+            break;
+        QKeyEvent tecla = TeclaDe(char32_t(c), modificadores);
+        QCoreApplication::sendEvent(alvo, &tecla);
+        auto* dono = qobject_cast<QWidget*>(alvo.data());
+        QWidget* foco = QApplication::focusWidget();
+        if (dono && foco && foco != dono && dono->isAncestorOf(foco))
+            alvo = foco;
+    }
+    return alvo;
+}
+
+// The paste action of a line edit's standard context menu.
+QAction* AcaoColar(QMenu* menu) {
+    if (auto* a = menu->findChild<QAction*>(QStringLiteral("edit-paste")))
+        return a;
+    const QString rotulo = QLineEdit::tr("&Paste");
+    for (QAction* a : menu->actions())
+        if (a->text().startsWith(rotulo))
+            return a;
+    return nullptr;
+}
+
+} // namespace
+
+bool Reparte_Texto(QObject* objeto, QEvent* evento) {
+    if (evento->type() == QEvent::InputMethod) {
+        auto* metodo = static_cast<QInputMethodEvent*>(evento);
+        if (metodo->commitString().isEmpty())
+            return false;
+        if (metodo->replacementLength() != 0) {
+            QInputMethodEvent apaga;
+            apaga.setCommitString(QString(), metodo->replacementStart(), metodo->replacementLength());
+            QCoreApplication::sendEvent(objeto, &apaga);
+        }
+        QObject* alvo = EnviaPorCaractere(objeto, metodo->commitString(), Qt::NoModifier);
+        // What the method is still composing, without the committed text. An item
+        // view composes in its editor: an empty composition would open one.
+        if (alvo && (!metodo->preeditString().isEmpty() || !qobject_cast<QAbstractItemView*>(alvo))) {
+            QInputMethodEvent resto(metodo->preeditString(), metodo->attributes());
+            QCoreApplication::sendEvent(alvo, &resto);
+        }
+        return true;
+    }
+    if (evento->type() != QEvent::KeyPress)
+        return false;
+    auto* tecla = static_cast<QKeyEvent*>(evento);
+    if (tecla->text().toUcs4().size() < 2)
+        return false;
+    EnviaPorCaractere(objeto, tecla->text(), tecla->modifiers());
+    return true;
+}
+
+bool Filtra_Evento_Texto(QObject* objeto, QEvent* evento, const std::function<int(int)>& filtro,
+                         bool& reenviando) {
+    if (reenviando || !filtro)
+        return false;
+    if (Reparte_Texto(objeto, evento))
+        return true;
+    if (evento->type() != QEvent::KeyPress)
+        return false;
+    auto* tecla = static_cast<QKeyEvent*>(evento);
+    const char32_t c = CaractereDigitado(*tecla);
+    if (c == 0)
+        return false;
+    const int novo = filtro(int(c));
+    if (novo <= 0)
+        return true;
+    if (char32_t(novo) == c)
+        return false;
+    // The character was replaced: the widget gets the key with the new character.
+    QKeyEvent substituto = TeclaDe(char32_t(novo), tecla->modifiers());
+    reenviando = true;
+    QCoreApplication::sendEvent(objeto, &substituto);
+    reenviando = false;
+    return true;
+}
 
 FiltroTeclas::FiltroTeclas(QObject* alvo, Filtro filtro) : QObject(alvo), filtro_(std::move(filtro)) {
     alvo->installEventFilter(this);
@@ -17,26 +128,69 @@ FiltroTeclas* FiltroTeclas::Classe(QObject* alvo, const QString& classe, bool ac
 }
 
 bool FiltroTeclas::eventFilter(QObject* objeto, QEvent* evento) {
-    if (reenviando_ || evento->type() != QEvent::KeyPress)
+    if (reenviando_)
         return false;
-    auto* tecla = static_cast<QKeyEvent*>(evento);
-    const QString texto = tecla->text();
-    if (texto.size() != 1 || texto.at(0).unicode() < 32 || texto.at(0).unicode() == 127)
-        return false;
-    const int codigo = texto.at(0).unicode();
-    const int novo = filtro_(codigo);
-    if (novo == 0)
+    if (auto* campo = qobject_cast<QLineEdit*>(objeto); campo && trataColagem(campo, evento))
         return true;
-    if (novo == codigo)
+    return Filtra_Evento_Texto(objeto, evento, filtro_, reenviando_);
+}
+
+bool FiltroTeclas::trataColagem(QLineEdit* campo, QEvent* evento) {
+    switch (evento->type()) {
+    case QEvent::KeyPress:
+        if (!static_cast<QKeyEvent*>(evento)->matches(QKeySequence::Paste))
+            return false;
+        cola(campo, QGuiApplication::clipboard()->text());
+        return true;
+    case QEvent::ContextMenu: {
+        QMenu* menu = campo->createStandardContextMenu();
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        if (QAction* colar = AcaoColar(menu)) {
+            disconnect(colar, &QAction::triggered, nullptr, nullptr);
+            QPointer<QLineEdit> alvo = campo;
+            connect(colar, &QAction::triggered, this, [this, alvo] {
+                if (alvo)
+                    cola(alvo, QGuiApplication::clipboard()->text());
+            });
+        }
+        menu->popup(static_cast<QContextMenuEvent*>(evento)->globalPos());
+        return true;
+    }
+    case QEvent::Drop: {
+        auto* solta = static_cast<QDropEvent*>(evento);
+        // Text moved inside the field was judged when it was typed.
+        if (!solta->mimeData()->hasText() || solta->source() == campo)
+            return false;
+        campo->setCursorPosition(campo->cursorPositionAt(solta->position().toPoint()));
+        solta->acceptProposedAction();
+        cola(campo, solta->mimeData()->text());
+        return true;
+    }
+    default:
         return false;
-    // The character was replaced: the widget gets the key with the new character.
-    const QString novoTexto{QChar(char16_t(novo))};
-    QKeyEvent substituto(QEvent::KeyPress, novoTexto.at(0).toUpper().unicode(), tecla->modifiers(),
-                         novoTexto);
-    reenviando_ = true;
-    QCoreApplication::sendEvent(objeto, &substituto);
-    reenviando_ = false;
-    return true;
+    }
+}
+
+void FiltroTeclas::cola(QLineEdit* campo, const QString& colado) {
+    if (campo->isReadOnly())
+        return;
+    const QString texto = Filtra_Texto(colado, filtro_);
+    if (texto.isEmpty())
+        return;
+    const qsizetype espaco = campo->maxLength() - (campo->text().size() - campo->selectedText().size());
+    if (campo->inputMask().isEmpty() && texto.size() > espaco) {
+        // Cutting it would store a value the user did not write.
+        const bool exibindo = Exibindo_Mensagem;
+        Exibindo_Mensagem = true;
+        TelaAtual().Caixa(Compoe_Mensagem(QString(), qlonglong(texto.size()), qlonglong(qMax<qsizetype>(espaco, 0)),
+                                          std::nullopt, std::nullopt,
+                                          QStringLiteral("O texto colado tem #1 caracteres e só há espaço para #2 "
+                                                         "neste campo.##O texto não foi colado.")),
+                          vbOKOnly + vbExclamation, Titulo_Aplicativo);
+        Exibindo_Mensagem = exibindo;
+        return;
+    }
+    campo->insert(texto);
 }
 
 int CodigoTecla(const QKeyEvent& e) {

@@ -1,7 +1,7 @@
 #pragma once
 // The keystroke filters on Qt key events. FiltroTeclas applies a KeyPress filter
-// (a function of the character's Latin-1 code, 0 discards) to the typed characters
-// of a widget; control characters keep their Qt meaning (Enter, Backspace, the menu
+// (a function of the character's code, 0 discards) to the typed characters of a
+// widget; control characters keep their Qt meaning (Enter, Backspace, the menu
 // shortcuts). FiltroTeclasEspeciais applies a KeyDown filter (key code and shift
 // state) to the keys before the widget sees them.
 
@@ -9,7 +9,25 @@
 
 #include <functional>
 
+class QEvent;
 class QKeyEvent;
+class QLineEdit;
+
+// A key event that types several characters, and an input method's commit, sent
+// again to the object as one KeyPress per character (a character outside the BMP is
+// one), so that the key filters on it judge each where the one before it left the
+// field. True when the event was replaced so.
+bool Reparte_Texto(QObject* objeto, QEvent* evento);
+
+// Judges with a KeyPress filter the text that a key or input-method event would type,
+// one character at a time (a character outside the BMP is one character): an event
+// of one character goes on, is discarded, or is sent again with the filter's
+// replacement while reenviando is set; an event of several characters, and an input
+// method's commit, is sent again as one KeyPress per character, so that the filter
+// judges each where the one before it left the field. True when the event was
+// consumed.
+bool Filtra_Evento_Texto(QObject* objeto, QEvent* evento, const std::function<int(int)>& filtro,
+                         bool& reenviando);
 
 class FiltroTeclas : public QObject {
     Q_OBJECT
@@ -25,6 +43,11 @@ class FiltroTeclas : public QObject {
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
   private:
+    // Pasting into a text field (the paste keys, the context menu, a drop): the text
+    // is judged as typed; one longer than the room left is refused with a message.
+    bool trataColagem(QLineEdit* campo, QEvent* evento);
+    void cola(QLineEdit* campo, const QString& colado);
+
     Filtro filtro_;
     bool reenviando_ = false;
 };

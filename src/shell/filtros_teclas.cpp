@@ -1,6 +1,7 @@
 #include "filtros_teclas.h"
 
 #include <QChar>
+#include <QList>
 
 namespace {
 
@@ -26,11 +27,12 @@ int Valida_Tecla(int codigo, const QString& classe, bool aceitaDecimal, bool ace
     if (codigo == 8)
         return codigo;
     if (classe == QLatin1String("1")) {
-        QString permitido = QStringLiteral("0 1 2 3 4 5 6 7 8 9");
+        // Digits, the decimal separators and the minus; a number holds no blank.
+        QString permitido = QStringLiteral("0123456789");
         if (aceitaDecimal)
-            permitido += QStringLiteral(" , .");
+            permitido += QStringLiteral(",.");
         if (aceitaMenos)
-            permitido += QStringLiteral(" -");
+            permitido += QLatin1Char('-');
         if (!EmTexto(permitido, codigo))
             return 0;
         return codigo == '.' ? ',' : codigo;
@@ -69,4 +71,19 @@ bool Atalho_Menu(int codigo, bool ctrl) {
     static const QString lista = QStringLiteral("001 004 005 006 007 009 013 014 016 018 019 020");
     return codigo > 0 && codigo < 1000 &&
            lista.contains(QStringLiteral("%1").arg(codigo, 3, 10, QLatin1Char('0')));
+}
+
+QString Filtra_Texto(const QString& texto, const std::function<int(int)>& filtro) {
+    QString resultado;
+    for (const uint c : texto.toUcs4()) {
+        // C0 and C1 control characters, DEL among them: never part of a field's value.
+        if (c < 32 || (c >= 127 && c < 160))
+            continue;
+        const int novo = filtro(int(c));
+        if (novo <= 0)
+            continue;
+        const char32_t u = char32_t(novo);
+        resultado += QString::fromUcs4(&u, 1);
+    }
+    return resultado;
 }

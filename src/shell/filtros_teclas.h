@@ -9,11 +9,20 @@
 
 #include <QString>
 
-// The KeyPress filter of a field by its character class: "1" numbers (with the
-// decimal separator and the minus when accepted; a "." becomes ","), "2" free text,
+#include <functional>
+
+// The KeyPress filter of a field by its character class: "1" numbers (digits, with the
+// decimal separator and the minus when accepted; a "." becomes ","; no blank), "2" free text,
 // "3" letters and digits, "4" e-mail address; any other class lets every key
 // through. Backspace always passes.
 int Valida_Tecla(int codigo, const QString& classe, bool aceitaDecimal, bool aceitaMenos);
+
+// A text that arrives at once (pasted, dropped, committed by an input method) judged
+// as if typed a character at a time: control characters (NUL, CR, LF, ESC, DEL and
+// the others) are left out, and every other character, one outside the BMP as one
+// character, goes through the KeyPress filter: refused ones are left out, replaced
+// ones replaced.
+QString Filtra_Texto(const QString& texto, const std::function<int(int)>& filtro);
 
 // The KeyPress filter of numeric fields that cannot be negative: "-" is discarded.
 int Bloqueia_Sinal_Menos(int codigo);

@@ -43,6 +43,8 @@ frmAbertura::frmAbertura(Ambiente& ambiente, const QString& pastaAplicativo, QWi
       ambiente_(ambiente), pasta_(pastaAplicativo) {
     setObjectName(QStringLiteral("frmAbertura"));
     setWindowTitle(QStringLiteral("VORN 2009"));
+    // The emblem is the program's icon on every window, set once for all of them.
+    QApplication::setWindowIcon(QIcon(Emblema()));
     setFixedSize(Pixels(8040), Pixels(5220));
 
     auto* ministerio = new QLabel(QStringLiteral("Ministério da Pelvora"), this);

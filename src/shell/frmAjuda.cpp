@@ -102,6 +102,13 @@ void Ajuda_Contexto(QWidget* janela, int contexto) {
     frmAjuda::Instancia()->Mostra(Arquivo_Ajuda, contexto);
 }
 
+void Liga_Ajuda(QWidget* janela, QAbstractButton* botao, int contexto) {
+    janela->setProperty("ContextoAjuda", contexto);
+    QObject::connect(botao, &QAbstractButton::clicked, janela, [janela] {
+        Ajuda_Contexto(janela, janela->property("ContextoAjuda").toInt());
+    });
+}
+
 bool Abre_Documento(const QString& documento) {
     QUrl url(documento);
     if (url.scheme().isEmpty() || url.scheme().size() == 1) {

@@ -4,6 +4,7 @@
 
 #include "shell/ajuda.h"
 
+#include <QAbstractButton>
 #include <QTextBrowser>
 #include <QWidget>
 
@@ -11,6 +12,10 @@
 // help window; an id without a topic opens the start topic. janela is the window that
 // asks. Nothing is reported when the file cannot be read.
 void Ajuda_Contexto(QWidget* janela, int contexto);
+
+// Gives a dialog its own help context, which F1 opens while the dialog is in front, and
+// makes its "Ajuda" button open the same topic.
+void Liga_Ajuda(QWidget* janela, QAbstractButton* botao, int contexto);
 
 // Hands a file path or web address to the desktop, which opens it with the program the
 // user chose; a relative path is taken from the program folder. True when the desktop

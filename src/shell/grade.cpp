@@ -1,5 +1,6 @@
 #include "grade.h"
 
+#include "shell/cabecalho_grade.h"
 #include "shell/filtros_qt.h"
 
 #include <QApplication>
@@ -78,6 +79,20 @@ class Delegado : public QStyledItemDelegate {
     mutable QString textoGravado_;
 };
 
+// The paste keys, and the context menu and a drop on a cell's editor.
+bool Colagem(QObject* objeto, QEvent* evento) {
+    switch (evento->type()) {
+    case QEvent::KeyPress:
+        return static_cast<QKeyEvent*>(evento)->matches(QKeySequence::Paste);
+    case QEvent::ContextMenu:
+    case QEvent::DragEnter:
+    case QEvent::Drop:
+        return qobject_cast<QLineEdit*>(objeto) != nullptr;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 GradeFicha::GradeFicha(QWidget* pai, int colunasFixas)
@@ -133,7 +148,16 @@ GradeFicha::GradeFicha(QWidget* pai, int colunasFixas)
         for (int c = 0; c < fixas_ && c < modelo_.columnCount(); ++c)
             largura += fixa_->columnWidth(c);
         fixa_->setFixedWidth(largura + 2 * fixa_->frameWidth());
+        ajustaCabecalho();
+        ajustaLinhas();
     });
+    connect(&modelo_, &QAbstractItemModel::headerDataChanged, this, [this] { ajustaCabecalho(); });
+    for (QTableView* v : {fixa_, valores_})
+        connect(v->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int coluna) {
+            ajustaCabecalho();
+            if (coluna == 0)
+                ajustaLinhas();
+        });
     connect(fixa_->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& atual, const QModelIndex& anterior) {
                 // The half that holds the current cell takes the focus.
@@ -147,7 +171,9 @@ GradeFicha::GradeFicha(QWidget* pai, int colunasFixas)
 }
 
 void GradeFicha::configura(QTableView* v) {
+    v->setHorizontalHeader(new CabecalhoGrade(v));
     v->setModel(&modelo_);
+    v->setWordWrap(true);
     v->verticalHeader()->hide();
     v->setSelectionMode(QAbstractItemView::SingleSelection);
     v->setSelectionBehavior(QAbstractItemView::SelectItems);
@@ -160,30 +186,21 @@ void GradeFicha::configura(QTableView* v) {
 }
 
 bool GradeFicha::eventFilter(QObject* objeto, QEvent* evento) {
-    if (reenviando_ || evento->type() != QEvent::KeyPress)
+    if (reenviando_)
         return QWidget::eventFilter(objeto, evento);
-    auto* tecla = static_cast<QKeyEvent*>(evento);
-    if (aoPressionar) {
+    // Pasting into a cell is judged as the character of Ctrl+V (22).
+    if (aoTeclar && Colagem(objeto, evento) && aoTeclar(22) == 0)
+        return true;
+    if (aoPressionar && evento->type() == QEvent::KeyPress) {
+        auto* tecla = static_cast<QKeyEvent*>(evento);
         const int codigo = CodigoTecla(*tecla);
         if (codigo != 0 && aoPressionar(codigo, EstadoShiftDe(*tecla)) == 0)
             return true;
     }
-    const QString texto = tecla->text();
-    if (aoTeclar && texto.size() == 1 && texto.at(0).unicode() >= 32 && texto.at(0).unicode() != 127) {
-        const int codigo = texto.at(0).unicode();
-        const int novo = aoTeclar(codigo);
-        if (novo == 0)
-            return true;
-        if (novo != codigo) {
-            const QString novoTexto{QChar(char16_t(novo))};
-            QKeyEvent substituto(QEvent::KeyPress, novoTexto.at(0).toUpper().unicode(), tecla->modifiers(),
-                                 novoTexto);
-            reenviando_ = true;
-            QApplication::sendEvent(objeto, &substituto);
-            reenviando_ = false;
-            return true;
-        }
-    }
+    if (Filtra_Evento_Texto(objeto, evento, aoTeclar, reenviando_))
+        return true;
+    if (evento->type() != QEvent::KeyPress)
+        return QWidget::eventFilter(objeto, evento);
     if (objeto == fixa_ || objeto == valores_) {
         // A key that opens the editor reaches the new editor as the same event: the
         // handlers above have judged it once already.
@@ -276,18 +293,61 @@ void GradeFicha::SetSel(int inicio, int tamanho) {
 }
 
 void GradeFicha::SetHeadLines(int linhas) {
-    const int altura = fontMetrics().lineSpacing() * qMax(1, linhas) + 6;
-    for (QTableView* v : {fixa_, valores_}) {
-        v->horizontalHeader()->setFixedHeight(altura);
+    linhasCabecalho_ = linhas;
+    for (QTableView* v : {fixa_, valores_})
         v->horizontalHeader()->setVisible(linhas > 0);
+    ajustaCabecalho();
+}
+
+int GradeFicha::HeadHeight() const { return alturaCabecalho_; }
+
+void GradeFicha::ajustaCabecalho() {
+    // Both halves' headings are one height, so that their rows stand in line.
+    int altura = fontMetrics().lineSpacing() * qMax(1, linhasCabecalho_) + 6;
+    bool grupos = false;
+    for (QTableView* v : {fixa_, valores_}) {
+        altura = qMax(altura, static_cast<CabecalhoGrade*>(v->horizontalHeader())->AlturaNecessaria());
+        for (int c = 0; c < modelo_.columnCount() && !grupos; ++c)
+            grupos = !v->isColumnHidden(c) && modelo_.headerData(c, Qt::Horizontal, PapelGrupo).toInt() >= 0 &&
+                     !modelo_.headerData(c, Qt::Horizontal, PapelTituloGrupo).toString().isEmpty();
+    }
+    alturaCabecalho_ = linhasCabecalho_ > 0 ? altura : 0;
+    for (QTableView* v : {fixa_, valores_})
+        v->horizontalHeader()->setFixedHeight(altura);
+    // Periods titled over their own columns need no caption over the whole value area.
+    const QString titulo = titulo_->text();
+    const bool legenda = !titulo.isEmpty() && !grupos;
+    titulo_->setVisible(legenda);
+    // The frozen half keeps its rows in line with the values below the caption.
+    esquerda_->setContentsMargins(0, legenda ? titulo_->sizeHint().height() : 0, 0, 0);
+}
+
+void GradeFicha::SetRowHeight(int altura) {
+    alturaLinha_ = altura;
+    ajustaLinhas();
+}
+
+void GradeFicha::ajustaLinhas() {
+    if (alturaLinha_ <= 0 || modelo_.columnCount() == 0)
+        return;
+    const int largura = fixa_->columnWidth(0) - 6;
+    const QFontMetrics fm(fixa_->font());
+    for (QTableView* v : {fixa_, valores_})
+        v->verticalHeader()->setDefaultSectionSize(alturaLinha_);
+    for (int l = 0; l < modelo_.rowCount(); ++l) {
+        const QString texto = modelo_.Valor(l, 0);
+        int altura = alturaLinha_;
+        if (!texto.isEmpty() && largura > 0 && fm.horizontalAdvance(texto) > largura)
+            altura = qMax(altura, fm.boundingRect(QRect(0, 0, largura, 10000), Qt::TextWordWrap, texto).height() + 4);
+        for (QTableView* v : {fixa_, valores_})
+            if (v->verticalHeader()->sectionSize(l) != altura)
+                v->verticalHeader()->resizeSection(l, altura);
     }
 }
 
 void GradeFicha::SetCaption(const QString& titulo) {
     titulo_->setText(titulo);
-    titulo_->setVisible(!titulo.isEmpty());
-    // The frozen half keeps its rows in line with the values below the caption.
-    esquerda_->setContentsMargins(0, titulo.isEmpty() ? 0 : titulo_->sizeHint().height(), 0, 0);
+    ajustaCabecalho();
 }
 
 QString GradeFicha::Caption() const { return titulo_->text(); }

@@ -44,8 +44,14 @@ class GradeFicha : public QWidget {
     int SelLength() const;
     void SetSel(int inicio, int tamanho);
 
-    // Heading lines above the columns.
+    // Heading lines above the columns: at least this many; the headings take more
+    // when their texts need them.
     void SetHeadLines(int linhas);
+    // The heading row's height.
+    int HeadHeight() const;
+    // Every row at least this high, a row whose description (column 0) wraps onto
+    // more lines as high as it needs.
+    void SetRowHeight(int altura);
     void SetCaption(const QString& titulo); // of split 1
     QString Caption() const;
     // 2 highlights the current cell, 5 shows no marker.
@@ -75,6 +81,8 @@ class GradeFicha : public QWidget {
   private:
     QLineEdit* editor() const;
     void configura(QTableView* v);
+    void ajustaCabecalho();
+    void ajustaLinhas();
 
     ModeloMatriz modelo_;
     int fixas_;
@@ -83,5 +91,8 @@ class GradeFicha : public QWidget {
     QLabel* titulo_;
     QVBoxLayout* esquerda_;
     int leftCol_ = -1;
+    int linhasCabecalho_ = 1;
+    int alturaCabecalho_ = 0;
+    int alturaLinha_ = 0;
     bool reenviando_ = false;
 };

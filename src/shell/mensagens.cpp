@@ -5,10 +5,13 @@
 
 #include <QDir>
 
+#include <utility>
+
 QString Titulo_Aplicativo = QStringLiteral("VORN 2009 V2.1");
 QString Modo_Edicao;
 bool Mensagem_Habilitada = false;
 bool Exibindo_Mensagem = false;
+std::function<void()> Apos_Mensagem;
 GanchosNavegacao Navegacao;
 
 namespace {
@@ -94,6 +97,8 @@ int Mensagem(const QString& codigo, int botoes, const QString& rotulo, const Par
         }
     }
     Exibindo_Mensagem = false;
+    if (Apos_Mensagem)
+        std::exchange(Apos_Mensagem, nullptr)();
     return resposta;
 }
 

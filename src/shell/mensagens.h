@@ -21,6 +21,9 @@ extern QString Modo_Edicao;
 extern bool Mensagem_Habilitada;
 // True exactly while Mensagem shows a box (the folder trees ignore their events).
 extern bool Exibindo_Mensagem;
+// Run each time a box of Mensagem has closed, once Exibindo_Mensagem is false again:
+// the sheet engine does there a save that was asked for while the box was up.
+extern std::function<void()> Apos_Mensagem;
 
 // What Mensagem asks of the main window in edit mode; installed by the main window.
 struct GanchosNavegacao {

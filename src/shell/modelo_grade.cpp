@@ -1,5 +1,7 @@
 #include "modelo_grade.h"
 
+#include "cabecalho_grade.h"
+
 #include <QFont>
 
 ModeloMatriz::ModeloMatriz(QObject* pai) : QAbstractTableModel(pai) {}
@@ -15,6 +17,8 @@ void ModeloMatriz::Redimensiona(int linhas, int colunas) {
     for (int c = 0; c < colunas_; ++c)
         titulos_ << QString();
     formatoEvento_ = QVector<bool>(colunas_, false);
+    grupos_ = QVector<int>(colunas_, -1);
+    titulosGrupo_ = titulos_;
     endResetModel();
 }
 
@@ -36,6 +40,14 @@ void ModeloMatriz::DefineTitulo(int coluna, const QString& titulo) {
     if (coluna < 0 || coluna >= colunas_)
         return;
     titulos_[coluna] = titulo;
+    emit headerDataChanged(Qt::Horizontal, coluna, coluna);
+}
+
+void ModeloMatriz::DefineGrupo(int coluna, int grupo, const QString& titulo) {
+    if (coluna < 0 || coluna >= colunas_)
+        return;
+    grupos_[coluna] = grupo;
+    titulosGrupo_[coluna] = titulo;
     emit headerDataChanged(Qt::Horizontal, coluna, coluna);
 }
 
@@ -102,7 +114,13 @@ Qt::ItemFlags ModeloMatriz::flags(const QModelIndex& i) const {
 }
 
 QVariant ModeloMatriz::headerData(int secao, Qt::Orientation orientacao, int papel) const {
-    if (orientacao == Qt::Horizontal && papel == Qt::DisplayRole && secao >= 0 && secao < colunas_)
-        return titulos_[secao];
+    if (orientacao == Qt::Horizontal && secao >= 0 && secao < colunas_) {
+        if (papel == Qt::DisplayRole)
+            return titulos_[secao];
+        if (papel == PapelGrupo)
+            return grupos_[secao];
+        if (papel == PapelTituloGrupo)
+            return titulosGrupo_[secao];
+    }
     return QAbstractTableModel::headerData(secao, orientacao, papel);
 }

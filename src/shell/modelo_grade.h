@@ -33,6 +33,9 @@ class ModeloMatriz : public QAbstractTableModel {
 
     // Column headings; a heading may hold line breaks (several heading lines).
     void DefineTitulo(int coluna, const QString& titulo);
+    // The group a column stands in (a period over its value columns) and the group's
+    // title, drawn once over its adjacent columns; -1: no group.
+    void DefineGrupo(int coluna, int grupo, const QString& titulo);
     // Whether the grid asks formataTexto for the display text of the column.
     void DefineFormatoEvento(int coluna, bool ligado);
 
@@ -53,5 +56,7 @@ class ModeloMatriz : public QAbstractTableModel {
     int colunas_ = 0;
     QVector<QStringList> celulas_;
     QStringList titulos_;
+    QVector<int> grupos_;
+    QStringList titulosGrupo_;
     QVector<bool> formatoEvento_;
 };

@@ -186,8 +186,11 @@ QString Retira_Caracter(QString& texto, const QString& caractere) {
 
 QString Ajusta_Tamanho(const QString& texto, int largura, int tipo) {
     const QString t = texto.trimmed();
-    if (texto.isEmpty() || largura <= 0 || t.size() > largura || tipo < 0 || tipo > 1)
+    if (texto.isEmpty() || tipo < 0 || tipo > 1)
         return QString();
+    // A value wider than the field comes back whole: an empty field would hide it.
+    if (t.size() > largura)
+        return t;
     if (tipo == 1)
         return t.leftJustified(largura, QLatin1Char(' '));
     if (t.startsWith(QLatin1Char('-')))

@@ -44,7 +44,9 @@ int Posicao_Cadeia(const QString& texto, const QString& procura, int sentido);
 // texto without any occurrence of caractere (one character; otherwise unchanged).
 QString Retira_Caracter(QString& texto, const QString& caractere);
 // A number padded to largura: tipo 0 zeros on the left (a minus stays first), tipo 1
-// blanks on the right; "" when it does not fit or the arguments are invalid.
+// blanks on the right; "" when texto is empty or tipo is not 0 or 1. A value wider
+// than largura comes back trimmed and whole, never cut or emptied: a writer of
+// fixed-width fields compares the length.
 QString Ajusta_Tamanho(const QString& texto, int largura, int tipo);
 // The number of "." among the first n characters.
 int Conta_Pontos(const QString& texto, int n);

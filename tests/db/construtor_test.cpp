@@ -60,6 +60,10 @@ TEST(ConstrutorTest, FonteMalFormadaERecusadaComArquivoLinhaEMotivo) {
     const Caso casos[] = {
         {"sql inválido", "schema/10.sql", "CREATE TABLE X (a TEXT(2));\n\nCREATE TABLEE Y (b INTEGER);\n",
          "schema/10.sql", 3, "syntax"},
+        {"memo, guardado como número", "schema/10.sql", "CREATE TABLE X (a TEXT(2));\n\nCREATE TABLE Y (\n  b TEXT,\n  c MEMO\n);\n",
+         "schema/10.sql", 3, "Y.c"},
+        {"coluna sem tipo", "schema/10.sql", "CREATE TABLE X (a TEXT(2), b);\n", "schema/10.sql", 1, "X.b"},
+        {"texto lido como número", "schema/10.sql", "CREATE TABLE X (a CHARACTER(10));\n", "schema/10.sql", 1, "X.a"},
         {"sql sem ponto e vírgula", "schema/10.sql", "CREATE TABLE X (a TEXT(2))\n", "schema/10.sql", 1, "incompleto"},
         {"tabela inexistente", "data/CB_NADA.tsv", "a\n1\n", "data/CB_NADA.tsv", 0, "CB_NADA"},
         {"coluna inexistente", "data/CB_UF.tsv", "Co_UF\tNo_Estado\nMS\tx\n", "data/CB_UF.tsv", 1, "No_Estado"},

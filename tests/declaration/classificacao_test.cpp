@@ -229,3 +229,50 @@ TEST_F(DeclaracaoTeste, AlteracaoRecalculaPeloMotor) {
 }
 
 } // namespace
+
+namespace {
+
+// A recalculation that fails after a copy or an alteration is reported; the new
+// declaration, already written, stays open and the window closes on it.
+TEST_F(DeclaracaoTeste, RecalculoQueFalhaEInformado) {
+    struct Caso {
+        const char* caso;
+        const char* apuracao;   // of the new choices: "1" copies the other kind, "2" alters
+        const char* retificadora;
+        bool lanca;             // the recalculation throws instead of answering false
+        const char* acao;       // #1 of the message
+        const char* motivo;     // #2 of the message
+    };
+    const Caso casos[] = {
+        {"copia, recalculo falso", "1", "1", false, "copiada", "Uma ou mais fichas não foram recalculadas."},
+        {"copia, recalculo lanca", "1", "1", true, "copiada", "Disco cheio"},
+        {"alteracao, recalculo falso", "2", "0", false, "alterada", "Uma ou mais fichas não foram recalculadas."},
+        {"alteracao, recalculo lanca", "2", "0", true, "alterada", "Disco cheio"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.caso);
+        Banco_Dados.Execute(QStringLiteral("Delete from DECLARACAO"));
+        const qint32 existente = Cria(Escolhas(CNPJ_A, "1", "1", "1"));
+        Limpa_Declaracao_Atual();
+        Recalcula = [&](bool) -> bool {
+            if (c.lanca)
+                throw db::Erro(3044, QStringLiteral("Disco cheio"));
+            return false;
+        };
+        Mostra_Resumo = [] { return QStringLiteral("4"); };
+        DadosNovaDeclaracao = Escolhas(CNPJ_A, "1", c.apuracao, "1", "0", c.retificadora);
+        tela.caixas.clear();
+        tela.ampulheta = true;
+        EXPECT_EQ(Grava_NovaDeclaracao(), FimNova::Conclui);
+        EXPECT_NE(Declaracao_Atual.In_Declaracao, 0);
+        EXPECT_NE(Declaracao_Atual.In_Declaracao, existente);
+        ASSERT_EQ(tela.caixas.size(), 1);
+        EXPECT_EQ(tela.caixas[0].texto, Compoe_Mensagem(QStringLiteral("000177"), QString::fromUtf8(c.acao),
+                                                        QString::fromUtf8(c.motivo)));
+        EXPECT_EQ(tela.caixas[0].estilo, vbExclamation);
+        EXPECT_FALSE(tela.ampulheta);
+        EXPECT_FALSE(Recalculando_Declaracao);
+    }
+}
+
+} // namespace

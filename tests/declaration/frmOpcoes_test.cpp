@@ -200,6 +200,39 @@ TEST_F(FichasOpcoes, FormaDeTributacaoHabilitaAPergunta) {
     }
 }
 
+TEST_F(FichasOpcoes, JanelaApagadaComOFocoNumControleNaoGravaNemUsaOQueFoiLiberado) {
+    // Under the sanitizers: the focus leaving the window's controls while they go
+    // reaches no handler of the half-destroyed window, so nothing is saved from it.
+    struct Caso {
+        const char* ficha;
+        const char* forma;
+        const char* foco; // a button's name, or "" for the grid's cell in edit
+    };
+    const Caso casos[] = {
+        {"61A", "1", ""}, {"61A", "1", "optEstoques_2"}, {"61B", "2", ""}, {"29A", "1", "optSimNao_1"}, {"64", "6", ""},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.ficha) + " " + c.foco);
+        Declara(c.forma);
+        const QString ficha = QLatin1String(c.ficha);
+        Abre(ficha);
+        const QStringList antes = Guardados(ficha, QStringLiteral("Linha_01"));
+        if (*c.foco) {
+            QRadioButton* b = Botao(QLatin1String(c.foco));
+            ASSERT_NE(b, nullptr);
+            b->setFocus();
+        } else {
+            Valores()->setFocus();
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("9"));
+        }
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        janela.reset();
+        QApplication::processEvents();
+        EXPECT_EQ(Guardados(ficha, QStringLiteral("Linha_01")), antes);
+        Limpa_Declaracao_Atual();
+    }
+}
+
 TEST_F(FichasOpcoes, EnterPercorreAsPerguntasEVoltaAGrade) {
     Declara("1");
     Guarda(QStringLiteral("61A"), QStringLiteral("Linha_11"), QStringLiteral("2"));

@@ -27,7 +27,7 @@ QVariantMap Cadastro(const QString& tag) {
         {"Co_Atividade_Economica", "1011201"},   {"No_Logradouro", "RUA " + tag},
         {"Nu_Numero", "12"},                        {"No_Complemento", QVariant()},
         {"No_Bairro", ""},                          {"Co_Municipio", "7107"},
-        {"Co_Tipo_Logradouro", "001"},              {"Co_UF_Logradouro", "SP"},
+        {"Co_Tipo_Logradouro", "01"},               {"Co_UF_Logradouro", "SP"},
         {"Nu_CEP_UF_Logradouro", "01001000"},       {"Nu_DDD_Logradouro", "11"},
         {"Nu_Telefone", "33334444"},                {"Nu_DDD_Fax", "11"},
         {"Nu_Fax", "33335555"},                     {"Nu_Caixa_Postal", "123"},

@@ -71,6 +71,8 @@ struct Janela {
     double descricaoTwips = 0;                 // the grid's description column, 0: none
 };
 
+void PrintTo(const Janela& j, std::ostream* os) { *os << j.nome; }
+
 struct FalhaConhecida {
     const char* janela; // a row's name, or the window that shows a sheet ("frmGenericoUmaColuna")
     const char* tela;   // "" at every size
@@ -256,7 +258,10 @@ QWidget* Programa::AbreFicha(const QString& codigo, qint32 id) {
         for (QTreeWidgetItem* p = achados.first()->parent(); p; p = p->parent())
             p->setExpanded(true);
         arvore->scrollToItem(achados.first());
-        QTest::mouseClick(arvore->viewport(), Qt::LeftButton, {}, arvore->visualItemRect(achados.first()).center());
+        // The title may run past the tree's width: the click lands on its visible part.
+        const QRect r = arvore->visualItemRect(achados.first());
+        QTest::mouseClick(arvore->viewport(), Qt::LeftButton, {},
+                          QPoint(qMin(r.center().x(), arvore->viewport()->width() - 4), r.center().y()));
         QApplication::processEvents();
         QWidget* janela = principal->Janela_Filha();
         return janela && Ficha_Corrente == codigo ? janela : nullptr;
@@ -400,6 +405,9 @@ TEST_P(Figura, CabeNaTela) {
                                     .arg(Pasta_Figuras(), QString::fromStdString(linha.nome), Tela_Simulada);
         EXPECT_TRUE(retrato->grab().save(arquivo)) << arquivo.toStdString();
         faltas << Confere_Geometria(janela, tela);
+        // Every window carries the program's emblem.
+        if (janela->windowIcon().isNull() || janela->windowIcon().cacheKey() != QApplication::windowIcon().cacheKey())
+            faltas << QStringLiteral("a janela não tem o ícone do programa");
         double descricao = linha.descricaoTwips;
         if (!linha.abre)
             descricao = Descricao_Da_Ficha(QString::fromStdString(linha.nome).mid(1), janela->objectName());

@@ -79,3 +79,14 @@ TEST(GrupoTest, ProgramaConstruidoAbreComAsCredenciaisDaConfiguracao) {
 }
 
 } // namespace
+
+TEST(GrupoTest, ArquivoGravadoAntesAindaAbre) {
+    // A workgroup file as installed programs hold it: PBKDF2 with HMAC-SHA256, the salt
+    // 00 01 .. 0f, 20000 rounds, 32 bytes.
+    teste::PastaTemporaria pasta;
+    Escreve(pasta.arquivo("antigo.mdw"),
+            "GRUPO-DE-TRABALHO 1\nconta=USUARIO1\nsal=000102030405060708090a0b0c0d0e0f\niteracoes=20000\n"
+            "hash=d42ca5dc04ad3df3a684a914d5ed4c07f9b061de7e66f83c94c8b118dd7de47f\n");
+    EXPECT_TRUE(AreaTrabalho::Criar(pasta.arquivo("antigo.mdw"), "USUARIO1", "QWERTYUIOP").Criada());
+    EXPECT_THROW(AreaTrabalho::Criar(pasta.arquivo("antigo.mdw"), "USUARIO1", "QWERTYUIOQ"), Erro);
+}

@@ -23,6 +23,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
+#include <QMimeData>
+#include <QInputMethodEvent>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
@@ -62,6 +65,140 @@ TEST(CamposDeEntrada, FiltrosSobreTeclasDoQt) {
         Digita(&campo, c.digitado);
         EXPECT_EQ(campo.text(), c.resultado) << c.classe << " " << c.digitado.toStdString();
     }
+}
+
+// One key event that types the whole text, as some keyboards and input tools send.
+void TeclaComTexto(QWidget* alvo, const QString& texto) {
+    QKeyEvent aperta(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, texto);
+    QApplication::sendEvent(alvo, &aperta);
+}
+
+// The text an input method commits.
+void Compoe(QWidget* alvo, const QString& texto) {
+    QInputMethodEvent evento;
+    evento.setCommitString(texto);
+    QApplication::sendEvent(alvo, &evento);
+}
+
+// The fields of the identification windows: a telephone, an amount and a name.
+QLineEdit* CampoDoTipo(const char* tipo, QWidget* pai) {
+    const QString t = QString::fromLatin1(tipo);
+    if (t == QLatin1String("telefone"))
+        return new CampoTexto(QStringLiteral("1"), 8, pai);
+    if (t == QLatin1String("valor"))
+        return new CampoNumero(2, false, pai);
+    return new CampoTexto(QStringLiteral("2"), 10, pai);
+}
+
+TEST(CamposDeEntrada, TextoDeUmaVezFiltradoPorCaractere) {
+    enum Via { Tecla, Metodo };
+    struct Caso {
+        const char* campo;
+        Via via;
+        QString texto, resultado;
+    } casos[] = {
+        {"telefone", Tecla, QStringLiteral("ab"), QString()},
+        {"telefone", Tecla, QStringLiteral("1a2"), QStringLiteral("12")},
+        {"telefone", Metodo, QStringLiteral("ab"), QString()},
+        {"telefone", Metodo, QStringLiteral("55"), QStringLiteral("55")},
+        {"telefone", Tecla, QStringLiteral("\U0001D7D9"), QString()}, // a digit outside the BMP
+        {"telefone", Metodo, QStringLiteral("1\U0001D7D9"), QStringLiteral("1")},
+        {"telefone", Tecla, QStringLiteral("1 2"), QStringLiteral("12")},
+        {"valor", Tecla, QStringLiteral("1.5"), QStringLiteral("1,5")},
+        {"valor", Metodo, QStringLiteral("2 5"), QStringLiteral("25")},
+        {"valor", Tecla, QStringLiteral("\U0001D7D9"), QString()},
+        {"nome", Tecla, QStringLiteral("Pão%"), QStringLiteral("Pão")},
+        {"nome", Metodo, QStringLiteral("\U0001F600é"), QStringLiteral("é")},
+    };
+    for (const Caso& c : casos) {
+        QWidget janela;
+        QLineEdit* campo = CampoDoTipo(c.campo, &janela);
+        janela.show();
+        campo->setFocus();
+        if (c.via == Tecla)
+            TeclaComTexto(campo, c.texto);
+        else
+            Compoe(campo, c.texto);
+        EXPECT_EQ(campo->text(), c.resultado) << c.campo << " " << c.via << " " << c.texto.toStdString();
+    }
+}
+
+TEST(CamposDeEntrada, NumeroRecusaBranco) {
+    QWidget janela;
+    auto* numero = new CampoNumero(2, true, &janela);
+    janela.show();
+    numero->setFocus();
+    Digita(numero, QStringLiteral("-1 2"));
+    EXPECT_EQ(numero->text(), QStringLiteral("-12"));
+}
+
+// A pasted or dropped text loses its control characters; one longer than the field is
+// refused with a message and the field keeps what it had.
+TEST(CamposDeEntrada, TextoColado) {
+    TelaGravada tela;
+    DefineTela(&tela);
+    enum Via { CtrlV, ShiftIns, Menu, Soltar };
+    const QChar nulo(u'\0');
+    struct Caso {
+        const char* campo;
+        Via via;
+        QString colado, resultado;
+        bool recusado;
+    } casos[] = {
+        {"nome", CtrlV, QStringLiteral("ab") + nulo + QStringLiteral("c\r\nd"), QStringLiteral("xabcd"), false},
+        {"nome", ShiftIns, QStringLiteral("y\x1b" "z\x7f" "w"), QStringLiteral("xyzw"), false},
+        {"nome", Menu, QStringLiteral("linha\r\n"), QStringLiteral("xlinha"), false},
+        {"nome", Soltar, QStringLiteral("a\tb"), QStringLiteral("xab"), false},
+        {"nome", CtrlV, QStringLiteral("abcdefghij"), QStringLiteral("x"), true},
+        {"nome", Menu, QStringLiteral("abcdefghij"), QStringLiteral("x"), true},
+        {"telefone", CtrlV, QStringLiteral("5555-123"), QStringLiteral("x5555123"), false},
+        {"telefone", CtrlV, QStringLiteral("(11) 5555-1234"), QStringLiteral("x"), true},
+    };
+    for (const Caso& c : casos) {
+        tela.caixas.clear();
+        QWidget janela;
+        QLineEdit* campo = CampoDoTipo(c.campo, &janela);
+        janela.show();
+        campo->setFocus();
+        campo->setText(QStringLiteral("x")); // what the field had
+        QApplication::clipboard()->setText(c.colado);
+        switch (c.via) {
+        case CtrlV: QTest::keyClick(campo, Qt::Key_V, Qt::ControlModifier); break;
+        case ShiftIns: QTest::keyClick(campo, Qt::Key_Insert, Qt::ShiftModifier); break;
+        case Menu: {
+            QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(5, 5), campo->mapToGlobal(QPoint(5, 5)));
+            QApplication::sendEvent(campo, &menu);
+            auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            ASSERT_TRUE(popup);
+            QAction* colar = nullptr;
+            for (QAction* a : popup->actions())
+                if (a->text().startsWith(QLineEdit::tr("&Paste")))
+                    colar = a;
+            ASSERT_TRUE(colar);
+            colar->trigger();
+            popup->close();
+            break;
+        }
+        case Soltar: {
+            auto* dados = new QMimeData;
+            dados->setText(c.colado);
+            const QPointF ponto(campo->width() - 2, 5);
+            QDragEnterEvent entra(ponto.toPoint(), Qt::CopyAction, dados, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(campo, &entra);
+            QDropEvent solta(ponto, Qt::CopyAction, dados, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(campo, &solta);
+            delete dados;
+            break;
+        }
+        }
+        EXPECT_EQ(campo->text(), c.resultado) << c.campo << " " << c.via << " " << c.colado.toStdString();
+        EXPECT_EQ(tela.caixas.size(), c.recusado ? 1 : 0) << c.colado.toStdString();
+        if (c.recusado && !tela.caixas.isEmpty()) {
+            EXPECT_TRUE(tela.caixas[0].texto.startsWith(QStringLiteral("O texto colado tem ")))
+                << tela.caixas[0].texto.toStdString();
+        }
+    }
+    DefineTela(nullptr);
 }
 
 TEST(CamposDeEntrada, TeclasEspeciaisNaoColam) {
@@ -276,6 +413,22 @@ TEST_F(Grade, EdicaoRecusadaFicaEmEdicao) {
     QTest::qWait(20);
     EXPECT_FALSE(grade.EditActive());
     EXPECT_EQ(grade.Matriz().Valor(1, 2), QStringLiteral("55"));
+}
+
+// Several characters at once reach the cell filter one at a time; the clipboard
+// shortcut is refused as the filter refuses its character.
+TEST_F(Grade, CelulaFiltraCadaCaractereENaoCola) {
+    grade.aoTeclar = [](int codigo) { return Valida_Tecla(codigo, QStringLiteral("1"), true, false); };
+    grade.SetCurrentCell(1, 2);
+    grade.Divisao(1)->setFocus();
+    TeclaComTexto(grade.Divisao(1), QStringLiteral("9a9.5"));
+    ASSERT_TRUE(grade.EditActive());
+    EXPECT_EQ(grade.Text(), QStringLiteral("99,5"));
+    Compoe(QApplication::focusWidget(), QStringLiteral("1b\U0001D7D9"));
+    EXPECT_EQ(grade.Text(), QStringLiteral("99,51"));
+    QApplication::clipboard()->setText(QStringLiteral("77"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(grade.Text(), QStringLiteral("99,51"));
 }
 
 TEST_F(Grade, TeclaDescartadaNaoChegaAGrade) {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 struct CasoTecla {
@@ -23,7 +25,8 @@ TEST(ValidaTecla, PorClasse) {
         {"1", true, false, ',', ','},
         {"1", true, false, '-', 0},    // minus not allowed
         {"1", true, true, '-', '-'},
-        {"1", false, false, ' ', ' '}, // the blank of the separated list passes
+        {"1", false, false, ' ', 0},   // a number holds no blank
+        {"1", true, true, ' ', 0},
         {"1", false, false, 8, 8},     // backspace always
         // free text
         {"2", false, false, 0xE7, 0xE7}, // ç
@@ -58,6 +61,30 @@ TEST(ValidaTecla, PorClasse) {
     for (const CasoTecla& c : casos)
         EXPECT_EQ(Valida_Tecla(c.tecla, QString::fromLatin1(c.classe), c.decimal, c.menos), c.resultado)
             << "classe " << c.classe << " tecla " << c.tecla;
+}
+
+// A text that arrives at once (pasted, dropped, an input method's commit) is judged
+// a character at a time; control characters never reach a field.
+TEST(ValidaTecla, TextoInteiroPorCaractere) {
+    const auto classe = [](const char* c, bool decimal = false) {
+        return [=](int codigo) { return Valida_Tecla(codigo, QString::fromLatin1(c), decimal, false); };
+    };
+    const QChar nulo(u'\0');
+    struct Caso {
+        std::function<int(int)> filtro;
+        QString texto, resultado;
+    } casos[] = {
+        {classe("2"), QStringLiteral("ab") + nulo + QStringLiteral("c\r\nd\x1b" "e\x7f" "f"), QStringLiteral("abcdef")},
+        {classe("2"), QStringLiteral("Pão 50%; D'Ouro"), QStringLiteral("Pão 50 D'Ouro")},
+        {classe("2"), QStringLiteral("a\U0001F600b"), QStringLiteral("ab")},     // outside the BMP
+        {classe("1"), QStringLiteral("(11) 5555-1234\r\n"), QStringLiteral("1155551234")},
+        {classe("1"), QStringLiteral("ab"), QString()},
+        {classe("1"), QStringLiteral("1\U0001D7D92"), QStringLiteral("12")},     // a digit outside the BMP
+        {classe("1", true), QStringLiteral("3.5"), QStringLiteral("3,5")},
+        {classe("9"), QStringLiteral("x\ty\u0085z"), QStringLiteral("xyz")},    // even where any key passes
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(Filtra_Texto(c.texto, c.filtro), c.resultado) << c.texto.toStdString();
 }
 
 TEST(FiltraTeclasEspeciais, TeclasDescartadas) {

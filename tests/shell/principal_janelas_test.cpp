@@ -38,6 +38,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -647,7 +648,7 @@ TEST_F(Principal, MenusLegendasEAtalhos) {
 
 // ---- closing
 
-TEST_F(Principal, FechamentoPelaCaixaDeFecharERespeitaAsListas) {
+TEST_F(Principal, FechamentoRespeitaAsListasPorQualquerSaida) {
     struct Caso {
         QString* modo;
         const char* valor;
@@ -659,29 +660,33 @@ TEST_F(Principal, FechamentoPelaCaixaDeFecharERespeitaAsListas) {
         {&Modo_TC, "GRID", true},
         {&Modo_TC, "", true},
     };
-    for (const Caso& c : casos) {
-        SCOPED_TRACE(c.valor);
-        janela = std::make_unique<MDIVorn>();
-        janela->show();
-        AbreDeclaracao();
-        lembrancas = 0;
-        Modo_Edicao = QStringLiteral("Edicao");
-        *c.modo = QLatin1String(c.valor);
-        EXPECT_EQ(janela->close(), c.fecha);
-        // Closing closes the declaration's windows, remembering the open node; a refused
-        // closing touches nothing.
-        EXPECT_EQ(janela->Janelas_Filhas().size(), c.fecha ? 0 : 1);
-        EXPECT_EQ(lembrancas, c.fecha ? 1 : 0);
-        c.modo->clear();
+    // The close box, "Sair" and the toolbar's exit button follow one closing rule.
+    const std::pair<const char*, std::function<void()>> saidas[] = {
+        {"caixa", [this] { janela->close(); }},
+        {"menu", [this] { Executa("mnuSair"); }},
+        {"barra", [this] { janela->Botao(14)->trigger(); }},
+    };
+    for (const auto& [saida, sai] : saidas) {
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(std::string(saida) + " " + c.valor);
+            janela = std::make_unique<MDIVorn>();
+            janela->show();
+            AbreDeclaracao();
+            lembrancas = 0;
+            Modo_Edicao = QStringLiteral("Edicao");
+            *c.modo = QLatin1String(c.valor);
+            sai();
+            EXPECT_EQ(janela->isVisible(), !c.fecha);
+            // Closing closes the declaration's windows, remembering the open node; a
+            // refused closing touches nothing.
+            EXPECT_EQ(janela->Janelas_Filhas().size(), c.fecha ? 0 : 1);
+            EXPECT_EQ(lembrancas, c.fecha ? 1 : 0);
+            if (!c.fecha) {
+                EXPECT_EQ(Modo_Edicao, QStringLiteral("Edicao"));
+            }
+            c.modo->clear();
+        }
     }
-}
-
-TEST_F(Principal, SairNuncaERecusado) {
-    AbreDeclaracao();
-    Modo_SO = QStringLiteral("INCLUIR");
-    Executa("mnuSair");
-    EXPECT_FALSE(janela->isVisible());
-    EXPECT_EQ(Modo_Edicao, QStringLiteral("Menu"));
 }
 
 // ---- the commit of a pending edit
@@ -697,7 +702,8 @@ TEST_F(Principal, ConcluiEdicaoEnviaAsTeclasDoControle) {
     const Caso casos[] = {
         {"frmGenericoUmaColuna", "04A", "grade", {Qt::Key_Return, Qt::Key_Up}, 1},
         {"frmInformacoesReal", "61A", "grade", {Qt::Key_Up, Qt::Key_Return}, 1},
-        {"frmGenericoDuasColunas", "04A", "outraGrade", {Qt::Key_Return, Qt::Key_Up}, 0},
+        // Whichever view of the grid holds the focus, the sheet is saved.
+        {"frmGenericoDuasColunas", "04A", "outraGrade", {Qt::Key_Return, Qt::Key_Up}, 1},
         {"frmDadPJ", "02", "texto", {Qt::Key_Tab}, 0},
         {"frmDadPJ", "02", "marca", {}, 1},
         {"frmGenericoBound", "23", "grade", {}, 0},

@@ -84,6 +84,8 @@ class RegistrosNoBanco : public ::testing::Test {
 };
 
 TEST_F(RegistrosNoBanco, CarregaDeclaracaoComLarguras) {
+    // Wider than its field, as a file written elsewhere may hold it: the layer refuses
+    // to write such a value, so it goes in as an expression, which the engine stores.
     const QString nomeLongo = QString(160, QLatin1Char('N'));
     const QString natureza =
         Banco_Dados.Valor(QStringLiteral("Select Co_Natureza_Juridica from CB_NATUREZA_JURIDICA"))
@@ -93,7 +95,7 @@ TEST_F(RegistrosNoBanco, CarregaDeclaracaoComLarguras) {
         QStringLiteral("Insert into DECLARACAO (In_Declaracao, Nu_CNPJ, In_Forma_Tributacao, "
                        "No_Nome_Empresarial, Co_Natureza_Juridica, Va_RBT, In_Qtd_Meses_Periodo, "
                        "Pri_Mes_Periodo, In_Meses_Periodo, Co_UF_Logradouro) "
-                       "VALUES(41, '11222333000181', '8', ?, ?, 1234567.5, '12', 1, "
+                       "VALUES(41, '11222333000181', '8', ? || '', ?, 1234567.5, '12', 1, "
                        "'111111111111', NULL)"),
         {nomeLongo, natureza});
     db::Recordset rs = Banco_Dados.OpenRecordset(

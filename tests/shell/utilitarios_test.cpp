@@ -50,8 +50,10 @@ TEST(Textos, AjustaTamanho) {
         int largura, tipo;
         const char* resultado;
     } casos[] = {
-        {"123", 2, 0, ""},   {"7", 3, 1, "7  "}, {"7", 3, 0, "007"}, {" 42 ", 5, 0, "00042"},
-        {"-12", 6, 0, "-00012"}, {"", 3, 0, ""}, {"1", 0, 0, ""}, {"1", 3, 2, ""},
+        {"7", 3, 1, "7  "}, {"7", 3, 0, "007"}, {" 42 ", 5, 0, "00042"}, {"-12", 6, 0, "-00012"},
+        {"", 3, 0, ""}, {"1", 3, 2, ""},
+        // too wide: the value whole, never an empty field that would hide it
+        {"123", 2, 0, "123"}, {" 100 ", 2, 1, "100"}, {"-1234", 3, 0, "-1234"}, {"1", 0, 0, "1"},
     };
     for (const Caso& c : casos)
         EXPECT_EQ(Ajusta_Tamanho(QString::fromLatin1(c.texto), c.largura, c.tipo), QString::fromLatin1(c.resultado))

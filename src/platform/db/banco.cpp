@@ -43,11 +43,107 @@ void LancaErroSqlite(sqlite3* h, int rc, const QString& contexto) {
     throw Erro(NumeroDoCodigo(estendido), texto);
 }
 
+namespace {
+
+// Failures of the disk or of a lock, which the user must act on: they are told in the
+// catalogue's words (codes of the general messages), never in the engine's.
+struct FalhaArmazenamento {
+    int numero;
+    const char* codigo;
+    const char* padrao; // when the catalogue cannot be read
+};
+const FalhaArmazenamento FalhasArmazenamento[] = {
+    {ErroDiscoCheio, "009010", "Não há espaço suficiente no disco para gravar no banco de dados."},
+    {ErroDisco, "009020", "Erro de leitura ou gravação no disco do banco de dados."},
+    {ErroOcupado, "009030", "O banco de dados está em uso por outro programa."},
+};
+
+int NumeroArmazenamento(int primario) {
+    switch (primario) {
+    case SQLITE_FULL:
+        return ErroDiscoCheio;
+    case SQLITE_IOERR:
+        return ErroDisco;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return ErroOcupado;
+    default:
+        return 0;
+    }
+}
+
+// Reads the texts once, when the connection opens; a database without the catalogue
+// (one being built) keeps the texts above.
+void CarregaTextosFalha(Conexao& c) {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(c.h, "SELECT No_Mensagem FROM CB_MENSAGENS WHERE CO_MENSAGEM = ?", -1, &st,
+                           nullptr) != SQLITE_OK) {
+        sqlite3_finalize(st);
+        return;
+    }
+    for (const FalhaArmazenamento& f : FalhasArmazenamento) {
+        sqlite3_bind_text(st, 1, f.codigo, -1, SQLITE_STATIC);
+        if (sqlite3_step(st) == SQLITE_ROW)
+            c.textosFalha.insert(f.numero, QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)))
+                                               .replace(QLatin1String("##"), QLatin1String("\n")));
+        sqlite3_reset(st);
+    }
+    sqlite3_finalize(st);
+}
+
+} // namespace
+
+void Conexao::descarta() {
+    nivel = 0;
+    ++desfeitas;
+    orfas += guardas;
+    guardas = 0;
+    campos.clear(); // a rolled-back CREATE or ALTER is gone
+}
+
+void Conexao::exigeTransacaoViva() const {
+    if (orfas > 0)
+        throw TransacaoDesfeita(ErroTransacao,
+                                QStringLiteral("A transação em curso foi desfeita por uma falha anterior; nada "
+                                               "mais é gravado até que ela termine."));
+}
+
+void Conexao::falha(int rc, const QString& contexto) {
+    int codigo = h ? sqlite3_extended_errcode(h) : rc;
+    if ((codigo & 0xff) != (rc & 0xff))
+        codigo = rc;
+    const int primario = codigo & 0xff;
+    int numero = NumeroArmazenamento(primario);
+    QString texto;
+    if (numero != 0) {
+        for (const FalhaArmazenamento& f : FalhasArmazenamento)
+            if (f.numero == numero)
+                texto = textosFalha.value(numero, QString::fromUtf8(f.padrao));
+    } else {
+        numero = NumeroDoCodigo(codigo);
+        texto = h ? QString::fromUtf8(sqlite3_errmsg(h)) : QString::fromUtf8(sqlite3_errstr(rc));
+        if (!contexto.isEmpty())
+            texto = contexto + ": " + texto;
+    }
+    const bool naoConfiavel = NumeroArmazenamento(primario) != 0 || primario == SQLITE_NOMEM ||
+                              primario == SQLITE_CORRUPT || primario == SQLITE_NOTADB;
+    if (h && nivel > 0 && (naoConfiavel || sqlite3_get_autocommit(h))) {
+        if (!sqlite3_get_autocommit(h))
+            sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr);
+        descarta();
+        throw TransacaoDesfeita(numero, texto);
+    }
+    throw Erro(numero, texto);
+}
+
 // ---------------------------------------------------------------- statements
 
 Conexao::~Conexao() { fecha(); }
 
 void Conexao::fecha() {
+    if (nivel > 0)
+        descarta();
+    orfas = guardas = 0;
     for (sqlite3_stmt* st : std::as_const(comandos))
         sqlite3_finalize(st);
     comandos.clear();
@@ -74,7 +170,7 @@ sqlite3_stmt* Conexao::prepara(const QString& sql) {
     const char* resto = nullptr;
     int rc = sqlite3_prepare_v2(h, texto.constData(), int(texto.size()), &st, &resto);
     if (rc != SQLITE_OK)
-        LancaErroSqlite(h, rc);
+        falha(rc);
     if (resto && QByteArray(resto).trimmed().size() > 0 && !QByteArray(resto).trimmed().startsWith("--")) {
         sqlite3_finalize(st);
         throw Erro(ErroMotor, QStringLiteral("Mais de um comando no mesmo texto: %1").arg(sql));
@@ -138,7 +234,7 @@ void Comando::liga(int i, const QVariant& v) {
         }
     }
     if (rc != SQLITE_OK)
-        LancaErroSqlite(c_.h, rc, sql_);
+        c_.falha(rc, sql_);
 }
 
 void Comando::liga(const QVariantList& parametros, int primeiro) {
@@ -159,7 +255,7 @@ bool Comando::passo() {
     if (rc == SQLITE_DONE)
         return false;
     sqlite3_reset(st_);
-    LancaErroSqlite(c_.h, rc);
+    c_.falha(rc);
 }
 
 QVariant LeColuna(sqlite3_stmt* st, int i) {
@@ -229,6 +325,19 @@ void TipoDeclarado(const QString& declarado, int& tipo, int& tamanho) {
         tipo = dbDouble;
         tamanho = 8;
     }
+}
+
+bool TipoDeTexto(const QString& declarado) {
+    int tipo = 0, tamanho = 0;
+    TipoDeclarado(declarado, tipo, tamanho);
+    return tipo == dbText || tipo == dbMemo;
+}
+
+bool AfinidadeDeTexto(const QString& declarado) {
+    // SQLite's rules, in their order: "INT" gives integer affinity before any other.
+    const QString t = declarado.toUpper();
+    return !t.contains(QLatin1String("INT")) &&
+           (t.contains(QLatin1String("CHAR")) || t.contains(QLatin1String("CLOB")) || t.contains(QLatin1String("TEXT")));
 }
 
 static QVariant LiteralPadrao(const QString& texto) {
@@ -310,6 +419,7 @@ static std::shared_ptr<Conexao> AbreConexao(const QString& arquivo, int flags) {
     }
     sqlite3_extended_result_codes(c->h, 1);
     sqlite3_busy_timeout(c->h, 5000);
+    CarregaTextosFalha(*c);
     try {
         RegistraColacoes(c->h);
     } catch (...) {
@@ -361,6 +471,10 @@ qint64 Banco::Execute(const QString& sql, const QVariantList& parametros) {
     Conexao& c = Exige(c_);
     Comando cmd(c, sql);
     cmd.liga(parametros);
+    if (!sqlite3_stmt_readonly(cmd.stmt())) {
+        c.exigeTransacaoViva();
+        ConfereLarguras(c, sql, parametros);
+    }
     while (cmd.passo()) {
     }
     // Table shapes may have changed: forget their descriptions.
@@ -381,13 +495,12 @@ QVariant Banco::Valor(const QString& sql, const QVariantList& parametros) {
 
 void Banco::BeginTrans() {
     Conexao& c = Exige(c_);
+    c.exigeTransacaoViva();
     QString sql = c.nivel == 0 ? QStringLiteral("BEGIN IMMEDIATE")
                                : QStringLiteral("SAVEPOINT nivel%1").arg(c.nivel);
-    char* erro = nullptr;
-    int rc = sqlite3_exec(c.h, sql.toUtf8().constData(), nullptr, nullptr, &erro);
-    sqlite3_free(erro);
+    int rc = sqlite3_exec(c.h, sql.toUtf8().constData(), nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK)
-        LancaErroSqlite(c.h, rc);
+        c.falha(rc);
     ++c.nivel;
 }
 
@@ -397,11 +510,9 @@ void Banco::CommitTrans() {
         throw Erro(ErroTransacao, QStringLiteral("Não há transação a confirmar."));
     QString sql = c.nivel == 1 ? QStringLiteral("COMMIT")
                                : QStringLiteral("RELEASE nivel%1").arg(c.nivel - 1);
-    char* erro = nullptr;
-    int rc = sqlite3_exec(c.h, sql.toUtf8().constData(), nullptr, nullptr, &erro);
-    sqlite3_free(erro);
+    int rc = sqlite3_exec(c.h, sql.toUtf8().constData(), nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK)
-        LancaErroSqlite(c.h, rc); // the transaction stays open: the caller rolls back
+        c.falha(rc); // unless the transaction is gone, it stays open: the caller rolls back
     --c.nivel;
 }
 
@@ -411,16 +522,25 @@ void Banco::Rollback() {
         throw Erro(ErroTransacao, QStringLiteral("Não há transação a desfazer."));
     QString sql = c.nivel == 1 ? QStringLiteral("ROLLBACK")
                                : QStringLiteral("ROLLBACK TO nivel%1; RELEASE nivel%1").arg(c.nivel - 1);
-    char* erro = nullptr;
-    int rc = sqlite3_exec(c.h, sql.toUtf8().constData(), nullptr, nullptr, &erro);
-    sqlite3_free(erro);
-    --c.nivel;
-    if (c.nivel == 0 && !sqlite3_get_autocommit(c.h)) {
-        // A failed ROLLBACK leaves nothing better to do than to try once more.
-        sqlite3_exec(c.h, "ROLLBACK", nullptr, nullptr, nullptr);
-    }
+    int rc = sqlite3_exec(c.h, sql.toUtf8().constData(), nullptr, nullptr, nullptr);
     c.campos.clear(); // a rolled-back CREATE or ALTER is gone
-    if (rc != SQLITE_OK && sqlite3_get_autocommit(c.h) == 0)
+    if (rc == SQLITE_OK) {
+        --c.nivel;
+        return;
+    }
+    if (c.nivel > 1) {
+        // A savepoint that cannot be undone leaves its transaction untrustworthy.
+        if (!sqlite3_get_autocommit(c.h))
+            sqlite3_exec(c.h, "ROLLBACK", nullptr, nullptr, nullptr);
+        c.descarta();
+        throw TransacaoDesfeita(ErroTransacao,
+                                QStringLiteral("Não foi possível desfazer parte da transação; ela foi desfeita inteira."));
+    }
+    // A failed ROLLBACK leaves nothing better to do than to try once more.
+    if (!sqlite3_get_autocommit(c.h))
+        rc = sqlite3_exec(c.h, "ROLLBACK", nullptr, nullptr, nullptr);
+    c.nivel = 0;
+    if (!sqlite3_get_autocommit(c.h))
         LancaErroSqlite(c.h, rc);
 }
 
@@ -532,20 +652,42 @@ void Banco::SubstituiArquivo(const QString& novo, const QString& antigo) {
 
 Transacao::Transacao(Banco& banco) : banco_(banco), ativa_(false) {
     banco_.BeginTrans();
+    serie_ = banco_.c_->desfeitas;
+    ++banco_.c_->guardas;
     ativa_ = true;
 }
 
+bool Transacao::Desfeita() const { return banco_.c_ && banco_.c_->desfeitas != serie_; }
+
 Transacao::~Transacao() {
-    if (ativa_) {
-        try {
-            banco_.Rollback();
-        } catch (...) {
-        }
+    if (!ativa_ || !banco_.c_)
+        return;
+    Conexao& c = *banco_.c_;
+    if (Desfeita()) {
+        if (c.orfas > 0)
+            --c.orfas;
+        return;
+    }
+    if (c.guardas > 0)
+        --c.guardas;
+    try {
+        banco_.Rollback();
+    } catch (...) {
     }
 }
 
 void Transacao::Commit() {
-    banco_.CommitTrans();
+    if (!ativa_)
+        throw Erro(ErroTransacao, QStringLiteral("Não há transação a confirmar."));
+    if (Desfeita()) {
+        ativa_ = false;
+        if (banco_.c_->orfas > 0)
+            --banco_.c_->orfas;
+        throw TransacaoDesfeita(ErroTransacao,
+                                QStringLiteral("A transação foi desfeita por uma falha anterior; nada dela foi gravado."));
+    }
+    banco_.CommitTrans(); // when this throws, the destructor ends the guard
+    --banco_.c_->guardas;
     ativa_ = false;
 }
 

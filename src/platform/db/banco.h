@@ -67,6 +67,12 @@ struct InfoCampo {
     int atributos() const;    // dbFixedField/dbVariableField | dbAutoIncrField | dbUpdatableField
 };
 
+// A declared column type read by the layer as text (TEXT(n), a memo) or not.
+bool TipoDeTexto(const QString& declarado);
+// Whether SQLite gives a column of the declared type text affinity, so that what is
+// stored in it as text stays text ("0012" is not turned into 12).
+bool AfinidadeDeTexto(const QString& declarado);
+
 class Recordset;
 struct Conexao;
 
@@ -93,13 +99,16 @@ public:
                             const QVariantList& parametros = {});
 
     // One INSERT, UPDATE, DELETE or DDL statement; returns the rows it changed.
-    // A failure throws; nothing is skipped.
+    // A failure throws; nothing is skipped. A text wider than its column is refused
+    // (ErroCampoPequeno) as the record sets refuse it.
     qint64 Execute(const QString& sql, const QVariantList& parametros = {});
 
     // The first column of the first row of a query, or null when it has no row.
     QVariant Valor(const QString& sql, const QVariantList& parametros = {});
 
-    // Transactions nest: an inner level is a savepoint.
+    // Transactions nest: an inner level is a savepoint. A failed step after which the
+    // transaction no longer stands (the engine rolled it back, or the disk or a lock
+    // failed) throws TransacaoDesfeita with the level back at 0.
     void BeginTrans();
     void CommitTrans();
     void Rollback();
@@ -126,22 +135,30 @@ public:
 private:
     friend class Recordset;
     friend class Campo;
+    friend class Transacao;
     explicit Banco(std::shared_ptr<Conexao> c);
     std::shared_ptr<Conexao> c_;
 };
 
 // Rolls back in its destructor unless Commit() was called.
+// When a failure discards the transaction (TransacaoDesfeita), the guards inside it
+// are left without one: until the last of them ends, no transaction begins and
+// nothing is written, so that no later step commits on its own what belonged to the
+// discarded work; their Commit throws TransacaoDesfeita.
 class Transacao {
 public:
     explicit Transacao(Banco& banco);
     ~Transacao();
     void Commit();
+    // True when a failure discarded this guard's transaction with all in it.
+    bool Desfeita() const;
     Transacao(const Transacao&) = delete;
     Transacao& operator=(const Transacao&) = delete;
 
 private:
-    Banco& banco_;
+    Banco banco_;
     bool ativa_;
+    quint64 serie_ = 0;
 };
 
 struct Conjunto;

@@ -39,6 +39,13 @@ struct Conexao {
     sqlite3* h = nullptr;
     QString arquivo;
     int nivel = 0; // transaction depth
+    // Transactions discarded after a failure, so far: a guard knows its own is gone
+    // when the count moved since it began.
+    quint64 desfeitas = 0;
+    int guardas = 0; // live guards (Transacao) of the transaction that stands
+    int orfas = 0;   // live guards whose transaction was discarded: until they end,
+                     // no transaction begins and nothing is written
+    QHash<int, QString> textosFalha; // catalogue texts of disk and lock failures, by number
     QHash<QString, sqlite3_stmt*> comandos; // statement cache by SQL text
     mutable QHash<QString, QList<InfoCampo>> campos; // by lower-case table name
     mutable bool propriedadesCarregadas = false;
@@ -46,6 +53,15 @@ struct Conexao {
 
     ~Conexao();
     void fecha();
+    // Throws the failure of the last call (rc its result). When the step ran inside a
+    // transaction that no longer stands, or failed on the disk or a lock (after which
+    // the transaction cannot be trusted), the transaction is rolled back whole, the
+    // level goes back to 0 and TransacaoDesfeita is thrown.
+    [[noreturn]] void falha(int rc, const QString& contexto = {});
+    // Forgets the transaction: level 0, its guards orphaned.
+    void descarta();
+    // Refuses a write while guards of a discarded transaction live.
+    void exigeTransacaoViva() const;
     sqlite3_stmt* prepara(const QString& sql);
     const QList<InfoCampo>& camposDe(const QString& tabela) const;
     QList<InfoCampo> leCampos(const QString& tabela) const;
@@ -53,5 +69,11 @@ struct Conexao {
 
 // The type of a field from its declared type ("TEXT(14)", "SMALLINT", ...).
 void TipoDeclarado(const QString& declarado, int& tipo, int& tamanho);
+
+// Refuses a value longer than its text field (ErroCampoPequeno).
+void ExigeLargura(const InfoCampo& campo, const QVariant& valor);
+// Refuses an INSERT or UPDATE that would put a text parameter or literal into a text
+// column narrower than it.
+void ConfereLarguras(const Conexao& c, const QString& sql, const QVariantList& parametros);
 
 } // namespace db

@@ -30,6 +30,9 @@ enum NumeroErro : int {
     ErroTipoIncompativel = 3464,   // a value of the wrong type for its field
     ErroTransacao = 3034,          // commit or rollback without a transaction
     ErroFechado = 3420,            // the object was closed
+    ErroDiscoCheio = 3026,         // no room left on the disk for the write
+    ErroDisco = 3043,              // the disk failed to read or write
+    ErroOcupado = 3218,            // another program holds the database locked
 };
 
 class Erro : public std::runtime_error {
@@ -43,6 +46,15 @@ public:
 private:
     int numero_;
     QString descricao_;
+};
+
+// The transaction a failed step ran in is gone as a whole, with every savepoint in it:
+// the engine rolled it back (or the layer did, after a disk or lock failure, when the
+// transaction could no longer be trusted). Nothing written since its BeginTrans is
+// kept. The number and description are those of the failure that caused it.
+class TransacaoDesfeita : public Erro {
+public:
+    using Erro::Erro;
 };
 
 } // namespace db

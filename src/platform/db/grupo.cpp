@@ -3,7 +3,7 @@
 #include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
-#include <QMessageAuthenticationCode>
+#include <QPasswordDigestor>
 #include <QRandomGenerator>
 #include <QSaveFile>
 #include <QSettings>
@@ -15,21 +15,9 @@ namespace {
 const char* const Cabecalho = "GRUPO-DE-TRABALHO 1";
 const int Iteracoes = 20000;
 
-// PBKDF2 with HMAC-SHA256, one block of 32 bytes.
+// PBKDF2 with HMAC-SHA256, 32 bytes.
 QByteArray Deriva(const QByteArray& senha, const QByteArray& sal, int iteracoes) {
-    QMessageAuthenticationCode mac(QCryptographicHash::Sha256, senha);
-    mac.addData(sal);
-    mac.addData(QByteArray("\x00\x00\x00\x01", 4));
-    QByteArray u = mac.result();
-    QByteArray t = u;
-    for (int i = 1; i < iteracoes; ++i) {
-        mac.reset();
-        mac.addData(u);
-        u = mac.result();
-        for (int k = 0; k < t.size(); ++k)
-            t[k] = char(t[k] ^ u[k]);
-    }
-    return t;
+    return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, senha, sal, iteracoes, 32);
 }
 
 bool IguaisTempoConstante(const QByteArray& a, const QByteArray& b) {

@@ -704,12 +704,7 @@ void Recordset::defineValor(int i, const QVariant& valor) {
         } else {
             if (v.typeId() != QMetaType::QString && v.typeId() != QMetaType::QByteArray)
                 v = QVariant(v.toString());
-            if (f.tipo == dbText && f.tamanho > 0 && v.toString().size() > f.tamanho)
-                throw Erro(ErroCampoPequeno,
-                           QStringLiteral("O campo %1 é pequeno demais para o valor (%2 caracteres, máximo %3).")
-                               .arg(f.nome)
-                               .arg(v.toString().size())
-                               .arg(f.tamanho));
+            ExigeLargura(f, v);
         }
     }
     buffer_[i] = v;

@@ -14,6 +14,8 @@
 
 #include <QHash>
 
+#include <utility>
+
 using motor::FalhaCalculo;
 using motor::Valor;
 
@@ -31,6 +33,16 @@ namespace {
 
 // The sheet whose last load of records failed: it must not be saved over its table.
 QString FichaComCargaFalha;
+
+// The sheet that the engine's state (line table, value matrix, periods) describes:
+// the code and the declaration of the last set-up, empty while one is under way.
+struct FichaMontada {
+    QString ficha;
+    qint32 declaracao = 0;
+} Montada;
+
+// A save asked for while a message box was up, to be done once it has closed.
+QString GravacaoPendente;
 
 bool Comeca(const QString& ficha, const char* prefixo) { return ficha.startsWith(QLatin1String(prefixo)); }
 bool E(const QString& ficha, const char* codigo) { return ficha == QLatin1String(codigo); }
@@ -346,7 +358,11 @@ bool Configura_Ficha(int apresentacao, const QString& tipoPeriodo, int colunas,
                      const QString& ficha) {
     const bool fundo = !ficha.isEmpty();
     const QString f = fundo ? ficha : Ficha_Corrente;
+    // A save that waited for a box is done before the state it would save is replaced.
+    Conclui_Gravacao_Pendente();
+    Montada = FichaMontada();
     const Memoria_Leituras leituras;
+    const Agrupa_Fora_Do_Intervalo estouros;
     Tipo_Periodo = tipoPeriodo;
     Colunas_Periodo = colunas;
     if (!Carrega_Dados_Ficha(f)) {
@@ -363,6 +379,7 @@ bool Configura_Ficha(int apresentacao, const QString& tipoPeriodo, int colunas,
         FichaComCargaFalha = f;
         return false;
     }
+    Montada = FichaMontada{f, Declaracao_Atual.In_Declaracao};
     carregou = Carrega_Registros_Ficha(f);
     if (Declaracao_Atual.In_Situacao_Declaracao == "0" || Comeca(f, "06"))
         Calcula_Transportes(f);
@@ -376,7 +393,10 @@ bool Configura_Ficha(int apresentacao, const QString& tipoPeriodo, int colunas,
         } else {
             Aplica_Regra_Coluna(f, c, false);
         }
-        Calcula_Coluna(f, c);
+        // A line out of range keeps its value; the user is told which.
+        const QString fora = Calcula_Coluna(f, c);
+        if (fora != QLatin1String("-1"))
+            Relata_Fora_Do_Intervalo(f, fora.toInt(), false);
     }
     bool ok = carregou;
     if (fundo)
@@ -656,8 +676,43 @@ void Insere(const QString& tabela, const RegistroNovo& reg) {
 
 } // namespace
 
+namespace {
+
+// Whether the engine's state describes the sheet of the open declaration; otherwise
+// says why the sheet is not saved.
+bool DescreveAFicha(const QString& ficha) {
+    if (Montada.ficha == ficha && Montada.declaracao == Declaracao_Atual.In_Declaracao &&
+        Dados_Ficha.Nu_Ficha == ficha)
+        return true;
+    const QString outra = !Montada.ficha.isEmpty() && Montada.ficha != ficha ? Montada.ficha
+                          : Dados_Ficha.Nu_Ficha != ficha                    ? Dados_Ficha.Nu_Ficha
+                                                                             : QString();
+    Mostra_Falha(outra.isEmpty()
+                     ? QStringLiteral("A ficha %1 não foi gravada: os valores em memória não são os desta "
+                                      "ficha.").arg(ficha)
+                     : QStringLiteral("A ficha %1 não foi gravada: os valores em memória são os da ficha %2.")
+                           .arg(ficha, outra));
+    return false;
+}
+
+} // namespace
+
+void Conclui_Gravacao_Pendente() {
+    if (GravacaoPendente.isEmpty() || Exibindo_Mensagem)
+        return;
+    Grava_Ficha(std::exchange(GravacaoPendente, QString()));
+}
+
 bool Grava_Ficha(const QString& ficha) {
-    if (Exibindo_Mensagem)
+    if (Exibindo_Mensagem) {
+        // The window lost the focus to a box: its save waits for the box to close.
+        GravacaoPendente = ficha;
+        Apos_Mensagem = Conclui_Gravacao_Pendente;
+        return false;
+    }
+    if (GravacaoPendente == ficha)
+        GravacaoPendente.clear(); // this save takes the waiting one's place
+    if (!DescreveAFicha(ficha))
         return false;
     if (FichaComCargaFalha == ficha) {
         Mostra_Falha(QStringLiteral("A ficha %1 não foi gravada: seus valores não puderam ser lidos.")
@@ -665,6 +720,7 @@ bool Grava_Ficha(const QString& ficha) {
         return false;
     }
     const QString tabela = Dados_Ficha.No_Tabela;
+    const bool aninhada = Banco_Dados.NivelTransacao() > 0;
     try {
         db::Transacao transacao(Banco_Dados);
         QVariantList parametros;
@@ -715,6 +771,9 @@ bool Grava_Ficha(const QString& ficha) {
         transacao.Commit();
         Memoria_Leituras::Esquece();
     } catch (const db::Erro& e) {
+        // The caller's transaction went with this save: the caller reports its loss.
+        if (aninhada && dynamic_cast<const db::TransacaoDesfeita*>(&e))
+            throw;
         Mostra_Falha(QStringLiteral("A ficha %1 não foi gravada; seus valores gravados ficam como "
                                     "estavam.\n%2 - %3")
                          .arg(ficha, e.Description())
@@ -738,6 +797,8 @@ bool Grava_Ficha_Ativa() {
     const QString n = Ficha_Corrente.left(2).trimmed();
     if (!numeros.contains(n))
         return true;
+    if (n != QLatin1String("60") && !Exibindo_Mensagem && !DescreveAFicha(Ficha_Corrente))
+        return false;
     if (n == QLatin1String("35")) {
         if (Operacoes_Fichas_Especiais.Atualiza_Lucro_Liquido)
             Operacoes_Fichas_Especiais.Atualiza_Lucro_Liquido();
@@ -763,6 +824,16 @@ bool Recalcula_Declaracao(bool gravaNovamente) {
     struct Restaura {
         ~Restaura() { Recalculando_Declaracao = false; }
     } restaura;
+    // When the run's transaction is lost (a disk or lock failure), every sheet saved so
+    // far goes with it, and a sheet saved after it would be computed from stale ones:
+    // the run stops, and says that nothing of it was kept.
+    auto perdida = [](const db::Erro& e) {
+        Mostra_Falha(QStringLiteral("O recálculo da declaração não foi concluído e nada do que ele "
+                                    "gravou foi mantido; a declaração ficou como estava.\n%1 - %2")
+                         .arg(e.Description())
+                         .arg(e.Number()));
+        return false;
+    };
     bool ok = true;
     auto processa = [&](const QString& ficha) {
         bool feito = Calcula_Ficha(ficha, 1);
@@ -774,6 +845,8 @@ bool Recalcula_Declaracao(bool gravaNovamente) {
                     db::Transacao t(Banco_Dados);
                     Salva_Cache_Transporte(ficha);
                     t.Commit();
+                } catch (const db::TransacaoDesfeita&) {
+                    throw;
                 } catch (const db::Erro& e) {
                     Mostra_Falha(e.Description());
                     feito = false;
@@ -785,48 +858,53 @@ bool Recalcula_Declaracao(bool gravaNovamente) {
     // The list as it stands now: a sheet's save does not rebuild it.
     const QStringList fichas = Codigos_Fichas_Declaracao();
     const QVariantList declaracao{Declaracao_Atual.In_Declaracao};
-    // One transaction for the run: each sheet's save is a savepoint of it, undone alone
-    // when it fails, and the declaration is written to disk once.
-    db::Transacao execucao(Banco_Dados);
-    for (const QString& ficha : fichas) {
-        if (ficha.isEmpty())
-            break;
-        const QString n = ficha.left(2).trimmed();
-        if (!numeros.contains(n))
-            continue;
-        try {
-            if (n == QLatin1String("21") || n == QLatin1String("22")) {
-                db::Recordset rs = Banco_Dados.OpenRecordset(
-                    QStringLiteral("Select * from IPI_ESTABELECIMENTOS Where In_Declaracao = ?"),
-                    db::dbOpenDynaset, declaracao);
-                for (; !rs.Eof(); rs.MoveNext()) {
-                    Carrega_Estabelecimento_Atual(rs);
-                    processa(ficha);
-                }
-                Limpa_Estabelecimento_Atual();
-                rs.Close();
-            } else if (n == QLatin1String("35")) {
-                db::Recordset rs = Banco_Dados.OpenRecordset(
-                    QStringLiteral("Select * from LE_LUCROS_EXTERIOR Where In_Declaracao = ?"),
-                    db::dbOpenSnapshot, declaracao);
-                for (; !rs.Eof(); rs.MoveNext()) {
-                    Seq_Empresa_Atual = rs.Valor(QStringLiteral("In_Seq_Empresa")).toInt();
-                    processa(ficha);
-                }
-                rs.Close();
-            } else {
-                processa(ficha);
-            }
-        } catch (const db::Erro& e) {
-            Mostra_Falha(QStringLiteral("Ficha %1: %2 - %3").arg(ficha, e.Description()).arg(e.Number()));
-            ok = false;
-        }
-    }
     try {
+        // One transaction for the run: each sheet's save is a savepoint of it, undone
+        // alone when it fails, and the declaration is written to disk once.
+        db::Transacao execucao(Banco_Dados);
+        for (const QString& ficha : fichas) {
+            if (ficha.isEmpty())
+                break;
+            const QString n = ficha.left(2).trimmed();
+            if (!numeros.contains(n))
+                continue;
+            try {
+                if (n == QLatin1String("21") || n == QLatin1String("22")) {
+                    db::Recordset rs = Banco_Dados.OpenRecordset(
+                        QStringLiteral("Select * from IPI_ESTABELECIMENTOS Where In_Declaracao = ?"),
+                        db::dbOpenDynaset, declaracao);
+                    for (; !rs.Eof(); rs.MoveNext()) {
+                        Carrega_Estabelecimento_Atual(rs);
+                        processa(ficha);
+                    }
+                    Limpa_Estabelecimento_Atual();
+                    rs.Close();
+                } else if (n == QLatin1String("35")) {
+                    db::Recordset rs = Banco_Dados.OpenRecordset(
+                        QStringLiteral("Select * from LE_LUCROS_EXTERIOR Where In_Declaracao = ?"),
+                        db::dbOpenSnapshot, declaracao);
+                    for (; !rs.Eof(); rs.MoveNext()) {
+                        Seq_Empresa_Atual = rs.Valor(QStringLiteral("In_Seq_Empresa")).toInt();
+                        processa(ficha);
+                    }
+                    rs.Close();
+                } else {
+                    processa(ficha);
+                }
+            } catch (const db::TransacaoDesfeita&) {
+                throw;
+            } catch (const db::Erro& e) {
+                Mostra_Falha(QStringLiteral("Ficha %1: %2 - %3").arg(ficha, e.Description()).arg(e.Number()));
+                ok = false;
+            }
+            // A loss that a step below reported as its own still ends the run.
+            if (execucao.Desfeita())
+                throw db::TransacaoDesfeita(db::ErroTransacao,
+                                            QStringLiteral("A transação do recálculo foi desfeita."));
+        }
         execucao.Commit();
     } catch (const db::Erro& e) {
-        Mostra_Falha(e.Description());
-        return false;
+        return perdida(e); // a failed commit keeps nothing either
     }
     return ok;
 }

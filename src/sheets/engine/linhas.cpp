@@ -9,6 +9,8 @@
 #include "shell/registros.h"
 #include "shell/tela.h"
 
+#include <utility>
+
 RegDadosFicha Dados_Ficha;
 QList<LinhaFicha> Tab_Linhas;
 QList<int> Ind_Linhas;
@@ -27,6 +29,63 @@ int Regra_Coluna_Atual = 99;
 
 void Mostra_Falha(const QString& texto) {
     TelaAtual().Caixa(texto, vbCritical, Titulo_Aplicativo);
+}
+
+namespace {
+
+// Lines out of range gathered while a set-up runs: per sheet, the calculated and the
+// transported lines, in the order met.
+struct ForaDoIntervalo {
+    int niveis = 0;
+    QList<std::pair<QString, QList<int>>> calculadas, transportadas;
+} Estouros;
+
+void Adiciona(QList<std::pair<QString, QList<int>>>& lista, const QString& ficha, int linha) {
+    for (auto& [f, linhas] : lista)
+        if (f == ficha) {
+            if (!linhas.contains(linha))
+                linhas.append(linha);
+            return;
+        }
+    lista.append({ficha, {linha}});
+}
+
+void Mostra(const QList<std::pair<QString, QList<int>>>& lista, bool transportado) {
+    for (const auto& [ficha, linhas] : lista) {
+        QStringList numeros;
+        for (int l : linhas)
+            numeros << QString::number(l).rightJustified(2, QLatin1Char('0'));
+        const bool uma = linhas.size() == 1;
+        const QString tipo = transportado ? (uma ? QStringLiteral("transportado") : QStringLiteral("transportados"))
+                                          : (uma ? QStringLiteral("calculado") : QStringLiteral("calculados"));
+        Mostra_Falha(uma ? QStringLiteral("Ficha %1, linha %2: o valor %3 excede a capacidade de cálculo e não "
+                                          "foi aceito.")
+                               .arg(ficha, numeros.first(), tipo)
+                         : QStringLiteral("Ficha %1, linhas %2: os valores %3 excedem a capacidade de cálculo "
+                                          "e não foram aceitos.")
+                               .arg(ficha, numeros.join(QStringLiteral(", ")), tipo));
+    }
+}
+
+} // namespace
+
+void Relata_Fora_Do_Intervalo(const QString& ficha, int linha, bool transportado) {
+    if (Estouros.niveis == 0) {
+        Mostra({{ficha, {linha}}}, transportado);
+        return;
+    }
+    Adiciona(transportado ? Estouros.transportadas : Estouros.calculadas, ficha, linha);
+}
+
+Agrupa_Fora_Do_Intervalo::Agrupa_Fora_Do_Intervalo() { ++Estouros.niveis; }
+
+Agrupa_Fora_Do_Intervalo::~Agrupa_Fora_Do_Intervalo() {
+    if (--Estouros.niveis > 0)
+        return;
+    const auto calculadas = std::exchange(Estouros.calculadas, {});
+    const auto transportadas = std::exchange(Estouros.transportadas, {});
+    Mostra(calculadas, false);
+    Mostra(transportadas, true);
 }
 
 void MatrizValores::Redimensiona(int linhas, int colunas) {

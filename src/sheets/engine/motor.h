@@ -195,9 +195,14 @@ bool Ficha_Na_Declaracao(const QString& ficha);
 
 // Saves the sheet (its records and transport cache) in one transaction and marks
 // the sheets depending on it. A failure is rolled back, reported, and gives false;
-// the stored sheet then stays as it was.
+// the stored sheet then stays as it was. A sheet that is not the one the engine's
+// state describes (the last set up, for the open declaration) is refused with a
+// message. Asked for while a message box is up, the save is done once the box has
+// closed (Conclui_Gravacao_Pendente), and the result is false.
 bool Grava_Ficha(const QString& ficha);
 bool Grava_Ficha_Ativa();
+// Does the save asked for while a box was up, when no box is up any more.
+void Conclui_Gravacao_Pendente();
 bool Calcula_Ficha(const QString& ficha, int apresentacao);
 
 // The operations of the special sheets that the save calls; registered by that
@@ -229,8 +234,10 @@ QList<int> Linhas_Cache_Transporte();
 // Transports
 
 void Calcula_Transportes(const QString& ficha);
+// A value out of range gives 0, or, when foraDoIntervalo is given, sets it and is
+// returned as it is, for the caller to report.
 motor::Valor Avalia_Transporte(int linha, int colunaPeriodo, int periodo, int numeroLinha,
-                               int coluna);
+                               int coluna, bool* foraDoIntervalo = nullptr);
 // Throws FalhaCalculo or db::Erro.
 motor::Valor Le_Valor_Transporte(const QString& referencia, int periodo);
 // While one lives, the source records that transports and coded rules read are read
@@ -295,3 +302,15 @@ bool Aplica_Regra_Coluna(const QString& ficha, int coluna, bool semCalculo);
 
 // Shows a calculation failure in a box with the critical icon.
 void Mostra_Falha(const QString& texto);
+
+// A line of a sheet whose calculated (or transported) value lay out of range and was
+// not taken. During a sheet set-up the lines are gathered and shown once, naming the
+// sheet and the lines, when the set-up ends; otherwise at once.
+void Relata_Fora_Do_Intervalo(const QString& ficha, int linha, bool transportado);
+class Agrupa_Fora_Do_Intervalo {
+public:
+    Agrupa_Fora_Do_Intervalo();
+    ~Agrupa_Fora_Do_Intervalo();
+    Agrupa_Fora_Do_Intervalo(const Agrupa_Fora_Do_Intervalo&) = delete;
+    Agrupa_Fora_Do_Intervalo& operator=(const Agrupa_Fora_Do_Intervalo&) = delete;
+};

@@ -135,6 +135,8 @@ struct Contexto {
 
 Valor Taxa(double base, double taxa) { return Valor::DeDouble(base * taxa); }
 
+Valor Positivo(Valor v) { return v > Valor() ? v : Valor(); }
+
 // The social-contribution rate by the quarter of the column.
 Valor TaxaPorTrimestre(double base, int trimestre) {
     if (trimestre == 1)
@@ -174,6 +176,13 @@ void Ficha11(const Contexto& x, int linha, Valor& r) {
             if (a > Valor())
                 r += a;
         }
+    } else if (linha == 12) {
+        // Tax payable for the month: what the months before paid may cover it, and
+        // then nothing is payable; the excess comes back in the year's balance.
+        Valor a = x.M(2) + x.M(3) + x.M(4);
+        for (int l = 5; l <= 11; ++l)
+            a -= x.M(l);
+        r = Positivo(a);
     }
 }
 
@@ -279,6 +288,12 @@ void Ficha16(const Contexto& x, int linha, Valor& r) {
             if (a > Valor())
                 r += a;
         }
+    } else if (linha == 11) {
+        // Contribution payable for the month, never below 0 (as line 12 of sheet 11).
+        Valor a = x.M(2);
+        for (int l = 3; l <= 10; ++l)
+            a -= x.M(l);
+        r = Positivo(a);
     }
 }
 

@@ -191,12 +191,16 @@ void Regras_Linhas_17(const QString& ficha, int t, int coluna, bool semCalculo) 
     } else if (A15() == "2") {
         comoDois();
     }
+    // Lines 74 and 75 exist in slot 1 only; their type comes from the column's own
+    // quarter, shaped on the slot-1 column of that quarter (on a one-column sheet the
+    // column itself), so that no quarter inherits the type of the one before it.
+    const int primeira = rural && coluna % 2 != 0 ? coluna - 1 : coluna;
     if (d.In_Forma_Apuracao != "1" && Q(t) != QLatin1Char('1')) {
-        NaoSeAplica(74, coluna);
-        NaoSeAplica(75, coluna);
-    } else if (coluna % 2 == 0) {
-        Entrada(74, coluna);
-        Entrada(75, coluna);
+        NaoSeAplica(74, primeira);
+        NaoSeAplica(75, primeira);
+    } else {
+        Entrada(74, primeira);
+        Entrada(75, primeira);
     }
     Recalcula(ficha, coluna, semCalculo);
 }

@@ -268,7 +268,8 @@ Memoria_Leituras::~Memoria_Leituras() {
         Lidos.registros.clear();
 }
 
-Valor Avalia_Transporte(int linha, int colunaPeriodo, int periodo, int numeroLinha, int coluna) {
+Valor Avalia_Transporte(int linha, int colunaPeriodo, int periodo, int numeroLinha, int coluna,
+                        bool* foraDoIntervalo) {
     const QString formula = Tab_Linhas[linha].slot[colunaPeriodo - 1].transporte;
     if (formula.isEmpty())
         return Valor();
@@ -277,8 +278,12 @@ Valor Avalia_Transporte(int linha, int colunaPeriodo, int periodo, int numeroLin
         v = Le_Valor_Transporte(formula, periodo);
     else
         v = Transporte_Codificado(formula.mid(1, 6).trimmed(), numeroLinha, periodo, colunaPeriodo);
-    if (v < Minimo || v > Maximo)
-        v = Valor();
+    if (v < Minimo || v > Maximo) {
+        if (!foraDoIntervalo)
+            return Valor();
+        *foraDoIntervalo = true;
+        return v;
+    }
     const int s = Slot_Da_Coluna(coluna);
     const SlotLinha& sl = Tab_Linhas[linha].slot[s > 0 ? s - 1 : 0];
     if (sl.reduzida.isEmpty() || sl.reduzida.startsWith(QLatin1Char('@')))
@@ -304,7 +309,13 @@ void Calcula_Transportes(const QString& ficha) {
                     const int cp = Obtem_Coluna_Periodo(c, Tipo_Periodo);
                     if (p == 0)
                         continue;
-                    const Valor v = Avalia_Transporte(r, cp, p, l.Nu_item, c);
+                    bool fora = false;
+                    const Valor v = Avalia_Transporte(r, cp, p, l.Nu_item, c, &fora);
+                    if (fora) {
+                        // The cell and the cache keep what they held.
+                        Relata_Fora_Do_Intervalo(ficha, l.Nu_item, true);
+                        continue;
+                    }
                     const QString t = v.Texto();
                     if (Indice_Captacao_Coluna(r, c) == CapTransportada) {
                         Matriz_Ficha(r, c) = motor::Formata_Valor(v, l.slot[k - 1].mascara);
@@ -480,6 +491,20 @@ Valor F17(const Fonte& f, int linha) {
     return Valor();
 }
 
+// Sheet 17R: the lines of 17 for qualification "1", read from the rural-activity sheets
+// 06AR and 09AR in the destination's own column (general activity 1, rural 2).
+Valor F17R(const Fonte& f, int linha, int coluna) {
+    if (Declaracao_Atual.In_Qualificacao_PJ != "1")
+        return Valor();
+    if (linha == 1)
+        return f("06AR", 62, coluna);
+    if (linha == 2 || linha == 3 || (linha >= 8 && linha <= 28))
+        return f("09AR", linha, coluna);
+    if (linha >= 34 && linha <= 47)
+        return f("09AR", linha + 7, coluna);
+    return Valor();
+}
+
 Valor F18A(const Fonte& f, int linha) {
     const RegDeclaracao& d = Declaracao_Atual;
     const int p = f.periodo;
@@ -562,6 +587,8 @@ Valor Transporte_Codificado(const QString& codigo, int linha, int periodo, int c
         return F14B(f, linha);
     if (c == QLatin1String("F17"))
         return F17(f, linha);
+    if (c == QLatin1String("F17R"))
+        return F17R(f, linha, colunaPeriodo);
     if (c == QLatin1String("F18A"))
         return F18A(f, linha);
     if (c == QLatin1String("F38"))
@@ -581,6 +608,7 @@ QStringList Fichas_Origem_Transporte_Codificado(const QString& codigo) {
         {QStringLiteral("F12B"), {"09B", "09C"}},
         {QStringLiteral("F14B"), {"13"}},
         {QStringLiteral("F17"), {"06A", "06B", "06C", "09A", "09B", "09C"}},
+        {QStringLiteral("F17R"), {"06AR", "09AR"}},
         {QStringLiteral("F18A"), {"14A", "15"}},
         {QStringLiteral("F38"), {"06A", "06AR", "06B", "06C"}},
     };

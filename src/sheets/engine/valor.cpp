@@ -123,18 +123,122 @@ Figura AnalisaFigura(const QString& m) {
     return f;
 }
 
-// The number a text holds for formatting: the Brazilian form, with an optional
-// trailing "%" (and blanks before it).
-bool NumeroDoTexto(const QString& texto, Valor& v) {
-    QString t = texto.trimmed();
-    if (t.endsWith(QLatin1Char('%')))
-        t.chop(1);
-    try {
-        v = Valor::DeTexto(t);
-        return true;
-    } catch (const FalhaCalculo&) {
-        return false;
+// The picture filled with a number already rounded to the picture's decimals, given
+// by its sign and the digits of its integer and decimal parts.
+QString Preenche(const Figura& f, bool negativo, QString inteiro, QString fracao) {
+    if (inteiro == QLatin1String("0") && f.minInteiros == 0)
+        inteiro.clear();
+    inteiro = inteiro.rightJustified(f.minInteiros, QLatin1Char('0'));
+    if (f.agrupa)
+        for (int i = int(inteiro.size()) - 3; i > 0; i -= 3)
+            inteiro.insert(i, QLatin1Char('.'));
+    fracao = fracao.left(std::min(f.decimais, 4));
+    while (fracao.size() < f.decimais)
+        fracao += QLatin1Char('0');
+    while (fracao.size() > f.minDecimais && fracao.endsWith(QLatin1Char('0')))
+        fracao.chop(1);
+    QString s = f.prefixo + inteiro;
+    if (!fracao.isEmpty())
+        s += QLatin1Char(',') + fracao;
+    s += f.sufixo;
+    return negativo ? QLatin1Char('-') + s : s;
+}
+
+// Whether a finite double, rounded to ten-thousandths, lies within the range of amounts.
+bool NaFaixa(double numero) {
+    const double escalado = std::nearbyint(numero * double(Valor::Escala));
+    return escalado < 9.2233720368547758e18 && escalado >= -9.2233720368547758e18;
+}
+
+// A number in the Brazilian form cut into its sign and the digits of its parts.
+struct Decimal {
+    bool negativo = false;
+    QString inteiro, fracao;
+};
+
+bool Digito(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+
+// The parts of a number in the Brazilian form ("1.234,56", "-12,5", " +7 "); false
+// when the text is no such number.
+bool LeDecimal(const QString& texto, Decimal& d) {
+    const QString t = texto.trimmed();
+    qsizetype i = 0;
+    if (i < t.size() && (t[i] == QLatin1Char('-') || t[i] == QLatin1Char('+'))) {
+        d.negativo = t[i] == QLatin1Char('-');
+        ++i;
     }
+    for (; i < t.size() && t[i] != QLatin1Char(','); ++i) {
+        if (t[i] == QLatin1Char('.'))
+            continue;
+        if (!Digito(t[i]))
+            return false;
+        d.inteiro += t[i];
+    }
+    if (i < t.size())
+        for (++i; i < t.size(); ++i) {
+            if (!Digito(t[i]))
+                return false;
+            d.fracao += t[i];
+        }
+    return !d.inteiro.isEmpty() || !d.fracao.isEmpty();
+}
+
+// The count of ten-thousandths of a decimal, the first four decimals counting and the
+// rest deciding the rounding, ties to even; false beyond the range.
+bool DecimosDe(const Decimal& d, qint64& bruto) {
+    __int128 inteiro = 0;
+    for (const QChar c : d.inteiro) {
+        inteiro = inteiro * 10 + (c.unicode() - '0');
+        if (inteiro > __int128(std::numeric_limits<qint64>::max()))
+            return false;
+    }
+    __int128 decimos = 0;
+    for (int k = 0; k < 4; ++k)
+        decimos = decimos * 10 + (k < d.fracao.size() ? d.fracao[k].unicode() - '0' : 0);
+    __int128 total = inteiro * Valor::Escala + decimos;
+    if (d.fracao.size() > 4) {
+        const QString resto = d.fracao.mid(4);
+        const int primeiro = resto[0].unicode() - '0';
+        bool alemDaMetade = false;
+        for (qsizetype k = 1; k < resto.size(); ++k)
+            if (resto[k] != QLatin1Char('0'))
+                alemDaMetade = true;
+        if (primeiro > 5 || (primeiro == 5 && (alemDaMetade || (total & 1) != 0)))
+            total += 1;
+    }
+    if (d.negativo)
+        total = -total;
+    if (total > std::numeric_limits<qint64>::max() || total < std::numeric_limits<qint64>::min())
+        return false;
+    bruto = qint64(total);
+    return true;
+}
+
+// A number beyond the range of amounts laid out by a picture from its own digits,
+// rounded to the picture's decimals (at most four), halves away from zero.
+QString FormataDecimal(const Figura& f, Decimal d) {
+    const int casas = std::min(f.decimais, 4);
+    if (d.fracao.size() > casas) {
+        const bool sobe = d.fracao[casas] >= QLatin1Char('5');
+        d.fracao.truncate(casas);
+        if (sobe) {
+            QString digitos = d.inteiro + d.fracao;
+            qsizetype i = digitos.size() - 1;
+            for (; i >= 0 && digitos[i] == QLatin1Char('9'); --i)
+                digitos[i] = QLatin1Char('0');
+            if (i < 0)
+                digitos.prepend(QLatin1Char('1'));
+            else
+                digitos[i] = QChar(char16_t(digitos[i].unicode() + 1));
+            d.inteiro = digitos.left(digitos.size() - casas);
+            d.fracao = digitos.right(casas);
+        }
+    }
+    while (d.inteiro.size() > 1 && d.inteiro.startsWith(QLatin1Char('0')))
+        d.inteiro.remove(0, 1);
+    if (d.inteiro.isEmpty())
+        d.inteiro = QStringLiteral("0");
+    return Preenche(f, d.negativo, d.inteiro, d.fracao);
 }
 
 } // namespace
@@ -142,62 +246,19 @@ bool NumeroDoTexto(const QString& texto, Valor& v) {
 Valor Valor::DeInteiro(qint64 inteiro) { return Valor(Verifica(__int128(inteiro) * Escala)); }
 
 Valor Valor::DeDouble(double numero) {
-    if (!std::isfinite(numero))
+    if (!std::isfinite(numero) || !NaFaixa(numero))
         Estouro();
-    const double escalado = std::nearbyint(numero * double(Escala));
-    if (escalado >= 9.2233720368547758e18 || escalado < -9.2233720368547758e18)
-        Estouro();
-    return Valor(qint64(escalado));
+    return Valor(qint64(std::nearbyint(numero * double(Escala))));
 }
 
 Valor Valor::DeTexto(const QString& texto) {
-    const QString t = texto.trimmed();
-    int i = 0;
-    bool negativo = false;
-    if (i < t.size() && (t[i] == QLatin1Char('-') || t[i] == QLatin1Char('+'))) {
-        negativo = t[i] == QLatin1Char('-');
-        ++i;
-    }
-    __int128 inteiro = 0;
-    int digitos = 0;
-    for (; i < t.size() && t[i] != QLatin1Char(','); ++i) {
-        const QChar c = t[i];
-        if (c == QLatin1Char('.'))
-            continue;
-        if (!c.isDigit() || c.unicode() > '9')
-            throw FalhaCalculo{TextoTipoIncompativel()};
-        inteiro = inteiro * 10 + (c.unicode() - '0');
-        if (inteiro > __int128(std::numeric_limits<qint64>::max()))
-            Estouro();
-        ++digitos;
-    }
-    QString fracao;
-    if (i < t.size()) {
-        for (++i; i < t.size(); ++i) {
-            const QChar c = t[i];
-            if (!c.isDigit() || c.unicode() > '9')
-                throw FalhaCalculo{TextoTipoIncompativel()};
-            fracao += c;
-        }
-    }
-    if (digitos + fracao.size() == 0)
+    Decimal d;
+    if (!LeDecimal(texto, d))
         throw FalhaCalculo{TextoTipoIncompativel()};
-    // The first four decimals count; the rest decides the rounding, ties to even.
-    __int128 decimos = 0;
-    for (int k = 0; k < 4; ++k)
-        decimos = decimos * 10 + (k < fracao.size() ? fracao[k].unicode() - '0' : 0);
-    __int128 total = inteiro * Escala + decimos;
-    if (fracao.size() > 4) {
-        const QString resto = fracao.mid(4);
-        const int primeiro = resto[0].unicode() - '0';
-        bool alemDaMetade = false;
-        for (int k = 1; k < resto.size(); ++k)
-            if (resto[k] != QLatin1Char('0'))
-                alemDaMetade = true;
-        if (primeiro > 5 || (primeiro == 5 && (alemDaMetade || (total & 1) != 0)))
-            total += 1;
-    }
-    return Valor(Verifica(negativo ? -total : total));
+    qint64 bruto = 0;
+    if (!DecimosDe(d, bruto))
+        Estouro();
+    return Valor(bruto);
 }
 
 Valor Valor::DeCampo(const QVariant& valor) {
@@ -266,36 +327,47 @@ QString Formata_Valor(Valor valor, const QString& mascara) {
     const Figura f = AnalisaFigura(mascara);
     if (!f.numerica)
         return valor.Texto();
-    const Valor r = valor.Arredondado(std::min(f.decimais, 4));
-    const bool negativo = r.Bruto() < 0;
-    const unsigned __int128 a = negativo ? -__int128(r.Bruto()) : __int128(r.Bruto());
-    QString inteiro = Digitos(a / Valor::Escala);
-    if (inteiro == QLatin1String("0") && f.minInteiros == 0)
-        inteiro.clear();
-    inteiro = inteiro.rightJustified(f.minInteiros, QLatin1Char('0'));
-    if (f.agrupa)
-        for (int i = int(inteiro.size()) - 3; i > 0; i -= 3)
-            inteiro.insert(i, QLatin1Char('.'));
-    QString fracao = QString::number(qint64(a % Valor::Escala))
-                         .rightJustified(4, QLatin1Char('0'))
-                         .left(std::min(f.decimais, 4));
-    while (fracao.size() < f.decimais)
-        fracao += QLatin1Char('0');
-    while (fracao.size() > f.minDecimais && fracao.endsWith(QLatin1Char('0')))
-        fracao.chop(1);
-    QString s = f.prefixo + inteiro;
-    if (!fracao.isEmpty())
-        s += QLatin1Char(',') + fracao;
-    s += f.sufixo;
-    return negativo ? QLatin1Char('-') + s : s;
+    // Rounded in a wider integer: next to the edge of the range the rounded amount
+    // lies beyond it, and is still shown.
+    __int128 passo = 1;
+    for (int k = std::min(f.decimais, 4); k < 4; ++k)
+        passo *= 10;
+    const __int128 r = DivideAfastando(valor.Bruto(), passo) * passo;
+    const unsigned __int128 a = r < 0 ? -r : r;
+    return Preenche(f, r < 0, Digitos(a / Valor::Escala),
+                    QString::number(qint64(a % Valor::Escala)).rightJustified(4, QLatin1Char('0')));
+}
+
+QString Formata_Valor(double numero, const QString& mascara) {
+    if (!std::isfinite(numero))
+        return TextoEstouro();
+    if (NaFaixa(numero))
+        return Formata_Valor(Valor::DeDouble(numero), mascara);
+    // Beyond the range of amounts: the number's own digits, laid out as the picture
+    // lays out an amount (as Texto() does when the mask is no numeric picture).
+    Figura f = AnalisaFigura(mascara);
+    if (!f.numerica) {
+        f = Figura{};
+        f.minInteiros = 1;
+        f.decimais = 4;
+    }
+    const QString digitos = QString::number(std::fabs(numero), 'f', 4);
+    const qsizetype ponto = digitos.indexOf(QLatin1Char('.'));
+    return FormataDecimal(f, Decimal{numero < 0, digitos.left(ponto), digitos.mid(ponto + 1)});
 }
 
 QString Formata_Texto(const QString& texto, const QString& mascara) {
     const Figura f = AnalisaFigura(mascara);
-    Valor v;
-    if (!f.numerica || !NumeroDoTexto(texto, v))
+    QString t = texto.trimmed();
+    if (t.endsWith(QLatin1Char('%')))
+        t.chop(1);
+    Decimal d;
+    if (!f.numerica || !LeDecimal(t, d))
         return texto.trimmed();
-    return Formata_Valor(v, mascara);
+    qint64 bruto = 0;
+    if (DecimosDe(d, bruto))
+        return Formata_Valor(Valor::DeBruto(bruto), mascara);
+    return FormataDecimal(f, d);
 }
 
 } // namespace motor

@@ -79,12 +79,19 @@ Valor Converte_Moeda(const QString& texto);
 // "0") give the value rounded to the picture's decimals, halves away from zero, with
 // "." grouping where the picture groups and a decimal comma; the other characters
 // of the picture are written as they stand. An empty mask, or one of character
-// places ("@@/@@/@@@@"), gives Texto().
+// places ("@@/@@/@@@@"), gives Texto(). Never throws: the edges of the range are
+// shown as they round.
 QString Formata_Valor(Valor valor, const QString& mascara);
 
+// A stored number shown as the amount it converts to; a number beyond the range of
+// amounts shows its own digits the same way, and NaN or an infinity the description
+// of an overflow. Never throws: the cells and totals of a stored row always show.
+QString Formata_Valor(double numero, const QString& mascara);
+
 // A cell or field text shown by a mask: a numeric picture formats the number the
-// text holds (a trailing " %" allowed); a text that holds no number, and every
-// character-place mask, keep the text as it is (without surrounding blanks).
+// text holds (a trailing " %" allowed), a number beyond the range of amounts from its
+// own digits; a text that holds no number, and every character-place mask, keep the
+// text as it is (without surrounding blanks). Never throws.
 QString Formata_Texto(const QString& texto, const QString& mascara);
 
 } // namespace motor

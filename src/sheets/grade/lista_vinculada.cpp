@@ -42,7 +42,7 @@ QString TextoDe(const QVariant& v) {
     switch (v.typeId()) {
     case QMetaType::Double:
     case QMetaType::Float:
-        return motor::Valor::DeDouble(v.toDouble()).Texto();
+        return motor::Formata_Valor(v.toDouble(), QString());
     case QMetaType::Bool:
         return v.toBool() ? QStringLiteral("1") : QStringLiteral("0");
     default:
@@ -226,6 +226,28 @@ TeclaBound Filtra_Tecla_Bound(int tecla, const QString& mascara, const QString& 
     }
 }
 
+AcaoTeclaBound Trata_Tecla_Bound(int tecla, int shift, int tipo, bool temLinha, bool editando, int caret,
+                                 int tamanho) {
+    enum { Enter = 13, Esquerda = 37, Direita = 39, Insert = 45, F2 = 113, F4 = 115, F12 = 123 };
+    if ((tecla == Insert && (shift & 1)) || (tecla == Direita && (shift & 2)))
+        return TeclaDescartada;
+    if (tecla == F4 && (shift & 4))
+        return TeclaPassa;
+    if (tecla >= F2 && tecla <= F12)
+        return TeclaDescartada;
+    if (!temLinha)
+        return TeclaUltimaLinha;
+    if (tecla == Enter && !editando) {
+        if (tipo == -2 || tipo == -3)
+            return TeclaAbreLista;
+        if (tipo == 32)
+            return TeclaConfirmaCelula;
+    }
+    if (editando && ((tecla == Esquerda && caret <= 0) || (tecla == Direita && caret >= tamanho)))
+        return TeclaDescartada;
+    return TeclaPassa;
+}
+
 // --- The list --------------------------------------------------------------------
 
 ListaVinculada::ListaVinculada() = default;
@@ -245,6 +267,15 @@ int ListaVinculada::ColunaTotalRotulo() const {
     return -1;
 }
 
+void ListaVinculada::recusa(int coluna, const QString& detalhe) {
+    rejeitada_ = true;
+    const QString titulo = coluna >= 0 && coluna < colunas_.size() ? colunas_[coluna].titulo : QString();
+    motivo_ = QStringLiteral("A linha não pode ser gravada enquanto o valor da coluna \"%1\" estiver recusado.")
+                  .arg(titulo.trimmed());
+    if (!detalhe.isEmpty())
+        motivo_ += QLatin1Char('\n') + detalhe;
+}
+
 void ListaVinculada::mostra(const QString& texto) {
     Exibindo_Mensagem = true;
     TelaAtual().Caixa(texto, vbCritical, Titulo_Aplicativo);
@@ -256,6 +287,7 @@ bool ListaVinculada::Monta(const QString& ficha) {
     tabela_.clear();
     duasLinhas_ = false;
     rejeitada_ = false;
+    motivo_.clear();
     pendente_ = {};
     cabecalhos_ = {};
     colunas_.clear();
@@ -515,27 +547,25 @@ bool ListaVinculada::Excede_Total(int linha, const QString& valor) {
 }
 
 QString ListaVinculada::Total_Rodape() {
-    motor::Valor total;
+    QVariant soma;
     try {
         QVariantList p;
         const QString w = onde(p);
-        const QVariant soma = Banco_Dados.Valor(
+        soma = Banco_Dados.Valor(
             QStringLiteral("Select Sum(%1) As Total From %2 %3").arg(colunas_[ColunaValor()].campo, tabela_, w), p);
-        if (!soma.isNull())
-            total = motor::Valor::DeDouble(soma.toDouble());
     } catch (const std::exception& e) {
         mostra(QString::fromUtf8(e.what()));
-    } catch (const motor::FalhaCalculo& f) {
-        mostra(f.descricao);
     }
-    if (total == motor::Valor())
+    // A total that is no amount (beyond the range) still shows, as its digits.
+    if (soma.isNull() || motor::Formata_Valor(soma.toDouble(), QString()) == QLatin1String("0"))
         return QString();
-    return motor::Formata_Valor(total, mascaras_.value(4));
+    return motor::Formata_Valor(soma.toDouble(), mascaras_.value(4));
 }
 
 CriticaBound ListaVinculada::Critica_Celula(int linha, int coluna, const QString& valorDigitado) {
     Editando_Celula_Bound = false;
     rejeitada_ = false;
+    motivo_.clear();
     CriticaBound r{false, valorDigitado};
     if (coluna < 0 || coluna >= colunas_.size())
         return r;
@@ -592,18 +622,26 @@ CriticaBound ListaVinculada::Critica_Celula(int linha, int coluna, const QString
         case 32:
             if (!valor.left(1).toUpper().contains(QRegularExpression(QStringLiteral("^[SN]$")))) {
                 r.cancela = true;
-                rejeitada_ = true;
+                recusa(coluna, QStringLiteral("Digite S (Sim) ou N (Não)."));
                 return r;
             }
             r.texto = valor.left(1).toUpper();
             break;
         case -2:
-            if (valor.isEmpty()) {
+        case -3: {
+            // Only an entry of the column's list is taken; no country is no answer.
+            bool listado = false;
+            for (const auto& v : c.valores)
+                listado = listado || v.first == valor;
+            if (!listado && (c.tipo == -2 || !valor.isEmpty())) {
                 r.cancela = true;
-                rejeitada_ = true;
+                recusa(coluna, c.tipo == -2 ? QStringLiteral("Escolha um país da lista.")
+                                            : QStringLiteral("Escolha uma condição da lista."));
                 return r;
             }
+            r.texto = valor;
             break;
+        }
         case -1: {
             bool ok = valor.isEmpty();
             if (valor.size() == 11)
@@ -627,13 +665,13 @@ CriticaBound ListaVinculada::Critica_Celula(int linha, int coluna, const QString
             return r;
         }
         r.cancela = true;
-        rejeitada_ = true;
         QString texto = Compoe_Mensagem(codigo);
         if (codigo == QLatin1String(MensagemCapacidade) && temN_) {
             const QString ordem = Texto(linha, Coluna_Ordem()).trimmed();
             if (!ordem.isEmpty())
                 texto = texto.left(texto.size() - 1) + QStringLiteral(" na L") + ordem + QLatin1Char('.');
         }
+        recusa(coluna, texto);
         mostra(texto);
     } catch (const std::exception& e) {
         mostra(QString::fromUtf8(e.what()));
@@ -680,6 +718,7 @@ void ListaVinculada::Define_Celula(int linha, int coluna, const QString& texto) 
 void ListaVinculada::Descarta_Linha() {
     pendente_ = {};
     rejeitada_ = false;
+    motivo_.clear();
 }
 
 bool ListaVinculada::Grava_Linha() {
@@ -700,9 +739,9 @@ bool ListaVinculada::Grava_Linha() {
         }
     }
     if (Excede_Total(p.linha, p.textos.value(ColunaValor()))) {
+        motivo_ = QStringLiteral("Operação excede a capacidade de cálculo no Total.");
         Exibindo_Mensagem = true;
-        TelaAtual().Caixa(QStringLiteral("Operação excede a capacidade de cálculo no Total."), vbCritical,
-                          Titulo_Aplicativo);
+        TelaAtual().Caixa(motivo_, vbCritical, Titulo_Aplicativo);
         Exibindo_Mensagem = false;
         // The cell shows the stored value again; the stored row is unchanged.
         QString armazenado;
@@ -765,11 +804,13 @@ bool ListaVinculada::Grava_Linha() {
                 data1_.Recordset().CancelUpdate();
         } catch (const std::exception&) {
         }
-        mostra(QStringLiteral("O registro não foi gravado: ") + QString::fromUtf8(e.what()));
+        motivo_ = QStringLiteral("O registro não foi gravado: ") + QString::fromUtf8(e.what());
+        mostra(motivo_);
         return false;
     }
     pendente_ = {};
     rejeitada_ = false;
+    motivo_.clear();
     Exibindo_Mensagem = false;
     return true;
 }

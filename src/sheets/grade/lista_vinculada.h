@@ -61,6 +61,20 @@ struct TeclaBound {
 // caret position.
 TeclaBound Filtra_Tecla_Bound(int tecla, const QString& mascara, const QString& e, int caret);
 
+// What the key-down rule of the list grid decided for a key.
+enum AcaoTeclaBound {
+    TeclaPassa,          // the key goes on
+    TeclaDescartada,     // dropped
+    TeclaUltimaLinha,    // dropped: the grid has no current row and goes to the last one
+    TeclaAbreLista,      // dropped: the cell's drop-down list opens
+    TeclaConfirmaCelula, // dropped: the cell's text is typed again and Tab follows
+};
+// The key-down rule (key codes and shift state as the sheet grids use them): tipo the
+// current column's input kind, editando a cell edit is open, caret and tamanho the
+// caret and the length of its text.
+AcaoTeclaBound Trata_Tecla_Bound(int tecla, int shift, int tipo, bool temLinha, bool editando, int caret,
+                                 int tamanho);
+
 // --- Columns --------------------------------------------------------------------
 
 struct ColunaBound {
@@ -137,6 +151,9 @@ public:
     bool Pendente() const { return pendente_.ativo; }
     int Linha_Pendente() const { return pendente_.ativo ? pendente_.linha : -1; }
     bool Rejeitada() const { return rejeitada_; }
+    // Why the row being edited cannot be written (a refused cell, the total cap, a
+    // failed write); empty when nothing refused it.
+    const QString& Motivo() const { return motivo_; }
 
     // The value column's total with the given text in place of the row's stored
     // value exceeds the cap (Excede_Total_Bound).
@@ -161,6 +178,7 @@ private:
     QVariant valor_campo(const QString& campo, const QString& texto) const;
     int indice_campo(const QString& campo) const;
     void mostra(const QString& texto);
+    void recusa(int coluna, const QString& detalhe);
 
     QString ficha_, tabela_, titulo_, sql_;
     QVariantList parametros_;
@@ -169,6 +187,7 @@ private:
     bool temPaisN_ = false;
     bool duasLinhas_ = false;
     bool rejeitada_ = false;
+    QString motivo_;
     QStringList mascaras_;
     QList<db::InfoCampo> campos_;
     QList<ColunaBound> colunas_;

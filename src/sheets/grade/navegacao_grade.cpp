@@ -190,6 +190,82 @@ void Tecla_Abaixo(GradeValores& g) {
     }
 }
 
+bool Ficha27() { return Ficha_Corrente == QLatin1String("27"); }
+
+// Sheet 27: two value columns per period, the second (the amount, odd grid columns)
+// entered before the first (the percentages, even grid columns).
+
+// A line put onto the nearest input line of the column, as the row-change rule does.
+void VaiEntrada(GradeValores& g, int linha, int coluna) {
+    const QList<int>& l = Entrada(coluna);
+    if (Vazia(l))
+        return;
+    Vai(g, linha < l.first() ? l.first() : linha > l.last() ? l.last() : Linha_Mais_Proxima(l, linha), coluna);
+}
+
+void Tab_Ficha_27(GradeValores& g) {
+    const int r = g.Bookmark();
+    const int c = g.Col();
+    const int proxima = Proxima_Linha_Lista(Entrada(c), r);
+    if (proxima >= 0) {
+        RolaSeNoFim(g, r);
+        Vai(g, proxima, c);
+        return;
+    }
+    int nova = c - 1; // from the amount to the period's percentages
+    if (c % 2 == 0) {
+        if (c + 2 > Dados_Ficha.Nu_Max_Colunas)
+            return; // the last period's last percentage: the cursor stays
+        g.ScrollCols(2);
+        nova = c + 3; // the next period's amount
+    }
+    g.ScrollRows(-g.FirstRow());
+    VaiEntrada(g, 0, nova);
+    Atualiza_Titulo_Periodo(g);
+}
+
+void Acima_Ficha_27(GradeValores& g, bool shiftTab) {
+    const int r = g.Bookmark();
+    const int c = g.Col();
+    if (c % 2 == 1) {
+        if (r != 0) {
+            Vai(g, 0, c);
+        } else if (shiftTab && c != 3) {
+            // Back to the previous period's percentages, on their last line.
+            g.ScrollCols(-2);
+            Vai(g, Ultima(Entrada(c - 1)), c - 3);
+        } else {
+            g.ScrollRows(-1);
+        }
+        return;
+    }
+    const int anterior = Linha_Anterior_Lista(Entrada(c), r);
+    if (anterior >= 0) {
+        Vai(g, anterior, c);
+        return;
+    }
+    // Above the first percentage: the period's amount, with the headings in view.
+    g.ScrollRows(-g.FirstRow());
+    VaiEntrada(g, 0, c + 1);
+}
+
+void Abaixo_Ficha_27(GradeValores& g) {
+    const int r = g.Bookmark();
+    const int c = g.Col();
+    const int proxima = Proxima_Linha_Lista(Entrada(c), r);
+    if (c % 2 == 0) {
+        if (proxima >= 0)
+            Vai(g, proxima, c);
+        return;
+    }
+    // From the amount to the percentages: the view's fourth row, moved by the
+    // amount's next input line, onto the percentages' input lines.
+    if (r == 0)
+        VaiEntrada(g, g.FirstRow() + 3 + proxima, c - 1);
+    else
+        VaiEntrada(g, 1, c);
+}
+
 // Left and right: the caret inside an edit, else the neighbouring value column.
 int Tecla_Lado(GradeValores& g, int tecla) {
     if (g.EditActive()) {
@@ -210,7 +286,11 @@ int Tecla_Lado(GradeValores& g, int tecla) {
         g.ScrollCols(passo);
     else if (Colunas_Periodo == 2 && ((passo > 0 && c % 2 == 1) || (passo < 0 && c % 2 == 0)))
         g.ScrollCols(2 * passo);
-    g.SetCurrentCell(g.Bookmark(), c + passo);
+    // Sheet 27: into a period's amount the cursor goes to its first row.
+    if (Ficha27() && ((passo > 0 && c % 2 == 0) || (passo < 0 && c == Coluna_Esquerda_Grade)))
+        VaiEntrada(g, 0, c + passo);
+    else
+        g.SetCurrentCell(g.Bookmark(), c + passo);
     if (Colunas_Periodo == 2)
         Atualiza_Titulo_Periodo(g);
     return 0;
@@ -221,8 +301,6 @@ bool NumeroMalFormado(const QString& t) {
            t.startsWith(QLatin1String("-,")) || t.startsWith(QLatin1String("..")) ||
            t == QLatin1String("-") || t == QLatin1String(",");
 }
-
-bool Ficha27() { return Ficha_Corrente == QLatin1String("27"); }
 
 int Trata(int tecla, int shift, GradeValores& g) {
     Ultima_Tecla_Grade = tecla;
@@ -235,10 +313,16 @@ int Trata(int tecla, int shift, GradeValores& g) {
             return tecla;
         if (!Confirma(g) || (Ficha27() && !Critica_Ficha_27(g)))
             return 0;
-        if (shift & 1)
+        if (Ficha27() && (shift & 1)) {
+            Acima_Ficha_27(g, true);
+            Atualiza_Titulo_Periodo(g);
+        } else if (Ficha27()) {
+            Tab_Ficha_27(g);
+        } else if (shift & 1) {
             Tecla_Acima(g, true);
-        else
+        } else {
             Tecla_Tab(g);
+        }
         return 0;
     case Enter: {
         QString t = g.Text().trimmed();
@@ -248,7 +332,7 @@ int Trata(int tecla, int shift, GradeValores& g) {
             g.SetText(t);
         if (!Confirma(g) || (Ficha27() && !Critica_Ficha_27(g)))
             return 0;
-        Tecla_Tab(g);
+        Ficha27() ? Tab_Ficha_27(g) : Tecla_Tab(g);
         return 0;
     }
     case PgUp:
@@ -274,12 +358,12 @@ int Trata(int tecla, int shift, GradeValores& g) {
     case Acima:
         if (!Confirma(g) || (Ficha27() && !Critica_Ficha_27(g)))
             return 0;
-        Tecla_Acima(g, false);
+        Ficha27() ? Acima_Ficha_27(g, false) : Tecla_Acima(g, false);
         return 0;
     case Abaixo:
         if (!Confirma(g) || (Ficha27() && !Critica_Ficha_27(g)))
             return 0;
-        Tecla_Abaixo(g);
+        Ficha27() ? Abaixo_Ficha_27(g) : Tecla_Abaixo(g);
         return 0;
     default:
         (void)semShift;

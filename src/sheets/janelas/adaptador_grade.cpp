@@ -4,6 +4,7 @@
 #include "sheets/grade/critica_celula.h"
 #include "sheets/grade/entrada_grade.h"
 #include "sheets/grade/navegacao_grade.h"
+#include "shell/registros.h"
 
 #include <QEvent>
 #include <QHeaderView>
@@ -105,9 +106,24 @@ void GradeAdaptada::Carrega() {
     for (int l = 0; l < linhas; ++l)
         for (int c = 0; c < colunas; ++c)
             m.DefineValor(l, c, Matriz_Ficha(l, c));
+    const QString cabecalhos[3] = {Dados_Ficha.Ds_Cabec_Col1, Dados_Ficha.Ds_Cabec_Col2, Dados_Ficha.Ds_Cabec_Col3};
     for (int c = 0; c < colunas; ++c) {
-        m.DefineTitulo(c, Cabecalho_Coluna.value(c));
+        // A value column the set-up leaves without a heading keeps the window's: the
+        // sheet's heading of its slot.
+        QString titulo = Cabecalho_Coluna.value(c);
+        const int slot = Slot_Coluna_Layout(colunasPorPeriodo_, c);
+        if (c >= 2 && titulo.isEmpty() && slot >= 1 && slot <= 3)
+            titulo = cabecalhos[slot - 1];
+        m.DefineTitulo(c, titulo);
         m.DefineFormatoEvento(c, c >= 2);
+        // The value area's caption of a period stands over that period's columns.
+        // A quarter's title is the one the value area shows while the quarter is in
+        // view.
+        const QString area = Tipo_Periodo == QLatin1String("T") && colunasPorPeriodo_ > 1 && c >= 2
+                                 ? Titulo_Periodo_Estimativa(Obtem_Trimestre_Coluna(c))
+                                 : Titulo_Area_Coluna.value(c);
+        if (c >= 2 && colunasPorPeriodo_ > 1 && !area.trimmed().isEmpty())
+            m.DefineGrupo(c, (c - 2) / colunasPorPeriodo_, area);
     }
     grade_.SetCaption(Titulo_Area_Coluna.value(2));
 }

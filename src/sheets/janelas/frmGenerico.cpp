@@ -1,22 +1,32 @@
 #include "frmGenerico.h"
 
 #include "adaptador_grade.h"
+#include "leiaute_ficha.h"
 
 #include "sheets/engine/motor.h"
+#include "sheets/grade/dimensiona_grid.h"
 #include "sheets/grade/navegacao_grade.h"
 #include "shell/grade.h"
+#include "shell/mensagens.h"
 #include "shell/navegacao.h"
 #include "shell/principal.h"
 #include "shell/registros.h"
+#include "shell/tela.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFrame>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QScrollBar>
+#include <QTimer>
 #include <QTableView>
 #include <QVBoxLayout>
+
+#include <exception>
 
 namespace {
 
@@ -41,7 +51,8 @@ frmGenerico* Janela_Ficha_Aberta() { return Aberta; }
 
 frmGenerico::frmGenerico(int colunasPorPeriodo, QWidget* pai)
     : QWidget(pai), colunas_(colunasPorPeriodo), grade_(new GradeFicha(this)),
-      adaptador_(new GradeAdaptada(*grade_, colunasPorPeriodo)), lblCaption_(new QLabel(this)) {
+      adaptador_(new GradeAdaptada(*grade_, colunasPorPeriodo)), lblCaption_(new QLabel(this)),
+      picture1_(new QFrame(this)) {
     setObjectName(QLatin1String(NomeJanela(colunas_)));
     setAutoFillBackground(true);
     QPalette p = palette();
@@ -53,9 +64,20 @@ frmGenerico::frmGenerico(int colunasPorPeriodo, QWidget* pai)
     f.setBold(true);
     lblCaption_->setFont(f);
     grade_->setObjectName(QStringLiteral("TDBGrid1"));
+    grade_->setFont(Fonte_Grade());
+    picture1_->setObjectName(QStringLiteral("Picture1"));
+    auto* moldura = new QVBoxLayout(picture1_);
+    moldura->setContentsMargins(0, 0, 0, 0);
+    moldura->addWidget(grade_, 1);
+    moldura->addStretch(0);
+    grade_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    picture1_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     auto* leiaute = new QVBoxLayout(this);
+    leiaute->setContentsMargins(2, 2, 2, 2);
+    leiaute->setSpacing(4);
     leiaute->addWidget(lblCaption_);
-    leiaute->addWidget(grade_, 1);
+    leiaute->addWidget(picture1_, 1);
+    leiaute->addStretch(0);
 
     if (colunas_ == 2)
         Coluna_Esquerda_Grade = 0;
@@ -67,10 +89,19 @@ frmGenerico::frmGenerico(int colunasPorPeriodo, QWidget* pai)
         Contexto_Ajuda = 7332;
     lblCaption_->setText(Dados_Ficha.No_Descricao);
     setProperty("ContextoAjuda", Contexto_Ajuda);
-    grade_->SetColumnWidth(0, 40);
-    grade_->SetColumnWidth(1, colunas_ == 1 ? 480 : colunas_ == 2 ? 380 : 280);
-    for (int c = 2; c < grade_->Matriz().columnCount(); ++c)
-        grade_->Divisao(1)->setColumnWidth(c, 130);
+    ficha_ = Ficha_Corrente;
+    linhas_ = Dados_Ficha.Nu_Max_Linhas;
+    colunasMax_ = Dados_Ficha.Nu_Max_Colunas;
+    if (colunas_ == 2) {
+        // "Discriminação" over the two fixed columns.
+        for (int c : {0, 1})
+            grade_->Matriz().DefineGrupo(c, 0, QStringLiteral("Discriminação"));
+        QFont negrito = grade_->Divisao(0)->horizontalHeader()->font();
+        negrito.setBold(true);
+        grade_->Divisao(0)->horizontalHeader()->setFont(negrito);
+    }
+    grade_->SetRowHeight(Twips_Em_Pixels(colunas_ == 1 ? 270 : 275));
+    Dimensiona_Colunas(*grade_, colunas_, Twips_Em_Pixels(Medidas(0, VS()).descricao));
 
     connect(grade_, &GradeFicha::AvisoRolagem, this, [this] {
         if (colunas_ > 1 && !rolando_) {
@@ -95,7 +126,67 @@ frmGenerico::frmGenerico(int colunasPorPeriodo, QWidget* pai)
     Aberta = this;
 }
 
-frmGenerico::~frmGenerico() = default;
+frmGenerico::~frmGenerico() {
+    // What is left of the window while its children go is no sheet window: the focus
+    // moving off its grid reaches no save, and no one finds it as the open sheet.
+    QObject::disconnect(qApp, &QApplication::focusChanged, this, nullptr);
+    if (Aberta == this)
+        Aberta = nullptr;
+}
+
+double frmGenerico::VS() const {
+    const int limite = colunas_ == 1 ? 25 : 26;
+    return linhas_ > limite ? grade_->Divisao(1)->verticalScrollBar()->sizeHint().width() * Twips_Por_Pixel : 0;
+}
+
+DimensoesGrade frmGenerico::Medidas(double hs, double vs) const {
+    if (colunas_ == 3)
+        return Dimensiona_Grid_Tres_Colunas(linhas_, hs, vs, ficha_);
+    return Dimensiona_Grid(colunas_, linhas_, colunasMax_, hs, vs, ficha_, Declaracao_Atual.In_Forma_Apuracao.texto(),
+                           !grade_->Caption().isEmpty());
+}
+
+void frmGenerico::Dimensiona() {
+    // The horizontal bar shows when the value columns are wider than their room.
+    QTableView* valores = grade_->Divisao(1);
+    int largura = 0;
+    for (int c = 2; c < grade_->Matriz().columnCount(); ++c)
+        largura += valores->isColumnHidden(c) ? 0 : valores->columnWidth(c);
+    const int barraV = VS() > 0 ? valores->verticalScrollBar()->sizeHint().width() : 0;
+    const int janela = width() - layout()->contentsMargins().left() - layout()->contentsMargins().right() - barraV -
+                       2 * valores->frameWidth() - 2 * grade_->Divisao(0)->frameWidth();
+    // Where the window is too narrow for the description column and a whole period,
+    // the description gives way (its lines wrap), so that the value area, which
+    // scrolls by periods, shows every column of one.
+    int periodo = 0;
+    for (int c = 2; c < 2 + colunas_ && c < grade_->Matriz().columnCount(); ++c)
+        periodo += valores->columnWidth(c);
+    const int simbolo = grade_->Divisao(0)->columnWidth(1);
+    const int descricao = qBound(qMin(200, Twips_Em_Pixels(Medidas(0, VS()).descricao)), janela - simbolo - periodo,
+                                 Twips_Em_Pixels(Medidas(0, VS()).descricao));
+    if (grade_->Divisao(0)->columnWidth(0) != descricao)
+        grade_->SetColumnWidth(0, descricao);
+    const int sala = janela - descricao - simbolo;
+    const int barraH = largura > sala ? valores->horizontalScrollBar()->sizeHint().height() : 0;
+    const DimensoesGrade d = Medidas(barraH * Twips_Por_Pixel, VS());
+    // The grid keeps the measures of its table; where the headings or wrapped lines
+    // need more than the table allows for, it grows to show every line it would.
+    const int limite = colunas_ == 1 ? 25 : 26;
+    int altura = Twips_Em_Pixels(d.grade);
+    if (linhas_ <= limite)
+        altura = qMax(altura, Altura_Conteudo(*grade_, barraH));
+    grade_->setMaximumHeight(altura);
+    // No blank grid past the last value column.
+    grade_->setMaximumWidth(grade_->Divisao(0)->maximumWidth() + largura + 2 * valores->frameWidth() +
+                            valores->verticalScrollBar()->sizeHint().width());
+    const int moldura = d.molduraFixa ? Twips_Em_Pixels(d.moldura) : altura + Twips_Em_Pixels(d.moldura);
+    picture1_->setMaximumHeight(qMax(altura, moldura));
+}
+
+void frmGenerico::resizeEvent(QResizeEvent* evento) {
+    QWidget::resizeEvent(evento);
+    Dimensiona();
+}
 
 void frmGenerico::InstalaEsc(QWidget* alvo) { alvo->installEventFilter(this); }
 
@@ -115,6 +206,16 @@ bool frmGenerico::eventFilter(QObject* objeto, QEvent* evento) {
 
 void frmGenerico::showEvent(QShowEvent* evento) {
     QWidget::showEvent(evento);
+    // Shown again maximised: that showing sized and positioned the grid; the frame's
+    // activation that follows would give the focus to its first control.
+    if (Maximiza_Na_Area(this)) {
+        QTimer::singleShot(0, this, [this] {
+            if (!focusWidget() || focusWidget() == grade_->Divisao(0))
+                Posiciona();
+        });
+        return;
+    }
+    Dimensiona();
     if (primeiraPintura_ && !Executando_Tarefa)
         Posiciona();
 }
@@ -225,6 +326,22 @@ void frmGenerico::MudaPeriodo() {
     if (colunas_ == 2 && Declaracao_Atual.In_Forma_Apuracao.texto() == QLatin1String("2") && NumeroFicha() != 36 &&
         NumeroFicha() != 37)
         grade_->SetCaption(Titulo_Periodo_Estimativa(Obtem_Trimestre_Coluna(grade_->LeftCol(1))));
+}
+
+void frmGenerico::Restaura() {
+    static const QStringList numeros = QStringLiteral(
+        "04 05 06 08 09 10 11 12 13 14 15 16 17 18 21 22 27 29 35 36 37 38 39 40 46 47 48 49 61 62 63 64")
+                                           .split(QLatin1Char(' '));
+    if (!numeros.contains(Ficha_Corrente.left(2).trimmed()))
+        return;
+    try {
+        Monta_Ficha(true);
+        TelaAtual().Cede();
+        Posiciona();
+    } catch (const std::exception& e) {
+        TelaAtual().Caixa(QStringLiteral("Restaura Grid: \n") + QString::fromUtf8(e.what()), vbOKOnly,
+                          Titulo_Aplicativo);
+    }
 }
 
 bool frmGenerico::Grava() {

@@ -9,7 +9,9 @@
 
 class GradeAdaptada;
 class GradeFicha;
+class QFrame;
 class QLabel;
+struct DimensoesGrade;
 
 class frmGenerico : public QWidget {
     Q_OBJECT
@@ -23,11 +25,16 @@ public:
     // The first-paint positioning: the first input cell, the line rules of the period
     // in view, the value area's caption.
     void Posiciona();
+    // Sets the sheet up again from what is stored and puts the cursor back on its
+    // first input cell (after a menu command, whose background set-ups replace the
+    // engine's state that the window's saves write from).
+    void Restaura();
     // Ends a cell edit in progress and saves the sheet; false when either failed.
     bool Grava();
 
 protected:
     void showEvent(QShowEvent* evento) override;
+    void resizeEvent(QResizeEvent* evento) override;
     void paintEvent(QPaintEvent* evento) override;
     void closeEvent(QCloseEvent* evento) override;
     bool eventFilter(QObject* objeto, QEvent* evento) override;
@@ -35,11 +42,24 @@ protected:
     // The period follow-up after a sideways scroll of the value area.
     virtual void MudaPeriodo();
     void InstalaEsc(QWidget* alvo);
+    // The sizes of the grid and its frame by the sheet's lines and columns (hs, vs:
+    // the scroll bars' measures in twips).
+    virtual DimensoesGrade Medidas(double hs, double vs) const;
+    // The grid's and the frame's heights for the window's present width.
+    void Dimensiona();
+    // The vertical scroll bar's width in twips when the lines need one, else 0.
+    double VS() const;
 
     int colunas_;
     GradeFicha* grade_;
     GradeAdaptada* adaptador_;
     QLabel* lblCaption_;
+    QFrame* picture1_;
+    // The sheet as set up when the window was built (the engine's descriptor may
+    // describe another sheet later on).
+    QString ficha_;
+    int linhas_ = 0;
+    int colunasMax_ = 0;
     bool primeiraPintura_ = true;
     bool rolando_ = false;
     bool gravada_ = false;

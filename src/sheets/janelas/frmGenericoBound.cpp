@@ -1,11 +1,21 @@
 #include "frmGenericoBound.h"
 
+#include "delegado_bound.h"
+#include "leiaute_ficha.h"
+
+#include "sheets/grade/dimensiona_grid.h"
+#include "shell/cabecalho_grade.h"
+#include "shell/filtros_qt.h"
+#include "shell/mensagens.h"
 #include "shell/navegacao.h"
 #include "shell/principal.h"
 #include "shell/registros.h"
+#include "shell/tela.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -69,8 +79,12 @@ bool ModeloBound::setData(const QModelIndex& i, const QVariant& valor, int papel
     if (!checkIndex(i, CheckIndexOption::IndexIsValid) || papel != Qt::EditRole)
         return false;
     // A cell the cursor passed through without a change is not an edit: it is neither
-    // checked nor put into the row (an empty yes/no cell would be refused).
-    if (valor.toString() == data(i, Qt::EditRole).toString())
+    // checked nor put into the row (an empty yes/no cell would be refused). A country
+    // is the exception: left without one, its cell is refused until one is chosen.
+    const ColunaBound& c = lista_.Colunas()[i.column()];
+    const bool deLista = c.tipo == -2 || c.tipo == -3;
+    const QString atual = deLista ? lista_.Texto(i.row(), i.column()).trimmed() : data(i, Qt::EditRole).toString();
+    if (valor.toString() == atual && !(c.tipo == -2 && atual.isEmpty()))
         return true;
     const CriticaBound r = lista_.Critica_Celula(i.row(), i.column(), valor.toString());
     if (r.cancela)
@@ -105,13 +119,25 @@ Qt::ItemFlags ModeloBound::flags(const QModelIndex& i) const {
 }
 
 QVariant ModeloBound::headerData(int secao, Qt::Orientation orientacao, int papel) const {
-    if (orientacao == Qt::Horizontal && papel == Qt::DisplayRole && secao >= 0 && secao < lista_.Colunas().size())
-        return lista_.Colunas()[secao].titulo;
+    if (orientacao == Qt::Horizontal && secao >= 0 && secao < lista_.Colunas().size()) {
+        if (papel == Qt::DisplayRole)
+            return lista_.Colunas()[secao].titulo;
+        // The group headings over their columns.
+        if (papel == PapelGrupo || papel == PapelTituloGrupo)
+            for (int g = 0; g < 2; ++g) {
+                const CabecalhoBound& c = lista_.Cabecalhos()[size_t(g)];
+                if (!c.texto.trimmed().isEmpty() && secao >= c.primeiraColuna && secao <= c.ultimaColuna)
+                    return papel == PapelGrupo ? QVariant(g) : QVariant(c.texto);
+            }
+        if (papel == PapelGrupo)
+            return -1;
+    }
     return QAbstractTableModel::headerData(secao, orientacao, papel);
 }
 
 frmGenericoBound::frmGenericoBound(QWidget* pai)
-    : QWidget(pai), modelo_(new ModeloBound(lista_, this)), grid_(new QTableView(this)), lblCaption_(new QLabel(this)),
+    : QWidget(pai), modelo_(new ModeloBound(lista_, this)), delegado_(new DelegadoBound(lista_, this)),
+      grid_(new QTableView(this)), lblCaption_(new QLabel(this)),
       lblTotal_(new QLabel(this)), cmdExcluir_(new QPushButton(QStringLiteral("E&xcluir"), this)) {
     setObjectName(QStringLiteral("frmGenericoBound"));
     const QString n = Ficha_Corrente.left(2);
@@ -135,7 +161,17 @@ frmGenericoBound::frmGenericoBound(QWidget* pai)
     f.setBold(true);
     lblCaption_->setFont(f);
     grid_->setObjectName(QStringLiteral("Grid1"));
+    grid_->setFont(Fonte_Grade());
+    auto* cabecalhoGrade = new CabecalhoGrade(grid_);
+    grid_->setHorizontalHeader(cabecalhoGrade);
     grid_->setModel(modelo_);
+    grid_->setItemDelegate(delegado_);
+    connect(delegado_, &QAbstractItemDelegate::closeEditor, this,
+            [this](QWidget*, QAbstractItemDelegate::EndEditHint dica) {
+                Editando_Celula_Bound = false;
+                if (dica == QAbstractItemDelegate::RevertModelCache && lista_.Rejeitada())
+                    AvisaRecusa();
+            });
     grid_->verticalHeader()->hide();
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);
     grid_->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked |
@@ -177,14 +213,43 @@ frmGenericoBound::frmGenericoBound(QWidget* pai)
         cabecalho->setStyleSheet(QStringLiteral("color: #000080; font-weight: bold"));
         leiaute->addWidget(cabecalho);
     }
-    leiaute->addWidget(grid_, 1);
+    // The grid's frame, at its designed place and size where the window has room.
+    const MolduraBound medidas = Dimensiona_Bound(Ficha_Corrente);
+    auto* gridPicture = new QFrame(this);
+    gridPicture->setObjectName(QStringLiteral("Grid_Picture"));
+    gridPicture->setMaximumSize(Twips_Em_Pixels(medidas.largura), Twips_Em_Pixels(medidas.altura));
+    gridPicture->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    auto* moldura = new QVBoxLayout(gridPicture);
+    moldura->setContentsMargins(0, 0, 0, 0);
+    moldura->addWidget(grid_, 1);
+    moldura->addStretch(0);
+    grid_->setMaximumHeight(Twips_Em_Pixels(medidas.grade));
+    auto* linhaGrade = new QHBoxLayout;
+    linhaGrade->addSpacerItem(new QSpacerItem(Twips_Em_Pixels(medidas.esquerda - 30), 0, QSizePolicy::Maximum));
+    linhaGrade->addWidget(gridPicture, 1);
+    linhaGrade->addStretch(0);
+    leiaute->setContentsMargins(2, 2, 2, 2);
+    leiaute->addLayout(linhaGrade, 1);
     leiaute->addLayout(rodape);
+    leiaute->addStretch(0);
+    // The headings: every caption and group heading whole.
+    for (int c = 0; c < lista_.Colunas().size(); ++c)
+        if (!grid_->isColumnHidden(c) && grid_->columnWidth(c) < cabecalhoGrade->LarguraMinima(c))
+            grid_->setColumnWidth(c, cabecalhoGrade->LarguraMinima(c));
+    cabecalhoGrade->setFixedHeight(cabecalhoGrade->AlturaNecessaria());
 
     connect(cmdExcluir_, &QPushButton::clicked, this, &frmGenericoBound::Exclui);
     connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex&, const QModelIndex& anterior) { LinhaMudou(anterior.row()); });
     cmdExcluir_->setEnabled(lista_.Linhas() > 0);
     AtualizaTotal();
+}
+
+frmGenericoBound::~frmGenericoBound() {
+    // The grid, its headings, model and editors read the list: they go before it does.
+    delete grid_;
+    delete delegado_;
+    delete modelo_;
 }
 
 QString frmGenericoBound::Total() const { return lblTotal_->text(); }
@@ -194,10 +259,63 @@ void frmGenericoBound::AtualizaTotal() {
         lblTotal_->setText(lista_.Total_Rodape());
 }
 
+void frmGenericoBound::AvisaRecusa() {
+    const QString motivo = lista_.Motivo().isEmpty() ? QStringLiteral("A linha em edição não pode ser gravada.")
+                                                     : lista_.Motivo();
+    Exibindo_Mensagem = true;
+    TelaAtual().Caixa(motivo, vbExclamation, Titulo_Aplicativo);
+    Exibindo_Mensagem = false;
+}
+
+QWidget* frmGenericoBound::EditorAberto() const {
+    for (QWidget* w : grid_->viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (w->isVisible() && (qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w)))
+            return w;
+    return nullptr;
+}
+
+void frmGenericoBound::Injeta(int tecla, const QString& texto) {
+    QWidget* alvo = EditorAberto();
+    QKeyEvent pressionada(QEvent::KeyPress, tecla, Qt::NoModifier, texto);
+    QApplication::sendEvent(alvo ? alvo : grid_, &pressionada);
+}
+
+bool frmGenericoBound::TrataTecla(QObject* objeto, QKeyEvent* k) {
+    const QModelIndex i = grid_->currentIndex();
+    const int tipo = i.isValid() ? lista_.Colunas()[i.column()].tipo : 0;
+    auto* linha = qobject_cast<QLineEdit*>(objeto);
+    const bool editando = EditorAberto() != nullptr;
+    switch (Trata_Tecla_Bound(CodigoTecla(*k), EstadoShiftDe(*k), tipo, i.isValid(), editando,
+                              linha ? linha->cursorPosition() : 0, linha ? int(linha->text().size()) : 0)) {
+    case TeclaPassa:
+        return false;
+    case TeclaDescartada:
+        return true;
+    case TeclaUltimaLinha:
+        grid_->setCurrentIndex(modelo_->index(qMax(0, lista_.Linhas() - 1), qMax(0, lista_.Coluna_Ordem())));
+        grid_->viewport()->update();
+        return true;
+    case TeclaAbreLista:
+        grid_->edit(i);
+        if (auto* lista = qobject_cast<QComboBox*>(EditorAberto()))
+            lista->showPopup();
+        return true;
+    case TeclaConfirmaCelula:
+        // The cell's answer typed again, then Tab.
+        for (const QChar c : lista_.Exibe(i.row(), i.column(), false).trimmed())
+            Injeta(QChar(c).toUpper().unicode(), QString(c));
+        Injeta(Qt::Key_Tab);
+        return true;
+    }
+    return false;
+}
+
 void frmGenericoBound::LinhaMudou(int anterior) {
     if (voltando_ || !lista_.Pendente() || lista_.Linha_Pendente() != anterior)
         return;
     if (!lista_.Grava_Linha()) {
+        if (lista_.Rejeitada())
+            AvisaRecusa();
         // The row stays pending with its text; the cursor goes back to it.
         voltando_ = true;
         grid_->setCurrentIndex(modelo_->index(anterior, grid_->currentIndex().column()));
@@ -210,14 +328,13 @@ void frmGenericoBound::LinhaMudou(int anterior) {
 }
 
 bool frmGenericoBound::EncerraLinha() {
-    // An open editor is committed by taking the focus from it.
-    for (QLineEdit* e : grid_->viewport()->findChildren<QLineEdit*>())
-        if (e->isVisible()) {
-            if (!modelo_->setData(grid_->currentIndex(), e->text(), Qt::EditRole))
-                return false;
-            QMetaObject::invokeMethod(grid_, "closeEditor", Q_ARG(QWidget*, e),
-                                      Q_ARG(QAbstractItemDelegate::EndEditHint, QAbstractItemDelegate::NoHint));
-        }
+    // An open editor is committed first; a refused value keeps it open.
+    if (QWidget* e = EditorAberto()) {
+        if (!delegado_->Confirma(e))
+            return false;
+        QMetaObject::invokeMethod(grid_, "closeEditor", Q_ARG(QWidget*, e),
+                                  Q_ARG(QAbstractItemDelegate::EndEditHint, QAbstractItemDelegate::NoHint));
+    }
     if (!lista_.Pendente())
         return true;
     if (!lista_.Grava_Linha())
@@ -247,9 +364,14 @@ void frmGenericoBound::Exclui() {
 bool frmGenericoBound::eventFilter(QObject* objeto, QEvent* evento) {
     if (evento->type() == QEvent::KeyPress && !reenviando_) {
         auto* k = static_cast<QKeyEvent*>(evento);
+        if (TrataTecla(objeto, k))
+            return true;
         const QString t = k->text();
         const QModelIndex i = grid_->currentIndex();
-        if (t.size() == 1 && t.at(0).unicode() >= 32 && t.at(0).unicode() != 127 && i.isValid()) {
+        // The drop-down columns take only their entries: the list itself limits them.
+        const int tipo = i.isValid() ? lista_.Colunas()[i.column()].tipo : 0;
+        if (t.size() == 1 && t.at(0).unicode() >= 32 && t.at(0).unicode() != 127 && i.isValid() && tipo != -2 &&
+            tipo != -3) {
             auto* editor = qobject_cast<QLineEdit*>(objeto);
             const QString mascara = lista_.Mascara_Exibicao(i.column(), editor ? editor->text() : QString());
             const TeclaBound r = Filtra_Tecla_Bound(t.at(0).unicode(), mascara, editor ? editor->text() : QString(),
@@ -286,16 +408,43 @@ bool frmGenericoBound::eventFilter(QObject* objeto, QEvent* evento) {
         }
     }
     if (evento->type() == QEvent::ChildPolished && objeto == grid_->viewport())
-        if (auto* e = qobject_cast<QLineEdit*>(static_cast<QChildEvent*>(evento)->child())) {
+        if (auto* e = qobject_cast<QWidget*>(static_cast<QChildEvent*>(evento)->child());
+            e && (qobject_cast<QLineEdit*>(e) || qobject_cast<QComboBox*>(e))) {
             e->removeEventFilter(this);
             e->installEventFilter(this);
+            Editando_Celula_Bound = true;
         }
     return QWidget::eventFilter(objeto, evento);
 }
 
+void frmGenericoBound::showEvent(QShowEvent* evento) {
+    QWidget::showEvent(evento);
+    Maximiza_Na_Area(this);
+}
+
 void frmGenericoBound::closeEvent(QCloseEvent* evento) {
     Editando_Celula_Bound = false;
-    EncerraLinha();
+    if (!EncerraLinha()) {
+        // The row being edited cannot be written: it is dropped only when the user says so.
+        const QString motivo = lista_.Motivo().isEmpty() ? QStringLiteral("A linha em edição não pode ser gravada.")
+                                                         : lista_.Motivo();
+        Exibindo_Mensagem = true;
+        const int resposta =
+            TelaAtual().Caixa(motivo + QStringLiteral("\n\nDescartar esta linha e fechar a janela?"),
+                              vbYesNo + vbQuestion + vbDefaultButton2, Titulo_Aplicativo);
+        Exibindo_Mensagem = false;
+        if (resposta != vbYes) {
+            evento->ignore();
+            grid_->setFocus();
+            return;
+        }
+        if (QWidget* e = EditorAberto())
+            QMetaObject::invokeMethod(grid_, "closeEditor", Q_ARG(QWidget*, e),
+                                      Q_ARG(QAbstractItemDelegate::EndEditHint,
+                                            QAbstractItemDelegate::NoHint));
+        lista_.Descarta_Linha();
+        modelo_->Recarrega();
+    }
     lista_.Atualiza_Operacao();
     evento->accept();
 }

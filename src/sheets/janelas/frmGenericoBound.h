@@ -9,6 +9,8 @@
 #include <QAbstractTableModel>
 #include <QWidget>
 
+class DelegadoBound;
+class QKeyEvent;
 class QLabel;
 class QPushButton;
 class QTableView;
@@ -37,24 +39,37 @@ class frmGenericoBound : public QWidget {
 public:
     // Sets Ficha_Corrente's list up; throws when it cannot.
     explicit frmGenericoBound(QWidget* pai = nullptr);
+    ~frmGenericoBound() override;
 
     ListaVinculada& Lista() { return lista_; }
     QTableView* Grade() const { return grid_; }
     QString Total() const;
+    // A cell of the grid is being edited.
+    bool Editando() const { return EditorAberto() != nullptr; }
     // Writes the row being edited (ends a cell edit first); false when refused.
     bool EncerraLinha();
     void Exclui();
 
 protected:
+    void showEvent(QShowEvent* evento) override;
     void closeEvent(QCloseEvent* evento) override;
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
     void AtualizaTotal();
     void LinhaMudou(int anterior);
+    // The open cell editor, if any.
+    QWidget* EditorAberto() const;
+    // The key-down rule of the grid; true when the key was consumed.
+    bool TrataTecla(QObject* objeto, QKeyEvent* tecla);
+    // Sends a key as if typed, to the open editor or the grid.
+    void Injeta(int tecla, const QString& texto = QString());
+    // Tells why the row being edited cannot be written.
+    void AvisaRecusa();
 
     ListaVinculada lista_;
     ModeloBound* modelo_;
+    DelegadoBound* delegado_;
     QTableView* grid_;
     QLabel* lblCaption_;
     QLabel* lblTotal_;

@@ -1,8 +1,10 @@
 #include "frmGenericoEstimativa.h"
 
 #include "adaptador_grade.h"
+#include "leiaute_ficha.h"
 
 #include "sheets/engine/motor.h"
+#include "sheets/grade/dimensiona_grid.h"
 #include "sheets/grade/navegacao_grade.h"
 #include "shell/grade.h"
 #include "shell/inicio.h"
@@ -12,6 +14,7 @@
 #include "shell/tela.h"
 
 #include <QButtonGroup>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -46,14 +49,20 @@ QString Pergunta(const QString& ficha, bool paraReceita, int mes) {
 
 frmGenericoEstimativa::frmGenericoEstimativa(QWidget* pai) : frmGenerico(1, pai) {
     setObjectName(QStringLiteral("frmGenericoEstimativa"));
-    auto* lblForma = new QLabel(this);
+    // The options stand in the heading over the description column, the grid's
+    // headings being six lines high for them.
+    QHeaderView* cabecalho = grade_->Divisao(0)->horizontalHeader();
+    caixaOpcoes_ = new QWidget(cabecalho);
+    caixaOpcoes_->setObjectName(QStringLiteral("caixaOpcoes"));
+    auto* lblForma = new QLabel(caixaOpcoes_);
     lblForma->setObjectName(QStringLiteral("lblForma"));
     lblForma->setStyleSheet(QStringLiteral("color: navy"));
     lblForma->setText(QStringLiteral("FORMA DE DETERMINAÇÃO DA BASE DE CÁLCULO") +
                       (Ficha_Corrente == QLatin1String("11") ? QStringLiteral(" DO IMPOSTO DE RENDA")
                                                              : QStringLiteral(" DA CSLL")));
-    opcao_[0] = new QRadioButton(QStringLiteral("Com Base na &Receita Bruta e Acréscimos"), this);
-    opcao_[1] = new QRadioButton(QStringLiteral("Com Base em &Balanço ou Balancete de Suspensão ou Redução"), this);
+    opcao_[0] = new QRadioButton(QStringLiteral("Com Base na &Receita Bruta e Acréscimos"), caixaOpcoes_);
+    opcao_[1] =
+        new QRadioButton(QStringLiteral("Com Base em &Balanço ou Balancete de Suspensão ou Redução"), caixaOpcoes_);
     auto* grupo = new QButtonGroup(this);
     for (int i : {0, 1}) {
         opcao_[i]->setObjectName(QStringLiteral("Optbaserecbruta_%1").arg(i));
@@ -65,11 +74,24 @@ frmGenericoEstimativa::frmGenericoEstimativa(QWidget* pai) : frmGenerico(1, pai)
     // The grid's own Alt keys come before the options' mnemonics (which would choose).
     for (int split : {0, 1})
         grade_->Divisao(split)->installEventFilter(this);
-    auto* leiaute = static_cast<QVBoxLayout*>(layout());
-    leiaute->insertWidget(1, lblForma);
-    leiaute->insertWidget(2, opcao_[0]);
-    leiaute->insertWidget(3, opcao_[1]);
+    auto* lblDiscriminacao = new QLabel(QStringLiteral("Discriminação"), caixaOpcoes_);
+    lblDiscriminacao->setObjectName(QStringLiteral("LblDiscriminacao"));
+    lblDiscriminacao->setAlignment(Qt::AlignCenter);
+    QFont negrito = lblDiscriminacao->font();
+    negrito.setBold(true);
+    lblDiscriminacao->setFont(negrito);
+    auto* caixa = new QVBoxLayout(caixaOpcoes_);
+    caixa->setContentsMargins(6, 2, 6, 2);
+    caixa->setSpacing(0);
+    caixa->addWidget(lblForma);
+    caixa->addWidget(opcao_[0]);
+    caixa->addWidget(opcao_[1]);
+    caixa->addStretch(1);
+    caixa->addWidget(lblDiscriminacao);
+    cabecalho->installEventFilter(this);
     grade_->SetHeadLines(6);
+    grade_->SetRowHeight(Twips_Em_Pixels(270));
+    Dimensiona_Colunas(*grade_, 1, Twips_Em_Pixels(Medidas(0, 0).descricao));
     Regra_Coluna_Atual = 99;
     Foca_Opcao_Grade = [this](const QString& nome, int indice) {
         if (nome != QLatin1String("Optbaserecbruta") || indice < 0 || indice > 1 || !opcao_[indice]->isEnabled())
@@ -78,6 +100,11 @@ frmGenericoEstimativa::frmGenericoEstimativa(QWidget* pai) : frmGenerico(1, pai)
         opcao_[indice]->setFocus();
         return true;
     };
+}
+
+DimensoesGrade frmGenericoEstimativa::Medidas(double, double) const {
+    // A row serves as the further height the grid asks for.
+    return Dimensiona_Grid_Estimativa(ficha_, linhas_, colunasMax_, 270);
 }
 
 int frmGenericoEstimativa::MesEmVista() const { return Obtem_Mes_Coluna(grade_->LeftCol(1), Ficha_Corrente); }
@@ -189,6 +216,8 @@ bool frmGenericoEstimativa::AtalhoDaGrade(QObject* objeto, QEvent* evento) {
 }
 
 bool frmGenericoEstimativa::eventFilter(QObject* objeto, QEvent* evento) {
+    if (evento->type() == QEvent::Resize && objeto == grade_->Divisao(0)->horizontalHeader())
+        caixaOpcoes_->setGeometry(QRect(QPoint(0, 0), static_cast<QWidget*>(objeto)->size()));
     // A cell editor of the grid takes the same Alt keys.
     if (evento->type() == QEvent::ChildPolished)
         if (auto* e = qobject_cast<QLineEdit*>(static_cast<QChildEvent*>(evento)->child()))

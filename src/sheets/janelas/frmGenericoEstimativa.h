@@ -18,6 +18,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* evento) override;
+    DimensoesGrade Medidas(double hs, double vs) const override;
     void MudaPeriodo() override;
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
@@ -30,6 +31,8 @@ private:
     bool AtalhoDaGrade(QObject* objeto, QEvent* evento);
 
     QRadioButton* opcao_[2];
+    // The options' box in the tall heading over the description column.
+    QWidget* caixaOpcoes_;
     bool ignoraClique_ = false;
     bool seguindo_ = false;
 };

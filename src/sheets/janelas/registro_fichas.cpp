@@ -35,7 +35,7 @@ void Registra_Janelas_Fichas() {
     };
     r.Restaura_Grid = [] {
         if (frmGenerico* j = Janela_Ficha_Aberta())
-            j->Posiciona();
+            j->Restaura();
     };
     r.Encerra_Edicao_Bound = [] {
         if (frmGenericoBound* l = ListaAberta())

@@ -1,4 +1,5 @@
 #include "motor_teste.h"
+#include "fichas_teste.h"
 
 #include "data/banco_dados.h"
 #include "data/caches.h"
@@ -164,43 +165,77 @@ void MotorTeste::Abre(const PerfilTeste& p) {
     Declaracao_Atual = d;
 }
 
-void MotorTeste::Poe(const QString& ficha, int periodo, int coluna, int linha, double valor) {
-    const FichaTeste& f = definidas[ficha];
-    const bool mensal = f.chaves.contains(QStringLiteral("In_Mes"));
-    const QString periodoCampo = mensal ? QStringLiteral("In_Mes") : QStringLiteral("In_Trimestre");
-    QString onde = QStringLiteral("In_Declaracao = ? And %1 = ? And In_Coluna = ?").arg(periodoCampo);
-    QVariantList p{Declaracao_Atual.In_Declaracao, periodo, coluna};
-    if (f.chaves.contains(QStringLiteral("In_Ficha"))) {
+namespace {
+
+// The value table of a sheet and the keys a record of it is found by: a sheet of the
+// fixture's own, else a shipped one.
+struct TabelaDaFicha {
+    QString tabela;
+    bool mensal = false;
+    bool comFicha = false;
+};
+
+TabelaDaFicha Tabela(const QMap<QString, FichaTeste>& definidas, const QString& ficha) {
+    TabelaDaFicha t;
+    t.tabela = definidas.contains(ficha) ? definidas[ficha].tabela
+                                         : Obtem_Dado_Ficha(ficha, TF_No_Tabela).toString();
+    for (const db::InfoCampo& c : Banco_Dados.Campos(t.tabela)) {
+        t.mensal = t.mensal || c.nome.compare(QLatin1String("In_Mes"), Qt::CaseInsensitive) == 0;
+        t.comFicha = t.comFicha || c.nome.compare(QLatin1String("In_Ficha"), Qt::CaseInsensitive) == 0;
+    }
+    return t;
+}
+
+QString Onde(const TabelaDaFicha& t, const QString& ficha, int periodo, int coluna, QVariantList& p) {
+    QString onde = QStringLiteral("In_Declaracao = ? And %1 = ? And In_Coluna = ?")
+                       .arg(t.mensal ? QStringLiteral("In_Mes") : QStringLiteral("In_Trimestre"));
+    p = {Declaracao_Atual.In_Declaracao, periodo, coluna};
+    if (t.comFicha) {
         onde += QStringLiteral(" And In_Ficha = ?");
         p << ficha;
     }
-    if (Banco_Dados.Valor(QStringLiteral("Select count(*) from %1 Where %2").arg(f.tabela, onde), p).toInt() == 0) {
-        QStringList nomes{QStringLiteral("In_Declaracao"), periodoCampo, QStringLiteral("In_Coluna")};
+    return onde;
+}
+
+} // namespace
+
+void MotorTeste::Poe(const QString& ficha, int periodo, int coluna, int linha, double valor) {
+    const TabelaDaFicha t = Tabela(definidas, ficha);
+    QVariantList p;
+    const QString onde = Onde(t, ficha, periodo, coluna, p);
+    if (Banco_Dados.Valor(QStringLiteral("Select count(*) from %1 Where %2").arg(t.tabela, onde), p).toInt() == 0) {
+        QStringList nomes{QStringLiteral("In_Declaracao"), t.mensal ? QStringLiteral("In_Mes") : QStringLiteral("In_Trimestre"),
+                          QStringLiteral("In_Coluna")};
         QVariantList v{Declaracao_Atual.In_Declaracao, periodo, coluna};
-        if (f.chaves.contains(QStringLiteral("In_Ficha"))) {
+        if (t.comFicha) {
             nomes << QStringLiteral("In_Ficha");
             v << ficha;
         }
         QStringList marcas(nomes.size(), QStringLiteral("?"));
         Banco_Dados.Execute(QStringLiteral("Insert Into %1 (%2) Values (%3)")
-                                .arg(f.tabela, nomes.join(','), marcas.join(',')),
+                                .arg(t.tabela, nomes.join(','), marcas.join(',')),
                             v);
     }
     p.prepend(valor);
-    Banco_Dados.Execute(QStringLiteral("Update %1 Set %2 = ? Where %3").arg(f.tabela, Linha(linha), onde), p);
+    Banco_Dados.Execute(QStringLiteral("Update %1 Set %2 = ? Where %3").arg(t.tabela, Linha(linha), onde), p);
 }
 
 QVariant MotorTeste::Le(const QString& ficha, int periodo, int coluna, int linha) {
-    const FichaTeste& f = definidas[ficha];
-    const bool mensal = f.chaves.contains(QStringLiteral("In_Mes"));
-    QString sql = QStringLiteral("Select %1 from %2 Where In_Declaracao = ? And %3 = ? And In_Coluna = ?")
-                      .arg(Linha(linha), f.tabela, mensal ? QStringLiteral("In_Mes") : QStringLiteral("In_Trimestre"));
-    QVariantList p{Declaracao_Atual.In_Declaracao, periodo, coluna};
-    if (f.chaves.contains(QStringLiteral("In_Ficha"))) {
-        sql += QStringLiteral(" And In_Ficha = ?");
-        p << ficha;
-    }
-    return Banco_Dados.Valor(sql, p);
+    const TabelaDaFicha t = Tabela(definidas, ficha);
+    QVariantList p;
+    const QString onde = Onde(t, ficha, periodo, coluna, p);
+    return Banco_Dados.Valor(QStringLiteral("Select %1 from %2 Where %3").arg(Linha(linha), t.tabela, onde), p);
+}
+
+void MotorTeste::PoeDeclaracaoLucroRealAnual() {
+    Define(FichasLucroReal());
+    Abre(PerfilTeste{});
+    PoeFichasDeclaracao(QStringList{"01", "04A", "06A", "09A", "12A", "17", "50", ""});
+    Poe("04A", 4, 1, 1, 1000000);
+    Poe("04A", 4, 1, 2, 100000);
+    Poe("06A", 4, 1, 2, 300000);
+    for (const char* f : {"09A", "12A", "17"})
+        Poe(f, 4, 1, 1, 0);
 }
 
 QString MotorTeste::Celula(int linha, int coluna) const { return Matriz_Ficha(Ind_Linhas[linha], coluna); }

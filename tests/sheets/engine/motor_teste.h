@@ -13,16 +13,21 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
-// Records every box; answers OK (Yes to questions).
+// Records every box; answers OK (Yes to questions). aoMostrar, when set, runs while
+// the box is up (what a window losing the focus to the box would do).
 class TelaRegistro : public Tela {
 public:
     QStringList textos;
     QList<int> estilos;
+    std::function<void()> aoMostrar;
     int Caixa(const QString& texto, int estilo, const QString&) override {
         textos << texto;
         estilos << estilo;
+        if (aoMostrar)
+            aoMostrar();
         return (estilo & 7) == vbYesNo ? vbYes : vbOK;
     }
     void Ampulheta(bool) override {}
@@ -77,10 +82,14 @@ protected:
     void Define(const QList<FichaTeste>& fichas);
     // A new declaration with these choices, made the open one.
     void Abre(const PerfilTeste& perfil);
-    // Stores one value of a sheet's record (made when missing) for a period and column.
+    // Stores one value of a sheet's record (made when missing) for a period (month or
+    // quarter, by the table's keys) and column; the sheet is a fixture's or a shipped one.
     void Poe(const QString& ficha, int periodo, int coluna, int linha, double valor);
     // A stored value, null when there is no record.
     QVariant Le(const QString& ficha, int periodo, int coluna, int linha);
+    // The annual real-profit declaration of the recalculation tests: sheets 04A to 17
+    // of FichasLucroReal with their inputs, its computed lines not yet computed.
+    void PoeDeclaracaoLucroRealAnual();
     // The cell of a line in a grid column of the sheet set up last.
     QString Celula(int linha, int coluna) const;
 

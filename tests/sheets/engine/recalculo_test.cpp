@@ -28,14 +28,7 @@ protected:
 } // namespace
 
 TEST_F(Recalculo, LucroRealAnual) {
-    Define(FichasLucroReal());
-    Abre(PerfilTeste{});
-    PoeFichasDeclaracao(QStringList{"01", "04A", "06A", "09A", "12A", "17", "50", ""});
-    Poe("04A", 4, 1, 1, 1000000);
-    Poe("04A", 4, 1, 2, 100000);
-    Poe("06A", 4, 1, 2, 300000);
-    for (const char* f : {"09A", "12A", "17"})
-        Poe(f, 4, 1, 1, 0);
+    PoeDeclaracaoLucroRealAnual();
     ASSERT_TRUE(Recalcula_Declaracao(true));
     EXPECT_TRUE(tela.textos.isEmpty()) << tela.textos.join('|').toStdString();
     Confere({

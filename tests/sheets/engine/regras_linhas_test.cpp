@@ -187,9 +187,9 @@ TEST_F(RegrasLinhas, RegrasDaColuna) {
 }
 
 TEST_F(RegrasLinhas, LinhasQueSoOTrimestreDeApuracaoAbre) {
-    // 17, quarterly, regimes 2, 1, 1, 1: lines 74 and 75 do not apply in quarter 1; in
-    // quarter 2 (an odd column) they keep what the previous column left; in quarter 3
-    // (even) they are typed.
+    // 17, quarterly, regimes 2, 1, 1, 1: lines 74 and 75 do not apply in quarter 1 and
+    // are typed in quarters 2, 3 and 4, odd grid column or even: each column takes
+    // their type from its own quarter, whatever the column before left.
     CarregaLinhas(E(Trimestral, [](RegDeclaracao& d) { d.In_Trimestres_Apuracao_IR_CSLL = "2111"; }),
                   QStringLiteral("17"));
     const QString f = QStringLiteral("17");
@@ -197,12 +197,14 @@ TEST_F(RegrasLinhas, LinhasQueSoOTrimestreDeApuracaoAbre) {
     Regras_Linhas_17(f, 1, 2, true);
     Confere({{74, 1, 6}, {75, 1, 6}}, "trimestre 1");
     Regras_Linhas_17(f, 2, 3, true);
-    Confere({{74, 1, 6}, {75, 1, 6}}, "trimestre 2");
-    Regras_Linhas_17(f, 3, 4, true);
-    Confere({{74, 1, 1}, {75, 1, 1}}, "trimestre 3");
+    Confere({{74, 1, 1}, {75, 1, 1}}, "trimestre 2");
+    Regras_Linhas_17(f, 1, 4, true);
+    Confere({{74, 1, 6}, {75, 1, 6}}, "trimestre 1 numa coluna par");
+    Regras_Linhas_17(f, 3, 5, true);
+    Confere({{74, 1, 1}, {75, 1, 1}}, "trimestre 3 numa coluna ímpar");
     // The same column twice: the second call does nothing.
-    Desabilita_Linha(74, 4, 1);
-    Regras_Linhas_17(f, 3, 4, true);
+    Desabilita_Linha(74, 5, 1);
+    Regras_Linhas_17(f, 3, 5, true);
     Confere({{74, 1, 6}}, "mesma coluna");
 }
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using motor::FalhaCalculo;
 using motor::Valor;
 
@@ -96,4 +98,63 @@ TEST(Valor, FormataPorMascara) {
     EXPECT_EQ(motor::Formata_Texto(QStringLiteral("01/02/2008"), QStringLiteral("@@@@@@@@")),
               QStringLiteral("01/02/2008"));
     EXPECT_EQ(motor::Formata_Texto(QStringLiteral(" "), QStringLiteral("###,##0.00")), QString());
+}
+
+// At the edges of the range, and beyond it, a formatted amount is a readable text:
+// the display of a cell or a total never fails.
+TEST(Valor, FormataNosExtremos) {
+    const Valor maximo = Valor::DeBruto(std::numeric_limits<qint64>::max());
+    const Valor minimo = Valor::DeBruto(std::numeric_limits<qint64>::min());
+    const struct {
+        Valor valor;
+        const char* mascara;
+        const char* texto;
+    } valores[] = {
+        {maximo, "###,###,###,###,##0", "922.337.203.685.478"},
+        {minimo, "0", "-922337203685478"},
+        {maximo, "#,##0.0", "922.337.203.685.477,6"},
+        {maximo, "###,###,###,##0.00", "922.337.203.685.477,58"},
+        {minimo, "", "-922337203685477,5808"},
+    };
+    for (const auto& c : valores)
+        EXPECT_EQ(motor::Formata_Valor(c.valor, QString::fromUtf8(c.mascara)), QString::fromUtf8(c.texto))
+            << c.valor.Bruto() << " " << c.mascara;
+
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        double numero;
+        const char* mascara;
+        const char* texto;
+    } numeros[] = {
+        {1234.565, "###,###,###,##0.00", "1.234,57"}, // as the amount it converts to
+        {0.00005, "", "0"},
+        {1e20, "###,###,###,##0.00", "100.000.000.000.000.000.000,00"},
+        {-1e20, "0", "-100000000000000000000"},
+        {9.3e14, "###,###,###,##0.00", "930.000.000.000.000,00"},
+        {-9.3e14, "", "-930000000000000"},
+        {nan, "###,###,###,##0.00", "Estouro de capacidade"},
+        {inf, "0", "Estouro de capacidade"},
+        {-inf, "", "Estouro de capacidade"},
+    };
+    for (const auto& c : numeros)
+        EXPECT_EQ(motor::Formata_Valor(c.numero, QString::fromUtf8(c.mascara)), QString::fromUtf8(c.texto))
+            << c.numero << " " << c.mascara;
+
+    const struct {
+        const char* texto;
+        const char* mascara;
+        const char* resultado;
+    } textos[] = {
+        {"922337203685477,5807", "###,###,###,###,##0", "922.337.203.685.478"},
+        {"-922337203685477,5808", "#,##0.0", "-922.337.203.685.477,6"},
+        // beyond the range: its own digits, by the picture
+        {" 99999999999999999999,995 ", "###,##0.00", "100.000.000.000.000.000.000,00"},
+        {"-922337203685477,5809", "0", "-922337203685478"},
+        {"1.000.000.000.000.000,004 %", "##0.00 %", "1000000000000000,00 %"},
+    };
+    for (const auto& c : textos)
+        EXPECT_EQ(motor::Formata_Texto(QString::fromUtf8(c.texto), QString::fromUtf8(c.mascara)),
+                  QString::fromUtf8(c.resultado))
+            << c.texto << " " << c.mascara;
 }

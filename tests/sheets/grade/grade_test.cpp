@@ -155,6 +155,9 @@ TEST_F(Entrada, ExibicaoDeCelulasVaziasEValores) {
         {"###,###,###,##0.00", 6, "", "", ""},
         {"###,###,###,##0.00", 6, "12", "", "12"},
         {"###,###,###,##0.00", 5, "", "", ""},
+        // the edges of the amount range show as numbers, never as a failure
+        {"###,###,###,##0", 1, "922337203685477,5807", "922.337.203.685.478", "922337203685477,5807"},
+        {"###,###,###,##0.00", 1, "-99999999999999999999", "-99.999.999.999.999.999.999,00", "-99999999999999999999"},
     };
     for (const Caso& c : casos) {
         UmaLinha(QString::fromLatin1(c.mascara), c.captacao, 0, QString::fromUtf8(c.valor));
@@ -162,6 +165,7 @@ TEST_F(Entrada, ExibicaoDeCelulasVaziasEValores) {
         EXPECT_EQ(exibido.trimmed(), QString::fromUtf8(c.exibido)) << c.mascara << " [" << c.valor << "]";
         EXPECT_EQ(Matriz_Ficha(0, 2), QString::fromUtf8(c.guardado)) << c.mascara << " [" << c.valor << "]";
     }
+    EXPECT_EQ(tela.textos, QStringList());
 }
 
 TEST_F(Entrada, LinhasDeTotalEmAzul) {
@@ -202,6 +206,15 @@ TEST(Listas, FuncoesDeLista) {
 }
 
 // A one-column monthly-like sheet in memory: rows 0 heading, 1 and 2 input, 3
+// What the movement reads of an in-memory sheet besides its lines.
+void Navegavel(const QString& ficha) {
+    Dados_Ficha.Nu_Max_Linhas = qint16(Tab_Linhas.size());
+    Dados_Ficha.Nu_Pri_Col_Captacaocol1 = 2;
+    Ficha_Corrente = ficha;
+    Tipo_Periodo = QStringLiteral("A");
+    Grade_Configurada = true;
+}
+
 // calculated, 4 input; three value columns (grid columns 2 to 4).
 void FichaNavegacao() {
     MontaFichaEmMemoria({{0, {"", "", ""}}, {1, {"", "", ""}}, {2, {"", "", ""}}, {3, {"", "", ""}}, {4, {"", "", ""}}});
@@ -209,12 +222,7 @@ void FichaNavegacao() {
     Tab_Linhas[3].slot[0].captacao = CapCalculada;
     Listas_Linhas[0][Lista_Entrada] = {1, 2, 4};
     Listas_Linhas[0][Lista_Editavel] = {-1};
-    Dados_Ficha.Nu_Max_Colunas = 4;
-    Dados_Ficha.Nu_Max_Linhas = 5;
-    Dados_Ficha.Nu_Pri_Col_Captacaocol1 = 2;
-    Ficha_Corrente = QStringLiteral("13");
-    Tipo_Periodo = QStringLiteral("A");
-    Grade_Configurada = true;
+    Navegavel(QStringLiteral("13"));
 }
 
 TEST_F(Entrada, NavegacaoSoPorLinhasDeEntrada) {
@@ -276,6 +284,93 @@ TEST_F(Entrada, EnterNumMenosSozinhoGuardaZero) {
     Grid_KeyDown(13, 0, g);
     EXPECT_EQ(Matriz_Ficha(1, 2), QStringLiteral("0"));
     EXPECT_EQ(g.linha, 2);
+}
+
+// Sheet 27 in memory, as the dictionary lays it out: two value columns per period, the
+// second (the amount, odd grid columns) taken on line 0 only and entered first, the
+// first (the percentage, even grid columns) on lines 3, 4 and 6; three periods (grid
+// columns 2 to 7).
+void Ficha27() {
+    const QStringList vazias(6, QString());
+    MontaFichaEmMemoria({{1, vazias}, {0, vazias}, {0, vazias}, {2, vazias}, {3, vazias}, {4, vazias}, {5, vazias},
+                         {6, vazias}},
+                        2);
+    for (int r : {1, 2})
+        Tab_Linhas[r].slot[0].captacao = Tab_Linhas[r].slot[1].captacao = CapTitulo;
+    Tab_Linhas[0].slot[0].captacao = CapNaoSeAplica;
+    for (int r : {3, 4, 5, 6, 7})
+        Tab_Linhas[r].slot[1].captacao = CapCalculada;
+    Tab_Linhas[5].slot[0].captacao = Tab_Linhas[7].slot[0].captacao = CapCalculada;
+    Listas_Linhas[0][Lista_Entrada] = {3, 4, 6};
+    Listas_Linhas[1][Lista_Entrada] = {0};
+    Navegavel(QStringLiteral("27"));
+}
+
+TEST_F(Entrada, Ficha27SegundaColunaPrimeiro) {
+    Ficha27();
+    ASSERT_EQ(Dados_Ficha.Nu_Max_Colunas, 7);
+    GradeFalsa g;
+    g.linha = 0, g.coluna = 3;
+    struct Passo {
+        int tecla, shift;
+        int linha, coluna, esquerda;
+    };
+    const Passo passos[] = {
+        {9, 0, 3, 2, 2},  // Tab from the amount: the period's percentages, first line
+        {9, 0, 4, 2, 2},
+        {13, 0, 6, 2, 2}, // Enter runs like Tab
+        {9, 0, 0, 5, 4},  // last percentage: the next period's amount
+        {40, 0, 3, 4, 4}, // Down from the amount: the first percentage line
+        {40, 0, 4, 4, 4},
+        {40, 0, 6, 4, 4},
+        {40, 0, 6, 4, 4}, // no line below: stays
+        {38, 0, 4, 4, 4}, // Up
+        {38, 0, 3, 4, 4},
+        {38, 0, 0, 5, 4}, // Up from the first percentage: the period's amount
+        {38, 0, 0, 5, 4}, // Up on the amount: the view only
+        {9, 1, 6, 2, 2},  // Shift+Tab on the amount: the previous period's last percentage
+        {9, 1, 4, 2, 2},
+        {38, 0, 3, 2, 2},
+        {9, 1, 0, 3, 2},  // Shift+Tab from the first percentage: the amount
+        {9, 1, 0, 3, 2},  // Shift+Tab on the first period's amount: stays
+        {9, 0, 3, 2, 2},  // through to the last period
+        {9, 0, 4, 2, 2},
+        {9, 0, 6, 2, 2},
+        {9, 0, 0, 5, 4},
+        {9, 0, 3, 4, 4},
+        {9, 0, 4, 4, 4},
+        {9, 0, 6, 4, 4},
+        {9, 0, 0, 7, 6},
+        {9, 0, 3, 6, 6},
+        {9, 0, 4, 6, 6},
+        {9, 0, 6, 6, 6},
+        {9, 0, 6, 6, 6},  // last percentage of the last period: stays
+        {37, 0, 0, 5, 4}, // Left into the previous period: its amount
+        {37, 0, 3, 4, 4}, // Left to the period's percentages: onto their input lines
+        {39, 0, 0, 5, 4}, // Right from the percentages to the amount: its line
+    };
+    int n = 0;
+    for (const Passo& p : passos) {
+        EXPECT_EQ(Grid_KeyDown(p.tecla, p.shift, g), 0) << n;
+        Grid_RowColChange(g); // as the grid does after every move
+        EXPECT_EQ(g.linha, p.linha) << "step " << n << " key " << p.tecla << " shift " << p.shift;
+        EXPECT_EQ(g.coluna, p.coluna) << "step " << n << " key " << p.tecla << " shift " << p.shift;
+        EXPECT_EQ(g.esquerda, p.esquerda) << "step " << n;
+        ++n;
+    }
+}
+
+TEST_F(Entrada, Ficha27PercentualAcimaDe100NaoSai) {
+    Ficha27();
+    GradeFalsa g;
+    g.linha = 4, g.coluna = 2;
+    g.Digita(QStringLiteral("150"));
+    EXPECT_EQ(Grid_KeyDown(9, 0, g), 0);
+    EXPECT_EQ(g.linha, 4);
+    EXPECT_EQ(g.coluna, 2);
+    EXPECT_EQ(Matriz_Ficha(4, 2), QStringLiteral("0,00"));
+    ASSERT_FALSE(tela.textos.isEmpty());
+    EXPECT_EQ(tela.textos.last(), Compoe_Mensagem(QStringLiteral("270020")));
 }
 
 } // namespace

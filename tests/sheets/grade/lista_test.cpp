@@ -10,6 +10,8 @@
 #include "shell/mensagens.h"
 #include "shell/registros.h"
 
+#include <limits>
+
 namespace {
 
 TEST(PropriedadesBound, CaptionFormatDescription) {
@@ -264,6 +266,31 @@ TEST_F(Lista, TotalAcimaDoLimiteERecusado) {
     EXPECT_EQ(l.Total_Rodape(), QStringLiteral("999.999.999.999,99"));
 }
 
+// A stored amount beyond the range of the calculations (a damaged or imported row)
+// still shows in its cell and in the total, as a number or as the failure's name.
+TEST_F(Lista, ValorForaDaFaixaAindaSeExibe) {
+    ListaVinculada l;
+    ASSERT_TRUE(l.Monta(QStringLiteral("23")));
+    EXPECT_TRUE(Linha(l, 0, {{5, "100"}}));
+    const QString altera =
+        QStringLiteral("Update IPI_REMETENTE_DESTINATARIO_MERC_INS Set Va_Remet_Desti_Mercad_Insumos = ? Where N = 1");
+    const struct {
+        double gravado;
+        const char* celula;
+    } casos[] = {
+        {1e20, "100.000.000.000.000.000.000,00"},
+        {-9.3e14, "-930.000.000.000.000,00"},
+        {std::numeric_limits<double>::infinity(), "Estouro de capacidade"},
+    };
+    for (const auto& c : casos) {
+        Banco_Dados.Execute(altera, {c.gravado});
+        l.Atualiza();
+        EXPECT_EQ(l.Exibe(0, 5, false), QString::fromUtf8(c.celula)) << c.gravado;
+        EXPECT_EQ(l.Total_Rodape(), QString::fromUtf8(c.celula)) << c.gravado;
+    }
+    EXPECT_EQ(telaSN.textos, QStringList());
+}
+
 TEST_F(Lista, GravacaoQueFalhaEAvisadaENaoPerdeALinha) {
     ListaVinculada l;
     ASSERT_TRUE(l.Monta(QStringLiteral("23")));
@@ -296,18 +323,86 @@ TEST_F(Lista, ContratantesDeUmaOperacaoDaFicha31) {
         EXPECT_NE(v.first, QStringLiteral("105"));
     // 4 name, 5 country, 6 amount, 7 condition
     EXPECT_TRUE(Linha(l, 0, {{4, "Acme Ltd"}, {5, "001"}, {6, "1500"}, {7, "1"}}));
-    // a country code with a quote reaches the look-up as a value, not as SQL
-    EXPECT_TRUE(Linha(l, 1, {{4, "O'Brien"}, {5, "0'1"}, {6, "20"}, {7, "2"}}));
-    EXPECT_FALSE(Linha(l, 2, {{5, ""}})); // no country chosen: refused without a message
-    EXPECT_TRUE(telaSN.textos.isEmpty()) << telaSN.textos.join('|').toStdString();
-    l.Descarta_Linha();
+    // a name with a quote is stored as typed
+    EXPECT_TRUE(Linha(l, 1, {{4, "O'Brien"}, {5, "002"}, {6, "20"}, {7, "2"}}));
     const auto rows = Linhas(QStringLiteral("Select No_Empresa, Co_Pais_N, In_Seq_Ent_Sai, N from "
                                             "TC_REMETENTES_DESTINATARIO_DIVISAS Order By N"));
     ASSERT_EQ(rows.size(), 2);
     EXPECT_EQ(rows[0], (QVariantList{"Acme Ltd", 1, Seq_Exportacao_Atual, 1}));
-    EXPECT_EQ(rows[1], (QVariantList{"O'Brien", 0, Seq_Exportacao_Atual, 2}));
+    EXPECT_EQ(rows[1], (QVariantList{"O'Brien", 2, Seq_Exportacao_Atual, 2}));
     l.Atualiza_Operacao();
     EXPECT_EQ(Banco_Dados.Valor(QStringLiteral("Select Qt_Remetentes_Destinatarios from TC_ENTRADAS_SAIDAS_EXTERIOR")).toInt(), 2);
+}
+
+TEST_F(Lista, PaisECondicaoSoAceitamEntradasDaLista) {
+    Seq_Exportacao_Atual = 1;
+    ListaVinculada l;
+    ASSERT_TRUE(l.Monta(QStringLiteral("31")));
+    // 5 country (-2), 7 condition of the person (-3)
+    struct Caso {
+        int coluna;
+        const char* valor;
+        bool aceito;
+    };
+    const Caso casos[] = {
+        {5, "001", true},  {5, "0'1", false}, {5, "XYZ", false}, {5, "105", false}, // Brazil is not listed
+        {5, "", false},    {5, "Afeganistão", false},                              // the name is not the code
+        {7, "2", true},    {7, "", true},     {7, "9", false},   {7, "x", false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(testing::Message() << c.coluna << " [" << c.valor << "]");
+        const CriticaBound r = l.Critica_Celula(0, c.coluna, QString::fromUtf8(c.valor));
+        EXPECT_EQ(r.cancela, !c.aceito);
+        EXPECT_EQ(l.Rejeitada(), !c.aceito);
+        // a refusal says which column and why, so that the window can tell it
+        EXPECT_EQ(l.Motivo().isEmpty(), c.aceito) << l.Motivo().toStdString();
+        if (!c.aceito) {
+            EXPECT_TRUE(l.Motivo().contains(l.Colunas()[c.coluna].titulo)) << l.Motivo().toStdString();
+        }
+    }
+    EXPECT_TRUE(telaSN.textos.isEmpty()) << telaSN.textos.join('|').toStdString(); // refused without a box
+    // a refused country keeps the row from being written
+    ASSERT_TRUE(l.Critica_Celula(0, 4, QStringLiteral("Acme")).cancela == false);
+    l.Define_Celula(0, 4, QStringLiteral("Acme"));
+    EXPECT_TRUE(l.Critica_Celula(0, 5, QStringLiteral("0'1")).cancela);
+    EXPECT_FALSE(l.Grava_Linha());
+    EXPECT_EQ(Banco_Dados.Valor(QStringLiteral("Select count(*) from TC_REMETENTES_DESTINATARIO_DIVISAS")).toInt(), 0);
+}
+
+TEST(TeclasBound, TrataTeclaBound) {
+    // key codes: 13 Enter, 37/39 Left/Right, 45 Insert, 113..123 F2..F12; shift 1 Shift, 2 Ctrl, 4 Alt
+    struct Caso {
+        int tecla, shift, tipo;
+        bool temLinha, editando;
+        int caret, tamanho;
+        AcaoTeclaBound acao;
+    };
+    const Caso casos[] = {
+        {45, 1, 0, true, true, 0, 0, TeclaDescartada},     // Shift+Insert
+        {45, 0, 0, true, false, 0, 0, TeclaPassa},         // Insert alone
+        {39, 2, 0, true, false, 0, 0, TeclaDescartada},    // Ctrl+Right
+        {115, 4, 0, true, false, 0, 0, TeclaPassa},        // Alt+F4
+        {113, 0, 0, true, false, 0, 0, TeclaDescartada},   // F2
+        {116, 0, 0, true, false, 0, 0, TeclaDescartada},   // F5
+        {123, 0, 0, true, false, 0, 0, TeclaDescartada},   // F12
+        {112, 0, 0, true, false, 0, 0, TeclaPassa},        // F1
+        {65, 0, 0, false, false, 0, 0, TeclaUltimaLinha},  // no current row
+        {13, 0, -2, true, false, 0, 0, TeclaAbreLista},    // Enter on the country opens its list
+        {13, 0, -3, true, false, 0, 0, TeclaAbreLista},    // and on the condition of the person
+        {13, 0, -2, true, true, 0, 0, TeclaPassa},         // Enter in the open list accepts it
+        {13, 0, 32, true, false, 0, 0, TeclaConfirmaCelula}, // yes/no: typed again, then Tab
+        {13, 0, 32, true, true, 1, 1, TeclaPassa},
+        {13, 0, 1, true, false, 0, 0, TeclaPassa},
+        {37, 0, 0, true, true, 0, 3, TeclaDescartada},     // Left at the start of the edit
+        {37, 0, 0, true, true, 2, 3, TeclaPassa},
+        {37, 0, 0, true, false, 0, 3, TeclaPassa},
+        {39, 0, 0, true, true, 3, 3, TeclaDescartada},     // Right at its end
+        {39, 0, 0, true, true, 1, 3, TeclaPassa},
+        {39, 0, 0, true, false, 3, 3, TeclaPassa},
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(Trata_Tecla_Bound(c.tecla, c.shift, c.tipo, c.temLinha, c.editando, c.caret, c.tamanho), c.acao)
+            << c.tecla << " shift " << c.shift << " kind " << c.tipo << " editing " << c.editando;
 }
 
 } // namespace

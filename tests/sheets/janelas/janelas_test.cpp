@@ -17,6 +17,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -284,6 +285,99 @@ TEST_F(JanelaLista, LinhaIncluidaAlteradaRecusadaEExcluidaComTotal) {
     ASSERT_EQ(rows.size(), 1);
     EXPECT_EQ(rows[0][0].toInt(), 1);
     EXPECT_EQ(janela->Total(), QStringLiteral("0,25"));
+}
+
+TEST_F(JanelaLista, TeclasDaGrade) {
+    // 4 CNPJ/CPF, 5 amount, 6 yes/no
+    Digita(0, 4, QStringLiteral("11222333000181"));
+    Digita(0, 5, QStringLiteral("100"));
+    Digita(0, 6, QStringLiteral("s"));
+    ASSERT_TRUE(janela->EncerraLinha());
+    telaSN.textos.clear();
+    const auto naCelula = [this](int coluna) {
+        g()->setFocus();
+        g()->setCurrentIndex(g()->model()->index(0, coluna));
+    };
+    // F2 to F12 do nothing (F2 would open the cell)
+    naCelula(5);
+    for (Qt::Key f : {Qt::Key_F2, Qt::Key_F5, Qt::Key_F12})
+        QTest::keyClick(g(), f);
+    EXPECT_FALSE(janela->Editando());
+    // Shift+Insert pastes nothing; Ctrl+Right does not move the caret
+    QApplication::clipboard()->setText(QStringLiteral("999"));
+    QTest::keyClick(g(), '7');
+    auto* editor = qobject_cast<QLineEdit*>(Foco());
+    ASSERT_TRUE(editor);
+    QTest::keyClick(editor, Qt::Key_Insert, Qt::ShiftModifier);
+    EXPECT_EQ(editor->text(), QStringLiteral("7"));
+    editor->setText(QStringLiteral("1234"));
+    editor->setCursorPosition(0);
+    QTest::keyClick(editor, Qt::Key_Right, Qt::ControlModifier);
+    EXPECT_EQ(editor->cursorPosition(), 0);
+    // the arrows stop at the ends of the edited text: the cell stays in edit
+    QTest::keyClick(editor, Qt::Key_Left);
+    EXPECT_TRUE(janela->Editando());
+    EXPECT_EQ(g()->currentIndex().column(), 5);
+    editor->setCursorPosition(4);
+    QTest::keyClick(editor, Qt::Key_Right);
+    EXPECT_TRUE(janela->Editando());
+    EXPECT_EQ(g()->currentIndex().column(), 5);
+    QTest::keyClick(editor, Qt::Key_Escape);
+    // Enter on a yes/no cell confirms its answer and moves on as Tab does
+    naCelula(6);
+    QTest::keyClick(g(), Qt::Key_Return);
+    EXPECT_NE(g()->currentIndex(), g()->model()->index(0, 6));
+    EXPECT_TRUE(janela->EncerraLinha());
+    EXPECT_EQ(Banco_Dados.Valor(QStringLiteral("Select IN_SUBSTITUICAO_TRIBUTARIA, Va_Remet_Desti_Mercad_Insumos "
+                                               "from IPI_REMETENTE_DESTINATARIO_MERC_INS")),
+              QVariant(QStringLiteral("S")));
+    EXPECT_TRUE(telaSN.textos.isEmpty()) << telaSN.textos.join('|').toStdString();
+}
+
+TEST_F(JanelaLista, CelulaRecusadaEscEFechamentoPerguntam) {
+    Digita(0, 5, QStringLiteral("10")); // a new row with its amount
+    Digita(0, 4, QStringLiteral("123")); // a CNPJ/CPF of no valid length
+    ASSERT_EQ(telaSN.textos.size(), 1);
+    EXPECT_EQ(telaSN.textos[0], Compoe_Mensagem(QStringLiteral("230020")));
+    // the refused cell stays in edit
+    EXPECT_TRUE(janela->Editando());
+    EXPECT_EQ(g()->currentIndex(), g()->model()->index(0, 4));
+    // Esc leaves it and says why the row cannot be written
+    telaSN.textos.clear();
+    QTest::keyClick(Foco(), Qt::Key_Escape);
+    ASSERT_EQ(telaSN.textos.size(), 1);
+    EXPECT_TRUE(telaSN.textos[0].contains(QStringLiteral("CNPJ/CPF"))) << telaSN.textos[0].toStdString();
+    EXPECT_TRUE(Linhas().isEmpty());
+
+    // closing asks before discarding the row: No keeps the window and the row
+    telaSN.textos.clear();
+    telaSN.resposta = vbNo;
+    EXPECT_FALSE(janela->close());
+    EXPECT_TRUE(janela->isVisible());
+    ASSERT_EQ(telaSN.textos.size(), 1);
+    EXPECT_TRUE(telaSN.textos[0].contains(QStringLiteral("CNPJ/CPF"))) << telaSN.textos[0].toStdString();
+    EXPECT_TRUE(janela->Lista().Pendente());
+    EXPECT_EQ(janela->Lista().Texto(0, 5), QStringLiteral("10"));
+    // Yes discards it and closes
+    telaSN.resposta = vbYes;
+    EXPECT_TRUE(janela->close());
+    EXPECT_FALSE(janela->isVisible());
+    EXPECT_EQ(telaSN.textos.size(), 2);
+    EXPECT_TRUE(Linhas().isEmpty());
+}
+
+TEST_F(JanelaLista, LinhaCorrigidaEGravadaAoFecharSemPergunta) {
+    Digita(0, 5, QStringLiteral("10"));
+    Digita(0, 4, QStringLiteral("123"));
+    QTest::keyClick(Foco(), Qt::Key_Escape);
+    Digita(0, 4, QStringLiteral("11222333000181")); // the next accepted cell clears the refusal
+    telaSN.textos.clear();
+    EXPECT_TRUE(janela->close());
+    EXPECT_TRUE(telaSN.textos.isEmpty()) << telaSN.textos.join('|').toStdString();
+    const auto rows = Linhas();
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0][1], QVariant("11222333000181"));
+    EXPECT_DOUBLE_EQ(rows[0][2].toDouble(), 10);
 }
 
 } // namespace

@@ -7,11 +7,14 @@
 
 #include "data/banco_dados.h"
 #include "data/caches.h"
+#include "shell/cabecalho_grade.h"
 #include "sheets/janelas/frmGenericoBound.h"
 #include "shell/navegacao.h"
 #include "shell/registros.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QTableView>
 #include <QTest>
@@ -66,6 +69,12 @@ protected:
             QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     }
+    QComboBox* ListaAberta() {
+        for (QComboBox* c : g()->viewport()->findChildren<QComboBox*>())
+            if (c->isVisible())
+                return c;
+        return nullptr;
+    }
     int Quantidade(qint32 operacao) {
         return Banco_Dados
             .Valor(QStringLiteral("Select Qt_Remetentes_Destinatarios from TC_ENTRADAS_SAIDAS_EXTERIOR Where "
@@ -98,14 +107,14 @@ TEST_F(ListaOperacao, PartesDaOperacaoContadasNaOperacaoAoFechar) {
 
         // Two parties whose amounts add up past the sheets' total cap: no cap here.
         Digita(0, "No_Empresa", QStringLiteral("ALFA"));
-        Digita(0, "Co_Pais", QStringLiteral("002"));
+        Digita(0, "Co_Pais", QStringLiteral("Afe")); // chosen in the list by the name's beginning
         Digita(0, "Va_Operacao", QStringLiteral("600000000000"));
-        Digita(0, "In_Condicao_Pessoa", QStringLiteral("1"));
+        Digita(0, "In_Condicao_Pessoa", QStringLiteral("C"));
         g()->setCurrentIndex(g()->model()->index(1, Coluna("No_Empresa")));
         Digita(1, "No_Empresa", QStringLiteral("BETA"));
-        Digita(1, "Co_Pais", QStringLiteral("003"));
+        Digita(1, "Co_Pais", QStringLiteral("Alb"));
         Digita(1, "Va_Operacao", QStringLiteral("600000000000"));
-        Digita(1, "In_Condicao_Pessoa", QStringLiteral("1"));
+        Digita(1, "In_Condicao_Pessoa", QStringLiteral("C"));
         ASSERT_TRUE(janela->EncerraLinha()) << tela.textos.join('|').toStdString();
         EXPECT_TRUE(janela->Total().isEmpty());
         EXPECT_TRUE(tela.textos.isEmpty()) << tela.textos.join('|').toStdString();
@@ -121,7 +130,7 @@ TEST_F(ListaOperacao, PartesDaOperacaoContadasNaOperacaoAoFechar) {
                               rs.Valor(2).toString(), rs.Valor(3).toString(), rs.Valor(4).toString())
                          .arg(rs.Valor(5).toDouble(), 0, 'f', 2)
                          .arg(rs.Valor(6).toInt());
-        EXPECT_EQ(lidas, (QStringList{QStringLiteral("esta %1 ALFA 002 2 600000000000.00 1").arg(c.ficha),
+        EXPECT_EQ(lidas, (QStringList{QStringLiteral("esta %1 ALFA 001 1 600000000000.00 1").arg(c.ficha),
                                       QStringLiteral("esta %1 BETA 003 3 600000000000.00 2").arg(c.ficha)}));
 
         janela->close();
@@ -135,6 +144,63 @@ TEST_F(ListaOperacao, PartesDaOperacaoContadasNaOperacaoAoFechar) {
         EXPECT_EQ(Quantidade(outra), 0);
         EXPECT_EQ(Quantidade(esta), 2);
     }
+}
+
+TEST_F(ListaOperacao, PaisEscolhidoNaListaETextoRecusado) {
+    Seq_Exportacao_Atual = Operacao(QStringLiteral("30"));
+    AbreJanela(QStringLiteral("31"));
+    // Enter on the country opens its list: every country but Brazil
+    g()->setFocus();
+    g()->setCurrentIndex(g()->model()->index(0, Coluna("Co_Pais")));
+    QTest::keyClick(g(), Qt::Key_Return);
+    QComboBox* lista = ListaAberta();
+    ASSERT_TRUE(lista);
+    EXPECT_TRUE(lista->view()->isVisible());
+    EXPECT_EQ(lista->findData(QStringLiteral("105")), -1);
+    EXPECT_EQ(lista->count(), Banco_Dados.Valor(QStringLiteral("Select count(*) from CB_PAIS")).toInt() - 1);
+    lista->hidePopup();
+
+    // text that is no entry is refused: the cell stays in edit, Esc says why
+    lista->setFocus();
+    for (const char c : {'0', '\'', '1'})
+        QTest::keyClick(lista, c);
+    QTest::keyClick(lista, Qt::Key_Tab);
+    EXPECT_TRUE(janela->Editando());
+    EXPECT_EQ(g()->currentIndex().column(), Coluna("Co_Pais"));
+    EXPECT_TRUE(janela->Lista().Rejeitada());
+    tela.textos.clear();
+    QTest::keyClick(lista, Qt::Key_Escape);
+    ASSERT_EQ(tela.textos.size(), 1);
+    EXPECT_TRUE(tela.textos[0].contains(QStringLiteral("País"))) << tela.textos[0].toStdString();
+
+    // an entry of the list is taken and stored by its code
+    Digita(0, "No_Empresa", QStringLiteral("ALFA"));
+    Digita(0, "Co_Pais", QStringLiteral("Ale"));
+    ASSERT_TRUE(janela->EncerraLinha()) << tela.textos.join('|').toStdString();
+    EXPECT_EQ(Banco_Dados.Valor(QStringLiteral("Select Co_Pais from TC_REMETENTES_DESTINATARIO_DIVISAS")),
+              QVariant(QStringLiteral("004")));
+    EXPECT_EQ(g()->model()->index(0, Coluna("Co_Pais")).data().toString(), QStringLiteral("Alemanha"));
+}
+
+TEST_F(ListaOperacao, TitulosDeGrupoSobreSuasColunas) {
+    Seq_Exportacao_Atual = Operacao(QStringLiteral("30"));
+    AbreJanela(QStringLiteral("31"));
+    auto* cabecalho = qobject_cast<CabecalhoGrade*>(g()->horizontalHeader());
+    ASSERT_TRUE(cabecalho);
+    const QAbstractItemModel* m = g()->model();
+    const auto titulo = [&](const char* campo) {
+        return m->headerData(Coluna(campo), Qt::Horizontal, PapelTituloGrupo).toString();
+    };
+    const auto grupo = [&](const char* campo) { return m->headerData(Coluna(campo), Qt::Horizontal, PapelGrupo); };
+    EXPECT_EQ(titulo("No_Empresa"), QStringLiteral("Contratante"));
+    EXPECT_EQ(titulo("Co_Pais"), QStringLiteral("Contratante"));
+    EXPECT_EQ(grupo("No_Empresa"), grupo("Co_Pais"));
+    EXPECT_TRUE(titulo("Va_Operacao").isEmpty());
+    EXPECT_EQ(grupo("Va_Operacao"), QVariant(-1));
+    // the heading is tall enough for the group's band over the columns' captions
+    EXPECT_GE(cabecalho->height(), cabecalho->AlturaNecessaria());
+    if (qEnvironmentVariableIsSet("FOTO_LISTA"))
+        janela->grab().save(qEnvironmentVariable("FOTO_LISTA"));
 }
 
 } // namespace

@@ -1,0 +1,197 @@
+// Text widths: a value longer than its text field is refused, whether it reaches the
+// table through a record set or through a statement.
+
+#include "conexao.h"
+
+namespace db {
+
+void ExigeLargura(const InfoCampo& f, const QVariant& v) {
+    if (f.tipo != dbText || f.tamanho <= 0 || v.isNull() || v.typeId() == QMetaType::QByteArray)
+        return;
+    const qsizetype n = v.toString().size();
+    if (n > f.tamanho)
+        throw Erro(ErroCampoPequeno, QStringLiteral("O campo %1 é pequeno demais para o valor (%2 caracteres, máximo %3).")
+                                         .arg(f.nome)
+                                         .arg(n)
+                                         .arg(f.tamanho));
+}
+
+namespace {
+
+struct Simbolo {
+    enum Tipo { Palavra, Texto, Parametro, Sinal } tipo;
+    QString texto;   // a name unquoted, a literal's value, a sign
+    int parametro = 0; // the index a parameter binds to
+};
+
+// The statement as SQLite reads it, as far as the check needs: names (quoted or not),
+// text literals, parameters numbered as SQLite numbers them, and single signs.
+QList<Simbolo> Simbolos(const QString& sql) {
+    QList<Simbolo> lista;
+    int maior = 0;
+    QHash<QString, int> nomeados;
+    const qsizetype n = sql.size();
+    for (qsizetype i = 0; i < n;) {
+        const QChar ch = sql[i];
+        if (ch.isSpace()) {
+            ++i;
+        } else if (ch == '-' && i + 1 < n && sql[i + 1] == '-') {
+            while (i < n && sql[i] != '\n')
+                ++i;
+        } else if (ch == '\'' || ch == '"' || ch == '`' || ch == '[') {
+            const QChar fim = ch == '[' ? QChar(']') : ch;
+            QString valor;
+            ++i;
+            while (i < n) {
+                if (sql[i] == fim) {
+                    if (fim != ']' && i + 1 < n && sql[i + 1] == fim) {
+                        valor += fim;
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                valor += sql[i++];
+            }
+            lista.append({ch == '\'' ? Simbolo::Texto : Simbolo::Palavra, valor});
+        } else if (ch == '?' || ch == ':' || ch == '@' || ch == '$') {
+            qsizetype j = i + 1;
+            while (j < n && (sql[j].isLetterOrNumber() || sql[j] == '_'))
+                ++j;
+            const QString resto = sql.mid(i + 1, j - i - 1);
+            int indice;
+            if (ch == '?')
+                indice = resto.isEmpty() ? ++maior : resto.toInt();
+            else
+                indice = nomeados.contains(sql.mid(i, j - i)) ? nomeados.value(sql.mid(i, j - i))
+                                                               : (nomeados[sql.mid(i, j - i)] = ++maior);
+            maior = std::max(maior, indice);
+            lista.append({Simbolo::Parametro, sql.mid(i, j - i), indice});
+            i = j;
+        } else if (ch.isLetterOrNumber() || ch == '_') {
+            qsizetype j = i;
+            while (j < n && (sql[j].isLetterOrNumber() || sql[j] == '_' || sql[j] == '.'))
+                ++j;
+            lista.append({Simbolo::Palavra, sql.mid(i, j - i)});
+            i = j;
+        } else {
+            lista.append({Simbolo::Sinal, QString(ch)});
+            ++i;
+        }
+    }
+    return lista;
+}
+
+bool E(const Simbolo& s, const char* palavra) {
+    return s.tipo == Simbolo::Palavra && s.texto.compare(QLatin1String(palavra), Qt::CaseInsensitive) == 0;
+}
+bool Sinal(const Simbolo& s, char c) { return s.tipo == Simbolo::Sinal && s.texto == QLatin1Char(c); }
+
+// The expressions of a list that starts after an opening parenthesis (or at the
+// start, for SET) up to the closing one (or a word at depth 0 that ends the list):
+// each as its first and one-past-last symbol.
+QList<QPair<int, int>> Itens(const QList<Simbolo>& s, int& i, bool entreParenteses) {
+    QList<QPair<int, int>> itens;
+    int inicio = i, nivel = 0;
+    for (; i < s.size(); ++i) {
+        if (Sinal(s[i], '(')) {
+            ++nivel;
+        } else if (Sinal(s[i], ')')) {
+            if (nivel-- == 0) {
+                itens.append({inicio, i});
+                ++i;
+                return itens;
+            }
+        } else if (nivel == 0 && Sinal(s[i], ',')) {
+            itens.append({inicio, i});
+            inicio = i + 1;
+        } else if (nivel == 0 && !entreParenteses && (E(s[i], "WHERE") || E(s[i], "FROM") || Sinal(s[i], ';'))) {
+            break;
+        }
+    }
+    itens.append({inicio, i});
+    return itens;
+}
+
+} // namespace
+
+void ConfereLarguras(const Conexao& c, const QString& sql, const QVariantList& parametros) {
+    const QList<Simbolo> s = Simbolos(sql);
+    // Pairs of a column and the single parameter or literal that it receives.
+    QList<QPair<QString, int>> destinos; // column name, symbol index
+    QString tabela;
+    int i = 0;
+    auto pulaOu = [&] {
+        if (i + 1 < s.size() && E(s[i], "OR"))
+            i += 2;
+    };
+    if (s.size() > 3 && E(s[0], "INSERT")) {
+        i = 1;
+        pulaOu();
+        if (i >= s.size() || !E(s[i], "INTO"))
+            return;
+        tabela = s.value(++i).texto;
+        ++i;
+        QStringList colunas;
+        if (i < s.size() && Sinal(s[i], '(')) {
+            ++i;
+            for (const auto& [a, b] : Itens(s, i, true))
+                colunas << (b == a + 1 ? s[a].texto : QString());
+        }
+        if (colunas.isEmpty()) {
+            try {
+                for (const InfoCampo& f : c.camposDe(tabela))
+                    colunas << f.nome;
+            } catch (const Erro&) {
+                return; // the statement itself will say what is wrong
+            }
+        }
+        if (i >= s.size() || !E(s[i], "VALUES"))
+            return;
+        ++i;
+        while (i < s.size() && Sinal(s[i], '(')) {
+            ++i;
+            const QList<QPair<int, int>> valores = Itens(s, i, true);
+            for (int k = 0; k < valores.size() && k < colunas.size(); ++k)
+                if (valores[k].second == valores[k].first + 1)
+                    destinos.append({colunas[k], valores[k].first});
+            if (i < s.size() && Sinal(s[i], ','))
+                ++i;
+        }
+    } else if (s.size() > 3 && E(s[0], "UPDATE")) {
+        i = 1;
+        pulaOu();
+        tabela = s.value(i++).texto;
+        if (i >= s.size() || !E(s[i], "SET"))
+            return;
+        ++i;
+        for (const auto& [a, b] : Itens(s, i, false))
+            if (b == a + 3 && Sinal(s[a + 1], '='))
+                destinos.append({s[a].texto, a + 2});
+    } else {
+        return;
+    }
+    if (destinos.isEmpty())
+        return;
+    QList<InfoCampo> campos;
+    try {
+        campos = c.camposDe(tabela);
+    } catch (const Erro&) {
+        return;
+    }
+    for (const auto& [coluna, k] : destinos) {
+        QVariant valor;
+        if (s[k].tipo == Simbolo::Texto)
+            valor = s[k].texto;
+        else if (s[k].tipo == Simbolo::Parametro && s[k].parametro >= 1 && s[k].parametro <= parametros.size())
+            valor = parametros[s[k].parametro - 1];
+        else
+            continue;
+        for (const InfoCampo& f : campos)
+            if (f.nome.compare(coluna, Qt::CaseInsensitive) == 0)
+                ExigeLargura(f, valor);
+    }
+}
+
+} // namespace db

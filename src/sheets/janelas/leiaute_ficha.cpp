@@ -1,0 +1,90 @@
+#include "leiaute_ficha.h"
+
+#include "sheets/engine/motor.h"
+#include "sheets/grade/dimensiona_grid.h"
+#include "sheets/grade/entrada_grade.h"
+#include "shell/cabecalho_grade.h"
+#include "shell/grade.h"
+
+#include <QHeaderView>
+#include <QMdiSubWindow>
+#include <QTableView>
+
+QFont Fonte_Grade() {
+    QFont f;
+    f.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
+    f.setPointSizeF(8);
+    return f;
+}
+
+bool Maximiza_Na_Area(QWidget* janela) {
+    auto* moldura = qobject_cast<QMdiSubWindow*>(janela->parentWidget());
+    if (!moldura || moldura->isMaximized())
+        return false;
+    // New flags hide the frame; it shows again maximised (the window's showing runs
+    // again inside), and the focus goes back where that showing put it.
+    moldura->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint);
+    moldura->showMaximized();
+    return true;
+}
+
+QString Exemplo_Mascara(const QString& mascara) {
+    QString exemplo;
+    for (int i = 0; i < mascara.size(); ++i) {
+        const QChar c = mascara.at(i);
+        if (c == QLatin1Char('\\') && i + 1 < mascara.size())
+            exemplo += mascara.at(++i);
+        else if (c == QLatin1Char('#') || c == QLatin1Char('0') || c == QLatin1Char('@'))
+            exemplo += QLatin1Char('9');
+        else if (c == QLatin1Char(','))
+            exemplo += QLatin1Char('.'); // shown with the regional separators
+        else if (c == QLatin1Char('.'))
+            exemplo += mascara.startsWith(QLatin1Char('@')) ? QLatin1Char('.') : QLatin1Char(',');
+        else
+            exemplo += c;
+    }
+    return exemplo;
+}
+
+void Dimensiona_Colunas(GradeFicha& grade, int colunasPorPeriodo, int larguraDescricao) {
+    ModeloMatriz& m = grade.Matriz();
+    QTableView* valores = grade.Divisao(1);
+    const QFontMetrics fm(valores->font());
+    auto* cabecalho = static_cast<CabecalhoGrade*>(valores->horizontalHeader());
+    grade.SetColumnWidth(0, larguraDescricao);
+    grade.SetColumnWidth(1, qMax(Twips_Em_Pixels(300), fm.horizontalAdvance(QStringLiteral("==")) + 8));
+    std::array<int, 3> porSlot{0, 0, 0};
+    for (const LinhaFicha& l : Tab_Linhas)
+        for (int s = 0; s < 3; ++s)
+            if (!l.slot[size_t(s)].mascara.isEmpty() && l.slot[size_t(s)].mascara != QLatin1String("0"))
+                porSlot[size_t(s)] =
+                    qMax(porSlot[size_t(s)], fm.horizontalAdvance(Exemplo_Mascara(l.slot[size_t(s)].mascara)));
+    for (int c = 2; c < m.columnCount(); ++c) {
+        const int slot = qBound(1, Slot_Coluna_Layout(colunasPorPeriodo, c), 3);
+        grade.SetColumnWidth(c, qMax(porSlot[size_t(slot - 1)] + 10, cabecalho->LarguraMinima(c)));
+    }
+    // A period's title: its longest word fits over the period's columns.
+    for (int c = 2; c < m.columnCount(); ++c) {
+        const QString titulo = CabecalhoGrade::Texto(m.headerData(c, Qt::Horizontal, PapelTituloGrupo).toString());
+        const int grupo = m.headerData(c, Qt::Horizontal, PapelGrupo).toInt();
+        if (titulo.isEmpty() || grupo < 0 || (c + 1 < m.columnCount() &&
+                                              m.headerData(c + 1, Qt::Horizontal, PapelGrupo).toInt() == grupo))
+            continue;
+        int palavra = 0;
+        for (const QString& p : titulo.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            palavra = qMax(palavra, fm.horizontalAdvance(p) + 12);
+        int total = 0;
+        for (int d = c; d >= 2 && m.headerData(d, Qt::Horizontal, PapelGrupo).toInt() == grupo; --d)
+            total += valores->columnWidth(d);
+        if (palavra > total)
+            grade.SetColumnWidth(c, valores->columnWidth(c) + palavra - total);
+    }
+}
+
+int Altura_Conteudo(GradeFicha& grade, int barraHorizontal) {
+    QTableView* v = grade.Divisao(1);
+    int altura = grade.HeadHeight() + 2 * v->frameWidth() + barraHorizontal;
+    for (int l = 0; l < grade.Matriz().rowCount(); ++l)
+        altura += v->rowHeight(l);
+    return altura;
+}

@@ -1,0 +1,268 @@
+// The new-declaration window typed as a user types it, shown and active: the checks
+// of a date run as its fourth digit is typed, so the last field typed needs no other
+// click than Ok; the keys the window swallows; the help of the three declaration
+// dialogs.
+
+#include "declaracao_teste.h"
+
+#include "declaration/frmAbrir_Decla.h"
+#include "declaration/frmExcluir_Decla.h"
+#include "declaration/frmNova.h"
+#include "shell/controles.h"
+#include "shell/frmAjuda.h"
+#include "shell/inicio.h"
+#include "shell/principal.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include <functional>
+
+namespace {
+
+class NovaDigitada : public DeclaracaoTeste {
+  protected:
+    void SetUp() override {
+        DeclaracaoTeste::SetUp();
+        Abre();
+    }
+    // A new window, shown and active, over an empty record.
+    void Abre() {
+        janela.reset();
+        DadosNovaDeclaracao = RegNovaDeclaracao();
+        janela = std::make_unique<frmNova>();
+        janela->show();
+        QApplication::setActiveWindow(janela.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(janela.get()));
+    }
+    void TearDown() override {
+        janela.reset();
+        DeclaracaoTeste::TearDown();
+    }
+
+  public:
+    template <typename T = QWidget> T* W(const char* nome) {
+        T* w = janela->findChild<T*>(QLatin1String(nome));
+        EXPECT_NE(w, nullptr) << nome;
+        return w;
+    }
+    // Types into a field from its start, as the keys would, and stays in it.
+    void Digita(const char* campo, const QString& texto) {
+        auto* c = W<CampoMascara>(campo);
+        c->setFocus();
+        c->selectAll();
+        QTest::keyClicks(c, texto);
+    }
+    // Types and leaves the field with Tab.
+    void Preenche(const char* campo, const QString& texto) {
+        Digita(campo, texto);
+        QTest::keyClick(W(campo), Qt::Key_Tab);
+    }
+    void Escolhe(const char* combo, const QString& codigo) {
+        auto* c = W<QComboBox>(combo);
+        const int i = c->findData(codigo);
+        ASSERT_GE(i, 0) << combo << " " << codigo.toStdString();
+        c->setCurrentIndex(i);
+    }
+    void Clica(const char* nome) { W<QAbstractButton>(nome)->click(); }
+    // The choices of a real-profit declaration that lack nothing but what a case adds.
+    void LucroReal() {
+        Preenche("mskCNPJ", CNPJ_A);
+        Preenche("TDBMPerInicial", QStringLiteral("0101"));
+        Escolhe("cboFormaTributacao", QStringLiteral("1"));
+        Escolhe("cboQualificacao", QStringLiteral("1"));
+        Escolhe("cboApuracao", QStringLiteral("1"));
+        Clica("optPJSujeitaAliquota15_2");
+        Clica("optRTT2");
+        Clica("chkInformacoesEconomicas1");
+    }
+    QString Coluna(const char* coluna) {
+        return Banco_Dados.Valor(QStringLiteral("Select %1 from DECLARACAO").arg(QLatin1String(coluna))).toString();
+    }
+
+    std::unique_ptr<frmNova> janela;
+};
+
+// The field typed last is never left before Ok is clicked: its check and the
+// completeness check ran while it was typed, and one click creates the declaration.
+TEST_F(NovaDigitada, UltimoCampoDigitadoUmCliqueEmOk) {
+    const QString imune = QStringLiteral("Imune do IRPJ");
+    const QString recibo = Recibo_Valido(QStringLiteral("1234567890"));
+    struct Caso {
+        const char* caso;
+        std::function<void(NovaDigitada&)> prepara; // every choice but the last field
+        const char* campo;                          // typed last, without leaving it
+        QString texto;
+        const char* coluna; // of DECLARACAO, and what it holds afterwards
+        QString valor;
+        QStringList avisos; // every box shown, in order
+    };
+    const Caso casos[] = {
+        {"inclusao no Simples",
+         [](NovaDigitada& t) {
+             t.LucroReal();
+             t.Clica("chkInclusaoSimples");
+         },
+         "TDBMDataInclusaoSimples", QStringLiteral("0107"), "Da_Desenquadramento || Da_Periodo_Final",
+         QStringLiteral("010720083006"),
+         {Compoe_Mensagem(QStringLiteral("000150")), Compoe_Mensagem(QStringLiteral("000230"))}},
+        {"desenquadramento",
+         [](NovaDigitada& t) {
+             t.Preenche("mskCNPJ", CNPJ_A);
+             t.Preenche("TDBMPerInicial", QStringLiteral("0101"));
+             t.Escolhe("cboFormaTributacao", QStringLiteral("6"));
+             t.Escolhe("cboQualificacao", QStringLiteral("01"));
+             t.Escolhe("cboApuracao", QStringLiteral("3"));
+             t.Clica("chkInformacoesEconomicas1");
+             t.Clica("chkDesenquadramento");
+         },
+         "TDBMDataDesenquadramento", QStringLiteral("3006"), "Da_Desenquadramento || Da_Periodo_Final",
+         QStringLiteral("300620083006"),
+         {Compoe_Mensagem(QStringLiteral("000070"), imune, imune), Compoe_Mensagem(QStringLiteral("000095"))}},
+        {"data do evento",
+         [](NovaDigitada& t) {
+             t.Clica("optSituacaoDeclaracao1");
+             t.Escolhe("cboSitEsp", QStringLiteral("1"));
+             t.LucroReal();
+         },
+         "TDBMDataEvento", QStringLiteral("3006"), "Da_Evento || Da_Periodo_Final", QStringLiteral("300620093006"),
+         {Compoe_Mensagem(QStringLiteral("000150")), Compoe_Mensagem(QStringLiteral("000170"), AnoExercicioAtual)}},
+        {"recibo da retificada",
+         [](NovaDigitada& t) {
+             t.Clica("chkRetificadora");
+             t.LucroReal();
+         },
+         "TDBMNu_Retificada", recibo, "Nu_RecDecRetificada", recibo,
+         {Compoe_Mensagem(QStringLiteral("000053")), Compoe_Mensagem(QStringLiteral("000150"))}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.caso);
+        Abre();
+        Banco_Dados.Execute(QStringLiteral("Delete from DECLARACAO"));
+        tela.caixas.clear();
+        c.prepara(*this);
+        Digita(c.campo, c.texto);
+        auto* ok = W<QPushButton>("cmdOK");
+        EXPECT_TRUE(ok->isEnabled()) << "the completeness check ran while the field was typed";
+        DeclaracaoCriada = false;
+        QTest::mouseClick(ok, Qt::LeftButton); // the focus leaves the field for Ok
+        EXPECT_TRUE(DeclaracaoCriada) << "one click on Ok";
+        EXPECT_EQ(Coluna(c.coluna).toStdString(), c.valor.toStdString());
+        EXPECT_EQ(tela.Textos().join(QLatin1Char('\n')).toStdString(), c.avisos.join(QLatin1Char('\n')).toStdString());
+    }
+}
+
+// A wrong date is refused as its fourth digit is typed: the message shows, the field
+// gets back its last accepted text and keeps the focus.
+TEST_F(NovaDigitada, DataErradaRecusadaAoDigitar) {
+    LucroReal();
+    Clica("chkInclusaoSimples");
+    Digita("TDBMDataInclusaoSimples", QStringLiteral("3102"));
+    ASSERT_EQ(tela.Textos().size(), 2);
+    EXPECT_EQ(tela.Textos().last(), Compoe_Mensagem(QStringLiteral("000210")));
+    auto* campo = W<CampoMascara>("TDBMDataInclusaoSimples");
+    EXPECT_EQ(campo->Value(), QString());
+    EXPECT_TRUE(campo->hasFocus());
+    EXPECT_FALSE(W<QPushButton>("cmdOK")->isEnabled());
+
+    Digita("TDBMPerInicial", QStringLiteral("3013"));
+    EXPECT_EQ(tela.Textos().last(), Compoe_Mensagem(QStringLiteral("000030")));
+    EXPECT_EQ(W<CampoMascara>("TDBMPerInicial")->Value(), QStringLiteral("0101"));
+}
+
+// A period start other than 01/01 is accepted with notice "000050", and the focus goes
+// back to the field.
+TEST_F(NovaDigitada, Aviso50DevolveOFoco) {
+    Preenche("mskCNPJ", CNPJ_A);
+    Preenche("TDBMPerInicial", QStringLiteral("0201"));
+    EXPECT_EQ(tela.Textos(), QStringList{Compoe_Mensagem(QStringLiteral("000050"))});
+    EXPECT_EQ(DadosNovaDeclaracao.Da_Periodo_Inicial.texto(), QStringLiteral("0201"));
+    EXPECT_TRUE(W("picDados")->isVisible());
+    EXPECT_TRUE(W("TDBMPerInicial")->hasFocus());
+}
+
+// F4 opens no combo's list, and Shift+Insert pastes into no field of the window.
+TEST_F(NovaDigitada, F4EShiftInsertEngolidos) {
+    Preenche("mskCNPJ", CNPJ_A);
+    Preenche("TDBMPerInicial", QStringLiteral("0101"));
+    Escolhe("cboFormaTributacao", QStringLiteral("1"));
+    for (const char* nome : {"cboFormaTributacao", "cboQualificacao", "cboApuracao"}) {
+        SCOPED_TRACE(nome);
+        auto* combo = W<QComboBox>(nome);
+        combo->setFocus();
+        QTest::keyClick(combo, Qt::Key_F4);
+        EXPECT_FALSE(combo->view()->isVisible());
+        combo->hidePopup();
+    }
+    QApplication::clipboard()->setText(QStringLiteral("3112"));
+    for (const char* nome : {"TDBMPerInicial", "mskCNPJ"}) {
+        SCOPED_TRACE(nome);
+        auto* campo = W<CampoMascara>(nome);
+        const QString antes = campo->Value();
+        campo->setFocus();
+        campo->selectAll();
+        QTest::keyClick(campo, Qt::Key_Insert, Qt::ShiftModifier);
+        EXPECT_EQ(campo->Value(), antes);
+    }
+}
+
+// The mouse over the qualification combo shows the text it holds, which a narrow combo
+// cuts, as its tool tip.
+TEST_F(NovaDigitada, DicaDaQualificacao) {
+    Preenche("mskCNPJ", CNPJ_A);
+    Preenche("TDBMPerInicial", QStringLiteral("0101"));
+    Escolhe("cboFormaTributacao", QStringLiteral("1"));
+    auto* combo = W<QComboBox>("cboQualificacao");
+    for (const QString& codigo : {QStringLiteral("1"), QStringLiteral("2")}) {
+        Escolhe("cboQualificacao", codigo);
+        ASSERT_FALSE(combo->currentText().isEmpty());
+        QTest::mouseMove(W("cboFormaTributacao"));
+        QTest::mouseMove(combo);
+        EXPECT_EQ(combo->toolTip().toStdString(), combo->currentText().toStdString());
+    }
+}
+
+// "Ajuda" of each declaration dialog opens the help at the dialog's own topic.
+TEST_F(DeclaracaoTeste, AjudaDosDialogos) {
+    Arquivo_Ajuda = QStringLiteral(VORN_ARQUIVO_AJUDA);
+    struct Caso {
+        std::function<QDialog*()> cria;
+        const char* topico;
+    };
+    const Caso casos[] = {
+        {[] { return new frmNova; }, "/topicos/abertura-nova.htm"},
+        {[] { return new frmAbrir_Decla; }, "/topicos/abrir-declaracao.htm"},
+        {[] { return new frmExcluir_Decla; }, "/topicos/excluir-declaracao.htm"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.topico);
+        std::unique_ptr<QDialog> dialogo(c.cria());
+        dialogo->show();
+        auto* ajuda = dialogo->findChild<QPushButton*>(QStringLiteral("cmdAjuda"));
+        ASSERT_NE(ajuda, nullptr);
+        ajuda->click();
+        frmAjuda* janela = frmAjuda::Instancia();
+        EXPECT_TRUE(janela->isVisible());
+        EXPECT_EQ(janela->Topico(), QLatin1String(c.topico));
+        EXPECT_FALSE(janela->Navegador()->toPlainText().isEmpty());
+        // The dialog stays as it was.
+        EXPECT_TRUE(dialogo->isVisible());
+        janela->close();
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

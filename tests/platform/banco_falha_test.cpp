@@ -1,0 +1,187 @@
+// The database under failure: a failed step whose transaction is gone leaves the layer
+// at level 0 and says so with its own error; disk and lock failures are told in the
+// catalogue's words; a text wider than its column is refused by a statement too.
+
+#include "platform/db/banco.h"
+#include "support/banco_teste.h"
+#include "support/vfs_falha.h"
+
+#include <gtest/gtest.h>
+
+using namespace db;
+using teste::VfsFalha;
+
+namespace {
+
+class BancoFalhaTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        {
+            Banco b = Banco::Cria(arquivo);
+            b.Execute("CREATE TABLE CB_MENSAGENS (CO_MENSAGEM TEXT(6) PRIMARY KEY, IN_MENSAGEM SMALLINT, "
+                      "No_Mensagem TEXT(250))");
+            b.Execute("INSERT INTO CB_MENSAGENS VALUES ('009010', 2, 'Disco cheio.##Libere espaço.'), "
+                      "('009020', 2, 'Erro no disco.'), ('009030', 2, 'Banco em uso.')");
+            b.Execute("CREATE TABLE A (Nu INTEGER, No_Texto TEXT(3))");
+            b.Execute("CREATE TABLE B (Nu INTEGER, No_Texto TEXT(3))");
+        }
+        banco = Banco::Abrir(arquivo); // through the failing file system
+    }
+    void TearDown() override { banco.Close(); }
+    qint64 conta(const char* tabela) {
+        return banco.Valor(QString("SELECT count(*) FROM %1").arg(tabela)).toLongLong();
+    }
+
+    teste::PastaTemporaria pasta;
+    const QString arquivo = pasta.arquivo("t.db");
+    VfsFalha vfs;
+    Banco banco;
+};
+
+// A write of a page first touched inside the inner level fails: SQLite rolls the whole
+// transaction back after an I/O error, and only the statement after a full disk; either
+// way the layer ends the transaction, goes back to level 0 and says so.
+TEST_F(BancoFalhaTest, FalhaNoDiscoDesfazATransacaoInteiraENivelVoltaAZero) {
+    struct Caso {
+        int codigo;
+        int numero;
+        const char* texto;
+    };
+    const Caso casos[] = {
+        {SQLITE_IOERR_WRITE, ErroDisco, "Erro no disco."},
+        {SQLITE_FULL, ErroDiscoCheio, "Disco cheio.\nLibere espaço."},
+    };
+    for (const Caso& c : casos) {
+        banco.BeginTrans();
+        banco.Execute("INSERT INTO A VALUES (1, 'a')");
+        banco.BeginTrans();
+        vfs.Arma(VfsFalha::Escrita, 1, c.codigo);
+        try {
+            // Enough rows to touch pages the transaction has not written yet.
+            banco.Execute("INSERT INTO B WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                          "WHERE i < 2000) SELECT i, 'b' FROM n");
+            ADD_FAILURE() << c.texto;
+        } catch (const TransacaoDesfeita& e) {
+            EXPECT_EQ(e.Number(), c.numero);
+            EXPECT_EQ(e.Description(), QString::fromUtf8(c.texto));
+        }
+        vfs.Desarma();
+        EXPECT_TRUE(vfs.Falhou());
+        EXPECT_EQ(banco.NivelTransacao(), 0);
+        EXPECT_EQ(conta("A"), 0) << "the outer level's row went with the transaction";
+        // The next transaction is a real one, which a rollback undoes.
+        banco.BeginTrans();
+        banco.Execute("INSERT INTO A VALUES (2, 'c')");
+        banco.Rollback();
+        EXPECT_EQ(conta("A"), 0);
+        EXPECT_EQ(banco.NivelTransacao(), 0);
+    }
+}
+
+// A commit that fails on the disk, once or for good: nothing of it stays, on this
+// connection nor on a new one.
+TEST_F(BancoFalhaTest, ConfirmacaoQueFalhaNaoGravaNada) {
+    for (VfsFalha::Operacao op : {VfsFalha::Escrita, VfsFalha::Sincronia})
+        for (bool seguintes : {false, true}) {
+            banco.BeginTrans();
+            banco.Execute("INSERT INTO A VALUES (1, 'a')");
+            vfs.Arma(op, 1, op == VfsFalha::Escrita ? SQLITE_IOERR_WRITE : SQLITE_IOERR_FSYNC, seguintes);
+            EXPECT_THROW(banco.CommitTrans(), TransacaoDesfeita);
+            vfs.Desarma();
+            EXPECT_EQ(banco.NivelTransacao(), 0);
+            banco.Close();
+            banco = Banco::Abrir(arquivo);
+            EXPECT_EQ(conta("A"), 0) << op << seguintes;
+        }
+}
+
+TEST_F(BancoFalhaTest, BancoOcupadoNaConfirmacao) {
+    Banco leitor = Banco::Abrir(arquivo);
+    leitor.Execute("BEGIN");
+    leitor.Valor("SELECT count(*) FROM A"); // holds its read lock until it ends
+    banco.Execute("PRAGMA busy_timeout = 0");
+    banco.BeginTrans();
+    banco.Execute("INSERT INTO A VALUES (1, 'a')");
+    try {
+        banco.CommitTrans();
+        ADD_FAILURE();
+    } catch (const TransacaoDesfeita& e) {
+        EXPECT_EQ(e.Number(), ErroOcupado);
+        EXPECT_EQ(e.Description(), "Banco em uso.");
+    }
+    EXPECT_EQ(banco.NivelTransacao(), 0);
+    leitor.Execute("COMMIT");
+    EXPECT_EQ(conta("A"), 0);
+    // Busy before anything began: a plain error, the same words.
+    leitor.Execute("BEGIN IMMEDIATE");
+    try {
+        banco.BeginTrans();
+        ADD_FAILURE();
+    } catch (const TransacaoDesfeita&) {
+        ADD_FAILURE() << "no transaction was open";
+    } catch (const Erro& e) {
+        EXPECT_EQ(e.Number(), ErroOcupado);
+        EXPECT_EQ(e.Description(), "Banco em uso.");
+    }
+    leitor.Execute("ROLLBACK");
+    EXPECT_EQ(banco.NivelTransacao(), 0);
+}
+
+// Guards inside a discarded transaction: until the outermost ends nothing begins and
+// nothing is written, and its commit says the work is gone.
+TEST_F(BancoFalhaTest, GuardasDeUmaTransacaoDesfeita) {
+    {
+        Transacao externa(banco);
+        banco.Execute("INSERT INTO A VALUES (1, 'a')");
+        {
+            Transacao interna(banco);
+            vfs.Arma(VfsFalha::Escrita, 1, SQLITE_IOERR_WRITE);
+            EXPECT_THROW(banco.Execute("INSERT INTO B WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 "
+                                       "FROM n WHERE i < 2000) SELECT i, 'b' FROM n"),
+                         TransacaoDesfeita);
+            vfs.Desarma();
+            EXPECT_TRUE(interna.Desfeita());
+        }
+        EXPECT_TRUE(externa.Desfeita());
+        EXPECT_THROW(Transacao outra(banco), TransacaoDesfeita);
+        EXPECT_THROW(banco.Execute("INSERT INTO A VALUES (2, 'b')"), TransacaoDesfeita);
+        EXPECT_EQ(conta("A"), 0); // reading goes on
+        EXPECT_THROW(externa.Commit(), TransacaoDesfeita);
+    }
+    EXPECT_EQ(conta("A"), 0);
+    Transacao nova(banco);
+    banco.Execute("INSERT INTO A VALUES (3, 'c')");
+    nova.Commit();
+    EXPECT_EQ(conta("A"), 1);
+}
+
+TEST_F(BancoFalhaTest, ComandoRecusaTextoMaisLargoQueAColuna) {
+    struct Caso {
+        const char* sql;
+        QVariantList parametros;
+        bool recusa;
+    };
+    const Caso casos[] = {
+        {"INSERT INTO A (Nu, No_Texto) VALUES (?, ?)", {1, "abcd"}, true},
+        {"Insert Into A (No_Texto, Nu) Values (?, ?)", {"abc", 1}, false},
+        {"INSERT INTO A VALUES (?, ?)", {1, "abcd"}, true},
+        {"INSERT INTO A VALUES (1, 'abcd')", {}, true},
+        {"INSERT INTO A (Nu, No_Texto) VALUES (1, ?), (2, ?)", {"ab", "abcd"}, true},
+        {"UpDate A Set No_Texto = ? Where No_Texto = ?", {"abcd", "x"}, true},
+        {"UPDATE A SET Nu = ?, No_Texto = ?2 WHERE No_Texto = ?", {1, "abcd", "x"}, true},
+        {"UPDATE A SET No_Texto = ? WHERE No_Texto = ?", {"abc", "muito mais largo"}, false},
+        {"INSERT INTO A (Nu, No_Texto) VALUES (?, ?)", {1, 12345}, true},
+    };
+    for (const Caso& c : casos) {
+        try {
+            banco.Execute(c.sql, c.parametros);
+            EXPECT_FALSE(c.recusa) << c.sql;
+        } catch (const Erro& e) {
+            EXPECT_TRUE(c.recusa) << c.sql << ": " << e.Description().toStdString();
+            EXPECT_EQ(e.Number(), ErroCampoPequeno) << c.sql;
+        }
+    }
+    EXPECT_EQ(banco.Valor("SELECT count(*) FROM A WHERE length(No_Texto) > 3").toInt(), 0);
+}
+
+} // namespace

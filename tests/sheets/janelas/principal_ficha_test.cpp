@@ -1,0 +1,240 @@
+// A generic sheet window inside the main window, offscreen: a menu command commits
+// and saves what was typed wherever in the grid the focus stands, a window set up
+// again after a background set-up of another sheet saves into its own table, "Sair"
+// saves an edited sheet, and the main window and its sheet window go away cleanly.
+
+#include "sheets/engine/motor_teste.h"
+
+#include "data/banco_dados.h"
+#include "sheets/janelas/adaptador_grade.h"
+#include "sheets/janelas/frmGenerico.h"
+#include "sheets/janelas/registro_fichas.h"
+#include "shell/MDIVorn.h"
+#include "shell/arvores.h"
+#include "shell/grade.h"
+#include "shell/mensagens.h"
+#include "shell/navegacao.h"
+#include "shell/registro_janelas.h"
+#include "shell/registros.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+QStringList Chaves() { return {"In_Declaracao", "In_Ficha", "In_Trimestre", "In_Coluna"}; }
+
+// A modal window of a command: runs a step when it shows, then closes.
+class Passo : public QDialog {
+public:
+    Passo(QWidget* pai, std::function<void()> passo) : QDialog(pai), passo_(std::move(passo)) {}
+
+protected:
+    void showEvent(QShowEvent* e) override {
+        QDialog::showEvent(e);
+        if (passo_)
+            passo_();
+        QTimer::singleShot(0, this, &QDialog::accept);
+    }
+
+private:
+    std::function<void()> passo_;
+};
+
+class PrincipalComFicha : public MotorTeste {
+protected:
+    void SetUp() override {
+        MotorTeste::SetUp();
+        AnoCalendarioAtual = QStringLiteral("2008");
+        Define({{"04A", "PJ_T04", Chaves(), {{1, {"E", "E"}}, {2, {"E", "E"}}, {3, {"C 01-02", "C 01-02"}}}},
+                {"13", "PJ_T13", Chaves(), {{1, {"E"}}, {2, {"C 01+01"}}}}});
+        Abre(PerfilTeste{});
+        Modo_Edicao = QStringLiteral("Edicao");
+        Registro() = RegistroJanelas();
+        Registra_Janelas_Fichas();
+        principal = std::make_unique<MDIVorn>();
+        principal->resize(1100, 700);
+    }
+    void TearDown() override {
+        Modo_Edicao = QStringLiteral("Menu");
+        principal.reset();
+        Registro() = RegistroJanelas();
+        Ficha_Corrente.clear();
+        MotorTeste::TearDown();
+    }
+
+    // Shows the main window with sheet 04A as its child, the cursor in the grid.
+    frmGenerico* AbreFicha() {
+        Ficha_Corrente = QStringLiteral("04A");
+        auto* ficha = new frmGenerico(2);
+        principal->Mostra_Filha(ficha);
+        principal->show();
+        principal->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(principal.get()));
+        QApplication::processEvents();
+        return ficha;
+    }
+    int Linha(int item) const { return Ind_Linhas[item]; }
+    // Types into the cell of a line in grid column 2, leaving the cell in edit.
+    void Digita(frmGenerico* ficha, int item, const char* teclas) {
+        // The main window is the active one again once a command's window has gone.
+        principal->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(principal.get()));
+        ficha->Grade().SetCurrentCell(Linha(item), 2);
+        ficha->Grade().Divisao(1)->setFocus();
+        for (const char* c = teclas; *c; ++c)
+            QTest::keyClick(QApplication::focusWidget(), *c);
+    }
+    // The stored value of a line of 04A in its first value column.
+    double Guardado04A(int item) { return Le(QStringLiteral("04A"), 4, 1, item).toDouble(); }
+    // Rows of the table that carry the sheet code.
+    int Registros(const char* tabela, const char* ficha) {
+        return Banco_Dados
+            .Valor(QStringLiteral("Select count(*) from %1 Where In_Ficha = ?").arg(QLatin1String(tabela)),
+                   {QLatin1String(ficha)})
+            .toInt();
+    }
+
+    std::unique_ptr<MDIVorn> principal;
+};
+
+TEST_F(PrincipalComFicha, ComandoGravaODigitadoOndeQuerQueEstejaOFocoDaGrade) {
+    // The verification and the print of the current sheet read the sheet from the
+    // database while their window is up.
+    struct Caso {
+        const char* comando;
+        const char* janela;
+        bool emEdicao; // the cell still in edit, or left with Enter before the command
+    };
+    const Caso casos[] = {
+        {"mnuVerif_Pend", "frmEscala", true},
+        {"mnuImpr_FichaCorrente", "frmMsgImpressao", true},
+        {"mnuVerif_Pend", "frmEscala", false},
+    };
+    Poe(QStringLiteral("04A"), 4, 1, 1, 100);
+    int valor = 100;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.comando);
+        double lido = -1;
+        Registra_Janela(QLatin1String(c.janela), [&](QWidget* pai) -> QDialog* {
+            return new Passo(pai, [&] { lido = Guardado04A(1); });
+        });
+        frmGenerico* ficha = Janela_Ficha_Aberta() ? Janela_Ficha_Aberta() : AbreFicha();
+        Digita(ficha, 1, QByteArray::number(++valor).constData());
+        if (!c.emEdicao)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        // The focus stands on a view inside the grid, not on the grid itself.
+        QWidget* foco = QApplication::focusWidget();
+        ASSERT_NE(foco, nullptr);
+        ASSERT_NE(foco, &ficha->Grade());
+        ASSERT_TRUE(ficha->Grade().isAncestorOf(foco));
+        principal->Item(QLatin1String(c.comando))->trigger();
+        EXPECT_DOUBLE_EQ(lido, valor);
+        // The window shows the sheet set up again from what was stored.
+        EXPECT_EQ(Matriz_Ficha(Linha(1), 2).trimmed(), QString::number(valor) + QStringLiteral(",00"));
+        EXPECT_EQ(principal->Janela_Filha(), ficha);
+    }
+    EXPECT_TRUE(tela.textos.isEmpty()) << tela.textos.join('|').toStdString();
+}
+
+TEST_F(PrincipalComFicha, RestauraDepoisDeMontagemEmSegundoPlanoGravaNaPropriaTabela) {
+    Poe(QStringLiteral("04A"), 4, 1, 1, 100);
+    Poe(QStringLiteral("13"), 4, 1, 1, 7);
+    frmGenerico* ficha = AbreFicha();
+    ASSERT_EQ(ficha->Grade().Matriz().Valor(Linha(1), 2).trimmed(), QStringLiteral("100,00"));
+    // A background set-up of another sheet (the verification and the declaration
+    // printer do this while the window stays open).
+    ASSERT_TRUE(Calcula_Ficha(QStringLiteral("13"), 1));
+    ASSERT_EQ(Dados_Ficha.No_Tabela, QStringLiteral("PJ_T13"));
+    Registro().Restaura_Grid();
+    // What is typed afterwards goes with the sheet's own values into its own table.
+    Digita(ficha, 2, "30");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    principal->Descarrega_Janelas();
+    EXPECT_DOUBLE_EQ(Guardado04A(1), 100);
+    EXPECT_DOUBLE_EQ(Guardado04A(2), 30);
+    EXPECT_DOUBLE_EQ(Guardado04A(3), 70);
+    EXPECT_EQ(Registros("PJ_T13", "04A"), 0);
+    EXPECT_DOUBLE_EQ(Le(QStringLiteral("13"), 4, 1, 1).toDouble(), 7);
+    EXPECT_DOUBLE_EQ(Le(QStringLiteral("13"), 4, 1, 2).toDouble(), 14);
+}
+
+TEST_F(PrincipalComFicha, SairGravaAFichaEditada) {
+    struct Caso {
+        const char* como;
+        std::function<void(MDIVorn&)> sai;
+    };
+    const Caso casos[] = {
+        {"menu", [](MDIVorn& p) { p.Item(QStringLiteral("mnuSair"))->trigger(); }},
+        {"barra", [](MDIVorn& p) { p.Botao(14)->trigger(); }},
+        {"atalho", [](MDIVorn&) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier); }},
+    };
+    int valor = 500;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.como);
+        principal = std::make_unique<MDIVorn>();
+        principal->resize(1100, 700);
+        frmGenerico* ficha = AbreFicha();
+        Digita(ficha, 2, QByteArray::number(++valor).constData());
+        c.sai(*principal);
+        QApplication::processEvents();
+        EXPECT_FALSE(principal->isVisible());
+        EXPECT_TRUE(principal->Janelas_Filhas().isEmpty());
+        EXPECT_DOUBLE_EQ(Guardado04A(2), valor);
+    }
+}
+
+TEST_F(PrincipalComFicha, PrincipalDestruidaComArvoresEFichaAbertas) {
+    // Under the address sanitizer: nothing of the main window, its folder panel or its
+    // sheet window is used after it is freed, whichever control holds the focus.
+    for (int foco = 0; foco < 3; ++foco) {
+        SCOPED_TRACE(foco);
+        principal = std::make_unique<MDIVorn>();
+        principal->resize(1100, 700);
+        Instala_Arvores(principal.get());
+        principal->picTreeView()->setEnabled(true);
+        principal->picTreeView()->show();
+        principal->trvForms(0)->show();
+        principal->trvForms(0)->addTopLevelItem(new QTreeWidgetItem(QStringList{QStringLiteral("Ficha")}));
+        QPointer<frmGenerico> ficha = AbreFicha();
+        Digita(ficha, 1, "9");
+        if (foco == 1)
+            principal->trvForms(0)->setFocus();
+        else if (foco == 2)
+            principal->cmdForms(1)->setFocus();
+        QApplication::processEvents();
+        Modo_Edicao = QStringLiteral("Menu");
+        principal.reset();
+        EXPECT_TRUE(ficha.isNull());
+        EXPECT_FALSE(Registro().Limpa_Arvores);
+    }
+}
+
+TEST_F(PrincipalComFicha, FichaApagadaComOFocoNaGradeNaoGravaNemUsaOQueFoiLiberado) {
+    // A window deleted outright (not closed first): the focus leaving its grid as the
+    // grid goes must not reach a save of the half-destroyed window.
+    Poe(QStringLiteral("04A"), 4, 1, 1, 40);
+    // The folder buttons of the main window can take the focus the grid gives up.
+    principal->picTreeView()->setEnabled(true);
+    principal->picTreeView()->show();
+    frmGenerico* ficha = AbreFicha();
+    Digita(ficha, 1, "77");
+    delete ficha;
+    QApplication::processEvents();
+    EXPECT_EQ(Janela_Ficha_Aberta(), nullptr);
+    EXPECT_DOUBLE_EQ(Guardado04A(1), 40);
+    EXPECT_TRUE(tela.textos.isEmpty()) << tela.textos.join('|').toStdString();
+}
+
+} // namespace

@@ -1,0 +1,145 @@
+#include "vfs_falha.h"
+
+#include <stdexcept>
+
+namespace teste {
+
+namespace {
+
+struct Arquivo {
+    sqlite3_file base;
+    VfsFalha* dono;
+    sqlite3_file* real;
+};
+
+Arquivo* A(sqlite3_file* f) { return reinterpret_cast<Arquivo*>(f); }
+sqlite3_file* R(sqlite3_file* f) { return A(f)->real; }
+
+int Fecha(sqlite3_file* f) { return R(f)->pMethods->xClose(R(f)); }
+int Le(sqlite3_file* f, void* p, int n, sqlite3_int64 pos) { return R(f)->pMethods->xRead(R(f), p, n, pos); }
+int Escreve(sqlite3_file* f, const void* p, int n, sqlite3_int64 pos) {
+    if (int rc = A(f)->dono->Antes(VfsFalha::Escrita))
+        return rc;
+    return R(f)->pMethods->xWrite(R(f), p, n, pos);
+}
+int Trunca(sqlite3_file* f, sqlite3_int64 tamanho) {
+    if (int rc = A(f)->dono->Antes(VfsFalha::Truncagem))
+        return rc;
+    return R(f)->pMethods->xTruncate(R(f), tamanho);
+}
+int Sincroniza(sqlite3_file* f, int flags) {
+    if (int rc = A(f)->dono->Antes(VfsFalha::Sincronia))
+        return rc;
+    return R(f)->pMethods->xSync(R(f), flags);
+}
+int Tamanho(sqlite3_file* f, sqlite3_int64* t) { return R(f)->pMethods->xFileSize(R(f), t); }
+int Tranca(sqlite3_file* f, int n) { return R(f)->pMethods->xLock(R(f), n); }
+int Destranca(sqlite3_file* f, int n) { return R(f)->pMethods->xUnlock(R(f), n); }
+int Reservado(sqlite3_file* f, int* r) { return R(f)->pMethods->xCheckReservedLock(R(f), r); }
+int Controle(sqlite3_file* f, int op, void* arg) { return R(f)->pMethods->xFileControl(R(f), op, arg); }
+int Setor(sqlite3_file* f) { return R(f)->pMethods->xSectorSize(R(f)); }
+int Caracteristicas(sqlite3_file* f) { return R(f)->pMethods->xDeviceCharacteristics(R(f)); }
+int ShmMapa(sqlite3_file* f, int i, int n, int b, void volatile** p) {
+    return R(f)->pMethods->xShmMap(R(f), i, n, b, p);
+}
+int ShmTranca(sqlite3_file* f, int d, int n, int flags) { return R(f)->pMethods->xShmLock(R(f), d, n, flags); }
+void ShmBarreira(sqlite3_file* f) { R(f)->pMethods->xShmBarrier(R(f)); }
+int ShmSolta(sqlite3_file* f, int apaga) { return R(f)->pMethods->xShmUnmap(R(f), apaga); }
+int Busca(sqlite3_file* f, sqlite3_int64 pos, int n, void** p) {
+    if (R(f)->pMethods->iVersion < 3) {
+        *p = nullptr;
+        return SQLITE_OK;
+    }
+    return R(f)->pMethods->xFetch(R(f), pos, n, p);
+}
+int Devolve(sqlite3_file* f, sqlite3_int64 pos, void* p) {
+    if (R(f)->pMethods->iVersion < 3)
+        return SQLITE_OK;
+    return R(f)->pMethods->xUnfetch(R(f), pos, p);
+}
+
+const sqlite3_io_methods Metodos = {
+    3,        Fecha,   Le,       Escreve,     Trunca,    Sincroniza,     Tamanho,
+    Tranca,   Destranca, Reservado, Controle, Setor,     Caracteristicas, ShmMapa,
+    ShmTranca, ShmBarreira, ShmSolta, Busca,  Devolve,
+};
+
+VfsFalha* Dono(sqlite3_vfs* v) { return static_cast<VfsFalha*>(v->pAppData); }
+sqlite3_vfs* Base() { return sqlite3_vfs_find("unix"); }
+
+int Abre(sqlite3_vfs* v, const char* nome, sqlite3_file* f, int flags, int* saida) {
+    Arquivo* a = A(f);
+    a->base.pMethods = nullptr;
+    a->dono = Dono(v);
+    a->real = reinterpret_cast<sqlite3_file*>(a + 1);
+    int rc = Base()->xOpen(Base(), nome, a->real, flags, saida);
+    if (rc == SQLITE_OK)
+        a->base.pMethods = a->real->pMethods ? &Metodos : nullptr;
+    return rc;
+}
+int Apaga(sqlite3_vfs*, const char* nome, int sync) { return Base()->xDelete(Base(), nome, sync); }
+int Acessa(sqlite3_vfs*, const char* nome, int flags, int* r) { return Base()->xAccess(Base(), nome, flags, r); }
+int NomeCompleto(sqlite3_vfs*, const char* nome, int n, char* saida) {
+    return Base()->xFullPathname(Base(), nome, n, saida);
+}
+void* AbreBiblioteca(sqlite3_vfs*, const char* nome) { return Base()->xDlOpen(Base(), nome); }
+void ErroBiblioteca(sqlite3_vfs*, int n, char* saida) { Base()->xDlError(Base(), n, saida); }
+void (*SimboloBiblioteca(sqlite3_vfs*, void* h, const char* s))(void) { return Base()->xDlSym(Base(), h, s); }
+void FechaBiblioteca(sqlite3_vfs*, void* h) { Base()->xDlClose(Base(), h); }
+int Aleatorio(sqlite3_vfs*, int n, char* saida) { return Base()->xRandomness(Base(), n, saida); }
+int Dorme(sqlite3_vfs*, int micro) { return Base()->xSleep(Base(), micro); }
+int Agora(sqlite3_vfs*, double* t) { return Base()->xCurrentTime(Base(), t); }
+int UltimoErro(sqlite3_vfs*, int n, char* saida) { return Base()->xGetLastError(Base(), n, saida); }
+int AgoraInteiro(sqlite3_vfs*, sqlite3_int64* t) { return Base()->xCurrentTimeInt64(Base(), t); }
+
+} // namespace
+
+VfsFalha::VfsFalha() {
+    base_ = Base();
+    if (!base_)
+        throw std::runtime_error("no unix VFS");
+    vfs_.iVersion = 2;
+    vfs_.szOsFile = int(sizeof(Arquivo)) + base_->szOsFile;
+    vfs_.mxPathname = base_->mxPathname;
+    vfs_.zName = "vorn-falha";
+    vfs_.pAppData = this;
+    vfs_.xOpen = Abre;
+    vfs_.xDelete = Apaga;
+    vfs_.xAccess = Acessa;
+    vfs_.xFullPathname = NomeCompleto;
+    vfs_.xDlOpen = AbreBiblioteca;
+    vfs_.xDlError = ErroBiblioteca;
+    vfs_.xDlSym = SimboloBiblioteca;
+    vfs_.xDlClose = FechaBiblioteca;
+    vfs_.xRandomness = Aleatorio;
+    vfs_.xSleep = Dorme;
+    vfs_.xCurrentTime = Agora;
+    vfs_.xGetLastError = UltimoErro;
+    vfs_.xCurrentTimeInt64 = AgoraInteiro;
+    if (sqlite3_vfs_register(&vfs_, 1) != SQLITE_OK)
+        throw std::runtime_error("cannot register the failing VFS");
+}
+
+VfsFalha::~VfsFalha() { sqlite3_vfs_unregister(&vfs_); }
+
+void VfsFalha::Arma(Operacao operacao, int k, int codigo, bool seguintes) {
+    for (int& c : contagem_)
+        c = 0;
+    armada_ = operacao;
+    k_ = k;
+    codigo_ = codigo;
+    seguintes_ = seguintes;
+    falhou_ = false;
+}
+
+void VfsFalha::Desarma() { k_ = 0; }
+
+int VfsFalha::Antes(Operacao operacao) {
+    const int n = ++contagem_[operacao];
+    if (k_ == 0 || operacao != armada_ || n < k_ || (n > k_ && !seguintes_))
+        return SQLITE_OK;
+    falhou_ = true;
+    return codigo_;
+}
+
+} // namespace teste

@@ -1,0 +1,45 @@
+#pragma once
+// Test support: a file system for SQLite that fails on purpose. It wraps the default
+// one and, once armed, makes the k-th write, sync or truncate (counted over every file
+// SQLite opens: database, journals, temporary files) fail with the given code; the
+// failure happens once, or on that operation and every later one of its kind (a disk
+// that stays full). While it lives it is the default, so that a database opened in
+// the meantime goes through it; close those databases before it ends.
+
+#include <sqlite3.h>
+
+namespace teste {
+
+class VfsFalha {
+public:
+    enum Operacao { Escrita, Sincronia, Truncagem, QtdOperacoes };
+
+    VfsFalha();
+    ~VfsFalha();
+    VfsFalha(const VfsFalha&) = delete;
+    VfsFalha& operator=(const VfsFalha&) = delete;
+
+    // Counts from zero again; the k-th operation of the kind from now fails (k >= 1).
+    void Arma(Operacao operacao, int k, int codigo, bool seguintes = false);
+    // No more failures; the counts go on.
+    void Desarma();
+    // Operations of the kind since the last arming (or since it was made).
+    int Contagem(Operacao operacao) const { return contagem_[operacao]; }
+    // Whether an operation failed since the last arming.
+    bool Falhou() const { return falhou_; }
+
+    // Called by the wrapped files.
+    int Antes(Operacao operacao);
+
+private:
+    sqlite3_vfs vfs_{};
+    sqlite3_vfs* base_ = nullptr;
+    int contagem_[QtdOperacoes] = {};
+    Operacao armada_ = Escrita;
+    int k_ = 0; // 0: not armed
+    int codigo_ = SQLITE_IOERR;
+    bool seguintes_ = false;
+    bool falhou_ = false;
+};
+
+} // namespace teste
