@@ -111,12 +111,20 @@ int frmOpcoesFicha::Adiciona_Grupo(QWidget* painel, const QString& nome, QString
     g.rotulo->setPalette(cores);
     leiaute->addWidget(g.rotulo, 1);
     g.botoes = new QButtonGroup(g.quadro);
+    // Three answers or more stand one under the other beside the question, so that the
+    // row fits a narrow window.
+    QBoxLayout* respostas = leiaute;
+    if (botoes.size() > 2) {
+        respostas = new QVBoxLayout;
+        respostas->setSpacing(0);
+        leiaute->addLayout(respostas);
+    }
     for (const auto& [indice, titulo] : botoes) {
         auto* b = new QRadioButton(titulo, g.quadro);
         b->setObjectName(nome + QLatin1Char('_') + QString::number(indice));
         b->installEventFilter(this);
         g.botoes->addButton(b, indice);
-        leiaute->addWidget(b);
+        respostas->addWidget(b);
     }
     if (auto* v = qobject_cast<QVBoxLayout*>(painel->layout()))
         v->addWidget(g.quadro);
