@@ -23,7 +23,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace {
@@ -106,16 +105,9 @@ frmNova::frmNova(QWidget* parent) : QDialog(parent) {
 void frmNova::monta() {
     // The choices scroll inside the window when they are taller than it; the button
     // row stays below them, always in view.
-    auto* janela = new QVBoxLayout(this);
+    QWidget* conteudo = Area_Rolavel(this);
+    auto* janela = static_cast<QVBoxLayout*>(layout());
     janela->setContentsMargins(6, 6, 6, 6);
-    auto* area = new QScrollArea;
-    area->setObjectName(QStringLiteral("areaRolavel"));
-    area->setFrameShape(QFrame::NoFrame);
-    area->setWidgetResizable(true);
-    auto* conteudo = new QWidget;
-    conteudo->setObjectName(QStringLiteral("conteudo"));
-    area->setWidget(conteudo);
-    janela->addWidget(area, 1);
     auto* raiz = new QVBoxLayout(conteudo);
     raiz->setContentsMargins(0, 0, 0, 0);
 

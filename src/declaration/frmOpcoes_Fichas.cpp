@@ -31,6 +31,8 @@ enum Tecla : int { Abaixo = 40, Acima = 38 };
 
 // The grey of a disabled question (12632256 as the platform writes it).
 const QColor Cinza(0xC0, 0xC0, 0xC0);
+// The text of a disabled control on it (the platform's grey text, 8421504).
+const QColor TextoCinza(0x80, 0x80, 0x80);
 
 } // namespace
 
@@ -147,8 +149,12 @@ void frmOpcoesFicha::Habilita_Painel(QWidget* painel, bool habilitado) {
     for (QRadioButton* b : painel->findChildren<QRadioButton*>()) {
         b->setAutoFillBackground(!habilitado);
         QPalette p = b->palette();
-        if (!habilitado)
+        if (!habilitado) {
             p.setColor(QPalette::Window, Cinza);
+            // The answers of a question that does not apply read in dark grey on the panel.
+            p.setColor(QPalette::Disabled, QPalette::WindowText, TextoCinza);
+            p.setColor(QPalette::Disabled, QPalette::ButtonText, TextoCinza);
+        }
         b->setPalette(p);
     }
 }

@@ -1,6 +1,7 @@
 #include "declaration/frmResumo.h"
 
 #include "declaration/perfil.h"
+#include "sheets/grade/dimensiona_grid.h"
 #include "shell/formularios.h"
 #include "shell/mensagens.h"
 
@@ -21,7 +22,6 @@ namespace {
 constexpr double LarguraResumoTwips = 5670;
 constexpr double AlturaResumoTwips = 6225;
 
-int Pixels(double twips) { return int(twips / 15.0 + 0.5); }
 
 QLabel* Rotulo(const QString& nome, const QString& texto = QString()) {
     auto* l = new QLabel(texto);
@@ -47,16 +47,11 @@ frmResumo::frmResumo(QWidget* parent) : QDialog(parent) {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     // The messages and the summaries scroll inside the window when the screen is too
     // short for them; the buttons stay below them, always in view.
-    auto* janela = new QVBoxLayout(this);
-    area_ = new QScrollArea;
-    area_->setObjectName(QStringLiteral("areaRolavel"));
-    area_->setFrameShape(QFrame::NoFrame);
-    area_->setWidgetResizable(true);
+    QWidget* conteudo = Area_Rolavel(this);
+    auto* janela = static_cast<QVBoxLayout*>(layout());
+    janela->setContentsMargins(9, 9, 9, 9);
+    area_ = findChild<QScrollArea*>(QStringLiteral("areaRolavel"));
     area_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* conteudo = new QWidget;
-    conteudo->setObjectName(QStringLiteral("conteudo"));
-    area_->setWidget(conteudo);
-    janela->addWidget(area_, 1);
     auto* raiz = new QVBoxLayout(conteudo);
     raiz->setContentsMargins(0, 0, 0, 0);
     auto* ident = Rotulo(QStringLiteral("lblIdentNova"), QStringLiteral("CNPJ: ") + ParametrosResumo[6]);
@@ -79,7 +74,7 @@ frmResumo::frmResumo(QWidget* parent) : QDialog(parent) {
         auto* c = Rotulo(QStringLiteral("lblCarac%1").arg(i), Corpo(ParametrosResumo[i]));
         c->setAlignment(Qt::AlignTop | Qt::AlignLeft);
         c->setWordWrap(true);
-        c->setMinimumHeight(Pixels(AlturaResumoTwips));
+        c->setMinimumHeight(Twips_Em_Pixels(AlturaResumoTwips));
         colunas->addWidget(c, 2, i);
         colunas->setColumnStretch(i, 1);
     }
@@ -134,7 +129,7 @@ void frmResumo::dimensiona() {
     const int barra = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
     const int espaco = colunas_->horizontalSpacing();
     // The two summary columns at their width, side by side, within the screen.
-    const int largura = qMin(2 * Pixels(LarguraResumoTwips) + espaco + barra + margens.left() + margens.right(),
+    const int largura = qMin(2 * Twips_Em_Pixels(LarguraResumoTwips) + espaco + barra + margens.left() + margens.right(),
                              livre.width() - moldura.width());
     const int conteudo = area_->widget()->heightForWidth(largura - barra - margens.left() - margens.right());
     int botoes = 0;
