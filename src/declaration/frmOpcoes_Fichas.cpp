@@ -126,7 +126,8 @@ int frmOpcoesFicha::Adiciona_Grupo(QWidget* painel, const QString& nome, QString
         b->setObjectName(nome + QLatin1Char('_') + QString::number(indice));
         b->installEventFilter(this);
         g.botoes->addButton(b, indice);
-        respostas->addWidget(b);
+        // Each answer as wide as its caption: a click anywhere on it chooses it.
+        respostas->addWidget(b, 0, Qt::AlignLeft);
     }
     if (auto* v = qobject_cast<QVBoxLayout*>(painel->layout()))
         v->addWidget(g.quadro);
