@@ -1,6 +1,7 @@
 #include "declaration/frmDadContr.h"
 
 #include "data/banco_dados.h"
+#include "shell/formularios.h"
 #include "shell/consultas.h"
 #include "shell/principal.h"
 #include "shell/registros.h"
@@ -242,7 +243,7 @@ frmDadContr::frmDadContr(QWidget* pai) : QWidget(pai) {
         lblDados[i]->setWordWrap(true);
         lblDados[i]->setTextFormat(Qt::PlainText);
     }
-    auto* layout = new QVBoxLayout(this);
+    auto* layout = new QVBoxLayout(Area_Rolavel(this));
     auto* titulo = new QLabel(Titulo, this);
     titulo->setObjectName(QStringLiteral("lblTitulo"));
     layout->addWidget(titulo);

@@ -2,6 +2,7 @@
 
 #include "data/banco_dados.h"
 #include "data/criticas.h"
+#include "shell/formularios.h"
 #include "shell/MDIVorn.h"
 #include "shell/consultas.h"
 #include "shell/controle_dados.h"
@@ -73,7 +74,7 @@ frmDadPJ::frmDadPJ(QWidget* pai) : QWidget(pai) {
     municipios_ = new ControleDados(this);
     tiposLogradouro_ = new ControleDados(this);
 
-    auto* layout = new QVBoxLayout(this);
+    auto* layout = new QVBoxLayout(Area_Rolavel(this));
     auto* titulo = new QLabel(Titulo, this);
     titulo->setObjectName(QStringLiteral("lblTitulo"));
     layout->addWidget(titulo);
@@ -87,8 +88,15 @@ frmDadPJ::frmDadPJ(QWidget* pai) : QWidget(pai) {
                                   const QString& legenda, const QString& mascara, const QString& dica) {
         campo = new CampoMascara(this);
         campo->SetFormat(mascara);
+        // The code keeps the width of its mask whatever name the look-up finds; a long
+        // name wraps beside it.
+        campo->setMinimumWidth(campo->fontMetrics().horizontalAdvance(QString(mascara.size() + 2, QLatin1Char('9'))) +
+                               12);
+        campo->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         rotulo = new QLabel(this);
         rotulo->setTextFormat(Qt::PlainText);
+        rotulo->setWordWrap(true);
+        rotulo->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         rotulo->installEventFilter(this);
         botao = new QPushButton(QStringLiteral("..."), this);
         botao->setToolTip(dica);
@@ -101,7 +109,10 @@ frmDadPJ::frmDadPJ(QWidget* pai) : QWidget(pai) {
         arvore = new QTreeWidget(this);
         arvore->setHeaderHidden(true);
         arvore->setFrameShape(QFrame::Box);
-        arvore->setMinimumHeight(127); // 1900 twips
+        // 1900 twips high; long names scroll inside the tree instead of widening the
+        // window's fields.
+        arvore->setFixedHeight(127);
+        arvore->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
         arvore->hide();
         arvore->installEventFilter(this);
         f->addRow(QString(), arvore);

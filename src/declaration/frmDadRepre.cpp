@@ -2,6 +2,7 @@
 
 #include "data/banco_dados.h"
 #include "data/criticas.h"
+#include "shell/formularios.h"
 #include "shell/controles.h"
 #include "shell/mensagens.h"
 #include "shell/principal.h"
@@ -31,7 +32,7 @@ const QString Titulo = QStringLiteral("Ficha 03 - Dados do Representante e do Re
 frmDadRepre::frmDadRepre(QWidget* pai) : QWidget(pai) {
     setObjectName(QStringLiteral("frmDadRepre"));
     setWindowTitle(Titulo);
-    auto* layout = new QVBoxLayout(this);
+    auto* layout = new QVBoxLayout(Area_Rolavel(this));
     auto* titulo = new QLabel(Titulo, this);
     titulo->setObjectName(QStringLiteral("lblTitulo"));
     layout->addWidget(titulo);

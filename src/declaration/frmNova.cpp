@@ -27,6 +27,11 @@
 
 namespace {
 
+// The window's outer size, collapsed and expanded.
+constexpr double LarguraTwips = 10920;
+constexpr double AlturaTwips = 3420;
+constexpr double AlturaExpandidaTwips = 8885;
+
 // The help topic of the window ("Abertura de Nova Declaração").
 constexpr int ContextoAjudaNova = 9408;
 
@@ -76,7 +81,6 @@ frmNova::frmNova(QWidget* parent) : QDialog(parent) {
 
     // Loading.
     carregando_ = true;
-    Centraliza_Form(this);
     for (int g : {1, 2, 3, 4, 5, 6, 7, 9, 10, 11, 30, 31, 32})
         Limpa_Grupo(g);
     optSituacao_[0]->setText(AnoCalendarioAtual);
@@ -92,12 +96,20 @@ frmNova::frmNova(QWidget* parent) : QDialog(parent) {
     guardadoInclusao_.clear();
     Exibe_SituacaoEspecial();
     Expande_Janela(false);
+    Coloca_No_Topo(this);
+    Ao_Mudar_Moldura(this, [this] { Expande_Janela(picDados_->isVisibleTo(this)); });
     cmdOK_->setEnabled(false);
     carregando_ = false;
 }
 
 void frmNova::monta() {
-    auto* raiz = new QVBoxLayout(this);
+    // The choices scroll inside the window when they are taller than it; the button
+    // row stays below them, always in view.
+    QWidget* conteudo = Area_Rolavel(this);
+    auto* janela = static_cast<QVBoxLayout*>(layout());
+    janela->setContentsMargins(6, 6, 6, 6);
+    auto* raiz = new QVBoxLayout(conteudo);
+    raiz->setContentsMargins(0, 0, 0, 0);
 
     // Identification part, always shown.
     auto* ident = new QGridLayout;
@@ -113,6 +125,7 @@ void frmNova::monta() {
     ident->addWidget(fraAno, 0, 2);
     picSitEsp_ = Nomeado(new QFrame, QStringLiteral("picSitEsp"));
     auto* ls = new QHBoxLayout(picSitEsp_);
+    ls->setContentsMargins(0, 2, 0, 2);
     ls->addWidget(new QLabel(QStringLiteral("Situação Especial")));
     cboSitEsp_ = Nomeado(new QComboBox, QStringLiteral("cboSitEsp"));
     ls->addWidget(cboSitEsp_);
@@ -154,6 +167,7 @@ void frmNova::monta() {
     ld->addWidget(cboFormaTributacao_, 0, 1);
     picQualificacao_ = Nomeado(new QFrame, QStringLiteral("picQualificacao"));
     auto* lq = new QHBoxLayout(picQualificacao_);
+    lq->setContentsMargins(0, 2, 0, 2);
     lblQualificacao_ = Nomeado(new QLabel, QStringLiteral("lblQualificacao"));
     cboQualificacao_ = Nomeado(new QComboBox, QStringLiteral("cboQualificacao"));
     lq->addWidget(lblQualificacao_);
@@ -161,6 +175,7 @@ void frmNova::monta() {
     ld->addWidget(picQualificacao_, 1, 0, 1, 2);
     picApuracao_ = Nomeado(new QFrame, QStringLiteral("picApuracao"));
     auto* lap = new QHBoxLayout(picApuracao_);
+    lap->setContentsMargins(0, 2, 0, 2);
     lblApuracao_ = Nomeado(new QLabel, QStringLiteral("lblApuracao"));
     cboApuracao_ = Nomeado(new QComboBox, QStringLiteral("cboApuracao"));
     lap->addWidget(lblApuracao_);
@@ -185,6 +200,7 @@ void frmNova::monta() {
     ld->addWidget(fraArbitramento_, 4, 0, 1, 2);
     picDesenquadramento_ = Nomeado(new QFrame, QStringLiteral("picDesenquadramento"));
     auto* lde = new QHBoxLayout(picDesenquadramento_);
+    lde->setContentsMargins(0, 2, 0, 2);
     chkDesenquadramento_ = Nomeado(new QCheckBox, QStringLiteral("chkDesenquadramento"));
     TDBMDataDesenquadramento_ = Mascara(QStringLiteral("TDBMDataDesenquadramento"), QStringLiteral("99\\/99"));
     lblAnoDesenquadramento_ = Nomeado(new QLabel, QStringLiteral("lblAnoDesenquadramento"));
@@ -224,6 +240,8 @@ void frmNova::monta() {
                             "Operações com Pessoa Vinculada/Interposta Pessoa/País com Tributação Favorecida"};
     auto* fraFichas = new QGroupBox;
     auto* lf = new QVBoxLayout(fraFichas);
+    lf->setContentsMargins(6, 4, 6, 4);
+    lf->setSpacing(2);
     for (int i = 1; i <= 8; ++i) {
         chkFichas_[i] = Nomeado(new QCheckBox(QString::fromUtf8(fichas[i - 1])), QStringLiteral("chkFichas%1").arg(i));
         lf->addWidget(chkFichas_[i]);
@@ -244,7 +262,9 @@ void frmNova::monta() {
         c->setEnabled(false);
         lf->addWidget(c);
     }
-    ld->addWidget(fraFichas, 8, 0);
+    // The optional sheets and the economic information one under the other: their
+    // captions are as wide as the window.
+    ld->addWidget(fraFichas, 8, 0, 1, 2);
     const char* economicas[] = {
         "Comércio Eletrônico e Tecnologia da Informação", "Royalties Recebidos do Brasil e do Exterior",
         "Royalties Pagos a Beneficiários do Brasil e do Exterior",
@@ -255,13 +275,16 @@ void frmNova::monta() {
     fraInformacoesEconomicas_ = Nomeado(new QGroupBox(QStringLiteral("Informações Econômicas")),
                                         QStringLiteral("fraInformacoesEconomicas"));
     auto* le = new QVBoxLayout(fraInformacoesEconomicas_);
+    le->setContentsMargins(6, 4, 6, 4);
+    le->setSpacing(2);
     for (int i = 1; i <= 9; ++i) {
         chkInformacoesEconomicas_[i] = Nomeado(new QCheckBox(QString::fromUtf8(economicas[i - 1])),
                                                QStringLiteral("chkInformacoesEconomicas%1").arg(i));
         le->addWidget(chkInformacoesEconomicas_[i]);
     }
-    ld->addWidget(fraInformacoesEconomicas_, 8, 1);
+    ld->addWidget(fraInformacoesEconomicas_, 9, 0, 1, 2);
     raiz->addWidget(picDados_);
+    raiz->addStretch(1);
 
     auto* botoes = new QHBoxLayout;
     cmdOK_ = Nomeado(new QPushButton(QStringLiteral("Ok")), QStringLiteral("cmdOK"));
@@ -271,7 +294,7 @@ void frmNova::monta() {
         b->setAutoDefault(false);
         botoes->addWidget(b);
     }
-    raiz->addLayout(botoes);
+    janela->addLayout(botoes);
 }
 
 QString frmNova::ano() const {
@@ -291,7 +314,7 @@ int frmNova::aviso(const char* codigo, int estilo, const QVariantList& p) {
 
 void frmNova::Expande_Janela(bool visivel) {
     picDados_->setVisible(visivel);
-    adjustSize();
+    Dimensiona_Externo(this, LarguraTwips, visivel ? AlturaExpandidaTwips : AlturaTwips);
 }
 
 void frmNova::carregaFormas() {

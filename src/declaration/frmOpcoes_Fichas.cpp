@@ -31,6 +31,8 @@ enum Tecla : int { Abaixo = 40, Acima = 38 };
 
 // The grey of a disabled question (12632256 as the platform writes it).
 const QColor Cinza(0xC0, 0xC0, 0xC0);
+// The text of a disabled control on it (the platform's grey text, 8421504).
+const QColor TextoCinza(0x80, 0x80, 0x80);
 
 } // namespace
 
@@ -102,14 +104,30 @@ int frmOpcoesFicha::Adiciona_Grupo(QWidget* painel, const QString& nome, QString
     leiaute->setContentsMargins(2, 1, 2, 1);
     g.rotulo = new QLabel(rotulo, g.quadro);
     g.rotulo->setObjectName(QStringLiteral("lbl") + nome.mid(3));
+    // A long question wraps instead of widening the window past the screen; a question
+    // that does not apply keeps its text readable on the grey panel.
+    g.rotulo->setWordWrap(true);
+    g.rotulo->setMinimumWidth(g.rotulo->fontMetrics().averageCharWidth() * 30);
+    QPalette cores = g.rotulo->palette();
+    cores.setColor(QPalette::Disabled, QPalette::WindowText, cores.color(QPalette::Active, QPalette::WindowText));
+    g.rotulo->setPalette(cores);
     leiaute->addWidget(g.rotulo, 1);
     g.botoes = new QButtonGroup(g.quadro);
+    // Three answers or more stand one under the other beside the question, so that the
+    // row fits a narrow window.
+    QBoxLayout* respostas = leiaute;
+    if (botoes.size() > 2) {
+        respostas = new QVBoxLayout;
+        respostas->setSpacing(0);
+        leiaute->addLayout(respostas);
+    }
     for (const auto& [indice, titulo] : botoes) {
         auto* b = new QRadioButton(titulo, g.quadro);
         b->setObjectName(nome + QLatin1Char('_') + QString::number(indice));
         b->installEventFilter(this);
         g.botoes->addButton(b, indice);
-        leiaute->addWidget(b);
+        // Each answer as wide as its caption: a click anywhere on it chooses it.
+        respostas->addWidget(b, 0, Qt::AlignLeft);
     }
     if (auto* v = qobject_cast<QVBoxLayout*>(painel->layout()))
         v->addWidget(g.quadro);
@@ -132,8 +150,12 @@ void frmOpcoesFicha::Habilita_Painel(QWidget* painel, bool habilitado) {
     for (QRadioButton* b : painel->findChildren<QRadioButton*>()) {
         b->setAutoFillBackground(!habilitado);
         QPalette p = b->palette();
-        if (!habilitado)
+        if (!habilitado) {
             p.setColor(QPalette::Window, Cinza);
+            // The answers of a question that does not apply read in dark grey on the panel.
+            p.setColor(QPalette::Disabled, QPalette::WindowText, TextoCinza);
+            p.setColor(QPalette::Disabled, QPalette::ButtonText, TextoCinza);
+        }
         b->setPalette(p);
     }
 }

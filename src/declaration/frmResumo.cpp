@@ -1,16 +1,27 @@
 #include "declaration/frmResumo.h"
 
 #include "declaration/perfil.h"
+#include "sheets/grade/dimensiona_grid.h"
 #include "shell/formularios.h"
 #include "shell/mensagens.h"
 
 #include <QGridLayout>
+#include <QGuiApplication>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QScrollArea>
+#include <QStyle>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 namespace {
+
+// The size of each summary column.
+constexpr double LarguraResumoTwips = 5670;
+constexpr double AlturaResumoTwips = 6225;
+
 
 QLabel* Rotulo(const QString& nome, const QString& texto = QString()) {
     auto* l = new QLabel(texto);
@@ -34,22 +45,38 @@ frmResumo::frmResumo(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmResumo"));
     setWindowTitle(QStringLiteral("Nova Declaração"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    auto* raiz = new QVBoxLayout(this);
-    raiz->addWidget(Rotulo(QStringLiteral("lblIdentNova"), QStringLiteral("CNPJ: ") + ParametrosResumo[6]));
+    // The messages and the summaries scroll inside the window when the screen is too
+    // short for them; the buttons stay below them, always in view.
+    QWidget* conteudo = Area_Rolavel(this);
+    auto* janela = static_cast<QVBoxLayout*>(layout());
+    janela->setContentsMargins(9, 9, 9, 9);
+    area_ = findChild<QScrollArea*>(QStringLiteral("areaRolavel"));
+    area_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* raiz = new QVBoxLayout(conteudo);
+    raiz->setContentsMargins(0, 0, 0, 0);
+    auto* ident = Rotulo(QStringLiteral("lblIdentNova"), QStringLiteral("CNPJ: ") + ParametrosResumo[6]);
+    ident->setWordWrap(true);
+    raiz->addWidget(ident);
     auto* msg0 = Rotulo(QStringLiteral("lblMsg0"), Compoe_Mensagem(ParametrosResumo[2]));
     msg0->setWordWrap(true);
     raiz->addWidget(msg0);
-    auto* colunas = new QGridLayout;
+    auto* colunas = colunas_ = new QGridLayout;
     const QString titulos[] = {QStringLiteral("Nova Declaração"), QStringLiteral("Declaração Existente")};
     for (int i = 0; i < 2; ++i) {
         auto* t = Rotulo(QStringLiteral("lblTitulo%1").arg(i), titulos[i]);
         t->setStyleSheet(QStringLiteral("color: #000080; font-weight: bold; text-decoration: underline;"));
         t->setAlignment(Qt::AlignCenter);
         colunas->addWidget(t, 0, i);
-        colunas->addWidget(Rotulo(QStringLiteral("lblTitulo%1").arg(i + 2), Titulo(ParametrosResumo[i])), 1, i);
+        auto* titulo = Rotulo(QStringLiteral("lblTitulo%1").arg(i + 2), Titulo(ParametrosResumo[i]));
+        titulo->setWordWrap(true);
+        colunas->addWidget(titulo, 1, i, Qt::AlignTop);
+        // Each summary at least as tall as its column was drawn; a longer line wraps.
         auto* c = Rotulo(QStringLiteral("lblCarac%1").arg(i), Corpo(ParametrosResumo[i]));
         c->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+        c->setWordWrap(true);
+        c->setMinimumHeight(Twips_Em_Pixels(AlturaResumoTwips));
         colunas->addWidget(c, 2, i);
+        colunas->setColumnStretch(i, 1);
     }
     raiz->addLayout(colunas);
     auto* msg1 = Rotulo(QStringLiteral("lblMsg1"), Compoe_Mensagem(ParametrosResumo[4]));
@@ -71,7 +98,7 @@ frmResumo::frmResumo(QWidget* parent) : QDialog(parent) {
         paineis[p]->setObjectName(QStringLiteral("PicBotoes%1").arg(p));
         new QHBoxLayout(paineis[p]);
         paineis[p]->setVisible(ParametrosResumo[3] == QString::number(p));
-        raiz->addWidget(paineis[p]);
+        janela->addWidget(paineis[p]);
     }
     for (const Botao& b : botoes) {
         auto* botao = new QPushButton(b.texto);
@@ -86,7 +113,31 @@ frmResumo::frmResumo(QWidget* parent) : QDialog(parent) {
         });
     }
     ParametrosResumo[5] = QStringLiteral("0");
-    Centraliza_Form(this);
+    dimensiona();
+    Coloca_No_Topo(this);
+    Ao_Mudar_Moldura(this, [this] {
+        dimensiona();
+        Coloca_No_Topo(this);
+    });
+}
+
+void frmResumo::dimensiona() {
+    QScreen* tela = screen() ? screen() : QGuiApplication::primaryScreen();
+    const QRect livre = tela ? tela->availableGeometry() : QRect(0, 0, 1 << 14, 1 << 14);
+    const QSize moldura = frameGeometry().size() - size();
+    const QMargins margens = layout()->contentsMargins();
+    const int barra = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    const int espaco = colunas_->horizontalSpacing();
+    // The two summary columns at their width, side by side, within the screen.
+    const int largura = qMin(2 * Twips_Em_Pixels(LarguraResumoTwips) + espaco + barra + margens.left() + margens.right(),
+                             livre.width() - moldura.width());
+    const int conteudo = area_->widget()->heightForWidth(largura - barra - margens.left() - margens.right());
+    int botoes = 0;
+    for (QWidget* p : findChildren<QWidget*>(QRegularExpression(QStringLiteral("^PicBotoes"))))
+        if (!p->isHidden())
+            botoes += p->sizeHint().height() + layout()->spacing();
+    const int altura = qMin(conteudo + botoes + margens.top() + margens.bottom(), livre.height() - moldura.height());
+    resize(largura, altura);
 }
 
 void frmResumo::reject() {

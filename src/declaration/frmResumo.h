@@ -5,6 +5,9 @@
 
 #include <QDialog>
 
+class QGridLayout;
+class QScrollArea;
+
 class frmResumo : public QDialog {
     Q_OBJECT
   public:
@@ -12,4 +15,11 @@ class frmResumo : public QDialog {
 
   protected:
     void reject() override;
+
+  private:
+    // The two summaries at their width, as tall as they need or the screen allows.
+    void dimensiona();
+
+    QScrollArea* area_ = nullptr;
+    QGridLayout* colunas_ = nullptr;
 };

@@ -457,7 +457,10 @@ void MDIVorn::Mostra_Filha(QWidget* janela) {
     janela->setAttribute(Qt::WA_DeleteOnClose);
     QMdiSubWindow* moldura = area_->addSubWindow(janela);
     moldura->setAttribute(Qt::WA_DeleteOnClose);
-    moldura->show();
+    // A sheet window fills the area beside the folders, without a control box: one
+    // sheet is open at a time and the trees choose it.
+    moldura->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint);
+    moldura->showMaximized();
 }
 
 void MDIVorn::Abre_Declaracao_Tela(int modo) {

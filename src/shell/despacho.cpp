@@ -95,12 +95,6 @@ void ArvoresPastas::Mostra_Janela_Ficha() {
             janela->setProperty("ContextoAjuda", Contexto_Ajuda);
     }
     principal_->Mostra_Filha(janela);
-    if (janela->objectName() == JanelaImpeditiva) {
-        if (auto* moldura = qobject_cast<QMdiSubWindow*>(janela->parentWidget())) {
-            moldura->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint);
-            moldura->showMaximized();
-        }
-    }
 }
 
 void ArvoresPastas::Abre_Ficha_No(int pasta) {

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class QAbstractItemView;
 class QPoint;
 class QTableView;
@@ -24,14 +26,29 @@ int Cor_Fundo(const QWidget* controle);
 // Centres the window sideways and puts it 500 twips (a third of an inch) below the
 // vertical centre of its screen.
 void Centraliza_Form(QWidget* janela);
+// Centres the window sideways and puts it at the top of its screen's free area.
+void Coloca_No_Topo(QWidget* janela);
+// Sizes the window so that its outer size, frame and title bar included, is the size
+// given in twips (15 to the pixel), or the screen's free area where that is smaller;
+// a window that grows past the screen's bottom is moved up.
+void Dimensiona_Externo(QWidget* janela, double larguraTwips, double alturaTwips);
+// Calls redimensiona whenever the window system gives the window another frame (the
+// first showing under a window manager), so that outer sizes stay what they were.
+void Ao_Mudar_Moldura(QWidget* janela, std::function<void()> redimensiona);
 // The width of the primary screen in pixels.
 double Largura_Tela();
+
+// Gives the window a scroll area that fills it and returns the widget inside, which
+// takes the window's content: every field stays reachable and keeps its own height
+// however small the window is.
+QWidget* Area_Rolavel(QWidget* janela);
 
 // The tool tip of a list becomes the text of the item under the point (in the list's
 // viewport); it is emptied when no item is there.
 void Dica_Item_Lista(QAbstractItemView* lista, const QPoint& ponto);
 
-// The widths of the six columns of a declaration-list grid.
+// The widths of the six columns of a declaration-list grid, its font, and a minimum
+// width that shows the six columns.
 void Configura_Grade_Declaracoes(QTableView* grade);
 
 // Fills lblNome, lblCGC, lblAnoCalendario and lblTipo of the window from the DECLARACAO

@@ -21,6 +21,7 @@
 #include <QComboBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTest>
 
 #include <functional>
@@ -226,6 +227,30 @@ TEST_F(NovaDigitada, DicaDaQualificacao) {
         QTest::mouseMove(W("cboFormaTributacao"));
         QTest::mouseMove(combo);
         EXPECT_EQ(combo->toolTip().toStdString(), combo->currentText().toStdString());
+    }
+}
+
+// The window opens at the top of the screen, centred sideways, at its collapsed size
+// (10920 x 3420 twips outside, 15 to the pixel); a period start expands it to 10920 x
+// 8885, whose choices scroll inside it while Ok stays on the screen.
+TEST_F(NovaDigitada, TamanhosRecolhidaEExpandida) {
+    const QRect livre = janela->screen()->availableGeometry();
+    ASSERT_GE(livre.height(), 592) << "a tela de prova é menor que a janela";
+    const QRect recolhida = janela->frameGeometry();
+    EXPECT_EQ(recolhida.size(), QSize(728, 228));
+    EXPECT_EQ(recolhida.top(), livre.top());
+    EXPECT_EQ(recolhida.left(), livre.left() + (livre.width() - 728) / 2);
+    EXPECT_FALSE(W("picDados")->isVisible());
+
+    Preenche("mskCNPJ", CNPJ_A);
+    Preenche("TDBMPerInicial", QStringLiteral("0101"));
+    ASSERT_TRUE(W("picDados")->isVisible());
+    const QRect expandida = janela->frameGeometry();
+    EXPECT_EQ(expandida.size(), QSize(728, 592));
+    EXPECT_EQ(expandida.topLeft(), recolhida.topLeft());
+    for (const char* botao : {"cmdOK", "cmdCancelar", "cmdAjuda"}) {
+        QWidget* b = W(botao);
+        EXPECT_TRUE(livre.contains(QRect(b->mapToGlobal(QPoint(0, 0)), b->size()))) << botao;
     }
 }
 

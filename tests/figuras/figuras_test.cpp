@@ -16,6 +16,7 @@
 #include "declaration/classificacao.h"
 #include "declaration/frmResumo.h"
 #include "declaration/janelas.h"
+#include "declaration/perfil.h"
 #include "declaration/janelas_gerais.h"
 #include "sheets/janelas/registro_fichas.h"
 #include "shell/MDIVorn.h"
@@ -36,8 +37,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -82,19 +85,8 @@ struct FalhaConhecida {
 // Rows that fail today, each with the reason; the lead clears them as fixes land.
 const std::vector<FalhaConhecida>& Falhas_Conhecidas() {
     static const std::vector<FalhaConhecida> falhas = {
-        {"frmGenericoUmaColuna", "", "grade: coluna de descrição e cabeçalhos (Dimensiona_Grid)"},
-        {"frmGenericoDuasColunas", "", "grade: coluna de descrição e cabeçalhos (Dimensiona_Grid)"},
-        {"frmIPIGenericoTresColunas", "", "grade: coluna de descrição e cabeçalhos (Dimensiona_Grid)"},
-        {"frmGenericoBound", "", "grade da lista vinculada: cabeçalhos cortados"},
-        {"frmDadContr", "", "ficha 01: rótulos cortados, passa do fundo da janela sem rolagem"},
-        {"frmDadPJ", "800x600", "ficha 02: campos abaixo da área visível sem rolagem"},
-        {"frmDadRepre", "800x600", "ficha 03: campos abaixo da área visível sem rolagem"},
-        {"frmResumoEntradaSaida", "800x600", "ficha 29A: pergunta cortada à esquerda"},
-        {"frmInformacoesReal", "800x600", "ficha 61A: pergunta cortada à esquerda"},
-        {"frmInformacoesPresuArbit", "", "ficha 61B: grade e pergunta cortadas"},
-        {"frmNova", "800x600", "Nova passa da tela"},
-        {"frmAbrir_Decla", "", "grade de declarações: cabeçalho \"Ano-calendário\" cortado"},
-        {"frmExcluir_Decla", "", "grade de declarações: cabeçalho \"Ano-calendário\" cortado"},
+        {"F38", "800x600",
+         "ficha 38: a área de documentos não comporta a descrição na largura da ficha ao lado da coluna de valores"},
     };
     return falhas;
 }
@@ -310,6 +302,56 @@ std::function<void(Verifica)> Registrada(const char* nome) {
     return Mostrada([nome] { return Registro().janelas.at(QLatin1String(nome))(Programa::Um().principal); });
 }
 
+// "Nova" as the user leaves it after typing a period start: the window expands to its
+// lower panel, here laid out for the real profit with its qualification and assessment.
+void Nova_Expandida(const Verifica& verifica) {
+    QPointer<QWidget> janela = Registro().janelas.at(QStringLiteral("frmNova"))(Programa::Um().principal);
+    janela->show();
+    QApplication::setActiveWindow(janela);
+    const auto digita = [&](const char* nome, const QString& texto) {
+        auto* campo = janela->findChild<QLineEdit*>(QLatin1String(nome));
+        ASSERT_NE(campo, nullptr) << nome;
+        campo->setFocus();
+        QTest::keyClicks(campo, texto);
+        QTest::keyClick(campo, Qt::Key_Tab);
+    };
+    digita("mskCNPJ", CNPJ_A);
+    digita("TDBMPerInicial", QStringLiteral("0101"));
+    auto* forma = janela->findChild<QComboBox*>(QStringLiteral("cboFormaTributacao"));
+    ASSERT_NE(forma, nullptr);
+    forma->setCurrentIndex(forma->findData(QStringLiteral("1")));
+    QApplication::processEvents();
+    verifica(janela, janela);
+    if (janela)
+        janela->close();
+    delete janela;
+}
+
+// The comparison dialog with the longest summaries: two declarations with every
+// option ticked, the existing one rectifying, and the longest messages.
+void Resumo_Completo() {
+    RegNovaDeclaracao nova = Escolhas(CNPJ_A, "1", "1", "1");
+    for (auto* f : {&nova.In_Oper_Exterior, &nova.In_Doacoes_Eleitorais, &nova.In_Lucro_Exploracao,
+                    &nova.In_Lucro_Exterior, &nova.In_Fundos_Clubes, &nova.In_FinorFinamFunres,
+                    &nova.In_Ativo_Exterior, &nova.In_Oper_Exterior_Pessoa, &nova.In_Comercio_Eletronico,
+                    &nova.In_Royalties_Recebidos, &nova.In_Royalties_Pagos, &nova.In_Rendimentos_Brasil_Exterior,
+                    &nova.In_Pagamentos_Brasil_Exterior, &nova.In_Inovacao_Tecnologica,
+                    &nova.In_Capacitacao_Informatica, &nova.In_Repes_Recap, &nova.In_Polo_Manaus, &nova.In_AtivRural,
+                    &nova.In_Refis, &nova.In_Isencao_Reducao, &nova.In_IPI, &nova.In_Participacao_Coligadas,
+                    &nova.In_Pj_Com_Exportadora, &nova.In_Efetuou_Vendas_Exportadora})
+        *f = "1";
+    RegNovaDeclaracao existente = nova;
+    existente.In_Retificadora = "1";
+    existente.Nu_RecDecRetificada = "123456789012";
+    ParametrosResumo[0] = Monta_Resumo(Colunas_Nova(nova), true);
+    ParametrosResumo[1] = Monta_Resumo(Colunas_Nova(existente), false);
+    ParametrosResumo[2] = QStringLiteral("000190");
+    ParametrosResumo[3] = QStringLiteral("1");
+    ParametrosResumo[4] = QStringLiteral("000195");
+    ParametrosResumo[6] = Identificacao_Nova(nova.Nu_CNPJ, nova.In_Situacao_Declaracao);
+    ParametrosResumo[8] = QStringLiteral("A&lterar");
+}
+
 std::vector<Janela> Janelas_Dialogos() {
     return {
         {"frmAbertura", Mostrada([] { return new frmAbertura(Programa::Um().ambiente, Programa::Um().pasta->caminho()); })},
@@ -344,7 +386,12 @@ std::vector<Janela> Janelas_Dialogos() {
         {"frmNova", Registrada("frmNova")},
         {"frmAbrir_Decla", Registrada("frmAbrir_Decla")},
         {"frmExcluir_Decla", Registrada("frmExcluir_Decla")},
+        {"frmNova_Expandida", Nova_Expandida},
         {"frmResumo", Mostrada([] { return new frmResumo(Programa::Um().principal); })},
+        {"frmResumo_Completo", Mostrada([] {
+             Resumo_Completo();
+             return new frmResumo(Programa::Um().principal);
+         })},
     };
 }
 

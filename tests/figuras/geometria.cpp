@@ -1,5 +1,7 @@
 #include "geometria.h"
 
+#include "shell/cabecalho_grade.h"
+
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
@@ -164,7 +166,10 @@ void Confere_Cabecalhos(QAbstractItemView* vista, QStringList& faltas) {
     for (int s = 0; s < cab->count(); ++s) {
         if (cab->isSectionHidden(s) || cab->sectionSize(s) == 0)
             continue;
-        const QString texto = vista->model()->headerData(s, Qt::Horizontal, Qt::DisplayRole).toString();
+        QString texto = vista->model()->headerData(s, Qt::Horizontal, Qt::DisplayRole).toString();
+        // The sheet grids' heading draws its text with runs of blanks made one.
+        if (qobject_cast<CabecalhoGrade*>(cab))
+            texto = CabecalhoGrade::Texto(texto);
         if (texto.trimmed().isEmpty())
             continue;
         QFont fonte = cab->font();
