@@ -17,8 +17,12 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTableView>
 #include <QTest>
 
@@ -250,6 +254,57 @@ TEST_F(ListaOperacao, LinhaQueNaoSePodeGravarFicaComAJanelaSeOUsuarioNaoADescart
     EXPECT_EQ(Banco_Dados.Valor(QStringLiteral("Select count(*) from TC_REMETENTES_DESTINATARIO_DIVISAS")).toInt(),
               0);
     Modo_Edicao = QStringLiteral("Menu");
+}
+
+TEST_F(ListaOperacao, TextoDeVariosCaracteresJulgadoUmAUm) {
+    // A key event of several characters and an input method's commit are judged one
+    // character at a time, as typed; a paste into a cell is refused as its key is.
+    Seq_Exportacao_Atual = Operacao(QStringLiteral("30"));
+    AbreJanela(QStringLiteral("31"));
+    QGuiApplication::clipboard()->setText(QStringLiteral("9x9"));
+    struct Caso {
+        const char* campo;
+        const char* como; // "tecla", "metodo" or "colagem"
+        QString texto;
+        QString fica;     // what the cell's editor holds afterwards
+    };
+    const Caso casos[] = {
+        {"Va_Operacao", "tecla", QStringLiteral("1a2"), QStringLiteral("12")},
+        {"Va_Operacao", "metodo", QStringLiteral("3b4"), QStringLiteral("34")},
+        {"Va_Operacao", "colagem", QString(), QString()},
+        {"No_Empresa", "colagem", QString(), QString()},
+        {"In_Condicao_Pessoa", "tecla", QStringLiteral("7x"), QString()},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.campo) + " " + c.como);
+        g()->setFocus();
+        g()->setCurrentIndex(g()->model()->index(0, Coluna(c.campo)));
+        QWidget* alvo = QApplication::focusWidget();
+        if (QLatin1String(c.como) == QLatin1String("colagem")) {
+            // Into an open editor, as Ctrl+V.
+            QTest::keyClick(alvo, Qt::Key_5);
+            ASSERT_TRUE(janela->Editando());
+            QKeyEvent cola(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier, QStringLiteral("\x16"));
+            QApplication::sendEvent(QApplication::focusWidget(), &cola);
+        } else if (QLatin1String(c.como) == QLatin1String("tecla")) {
+            QKeyEvent tecla(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, c.texto);
+            QApplication::sendEvent(alvo, &tecla);
+        } else {
+            QInputMethodEvent metodo;
+            metodo.setCommitString(c.texto);
+            QApplication::sendEvent(alvo, &metodo);
+        }
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        const QString fica = QLatin1String(c.como) == QLatin1String("colagem") ? QStringLiteral("5") : c.fica;
+        if (fica.isEmpty())
+            EXPECT_TRUE(!editor || editor->text().isEmpty()) << editor->text().toStdString();
+        else {
+            ASSERT_NE(editor, nullptr);
+            EXPECT_EQ(editor->text(), fica) << editor->text().toStdString();
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    }
 }
 
 TEST_F(ListaOperacao, TitulosDeGrupoSobreSuasColunas) {
