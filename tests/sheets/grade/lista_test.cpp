@@ -291,6 +291,26 @@ TEST_F(Lista, ValorForaDaFaixaAindaSeExibe) {
     EXPECT_EQ(telaSN.textos, QStringList());
 }
 
+TEST_F(Lista, SomaForaDaFaixaPassaDoLimite) {
+    // A stored amount beyond the range of the calculations puts the column's sum
+    // beyond it too: any other amount is over the cap, and the row that holds it can
+    // still be set right.
+    ListaVinculada l;
+    ASSERT_TRUE(l.Monta(QStringLiteral("23")));
+    EXPECT_TRUE(Linha(l, 0, {{5, "100"}}));
+    Banco_Dados.Execute(QStringLiteral("Update IPI_REMETENTE_DESTINATARIO_MERC_INS Set "
+                                       "Va_Remet_Desti_Mercad_Insumos = 1e20"));
+    l.Atualiza();
+    EXPECT_FALSE(Linha(l, 1, {{5, "1"}}));
+    ASSERT_EQ(telaSN.textos.size(), 1);
+    EXPECT_TRUE(telaSN.textos[0].startsWith(QStringLiteral("Valor excede a capacidade de cálculo")))
+        << telaSN.textos[0].toStdString();
+    l.Descarta_Linha();
+    telaSN.textos.clear();
+    EXPECT_TRUE(Linha(l, 0, {{5, "5"}})) << telaSN.textos.join('|').toStdString();
+    EXPECT_EQ(l.Total_Rodape(), QStringLiteral("5,00"));
+}
+
 TEST_F(Lista, GravacaoQueFalhaEAvisadaENaoPerdeALinha) {
     ListaVinculada l;
     ASSERT_TRUE(l.Monta(QStringLiteral("23")));
