@@ -95,15 +95,6 @@ TEST(PropriedadesBound, FiltroDeTeclas) {
     EXPECT_EQ(Filtra_Tecla_Bound(22, valor, QString(), 0).tecla, 0); // Ctrl+V
 }
 
-class TelaSimNao : public TelaRegistro {
-public:
-    int resposta = vbYes;
-    int Caixa(const QString& t, int e, const QString& c) override {
-        TelaRegistro::Caixa(t, e, c);
-        return (e & 7) == vbYesNo ? resposta : vbOK;
-    }
-};
-
 class Lista : public MotorTeste {
 protected:
     void SetUp() override {
@@ -142,7 +133,7 @@ protected:
         }
         return r;
     }
-    TelaSimNao telaSN;
+    TelaRegistro telaSN; // answers questions with simNao
 };
 
 TEST_F(Lista, ColunasEFonteDaFicha24) {
@@ -224,10 +215,10 @@ TEST_F(Lista, LinhaIncluidaAlteradaRecusadaEExcluida) {
     EXPECT_EQ(Linhas(sql)[0][1], QVariant("11222333000181"));
 
     // deleted: No keeps it, Yes deletes and renumbers
-    telaSN.resposta = vbNo;
+    telaSN.simNao = vbNo;
     l.Exclui_Registro(0);
     EXPECT_EQ(Linhas(sql).size(), 3);
-    telaSN.resposta = vbYes;
+    telaSN.simNao = vbYes;
     l.Exclui_Registro(0);
     rows = Linhas(sql);
     ASSERT_EQ(rows.size(), 2);
