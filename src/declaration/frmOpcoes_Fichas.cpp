@@ -58,7 +58,13 @@ frmOpcoesFicha::frmOpcoesFicha(int colunasPorPeriodo, const QString& nomeJanela)
     // The grid taking the focus from another control of the window (not by a click in
     // it, which places the cursor itself).
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget* antes, QWidget* agora) {
-        if (!Na_Grade(agora) || Na_Grade(antes) || !antes || antes->window() != window())
+        // The widget the focus left may be gone: when the focus reaching a folder
+        // button unloads the sheet window that held it (and opens this one), the
+        // change is reported afterwards with the deleted widget. Only its address is
+        // compared until it is known to be alive.
+        if (antes && !QApplication::allWidgets().contains(antes))
+            antes = nullptr;
+        if (!antes || !Na_Grade(agora) || Na_Grade(antes) || antes->window() != window())
             return;
         adaptador_->SetMarqueeStyle(2);
         if (entregando_ || Executando_Tarefa || QApplication::mouseButtons() != Qt::NoButton)

@@ -478,11 +478,12 @@ void MDIVorn::Abre_Declaracao_Tela(int modo) {
         r.Reabre_No_Lembrado(modo);
 }
 
-void MDIVorn::Fecha_Declaracao_Tela() {
+bool MDIVorn::Fecha_Declaracao_Tela() {
     RegistroJanelas& r = Registro();
     if (Janela_Filha() && r.Lembra_No_Corrente)
         r.Lembra_No_Corrente();
-    Descarrega_Janelas();
+    if (!Descarrega_Janelas())
+        return false;
     Limpa_Identificacao();
     if (r.Limpa_Arvores)
         r.Limpa_Arvores();
@@ -492,26 +493,33 @@ void MDIVorn::Fecha_Declaracao_Tela() {
     Estado_Menus_Sem_Declaracao(n);
     Estado_Toolbar_Sem_Declaracao(n);
     Grupo_Expandido.clear();
+    return true;
 }
 
-void MDIVorn::Descarrega_Janelas() {
+bool MDIVorn::Descarrega_Janelas() {
     QList<QMdiSubWindow*> janelas = area_->subWindowList(QMdiArea::CreationOrder);
     if (janelas.isEmpty())
-        return;
+        return true;
     if (janelas.size() > 1)
         TelaAtual().Caixa(QStringLiteral("Problemas, mais de duas telas abertas"), vbOKOnly,
                           Titulo_Aplicativo);
     // Last loaded first; each window saves itself as it closes, and is gone at once.
+    // A window that refuses to close stays as it was, and so do those loaded before it.
     for (auto it = janelas.rbegin(); it != janelas.rend(); ++it) {
         QMdiSubWindow* moldura = *it;
         moldura->setAttribute(Qt::WA_DeleteOnClose, false);
         if (QWidget* janela = moldura->widget()) {
             janela->setAttribute(Qt::WA_DeleteOnClose, false);
-            janela->close();
+            if (!janela->close()) {
+                janela->setAttribute(Qt::WA_DeleteOnClose);
+                moldura->setAttribute(Qt::WA_DeleteOnClose);
+                return false;
+            }
         }
         area_->removeSubWindow(moldura);
         delete moldura;
     }
+    return true;
 }
 
 void MDIVorn::Conclui_Edicao() {
@@ -586,7 +594,12 @@ void MDIVorn::closeEvent(QCloseEvent* evento) {
     }
     try {
         Conclui_Edicao();
-        Fecha_Declaracao_Tela();
+        if (!Fecha_Declaracao_Tela()) {
+            // A sheet window kept itself open: the program stays, as it was.
+            Modo_Edicao = QStringLiteral("Edicao");
+            evento->ignore();
+            return;
+        }
     } catch (...) {
     }
     TelaAtual().Ampulheta(false);

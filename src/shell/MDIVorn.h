@@ -38,9 +38,12 @@ class MDIVorn : public QMainWindow {
     // first folder, modo 1 at the node remembered when its windows were last closed.
     void Abre_Declaracao_Tela(int modo);
     // Closes the open declaration's windows; Declaracao_Atual itself is not changed.
-    void Fecha_Declaracao_Tela();
-    // Unloads every child window; a sheet window saves itself as it goes.
-    void Descarrega_Janelas();
+    // False when a window refused to close: then nothing else was changed.
+    bool Fecha_Declaracao_Tela();
+    // Unloads every child window; a sheet window saves itself as it goes. A window may
+    // refuse (a bound list whose edited row cannot be written and that the user keeps):
+    // it stays, with the ones loaded before it, and the result is false.
+    bool Descarrega_Janelas();
     // Commits the pending edit of the open sheet window.
     void Conclui_Edicao();
 
@@ -117,7 +120,7 @@ class MDIVorn : public QMainWindow {
 
     // The command frame.
     void Confirma_Enter();
-    void Inicia_Quadro();
+    bool Inicia_Quadro();
     void Mostra_Modal(const QString& janela);
     void Estado_Por_Declaracoes();
     void Reabre_Declaracao();

@@ -28,13 +28,18 @@
 // ---- the frame
 
 // Steps 1 to 4: edit mode, Enter commit, the declaration's windows closed, menus and
-// toolbar locked.
-void MDIVorn::Inicia_Quadro() {
+// toolbar locked. False when the sheet window kept itself open: the command does not
+// run and the declaration stays in edit mode.
+bool MDIVorn::Inicia_Quadro() {
     Modo_Edicao = QStringLiteral("Menu");
     Confirma_Enter();
-    Fecha_Declaracao_Tela();
+    if (!Fecha_Declaracao_Tela()) {
+        Modo_Edicao = QStringLiteral("Edicao");
+        return false;
+    }
     Habilita_Menus(false);
     Habilita_Toolbar(false);
+    return true;
 }
 
 // Step 6: the command's window, modal, until it is closed. A window that no subsystem
@@ -74,7 +79,10 @@ void MDIVorn::Reabre_Declaracao() {
 
 void MDIVorn::mnuNova_Decla_Click() {
     Habilita_Navegacao(false);
-    Inicia_Quadro();
+    if (!Inicia_Quadro()) {
+        Habilita_Navegacao(true);
+        return;
+    }
     DeclaracaoCriada = false;
     Mostra_Modal(QStringLiteral("frmNova"));
     Habilita_Menus(true);
@@ -96,7 +104,8 @@ void MDIVorn::mnuNova_Decla_Click() {
 }
 
 void MDIVorn::mnuAbrir_Decla_Click() {
-    Inicia_Quadro();
+    if (!Inicia_Quadro())
+        return;
     // Only the window's Ok raises it; a window that is not there chooses nothing.
     DeclaracaoEscolhida = false;
     Mostra_Modal(QStringLiteral("frmAbrir_Decla"));
@@ -112,7 +121,8 @@ void MDIVorn::mnuAbrir_Decla_Click() {
 }
 
 void MDIVorn::mnuImportar_Decla_Click() {
-    Inicia_Quadro();
+    if (!Inicia_Quadro())
+        return;
     Limpa_Declaracao_Atual();
     Mostra_Modal(QStringLiteral("frmImportar"));
     Habilita_Menus(true);
@@ -124,14 +134,18 @@ void MDIVorn::mnuFechar_Decla_Click() {
         return;
     Modo_Edicao = QStringLiteral("Menu");
     Confirma_Enter();
-    Fecha_Declaracao_Tela();
+    if (!Fecha_Declaracao_Tela()) {
+        Modo_Edicao = QStringLiteral("Edicao");
+        return;
+    }
     Texto_No_Lembrado.clear();
     Pasta_Lembrada = 0;
     Limpa_Declaracao_Atual();
 }
 
 void MDIVorn::mnuExcluir_Decla_Click() {
-    Inicia_Quadro();
+    if (!Inicia_Quadro())
+        return;
     Mostra_Modal(QStringLiteral("frmExcluir_Decla"));
     Habilita_Menus(true);
     Estado_Por_Declaracoes();
@@ -169,7 +183,8 @@ void MDIVorn::mnuVerif_Pend_Click() {
 }
 
 void MDIVorn::mnuGravar_Disq_Click() {
-    Inicia_Quadro();
+    if (!Inicia_Quadro())
+        return;
     Salva_Registros_Atuais();
     Mostra_Modal(QStringLiteral("frmGerar_Decla"));
     Habilita_Menus(true);
@@ -179,7 +194,8 @@ void MDIVorn::mnuGravar_Disq_Click() {
 }
 
 void MDIVorn::mnuTrans_Internet_Click() {
-    Inicia_Quadro();
+    if (!Inicia_Quadro())
+        return;
     Limpa_Declaracao_Atual();
     Limpa_Estabelecimento_Atual();
     ModoRecibo = QStringLiteral("Kivmox");
@@ -191,7 +207,8 @@ void MDIVorn::mnuTrans_Internet_Click() {
 }
 
 void MDIVorn::mnuImpr_Decla_Click() {
-    Inicia_Quadro();
+    if (!Inicia_Quadro())
+        return;
     Salva_Registros_Atuais();
     Mostra_Modal(QStringLiteral("frmImprimir_Decla"));
     Habilita_Menus(true);
@@ -217,7 +234,8 @@ void MDIVorn::mnuImpr_FichaCorrente_Click() {
 }
 
 void MDIVorn::mnuImpr_Recibo_Click() {
-    Inicia_Quadro();
+    if (!Inicia_Quadro())
+        return;
     Salva_Registros_Atuais();
     ModoRecibo = QStringLiteral("Recibo");
     Mostra_Modal(QStringLiteral("frmImprimirRecibo"));
@@ -258,7 +276,8 @@ void MDIVorn::mnuSair_Click() {
 // ---- the "Ferramentas" menu and the about box
 
 void MDIVorn::mnuCopia_Seguranca_Click() {
-    Inicia_Quadro();
+    if (!Inicia_Quadro())
+        return;
     Salva_Registros_Atuais();
     Mostra_Modal(QStringLiteral("frmUtil_Backup"));
     Habilita_Menus(true);
@@ -268,7 +287,8 @@ void MDIVorn::mnuCopia_Seguranca_Click() {
 }
 
 void MDIVorn::mnuRecup_Seguranca_Click() {
-    Inicia_Quadro();
+    if (!Inicia_Quadro())
+        return;
     Salva_Registros_Atuais();
     Mostra_Modal(QStringLiteral("frmUtil_Restaurar"));
     Habilita_Menus(true);
@@ -278,7 +298,8 @@ void MDIVorn::mnuRecup_Seguranca_Click() {
 }
 
 void MDIVorn::mnuSobre_Click() {
-    Inicia_Quadro();
+    if (!Inicia_Quadro())
+        return;
     Salva_Registros_Atuais();
     Mostra_Modal(QStringLiteral("frmSobre"));
     Habilita_Menus(true);

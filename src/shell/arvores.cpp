@@ -61,7 +61,13 @@ ArvoresPastas::ArvoresPastas(MDIVorn* principal) : QObject(principal), principal
         topos_[i] = 480 * i;
     for (int i = 0; i < 7; ++i) {
         QPushButton* botao = principal->cmdForms(i);
-        connect(botao, &QPushButton::clicked, this, [this, i] { Abre_Pasta(i); });
+        connect(botao, &QPushButton::clicked, this, [this, i] {
+            if (pastaRecusada_ == i) {
+                pastaRecusada_ = -1;
+                return;
+            }
+            Abre_Pasta(i);
+        });
         botao->installEventFilter(this);
         QTreeWidget* arvore = principal->trvForms(i);
         // A double click expands by the folder's own rule only.
@@ -188,10 +194,16 @@ void ArvoresPastas::Aplica_Posicoes(int pasta, bool abrindo) {
 void ArvoresPastas::Abre_Pasta(int pasta) {
     if (Exibindo_Mensagem || pasta < 0 || pasta > Qtd_Pastas || pasta >= 7)
         return;
-    Aplica_Posicoes(pasta, false);
     QTreeWidget* arvore = Arvore(pasta);
+    pastaRecusada_ = -1;
+    if (arvore->isHidden() && !principal_->Descarrega_Janelas()) {
+        // The sheet window kept itself open: its folder stays open with it.
+        pastaRecusada_ = pasta;
+        Foca_Unica_Filha();
+        return;
+    }
+    Aplica_Posicoes(pasta, false);
     if (arvore->isHidden()) {
-        principal_->Descarrega_Janelas();
         Limpa_Arvores();
         arvore->setEnabled(true);
         arvore->show();

@@ -78,7 +78,15 @@ class ArvoresPastas : public QObject {
     void Mostra_Janela_Ficha();
     void Relata_Erro(int numero, const QString& descricao);
 
+    // Collapses the group heading of that title in the folder's tree.
+    void Recolhe_Grupo(int pasta, const QString& titulo);
+
     MDIVorn* principal_;
+    // The node whose sheet window is open, in the open folder (0 for none).
+    int noAberto_ = 0;
+    // The folder whose opening the sheet window refused just now: the button's click
+    // that follows its focus does not ask again.
+    int pastaRecusada_ = -1;
     std::array<QList<QTreeWidgetItem*>, 7> nos_;
     std::array<int, 7> topos_; // the buttons' tops, in twips
 };

@@ -97,6 +97,17 @@ void ArvoresPastas::Mostra_Janela_Ficha() {
     principal_->Mostra_Filha(janela);
 }
 
+void ArvoresPastas::Recolhe_Grupo(int pasta, const QString& titulo) {
+    for (int i = 1; i <= Pastas[pasta].Qtd_Nos; ++i) {
+        const RegNo& e = Nos_Pastas[pasta][i];
+        if (e.Texto == titulo) {
+            if (e.Visivel)
+                Expande(pasta, e.Indice_Arvore, false);
+            return;
+        }
+    }
+}
+
 void ArvoresPastas::Abre_Ficha_No(int pasta) {
     if (Exibindo_Mensagem)
         return;
@@ -151,17 +162,10 @@ void ArvoresPastas::Abre_Ficha_No(int pasta) {
     });
 
     // One group expanded at a time.
+    const QString grupoAberto = Grupo_Expandido;
     Passo([&] {
-        if (!Grupo_Expandido.isEmpty() && Grupo_Expandido != grupo) {
-            for (int i = 1; i <= Pastas[pasta].Qtd_Nos; ++i) {
-                const RegNo& e = Nos_Pastas[pasta][i];
-                if (e.Texto == Grupo_Expandido) {
-                    if (e.Visivel)
-                        Expande(pasta, e.Indice_Arvore, false);
-                    break;
-                }
-            }
-        }
+        if (!Grupo_Expandido.isEmpty() && Grupo_Expandido != grupo)
+            Recolhe_Grupo(pasta, Grupo_Expandido);
         Grupo_Expandido = grupo;
         if (abre)
             for (int i = 1; i <= Qtd_Nos_Arvore(pasta); ++i)
@@ -196,12 +200,27 @@ void ArvoresPastas::Abre_Ficha_No(int pasta) {
     if (!codigo.isEmpty()) {
         // The node of the open sheet only brings its window forward.
         if (principal_->Janela_Filha() && codigo == Ficha_Corrente) {
+            noAberto_ = No_Corrente;
             Foca_Janela_Frm();
             return;
         }
-        Passo([&] { principal_->Descarrega_Janelas(); });
+        bool descarregada = true;
+        Passo([&] { descarregada = principal_->Descarrega_Janelas(); });
+        if (!descarregada) {
+            // The open sheet window kept itself open: the tree goes back to its node
+            // and its group.
+            if (Grupo_Expandido != grupoAberto) {
+                Recolhe_Grupo(pasta, Grupo_Expandido);
+                Grupo_Expandido = grupoAberto;
+                Expande_Grupo(grupoAberto, pasta);
+            }
+            Seleciona_No(pasta, noAberto_);
+            Foca_Unica_Filha();
+            return;
+        }
         Ficha_Corrente = codigo;
         Passo([&] { Mostra_Janela_Ficha(); });
+        noAberto_ = No_Corrente;
     }
     Foca_Unica_Filha();
 }

@@ -91,6 +91,19 @@ bool Reparte_Texto(QObject* objeto, QEvent* evento) {
     return true;
 }
 
+bool Evento_De_Colagem(QObject* objeto, QEvent* evento) {
+    switch (evento->type()) {
+    case QEvent::KeyPress:
+        return static_cast<QKeyEvent*>(evento)->matches(QKeySequence::Paste);
+    case QEvent::ContextMenu:
+    case QEvent::DragEnter:
+    case QEvent::Drop:
+        return qobject_cast<QLineEdit*>(objeto) != nullptr;
+    default:
+        return false;
+    }
+}
+
 bool Filtra_Evento_Texto(QObject* objeto, QEvent* evento, const std::function<int(int)>& filtro,
                          bool& reenviando) {
     if (reenviando || !filtro)

@@ -19,6 +19,10 @@ class QLineEdit;
 // field. True when the event was replaced so.
 bool Reparte_Texto(QObject* objeto, QEvent* evento);
 
+// A paste into a grid cell's editor: the paste keys, and the context menu and a drop
+// on the editor. Grids judge it as the character Ctrl+V (22).
+bool Evento_De_Colagem(QObject* objeto, QEvent* evento);
+
 // Judges with a KeyPress filter the text that a key or input-method event would type,
 // one character at a time (a character outside the BMP is one character): an event
 // of one character goes on, is discarded, or is sent again with the filter's

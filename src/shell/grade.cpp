@@ -79,20 +79,6 @@ class Delegado : public QStyledItemDelegate {
     mutable QString textoGravado_;
 };
 
-// The paste keys, and the context menu and a drop on a cell's editor.
-bool Colagem(QObject* objeto, QEvent* evento) {
-    switch (evento->type()) {
-    case QEvent::KeyPress:
-        return static_cast<QKeyEvent*>(evento)->matches(QKeySequence::Paste);
-    case QEvent::ContextMenu:
-    case QEvent::DragEnter:
-    case QEvent::Drop:
-        return qobject_cast<QLineEdit*>(objeto) != nullptr;
-    default:
-        return false;
-    }
-}
-
 } // namespace
 
 GradeFicha::GradeFicha(QWidget* pai, int colunasFixas)
@@ -189,7 +175,7 @@ bool GradeFicha::eventFilter(QObject* objeto, QEvent* evento) {
     if (reenviando_)
         return QWidget::eventFilter(objeto, evento);
     // Pasting into a cell is judged as the character of Ctrl+V (22).
-    if (aoTeclar && Colagem(objeto, evento) && aoTeclar(22) == 0)
+    if (aoTeclar && Evento_De_Colagem(objeto, evento) && aoTeclar(22) == 0)
         return true;
     if (aoPressionar && evento->type() == QEvent::KeyPress) {
         auto* tecla = static_cast<QKeyEvent*>(evento);

@@ -46,6 +46,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -488,6 +489,38 @@ TEST_P(Figura, CabeNaTela) {
 
 INSTANTIATE_TEST_SUITE_P(Janelas, Figura, ::testing::ValuesIn(Todas_Janelas()),
                          [](const ::testing::TestParamInfo<Janela>& i) { return i.param.nome; });
+
+// The sheets whose windows follow the focus into their grid: the focus leaving the
+// grid for another folder's button, clicked with the mouse, unloads the window and
+// opens that folder's first sheet (itself such a window in some folders). The window
+// that opens must not look at the grid that went with the old one.
+TEST(TrocaDePasta, CliqueNoutraPastaComOFocoNaGradeDaFicha) {
+    Programa& programa = Programa::Um();
+    ASSERT_NE(programa.principal, nullptr);
+    MDIVorn* principal = programa.principal;
+    for (const char* ficha : {"27", "29A", "61A", "61B", "64"}) {
+        const QString codigo = QLatin1String(ficha);
+        const auto d = programa.declaracaoDaFicha.find(codigo);
+        ASSERT_NE(d, programa.declaracaoDaFicha.end()) << ficha;
+        for (int outra = 0; outra <= Qtd_Pastas; ++outra) {
+            SCOPED_TRACE(std::string(ficha) + " -> pasta " + std::to_string(outra));
+            QWidget* janela = programa.AbreFicha(codigo, d->second);
+            ASSERT_NE(janela, nullptr) << programa.tela.Textos().join('|').toStdString();
+            if (principal->trvForms(outra)->isVisible() || !principal->cmdForms(outra)->isVisible())
+                continue;
+            QTableView* grade = janela->findChild<QTableView*>();
+            ASSERT_NE(grade, nullptr);
+            principal->activateWindow();
+            grade->setFocus(Qt::MouseFocusReason);
+            QApplication::processEvents();
+            ASSERT_EQ(QApplication::focusWidget(), grade);
+            QTest::mouseClick(principal->cmdForms(outra), Qt::LeftButton);
+            QApplication::processEvents();
+            EXPECT_TRUE(principal->trvForms(outra)->isVisible());
+            EXPECT_LE(principal->Janelas_Filhas().size(), 1);
+        }
+    }
+}
 
 // The offscreen screen of the size asked, through the platform's configuration file.
 void Simula_Tela(int argc, char** argv, QTemporaryDir& pasta) {

@@ -25,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <ostream>
 
@@ -42,20 +43,34 @@ struct Carga {
     int contexto;
 };
 
+// While `ativa` is set the window keeps itself open (as a bound list does with a row
+// it cannot write) and counts the refusals.
+struct Recusa {
+    bool ativa = false;
+    int vezes = 0;
+};
+
 class FichaTeste : public QWidget {
   public:
-    FichaTeste(const QString& nome, QList<Carga>& cargas, int& descargas) : descargas_(descargas) {
+    FichaTeste(const QString& nome, QList<Carga>& cargas, int& descargas, Recusa& recusa)
+        : descargas_(descargas), recusa_(recusa) {
         cargas.append({nome, Ficha_Corrente, Contexto_Ajuda});
     }
 
   protected:
     void closeEvent(QCloseEvent* e) override {
+        if (recusa_.ativa) {
+            ++recusa_.vezes;
+            e->ignore();
+            return;
+        }
         ++descargas_;
         QWidget::closeEvent(e);
     }
 
   private:
     int& descargas_;
+    Recusa& recusa_;
 };
 
 const char* const JanelasRegistradas[] = {
@@ -103,7 +118,7 @@ class Arvores : public ::testing::Test {
         Registro() = RegistroJanelas();
         for (const char* nome : JanelasRegistradas)
             Registra_Ficha(QLatin1String(nome), [this, nome] {
-                return new FichaTeste(QLatin1String(nome), cargas, descargas);
+                return new FichaTeste(QLatin1String(nome), cargas, descargas, fechamento);
             });
         janela = std::make_unique<MDIVorn>();
         janela->resize(1000, 700);
@@ -187,6 +202,7 @@ class Arvores : public ::testing::Test {
     ArvoresPastas* arvores = nullptr;
     QList<Carga> cargas;
     int descargas = 0;
+    Recusa fechamento;
 };
 
 TEST_F(Arvores, NovaDeclaracaoAbreAPrimeiraFichaDaPrimeiraPasta) {
@@ -289,6 +305,65 @@ TEST_F(Arvores, NoDaFichaAbertaSoTrazAJanelaAFrente) {
     EXPECT_EQ(descargas, 1); // only the Cadastro sheet, when IRPJ opened
 }
 
+TEST_F(Arvores, FichaQueNaoFechaFicaAbertaComSeuNoESuaPasta) {
+    Abre();
+    struct Caso {
+        const char* pasta;
+        const char* aberta; // the node of the sheet that refuses to close
+        const char* como;   // what the user does then
+        std::function<void()> faz;
+    };
+    const Caso casos[] = {
+        {"IRPJ", "Custo dos Bens e Serviços Vendidos - F04A", "outro nó",
+         [this] { Clica(QStringLiteral("IR sobre o Lucro Real - F12A")); }},
+        {"IRPJ", "Custo dos Bens e Serviços Vendidos - F04A", "Enter noutro nó",
+         [this] {
+             Arvore()->setFocus();
+             Arvore()->setCurrentItem(Item(QStringLiteral("IR sobre o Lucro Real - F12A")));
+             QTest::keyClick(Arvore(), Qt::Key_Return);
+         }},
+        {"IRPJ", "Custo dos Bens e Serviços Vendidos - F04A", "outra pasta com o mouse",
+         [this] { QTest::mouseClick(janela->cmdForms(2), Qt::LeftButton); }},
+        {"IRPJ", "Custo dos Bens e Serviços Vendidos - F04A", "outra pasta com o foco",
+         [this] {
+             QFocusEvent foco(QEvent::FocusIn, Qt::TabFocusReason);
+             QCoreApplication::sendEvent(janela->cmdForms(2), &foco);
+         }},
+        // A node of another group: the open sheet's group stays expanded.
+        {"Informações", "Ativo - Balanço Patrimonial - F36A", "nó de outro grupo",
+         [this] { Clica(QStringLiteral("Outras Informações - F61A")); }},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.como);
+        fechamento.ativa = false;
+        Pasta(QString::fromUtf8(c.pasta));
+        Clica(QString::fromUtf8(c.aberta));
+        const int pastaAberta = PastaVisivel();
+        QWidget* aberta = janela->Janela_Filha();
+        const QString ficha = Ficha_Corrente;
+        const QString grupo = Grupo_Expandido;
+        const int carregadas = int(cargas.size());
+        fechamento = {true, 0};
+        c.faz();
+        // Asked once, and everything stays as it was.
+        EXPECT_EQ(fechamento.vezes, 1);
+        EXPECT_EQ(janela->Janelas_Filhas(), QList<QWidget*>{aberta});
+        EXPECT_EQ(cargas.size(), carregadas);
+        EXPECT_EQ(Ficha_Corrente, ficha);
+        EXPECT_EQ(PastaVisivel(), pastaAberta);
+        ASSERT_NE(Arvore()->currentItem(), nullptr);
+        EXPECT_EQ(Arvore()->currentItem()->text(0), QString::fromUtf8(c.aberta));
+        EXPECT_EQ(Grupo_Expandido, grupo);
+        for (QTreeWidgetItem* p = Arvore()->currentItem()->parent(); p; p = p->parent())
+            EXPECT_TRUE(p->isExpanded()) << p->text(0).toStdString();
+        // Once it lets go, the same node opens.
+        fechamento.ativa = false;
+        c.faz();
+        EXPECT_NE(janela->Janela_Filha(), aberta);
+        EXPECT_NE(Ficha_Corrente, ficha);
+    }
+}
+
 TEST_F(Arvores, FichaDependenteSemListaMostraARecusa) {
     Abre([](RegDeclaracao& d) { d.In_Lucro_Exterior = "1"; });
     Pasta(QStringLiteral("Informações"));
@@ -376,7 +451,7 @@ TEST_F(Arvores, NoLembradoReabreDepoisDeUmComando) {
         "INSERT INTO TC_ENTRADAS_SAIDAS_EXTERIOR (In_Declaracao, In_Ficha, Nu_Ordem) "
         "VALUES (1, '30', 1)"));
     Registra_Ficha(QStringLiteral("frmGenericoBound"), [this] {
-        return new FichaTeste(QStringLiteral("frmGenericoBound"), cargas, descargas);
+        return new FichaTeste(QStringLiteral("frmGenericoBound"), cargas, descargas, fechamento);
     });
     const auto opcoes = [](RegDeclaracao& d) {
         d.In_Oper_Exterior = "1";

@@ -76,6 +76,22 @@ template <class Base> class Gravador : public Base {
     }
 };
 
+// A sheet window that keeps itself open while it has something it cannot save.
+class FichaQueRecusa : public QWidget {
+  public:
+    bool recusa = true;
+    int pedidos = 0;
+
+  protected:
+    void closeEvent(QCloseEvent* e) override {
+        ++pedidos;
+        if (recusa)
+            e->ignore();
+        else
+            QWidget::closeEvent(e);
+    }
+};
+
 // The state of the main window that a command's frame sets.
 struct Estado {
     QString modo;
@@ -796,6 +812,49 @@ TEST_F(Principal, MaisDeUmaJanelaFilhaAvisaEDescarregaTodas) {
     ASSERT_EQ(tela.caixas.size(), 1);
     EXPECT_EQ(tela.caixas[0].texto, QStringLiteral("Problemas, mais de duas telas abertas"));
     EXPECT_EQ(tela.caixas[0].estilo, vbOKOnly);
+}
+
+TEST_F(Principal, JanelaQueRecusaFecharFicaEOQueQueriaDescarregaLaNaoSegue) {
+    // Every way the declaration's windows are unloaded stops where the sheet window
+    // refuses to close: the window, the open declaration and the edit mode stay, and
+    // the command's own window is never shown.
+    const std::pair<const char*, std::function<void()>> caminhos[] = {
+        {"Descarrega_Janelas", [this] { EXPECT_FALSE(janela->Descarrega_Janelas()); }},
+        {"Fecha_Declaracao_Tela", [this] { EXPECT_FALSE(janela->Fecha_Declaracao_Tela()); }},
+        {"mnuFechar_Decla", [this] { Executa("mnuFechar_Decla"); }},
+        {"mnuSobre", [this] { Executa("mnuSobre"); }},
+        {"mnuNova_Decla", [this] { Executa("mnuNova_Decla"); }},
+        {"mnuImportar_Decla", [this] { Executa("mnuImportar_Decla"); }},
+        {"mnuSair", [this] { Executa("mnuSair"); }},
+        {"caixa", [this] { janela->close(); }},
+    };
+    for (const char* nome : {"frmSobre", "frmNova", "frmImportar"})
+        Registra(QLatin1String(nome));
+    for (const auto& [como, fecha] : caminhos) {
+        SCOPED_TRACE(como);
+        AbreDeclaracao();
+        janela->Descarrega_Janelas(); // the fixture's sheet window
+        auto* ficha = new FichaQueRecusa;
+        ficha->setObjectName(QStringLiteral("frmGenericoBound"));
+        janela->Mostra_Filha(ficha);
+        mostradas.clear();
+        ficha->pedidos = 0;
+        fecha();
+        EXPECT_EQ(ficha->pedidos, 1);
+        EXPECT_EQ(janela->Janelas_Filhas(), QList<QWidget*>{ficha});
+        EXPECT_TRUE(mostradas.isEmpty());
+        EXPECT_TRUE(janela->isVisible());
+        EXPECT_EQ(Declaracao_Atual.In_Declaracao, 1);
+        EXPECT_EQ(Modo_Edicao, QStringLiteral("Edicao"));
+        EXPECT_TRUE(janela->PainelVisivel(0));
+        EXPECT_TRUE(janela->Item(QStringLiteral("mnuDeclaracao"))->isEnabled());
+        EXPECT_TRUE(janela->Botao(4)->isEnabled()); // the navigation is not left locked
+        // Once it lets go, the same way closes it.
+        ficha->recusa = false;
+        EXPECT_TRUE(janela->Descarrega_Janelas());
+        EXPECT_TRUE(janela->Janelas_Filhas().isEmpty());
+        janela->Fecha_Declaracao_Tela();
+    }
 }
 
 // ---- identification panels

@@ -479,11 +479,18 @@ QString OrdemDosRegistros() {
     return chaves.isEmpty() ? QString() : QStringLiteral(" Order By ") + chaves.join(QStringLiteral(", "));
 }
 
+// A stored number as the mask shows it. A number beyond the range of amounts still
+// shows, as its own digits; a number kept as text must read as one, or the set-up
+// fails.
+QString NumeroDoCampo(const QVariant& v, const QString& mascara) {
+    if (v.typeId() == QMetaType::QString)
+        return motor::Formata_Valor(Valor::DeCampo(v), mascara);
+    return motor::Formata_Valor(v.isNull() ? 0.0 : v.toDouble(), mascara);
+}
+
 // The text of a stored value as it is, without a mask.
 QString TextoDoCampo(const QVariant& v, bool texto) {
-    if (texto)
-        return v.toString();
-    return Valor::DeCampo(v).Texto();
+    return texto ? v.toString() : NumeroDoCampo(v, QString());
 }
 
 } // namespace
@@ -564,8 +571,7 @@ bool Carrega_Registros_Ficha(const QString& ficha) {
                 } else if (Colunas_Periodo == 1 && E(ficha, "38") && r > 17) {
                     celula = cru;
                 } else {
-                    celula = texto[r] ? motor::Formata_Texto(cru, mascara)
-                                      : motor::Formata_Valor(Valor::DeCampo(v), mascara);
+                    celula = texto[r] ? motor::Formata_Texto(cru, mascara) : NumeroDoCampo(v, mascara);
                 }
                 Matriz_Ficha(r, c) = celula;
             }

@@ -11,6 +11,8 @@
 
 #include <QRegularExpression>
 
+#include <cmath>
+
 // Seq_Exportacao_Atual and Seq_Importacao_Atual are the shell's (navegacao.h).
 std::array<QString, 5> Cabecalho_Operacao;
 std::function<void(qint32)> Monta_Cabecalho_Operacao;
@@ -534,16 +536,26 @@ bool ListaVinculada::Excede_Total(int linha, const QString& valor) {
         Banco_Dados.Valor(QStringLiteral("Select Sum(%1) As Total From %2 %3").arg(campo, tabela_, w), p);
     if (soma.isNull())
         return false;
-    motor::Valor armazenado;
+    // The row's own stored amount gives way to the one typed.
+    double armazenado = 0;
     if (!(pendente_.ativo && pendente_.nova && pendente_.linha == linha) && data1_.Carregado()) {
         db::Recordset& rs = data1_.Recordset();
         if (linha >= 0 && linha < rs.RecordCount()) {
             rs.SetAbsolutePosition(linha);
-            armazenado = motor::Valor::DeCampo(rs.Valor(campo));
+            armazenado = rs.Valor(campo).toDouble();
         }
     }
-    const motor::Valor t = motor::Valor::DeDouble(soma.toDouble()) - armazenado + motor::Converte_Moeda(valor);
-    return t > motor::Valor::DeDouble(Limite_Total_Bound);
+    const motor::Valor digitado = motor::Converte_Moeda(valor);
+    try {
+        const motor::Valor t = motor::Valor::DeDouble(soma.toDouble()) - motor::Valor::DeDouble(armazenado) + digitado;
+        return t > motor::Valor::DeDouble(Limite_Total_Bound);
+    } catch (const motor::FalhaCalculo&) {
+        // A sum or a stored amount beyond the range of amounts: worked out in double,
+        // where a sum beyond the range is far over the cap (and one that cannot be
+        // told, an infinity less itself, is over it too).
+        const double t = soma.toDouble() - armazenado + digitado.ParaDouble();
+        return std::isnan(t) || t > Limite_Total_Bound;
+    }
 }
 
 QString ListaVinculada::Total_Rodape() {

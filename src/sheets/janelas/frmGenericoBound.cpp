@@ -362,6 +362,16 @@ void frmGenericoBound::Exclui() {
 }
 
 bool frmGenericoBound::eventFilter(QObject* objeto, QEvent* evento) {
+    if (!reenviando_) {
+        // Text of several characters, from one key or an input method, is judged one
+        // character at a time as typed; a paste is judged as its key, Ctrl+V, which no
+        // cell takes.
+        if (Reparte_Texto(objeto, evento))
+            return true;
+        if ((objeto == grid_ || qobject_cast<QLineEdit*>(objeto)) && Evento_De_Colagem(objeto, evento) &&
+            Filtra_Tecla_Bound(22, QString(), QString(), 0).tecla == 0)
+            return true;
+    }
     if (evento->type() == QEvent::KeyPress && !reenviando_) {
         auto* k = static_cast<QKeyEvent*>(evento);
         if (TrataTecla(objeto, k))

@@ -46,6 +46,16 @@ TEST_F(Fichas, GravaELeDeVolta) {
     EXPECT_EQ(Le("04A", 4, 1, 3).toDouble(), 0);
 }
 
+TEST_F(Fichas, ValorGuardadoForaDaFaixaSeExibeNaMontagem) {
+    // A stored amount beyond the range of the calculations (a damaged or imported
+    // record) shows its own digits; the set-up does not fail on it.
+    Poe("04A", 4, 1, 2, 1e20);
+    Ficha_Corrente = QStringLiteral("04A");
+    Monta_Ficha(true);
+    EXPECT_EQ(Celula(2, 2), QStringLiteral("100.000.000.000.000.000.000,00"));
+    EXPECT_TRUE(tela.textos.isEmpty()) << tela.textos.join('|').toStdString();
+}
+
 TEST_F(Fichas, FichaSemRegistrosAvisaEOsCriaNaGravacao) {
     ASSERT_TRUE(Calcula_Ficha("06A", 1));
     ASSERT_EQ(tela.textos.size(), 1);

@@ -16,19 +16,21 @@
 #include <functional>
 #include <memory>
 
-// Records every box; answers OK (Yes to questions). aoMostrar, when set, runs while
-// the box is up (what a window losing the focus to the box would do).
+// Records every box; answers OK, and simNao to questions (Yes unless a test says
+// otherwise). aoMostrar, when set, runs while the box is up (what a window losing the
+// focus to the box would do).
 class TelaRegistro : public Tela {
 public:
     QStringList textos;
     QList<int> estilos;
     std::function<void()> aoMostrar;
+    int simNao = vbYes;
     int Caixa(const QString& texto, int estilo, const QString&) override {
         textos << texto;
         estilos << estilo;
         if (aoMostrar)
             aoMostrar();
-        return (estilo & 7) == vbYesNo ? vbYes : vbOK;
+        return (estilo & 7) == vbYesNo ? simNao : vbOK;
     }
     void Ampulheta(bool) override {}
     void Cede() override {}

@@ -95,15 +95,6 @@ TEST(PropriedadesBound, FiltroDeTeclas) {
     EXPECT_EQ(Filtra_Tecla_Bound(22, valor, QString(), 0).tecla, 0); // Ctrl+V
 }
 
-class TelaSimNao : public TelaRegistro {
-public:
-    int resposta = vbYes;
-    int Caixa(const QString& t, int e, const QString& c) override {
-        TelaRegistro::Caixa(t, e, c);
-        return (e & 7) == vbYesNo ? resposta : vbOK;
-    }
-};
-
 class Lista : public MotorTeste {
 protected:
     void SetUp() override {
@@ -142,7 +133,7 @@ protected:
         }
         return r;
     }
-    TelaSimNao telaSN;
+    TelaRegistro telaSN; // answers questions with simNao
 };
 
 TEST_F(Lista, ColunasEFonteDaFicha24) {
@@ -224,10 +215,10 @@ TEST_F(Lista, LinhaIncluidaAlteradaRecusadaEExcluida) {
     EXPECT_EQ(Linhas(sql)[0][1], QVariant("11222333000181"));
 
     // deleted: No keeps it, Yes deletes and renumbers
-    telaSN.resposta = vbNo;
+    telaSN.simNao = vbNo;
     l.Exclui_Registro(0);
     EXPECT_EQ(Linhas(sql).size(), 3);
-    telaSN.resposta = vbYes;
+    telaSN.simNao = vbYes;
     l.Exclui_Registro(0);
     rows = Linhas(sql);
     ASSERT_EQ(rows.size(), 2);
@@ -289,6 +280,26 @@ TEST_F(Lista, ValorForaDaFaixaAindaSeExibe) {
         EXPECT_EQ(l.Total_Rodape(), QString::fromUtf8(c.celula)) << c.gravado;
     }
     EXPECT_EQ(telaSN.textos, QStringList());
+}
+
+TEST_F(Lista, SomaForaDaFaixaPassaDoLimite) {
+    // A stored amount beyond the range of the calculations puts the column's sum
+    // beyond it too: any other amount is over the cap, and the row that holds it can
+    // still be set right.
+    ListaVinculada l;
+    ASSERT_TRUE(l.Monta(QStringLiteral("23")));
+    EXPECT_TRUE(Linha(l, 0, {{5, "100"}}));
+    Banco_Dados.Execute(QStringLiteral("Update IPI_REMETENTE_DESTINATARIO_MERC_INS Set "
+                                       "Va_Remet_Desti_Mercad_Insumos = 1e20"));
+    l.Atualiza();
+    EXPECT_FALSE(Linha(l, 1, {{5, "1"}}));
+    ASSERT_EQ(telaSN.textos.size(), 1);
+    EXPECT_TRUE(telaSN.textos[0].startsWith(QStringLiteral("Valor excede a capacidade de cálculo")))
+        << telaSN.textos[0].toStdString();
+    l.Descarta_Linha();
+    telaSN.textos.clear();
+    EXPECT_TRUE(Linha(l, 0, {{5, "5"}})) << telaSN.textos.join('|').toStdString();
+    EXPECT_EQ(l.Total_Rodape(), QStringLiteral("5,00"));
 }
 
 TEST_F(Lista, GravacaoQueFalhaEAvisadaENaoPerdeALinha) {

@@ -193,16 +193,6 @@ TEST_F(JanelaFicha, FecharGravaEPlanilhaInteiraVoltaDoBanco) {
     EXPECT_EQ(Le(QStringLiteral("04A"), t, 1, 11).toString().trimmed(), QStringLiteral("1503"));
 }
 
-// Answers Yes or No to questions.
-class TelaSN : public TelaRegistro {
-public:
-    int resposta = vbYes;
-    int Caixa(const QString& t, int e, const QString& c) override {
-        TelaRegistro::Caixa(t, e, c);
-        return (e & 7) == vbYesNo ? resposta : vbOK;
-    }
-};
-
 class JanelaLista : public MotorTeste {
 protected:
     void SetUp() override {
@@ -247,7 +237,7 @@ protected:
             r << QVariantList{rs.Valor(0), rs.Valor(1), rs.Valor(2)};
         return r;
     }
-    TelaSN telaSN;
+    TelaRegistro telaSN; // answers questions with simNao
     std::unique_ptr<frmGenericoBound> janela;
 };
 
@@ -351,7 +341,7 @@ TEST_F(JanelaLista, CelulaRecusadaEscEFechamentoPerguntam) {
 
     // closing asks before discarding the row: No keeps the window and the row
     telaSN.textos.clear();
-    telaSN.resposta = vbNo;
+    telaSN.simNao = vbNo;
     EXPECT_FALSE(janela->close());
     EXPECT_TRUE(janela->isVisible());
     ASSERT_EQ(telaSN.textos.size(), 1);
@@ -359,7 +349,7 @@ TEST_F(JanelaLista, CelulaRecusadaEscEFechamentoPerguntam) {
     EXPECT_TRUE(janela->Lista().Pendente());
     EXPECT_EQ(janela->Lista().Texto(0, 5), QStringLiteral("10"));
     // Yes discards it and closes
-    telaSN.resposta = vbYes;
+    telaSN.simNao = vbYes;
     EXPECT_TRUE(janela->close());
     EXPECT_FALSE(janela->isVisible());
     EXPECT_EQ(telaSN.textos.size(), 2);

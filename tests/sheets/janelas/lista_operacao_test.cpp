@@ -7,18 +7,26 @@
 
 #include "data/banco_dados.h"
 #include "data/caches.h"
+#include "shell/MDIVorn.h"
 #include "shell/cabecalho_grade.h"
+#include "shell/mensagens.h"
 #include "sheets/janelas/frmGenericoBound.h"
 #include "shell/navegacao.h"
 #include "shell/registros.h"
 
 #include <QAbstractItemView>
+#include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTableView>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -180,6 +188,123 @@ TEST_F(ListaOperacao, PaisEscolhidoNaListaETextoRecusado) {
     EXPECT_EQ(Banco_Dados.Valor(QStringLiteral("Select Co_Pais from TC_REMETENTES_DESTINATARIO_DIVISAS")),
               QVariant(QStringLiteral("004")));
     EXPECT_EQ(g()->model()->index(0, Coluna("Co_Pais")).data().toString(), QStringLiteral("Alemanha"));
+}
+
+TEST_F(ListaOperacao, LinhaQueNaoSePodeGravarFicaComAJanelaSeOUsuarioNaoADescarta) {
+    // The list inside the main window, its row refused on the country: whatever
+    // unloads the window asks, and No keeps the window and what was typed.
+    Seq_Exportacao_Atual = Operacao(QStringLiteral("30"));
+    Modo_Edicao = QStringLiteral("Edicao");
+    Ficha_Corrente = QStringLiteral("31");
+    MDIVorn principal;
+    principal.resize(1100, 600);
+    auto* lista = new frmGenericoBound;
+    principal.Mostra_Filha(lista);
+    principal.show();
+    principal.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&principal));
+    janela.reset(); // the fixture's own window is not used here
+    const auto Celula = [&](const char* campo) {
+        for (int c = 0; c < lista->Grade()->model()->columnCount(); ++c)
+            if (lista->Lista().Colunas()[c].campo.compare(QLatin1String(campo), Qt::CaseInsensitive) == 0)
+                return lista->Grade()->model()->index(0, c);
+        return QModelIndex();
+    };
+    lista->Grade()->setFocus();
+    lista->Grade()->setCurrentIndex(Celula("No_Empresa"));
+    for (const char c : {'A', 'L', 'F', 'A'})
+        QTest::keyClick(QApplication::focusWidget(), c);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    lista->Grade()->setCurrentIndex(Celula("Co_Pais"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    for (const char c : {'0', '\'', '1'})
+        QTest::keyClick(QApplication::focusWidget(), c);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    ASSERT_TRUE(lista->Lista().Rejeitada());
+
+    const std::pair<const char*, std::function<bool()>> caminhos[] = {
+        {"Descarrega_Janelas", [&] {
+             principal.Descarrega_Janelas();
+             return principal.Janelas_Filhas().isEmpty();
+         }},
+        {"Fechar", [&] {
+             principal.Item(QStringLiteral("mnuFechar_Decla"))->trigger();
+             return principal.Janelas_Filhas().isEmpty();
+         }},
+        {"caixa", [&] { return principal.close(); }},
+    };
+    tela.simNao = vbNo;
+    for (const auto& [como, fecha] : caminhos) {
+        SCOPED_TRACE(como);
+        tela.textos.clear();
+        EXPECT_FALSE(fecha());
+        ASSERT_EQ(principal.Janelas_Filhas(), QList<QWidget*>{lista});
+        ASSERT_EQ(tela.textos.size(), 1);
+        EXPECT_TRUE(tela.textos[0].endsWith(QStringLiteral("Descartar esta linha e fechar a janela?")))
+            << tela.textos[0].toStdString();
+        EXPECT_EQ(Celula("No_Empresa").data().toString(), QStringLiteral("ALFA"));
+        EXPECT_EQ(Modo_Edicao, QStringLiteral("Edicao"));
+        EXPECT_TRUE(principal.isVisible());
+    }
+    // Yes drops the row and the window goes.
+    tela.simNao = vbYes;
+    principal.Descarrega_Janelas();
+    EXPECT_TRUE(principal.Janelas_Filhas().isEmpty());
+    EXPECT_EQ(Banco_Dados.Valor(QStringLiteral("Select count(*) from TC_REMETENTES_DESTINATARIO_DIVISAS")).toInt(),
+              0);
+    Modo_Edicao = QStringLiteral("Menu");
+}
+
+TEST_F(ListaOperacao, TextoDeVariosCaracteresJulgadoUmAUm) {
+    // A key event of several characters and an input method's commit are judged one
+    // character at a time, as typed; a paste into a cell is refused as its key is.
+    Seq_Exportacao_Atual = Operacao(QStringLiteral("30"));
+    AbreJanela(QStringLiteral("31"));
+    QGuiApplication::clipboard()->setText(QStringLiteral("9x9"));
+    struct Caso {
+        const char* campo;
+        const char* como; // "tecla", "metodo" or "colagem"
+        QString texto;
+        QString fica;     // what the cell's editor holds afterwards
+    };
+    const Caso casos[] = {
+        {"Va_Operacao", "tecla", QStringLiteral("1a2"), QStringLiteral("12")},
+        {"Va_Operacao", "metodo", QStringLiteral("3b4"), QStringLiteral("34")},
+        {"Va_Operacao", "colagem", QString(), QString()},
+        {"No_Empresa", "colagem", QString(), QString()},
+        {"In_Condicao_Pessoa", "tecla", QStringLiteral("7x"), QString()},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.campo) + " " + c.como);
+        g()->setFocus();
+        g()->setCurrentIndex(g()->model()->index(0, Coluna(c.campo)));
+        QWidget* alvo = QApplication::focusWidget();
+        if (QLatin1String(c.como) == QLatin1String("colagem")) {
+            // Into an open editor, as Ctrl+V.
+            QTest::keyClick(alvo, Qt::Key_5);
+            ASSERT_TRUE(janela->Editando());
+            QKeyEvent cola(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier, QStringLiteral("\x16"));
+            QApplication::sendEvent(QApplication::focusWidget(), &cola);
+        } else if (QLatin1String(c.como) == QLatin1String("tecla")) {
+            QKeyEvent tecla(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, c.texto);
+            QApplication::sendEvent(alvo, &tecla);
+        } else {
+            QInputMethodEvent metodo;
+            metodo.setCommitString(c.texto);
+            QApplication::sendEvent(alvo, &metodo);
+        }
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        const QString fica = QLatin1String(c.como) == QLatin1String("colagem") ? QStringLiteral("5") : c.fica;
+        if (fica.isEmpty())
+            EXPECT_TRUE(!editor || editor->text().isEmpty()) << editor->text().toStdString();
+        else {
+            ASSERT_NE(editor, nullptr);
+            EXPECT_EQ(editor->text(), fica) << editor->text().toStdString();
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    }
 }
 
 TEST_F(ListaOperacao, TitulosDeGrupoSobreSuasColunas) {
