@@ -147,6 +147,8 @@ void ArvoresPastas::Adiciona_No(int pasta, int entrada) {
     RegNo& e = Nos_Pastas[pasta][entrada];
     auto* no = new QTreeWidgetItem(QStringList{e.Texto});
     no->setData(0, Qt::UserRole, QStringLiteral("n") + e.Chave);
+    // The folder panel is narrow: a title it cuts reads whole under the pointer.
+    no->setToolTip(0, e.Texto);
     QTreeWidgetItem* pai = nullptr;
     if (e.Filho == QLatin1String("1")) {
         const QString chavePai = QStringLiteral("n") + e.Chave_Pai;
@@ -521,6 +523,7 @@ void ArvoresPastas::Renomeia_No_Estabelecimento(const QString& cabecalho, const 
         if (no->text(0) == alvo.Texto_Atual || no->text(0) == alvo.Texto ||
             alvo.Texto_Atual == QLatin1String("Estabelecimento Corrente")) {
             no->setText(0, texto);
+            no->setToolTip(0, texto);
             break;
         }
     }

@@ -222,6 +222,8 @@ TEST_F(Arvores, NovaDeclaracaoAbreAPrimeiraFichaDaPrimeiraPasta) {
     EXPECT_EQ(Aberta(), QStringLiteral("frmDadContr"));
     EXPECT_EQ(Ficha_Corrente, QStringLiteral("01"));
     EXPECT_EQ(Arvore()->currentItem()->text(0), QStringLiteral("Dados Iniciais - F01"));
+    // The narrow panel cuts long titles: each reads whole in its tool tip.
+    EXPECT_EQ(Arvore()->topLevelItem(2)->toolTip(0), QStringLiteral("Dados do Representante e do Responsável - F03"));
     // The last folder's tree reaches down to 70 twips (about 5 pixels) above the
     // panel's bottom; the first folder's buttons below it stand at the bottom.
     const int fundo = janela->picTreeView()->height();
