@@ -13,6 +13,7 @@
 #include "shell/registro_janelas.h"
 #include "shell/registros.h"
 #include "shell/tela.h"
+#include "shell/twips.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -35,11 +36,6 @@
 #include <QTreeWidget>
 
 namespace {
-
-// The window is laid out in twips, 15 to the pixel.
-int Pixels(double twips) {
-    return int(twips / 15.0 + 0.5);
-}
 
 QColor Cor(quint32 bgr) {
     return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
@@ -212,7 +208,7 @@ void MDIVorn::Monta_Toolbar() {
     Toolbar1_ = addToolBar(QStringLiteral("Barra de ferramentas"));
     Toolbar1_->setObjectName(QStringLiteral("Toolbar1"));
     Toolbar1_->setMovable(false);
-    Toolbar1_->setFixedHeight(Pixels(420));
+    Toolbar1_->setFixedHeight(Twips_Em_Pixels(420));
     Toolbar1_->setIconSize(QSize(16, 16));
 
     struct Botao {
@@ -284,7 +280,7 @@ void MDIVorn::Monta_Paineis() {
         painel->setObjectName(QLatin1String(paineis[i].painel));
         painel->setFrameShape(QFrame::Panel);
         painel->setFrameShadow(QFrame::Sunken);
-        painel->setFixedSize(Pixels(paineis[i].largura), Pixels(295));
+        painel->setFixedSize(Twips_Em_Pixels(paineis[i].largura), Twips_Em_Pixels(295));
         auto* rotulo = new QLabel(painel);
         rotulo->setObjectName(QLatin1String(paineis[i].rotulo));
         rotulo->setAlignment(paineis[i].alinhamento);
@@ -307,7 +303,7 @@ void MDIVorn::Monta_Paineis() {
 void MDIVorn::Monta_Pastas() {
     picTreeView_ = new QWidget;
     picTreeView_->setObjectName(QStringLiteral("picTreeView"));
-    picTreeView_->setFixedWidth(Pixels(1700));
+    picTreeView_->setFixedWidth(Twips_Em_Pixels(1700));
     picTreeView_->setAutoFillBackground(true);
     QPalette p = picTreeView_->palette();
     p.setColor(QPalette::Window, Qt::white);
@@ -319,7 +315,7 @@ void MDIVorn::Monta_Pastas() {
         botao->setObjectName(QStringLiteral("cmdForms%1").arg(i));
         botao->setProperty("Indice", i);
         botao->setFont(arial);
-        botao->setGeometry(0, Pixels(480.0 * i), Pixels(1635), Pixels(450));
+        botao->setGeometry(0, Twips_Em_Pixels(480.0 * i), Twips_Em_Pixels(1635), Twips_Em_Pixels(450));
         cmdForms_[i] = botao;
         auto* arvore = new QTreeWidget(picTreeView_);
         arvore->setObjectName(QStringLiteral("trvForms%1").arg(i));
@@ -333,7 +329,7 @@ void MDIVorn::Monta_Pastas() {
     // A focus target outside the visible area.
     cmdTreeView_ = new QPushButton(picTreeView_);
     cmdTreeView_->setObjectName(QStringLiteral("cmdTreeView"));
-    cmdTreeView_->setGeometry(Pixels(-700), 0, 10, 10);
+    cmdTreeView_->setGeometry(Twips_Em_Pixels(-700), 0, 10, 10);
     picTreeView_->setEnabled(false);
     picTreeView_->hide();
 }

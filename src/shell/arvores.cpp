@@ -12,6 +12,7 @@
 #include "shell/principal.h"
 #include "shell/registro_janelas.h"
 #include "shell/registros.h"
+#include "shell/twips.h"
 
 #include <QCoreApplication>
 #include <QFocusEvent>
@@ -23,13 +24,8 @@
 
 namespace {
 
-// The panel is laid out in twips, 15 to the pixel.
-int Pixels(int twips) {
-    return (twips >= 0 ? twips + 7 : twips - 7) / 15;
-}
-
 int Twips(int pixels) {
-    return pixels * 15;
+    return int(pixels * Twips_Por_Pixel);
 }
 
 const int LarguraBotaoPasta = 1635;
@@ -174,7 +170,7 @@ void ArvoresPastas::Atualiza_Botoes() {
         const bool usada = i <= Qtd_Pastas;
         if (usada)
             // The frame and its margins take a few pixels of the width.
-            botao->setText(Legenda_Botao(Pastas[i].Nome, botao->fontMetrics(), Pixels(LarguraBotaoPasta) - 8));
+            botao->setText(Legenda_Botao(Pastas[i].Nome, botao->fontMetrics(), Twips_Em_Pixels(LarguraBotaoPasta) - 8));
         botao->setEnabled(usada);
         botao->setVisible(usada);
     }
@@ -186,11 +182,11 @@ void ArvoresPastas::Aplica_Posicoes(int pasta, bool abrindo) {
         Posiciona_Pasta(pasta, Qtd_Pastas, Twips(painel->height()), topos_, abrindo);
     topos_ = p.topos;
     for (int i = 0; i < 7; ++i)
-        principal_->cmdForms(i)->setGeometry(0, Pixels(topos_[i]), Pixels(LarguraBotaoPasta),
-                                             Pixels(AlturaBotaoPasta));
+        principal_->cmdForms(i)->setGeometry(0, Twips_Em_Pixels(topos_[i]), Twips_Em_Pixels(LarguraBotaoPasta),
+                                             Twips_Em_Pixels(AlturaBotaoPasta));
     if (abrindo)
-        Arvore(pasta)->setGeometry(0, Pixels(p.topoArvore), Pixels(LarguraBotaoPasta),
-                                   qMax(0, Pixels(p.alturaArvore)));
+        Arvore(pasta)->setGeometry(0, Twips_Em_Pixels(p.topoArvore), Twips_Em_Pixels(LarguraBotaoPasta),
+                                   qMax(0, Twips_Em_Pixels(p.alturaArvore)));
 }
 
 void ArvoresPastas::Abre_Pasta(int pasta) {
@@ -240,7 +236,7 @@ void ArvoresPastas::Limpa_Arvores() {
         QTreeWidget* arvore = Arvore(i);
         arvore->clear();
         nos_[i].clear();
-        arvore->setGeometry(0, Pixels(5930), Pixels(LarguraBotaoPasta), Pixels(30));
+        arvore->setGeometry(0, Twips_Em_Pixels(5930), Twips_Em_Pixels(LarguraBotaoPasta), Twips_Em_Pixels(30));
         arvore->hide();
         arvore->setEnabled(false);
     }

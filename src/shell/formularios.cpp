@@ -3,6 +3,7 @@
 #include "data/banco_dados.h"
 #include "platform/db/banco.h"
 #include "shell/controles.h"
+#include "shell/twips.h"
 #include "shell/utilitarios.h"
 
 #include <QAbstractItemView>
@@ -18,12 +19,6 @@
 #include <QWidget>
 
 #include <cmath>
-
-namespace {
-// Twips are 1/1440 inch; the program's screens were 15 twips to the pixel.
-constexpr double TwipsPorPixel = 15.0;
-int Pixels(double twips) { return int(std::lround(twips / TwipsPorPixel)); }
-} // namespace
 
 void Cor_Campos(QWidget* janela, const QString& modo, int caso, int seletor) {
     for (QWidget* w : janela->findChildren<QWidget*>()) {
@@ -65,7 +60,7 @@ void Centraliza_Form(QWidget* janela) {
     const QRect area = tela->geometry();
     const QSize tamanho = janela->frameGeometry().size();
     janela->move(area.x() + (area.width() - tamanho.width()) / 2,
-                 area.y() + (area.height() - tamanho.height()) / 2 + Pixels(500));
+                 area.y() + (area.height() - tamanho.height()) / 2 + Twips_Em_Pixels(500));
 }
 
 void Coloca_No_Topo(QWidget* janela) {
@@ -77,7 +72,7 @@ void Coloca_No_Topo(QWidget* janela) {
 void Dimensiona_Externo(QWidget* janela, double larguraTwips, double alturaTwips) {
     QScreen* tela = Tela_Da_Janela(janela);
     const QSize moldura = Moldura(janela);
-    QSize externo(Pixels(larguraTwips), Pixels(alturaTwips));
+    QSize externo(Twips_Em_Pixels(larguraTwips), Twips_Em_Pixels(alturaTwips));
     QRect area;
     if (tela) {
         area = tela->availableGeometry();
@@ -155,8 +150,8 @@ void Configura_Grade_Declaracoes(QTableView* grade) {
     grade->verticalHeader()->setDefaultSectionSize(QFontMetrics(fonte).height() + 6);
     int total = 0;
     for (int c = 0; c < 6; ++c) {
-        grade->setColumnWidth(c, Pixels(larguras[c]));
-        total += Pixels(larguras[c]);
+        grade->setColumnWidth(c, Twips_Em_Pixels(larguras[c]));
+        total += Twips_Em_Pixels(larguras[c]);
     }
     // The grid opens wide enough to show the six columns side by side.
     total += grade->verticalHeader()->sizeHint().width() + 2 * grade->frameWidth() +

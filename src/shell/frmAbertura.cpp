@@ -3,6 +3,7 @@
 #include "shell/MDIVorn.h"
 #include "shell/inicio.h"
 #include "shell/tela.h"
+#include "shell/twips.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -11,13 +12,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-// The window is laid out in twips, 15 to the pixel.
-constexpr double TwipsPorPixel = 15.0;
-
-int Pixels(double twips) {
-    return int(twips / TwipsPorPixel + 0.5);
-}
 
 // The emblem of the declaration that the animation shrinks.
 QPixmap Emblema() {
@@ -45,7 +39,7 @@ frmAbertura::frmAbertura(Ambiente& ambiente, const QString& pastaAplicativo, QWi
     setWindowTitle(QStringLiteral("VORN 2009"));
     // The emblem is the program's icon on every window, set once for all of them.
     QApplication::setWindowIcon(QIcon(Emblema()));
-    setFixedSize(Pixels(8040), Pixels(5220));
+    setFixedSize(Twips_Em_Pixels(8040), Twips_Em_Pixels(5220));
 
     auto* ministerio = new QLabel(QStringLiteral("Ministério da Pelvora"), this);
     auto* secretaria = new QLabel(QStringLiteral("Secretaria da Orvala do Brasil"), this);
@@ -73,7 +67,7 @@ frmAbertura::frmAbertura(Ambiente& ambiente, const QString& pastaAplicativo, QWi
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setScaledContents(true);
     Image1->setPixmap(Emblema());
-    Image1->setGeometry(Pixels(360), Pixels(2040), Pixels(1260), Pixels(1110));
+    Image1->setGeometry(Twips_Em_Pixels(360), Twips_Em_Pixels(2040), Twips_Em_Pixels(1260), Twips_Em_Pixels(1110));
 
     // Load: centred on the screen, the program starts one second later.
     if (const QScreen* tela = QGuiApplication::primaryScreen()) {
@@ -121,7 +115,7 @@ void frmAbertura::Anima_Abertura() {
         altura = std::max(0.0, altura - 10);
         esquerda += 5;
         topo += 5;
-        Image1->setGeometry(Pixels(esquerda), Pixels(topo), Pixels(largura), Pixels(altura));
+        Image1->setGeometry(Twips_Em_Pixels(esquerda), Twips_Em_Pixels(topo), Twips_Em_Pixels(largura), Twips_Em_Pixels(altura));
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "shell/navegacao.h"
 #include "shell/registros.h"
+#include "shell/twips.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -10,10 +11,6 @@
 #include <QStyle>
 
 namespace {
-
-int Pixels(int twips) {
-    return (twips + 7) / 15;
-}
 
 QColor Cor(quint32 bgr) {
     return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
@@ -31,7 +28,7 @@ frmJanela_Impeditiva::frmJanela_Impeditiva(QWidget* pai) : QWidget(pai) {
     auto* caixa = new QFrame(this);
     caixa->setObjectName(QStringLiteral("fraMensagem"));
     caixa->setFrameShape(QFrame::Box);
-    caixa->setGeometry(Pixels(1890), Pixels(3210), Pixels(6735), Pixels(1095));
+    caixa->setGeometry(Twips_Em_Pixels(1890), Twips_Em_Pixels(3210), Twips_Em_Pixels(6735), Twips_Em_Pixels(1095));
     auto* icone = new QLabel(caixa);
     icone->setObjectName(QStringLiteral("imgIcone"));
     icone->setPixmap(

@@ -5,6 +5,7 @@
 #include "shell/frmAjuda.h"
 #include "shell/inicio.h"
 #include "shell/principal.h"
+#include "shell/twips.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -15,10 +16,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-int Pixels(double twips) {
-    return int(twips / 15.0 + 0.5);
-}
 
 // The picture at the left: a flag-like emblem.
 QPixmap Bandeira() {
@@ -39,7 +36,7 @@ QPixmap Bandeira() {
 frmSobre::frmSobre(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
     setObjectName(QStringLiteral("frmSobre"));
-    setFixedSize(Pixels(7740), Pixels(5160));
+    setFixedSize(Twips_Em_Pixels(7740), Twips_Em_Pixels(5160));
     setAutoFillBackground(true);
     QPalette paleta = palette();
     paleta.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));

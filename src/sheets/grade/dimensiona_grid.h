@@ -3,10 +3,9 @@
 // column counts (Nu_Max_Linhas, Nu_Max_Colunas). Every measure is in twips, 15 to the
 // pixel; the windows convert them.
 
-#include <QString>
+#include "shell/twips.h"
 
-inline constexpr double Twips_Por_Pixel = 15.0;
-inline int Twips_Em_Pixels(double twips) { return int(twips / Twips_Por_Pixel + 0.5); }
+#include <QString>
 
 struct DimensoesGrade {
     double grade = 0;         // the grid's height
