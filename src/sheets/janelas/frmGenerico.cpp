@@ -22,7 +22,6 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QScrollBar>
-#include <QTimer>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -206,15 +205,6 @@ bool frmGenerico::eventFilter(QObject* objeto, QEvent* evento) {
 
 void frmGenerico::showEvent(QShowEvent* evento) {
     QWidget::showEvent(evento);
-    // Shown again maximised: that showing sized and positioned the grid; the frame's
-    // activation that follows would give the focus to its first control.
-    if (Maximiza_Na_Area(this)) {
-        QTimer::singleShot(0, this, [this] {
-            if (!focusWidget() || focusWidget() == grade_->Divisao(0))
-                Posiciona();
-        });
-        return;
-    }
     Dimensiona();
     if (primeiraPintura_ && !Executando_Tarefa)
         Posiciona();

@@ -427,11 +427,6 @@ bool frmGenericoBound::eventFilter(QObject* objeto, QEvent* evento) {
     return QWidget::eventFilter(objeto, evento);
 }
 
-void frmGenericoBound::showEvent(QShowEvent* evento) {
-    QWidget::showEvent(evento);
-    Maximiza_Na_Area(this);
-}
-
 void frmGenericoBound::closeEvent(QCloseEvent* evento) {
     Editando_Celula_Bound = false;
     if (!EncerraLinha()) {

@@ -51,7 +51,6 @@ public:
     void Exclui();
 
 protected:
-    void showEvent(QShowEvent* evento) override;
     void closeEvent(QCloseEvent* evento) override;
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 

@@ -7,7 +7,6 @@
 #include "shell/grade.h"
 
 #include <QHeaderView>
-#include <QMdiSubWindow>
 #include <QTableView>
 
 QFont Fonte_Grade() {
@@ -15,17 +14,6 @@ QFont Fonte_Grade() {
     f.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
     f.setPointSizeF(8);
     return f;
-}
-
-bool Maximiza_Na_Area(QWidget* janela) {
-    auto* moldura = qobject_cast<QMdiSubWindow*>(janela->parentWidget());
-    if (!moldura || moldura->isMaximized())
-        return false;
-    // New flags hide the frame; it shows again maximised (the window's showing runs
-    // again inside), and the focus goes back where that showing put it.
-    moldura->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint);
-    moldura->showMaximized();
-    return true;
 }
 
 QString Exemplo_Mascara(const QString& mascara) {

@@ -14,11 +14,6 @@ class QWidget;
 // metric-compatible stand-in where the system does not know the name.
 QFont Fonte_Grade();
 
-// Makes the window's frame in the main window's work area maximised, without its
-// minimise button and control box (the frame is shown again); false, doing nothing,
-// when the window stands alone or its frame is maximised already.
-bool Maximiza_Na_Area(QWidget* janela);
-
 // The text of the widest value a mask shows (every digit place a 9; the most
 // negative value the sheets take is a digit shorter), for the width of a value column.
 QString Exemplo_Mascara(const QString& mascara);
