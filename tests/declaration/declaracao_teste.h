@@ -12,7 +12,7 @@
 #include "shell/mensagens.h"
 #include "shell/registros.h"
 #include "declaration/nova_declaracao.h"
-#include "shell/duplos.h"
+#include "support/duplos.h"
 #include "support/banco_teste.h"
 
 #include <QMap>

@@ -19,7 +19,7 @@
 #include "shell/inicio.h"
 #include "shell/registro_janelas.h"
 #include "shell/registros.h"
-#include "shell/duplos.h"
+#include "support/duplos.h"
 #include "support/banco_teste.h"
 
 #include <QAction>

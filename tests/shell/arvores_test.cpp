@@ -4,7 +4,7 @@
 
 #include "data/banco_dados.h"
 #include "data/caches.h"
-#include "duplos.h"
+#include "support/duplos.h"
 #include "platform/db/erro.h"
 #include "shell/MDIVorn.h"
 #include "shell/arvores.h"

@@ -2,8 +2,8 @@
 // and the print-job window, offscreen.
 
 #include "data/banco_dados.h"
-#include "duplos.h"
-#include "impressora_gravada.h"
+#include "support/duplos.h"
+#include "support/impressora_gravada.h"
 #include "shell/consultas.h"
 #include "shell/controle_dados.h"
 #include "shell/controles.h"

@@ -1,8 +1,8 @@
 // The print primitives on a recording printer: word wrap, right alignment, the print
 // position rules, rules across the page and the printer-error handler.
 
-#include "duplos.h"
-#include "impressora_gravada.h"
+#include "support/duplos.h"
+#include "support/impressora_gravada.h"
 #include "shell/impressao.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 
 #include "data/banco_dados.h"
 #include "data/caches.h"
-#include "duplos.h"
+#include "support/duplos.h"
 #include "shell/inicio.h"
 #include "shell/mensagens.h"
 #include "shell/registros.h"

@@ -2,7 +2,7 @@
 // loaded main window, and a start that fails and ends the event loop with a status.
 
 #include "data/banco_dados.h"
-#include "duplos.h"
+#include "support/duplos.h"
 #include "shell/MDIVorn.h"
 #include "shell/frmAbertura.h"
 #include "shell/inicio.h"

@@ -1,7 +1,7 @@
 // Messages by code and the reporting of file and device errors.
 
 #include "data/banco_dados.h"
-#include "duplos.h"
+#include "support/duplos.h"
 #include "shell/mensagens.h"
 #include "support/banco_teste.h"
 

@@ -3,7 +3,7 @@
 // commit of a pending edit, the identification panels, help and the about box.
 
 #include "data/banco_dados.h"
-#include "duplos.h"
+#include "support/duplos.h"
 #include "shell/MDIVorn.h"
 #include "shell/frmAjuda.h"
 #include "shell/frmSobre.h"

@@ -2,7 +2,7 @@
 // declaration, period texts, text, file and date routines.
 
 #include "data/banco_dados.h"
-#include "duplos.h"
+#include "support/duplos.h"
 #include "shell/registros.h"
 #include "shell/utilitarios.h"
 #include "support/banco_teste.h"
