@@ -1,0 +1,73 @@
+#include "platform/texto/pagina_windows.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <array>
+
+namespace plataforma {
+
+namespace {
+
+// Characters of bytes 0x80 to 0x9F; the rest of the code page equals Latin-1. The five
+// unassigned bytes map to the control character of their own value, as the system's
+// own conversion does, so that every byte survives a round trip.
+constexpr std::array<char16_t, 32> kFaixa80 = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+std::optional<char> Byte_De(char16_t c) {
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
+        return static_cast<char>(c);
+    for (std::size_t i = 0; i < kFaixa80.size(); ++i)
+        if (kFaixa80[i] == c)
+            return static_cast<char>(0x80 + i);
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<QByteArray> Para_Pagina_Windows(QStringView texto) {
+    QByteArray bytes;
+    bytes.reserve(texto.size());
+    for (QChar c : texto) {
+        const std::optional<char> b = Byte_De(c.unicode());
+        if (!b)
+            return std::nullopt;
+        bytes.append(*b);
+    }
+    return bytes;
+}
+
+QString De_Pagina_Windows(QByteArrayView bytes) {
+    QString texto;
+    texto.reserve(bytes.size());
+    for (char b : bytes) {
+        const auto u = static_cast<unsigned char>(b);
+        texto.append(QChar(u >= 0x80 && u < 0xA0 ? kFaixa80[u - 0x80] : char16_t(u)));
+    }
+    return texto;
+}
+
+std::int32_t Crc32(QByteArrayView bytes, std::int32_t anterior) {
+    uLong valor = static_cast<std::uint32_t>(anterior);
+    const auto* dados = reinterpret_cast<const Bytef*>(bytes.data());
+    qsizetype resta = bytes.size();
+    // zlib takes a length of its own unsigned type; long texts go in pieces.
+    while (resta > 0) {
+        const uInt parte = static_cast<uInt>(std::min<qsizetype>(resta, 1 << 30));
+        valor = crc32(valor, dados, parte);
+        dados += parte;
+        resta -= parte;
+    }
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(valor));
+}
+
+QString Crc_Em_Digitos(std::int32_t valor) {
+    return QStringLiteral("%1").arg(static_cast<std::uint32_t>(valor), 10, 10, QLatin1Char('0'));
+}
+
+} // namespace plataforma
