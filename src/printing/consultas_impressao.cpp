@@ -71,7 +71,10 @@ ConsultaImpressao Monta_SQL_Impressao(const QString& tabela, const QString& tipo
                 sql += QStringLiteral(" ORDER BY IPI_ESTABELECIMENTOS.Nu_CNPJ_Estabelecimento, %1.In_Mes, "
                                       "%1.In_Periodo").arg(t);
             } else if (Um(n, "21 22")) {
-                sql += QStringLiteral(" ORDER BY IPI_ESTABELECIMENTOS.Nu_CNPJ_Estabelecimento");
+                // The sheet's own rows: a sheet 22 without rows prints nothing.
+                sql += QStringLiteral(" AND %1.In_Ficha = ? ORDER BY IPI_ESTABELECIMENTOS.Nu_CNPJ_Estabelecimento")
+                           .arg(t);
+                p << n;
             } else {
                 sql += QStringLiteral(" AND %1.In_Ficha = ? ORDER BY %1.N").arg(t);
                 p << ficha;
