@@ -92,7 +92,7 @@ frmImprimir_Decla::frmImprimir_Decla(QWidget* pai)
     pastas_ = new QStandardItemModel(0, 1, this);
     pastas_->setHorizontalHeaderLabels({QStringLiteral("Pastas")});
     grdPastas_->setModel(pastas_);
-    raiz->addWidget(grdPastas_, 2);
+    raiz->addWidget(grdPastas_, 1);
 
     // Rows left by a run that never reached "Cancelar" describe nothing of this one.
     try {
@@ -103,6 +103,8 @@ frmImprimir_Decla::frmImprimir_Decla(QWidget* pai)
     }
     grdImpressao_->setModel(declaracoes_);
     Configura_Grade_Declaracoes(grdImpressao_);
+    grdPastas_->setFont(grdImpressao_->font());
+    grdPastas_->verticalHeader()->setDefaultSectionSize(grdImpressao_->verticalHeader()->defaultSectionSize());
     ImprimeDeclaracaoCompleta = true;
     PastasImpressao.clear();
 
