@@ -47,6 +47,12 @@ void Regua() {
     ImprimeLinha(p.CurrentY, p.CurrentX, 3, 0, 4, 0, 2, 0.1);
 }
 
+void Regua_Espacada() {
+    AvancaLinha(0.25, Printer().CurrentX);
+    Regua();
+    AvancaLinha(0.25, Printer().CurrentX);
+}
+
 void Regua_Curta(double x1, double margem) {
     impressao::Impressora& p = Printer();
     ImprimeLinha(p.CurrentY, p.CurrentX, x1, 0, margem, 0, 2, 0.1);
@@ -112,9 +118,7 @@ void Cabecalho_Ficha(const QString& ficha) {
             p.CurrentX = ficha == QLatin1String("29A") ? 17 : 16;
         }
         p.Print(ultima);
-        AvancaLinha(0.25, p.CurrentX);
-        Regua();
-        AvancaLinha(0.25, p.CurrentX);
+        Regua_Espacada();
     } catch (const impressao::Erro& e) {
         TrataErroImpressao(e.Number(), e.Description());
     }
@@ -136,16 +140,12 @@ void Folha_Rosto() {
         Fonte_Impressao(11.5);
         p.CurrentX = 3;
         p.Print(QStringLiteral("SECRETARIA DA ORVALA DO BRASIL"));
-        AvancaLinha(0.25, p.CurrentX);
-        Regua();
-        AvancaLinha(0.25, p.CurrentX);
+        Regua_Espacada();
         const QString nome = QStringLiteral("V O R N  ") + AnoExercicioAtual;
         p.CurrentX = (p.ScaleWidth() - p.TextWidth(nome)) / 2 + 3;
         Fonte_Impressao(12);
         p.Print(nome);
-        AvancaLinha(0.25, p.CurrentX);
-        Regua();
-        AvancaLinha(0.25, p.CurrentX);
+        Regua_Espacada();
     } catch (const impressao::Erro& e) {
         TrataErroImpressao(e.Number(), e.Description());
     }

@@ -26,5 +26,7 @@ void Imprime_Na_Linha(const QString& texto);
 // The rule: from 3 columns right of the current column to 1 column before the right
 // edge, pen width 2, then 0.1 line lower.
 void Regua();
+// A quarter line down, the rule, a quarter line down.
+void Regua_Espacada();
 // The short rule from the column x1 to 1 column before the right edge.
 void Regua_Curta(double x1, double margem);

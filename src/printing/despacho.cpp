@@ -98,40 +98,26 @@ void Fichas_Estabelecimento(int linha19, EstadoPasta& e) {
             }
             continue;
         }
-        if (n == QLatin1String("23")) {
+        // Without rows: its own page, or a notice on the page of the list before it.
+        const bool impressa = e.cadeia == EstadoPasta::Impresso;
+        const auto pagina = [&](bool* marca) {
             FichaNaoPreenchida(ficha);
             e.cadeia = EstadoPasta::Vazio;
-            e.vazia23 = true;
-        } else if (n == QLatin1String("24")) {
-            if (e.cadeia == EstadoPasta::Impresso) {
-                FichaNaoPreenchida(ficha);
-                e.cadeia = EstadoPasta::Vazio;
-            } else if (e.vazia23) {
-                Aviso(QStringLiteral("Ficha 24 - Entradas de Insumos/Mercadorias"), false);
-            } else {
-                FichaNaoPreenchida(ficha);
-                e.cadeia = EstadoPasta::Vazio;
-                e.pagina24 = true;
-            }
-        } else if (n == QLatin1String("25")) {
-            if (e.cadeia == EstadoPasta::Impresso) {
-                FichaNaoPreenchida(ficha);
-                e.cadeia = EstadoPasta::Vazio;
-            } else if (e.pagina24) {
-                FichaNaoPreenchida(ficha);
-                e.cadeia = EstadoPasta::Vazio;
-                e.pagina25 = true;
-            } else {
-                Aviso(QStringLiteral("Ficha 25 - Destinatário de Produtos/Mercadorias/Insumos"), false);
-            }
-        } else if (n == QLatin1String("26")) {
-            if (e.cadeia == EstadoPasta::Impresso || e.pagina25) {
-                FichaNaoPreenchida(ficha);
-                e.cadeia = EstadoPasta::Vazio;
-            } else {
-                Aviso(QStringLiteral("Ficha 26 - Saídas de Produtos/Mercadorias/Insumos"), false);
-            }
-        }
+            if (marca)
+                *marca = true;
+        };
+        if (n == QLatin1String("23"))
+            pagina(&e.vazia23);
+        else if (n == QLatin1String("24"))
+            impressa || !e.vazia23 ? pagina(impressa ? nullptr : &e.pagina24)
+                                   : Aviso(QStringLiteral("Ficha 24 - Entradas de Insumos/Mercadorias"), false);
+        else if (n == QLatin1String("25"))
+            impressa || e.pagina24
+                ? pagina(impressa ? nullptr : &e.pagina25)
+                : Aviso(QStringLiteral("Ficha 25 - Destinatário de Produtos/Mercadorias/Insumos"), false);
+        else if (n == QLatin1String("26"))
+            impressa || e.pagina25 ? pagina(nullptr)
+                                   : Aviso(QStringLiteral("Ficha 26 - Saídas de Produtos/Mercadorias/Insumos"), false);
     }
 }
 
