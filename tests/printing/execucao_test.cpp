@@ -5,6 +5,7 @@
 #include "impressao_teste.h"
 
 #include "data/caches.h"
+#include "printing/cabecalho.h"
 #include "printing/despacho.h"
 #include "printing/execucao.h"
 #include "sheets/engine/motor.h"
@@ -160,6 +161,80 @@ TEST_F(Execucao, RegistrosAbertosVoltamComoEstavam) {
         EXPECT_EQ(Estabelecimento_Atual.In_Seq_Estabelecimento, segundo);
         EXPECT_EQ(Seq_Empresa_Atual, empresa);
         EXPECT_FALSE(ImprimeFichaCorrente);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Every profile of the fixtures printed as a user prints it: whole, folder by folder
+// and sheet by sheet as the sheet on the screen. Each print is one document, ended,
+// with no message; a generic sheet printed alone shows its title.
+TEST_F(Execucao, CadaPerfilInteiroPorPastasEFichaAFicha) {
+    RegNovaDeclaracao especial = Escolhas(CNPJ_A, "1", "2", "1", "1", "0", "0101", "1505");
+    especial.In_Evento = "2";
+    RegNovaDeclaracao maior = Escolhas(CNPJ_A, "9", "2", "1", "0", "0", "0101", "3112", "3412", "0100");
+    maior.In_AtivRural = "1";
+    const RegNovaDeclaracao perfis[] = {
+        Escolhas(CNPJ_A, "1", "1", "1"),
+        Escolhas(CNPJ_A, "1", "2", "3"),
+        Escolhas(CNPJ_A, "2", "0", "1"),
+        Escolhas(CNPJ_A, "3", "0", "2"),
+        Escolhas(CNPJ_A, "4", "2", "1", "0", "0", "0101", "3112", "0000", "0110"),
+        Escolhas(CNPJ_A, "6", "1", "01"),
+        Escolhas(CNPJ_A, "7", "2", "12"),
+        Escolhas(CNPJ_A, "8", "0", "1", "0", "0", "0101", "3112", "3322"),
+        maior,
+        especial,
+    };
+    for (const RegNovaDeclaracao& p : perfis) {
+        const std::string nome = (p.In_Forma_Tributacao + "/" + p.In_Forma_Apuracao + "/" +
+                                  p.In_Situacao_Declaracao).toStdString();
+        SCOPED_TRACE(nome);
+        Banco_Dados.Execute(QStringLiteral("DELETE FROM DECLARACAO"));
+        const qint32 id = Cria(Com_Todas_Opcoes(p));
+        Preenche(id);
+        Abre(id);
+        impressora.chamadas.clear();
+        Imprime_Completas({id});
+        EXPECT_EQ(impressora.chamadas.count(QStringLiteral("F")), 1);
+        const int completa = int(impressora.chamadas.size());
+
+        // Folder by folder: as many pages in all as the whole print.
+        QStringList pastas;
+        for (const LinhaFichaDeclaracao& l : Fichas_Declaracao)
+            if (!l[FD_No_Pasta].isEmpty() && !pastas.contains(l[FD_No_Pasta]))
+                pastas << l[FD_No_Pasta];
+        impressora.chamadas.clear();
+        DeclaracoesImpressao = {id};
+        ImprimeDeclaracaoCompleta = false;
+        PastasImpressao = pastas;
+        Impressao_Declaracao();
+        EXPECT_EQ(int(impressora.chamadas.size()), completa);
+
+        // Sheet by sheet, the first establishment and company current.
+        Abre(id);
+        db::Recordset e = Banco_Dados.OpenRecordset(
+            QStringLiteral("SELECT * FROM IPI_ESTABELECIMENTOS WHERE In_Declaracao = ?"), db::dbOpenSnapshot, {id});
+        Carrega_Estabelecimento_Atual(e);
+        Seq_Empresa_Atual =
+            Banco_Dados.Valor(QStringLiteral("SELECT In_Seq_Empresa FROM LE_LUCROS_EXTERIOR WHERE In_Declaracao = ?"), {id})
+                .toInt();
+        for (const QString& ficha : Codigos_Fichas_Declaracao()) {
+            impressora.chamadas.clear();
+            Ficha_Corrente = ficha;
+            DeclaracoesImpressao = {id};
+            ImprimeFichaCorrente = true;
+            Impressao_Declaracao();
+            EXPECT_EQ(impressora.chamadas.count(QStringLiteral("F")), 1) << ficha.toStdString();
+            if (Despacho_Ficha(ficha, true).forma == FormaImpressao::Generica && ficha != QLatin1String("35")) {
+                EXPECT_TRUE(Textos().contains(Partes_Titulo(Titulo(ficha)).first())) << ficha.toStdString();
+            }
+        }
+        EXPECT_FALSE(impressora.chamadas.contains(QStringLiteral("A")));
+        EXPECT_TRUE(tela.Textos().isEmpty()) << tela.Textos().join('|').toStdString();
+        tela.caixas.clear();
     }
 }
 

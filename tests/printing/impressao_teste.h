@@ -27,6 +27,9 @@ class ImpressaoTeste : public DeclaracaoTeste {
     qint32 Cria_Preenchida(const QString& forma = QStringLiteral("1"),
                            const QString& apuracao = QStringLiteral("1"),
                            const QString& qualificacao = QStringLiteral("1"));
+    // The values of DeclaracaoTeste::Preenche, with the rows that a new IPI
+    // establishment gets for sheets 21 and 22 (quarter 4, columns 1 to 3).
+    void Preenche(qint32 id);
     // Makes the declaration the open one, with its sheet list.
     void Abre(qint32 id);
     // Registers, for every code that has a printer of its own, one that prints

@@ -30,8 +30,8 @@ constexpr double LarguraTwips = 10515;
 constexpr double AlturaTwips = 3420;
 constexpr double AlturaCompletaTwips = 3810;
 constexpr double AlturaPastasTwips = 6550;
-// The topic of the print commands in the help file.
-constexpr int ContextoAjudaImprimir = 6011;
+// The help topic of the window ("Imprimir Declaração").
+constexpr int ContextoAjudaImprimir = 9413;
 
 void Mostra_Erro(int numero, const QString& descricao) {
     TelaAtual().Caixa(QStringLiteral("Erro em frmImprimir_Decla\nErro numero: %1\n%2").arg(numero).arg(descricao),
