@@ -137,7 +137,11 @@ class JanelasImpressao : public ImpressaoTeste {
 TEST_F(JanelasImpressao, OkEModoPorDeclaracoesEPastasEscolhidas) {
     Cria_Preenchida();
     Cria(Com_Todas_Opcoes(Escolhas(CNPJ_B, "2", "0", "1")));
+    // The year column shows the years of the database's header.
+    AnoCalendarioAtual = QStringLiteral("2018");
     Abre_Janela();
+    EXPECT_EQ(grade->model()->index(0, 3).data().toString(), QStringLiteral("2018"));
+    AnoCalendarioAtual = QStringLiteral("2008");
     const int alturaCompleta = janela->height();
     struct Passo {
         const char* nome;
