@@ -13,8 +13,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
 #include <QFileInfo>
+#include <QGuiApplication>
 
 namespace {
 
@@ -52,7 +52,8 @@ void BM_Imprime_Declaracao(benchmark::State& state) {
     }
     DefineImpressora(nullptr);
     state.counters["paginas"] = paginas;
-    state.counters["paginas_por_s"] = benchmark::Counter(paginas, benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["paginas_por_s"] =
+        benchmark::Counter(paginas, benchmark::Counter::kIsIterationInvariantRate);
     state.counters["caixas"] = double(amb.tela.caixas.size());
     state.counters["pdf_kb"] = double(QFileInfo(arquivo).size()) / 1024;
     for (const QString& t : amb.tela.Textos().mid(0, 4))

@@ -29,9 +29,33 @@ QString Ano_Declaracao() {
     return QString();
 }
 
+// A new page unless it is the document's first; false, and no page, once cancelled:
+// no blank page ends a cancelled document.
+bool Nova_Pagina() {
+    if (CancelaImpressaoDeclaracao)
+        return false;
+    if (NumPagina != 0)
+        Printer().NewPage();
+    return true;
+}
+
 } // namespace
 
-void Fonte_Impressao(double pontos) { Printer().DefineFonte(QStringLiteral("Courier New"), pontos); }
+void Com_Relato_De_Erros(const std::function<void()>& corpo) {
+    try {
+        corpo();
+    } catch (const db::TransacaoDesfeita&) {
+        throw;
+    } catch (const db::Erro& e) {
+        TrataErroImpressao(e.Number(), e.Description());
+    } catch (const impressao::Erro& e) {
+        TrataErroImpressao(e.Number(), e.Description());
+    }
+}
+
+void Fonte_Impressao(double pontos) {
+    Printer().DefineFonte(QStringLiteral("Courier New"), pontos);
+}
 
 void Imprime_Na_Linha(const QString& texto) {
     impressao::Impressora& p = Printer();
@@ -80,12 +104,9 @@ QStringList Partes_Titulo(const QString& titulo) {
 
 void Cabecalho_Ficha(const QString& ficha) {
     impressao::Impressora& p = Printer();
-    try {
-        // A cancelled run feeds no further page: no blank page ends its document.
-        if (CancelaImpressaoDeclaracao)
+    Com_Relato_De_Erros([&] {
+        if (!Nova_Pagina())
             return;
-        if (NumPagina != 0)
-            p.NewPage();
         Fonte_Impressao(9);
         p.FontBold(false);
         AvancaLinha(0, p.CurrentX);
@@ -95,10 +116,12 @@ void Cabecalho_Ficha(const QString& ficha) {
             AvancaLinha(0, p.CurrentX);
         ++NumPagina;
         p.CurrentX = 3;
-        Imprime_Na_Linha(QStringLiteral("CNPJ ") +
-                         Formata_Arroba(Declaracao_Atual.Nu_CNPJ.trimmed(), QLatin1String(MascaraCNPJ)));
-        AjustaDireita(QStringLiteral("VORN ") + AnoExercicioAtual + QStringLiteral("  Ano-calendário ") +
-                      Ano_Declaracao() + QStringLiteral("  Pag. ") + QString::number(NumPagina));
+        Imprime_Na_Linha(
+            QStringLiteral("CNPJ ") +
+            Formata_Arroba(Declaracao_Atual.Nu_CNPJ.trimmed(), QLatin1String(MascaraCNPJ)));
+        AjustaDireita(QStringLiteral("VORN ") + AnoExercicioAtual +
+                      QStringLiteral("  Ano-calendário ") + Ano_Declaracao() +
+                      QStringLiteral("  Pag. ") + QString::number(NumPagina));
         Fonte_Impressao(11);
         p.FontBold(true);
         Regua();
@@ -119,18 +142,14 @@ void Cabecalho_Ficha(const QString& ficha) {
         }
         p.Print(ultima);
         Regua_Espacada();
-    } catch (const impressao::Erro& e) {
-        TrataErroImpressao(e.Number(), e.Description());
-    }
+    });
 }
 
 void Folha_Rosto() {
     impressao::Impressora& p = Printer();
-    try {
-        if (CancelaImpressaoDeclaracao)
+    Com_Relato_De_Erros([&] {
+        if (!Nova_Pagina())
             return;
-        if (NumPagina != 0)
-            p.NewPage();
         AvancaLinha(0, p.CurrentX);
         p.FontBold(true);
         Fonte_Impressao(12);
@@ -146,7 +165,5 @@ void Folha_Rosto() {
         Fonte_Impressao(12);
         p.Print(nome);
         Regua_Espacada();
-    } catch (const impressao::Erro& e) {
-        TrataErroImpressao(e.Number(), e.Description());
-    }
+    });
 }

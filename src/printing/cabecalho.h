@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // Starts a page (except the first of a document), advances NumPagina and prints the
 // header of the sheet: CNPJ, exercise, calendar year, page number and the sheet's
 // printed title (Dados_Ficha, which the caller loads first) between two rules.
@@ -18,6 +20,11 @@ void Folha_Rosto();
 // after its last blank within 81 characters, or at 81 where a piece has no blank.
 // The last piece is trimmed.
 QStringList Partes_Titulo(const QString& titulo);
+
+// Runs a printer's body: a printer or database error is shown (TrataErroImpressao)
+// and ends the body, and the caller goes on; the loss of the declaration's
+// transaction goes on to the print run.
+void Com_Relato_De_Erros(const std::function<void()>& corpo);
 
 // "Courier New" at the size.
 void Fonte_Impressao(double pontos);

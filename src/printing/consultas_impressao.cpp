@@ -18,8 +18,9 @@ QString Tabela_Do_Dicionario(const QString& tabela) {
         if (!t.isEmpty() && t.compare(tabela.trimmed(), Qt::CaseInsensitive) == 0)
             return t;
     }
-    throw db::Erro(db::ErroItemNaoEncontrado,
-                   QStringLiteral("A tabela \"%1\" não é tabela de ficha do dicionário.").arg(tabela));
+    throw db::Erro(
+        db::ErroItemNaoEncontrado,
+        QStringLiteral("A tabela \"%1\" não é tabela de ficha do dicionário.").arg(tabela));
 }
 
 bool Um(const QString& ficha, const char* lista) {
@@ -32,21 +33,24 @@ ConsultaImpressao Monta_SQL_Impressao(const QString& tabela, const QString& tipo
                                       const QString& ficha) {
     const qint32 id = Declaracao_Atual.In_Declaracao;
     if (tipo.isEmpty() && ficha == QLatin1String("28"))
-        return {QStringLiteral(
-                    "SELECT PJ_ATIVIDADES_INCENTIVADAS.*, CB_BENEFICIO_FISCAL.No_Beneficio_Fiscal, "
-                    "CB_PROJETO.No_Projeto FROM PJ_ATIVIDADES_INCENTIVADAS "
-                    "LEFT JOIN CB_PROJETO ON PJ_ATIVIDADES_INCENTIVADAS.Co_Projeto = CB_PROJETO.Co_Projeto "
-                    "LEFT JOIN CB_BENEFICIO_FISCAL ON PJ_ATIVIDADES_INCENTIVADAS.Co_Beneficio_Fiscal = "
-                    "CB_BENEFICIO_FISCAL.Co_Beneficio_Fiscal "
-                    "WHERE PJ_ATIVIDADES_INCENTIVADAS.In_Declaracao = ? ORDER BY N"),
-                {id}};
+        return {
+            QStringLiteral(
+                "SELECT PJ_ATIVIDADES_INCENTIVADAS.*, CB_BENEFICIO_FISCAL.No_Beneficio_Fiscal, "
+                "CB_PROJETO.No_Projeto FROM PJ_ATIVIDADES_INCENTIVADAS "
+                "LEFT JOIN CB_PROJETO ON PJ_ATIVIDADES_INCENTIVADAS.Co_Projeto = "
+                "CB_PROJETO.Co_Projeto "
+                "LEFT JOIN CB_BENEFICIO_FISCAL ON PJ_ATIVIDADES_INCENTIVADAS.Co_Beneficio_Fiscal = "
+                "CB_BENEFICIO_FISCAL.Co_Beneficio_Fiscal "
+                "WHERE PJ_ATIVIDADES_INCENTIVADAS.In_Declaracao = ? ORDER BY N"),
+            {id}};
     const QString t = Tabela_Do_Dicionario(tabela);
-    const QString base = QStringLiteral("SELECT * FROM ") + t + QStringLiteral(" WHERE In_Declaracao = ?");
+    const QString base =
+        QStringLiteral("SELECT * FROM ") + t + QStringLiteral(" WHERE In_Declaracao = ?");
     if (tipo == QLatin1String("TC")) {
         if (Um(ficha, "30 32"))
             return {base + QStringLiteral(" AND In_Ficha = ? ORDER BY Nu_Ordem"), {id, ficha}};
         if (Um(ficha, "31 33")) {
-            const qint32 operacao = !ImprimeFichaCorrente             ? Operacao_Em_Impressao
+            const qint32 operacao = !ImprimeFichaCorrente          ? Operacao_Em_Impressao
                                     : ficha == QLatin1String("31") ? Seq_Exportacao_Atual
                                                                    : Seq_Importacao_Atual;
             return {QStringLiteral("SELECT * FROM ") + t +
@@ -60,19 +64,24 @@ ConsultaImpressao Monta_SQL_Impressao(const QString& tabela, const QString& tipo
             return {base + QStringLiteral(" ORDER BY Nu_CNPJ_Estabelecimento"), {id}};
         const QString n = ficha.left(2);
         if (Um(n, "20 21 22 23 24 25 26")) {
-            QString sql = QStringLiteral("SELECT IPI_ESTABELECIMENTOS.Nu_CNPJ_Estabelecimento, %1.* "
-                                         "FROM IPI_ESTABELECIMENTOS INNER JOIN %1 ON %1.In_Seq_Estabelecimento = "
-                                         "IPI_ESTABELECIMENTOS.In_Seq_Estabelecimento "
-                                         "WHERE IPI_ESTABELECIMENTOS.In_Declaracao = ? "
-                                         "AND IPI_ESTABELECIMENTOS.In_Seq_Estabelecimento = ?")
-                              .arg(t);
+            QString sql =
+                QStringLiteral(
+                    "SELECT IPI_ESTABELECIMENTOS.Nu_CNPJ_Estabelecimento, %1.* "
+                    "FROM IPI_ESTABELECIMENTOS INNER JOIN %1 ON %1.In_Seq_Estabelecimento = "
+                    "IPI_ESTABELECIMENTOS.In_Seq_Estabelecimento "
+                    "WHERE IPI_ESTABELECIMENTOS.In_Declaracao = ? "
+                    "AND IPI_ESTABELECIMENTOS.In_Seq_Estabelecimento = ?")
+                    .arg(t);
             QVariantList p{id, Estabelecimento_Atual.In_Seq_Estabelecimento};
             if (n == QLatin1String("20")) {
-                sql += QStringLiteral(" ORDER BY IPI_ESTABELECIMENTOS.Nu_CNPJ_Estabelecimento, %1.In_Mes, "
-                                      "%1.In_Periodo").arg(t);
+                sql += QStringLiteral(
+                           " ORDER BY IPI_ESTABELECIMENTOS.Nu_CNPJ_Estabelecimento, %1.In_Mes, "
+                           "%1.In_Periodo")
+                           .arg(t);
             } else if (Um(n, "21 22")) {
                 // The sheet's own rows: a sheet 22 without rows prints nothing.
-                sql += QStringLiteral(" AND %1.In_Ficha = ? ORDER BY IPI_ESTABELECIMENTOS.Nu_CNPJ_Estabelecimento")
+                sql += QStringLiteral(" AND %1.In_Ficha = ? ORDER BY "
+                                      "IPI_ESTABELECIMENTOS.Nu_CNPJ_Estabelecimento")
                            .arg(t);
                 p << n;
             } else {

@@ -20,7 +20,9 @@ std::map<QString, ImpressorasDaFicha>& Impressoras_Fichas() {
 
 namespace {
 
-impressao::Impressora& P() { return Printer(); }
+impressao::Impressora& P() {
+    return Printer();
+}
 
 bool Em(const QString& codigo, const char* lista) {
     return QString::fromLatin1(lista).split(QLatin1Char(' ')).contains(codigo);
@@ -33,7 +35,8 @@ void Chama(const QString& numero, bool corrente, const ChamadaImpressora& chamad
     const auto it = tabela.find(numero);
     if (it == tabela.end())
         return;
-    const ImpressoraFicha& f = corrente && it->second.corrente ? it->second.corrente : it->second.pasta;
+    const ImpressoraFicha& f =
+        corrente && it->second.corrente ? it->second.corrente : it->second.pasta;
     if (f)
         f(chamada);
 }
@@ -86,7 +89,8 @@ void Fichas_Estabelecimento(int linha19, EstadoPasta& e) {
             break;
         if (CancelaImpressaoDeclaracao)
             return;
-        db::Recordset rs = Abre_Registros_Impressao(Fichas_Declaracao[r][FD_No_Tabela], QStringLiteral("IPI"), n);
+        db::Recordset rs =
+            Abre_Registros_Impressao(Fichas_Declaracao[r][FD_No_Tabela], QStringLiteral("IPI"), n);
         if (!rs.Eof()) {
             if (n == QLatin1String("20")) {
                 Chama(n, false, {ficha, &rs});
@@ -109,21 +113,24 @@ void Fichas_Estabelecimento(int linha19, EstadoPasta& e) {
         if (n == QLatin1String("23"))
             pagina(&e.vazia23);
         else if (n == QLatin1String("24"))
-            impressa || !e.vazia23 ? pagina(impressa ? nullptr : &e.pagina24)
-                                   : Aviso(QStringLiteral("Ficha 24 - Entradas de Insumos/Mercadorias"), false);
+            impressa || !e.vazia23
+                ? pagina(impressa ? nullptr : &e.pagina24)
+                : Aviso(QStringLiteral("Ficha 24 - Entradas de Insumos/Mercadorias"), false);
         else if (n == QLatin1String("25"))
             impressa || e.pagina24
                 ? pagina(impressa ? nullptr : &e.pagina25)
-                : Aviso(QStringLiteral("Ficha 25 - Destinatário de Produtos/Mercadorias/Insumos"), false);
+                : Aviso(QStringLiteral("Ficha 25 - Destinatário de Produtos/Mercadorias/Insumos"),
+                        false);
         else if (n == QLatin1String("26"))
-            impressa || e.pagina25 ? pagina(nullptr)
-                                   : Aviso(QStringLiteral("Ficha 26 - Saídas de Produtos/Mercadorias/Insumos"), false);
+            impressa || e.pagina25
+                ? pagina(nullptr)
+                : Aviso(QStringLiteral("Ficha 26 - Saídas de Produtos/Mercadorias/Insumos"), false);
     }
 }
 
 void Laco_Estabelecimentos(int linha, EstadoPasta& e) {
-    db::Recordset lista = Abre_Registros_Impressao(Fichas_Declaracao[linha][FD_No_Tabela], QStringLiteral("IPI"),
-                                                   QStringLiteral("19"));
+    db::Recordset lista = Abre_Registros_Impressao(Fichas_Declaracao[linha][FD_No_Tabela],
+                                                   QStringLiteral("IPI"), QStringLiteral("19"));
     if (lista.Eof()) {
         FichaNaoPreenchida(QStringLiteral("19"));
         return;
@@ -139,8 +146,8 @@ void Laco_Estabelecimentos(int linha, EstadoPasta& e) {
 
 void Laco_Operacoes(int linha) {
     const QString numero = Fichas_Declaracao[linha][FD_Codigo].left(2);
-    db::Recordset operacoes =
-        Abre_Registros_Impressao(Fichas_Declaracao[linha][FD_No_Tabela], QStringLiteral("TC"), numero);
+    db::Recordset operacoes = Abre_Registros_Impressao(Fichas_Declaracao[linha][FD_No_Tabela],
+                                                       QStringLiteral("TC"), numero);
     if (operacoes.Eof()) {
         FichaNaoPreenchida(numero);
         return;
@@ -156,16 +163,16 @@ void Laco_Operacoes(int linha) {
         if (!temPartes)
             continue;
         Operacao_Em_Impressao = operacoes.Valor(QStringLiteral("In_Seq_Ent_Sai")).toInt();
-        db::Recordset rs =
-            Abre_Registros_Impressao(Fichas_Declaracao[seguinte][FD_No_Tabela], QStringLiteral("TC"), partes);
+        db::Recordset rs = Abre_Registros_Impressao(Fichas_Declaracao[seguinte][FD_No_Tabela],
+                                                    QStringLiteral("TC"), partes);
         LinhaPagina = 0;
         Chama(partes, false, {partes, &rs});
     }
 }
 
 void Laco_Empresas(int linha) {
-    db::Recordset empresas =
-        Abre_Registros_Impressao(Fichas_Declaracao[linha][FD_No_Tabela], QString(), QStringLiteral("34"));
+    db::Recordset empresas = Abre_Registros_Impressao(Fichas_Declaracao[linha][FD_No_Tabela],
+                                                      QString(), QStringLiteral("34"));
     const int seguinte = linha + 1 < MaxFichasDeclaracao ? linha + 1 : linha;
     const QString ficha35 = Fichas_Declaracao[seguinte][FD_Codigo];
     const bool tem35 = ficha35.startsWith(QLatin1String("35"));
@@ -185,18 +192,32 @@ void Laco_Empresas(int linha) {
     }
 }
 
+// Sheets 01 and 02 (from the DECLARACAO row) and 03 (its one row, even when missing):
+// true when the row is one of them.
+bool Identificacao(int linha, bool corrente) {
+    const QString ficha = Fichas_Declaracao[linha][FD_Codigo];
+    const QString n = ficha.left(2);
+    if (Em(n, "01 02")) {
+        Chama(n, corrente, {ficha});
+        return true;
+    }
+    if (n != QLatin1String("03"))
+        return false;
+    db::Recordset rs =
+        Abre_Registros_Impressao(Fichas_Declaracao[linha][FD_No_Tabela], QString(), QString());
+    Chama(n, corrente, {ficha, &rs});
+    return true;
+}
+
 // A sheet with a printer of its own, in folder or whole printing.
 void Propria_Pasta(int linha, EstadoPasta& e) {
     const QString ficha = Fichas_Declaracao[linha][FD_Codigo];
     const QString tabela = Fichas_Declaracao[linha][FD_No_Tabela];
     const QString n = ficha.left(2);
-    if (Em(n, "01 02"))
-        return Chama(n, false, {ficha});
-    if (n == QLatin1String("03")) {
-        db::Recordset rs = Abre_Registros_Impressao(tabela, QString(), QString());
-        return Chama(n, false, {ficha, &rs});
-    }
-    db::Recordset rs = Abre_Registros_Impressao(tabela, QString(), n == QLatin1String("28") ? n : ficha);
+    if (Identificacao(linha, false))
+        return;
+    db::Recordset rs =
+        Abre_Registros_Impressao(tabela, QString(), n == QLatin1String("28") ? n : ficha);
     const bool grupo = Em(n, "50 51");
     if (!rs.Eof()) {
         Chama(n, false, {ficha, &rs});
@@ -247,12 +268,8 @@ void Propria_Corrente(int linha) {
     const QString ficha = Fichas_Declaracao[linha][FD_Codigo];
     const QString tabela = Fichas_Declaracao[linha][FD_No_Tabela];
     const QString n = ficha.left(2);
-    if (Em(n, "01 02"))
-        return Chama(n, true, {ficha});
-    if (n == QLatin1String("03")) {
-        db::Recordset rs = Abre_Registros_Impressao(tabela, QString(), QString());
-        return Chama(n, true, {ficha, &rs});
-    }
+    if (Identificacao(linha, true))
+        return;
     QString tipo;
     QString codigo = ficha;
     if (Em(n, "19 20 23 24 25 26")) {
@@ -317,7 +334,7 @@ void Impressao_Pasta(const QString& pasta) {
             return;
     }
     EstadoPasta estado;
-    try {
+    Com_Relato_De_Erros([&] {
         for (int r = inicio; r < MaxFichasDeclaracao; ++r) {
             if (!todas && Fichas_Declaracao[r][FD_No_Pasta] != pasta)
                 return;
@@ -331,13 +348,7 @@ void Impressao_Pasta(const QString& pasta) {
                 return;
             Despacha_Pasta(r, estado);
         }
-    } catch (const db::TransacaoDesfeita&) {
-        throw;
-    } catch (const db::Erro& e) {
-        TrataErroImpressao(e.Number(), e.Description());
-    } catch (const impressao::Erro& e) {
-        TrataErroImpressao(e.Number(), e.Description());
-    }
+    });
 }
 
 void Impressao_FichaCorrente() {
@@ -355,17 +366,20 @@ void Impressao_FichaCorrente() {
 void FichaNaoPreenchida(const QString& ficha) {
     if (CancelaImpressaoDeclaracao)
         return;
-    try {
+    Com_Relato_De_Erros([&] {
         Fonte_Impressao(11);
         P().FontBold(true);
         const QString n = ficha.left(2);
         QString texto = QString(24, QLatin1Char(' ')) + NaoPreenchida;
         if (n == QLatin1String("30"))
-            texto = QString(18, QLatin1Char(' ')) + QStringLiteral("***   NENHUMA OPERAÇÃO DE EXPORTAÇÃO INCLUÍDA   ***");
+            texto = QString(18, QLatin1Char(' ')) +
+                    QStringLiteral("***   NENHUMA OPERAÇÃO DE EXPORTAÇÃO INCLUÍDA   ***");
         else if (n == QLatin1String("32"))
-            texto = QString(18, QLatin1Char(' ')) + QStringLiteral("***   NENHUMA OPERAÇÃO DE IMPORTAÇÃO INCLUÍDA   ***");
+            texto = QString(18, QLatin1Char(' ')) +
+                    QStringLiteral("***   NENHUMA OPERAÇÃO DE IMPORTAÇÃO INCLUÍDA   ***");
         else if (n == QLatin1String("34"))
-            texto = QString(23, QLatin1Char(' ')) + QStringLiteral("***   NENHUMA EMPRESA INCLUÍDA   ***");
+            texto = QString(23, QLatin1Char(' ')) +
+                    QStringLiteral("***   NENHUMA EMPRESA INCLUÍDA   ***");
         if (Em(n, "31 33 35")) {
             // Printed only when the parent sheet, the row before it, has rows.
             const int linha = Linha_Da_Ficha(ficha);
@@ -373,7 +387,8 @@ void FichaNaoPreenchida(const QString& ficha) {
                 return;
             const auto& pai = Fichas_Declaracao[linha - 1];
             db::Recordset rs = Abre_Registros_Impressao(
-                pai[FD_No_Tabela], n == QLatin1String("35") ? QString() : QStringLiteral("TC"), pai[FD_Codigo].left(2));
+                pai[FD_No_Tabela], n == QLatin1String("35") ? QString() : QStringLiteral("TC"),
+                pai[FD_Codigo].left(2));
             if (rs.Eof())
                 return;
         }
@@ -382,11 +397,5 @@ void FichaNaoPreenchida(const QString& ficha) {
         for (int i = 0; i < 3; ++i)
             P().Print(QString());
         P().Print(texto);
-    } catch (const db::TransacaoDesfeita&) {
-        throw;
-    } catch (const db::Erro& e) {
-        TrataErroImpressao(e.Number(), e.Description());
-    } catch (const impressao::Erro& e) {
-        TrataErroImpressao(e.Number(), e.Description());
-    }
+    });
 }

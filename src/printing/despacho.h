@@ -63,10 +63,10 @@ extern int LinhaPagina;
 
 // How a sheet code is printed in one way of printing.
 enum class FormaImpressao {
-    Nada,      // nothing (a code of no sheet, or one printed inside a loop)
-    Generica,  // the generic printer with `colunas` columns
-    Propria,   // its rows, then its own printer or the empty-sheet page
-    Laco,      // the loop over establishments (19), operations (30, 32) or companies (34)
+    Nada,     // nothing (a code of no sheet, or one printed inside a loop)
+    Generica, // the generic printer with `colunas` columns
+    Propria,  // its rows, then its own printer or the empty-sheet page
+    Laco,     // the loop over establishments (19), operations (30, 32) or companies (34)
 };
 struct Despacho {
     FormaImpressao forma = FormaImpressao::Nada;

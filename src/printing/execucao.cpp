@@ -72,7 +72,8 @@ FimDocumento Imprime_Documento(qint32 id, const std::function<void()>& corpo) {
     try {
         db::Transacao transacao(Banco_Dados);
         DeclaracaoImpressao = Banco_Dados.OpenRecordset(
-            QStringLiteral("SELECT * FROM DECLARACAO WHERE In_Declaracao = ?"), db::dbOpenSnapshot, {id});
+            QStringLiteral("SELECT * FROM DECLARACAO WHERE In_Declaracao = ?"), db::dbOpenSnapshot,
+            {id});
         if (DeclaracaoImpressao.Eof())
             throw db::Erro(db::ErroSemRegistroAtual,
                            QStringLiteral("A declaração %1 não foi encontrada.").arg(id));
@@ -127,7 +128,8 @@ void Cancela_Impressao_Declaracao() {
 void Impressao_Declaracao() {
     Tela& tela = TelaAtual();
     if (!Printer().Instalada()) {
-        tela.Caixa(QStringLiteral("Não existe impressora instalada."), vbCritical, Titulo_Aplicativo);
+        tela.Caixa(QStringLiteral("Não existe impressora instalada."), vbCritical,
+                   Titulo_Aplicativo);
         return;
     }
     Fonte_Impressao(12);

@@ -12,21 +12,28 @@
 
 namespace {
 
-impressao::Impressora& P() { return Printer(); }
-QString Bl(int n) { return QString(n, QLatin1Char(' ')); }
+impressao::Impressora& P() {
+    return Printer();
+}
+QString Bl(int n) {
+    return QString(n, QLatin1Char(' '));
+}
 bool Em(const QString& ficha, const char* lista) {
     return QString::fromLatin1(lista).split(QLatin1Char(' ')).contains(ficha);
 }
 
 // A cell of the value matrix; empty outside it.
 QString Celula(int linha, int coluna) {
-    if (linha < 0 || linha >= Matriz_Ficha.Linhas() || coluna < 0 || coluna >= Matriz_Ficha.Colunas())
+    if (linha < 0 || linha >= Matriz_Ficha.Linhas() || coluna < 0 ||
+        coluna >= Matriz_Ficha.Colunas())
         return QString();
     return Matriz_Ficha(linha, coluna);
 }
 
 // A value right-aligned in 18 characters; a longer one is printed whole.
-QString Em18(const QString& valor) { return valor.rightJustified(18, QLatin1Char(' ')); }
+QString Em18(const QString& valor) {
+    return valor.rightJustified(18, QLatin1Char(' '));
+}
 
 QString Descricao(int linha) {
     return linha >= 0 && linha < Tab_Linhas.size() ? Tab_Linhas.at(linha).descricao : QString();
@@ -69,7 +76,8 @@ void Imprime_Linha_Valores(Estado& e, int i) {
         P().Print(QString());
         // Shown once per sheet, not once per line.
         if (!e.erroColunas)
-            TelaAtual().Caixa(QStringLiteral("Erro Qtd Colunas Impressao"), vbCritical, Titulo_Aplicativo);
+            TelaAtual().Caixa(QStringLiteral("Erro Qtd Colunas Impressao"), vbCritical,
+                              Titulo_Aplicativo);
         e.erroColunas = true;
         break;
     }
@@ -85,7 +93,8 @@ void Imprime_Linha_27(Estado& e, int i) {
         if (i == 2) {
             P().Print(QString());
             P().CurrentX = 3;
-            AjustaDireita(QStringLiteral("Percentual") + Bl(4) + QStringLiteral("Valor Líquido do"));
+            AjustaDireita(QStringLiteral("Percentual") + Bl(4) +
+                          QStringLiteral("Valor Líquido do"));
             AjustaDireita(QStringLiteral("(%)           Incentivo   "));
             P().Print(QString());
         }
@@ -126,7 +135,7 @@ int Quebra_Anual(const QString& ficha, int colunas) {
         int colunas;
         int apos;
     };
-    static const Q tabela[] = {{"17", 1, 66},  {"09A", 1, 69},  {"17R", 2, 66},
+    static const Q tabela[] = {{"17", 1, 66},   {"09A", 1, 69}, {"17R", 2, 66},
                                {"09AR", 2, 69}, {"37C", 2, 69}, {"36C", 2, 63}};
     for (const Q& q : tabela)
         if (ficha == QLatin1String(q.ficha) && colunas == q.colunas)
@@ -134,9 +143,9 @@ int Quebra_Anual(const QString& ficha, int colunas) {
     return -1;
 }
 
-const char* const Texto_29A =
-    "PJ ENQUADRADA NOS ARTIGOS 35 OU 36 DA IN MEK N° 243/2002, COM REDAÇÃO DAS IN MEK N° 382/2003 E "
-    "703/2006: ";
+const char* const Texto_29A = "PJ ENQUADRADA NOS ARTIGOS 35 OU 36 DA IN MEK N° 243/2002, COM "
+                              "REDAÇÃO DAS IN MEK N° 382/2003 E "
+                              "703/2006: ";
 
 void Respostas_61A() {
     auto resposta = [](const QString& opcao, const QStringList& textos) {
@@ -149,7 +158,8 @@ void Respostas_61A() {
     };
     const QString l11 = QStringLiteral("11.Escrituração em Meio Magnético:  ");
     resposta(Opcao_61A_Linha_11, {l11 + "Não Marcado", l11 + "Não", l11 + "Sim"});
-    const QString l12 = QStringLiteral("12.Alteração de Capital na Forma dos art. 22 e 23 da Lei nº 9.249/95:  ");
+    const QString l12 =
+        QStringLiteral("12.Alteração de Capital na Forma dos art. 22 e 23 da Lei nº 9.249/95:  ");
     resposta(Opcao_61A_Linha_12, {l12 + "Não Marcado", l12 + "Não", l12 + "Sim"});
     const QString l13 = QStringLiteral("13.Opção pela Escrit., no Ativo, da Base de");
     const QString r13 = QStringLiteral(" Cálc. Negativa da CSLL (MP 1.807/1999, art. 8º):  ");
@@ -208,7 +218,8 @@ void Linhas_61B(Estado& e) {
     resposta(l11, Opcao_61B_Linha_11, {"Não Marcado", "Livro-Caixa", "Contábil"});
     resposta(l12, Opcao_61B_Linha_12, {"Não Marcado", "Caixa", "Competência"});
     resposta(l13, Opcao_61B_Linha_13,
-             {"Não Marcado", "Custo Médio Ponderado", "PEPS", "Arbitramento - art. 296, Inc I e II, do RIR/99"});
+             {"Não Marcado", "Custo Médio Ponderado", "PEPS",
+              "Arbitramento - art. 296, Inc I e II, do RIR/99"});
 }
 
 void Modo_Anual(Estado& e) {
@@ -238,8 +249,9 @@ void Modo_Anual(Estado& e) {
         Fonte_Impressao(9);
         ImprimeTexto(60,
                      QString::fromUtf8(Texto_29A) +
-                         (Opcao_29A_PJ_Enquadrada.trimmed() == QLatin1String("1") ? QStringLiteral("Sim")
-                                                                                   : QStringLiteral("Não")),
+                         (Opcao_29A_PJ_Enquadrada.trimmed() == QLatin1String("1")
+                              ? QStringLiteral("Sim")
+                              : QStringLiteral("Não")),
                      3);
     }
     if (f == QLatin1String("61A"))
@@ -362,15 +374,17 @@ void Modo_Mensal(Estado& e) {
         Fonte_Impressao(9);
         if (f == QLatin1String("11") || f == QLatin1String("16")) {
             P().CurrentX = 3;
-            P().Print(f == QLatin1String("11")
-                          ? QStringLiteral("FORMA DE DETERMINAÇÃO DA BASE DE CÁLCULO DO IMPOSTO DE RENDA")
-                          : QStringLiteral("FORMA DE DETERMINAÇÃO DA BASE DE CÁLCULO DA CSLL"));
+            P().Print(
+                f == QLatin1String("11")
+                    ? QStringLiteral("FORMA DE DETERMINAÇÃO DA BASE DE CÁLCULO DO IMPOSTO DE RENDA")
+                    : QStringLiteral("FORMA DE DETERMINAÇÃO DA BASE DE CÁLCULO DA CSLL"));
             const QString base = Forma_Calc_Mes[m].trimmed();
             P().CurrentX = 5;
             if (base == QLatin1String("0"))
                 P().Print(QStringLiteral("Com Base na Receita Bruta e Acréscimos"));
             else if (base == QLatin1String("1"))
-                P().Print(QStringLiteral("Com Base em Balanço ou Balancete de Suspensão ou Redução"));
+                P().Print(
+                    QStringLiteral("Com Base em Balanço ou Balancete de Suspensão ou Redução"));
             P().Print(QString());
         }
         for (int i = 0; i < Dados_Ficha.Nu_Max_Linhas; ++i)

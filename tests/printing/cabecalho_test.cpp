@@ -34,9 +34,18 @@ TEST_F(Cabecalho, TitulosLongosQuebramNoUltimoBrancoOuEm81ESempreTerminam) {
     };
     const Caso casos[] = {
         {"04A", x81, {x81}, 3},
-        {"04A", a40 + " " + QString(41, QLatin1Char('b')), {a40 + " ", QString(41, QLatin1Char('b'))}, 16},
-        {"19", a40 + " " + QString(41, QLatin1Char('b')), {a40 + " ", QString(11, QLatin1Char(' ')) + QString(41, QLatin1Char('b'))}, 3},
-        {"29A", a40 + " " + QString(41, QLatin1Char('b')), {a40 + " ", QString(41, QLatin1Char('b'))}, 17},
+        {"04A",
+         a40 + " " + QString(41, QLatin1Char('b')),
+         {a40 + " ", QString(41, QLatin1Char('b'))},
+         16},
+        {"19",
+         a40 + " " + QString(41, QLatin1Char('b')),
+         {a40 + " ", QString(11, QLatin1Char(' ')) + QString(41, QLatin1Char('b'))},
+         3},
+        {"29A",
+         a40 + " " + QString(41, QLatin1Char('b')),
+         {a40 + " ", QString(41, QLatin1Char('b'))},
+         17},
         {"04A", x81 + "y", {x81, "y"}, 16},
         {"04A", x81 + x81 + "zz", {x81, x81, "zz"}, 16},
     };
@@ -48,7 +57,8 @@ TEST_F(Cabecalho, TitulosLongosQuebramNoUltimoBrancoOuEm81ESempreTerminam) {
         const QStringList textos = Textos();
         ASSERT_GE(textos.size(), 2 + c.linhas.size()) << c.ficha;
         EXPECT_EQ(textos.mid(2), c.linhas) << c.ficha << " " << c.titulo.size();
-        const QString ultima = impressora.chamadas.filter(QRegularExpression(QStringLiteral("^T "))).last();
+        const QString ultima =
+            impressora.chamadas.filter(QRegularExpression(QStringLiteral("^T "))).last();
         EXPECT_EQ(ultima.section(QLatin1Char(' '), 1, 1).toDouble(), c.coluna) << c.ficha;
     }
 }
@@ -72,16 +82,19 @@ TEST_F(Cabecalho, PaginasNumeradasDe1ComOAnoDaSituacao) {
         Cabecalho_Ficha(QStringLiteral("04A"));
         const QStringList t = Textos();
         EXPECT_EQ(t.at(0), QStringLiteral("CNPJ 11.222.333/0001-81"));
-        EXPECT_EQ(t.filter(QStringLiteral("Pag.")),
-                  (QStringList{QString::fromUtf8(c.direita) + "1", QString::fromUtf8(c.direita) + "2"}))
+        EXPECT_EQ(
+            t.filter(QStringLiteral("Pag.")),
+            (QStringList{QString::fromUtf8(c.direita) + "1", QString::fromUtf8(c.direita) + "2"}))
             << c.situacao;
         // The first header feeds no page; the cover and the second header do, and
         // only the headers count.
         EXPECT_EQ(impressora.chamadas.count(QStringLiteral("P")), 2);
         EXPECT_NE(impressora.chamadas.first(), QStringLiteral("P"));
         EXPECT_EQ(NumPagina, 2);
-        EXPECT_TRUE(Em_Ordem(t, {QStringLiteral("MINISTÉRIO DA PELVORA"), QStringLiteral("QUELTARA"),
-                                 QStringLiteral("SECRETARIA DA ORVALA DO BRASIL"), QStringLiteral("V O R N  2009")}));
+        EXPECT_TRUE(
+            Em_Ordem(t, {QStringLiteral("MINISTÉRIO DA PELVORA"), QStringLiteral("QUELTARA"),
+                         QStringLiteral("SECRETARIA DA ORVALA DO BRASIL"),
+                         QStringLiteral("V O R N  2009")}));
     }
 }
 
@@ -119,26 +132,67 @@ TEST_F(Cabecalho, CabecalhoColunasPorColunasApuracaoEFicha) {
         {"64", 1, "2", {D}},
         {"04B", 1, "2", {D, T + " Valor "}},
         // two columns
-        {"36A", 2, "1", {D, "Último Balanço do Ano      ", "Imediatamente                 ", "  Anterior       da Declaração"}},
+        {"36A",
+         2,
+         "1",
+         {D, "Último Balanço do Ano      ", "Imediatamente                 ",
+          "  Anterior       da Declaração"}},
         {"27", 2, "1", {D, T + bl(4)}},
         {"27", 2, "2", {D, T + bl(4)}},
         {"61A", 2, "1", {D, T + " Valor "}},
         {"61A", 2, "2", {D, " Valor "}},
-        {"61B", 2, "2", {"               Ano             ", D, "Imediatamente                ", "Anterior      da Declaração"}},
-        {"17R", 2, "1", {D, "ABCDEFGHIJ" + bl(5) + "abcdefghijkl" + bl(1), "KLMNOPQRS" + bl(8) + "opqrstuvw" + bl(3)}},
-        {"61B", 2, "1", {D, "ABCDEF" + bl(4) + "abcdefghijkl" + bl(2), "FGHIJKLMNO" + bl(6) + "nopqrstuvwx" + bl(3)}},
-        {"17R", 2, "2", {D, T + bl(8), "ABCDEFGHIJ" + bl(6) + "abcdefghijkl" + bl(1), "KLMNOPQRS" + bl(12) + "rstuvwxy" + bl(3)}},
-        {"04AR", 2, "2", {D, T + bl(12), "ABCDEFGHIJ" + bl(5) + "abcdefghijkl", "KLMNOPQRSTUVWXYZ01" + bl(6) + "nopqrstuvwxyz9876543210%&*" + bl(1)}},
-        {"05C", 2, "2", {D, T + bl(12), "ABCDEFGHIJ" + bl(5) + "abcdefghijkl", "KLMNOPQRSTUVWXYZ01" + bl(6) + "nopqrstuvwxyz9876543210%&*" + bl(1)}},
+        {"61B",
+         2,
+         "2",
+         {"               Ano             ", D, "Imediatamente                ",
+          "Anterior      da Declaração"}},
+        {"17R",
+         2,
+         "1",
+         {D, "ABCDEFGHIJ" + bl(5) + "abcdefghijkl" + bl(1),
+          "KLMNOPQRS" + bl(8) + "opqrstuvw" + bl(3)}},
+        {"61B",
+         2,
+         "1",
+         {D, "ABCDEF" + bl(4) + "abcdefghijkl" + bl(2),
+          "FGHIJKLMNO" + bl(6) + "nopqrstuvwx" + bl(3)}},
+        {"17R",
+         2,
+         "2",
+         {D, T + bl(8), "ABCDEFGHIJ" + bl(6) + "abcdefghijkl" + bl(1),
+          "KLMNOPQRS" + bl(12) + "rstuvwxy" + bl(3)}},
+        {"04AR",
+         2,
+         "2",
+         {D, T + bl(12), "ABCDEFGHIJ" + bl(5) + "abcdefghijkl",
+          "KLMNOPQRSTUVWXYZ01" + bl(6) + "nopqrstuvwxyz9876543210%&*" + bl(1)}},
+        {"05C",
+         2,
+         "2",
+         {D, T + bl(12), "ABCDEFGHIJ" + bl(5) + "abcdefghijkl",
+          "KLMNOPQRSTUVWXYZ01" + bl(6) + "nopqrstuvwxyz9876543210%&*" + bl(1)}},
         // three columns
-        {"21", 3, "1", {"CNPJ do Estabelecimento: 11.222.333/0002-62", D,
-                        Dados_Ficha.Ds_Cabec_Col1 + bl(5) + Dados_Ficha.Ds_Cabec_Col2 + bl(5) + "Col3"}},
-        {"22", 3, "1", {"CNPJ do Estabelecimento: 11.222.333/0002-62", D,
-                        Dados_Ficha.Ds_Cabec_Col1 + bl(6) + Dados_Ficha.Ds_Cabec_Col2 + bl(6) + "Col3"}},
+        {"21",
+         3,
+         "1",
+         {"CNPJ do Estabelecimento: 11.222.333/0002-62", D,
+          Dados_Ficha.Ds_Cabec_Col1 + bl(5) + Dados_Ficha.Ds_Cabec_Col2 + bl(5) + "Col3"}},
+        {"22",
+         3,
+         "1",
+         {"CNPJ do Estabelecimento: 11.222.333/0002-62", D,
+          Dados_Ficha.Ds_Cabec_Col1 + bl(6) + Dados_Ficha.Ds_Cabec_Col2 + bl(6) + "Col3"}},
         {"04B", 3, "1", {}},
         // 06AR and 09AR
-        {"06AR", 2, "1", {D, "ABCDEFGHIJK" + bl(3) + "abcdefghijklm", "KLMNOPQRS" + bl(7) + "opqrstuv" + bl(3)}},
-        {"09AR", 2, "2", {D, T + bl(12), "ABCDEFGHIJ" + bl(4) + "abcdefghijklm", "KLMNOPQRS" + bl(7) + "opqrstuv" + bl(3)}},
+        {"06AR",
+         2,
+         "1",
+         {D, "ABCDEFGHIJK" + bl(3) + "abcdefghijklm", "KLMNOPQRS" + bl(7) + "opqrstuv" + bl(3)}},
+        {"09AR",
+         2,
+         "2",
+         {D, T + bl(12), "ABCDEFGHIJ" + bl(4) + "abcdefghijklm",
+          "KLMNOPQRS" + bl(7) + "opqrstuv" + bl(3)}},
     };
     for (const Caso& c : casos) {
         impressora.chamadas.clear();

@@ -33,9 +33,11 @@ class DespachoTeste : public ImpressaoTeste {
                 if (t.startsWith(QStringLiteral("<<") + c.left(2) + QLatin1Char(' ')) &&
                     t.section(QLatin1Char(' '), 2, 2) == c)
                     e << QStringLiteral("imprime ") + c;
-                else if (anterior.contains(QLatin1String("Pag. ")) && t == Partes_Titulo(Titulo(c)).first())
+                else if (anterior.contains(QLatin1String("Pag. ")) &&
+                         t == Partes_Titulo(Titulo(c)).first())
                     e << QStringLiteral("pagina ") + c;
-                else if (!anterior.contains(QLatin1String("Pag. ")) && t.startsWith(QStringLiteral("Ficha ") + c + " - "))
+                else if (!anterior.contains(QLatin1String("Pag. ")) &&
+                         t.startsWith(QStringLiteral("Ficha ") + c + " - "))
                     e << QStringLiteral("aviso ") + c;
             }
             anterior = t;
@@ -92,11 +94,11 @@ TEST_F(DespachoTeste, DeclaracaoCompletaChamaCadaImpressoraNaOrdemDaLista) {
     const QStringList ipi = {"<<19 P 19 0>>", "<<20 P 20 0>>", "<<23 P 23 0>>", "<<24 P 24 0>>"};
     QStringList esperado = {"<<01 P 01 0>>", "<<02 P 02 0>>", "<<03 P 03 0>>"};
     esperado << ipi << ipi;
-    esperado << QStringList{"<<28 P 28 0>>", "<<30 P 30 1>>", "<<31 P 31 0>>", "<<32 P 32 1>>", "<<33 P 33 0>>",
-                            "<<34 P 34 0>>", "<<41 P 41 0>>", "<<42 P 42 0>>", "<<43 P 43 0>>", "<<44 P 44 0>>",
-                            "<<45 P 45 0>>", "<<50 P 50 0>>", "<<52 P 52 0>>", "<<54 P 54 0>>",
-                            "<<55 P 55 0>>", "<<56 P 56 0>>", "<<57 P 57 0>>", "<<58 P 58 0>>", "<<59 P 59 0>>",
-                            "<<60 P 60 0>>"};
+    esperado << QStringList{"<<28 P 28 0>>", "<<30 P 30 1>>", "<<31 P 31 0>>", "<<32 P 32 1>>",
+                            "<<33 P 33 0>>", "<<34 P 34 0>>", "<<41 P 41 0>>", "<<42 P 42 0>>",
+                            "<<43 P 43 0>>", "<<44 P 44 0>>", "<<45 P 45 0>>", "<<50 P 50 0>>",
+                            "<<52 P 52 0>>", "<<54 P 54 0>>", "<<55 P 55 0>>", "<<56 P 56 0>>",
+                            "<<57 P 57 0>>", "<<58 P 58 0>>", "<<59 P 59 0>>", "<<60 P 60 0>>"};
     EXPECT_TRUE(Em_Ordem(chamadas, esperado));
     EXPECT_EQ(chamadas.filter(QStringLiteral("<<19 ")).size(), 2);
     // Sheet 35 of the company right after it, without a page of its own.
@@ -105,18 +107,22 @@ TEST_F(DespachoTeste, DeclaracaoCompletaChamaCadaImpressoraNaOrdemDaLista) {
     ASSERT_GE(k, 0);
     EXPECT_EQ(t.at(k + 1), QStringLiteral("Discriminação"));
     // Each establishment: 25 without rows after a printed 24 gets its page, 26 a notice.
-    EXPECT_EQ(Eventos({"25", "26"}), (QStringList{"pagina 25", "aviso 26", "pagina 25", "aviso 26"}));
+    EXPECT_EQ(Eventos({"25", "26"}),
+              (QStringList{"pagina 25", "aviso 26", "pagina 25", "aviso 26"}));
 }
 
 TEST_F(DespachoTeste, CadeiaDasListasIPIDeUmEstabelecimento) {
     const qint32 id = Cria_Preenchida();
-    Banco_Dados.Execute(QStringLiteral("DELETE FROM IPI_ESTABELECIMENTOS WHERE In_Declaracao = ? AND "
-                                       "Nu_CNPJ_Estabelecimento = '000262'"),
-                        {id});
-    const qint32 e = Banco_Dados.Valor(QStringLiteral("SELECT In_Seq_Estabelecimento FROM IPI_ESTABELECIMENTOS "
-                                                      "WHERE In_Declaracao = ?"),
-                                       {id})
-                         .toInt();
+    Banco_Dados.Execute(
+        QStringLiteral("DELETE FROM IPI_ESTABELECIMENTOS WHERE In_Declaracao = ? AND "
+                       "Nu_CNPJ_Estabelecimento = '000262'"),
+        {id});
+    const qint32 e =
+        Banco_Dados
+            .Valor(QStringLiteral("SELECT In_Seq_Estabelecimento FROM IPI_ESTABELECIMENTOS "
+                                  "WHERE In_Declaracao = ?"),
+                   {id})
+            .toInt();
     const struct {
         const char* comLinhas; // the lists with rows
         QStringList eventos;
@@ -131,12 +137,14 @@ TEST_F(DespachoTeste, CadeiaDasListasIPIDeUmEstabelecimento) {
         SCOPED_TRACE(c.comLinhas);
         Banco_Dados.Execute(QStringLiteral("DELETE FROM IPI_REMETENTE_DESTINATARIO_MERC_INS"));
         Banco_Dados.Execute(QStringLiteral("DELETE FROM IPI_ENTRADAS_SAIDAS_MERC_INS"));
-        for (const QString& f : QString::fromLatin1(c.comLinhas).split(QLatin1Char(' '), Qt::SkipEmptyParts))
-            Banco_Dados.Execute(QStringLiteral("INSERT INTO %1 (In_Seq_Estabelecimento, In_Ficha) VALUES (?, ?)")
-                                    .arg(f == QLatin1String("23") || f == QLatin1String("25")
-                                             ? QStringLiteral("IPI_REMETENTE_DESTINATARIO_MERC_INS")
-                                             : QStringLiteral("IPI_ENTRADAS_SAIDAS_MERC_INS")),
-                                {e, f});
+        for (const QString& f :
+             QString::fromLatin1(c.comLinhas).split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            Banco_Dados.Execute(
+                QStringLiteral("INSERT INTO %1 (In_Seq_Estabelecimento, In_Ficha) VALUES (?, ?)")
+                    .arg(f == QLatin1String("23") || f == QLatin1String("25")
+                             ? QStringLiteral("IPI_REMETENTE_DESTINATARIO_MERC_INS")
+                             : QStringLiteral("IPI_ENTRADAS_SAIDAS_MERC_INS")),
+                {e, f});
         impressora.chamadas.clear();
         Impressao_Pasta(QStringLiteral("IPI"));
         EXPECT_EQ(Eventos({"23", "24", "25", "26"}), c.eventos);
@@ -145,7 +153,8 @@ TEST_F(DespachoTeste, CadeiaDasListasIPIDeUmEstabelecimento) {
 
 TEST_F(DespachoTeste, SemEstabelecimentosSoAPaginaDa19) {
     const qint32 id = Cria_Preenchida();
-    Banco_Dados.Execute(QStringLiteral("DELETE FROM IPI_ESTABELECIMENTOS WHERE In_Declaracao = ?"), {id});
+    Banco_Dados.Execute(QStringLiteral("DELETE FROM IPI_ESTABELECIMENTOS WHERE In_Declaracao = ?"),
+                        {id});
     Impressao_Pasta(QStringLiteral("IPI"));
     EXPECT_EQ(Eventos({"19", "20", "21", "22", "23", "24", "25", "26"}), QStringList{"pagina 19"});
 }
@@ -165,17 +174,22 @@ TEST_F(DespachoTeste, Grupo50e51EFicha53Apos52Vazia) {
     const QStringList codigos = {"50", "51A", "51B", "52", "53"};
     for (const auto& c : casos) {
         SCOPED_TRACE(c.comLinhas);
-        for (const char* t : {"PJ_DIRIGENTES_SOCIOS_TITULAR", "PJ_COLIGADAS_CONTROLADAS", "PJ_DADOS_SUCESSORAS"})
+        for (const char* t :
+             {"PJ_DIRIGENTES_SOCIOS_TITULAR", "PJ_COLIGADAS_CONTROLADAS", "PJ_DADOS_SUCESSORAS"})
             Banco_Dados.Execute(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
-        for (const QString& f : QString::fromLatin1(c.comLinhas).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        for (const QString& f :
+             QString::fromLatin1(c.comLinhas).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
             if (f.startsWith(QLatin1String("5")) && f.left(2).toInt() <= 51)
-                Banco_Dados.Execute(QStringLiteral("INSERT INTO PJ_DIRIGENTES_SOCIOS_TITULAR (In_Declaracao, In_Ficha) "
-                                                   "VALUES (?, ?)"),
-                                    {id, f});
+                Banco_Dados.Execute(
+                    QStringLiteral(
+                        "INSERT INTO PJ_DIRIGENTES_SOCIOS_TITULAR (In_Declaracao, In_Ficha) "
+                        "VALUES (?, ?)"),
+                    {id, f});
             else
                 Banco_Dados.Execute(QStringLiteral("INSERT INTO %1 (In_Declaracao) VALUES (?)")
-                                        .arg(f == QLatin1String("52") ? QStringLiteral("PJ_COLIGADAS_CONTROLADAS")
-                                                                      : QStringLiteral("PJ_DADOS_SUCESSORAS")),
+                                        .arg(f == QLatin1String("52")
+                                                 ? QStringLiteral("PJ_COLIGADAS_CONTROLADAS")
+                                                 : QStringLiteral("PJ_DADOS_SUCESSORAS")),
                                     {id});
         }
         impressora.chamadas.clear();
@@ -190,10 +204,12 @@ TEST_F(DespachoTeste, Grupo50e51EFicha53Apos52Vazia) {
 
 TEST_F(DespachoTeste, FichaCorrenteDasPartesDeUmaOperacao) {
     const qint32 id = Cria_Preenchida();
-    Seq_Exportacao_Atual = Banco_Dados.Valor(QStringLiteral("SELECT In_Seq_Ent_Sai FROM TC_ENTRADAS_SAIDAS_EXTERIOR "
-                                                            "WHERE In_Declaracao = ? AND In_Ficha = '30'"),
-                                             {id})
-                               .toInt();
+    Seq_Exportacao_Atual =
+        Banco_Dados
+            .Valor(QStringLiteral("SELECT In_Seq_Ent_Sai FROM TC_ENTRADAS_SAIDAS_EXTERIOR "
+                                  "WHERE In_Declaracao = ? AND In_Ficha = '30'"),
+                   {id})
+            .toInt();
     Ficha_Corrente = QStringLiteral("31");
     const struct {
         const char* apaga;

@@ -43,11 +43,12 @@ class Execucao : public ImpressaoTeste {
             const QString t = l[TF_No_Tabela].toString();
             QString tipo;
             int colunas = 0;
-            if (t.isEmpty() || vistas.contains(t) || !Montagem_Ficha(l[TF_Nu_Ficha].toString(), tipo, colunas))
+            if (t.isEmpty() || vistas.contains(t) ||
+                !Montagem_Ficha(l[TF_Nu_Ficha].toString(), tipo, colunas))
                 continue;
             vistas.insert(t);
-            db::Recordset rs = Banco_Dados.OpenRecordset(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(t),
-                                                         db::dbOpenSnapshot);
+            db::Recordset rs = Banco_Dados.OpenRecordset(
+                QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(t), db::dbOpenSnapshot);
             for (; !rs.Eof(); rs.MoveNext())
                 for (int i = 0; i < rs.FieldCount(); ++i)
                     r += rs.Valor(i).toString() + QLatin1Char('|');
@@ -65,9 +66,11 @@ TEST_F(Execucao, CadaDeclaracaoEUmDocumentoNumeradoDe1EGuardaOQueRecalculou) {
     EXPECT_EQ(impressora.chamadas.count(QStringLiteral("F")), 2);
     EXPECT_EQ(impressora.chamadas.count(QStringLiteral("A")), 0);
     const QStringList textos = Textos();
-    EXPECT_EQ(textos.filter(QRegularExpression(QStringLiteral("Pag\\. 1$"))).size(), 2) << textos.filter("Pag.").join('|').toStdString();
+    EXPECT_EQ(textos.filter(QRegularExpression(QStringLiteral("Pag\\. 1$"))).size(), 2)
+        << textos.filter("Pag.").join('|').toStdString();
     const int fim = int(impressora.chamadas.indexOf(QStringLiteral("F")));
-    EXPECT_TRUE(impressora.chamadas.mid(fim).join('\n').contains(QStringLiteral("CNPJ 11.444.777/0001-61")));
+    EXPECT_TRUE(impressora.chamadas.mid(fim).join('\n').contains(
+        QStringLiteral("CNPJ 11.444.777/0001-61")));
     EXPECT_NE(Valores(), antes);
     EXPECT_TRUE(tela.Textos().isEmpty()) << tela.Textos().join('|').toStdString();
 }
@@ -76,17 +79,21 @@ TEST_F(Execucao, GravacaoQueFalhaDesfazADeclaracaoEAbandonaODocumento) {
     const qint32 id = Cria_Preenchida();
     // The save of a sheet in the middle of the list fails: the sheets before it were
     // stored in the run's transaction.
-    const QStringList fichas = Codigos_Fichas_Declaracao().filter(QRegularExpression(QStringLiteral("^(09|1)")));
+    const QStringList fichas =
+        Codigos_Fichas_Declaracao().filter(QRegularExpression(QStringLiteral("^(09|1)")));
     ASSERT_FALSE(fichas.isEmpty());
     const QString ficha = fichas.first();
-    Banco_Dados.Execute(QStringLiteral("CREATE TRIGGER falha BEFORE INSERT ON %1 BEGIN SELECT RAISE(ABORT, 'disco cheio'); END")
+    Banco_Dados.Execute(QStringLiteral("CREATE TRIGGER falha BEFORE INSERT ON %1 BEGIN SELECT "
+                                       "RAISE(ABORT, 'disco cheio'); END")
                             .arg(Obtem_Dado_Ficha(ficha, TF_No_Tabela).toString()));
     const QString antes = Valores();
     Imprime_Completas({id});
     EXPECT_EQ(Valores(), antes);
     EXPECT_TRUE(impressora.chamadas.contains(QStringLiteral("A")));
     EXPECT_FALSE(impressora.chamadas.contains(QStringLiteral("F")));
-    EXPECT_FALSE(tela.Textos().filter(QStringLiteral("A ficha %1 não pôde ser gravada").arg(ficha)).isEmpty())
+    EXPECT_FALSE(tela.Textos()
+                     .filter(QStringLiteral("A ficha %1 não pôde ser gravada").arg(ficha))
+                     .isEmpty())
         << tela.Textos().join('|').toStdString();
 }
 
@@ -120,7 +127,8 @@ TEST_F(Execucao, ErroDaImpressoraNumaFichaEMostradoEAImpressaoSegue) {
     const qint32 id = Cria_Preenchida();
     impressora.falhaNaChamada = 40;
     Imprime_Completas({id});
-    EXPECT_EQ(tela.Textos(), QStringList{QStringLiteral("Não foi possível imprimir, verifique a impressora.")});
+    EXPECT_EQ(tela.Textos(),
+              QStringList{QStringLiteral("Não foi possível imprimir, verifique a impressora.")});
     EXPECT_EQ(impressora.chamadas.last(), QStringLiteral("F"));
     EXPECT_GT(impressora.chamadas.size(), 400);
 }
@@ -139,12 +147,18 @@ TEST_F(Execucao, PastaQueAListaNaoTemNadaImprime) {
 TEST_F(Execucao, RegistrosAbertosVoltamComoEstavam) {
     const qint32 id = Cria_Preenchida();
     db::Recordset e = Banco_Dados.OpenRecordset(
-        QStringLiteral("SELECT * FROM IPI_ESTABELECIMENTOS WHERE In_Declaracao = ? ORDER BY Nu_CNPJ_Estabelecimento DESC"),
+        QStringLiteral("SELECT * FROM IPI_ESTABELECIMENTOS WHERE In_Declaracao = ? ORDER BY "
+                       "Nu_CNPJ_Estabelecimento DESC"),
         db::dbOpenSnapshot, {id});
     Carrega_Estabelecimento_Atual(e);
     const qint32 segundo = Estabelecimento_Atual.In_Seq_Estabelecimento;
-    Banco_Dados.Execute(QStringLiteral("INSERT INTO LE_LUCROS_EXTERIOR (In_Declaracao, No_Empresa) VALUES (?, 'Y')"), {id});
-    const qint32 empresa = Banco_Dados.Valor(QStringLiteral("SELECT min(In_Seq_Empresa) FROM LE_LUCROS_EXTERIOR")).toInt();
+    Banco_Dados.Execute(
+        QStringLiteral(
+            "INSERT INTO LE_LUCROS_EXTERIOR (In_Declaracao, No_Empresa) VALUES (?, 'Y')"),
+        {id});
+    const qint32 empresa =
+        Banco_Dados.Valor(QStringLiteral("SELECT min(In_Seq_Empresa) FROM LE_LUCROS_EXTERIOR"))
+            .toInt();
     const struct {
         bool corrente;
         const char* ficha;
@@ -174,7 +188,8 @@ namespace {
 TEST_F(Execucao, CadaPerfilInteiroPorPastasEFichaAFicha) {
     RegNovaDeclaracao especial = Escolhas(CNPJ_A, "1", "2", "1", "1", "0", "0101", "1505");
     especial.In_Evento = "2";
-    RegNovaDeclaracao maior = Escolhas(CNPJ_A, "9", "2", "1", "0", "0", "0101", "3112", "3412", "0100");
+    RegNovaDeclaracao maior =
+        Escolhas(CNPJ_A, "9", "2", "1", "0", "0", "0101", "3112", "3412", "0100");
     maior.In_AtivRural = "1";
     const RegNovaDeclaracao perfis[] = {
         Escolhas(CNPJ_A, "1", "1", "1"),
@@ -189,8 +204,9 @@ TEST_F(Execucao, CadaPerfilInteiroPorPastasEFichaAFicha) {
         especial,
     };
     for (const RegNovaDeclaracao& p : perfis) {
-        const std::string nome = (p.In_Forma_Tributacao + "/" + p.In_Forma_Apuracao + "/" +
-                                  p.In_Situacao_Declaracao).toStdString();
+        const std::string nome =
+            (p.In_Forma_Tributacao + "/" + p.In_Forma_Apuracao + "/" + p.In_Situacao_Declaracao)
+                .toStdString();
         SCOPED_TRACE(nome);
         Banco_Dados.Execute(QStringLiteral("DELETE FROM DECLARACAO"));
         const qint32 id = Cria(Com_Todas_Opcoes(p));
@@ -216,10 +232,14 @@ TEST_F(Execucao, CadaPerfilInteiroPorPastasEFichaAFicha) {
         // Sheet by sheet, the first establishment and company current.
         Abre(id);
         db::Recordset e = Banco_Dados.OpenRecordset(
-            QStringLiteral("SELECT * FROM IPI_ESTABELECIMENTOS WHERE In_Declaracao = ?"), db::dbOpenSnapshot, {id});
+            QStringLiteral("SELECT * FROM IPI_ESTABELECIMENTOS WHERE In_Declaracao = ?"),
+            db::dbOpenSnapshot, {id});
         Carrega_Estabelecimento_Atual(e);
         Seq_Empresa_Atual =
-            Banco_Dados.Valor(QStringLiteral("SELECT In_Seq_Empresa FROM LE_LUCROS_EXTERIOR WHERE In_Declaracao = ?"), {id})
+            Banco_Dados
+                .Valor(QStringLiteral(
+                           "SELECT In_Seq_Empresa FROM LE_LUCROS_EXTERIOR WHERE In_Declaracao = ?"),
+                       {id})
                 .toInt();
         for (const QString& ficha : Codigos_Fichas_Declaracao()) {
             impressora.chamadas.clear();
@@ -228,8 +248,10 @@ TEST_F(Execucao, CadaPerfilInteiroPorPastasEFichaAFicha) {
             ImprimeFichaCorrente = true;
             Impressao_Declaracao();
             EXPECT_EQ(impressora.chamadas.count(QStringLiteral("F")), 1) << ficha.toStdString();
-            if (Despacho_Ficha(ficha, true).forma == FormaImpressao::Generica && ficha != QLatin1String("35")) {
-                EXPECT_TRUE(Textos().contains(Partes_Titulo(Titulo(ficha)).first())) << ficha.toStdString();
+            if (Despacho_Ficha(ficha, true).forma == FormaImpressao::Generica &&
+                ficha != QLatin1String("35")) {
+                EXPECT_TRUE(Textos().contains(Partes_Titulo(Titulo(ficha)).first()))
+                    << ficha.toStdString();
             }
         }
         EXPECT_FALSE(impressora.chamadas.contains(QStringLiteral("A")));

@@ -9,14 +9,32 @@
 #include "shell/principal.h"
 
 RegNovaDeclaracao Com_Todas_Opcoes(RegNovaDeclaracao d) {
-    for (auto* f : {&d.In_Oper_Exterior, &d.In_Doacoes_Eleitorais, &d.In_Lucro_Exploracao, &d.In_Lucro_Exterior,
-                    &d.In_Fundos_Clubes, &d.In_FinorFinamFunres, &d.In_Ativo_Exterior, &d.In_Oper_Exterior_Pessoa,
-                    &d.In_Comercio_Eletronico, &d.In_Royalties_Recebidos, &d.In_Royalties_Pagos,
-                    &d.In_Rendimentos_Brasil_Exterior, &d.In_Pagamentos_Brasil_Exterior,
-                    &d.In_Inovacao_Tecnologica, &d.In_Capacitacao_Informatica, &d.In_Repes_Recap,
-                    &d.In_Polo_Manaus, &d.In_Refis, &d.In_Paes, &d.In_Participacao_Coligadas,
-                    &d.In_Pj_Com_Exportadora, &d.In_Efetuou_Vendas_Exportadora, &d.In_Isencao_Reducao, &d.In_IPI,
-                    &d.In_Optante_RTT, &d.In_PJ_Sujeita_Aliquota_CSLL_15})
+    for (auto* f : {&d.In_Oper_Exterior,
+                    &d.In_Doacoes_Eleitorais,
+                    &d.In_Lucro_Exploracao,
+                    &d.In_Lucro_Exterior,
+                    &d.In_Fundos_Clubes,
+                    &d.In_FinorFinamFunres,
+                    &d.In_Ativo_Exterior,
+                    &d.In_Oper_Exterior_Pessoa,
+                    &d.In_Comercio_Eletronico,
+                    &d.In_Royalties_Recebidos,
+                    &d.In_Royalties_Pagos,
+                    &d.In_Rendimentos_Brasil_Exterior,
+                    &d.In_Pagamentos_Brasil_Exterior,
+                    &d.In_Inovacao_Tecnologica,
+                    &d.In_Capacitacao_Informatica,
+                    &d.In_Repes_Recap,
+                    &d.In_Polo_Manaus,
+                    &d.In_Refis,
+                    &d.In_Paes,
+                    &d.In_Participacao_Coligadas,
+                    &d.In_Pj_Com_Exportadora,
+                    &d.In_Efetuou_Vendas_Exportadora,
+                    &d.In_Isencao_Reducao,
+                    &d.In_IPI,
+                    &d.In_Optante_RTT,
+                    &d.In_PJ_Sujeita_Aliquota_CSLL_15})
         *f = "1";
     return d;
 }
@@ -60,7 +78,8 @@ void ImpressaoTeste::TearDown() {
     DeclaracaoTeste::TearDown();
 }
 
-qint32 ImpressaoTeste::Cria_Preenchida(const QString& forma, const QString& apuracao, const QString& qualificacao) {
+qint32 ImpressaoTeste::Cria_Preenchida(const QString& forma, const QString& apuracao,
+                                       const QString& qualificacao) {
     const qint32 id = Cria(Com_Todas_Opcoes(Escolhas(CNPJ_A, forma, apuracao, qualificacao)));
     Preenche(id);
     Abre(id);
@@ -69,27 +88,32 @@ qint32 ImpressaoTeste::Cria_Preenchida(const QString& forma, const QString& apur
 
 void ImpressaoTeste::Preenche(qint32 id) {
     DeclaracaoTeste::Preenche(id);
-    Banco_Dados.Execute(QStringLiteral(
-                            "INSERT INTO IPI_CREDITOS_DEBITOS (In_Seq_Estabelecimento, In_Ficha, In_Trimestre, In_Coluna) "
-                            "SELECT e.In_Seq_Estabelecimento, f.In_Ficha, 4, c.In_Coluna FROM IPI_ESTABELECIMENTOS e, "
-                            "(SELECT '21' AS In_Ficha UNION SELECT '22') f, (SELECT 1 AS In_Coluna UNION SELECT 2 UNION "
-                            "SELECT 3) c WHERE e.In_Declaracao = ? AND NOT EXISTS (SELECT 1 FROM IPI_CREDITOS_DEBITOS x "
-                            "WHERE x.In_Seq_Estabelecimento = e.In_Seq_Estabelecimento AND x.In_Ficha = f.In_Ficha AND "
-                            "x.In_Coluna = c.In_Coluna)"),
+    Banco_Dados.Execute(QStringLiteral("INSERT INTO IPI_CREDITOS_DEBITOS (In_Seq_Estabelecimento, "
+                                       "In_Ficha, In_Trimestre, In_Coluna) "
+                                       "SELECT e.In_Seq_Estabelecimento, f.In_Ficha, 4, "
+                                       "c.In_Coluna FROM IPI_ESTABELECIMENTOS e, "
+                                       "(SELECT '21' AS In_Ficha UNION SELECT '22') f, (SELECT 1 "
+                                       "AS In_Coluna UNION SELECT 2 UNION "
+                                       "SELECT 3) c WHERE e.In_Declaracao = ? AND NOT EXISTS "
+                                       "(SELECT 1 FROM IPI_CREDITOS_DEBITOS x "
+                                       "WHERE x.In_Seq_Estabelecimento = e.In_Seq_Estabelecimento "
+                                       "AND x.In_Ficha = f.In_Ficha AND "
+                                       "x.In_Coluna = c.In_Coluna)"),
                         {id});
 }
 
 void ImpressaoTeste::Abre(qint32 id) {
-    db::Recordset rs = Banco_Dados.OpenRecordset(QStringLiteral("SELECT * FROM DECLARACAO WHERE In_Declaracao = ?"),
-                                                 db::dbOpenSnapshot, {id});
+    db::Recordset rs = Banco_Dados.OpenRecordset(
+        QStringLiteral("SELECT * FROM DECLARACAO WHERE In_Declaracao = ?"), db::dbOpenSnapshot,
+        {id});
     Carrega_Declaracao_Atual(rs);
     Monta_Fichas_Declaracao();
 }
 
 void ImpressaoTeste::Impressoras_Marcadoras() {
-    for (const char* c : {"01", "02", "03", "19", "20", "23", "24", "25", "26", "28", "30", "31", "32", "33", "34",
-                          "35", "41", "42", "43", "44", "45", "50", "51", "52", "53", "54", "55", "56", "57", "58",
-                          "59", "60"}) {
+    for (const char* c : {"01", "02", "03", "19", "20", "23", "24", "25", "26", "28", "30",
+                          "31", "32", "33", "34", "35", "41", "42", "43", "44", "45", "50",
+                          "51", "52", "53", "54", "55", "56", "57", "58", "59", "60"}) {
         const QString codigo = QLatin1String(c);
         auto marca = [this, codigo](const char* modo) {
             return [this, codigo, modo](const ChamadaImpressora& ch) {

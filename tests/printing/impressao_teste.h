@@ -9,7 +9,9 @@
 #include <QString>
 #include <QStringList>
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}
 
 // The choices of a declaration with every optional sheet.
 RegNovaDeclaracao Com_Todas_Opcoes(RegNovaDeclaracao d);

@@ -123,7 +123,9 @@ class JanelasImpressao : public ImpressaoTeste {
                 return r;
         return -1;
     }
-    int Linhas_TabImpress() { return Banco_Dados.Valor(QStringLiteral("SELECT count(*) FROM TabImpress")).toInt(); }
+    int Linhas_TabImpress() {
+        return Banco_Dados.Valor(QStringLiteral("SELECT count(*) FROM TabImpress")).toInt();
+    }
 
     QPointer<frmImprimir_Decla> janela;
     QTableView* grade = nullptr;
@@ -155,7 +157,8 @@ TEST_F(JanelasImpressao, OkEModoPorDeclaracoesEPastasEscolhidas) {
         {"uma pasta", [&] { Clica(pastas, 1); }, true, true, false, true},
         {"nenhuma pasta", [&] { Clica(pastas, 1); }, false, true, false, true},
         {"segunda declaração", [&] { Clica(grade, 1); }, true, false, true, false},
-        {"nenhuma declaração", [&] { Clica(grade, 0), Clica(grade, 1); }, false, false, true, false},
+        {"nenhuma declaração", [&] { Clica(grade, 0), Clica(grade, 1); }, false, false, true,
+         false},
         {"todas", [&] { todas->click(); }, true, false, true, false},
         {"todas de novo", [&] { todas->click(); }, false, false, true, false},
     };
@@ -184,9 +187,10 @@ TEST_F(JanelasImpressao, LinhasVelhasDaTabelaDePastasNaoContam) {
     const qint32 outra = Cria(Com_Todas_Opcoes(Escolhas(CNPJ_B, "2", "0", "1")));
     for (const qint32 d : {id, outra})
         for (const char* nome : {"IPI", "CSLL"})
-            Banco_Dados.Execute(QStringLiteral("INSERT INTO TabImpress (DeclaSelec, Nu_Pasta, Pasta, In_Selec) "
-                                               "VALUES (?, '4', ?, 1)"),
-                                {d, QLatin1String(nome)});
+            Banco_Dados.Execute(
+                QStringLiteral("INSERT INTO TabImpress (DeclaSelec, Nu_Pasta, Pasta, In_Selec) "
+                               "VALUES (?, '4', ?, 1)"),
+                {d, QLatin1String(nome)});
     Abre_Janela();
     EXPECT_EQ(Linhas_TabImpress(), 0);
     Clica(grade, 0);
@@ -195,7 +199,10 @@ TEST_F(JanelasImpressao, LinhasVelhasDaTabelaDePastasNaoContam) {
     ok->click();
     EXPECT_EQ(PastasImpressao, QStringList{QStringLiteral("IRPJ")});
     EXPECT_TRUE(janela->isVisible());
-    EXPECT_EQ(Banco_Dados.Valor(QStringLiteral("SELECT count(*) FROM TabImpress WHERE In_Selec <> 0")).toInt(), 0);
+    EXPECT_EQ(
+        Banco_Dados.Valor(QStringLiteral("SELECT count(*) FROM TabImpress WHERE In_Selec <> 0"))
+            .toInt(),
+        0);
     EXPECT_GT(Linhas_TabImpress(), 0);
     // Enter with Ok off does nothing; Esc closes.
     Clica(pastas, Linha_Da_Pasta(pastas, QStringLiteral("IRPJ")));
@@ -227,14 +234,16 @@ TEST_F(JanelasImpressao, DuasDeclaracoesDaoDoisDocumentosNumeradosDe1) {
         EXPECT_TRUE(paginas.at(0).contains(QStringLiteral("Pag. 1\n")) ||
                     paginas.at(0).contains(QStringLiteral("Pag. 1 ")))
             << paginas.at(0).left(400).toStdString();
-        EXPECT_TRUE(paginas.at(1).contains(QStringLiteral("Pag. 2"))) << paginas.at(1).left(400).toStdString();
+        EXPECT_TRUE(paginas.at(1).contains(QStringLiteral("Pag. 2")))
+            << paginas.at(1).left(400).toStdString();
         EXPECT_TRUE(texto.contains(QStringLiteral("VORN 2009")));
         EXPECT_TRUE(texto.contains(QStringLiteral("Ano-calendário 2008")));
         EXPECT_TRUE(texto.contains(QStringLiteral("Discriminação")));
         cnpjs << texto.section(QStringLiteral("CNPJ "), 1, 1).left(18);
     }
     cnpjs.sort();
-    EXPECT_EQ(cnpjs, (QStringList{QStringLiteral("11.222.333/0001-81"), QStringLiteral("11.444.777/0001-61")}));
+    EXPECT_EQ(cnpjs, (QStringList{QStringLiteral("11.222.333/0001-81"),
+                                  QStringLiteral("11.444.777/0001-61")}));
     EXPECT_TRUE(tela.Textos().isEmpty()) << tela.Textos().join('|').toStdString();
 }
 

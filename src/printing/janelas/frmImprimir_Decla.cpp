@@ -34,8 +34,9 @@ constexpr double AlturaPastasTwips = 6550;
 constexpr int ContextoAjudaImprimir = 9413;
 
 void Mostra_Erro(int numero, const QString& descricao) {
-    TelaAtual().Caixa(QStringLiteral("Erro em frmImprimir_Decla\nErro numero: %1\n%2").arg(numero).arg(descricao),
-                      vbCritical, Titulo_Aplicativo);
+    TelaAtual().Caixa(
+        QStringLiteral("Erro em frmImprimir_Decla\nErro numero: %1\n%2").arg(numero).arg(descricao),
+        vbCritical, Titulo_Aplicativo);
 }
 
 } // namespace
@@ -58,9 +59,10 @@ frmImprimir_Decla::frmImprimir_Decla(QWidget* pai)
 
     auto* baixo = new QHBoxLayout;
     auto* aviso = new QVBoxLayout;
-    auto* lblAviso = new QLabel(QStringLiteral("Para imprimir partes da declaração selecionada, desmarcar o item  "
-                                               "\"Declaração Completa\"     e, a seguir, selecionar as pastas "
-                                               "desejadas."));
+    auto* lblAviso = new QLabel(
+        QStringLiteral("Para imprimir partes da declaração selecionada, desmarcar o item  "
+                       "\"Declaração Completa\"     e, a seguir, selecionar as pastas "
+                       "desejadas."));
     lblAviso->setObjectName(QStringLiteral("lblAviso"));
     lblAviso->setWordWrap(true);
     aviso->addWidget(lblAviso);
@@ -104,7 +106,8 @@ frmImprimir_Decla::frmImprimir_Decla(QWidget* pai)
     grdImpressao_->setModel(declaracoes_);
     Configura_Grade_Declaracoes(grdImpressao_);
     grdPastas_->setFont(grdImpressao_->font());
-    grdPastas_->verticalHeader()->setDefaultSectionSize(grdImpressao_->verticalHeader()->defaultSectionSize());
+    grdPastas_->verticalHeader()->setDefaultSectionSize(
+        grdImpressao_->verticalHeader()->defaultSectionSize());
     ImprimeDeclaracaoCompleta = true;
     PastasImpressao.clear();
 
@@ -212,8 +215,9 @@ void frmImprimir_Decla::Completa_Mudou(bool marcada) {
 }
 
 void frmImprimir_Decla::Carrega_Pastas_Impressao(qint32 id) {
-    db::Recordset rs = Banco_Dados.OpenRecordset(QStringLiteral("SELECT * FROM DECLARACAO WHERE In_Declaracao = ?"),
-                                                 db::dbOpenSnapshot, {id});
+    db::Recordset rs = Banco_Dados.OpenRecordset(
+        QStringLiteral("SELECT * FROM DECLARACAO WHERE In_Declaracao = ?"), db::dbOpenSnapshot,
+        {id});
     Carrega_Declaracao_Atual(rs);
     Monta_Fichas_Declaracao();
     Prepara_TabImpress(id);
@@ -251,7 +255,8 @@ void frmImprimir_Decla::Ok() {
             PastasImpressao.clear();
         } else {
             ImprimeDeclaracaoCompleta = false;
-            PastasImpressao = Monta_Pastas_Impressao(declaracaoPastas_, Linhas_Selecionadas(grdPastas_));
+            PastasImpressao =
+                Monta_Pastas_Impressao(declaracaoPastas_, Linhas_Selecionadas(grdPastas_));
         }
         {
             frmMsgImpressao progresso(this);

@@ -21,7 +21,8 @@ constexpr double AlturaTwips = 1725;
 frmMsgImpressao::frmMsgImpressao(QWidget* pai)
     : QDialog(pai, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       Label1_(new QLabel(QStringLiteral("Imprimindo..."), this)),
-      cmdCancela_(new QPushButton(QStringLiteral("&Cancelar"), this)), tmrImpressao_(new QTimer(this)) {
+      cmdCancela_(new QPushButton(QStringLiteral("&Cancelar"), this)),
+      tmrImpressao_(new QTimer(this)) {
     setObjectName(QStringLiteral("frmMsgImpressao"));
     Label1_->setObjectName(QStringLiteral("Label1"));
     cmdCancela_->setObjectName(QStringLiteral("cmdCancela"));
@@ -81,7 +82,9 @@ void frmMsgImpressao::executa() {
     accept();
 }
 
-void frmMsgImpressao::cancela() { Cancela_Impressao_Declaracao(); }
+void frmMsgImpressao::cancela() {
+    Cancela_Impressao_Declaracao();
+}
 
 void frmMsgImpressao::keyPressEvent(QKeyEvent* evento) {
     // Alt+Tab is swallowed.

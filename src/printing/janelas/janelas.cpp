@@ -7,5 +7,6 @@
 void Registra_Janelas_Impressao() {
     Registra_Janela(QStringLiteral("frmImprimir_Decla"),
                     [](QWidget* p) -> QDialog* { return new frmImprimir_Decla(p); });
-    Registra_Janela(QStringLiteral("frmMsgImpressao"), [](QWidget* p) -> QDialog* { return new frmMsgImpressao(p); });
+    Registra_Janela(QStringLiteral("frmMsgImpressao"),
+                    [](QWidget* p) -> QDialog* { return new frmMsgImpressao(p); });
 }
