@@ -7,6 +7,8 @@
 #include "sheets/janelas/registro_fichas.h"
 #include "declaration/janelas.h"
 #include "declaration/janelas_gerais.h"
+#include "printing/janelas/janelas.h"
+#include "shell/frmImprimir.h"
 
 #include <QApplication>
 
@@ -20,6 +22,10 @@ int main(int argc, char** argv) {
     // New, open and delete; the identification sheets and the previous year's data.
     Registra_Janelas_Declaracao();
     Registra_Janelas_Gerais();
+    // The declaration print: the selection and the progress window.
+    Registra_Janelas_Impressao();
+    // Every report prints on the system's default printer.
+    InstalaImpressoraSistema();
 
     frmAbertura abertura(ambiente, QCoreApplication::applicationDirPath());
     abertura.show();

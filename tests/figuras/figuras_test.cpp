@@ -18,6 +18,8 @@
 #include "declaration/janelas.h"
 #include "declaration/perfil.h"
 #include "declaration/janelas_gerais.h"
+#include "printing/janelas/frmMsgImpressao.h"
+#include "printing/janelas/janelas.h"
 #include "sheets/janelas/registro_fichas.h"
 #include "shell/MDIVorn.h"
 #include "shell/fichas_declaracao.h"
@@ -35,6 +37,7 @@
 #include "shell/tela_qt.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QApplication>
 #include <QDialog>
 #include <QComboBox>
@@ -328,6 +331,25 @@ void Nova_Expandida(const Verifica& verifica) {
     delete janela;
 }
 
+// The print selection in folder mode: the first declaration selected and "Declaração
+// completa" cleared, its folders listed below.
+void Impressao_Pastas(const Verifica& verifica) {
+    QPointer<QWidget> janela = Registro().janelas.at(QStringLiteral("frmImprimir_Decla"))(Programa::Um().principal);
+    janela->show();
+    QApplication::setActiveWindow(janela);
+    auto* grade = janela->findChild<QTableView*>(QStringLiteral("grdImpressao"));
+    auto* completa = janela->findChild<QCheckBox*>(QStringLiteral("chkdeclaracaoCompleta"));
+    ASSERT_TRUE(grade && completa);
+    grade->selectRow(0);
+    QApplication::processEvents();
+    completa->click();
+    QApplication::processEvents();
+    verifica(janela, janela);
+    if (janela)
+        janela->close();
+    delete janela;
+}
+
 // The comparison dialog with the longest summaries: two declarations with every
 // option ticked, the existing one rectifying, and the longest messages.
 void Resumo_Completo() {
@@ -389,6 +411,14 @@ std::vector<Janela> Janelas_Dialogos() {
         {"frmExcluir_Decla", Registrada("frmExcluir_Decla")},
         {"frmNova_Expandida", Nova_Expandida},
         {"frmResumo", Mostrada([] { return new frmResumo(Programa::Um().principal); })},
+        {"frmImprimir_Decla", Registrada("frmImprimir_Decla")},
+        {"frmImprimir_Decla_Pastas", Impressao_Pastas},
+        {"frmMsgImpressao", Mostrada([] {
+             // The picture before the run starts.
+             auto* janela = new frmMsgImpressao(Programa::Um().principal);
+             janela->findChild<QTimer*>(QStringLiteral("tmrImpressao"))->stop();
+             return janela;
+         })},
         {"frmResumo_Completo", Mostrada([] {
              Resumo_Completo();
              return new frmResumo(Programa::Um().principal);
@@ -552,6 +582,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     Registra_Janelas_Fichas();
     Registra_Janelas_Declaracao();
+    Registra_Janelas_Impressao();
     Registra_Janelas_Gerais();
     ::testing::InitGoogleTest(&argc, argv);
     const int saida = RUN_ALL_TESTS();

@@ -1,0 +1,170 @@
+#include "printing/execucao.h"
+
+#include "data/banco_dados.h"
+#include "printing/cabecalho.h"
+#include "printing/despacho.h"
+#include "printing/ficha_generica.h"
+#include "sheets/engine/motor.h"
+#include "shell/fichas_declaracao.h"
+#include "shell/impressao.h"
+#include "shell/mensagens.h"
+#include "shell/principal.h"
+#include "shell/registros.h"
+#include "shell/tela.h"
+
+#include <functional>
+
+bool CancelaImpressaoDeclaracao = false;
+int NumPagina = 0;
+db::Recordset DeclaracaoImpressao;
+QStringList PastasImpressao;
+
+namespace {
+
+// Puts back, however the run ends, the open-declaration records it replaced: the
+// sheet window set up again after the run describes the declaration, establishment
+// and company it showed before, and its saves go into their rows. The sheet list is
+// rebuilt when the run left it on another declaration.
+class GuardaRegistros {
+  public:
+    GuardaRegistros()
+        : declaracao_(Declaracao_Atual), estabelecimento_(Estabelecimento_Atual),
+          empresa_(Seq_Empresa_Atual) {}
+    ~GuardaRegistros() {
+        const bool outra = Declaracao_Atual.In_Declaracao != declaracao_.In_Declaracao;
+        Declaracao_Atual = declaracao_;
+        Estabelecimento_Atual = estabelecimento_;
+        Seq_Empresa_Atual = empresa_;
+        DeclaracaoImpressao.Close();
+        if (outra && Declaracao_Atual.In_Declaracao != 0) {
+            try {
+                Monta_Fichas_Declaracao();
+            } catch (...) {
+                // The list is rebuilt again when the declaration is shown.
+            }
+        }
+    }
+    GuardaRegistros(const GuardaRegistros&) = delete;
+    GuardaRegistros& operator=(const GuardaRegistros&) = delete;
+
+  private:
+    RegDeclaracao declaracao_;
+    RegEstabelecimento estabelecimento_;
+    qint32 empresa_;
+};
+
+struct CancelamentoImpressao {};
+
+void Abandona_Documento() {
+    try {
+        Printer().KillDoc();
+    } catch (const impressao::Erro&) {
+    }
+}
+
+enum class FimDocumento { Entregue, Cancelado, Falhou, Encerra };
+
+// Prints one declaration's document with the body, its stores in one transaction:
+// committed once the document is delivered, rolled back with the document abandoned
+// on Cancel, on a failed save (named to the user; the run goes on) and on an error
+// of the driver (shown; the run ends).
+FimDocumento Imprime_Documento(qint32 id, const std::function<void()>& corpo) {
+    try {
+        db::Transacao transacao(Banco_Dados);
+        DeclaracaoImpressao = Banco_Dados.OpenRecordset(
+            QStringLiteral("SELECT * FROM DECLARACAO WHERE In_Declaracao = ?"), db::dbOpenSnapshot,
+            {id});
+        if (DeclaracaoImpressao.Eof())
+            throw db::Erro(db::ErroSemRegistroAtual,
+                           QStringLiteral("A declaração %1 não foi encontrada.").arg(id));
+        corpo();
+        // Cancel: the guard rolls the stores back as the exception leaves it.
+        if (CancelaImpressaoDeclaracao)
+            throw CancelamentoImpressao{};
+        Printer().EndDoc();
+        transacao.Commit();
+        return FimDocumento::Entregue;
+    } catch (const CancelamentoImpressao&) {
+        Memoria_Leituras::Esquece();
+        Abandona_Documento();
+        return FimDocumento::Cancelado;
+    } catch (const FalhaGravacaoImpressao& f) {
+        Memoria_Leituras::Esquece();
+        Abandona_Documento();
+        TelaAtual().Caixa(
+            QStringLiteral("A ficha %1 não pôde ser gravada durante a impressão. As fichas desta "
+                           "declaração ficam como estavam e o seu documento não foi impresso.")
+                .arg(f.ficha),
+            vbCritical, Titulo_Aplicativo);
+        return FimDocumento::Falhou;
+    } catch (const db::Erro& e) {
+        Memoria_Leituras::Esquece();
+        Abandona_Documento();
+        TrataErroImpressao(e.Number(), e.Description());
+        return FimDocumento::Encerra;
+    } catch (const impressao::Erro& e) {
+        Memoria_Leituras::Esquece();
+        Abandona_Documento();
+        TrataErroImpressao(e.Number(), e.Description());
+        return FimDocumento::Encerra;
+    }
+}
+
+} // namespace
+
+QString Titulo_Impressao() {
+    if (ImprimeFichaCorrente)
+        return QStringLiteral("Imprimir Ficha");
+    if (!ImprimeDeclaracaoCompleta)
+        return QStringLiteral("Imprimir Pasta");
+    return QStringLiteral("Imprimir Declaração");
+}
+
+void Cancela_Impressao_Declaracao() {
+    CancelaImpressaoDeclaracao = true;
+    Abandona_Documento();
+}
+
+void Impressao_Declaracao() {
+    Tela& tela = TelaAtual();
+    if (!Printer().Instalada()) {
+        tela.Caixa(QStringLiteral("Não existe impressora instalada."), vbCritical,
+                   Titulo_Aplicativo);
+        return;
+    }
+    Fonte_Impressao(12);
+    const GuardaRegistros guarda;
+    if (ImprimeFichaCorrente) {
+        if (CancelaImpressaoDeclaracao)
+            return;
+        tela.Ampulheta(true);
+        Imprime_Documento(Declaracao_Atual.In_Declaracao, [] { Impressao_FichaCorrente(); });
+        ImprimeFichaCorrente = false;
+        tela.Ampulheta(false);
+        return;
+    }
+    const QList<qint32> ids = DeclaracoesImpressao;
+    const QStringList pastas = PastasImpressao;
+    for (const qint32 id : ids) {
+        NumPagina = 0;
+        if (CancelaImpressaoDeclaracao)
+            break;
+        tela.Ampulheta(true);
+        const FimDocumento fim = Imprime_Documento(id, [&] {
+            Carrega_Declaracao_Atual(DeclaracaoImpressao);
+            Monta_Fichas_Declaracao();
+            if (ImprimeDeclaracaoCompleta) {
+                Impressao_Pasta(QStringLiteral("TODAS"));
+            } else {
+                for (const QString& pasta : pastas) {
+                    if (CancelaImpressaoDeclaracao)
+                        return;
+                    Impressao_Pasta(pasta);
+                }
+            }
+        });
+        tela.Ampulheta(false);
+        if (fim == FimDocumento::Encerra || fim == FimDocumento::Cancelado)
+            break;
+    }
+}

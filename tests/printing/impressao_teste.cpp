@@ -1,0 +1,141 @@
+#include "impressao_teste.h"
+
+#include "data/caches.h"
+#include "printing/despacho.h"
+#include "printing/execucao.h"
+#include "shell/fichas_declaracao.h"
+#include "shell/impressao.h"
+#include "shell/inicio.h"
+#include "shell/principal.h"
+
+RegNovaDeclaracao Com_Todas_Opcoes(RegNovaDeclaracao d) {
+    for (auto* f : {&d.In_Oper_Exterior,
+                    &d.In_Doacoes_Eleitorais,
+                    &d.In_Lucro_Exploracao,
+                    &d.In_Lucro_Exterior,
+                    &d.In_Fundos_Clubes,
+                    &d.In_FinorFinamFunres,
+                    &d.In_Ativo_Exterior,
+                    &d.In_Oper_Exterior_Pessoa,
+                    &d.In_Comercio_Eletronico,
+                    &d.In_Royalties_Recebidos,
+                    &d.In_Royalties_Pagos,
+                    &d.In_Rendimentos_Brasil_Exterior,
+                    &d.In_Pagamentos_Brasil_Exterior,
+                    &d.In_Inovacao_Tecnologica,
+                    &d.In_Capacitacao_Informatica,
+                    &d.In_Repes_Recap,
+                    &d.In_Polo_Manaus,
+                    &d.In_Refis,
+                    &d.In_Paes,
+                    &d.In_Participacao_Coligadas,
+                    &d.In_Pj_Com_Exportadora,
+                    &d.In_Efetuou_Vendas_Exportadora,
+                    &d.In_Isencao_Reducao,
+                    &d.In_IPI,
+                    &d.In_Optante_RTT,
+                    &d.In_PJ_Sujeita_Aliquota_CSLL_15})
+        *f = "1";
+    return d;
+}
+
+::testing::AssertionResult Em_Ordem(const QStringList& textos, const QStringList& esperados) {
+    qsizetype i = 0;
+    for (const QString& e : esperados) {
+        while (i < textos.size() && textos.at(i) != e)
+            ++i;
+        if (i == textos.size())
+            return ::testing::AssertionFailure()
+                   << "\"" << e.toStdString() << "\" não veio na ordem; impresso:\n"
+                   << textos.join(QLatin1Char('\n')).toStdString();
+        ++i;
+    }
+    return ::testing::AssertionSuccess();
+}
+
+void ImpressaoTeste::SetUp() {
+    DeclaracaoTeste::SetUp();
+    Meses = {QStringLiteral(" Dezembro"), QStringLiteral("  Janeiro"), QStringLiteral("Fevereiro"),
+             QStringLiteral("    Março"), QStringLiteral("    Abril"), QStringLiteral("     Maio"),
+             QStringLiteral("    Junho"), QStringLiteral("    Julho"), QStringLiteral("   Agosto"),
+             QStringLiteral(" Setembro"), QStringLiteral("  Outubro"), QStringLiteral(" Novembro"),
+             QStringLiteral(" Dezembro"), QStringLiteral("  Janeiro")};
+    DefineImpressora(&impressora);
+    Impressoras_Fichas().clear();
+    CancelaImpressaoDeclaracao = false;
+    NumPagina = 0;
+    ImprimeFichaCorrente = false;
+    ImprimeDeclaracaoCompleta = false;
+    DeclaracoesImpressao.clear();
+    PastasImpressao.clear();
+    Ficha_Corrente.clear();
+    Seq_Empresa_Atual = 0;
+}
+
+void ImpressaoTeste::TearDown() {
+    Impressoras_Fichas().clear();
+    DefineImpressora(nullptr);
+    DeclaracaoTeste::TearDown();
+}
+
+qint32 ImpressaoTeste::Cria_Preenchida(const QString& forma, const QString& apuracao,
+                                       const QString& qualificacao) {
+    const qint32 id = Cria(Com_Todas_Opcoes(Escolhas(CNPJ_A, forma, apuracao, qualificacao)));
+    Preenche(id);
+    Abre(id);
+    return id;
+}
+
+void ImpressaoTeste::Preenche(qint32 id) {
+    DeclaracaoTeste::Preenche(id);
+    Banco_Dados.Execute(QStringLiteral("INSERT INTO IPI_CREDITOS_DEBITOS (In_Seq_Estabelecimento, "
+                                       "In_Ficha, In_Trimestre, In_Coluna) "
+                                       "SELECT e.In_Seq_Estabelecimento, f.In_Ficha, 4, "
+                                       "c.In_Coluna FROM IPI_ESTABELECIMENTOS e, "
+                                       "(SELECT '21' AS In_Ficha UNION SELECT '22') f, (SELECT 1 "
+                                       "AS In_Coluna UNION SELECT 2 UNION "
+                                       "SELECT 3) c WHERE e.In_Declaracao = ? AND NOT EXISTS "
+                                       "(SELECT 1 FROM IPI_CREDITOS_DEBITOS x "
+                                       "WHERE x.In_Seq_Estabelecimento = e.In_Seq_Estabelecimento "
+                                       "AND x.In_Ficha = f.In_Ficha AND "
+                                       "x.In_Coluna = c.In_Coluna)"),
+                        {id});
+}
+
+void ImpressaoTeste::Abre(qint32 id) {
+    db::Recordset rs = Banco_Dados.OpenRecordset(
+        QStringLiteral("SELECT * FROM DECLARACAO WHERE In_Declaracao = ?"), db::dbOpenSnapshot,
+        {id});
+    Carrega_Declaracao_Atual(rs);
+    Monta_Fichas_Declaracao();
+}
+
+void ImpressaoTeste::Impressoras_Marcadoras() {
+    for (const char* c : {"01", "02", "03", "19", "20", "23", "24", "25", "26", "28", "30",
+                          "31", "32", "33", "34", "35", "41", "42", "43", "44", "45", "50",
+                          "51", "52", "53", "54", "55", "56", "57", "58", "59", "60"}) {
+        const QString codigo = QLatin1String(c);
+        auto marca = [this, codigo](const char* modo) {
+            return [this, codigo, modo](const ChamadaImpressora& ch) {
+                const QString texto = QStringLiteral("<<%1 %2 %3 %4>>")
+                                          .arg(codigo, QLatin1String(modo), ch.ficha)
+                                          .arg(ch.ordem);
+                chamadas << texto;
+                Printer().Print(texto);
+            };
+        };
+        Impressoras_Fichas()[codigo] = {marca("P"), marca("C")};
+    }
+}
+
+QString ImpressaoTeste::Titulo(const QString& ficha) {
+    return Obtem_Dado_Ficha(ficha, TF_No_Descricao_Impressao).toString();
+}
+
+QStringList ImpressaoTeste::Textos() const {
+    QStringList t = impressora.Textos();
+    for (QString& s : t)
+        if (s.endsWith(QLatin1String(" [N]")))
+            s.chop(4);
+    return t;
+}
