@@ -31,6 +31,9 @@ void VerificacaoTeste::AbreDeclaracaoCorreta(const QStringList& outrasFichas) {
     PerfilTeste perfil;
     perfil.csll15 = QStringLiteral("1");
     Abre(perfil);
+    Declaracao_Atual.Nu_CNPJ = "11222333000181";
+    Declaracao_Atual.No_Nome_Empresarial = "Oficina Exemplo Ltda";
+    Declaracao_Atual.In_Retificadora = "0";
     const qint32 id = Declaracao_Atual.In_Declaracao;
     Banco_Dados.Execute(
         QStringLiteral("Update DECLARACAO Set In_Situacao_Declaracao = '0', In_Desenquadramento = '0', "
