@@ -21,6 +21,7 @@
 #include "shell/registros.h"
 #include "support/duplos.h"
 #include "support/banco_teste.h"
+#include "support/janelas_teste.h"
 
 #include <QAction>
 #include <QApplication>
@@ -46,30 +47,9 @@
 
 namespace {
 
-template <typename T> T* Filho(QWidget* w, const char* nome) {
-    T* f = w ? w->findChild<T*>(QLatin1String(nome)) : nullptr;
-    EXPECT_NE(f, nullptr) << nome;
-    return f;
-}
-
-// Types into a field as the keyboard does and leaves it with Tab.
-void Digita(QWidget* janela, const char* campo, const QString& texto) {
-    auto* c = Filho<QLineEdit>(janela, campo);
-    if (!c)
-        return;
-    c->setFocus();
-    QTest::keyClicks(c, texto);
-    QTest::keyClick(c, Qt::Key_Tab);
-}
-
-void Escolhe(QWidget* janela, const char* combo, const QString& codigo) {
-    auto* c = Filho<QComboBox>(janela, combo);
-    if (!c)
-        return;
-    const int i = c->findData(codigo);
-    ASSERT_GE(i, 0) << combo << " " << codigo.toStdString();
-    c->setCurrentIndex(i);
-}
+using teste::Digita;
+using teste::Escolhe;
+using teste::Filho;
 
 // Runs the step on the modal window as soon as it shows.
 void NaJanelaModal(std::function<void(QWidget*)> passo) {

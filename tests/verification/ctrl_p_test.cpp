@@ -15,78 +15,30 @@
 #include "shell/registros.h"
 #include "support/banco_teste.h"
 #include "support/duplos.h"
+#include "support/janelas_teste.h"
+#include "support/texto_pdf.h"
 #include "verification/janelas/registro.h"
 #include "verification/verificacao.h"
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
-#include <QLineEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
 #include <QTest>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
-#include <functional>
-#include <memory>
 
 namespace {
 
-template <typename T> T* Filho(QWidget* w, const char* nome) {
-    T* f = w ? w->findChild<T*>(QLatin1String(nome)) : nullptr;
-    EXPECT_NE(f, nullptr) << nome;
-    return f;
-}
-
-void Digita(QWidget* janela, const char* campo, const QString& texto) {
-    auto* c = Filho<QLineEdit>(janela, campo);
-    if (!c)
-        return;
-    c->setFocus();
-    QTest::keyClicks(c, texto);
-    QTest::keyClick(c, Qt::Key_Tab);
-}
-
-void Escolhe(QWidget* janela, const char* combo, const QString& codigo) {
-    auto* c = Filho<QComboBox>(janela, combo);
-    if (!c)
-        return;
-    const int i = c->findData(codigo);
-    ASSERT_GE(i, 0) << combo << " " << codigo.toStdString();
-    c->setCurrentIndex(i);
-}
-
-// Runs the step on the window of that name once it is the active modal one, while the
-// watch lives.
-std::unique_ptr<QTimer> QuandoAparecer(const QString& nome, std::function<void(QWidget*)> passo) {
-    auto vigia = std::make_unique<QTimer>();
-    QTimer* v = vigia.get();
-    QObject::connect(v, &QTimer::timeout, [v, nome, passo] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal || modal->objectName() != nome || !modal->isVisible())
-            return;
-        v->stop();
-        modal->activateWindow();
-        passo(modal);
-    });
-    v->start(10);
-    return vigia;
-}
-
-QString TextoDoPdf(const QString& arquivo) {
-    QProcess p;
-    p.start(QStringLiteral(VORN_PDFTOTEXT), {QStringLiteral("-layout"), arquivo, QStringLiteral("-")});
-    if (!p.waitForFinished(30000) || p.exitCode() != 0)
-        return QStringLiteral("<pdftotext falhou>");
-    return QString::fromUtf8(p.readAllStandardOutput()).simplified();
-}
+using teste::Digita;
+using teste::Escolhe;
+using teste::Filho;
+using teste::QuandoAparecer;
 
 class CtrlP : public ::testing::Test {
   protected:
@@ -201,8 +153,8 @@ TEST_F(CtrlP, NovaDeclaracaoVerificadaListadaEImpressa) {
     EXPECT_EQ(linhas, TotalErros + TotalAvisos);
     EXPECT_FALSE(Veredito_Verificacao().PermiteGravar(id));
     EXPECT_TRUE(tela.caixas.isEmpty()) << tela.Textos().join('|').toStdString();
-    if (!QStringLiteral(VORN_PDFTOTEXT).isEmpty()) {
-        const QString impresso = TextoDoPdf(arquivo);
+    if (!teste::Pdftotext().isEmpty()) {
+        const QString impresso = teste::TextoDoPdf(arquivo).simplified();
         EXPECT_TRUE(impresso.contains(QStringLiteral("RELATÓRIO DE VERIFICAÇÃO DE PENDÊNCIAS"))) << impresso.toStdString();
         EXPECT_TRUE(impresso.contains(QStringLiteral("Nome empresarial não informado."))) << impresso.toStdString();
         EXPECT_TRUE(impresso.contains(QStringLiteral("TOTAL DE ERROS = %1").arg(TotalErros)));

@@ -7,6 +7,7 @@
 #include "shell/impressao.h"
 #include "shell/registro_janelas.h"
 #include "support/impressora_gravada.h"
+#include "support/janelas_teste.h"
 #include "verification/janelas/frmEscala.h"
 #include "verification/janelas/frmVerifica.h"
 #include "verification/janelas/modelo_pendencias.h"
@@ -18,28 +19,11 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
-#include <QTimer>
 
-#include <functional>
-#include <memory>
 
 namespace {
 
-// Runs the step on the window of that name as soon as it is the modal one, while the
-// watch returned lives.
-std::unique_ptr<QTimer> QuandoAparecer(const QString& nome, std::function<void(QWidget*)> passo) {
-    auto vigia = std::make_unique<QTimer>();
-    QTimer* v = vigia.get();
-    QObject::connect(v, &QTimer::timeout, [v, nome, passo] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal || modal->objectName() != nome || !modal->isVisible())
-            return;
-        v->stop();
-        passo(modal);
-    });
-    v->start(10);
-    return vigia;
-}
+using teste::QuandoAparecer;
 
 class Janelas : public VerificacaoTeste {
   protected:

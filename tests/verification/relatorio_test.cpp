@@ -7,22 +7,16 @@
 #include "platform/print/impressora_qt.h"
 #include "shell/impressao.h"
 #include "support/impressora_gravada.h"
+#include "support/texto_pdf.h"
 #include "verification/pendencias.h"
 #include "verification/relatorio.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QRegularExpression>
 
 namespace {
 
-QString TextoDoPdf(const QString& arquivo) {
-    QProcess p;
-    p.start(QStringLiteral(VORN_PDFTOTEXT), {QStringLiteral("-layout"), arquivo, QStringLiteral("-")});
-    if (!p.waitForFinished(30000) || p.exitCode() != 0)
-        return QStringLiteral("<pdftotext falhou>");
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
+using teste::TextoDoPdf;
 
 // A window system whose yields can stand for the print-job window's Cancel.
 class TelaCede : public TelaRegistro {
@@ -76,7 +70,7 @@ class Relatorio : public VerificacaoTeste {
 };
 
 TEST_F(Relatorio, PdfDeDuasPaginasComMensagemLongaEPalavraLonga) {
-    if (QStringLiteral(VORN_PDFTOTEXT).isEmpty())
+    if (teste::Pdftotext().isEmpty())
         GTEST_SKIP() << "pdftotext (poppler-utils) não instalado";
     Verifica([] {
         for (int i = 1; i <= 12; ++i)
