@@ -41,6 +41,18 @@ inline void Escolhe(QWidget* janela, const char* combo, const QString& codigo) {
     c->setCurrentIndex(i);
 }
 
+// Runs the step on the modal window as soon as it shows.
+inline void NaJanelaModal(std::function<void(QWidget*)> passo) {
+    QTimer::singleShot(0, [passo] {
+        QWidget* modal = QApplication::activeModalWidget();
+        ASSERT_NE(modal, nullptr);
+        // Keys move the focus, and leave fields, in the active window only.
+        modal->activateWindow();
+        EXPECT_TRUE(QTest::qWaitFor([modal] { return QApplication::activeWindow() == modal; }));
+        passo(modal);
+    });
+}
+
 // Runs the step on the window of that name once it is the visible modal one, while
 // the watch returned lives.
 inline std::unique_ptr<QTimer> QuandoAparecer(const QString& nome, std::function<void(QWidget*)> passo) {

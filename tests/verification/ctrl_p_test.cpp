@@ -16,6 +16,7 @@
 #include "support/banco_teste.h"
 #include "support/duplos.h"
 #include "support/janelas_teste.h"
+#include "support/programa_teste.h"
 #include "support/texto_pdf.h"
 #include "verification/janelas/registro.h"
 #include "verification/verificacao.h"
@@ -32,22 +33,17 @@
 
 #include <gtest/gtest.h>
 
-
 namespace {
 
 using teste::Digita;
 using teste::Escolhe;
 using teste::Filho;
+using teste::NaJanelaModal;
 using teste::QuandoAparecer;
 
-class CtrlP : public ::testing::Test {
+class CtrlP : public teste::ProgramaTeste {
   protected:
-    void SetUp() override {
-        pastaOriginal_ = QDir::currentPath();
-        DefineTela(&tela);
-        QFile ajuda(pasta.arquivo(QStringLiteral("VORN2009V21.chm")));
-        ASSERT_TRUE(ajuda.open(QIODevice::WriteOnly));
-        Registro() = RegistroJanelas();
+    void Registra() override {
         Registra_Janelas_Fichas();
         Registra_Janelas_Declaracao();
         Registra_Janelas_Gerais();
@@ -58,28 +54,8 @@ class CtrlP : public ::testing::Test {
             principal->close();
         QApplication::processEvents();
         DefineImpressora(nullptr);
-        Registro() = RegistroJanelas();
         Trabalhos_Impressao = TrabalhosImpressao();
-        Banco_Dados.Close();
-        Area_Trabalho = db::AreaTrabalho();
-        Libera_Instancia();
-        DefineTela(nullptr);
-        QDir::setCurrent(pastaOriginal_);
-    }
-    MDIVorn* Inicia() {
-        frmAbertura abertura(ambiente, pasta.caminho());
-        abertura.show();
-        MDIVorn* pronta = nullptr;
-        QObject::connect(&abertura, &frmAbertura::PrincipalPronta, [&](MDIVorn* p) {
-            pronta = p;
-            QCoreApplication::exit(0);
-        });
-        QTimer limite;
-        limite.setSingleShot(true);
-        QObject::connect(&limite, &QTimer::timeout, [] { QCoreApplication::exit(99); });
-        limite.start(15000);
-        EXPECT_EQ(QCoreApplication::exec(), 0) << tela.Textos().join('|').toStdString();
-        return pronta;
+        ProgramaTeste::TearDown();
     }
     // Presses Ctrl+P in the main window, as the keyboard does.
     void CtrlPNaPrincipal() {
@@ -99,24 +75,13 @@ class CtrlP : public ::testing::Test {
         return t;
     }
 
-    teste::PastaPrograma pasta;
     teste::PastaTemporaria pastaPdf;
-    AmbienteFalso ambiente;
-    TelaGravada tela;
-    MDIVorn* principal = nullptr;
-
-  private:
-    QString pastaOriginal_;
 };
 
 TEST_F(CtrlP, NovaDeclaracaoVerificadaListadaEImpressa) {
     principal = Inicia();
     ASSERT_NE(principal, nullptr);
-    QTimer::singleShot(0, [] {
-        QWidget* nova = QApplication::activeModalWidget();
-        ASSERT_NE(nova, nullptr);
-        nova->activateWindow();
-        EXPECT_TRUE(QTest::qWaitFor([nova] { return QApplication::activeWindow() == nova; }));
+    NaJanelaModal([](QWidget* nova) {
         Digita(nova, "mskCNPJ", QStringLiteral("11222333000181"));
         Digita(nova, "TDBMPerInicial", QStringLiteral("0101"));
         Escolhe(nova, "cboFormaTributacao", QStringLiteral("1"));
@@ -181,11 +146,3 @@ TEST_F(CtrlP, NovaDeclaracaoVerificadaListadaEImpressa) {
 }
 
 } // namespace
-
-int main(int argc, char** argv) {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

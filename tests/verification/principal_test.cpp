@@ -1,3 +1,5 @@
+// The windows' tests run offscreen under one application.
+
 #include <QApplication>
 
 #include <gtest/gtest.h>
