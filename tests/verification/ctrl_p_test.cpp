@@ -50,9 +50,6 @@ class CtrlP : public teste::ProgramaTeste {
         Registra_Janelas_Verificacao();
     }
     void TearDown() override {
-        if (principal)
-            principal->close();
-        QApplication::processEvents();
         DefineImpressora(nullptr);
         Trabalhos_Impressao = TrabalhosImpressao();
         ProgramaTeste::TearDown();
