@@ -9,6 +9,7 @@
 #include "declaration/janelas_gerais.h"
 #include "printing/janelas/janelas.h"
 #include "shell/frmImprimir.h"
+#include "verification/janelas/registro.h"
 
 #include <QApplication>
 
@@ -26,6 +27,8 @@ int main(int argc, char** argv) {
     Registra_Janelas_Impressao();
     // Every report prints on the system's default printer.
     InstalaImpressoraSistema();
+    // Verificar Pendências, the issue list and its report.
+    Registra_Janelas_Verificacao();
 
     frmAbertura abertura(ambiente, QCoreApplication::applicationDirPath());
     abertura.show();

@@ -116,37 +116,43 @@ void ImprimeLinha(double y, double x, double x1, double y1, double x2, double y2
     p.CurrentY += dy;
 }
 
+QList<LinhaQuebrada> Quebra_Texto(int largura, const QString& texto) {
+    QList<LinhaQuebrada> linhas;
+    QString resto = texto;
+    while (resto.trimmed().size() > largura && largura > 0) {
+        // Leading blanks go; then the last blank within the width.
+        qsizetype i = 0;
+        while (i < resto.size() && resto.at(i) == QLatin1Char(' '))
+            ++i;
+        resto = resto.mid(i);
+        int k = largura;
+        while (k > 0 && resto.at(k - 1) != QLatin1Char(' '))
+            --k;
+        if (k == 0) {
+            // A word longer than the width: its first largura characters, marked as
+            // cut, and the rest goes on below.
+            linhas.append({resto.left(largura), true});
+            resto = resto.mid(largura);
+        } else {
+            linhas.append({resto.left(k), false});
+            resto = resto.mid(k);
+        }
+    }
+    linhas.append({resto.trimmed(), false});
+    return linhas;
+}
+
 int ImprimeTexto(int largura, const QString& texto, double coluna, int* linhas) {
     int contadas = 0;
     impressao::Impressora& p = Printer();
-    QString resto = texto;
     try {
-        while (resto.trimmed().size() > largura && largura > 0) {
-            // Leading blanks go; then the last blank within the width.
-            qsizetype i = 0;
-            while (i < resto.size() && resto.at(i) == QLatin1Char(' '))
-                ++i;
-            resto = resto.mid(i);
-            int k = largura;
-            while (k > 0 && resto.at(k - 1) != QLatin1Char(' '))
-                --k;
+        for (const LinhaQuebrada& l : Quebra_Texto(largura, texto)) {
             p.CurrentX = coluna;
-            if (k == 0) {
-                // A word longer than the width: its first largura characters in
-                // bold, marking the cut, and the rest goes on below.
-                p.FontBold(true);
-                p.Print(resto.left(largura));
-                p.FontBold(false);
-                resto = resto.mid(largura);
-            } else {
-                p.Print(resto.left(k));
-                resto = resto.mid(k);
-            }
+            p.FontBold(l.cortada);
+            p.Print(l.texto);
+            p.FontBold(false);
             ++contadas;
         }
-        p.CurrentX = coluna;
-        p.Print(resto.trimmed());
-        ++contadas;
     } catch (const impressao::Erro& e) {
         p.FontBold(false);
         TrataErroImpressao(e.Number(), e.Description());

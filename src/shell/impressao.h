@@ -8,6 +8,7 @@
 
 #include "platform/print/impressora.h"
 
+#include <QList>
 #include <QString>
 
 #include <functional>
@@ -71,6 +72,14 @@ void ImprimeLinha(double y, double x, double x1, double y1, double x2, double y2
 // the next lines: no text is lost. A printer failure is shown by TrataErroImpressao
 // and the routine returns the lines counted so far.
 int ImprimeTexto(int largura, const QString& texto, double coluna, int* linhas = nullptr);
+
+// The lines ImprimeTexto prints, for reports that lay them out themselves: each piece
+// with whether it is a word cut at the width (printed in bold).
+struct LinhaQuebrada {
+    QString texto;
+    bool cortada = false;
+};
+QList<LinhaQuebrada> Quebra_Texto(int largura, const QString& texto);
 
 // The shared printer-error handler: 482 gives "Não foi possível imprimir, verifique a
 // impressora.", any other non-zero error its description, in a critical box captioned

@@ -35,6 +35,8 @@
 #include "shell/registro_janelas.h"
 #include "shell/registros.h"
 #include "shell/tela_qt.h"
+#include "verification/janelas/registro.h"
+#include "verification/verificacao.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -423,6 +425,26 @@ std::vector<Janela> Janelas_Dialogos() {
              Resumo_Completo();
              return new frmResumo(Programa::Um().principal);
          })},
+        // The wait window as it opens, before its run starts.
+        {"frmEscala", [](const Verifica& v) {
+             Programa& p = Programa::Um();
+             p.Mostra(p.declaracaoDaFicha.at(QStringLiteral("01")));
+             QPointer<QWidget> janela = Registro().janelas.at(QStringLiteral("frmEscala"))(p.principal);
+             janela->show();
+             if (auto* timer = janela->findChild<QTimer*>(QStringLiteral("Timer1")))
+                 timer->stop();
+             QApplication::processEvents();
+             v(janela, janela);
+             delete janela;
+         }},
+        // The issue list of a run over a declaration whose registration data is missing.
+        {"frmVerifica", Mostrada([] {
+             Programa& p = Programa::Um();
+             p.Mostra(p.declaracaoDaFicha.at(QStringLiteral("01")));
+             SemProgresso semJanela;
+             VerificaPendencias(semJanela);
+             return Registro().janelas.at(QStringLiteral("frmVerifica"))(p.principal);
+         })},
     };
 }
 
@@ -584,6 +606,7 @@ int main(int argc, char** argv) {
     Registra_Janelas_Declaracao();
     Registra_Janelas_Impressao();
     Registra_Janelas_Gerais();
+    Registra_Janelas_Verificacao();
     ::testing::InitGoogleTest(&argc, argv);
     const int saida = RUN_ALL_TESTS();
     if (Programa::iniciado) {

@@ -3,26 +3,20 @@
 
 #include "platform/print/impressora_qt.h"
 #include "support/banco_teste.h"
+#include "support/texto_pdf.h"
 
 #include <QFile>
 #include <QGuiApplication>
-#include <QProcess>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-QString TextoDoPdf(const QString& arquivo) {
-    QProcess p;
-    p.start(QStringLiteral(VORN_PDFTOTEXT), {QStringLiteral("-layout"), arquivo, QStringLiteral("-")});
-    if (!p.waitForFinished(30000) || p.exitCode() != 0)
-        return QStringLiteral("<pdftotext falhou>");
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
+using teste::TextoDoPdf;
 
 TEST(ImpressoraPdf, PaginaConhecidaLidaDeVolta) {
-    if (QStringLiteral(VORN_PDFTOTEXT).isEmpty())
+    if (teste::Pdftotext().isEmpty())
         GTEST_SKIP() << "pdftotext (poppler-utils) não instalado";
     teste::PastaTemporaria pasta;
     const QString arquivo = pasta.arquivo(QStringLiteral("relatorio.pdf"));

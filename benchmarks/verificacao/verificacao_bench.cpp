@@ -1,0 +1,213 @@
+// The figures of the verification run: VerificaPendencias on the largest declaration
+// profile (form of taxation 9, quarterly, rural activity, every optional answer "1",
+// two IPI establishments and two foreign companies) with every list sheet at 1,000
+// rows; its checks alone (from the checks of sheet 01 to the stored flags); and raw
+// SQLite C calls that read the same rows and insert the same issue rows in one
+// transaction, the measure the checks are held to.
+
+#include "sheets/engine/declaracoes_teste.h"
+#include "sheets/engine/motor_teste.h"
+
+#include "data/banco_dados.h"
+#include "data/caches.h"
+#include "shell/fichas_declaracao.h"
+#include "shell/registros.h"
+#include "verification/verificacao.h"
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <chrono>
+
+namespace {
+
+struct Ambiente : MotorTeste {
+    void TestBody() override {}
+    using MotorTeste::SetUp;
+    using MotorTeste::tela;
+    using MotorTeste::pasta;
+};
+
+struct Declaracao {
+    std::unique_ptr<Ambiente> amb;
+    int listas = 0;
+};
+
+// Every list table of the declaration's sheets at 1,000 rows.
+int PoeListas() {
+    int tabelas = 0;
+    QSet<QString> feitas;
+    for (const QString& f : Codigos_Fichas_Declaracao()) {
+        QString tipo;
+        int colunas = 0;
+        const QString tabela = Obtem_Dado_Ficha(f, TF_No_Tabela).toString();
+        if (Montagem_Ficha(f, tipo, colunas) || tabela.isEmpty() || feitas.contains(tabela))
+            continue;
+        feitas.insert(tabela);
+        try {
+            db::Transacao t(Banco_Dados);
+            for (int i = 1; i <= 1000; ++i)
+                Banco_Dados.Execute(QStringLiteral("Insert Into %1 (In_Declaracao) Values (?)").arg(tabela),
+                                    {Declaracao_Atual.In_Declaracao});
+            t.Commit();
+            ++tabelas;
+        } catch (const db::Erro&) {
+            // a table whose rows need more than the declaration
+        }
+    }
+    return tabelas;
+}
+
+Declaracao& Maior() {
+    static Declaracao x = [] {
+        Declaracao d;
+        d.amb = std::make_unique<Ambiente>();
+        d.amb->SetUp();
+        Carrega_Tab_Fichas();
+        Carrega_Tabelas_Fichas();
+        AnoCalendarioAtual = QStringLiteral("2008");
+        AnoExercicioAtual = QStringLiteral("2009");
+        Abre_Perfil(Perfil_Maior());
+        Recalcula_Declaracao(true);
+        Poe_Valor_Em_Tudo(Fichas_Genericas_Declaracao(), 1234.56);
+        Recalcula_Declaracao(true);
+        d.listas = PoeListas();
+        // A first run makes the records of sheet 35 for the companies just listed.
+        SemProgresso janela;
+        VerificaPendencias(janela);
+        d.amb->tela.textos.clear();
+        return d;
+    }();
+    return x;
+}
+
+// A window that takes the time of the checks: from the caption the run sets after the
+// batch to the end of the run.
+struct Cronometro : ProgressoVerificacao {
+    using Relogio = std::chrono::steady_clock;
+    Relogio::time_point inicio, fim;
+    void Progresso(int valor) override {
+        if (valor == 100)
+            fim = Relogio::now();
+    }
+    void Legenda(const QString&) override { inicio = Relogio::now(); }
+    void Cede() override {}
+    double Segundos() const { return std::chrono::duration<double>(fim - inicio).count(); }
+};
+
+void BM_VerificaPendencias(benchmark::State& state) {
+    Declaracao& d = Maior();
+    int r = 0;
+    for (auto _ : state) {
+        SemProgresso janela;
+        r = VerificaPendencias(janela);
+    }
+    state.counters["pendencias"] = r;
+    state.counters["listas"] = d.listas;
+    state.counters["caixas"] = double(d.amb->tela.textos.size());
+    for (const QString& t : d.amb->tela.textos.mid(0, 3))
+        fprintf(stderr, "%s\n", qUtf8Printable(t));
+}
+BENCHMARK(BM_VerificaPendencias)->Unit(benchmark::kMillisecond);
+
+void BM_Verificacao_Checagens(benchmark::State& state) {
+    Maior();
+    for (auto _ : state) {
+        Cronometro c;
+        VerificaPendencias(c);
+        state.SetIterationTime(c.Segundos());
+    }
+}
+BENCHMARK(BM_Verificacao_Checagens)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// ---- raw SQLite
+
+struct Sql {
+    sqlite3* h = nullptr;
+    void Executa(const char* sql) { sqlite3_exec(h, sql, nullptr, nullptr, nullptr); }
+    sqlite3_stmt* Prepara(const char* sql) {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(h, sql, -1, &st, nullptr);
+        return st;
+    }
+    // Reads every column of every row as the program does (texts and numbers).
+    int Le(sqlite3_stmt* st) {
+        int n = 0;
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            for (int i = 0; i < sqlite3_column_count(st); ++i)
+                if (sqlite3_column_type(st, i) == SQLITE_TEXT)
+                    benchmark::DoNotOptimize(sqlite3_column_text(st, i));
+                else
+                    benchmark::DoNotOptimize(sqlite3_column_int64(st, i));
+            ++n;
+        }
+        sqlite3_reset(st);
+        return n;
+    }
+};
+
+void BM_SQLite_Bruto(benchmark::State& state) {
+    Declaracao& d = Maior();
+    SemProgresso janela;
+    const int pendencias = VerificaPendencias(janela);
+    const int id = Declaracao_Atual.In_Declaracao;
+    Sql s;
+    sqlite3_open_v2(qPrintable(d.amb->pasta->banco()), &s.h, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3_stmt* declaracao = s.Prepara("Select * from DECLARACAO Where In_Declaracao = ?");
+    sqlite3_stmt* representante = s.Prepara("Select * from REPRESENTANTE_RESPONSAVEL Where In_Declaracao = ?");
+    sqlite3_stmt* codigo = s.Prepara("Select 1 from CB_MUNICIPIO Where Co_Municipio = ? Limit 1");
+    sqlite3_stmt* insere = s.Prepara(
+        "Insert Into ERRO_PENDENCIA (In_Declaracao, In_Modulo, Nu_Mensagem, In_Mensagem, No_Mensagem, Co_Ficha, "
+        "No_Descricao, No_Pasta, CO_SEQUENCIA, Co_Linha, Co_Coluna, CO_ESTABELECIMENTO) "
+        "Values (?, 1, '020010', '2', 'Nome empresarial não informado.', '02', 'Ficha 02 - Dados Cadastrais', "
+        "'Cadastro', '', 0, NULL, NULL)");
+    sqlite3_stmt* conta = s.Prepara("Select count(*) from ERRO_PENDENCIA Where (In_MENSAGEM = '2' Or In_MENSAGEM = '3') "
+                                    "And In_Declaracao = ? And In_Modulo = 1");
+    sqlite3_stmt* apaga = s.Prepara("Delete from PARAMETROS_FISCAIS Where In_Declaracao = ?");
+    sqlite3_stmt* parametros = s.Prepara("Insert into PARAMETROS_FISCAIS (In_Declaracao, ParametroFiscal, "
+                                         "ParametroValor) Values (?, ?, ?)");
+    const std::string zeros(228, '0');
+    for (auto _ : state) {
+        state.PauseTiming();
+        s.Executa("Begin");
+        state.ResumeTiming();
+        sqlite3_bind_int(declaracao, 1, id);
+        s.Le(declaracao);
+        for (int i = 0; i < 4; ++i) {
+            sqlite3_bind_text(codigo, 1, "0001", -1, SQLITE_STATIC);
+            s.Le(codigo);
+        }
+        sqlite3_bind_int(representante, 1, id);
+        s.Le(representante);
+        for (int i = 0; i < pendencias; ++i) {
+            sqlite3_bind_int(insere, 1, id);
+            sqlite3_step(insere);
+            sqlite3_reset(insere);
+        }
+        for (int i = 0; i < 3; ++i) {
+            sqlite3_bind_int(conta, 1, id);
+            s.Le(conta);
+        }
+        sqlite3_bind_int(apaga, 1, id);
+        sqlite3_step(apaga);
+        sqlite3_reset(apaga);
+        sqlite3_bind_int(parametros, 1, id);
+        sqlite3_bind_text(parametros, 2, zeros.c_str(), -1, SQLITE_STATIC);
+        sqlite3_bind_text(parametros, 3, zeros.c_str(), -1, SQLITE_STATIC);
+        sqlite3_step(parametros);
+        sqlite3_reset(parametros);
+        s.Executa("Commit");
+        state.PauseTiming();
+        s.Executa("Delete from ERRO_PENDENCIA");
+        state.ResumeTiming();
+    }
+    for (sqlite3_stmt* st : {declaracao, representante, codigo, insere, conta, apaga, parametros})
+        sqlite3_finalize(st);
+    sqlite3_close(s.h);
+    state.counters["pendencias"] = pendencias;
+}
+BENCHMARK(BM_SQLite_Bruto)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,73 @@
+#pragma once
+// Test support for windows driven offscreen as a user drives them: finding a child by
+// name, typing into a field and leaving it, choosing a code in a list, and acting on a
+// modal window once it is up.
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace teste {
+
+template <typename T> T* Filho(QWidget* w, const char* nome) {
+    T* f = w ? w->findChild<T*>(QLatin1String(nome)) : nullptr;
+    EXPECT_NE(f, nullptr) << nome;
+    return f;
+}
+
+// Types into a field as the keyboard does and leaves it with Tab.
+inline void Digita(QWidget* janela, const char* campo, const QString& texto) {
+    auto* c = Filho<QLineEdit>(janela, campo);
+    if (!c)
+        return;
+    c->setFocus();
+    QTest::keyClicks(c, texto);
+    QTest::keyClick(c, Qt::Key_Tab);
+}
+
+inline void Escolhe(QWidget* janela, const char* combo, const QString& codigo) {
+    auto* c = Filho<QComboBox>(janela, combo);
+    if (!c)
+        return;
+    const int i = c->findData(codigo);
+    ASSERT_GE(i, 0) << combo << " " << codigo.toStdString();
+    c->setCurrentIndex(i);
+}
+
+// Runs the step on the modal window as soon as it shows.
+inline void NaJanelaModal(std::function<void(QWidget*)> passo) {
+    QTimer::singleShot(0, [passo] {
+        QWidget* modal = QApplication::activeModalWidget();
+        ASSERT_NE(modal, nullptr);
+        // Keys move the focus, and leave fields, in the active window only.
+        modal->activateWindow();
+        EXPECT_TRUE(QTest::qWaitFor([modal] { return QApplication::activeWindow() == modal; }));
+        passo(modal);
+    });
+}
+
+// Runs the step on the window of that name once it is the visible modal one, while
+// the watch returned lives.
+inline std::unique_ptr<QTimer> QuandoAparecer(const QString& nome, std::function<void(QWidget*)> passo) {
+    auto vigia = std::make_unique<QTimer>();
+    QTimer* v = vigia.get();
+    QObject::connect(v, &QTimer::timeout, [v, nome, passo] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || modal->objectName() != nome || !modal->isVisible())
+            return;
+        v->stop();
+        modal->activateWindow();
+        passo(modal);
+    });
+    v->start(10);
+    return vigia;
+}
+
+} // namespace teste

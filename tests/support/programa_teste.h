@@ -1,0 +1,86 @@
+#pragma once
+// Test support: the whole program offscreen over a fresh program folder, started as
+// its launch starts it. A test registers the windows of the subsystems it drives,
+// starts the program (Inicia) and may close it as the user does (Encerra).
+
+#include "data/banco_dados.h"
+#include "shell/MDIVorn.h"
+#include "shell/frmAbertura.h"
+#include "shell/inicio.h"
+#include "shell/registro_janelas.h"
+#include "support/banco_teste.h"
+#include "support/duplos.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QPointer>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace teste {
+
+class ProgramaTeste : public ::testing::Test {
+  protected:
+    // The windows of the subsystems the test drives.
+    virtual void Registra() = 0;
+
+    void SetUp() override {
+        pastaOriginal_ = QDir::currentPath();
+        DefineTela(&tela);
+        QFile ajuda(pasta.arquivo(QStringLiteral("VORN2009V21.chm")));
+        ASSERT_TRUE(ajuda.open(QIODevice::WriteOnly));
+        Registro() = RegistroJanelas();
+        Registra();
+    }
+    void TearDown() override {
+        if (principal)
+            principal->close();
+        Registro() = RegistroJanelas();
+        Banco_Dados.Close();
+        Area_Trabalho = db::AreaTrabalho();
+        Libera_Instancia();
+        DefineTela(nullptr);
+        QDir::setCurrent(pastaOriginal_);
+    }
+
+    // Starts the program over the folder as its launch does; the main window once loaded.
+    MDIVorn* Inicia() {
+        frmAbertura abertura(ambiente, pasta.caminho());
+        abertura.show();
+        MDIVorn* pronta = nullptr;
+        QObject::connect(&abertura, &frmAbertura::PrincipalPronta, [&](MDIVorn* p) {
+            pronta = p;
+            QCoreApplication::exit(0);
+        });
+        QTimer limite;
+        limite.setSingleShot(true);
+        QObject::connect(&limite, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+        limite.start(15000);
+        EXPECT_EQ(QCoreApplication::exec(), 0) << tela.Textos().join('|').toStdString();
+        return pronta;
+    }
+    // Closes the main window and lets the program end as it does at exit.
+    void Encerra() {
+        ASSERT_NE(principal, nullptr);
+        QPointer<MDIVorn> janela = principal;
+        principal->close();
+        QApplication::processEvents();
+        ASSERT_TRUE(janela.isNull() || !janela->isVisible());
+        principal = nullptr;
+        Banco_Dados.Close();
+        Area_Trabalho = db::AreaTrabalho();
+        Libera_Instancia();
+    }
+
+    teste::PastaPrograma pasta;
+    AmbienteFalso ambiente;
+    TelaGravada tela;
+    MDIVorn* principal = nullptr;
+
+  private:
+    QString pastaOriginal_;
+};
+
+} // namespace teste
