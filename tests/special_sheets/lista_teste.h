@@ -11,10 +11,16 @@
 
 #include <QList>
 
+#include <ostream>
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
 class ListaTeste : public DeclaracaoTeste {
   protected:
     void SetUp() override {
         DeclaracaoTeste::SetUp();
+        PastaPrograma = pasta->caminho();
+        Arquivo_Banco = QStringLiteral("VORN2009V21.MDB");
         Modo_Edicao = QStringLiteral("Edicao");
         Abre(Escolhas(CNPJ_A, "1", "1", "1"));
         travas.clear();

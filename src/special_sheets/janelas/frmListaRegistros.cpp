@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -127,6 +128,13 @@ frmListaRegistros::frmListaRegistros(Familia familia, const QString& nomeJanela,
     Picture3 = new QWidget(this);
     Picture3->setObjectName(QStringLiteral("Picture3"));
     Picture3->setEnabled(false);
+    {
+        // The values of the current item read black on the grey of a panel at rest.
+        QPalette pp = Picture3->palette();
+        for (auto papel : {QPalette::Text, QPalette::ButtonText, QPalette::WindowText})
+            pp.setColor(QPalette::Disabled, papel, Qt::black);
+        Picture3->setPalette(pp);
+    }
     campos_ = new QGridLayout(Picture3);
     campos_->setContentsMargins(2, 2, 2, 2);
     campos_->setHorizontalSpacing(6);
@@ -218,19 +226,31 @@ frmListaRegistros::frmListaRegistros(Familia familia, const QString& nomeJanela,
     };
 }
 
-frmListaRegistros::~frmListaRegistros() { lista_.aoAtualizar = nullptr; }
+frmListaRegistros::~frmListaRegistros() {
+    // The list goes before the widgets do: nothing that reads it may outlive it.
+    lista_.aoAtualizar = nullptr;
+    for (QWidget* w : findChildren<QWidget*>())
+        w->removeEventFilter(this);
+    delete PicGrid;
+    delete modelo_;
+}
 
 void frmListaRegistros::Vincula(QWidget* controle, const QString& campo, const QString& rotulo, int linha,
                                 int coluna, int colunas) {
+    // The caption above its field, so that the panel fits the narrowest screen.
     if (!rotulo.isEmpty()) {
         auto* l = new QLabel(rotulo, Picture3);
         l->setObjectName(QStringLiteral("lbl") + controle->objectName());
         l->setFont(Fonte_Arial(8.25, false));
         l->setStyleSheet(QStringLiteral("color: #000080"));
         l->setBuddy(controle);
-        campos_->addWidget(l, linha, coluna * 2, Qt::AlignRight | Qt::AlignVCenter);
+        campos_->addWidget(l, linha * 2, coluna, 1, colunas, Qt::AlignLeft | Qt::AlignBottom);
     }
-    campos_->addWidget(controle, linha, coluna * 2 + 1, 1, colunas * 2 - 1);
+    campos_->addWidget(controle, linha * 2 + 1, coluna, 1, colunas);
+    if (auto* c = qobject_cast<QComboBox*>(controle)) {
+        c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        c->setMinimumContentsLength(8);
+    }
     if (!controle->property("Tag").isValid())
         controle->setProperty("Tag", QStringLiteral("CPO1"));
     vinculos_.append({controle, campo});
@@ -262,6 +282,8 @@ void Foca(QWidget* w);
 } // namespace
 
 void frmListaRegistros::Inicia() {
+    for (int c = 0; c < campos_->columnCount(); ++c)
+        campos_->setColumnStretch(c, 1);
     instala_filtros(this);
     lista_.Carrega_Ficha();
     modo_entrada(false);
@@ -353,9 +375,11 @@ void frmListaRegistros::Totaliza_Colunas() {
 
 namespace {
 
+// The focus given as Tab gives it: a field's text is selected, so that what is typed
+// takes its place from the first position of its mask.
 void Foca(QWidget* w) {
     if (w && w->isEnabled() && w->isVisible())
-        w->setFocus(Qt::OtherFocusReason);
+        w->setFocus(Qt::TabFocusReason);
 }
 
 } // namespace
@@ -476,7 +500,8 @@ bool frmListaRegistros::eventFilter(QObject* objeto, QEvent* evento) {
         }
         if (k->key() == Qt::Key_Menu)
             return true;
-        if (Filtra_Teclas_Especiais(CodigoTecla(*k), EstadoShiftDe(*k)) == 0)
+        const int codigo = CodigoTecla(*k);
+        if (codigo != 0 && Filtra_Teclas_Especiais(codigo, EstadoShiftDe(*k)) == 0)
             return true;
         break;
     }
@@ -525,7 +550,7 @@ bool frmListaRegistros::eventFilter(QObject* objeto, QEvent* evento) {
             QPointer<frmListaRegistros> eu = this;
             QTimer::singleShot(0, this, [volta, eu] {
                 if (volta)
-                    volta->setFocus(Qt::OtherFocusReason);
+                    volta->setFocus(Qt::TabFocusReason);
                 if (eu)
                     eu->recusaPendente_ = false;
             });

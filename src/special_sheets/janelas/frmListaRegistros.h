@@ -80,9 +80,9 @@ class frmListaRegistros : public QWidget {
     QPushButton* cmdCancelar = nullptr;
 
   protected:
-    // Places an entry field with its caption in Picture3 at a row and column of its
-    // grid (each column pair: caption, field), bound to the field of the table. An
-    // empty field binds nothing.
+    // Places an entry field in Picture3 at a row and column of its grid, spanning
+    // columns, with its caption above it, bound to the field of the table. An empty
+    // field binds nothing.
     void Vincula(QWidget* controle, const QString& campo, const QString& rotulo, int linha, int coluna,
                  int colunas = 1);
     // The field a control is bound to, and the control of a field.
