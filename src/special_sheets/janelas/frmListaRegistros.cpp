@@ -109,7 +109,10 @@ frmListaRegistros::frmListaRegistros(Familia familia, const QString& nomeJanela,
     setProperty("ContextoAjuda", Contexto_Ajuda);
     const QString titulo = Obtem_Dado_Ficha(Ficha_Corrente, 2).toString();
     setWindowTitle(titulo);
-    setStyleSheet(QStringLiteral("frmListaRegistros, QWidget#Picture3, QWidget#PicGrid { background: %1; }")
+    // The values of the current item read black on the grey of the panel at rest.
+    setStyleSheet(QStringLiteral("QWidget#Picture3, QWidget#PicGrid { background: %1; }"
+                                 "QWidget#Picture3 QLineEdit:disabled, QWidget#Picture3 QComboBox:disabled "
+                                 "{ color: black; }")
                       .arg(Cinza));
     setAutoFillBackground(true);
     QPalette p = palette();
@@ -128,13 +131,6 @@ frmListaRegistros::frmListaRegistros(Familia familia, const QString& nomeJanela,
     Picture3 = new QWidget(this);
     Picture3->setObjectName(QStringLiteral("Picture3"));
     Picture3->setEnabled(false);
-    {
-        // The values of the current item read black on the grey of a panel at rest.
-        QPalette pp = Picture3->palette();
-        for (auto papel : {QPalette::Text, QPalette::ButtonText, QPalette::WindowText})
-            pp.setColor(QPalette::Disabled, papel, Qt::black);
-        Picture3->setPalette(pp);
-    }
     campos_ = new QGridLayout(Picture3);
     campos_->setContentsMargins(2, 2, 2, 2);
     campos_->setHorizontalSpacing(6);
