@@ -78,7 +78,7 @@ TEST_F(Lista, ModosBotoesETravaDaNavegacao) {
     EXPECT_TRUE(Itens().isEmpty());
 
     const ListaRegistros::Resultado r = l.Confirma_Registro(Item(QStringLiteral("D'Ávila & Cia"), 5.0));
-    EXPECT_TRUE(r.gravado);
+    EXPECT_TRUE(r.gravado) << tela.Textos().join('|').toStdString();
     EXPECT_EQ(r.linha, 0);
     EXPECT_EQ(ModoTeste, QStringLiteral("GRID"));
     // The check's box keeps the navigation locked (mode "INCLUIR"); the Ok unlocks it.
