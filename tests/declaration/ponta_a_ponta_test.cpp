@@ -21,6 +21,7 @@
 #include "shell/registros.h"
 #include "support/duplos.h"
 #include "support/banco_teste.h"
+#include "support/programa_teste.h"
 
 #include <QAction>
 #include <QApplication>
@@ -83,56 +84,12 @@ void NaJanelaModal(std::function<void(QWidget*)> passo) {
     });
 }
 
-class PontaAPonta : public ::testing::Test {
+class PontaAPonta : public ProgramaTeste {
 protected:
-    void SetUp() override {
-        pastaOriginal_ = QDir::currentPath();
-        DefineTela(&tela);
-        QFile ajuda(pasta.arquivo(QStringLiteral("VORN2009V21.chm")));
-        ASSERT_TRUE(ajuda.open(QIODevice::WriteOnly));
-        Registro() = RegistroJanelas();
+    void Registra_Janelas() override {
         Registra_Janelas_Fichas();
         Registra_Janelas_Declaracao();
         Registra_Janelas_Gerais();
-    }
-    void TearDown() override {
-        if (principal)
-            principal->close();
-        Registro() = RegistroJanelas();
-        Banco_Dados.Close();
-        Area_Trabalho = db::AreaTrabalho();
-        Libera_Instancia();
-        DefineTela(nullptr);
-        QDir::setCurrent(pastaOriginal_);
-    }
-
-    // Starts the program over the folder as its launch does; the main window once loaded.
-    MDIVorn* Inicia() {
-        frmAbertura abertura(ambiente, pasta.caminho());
-        abertura.show();
-        MDIVorn* pronta = nullptr;
-        QObject::connect(&abertura, &frmAbertura::PrincipalPronta, [&](MDIVorn* p) {
-            pronta = p;
-            QCoreApplication::exit(0);
-        });
-        QTimer limite;
-        limite.setSingleShot(true);
-        QObject::connect(&limite, &QTimer::timeout, [] { QCoreApplication::exit(99); });
-        limite.start(15000);
-        EXPECT_EQ(QCoreApplication::exec(), 0) << tela.Textos().join('|').toStdString();
-        return pronta;
-    }
-    // Closes the main window and lets the program end as it does at exit.
-    void Encerra() {
-        ASSERT_NE(principal, nullptr);
-        QPointer<MDIVorn> janela = principal;
-        principal->close();
-        QApplication::processEvents();
-        ASSERT_TRUE(janela.isNull() || !janela->isVisible());
-        principal = nullptr;
-        Banco_Dados.Close();
-        Area_Trabalho = db::AreaTrabalho();
-        Libera_Instancia();
     }
     // Opens the folder with its button and clicks the node of the sheet.
     QWidget* AbreNo(int numeroPasta, const QString& ficha) {
@@ -162,14 +119,7 @@ protected:
             .trimmed();
     }
 
-    teste::PastaPrograma pasta;
-    AmbienteFalso ambiente;
-    TelaGravada tela;
-    MDIVorn* principal = nullptr;
     qint32 id = 0;
-
-private:
-    QString pastaOriginal_;
 };
 
 TEST_F(PontaAPonta, CriaPreencheFechaEReabre) {

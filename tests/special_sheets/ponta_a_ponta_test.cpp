@@ -5,6 +5,7 @@
 // of the declaration leaves every generic sheet as it was.
 
 #include "lista_teste.h"
+#include "support/programa_teste.h"
 
 #include "data/banco_dados.h"
 #include "data/caches.h"
@@ -56,28 +57,13 @@ void Preenche(const QStringList& valores) {
     QTest::keyClick(Foco(), Qt::Key_Return);
 }
 
-class ListasPontaAPonta : public ::testing::Test {
+class ListasPontaAPonta : public ProgramaTeste {
   protected:
-    void SetUp() override {
-        pastaOriginal_ = QDir::currentPath();
-        DefineTela(&tela);
-        QFile ajuda(pasta.arquivo(QStringLiteral("VORN2009V21.chm")));
-        ASSERT_TRUE(ajuda.open(QIODevice::WriteOnly));
-        Registro() = RegistroJanelas();
+    void Registra_Janelas() override {
         Registra_Janelas_Fichas();
         Registra_Janelas_Declaracao();
         Registra_Janelas_Gerais();
         Registra_Janelas_Especiais();
-    }
-    void TearDown() override {
-        if (principal)
-            principal->close();
-        Registro() = RegistroJanelas();
-        Banco_Dados.Close();
-        Area_Trabalho = db::AreaTrabalho();
-        Libera_Instancia();
-        DefineTela(nullptr);
-        QDir::setCurrent(pastaOriginal_);
     }
     // The declarations, made in the database before the start: a total split (event
     // "5", sheets 50, 51A and 53) and an immune entity (sheet 51B).
@@ -99,21 +85,6 @@ class ListasPontaAPonta : public ::testing::Test {
         Limpa_Declaracao_Atual();
         Banco_Dados.Close();
     }
-    MDIVorn* Inicia() {
-        frmAbertura abertura(ambiente, pasta.caminho());
-        abertura.show();
-        MDIVorn* pronta = nullptr;
-        QObject::connect(&abertura, &frmAbertura::PrincipalPronta, [&](MDIVorn* p) {
-            pronta = p;
-            QCoreApplication::exit(0);
-        });
-        QTimer limite;
-        limite.setSingleShot(true);
-        QObject::connect(&limite, &QTimer::timeout, [] { QCoreApplication::exit(99); });
-        limite.start(15000);
-        EXPECT_EQ(QCoreApplication::exec(), 0) << tela.Textos().join('|').toStdString();
-        return pronta;
-    }
     // Abrir, choosing the declaration of the CNPJ in the list.
     void Abre_Declaracao(const QString& cnpj) {
         QTimer::singleShot(0, [cnpj] {
@@ -129,16 +100,10 @@ class ListasPontaAPonta : public ::testing::Test {
         principal->Item(QStringLiteral("mnuAbrir_Decla"))->trigger();
         ASSERT_NE(Declaracao_Atual.In_Declaracao, 0) << tela.Textos().join('|').toStdString();
     }
-    void Encerra() {
+    // Fechar, then the program.
+    void Fecha_E_Encerra() {
         principal->Item(QStringLiteral("mnuFechar_Decla"))->trigger();
-        QPointer<MDIVorn> janela = principal;
-        principal->close();
-        QApplication::processEvents();
-        ASSERT_TRUE(janela.isNull() || !janela->isVisible());
-        principal = nullptr;
-        Banco_Dados.Close();
-        Area_Trabalho = db::AreaTrabalho();
-        Libera_Instancia();
+        Encerra();
     }
     // Opens the sheet's node in whichever folder holds it, as the user clicks it.
     QWidget* AbreFicha(const QString& codigo) {
@@ -203,13 +168,6 @@ class ListasPontaAPonta : public ::testing::Test {
         return r;
     }
 
-    teste::PastaPrograma pasta;
-    AmbienteFalso ambiente;
-    TelaGravada tela;
-    MDIVorn* principal = nullptr;
-
-  private:
-    QString pastaOriginal_;
 };
 
 TEST_F(ListasPontaAPonta, PreencheFechaEReabre) {
@@ -247,7 +205,7 @@ TEST_F(ListasPontaAPonta, PreencheFechaEReabre) {
     Inclui(f51b, &Modo_SO, {"11144477735", "CARLA DIRETORA", "Diretor", "5000,50", "0", "0"});
     const QStringList lista51b = Lista(f51b);
     EXPECT_TRUE(tela.caixas.isEmpty()) << tela.Textos().join('|').toStdString();
-    Encerra();
+    Fecha_E_Encerra();
 
     // The second start: every item back, in its order.
     principal = Inicia();

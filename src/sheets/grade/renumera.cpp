@@ -27,30 +27,23 @@ void Renumera_Registros(ControleDados& fonte, const QString& modo, const QString
     if (modo.toUpper() != QLatin1String("GRID"))
         fonte.Refresh();
     db::Transacao t(Banco_Dados);
-    QString comRowid, tabela;
-    if (Fonte_Com_Rowid(fonte.RecordSource(), campoOrdem, comRowid, tabela)) {
-        db::Recordset rs = Banco_Dados.OpenRecordset(comRowid, db::dbOpenSnapshot, fonte.Parametros());
-        const int campo = 1;
-        // The table and the field are the program's own; the values are parameters.
-        const QString sql = QStringLiteral("Update ") + tabela + QStringLiteral(" Set ") + campoOrdem +
-                            QStringLiteral(" = ? Where rowid = ?");
-        qint64 n = 0;
-        for (; !rs.Eof(); rs.MoveNext()) {
-            ++n;
-            const QVariant atual = rs.Valor(campo);
-            if (!atual.isNull() && atual.toLongLong() == n)
-                continue;
+    QString leve, tabela;
+    const bool porRowid = Fonte_Com_Rowid(fonte.RecordSource(), campoOrdem, leve, tabela);
+    db::Recordset rs = porRowid ? Banco_Dados.OpenRecordset(leve, db::dbOpenSnapshot, fonte.Parametros())
+                                : Banco_Dados.OpenRecordset(fonte.RecordSource(), db::dbOpenDynaset, fonte.Parametros());
+    const int campo = porRowid ? 1 : rs.IndiceCampo(campoOrdem);
+    // The table and the field are the program's own; the values are parameters.
+    const QString sql = QStringLiteral("Update ") + tabela + QStringLiteral(" Set ") + campoOrdem +
+                        QStringLiteral(" = ? Where rowid = ?");
+    qint64 n = 0;
+    for (; !rs.Eof(); rs.MoveNext()) {
+        ++n;
+        const QVariant atual = rs.Valor(campo);
+        if (!atual.isNull() && atual.toLongLong() == n)
+            continue;
+        if (porRowid) {
             Banco_Dados.Execute(sql, {n, rs.Valor(0)});
-        }
-    } else {
-        db::Recordset rs = Banco_Dados.OpenRecordset(fonte.RecordSource(), db::dbOpenDynaset, fonte.Parametros());
-        const int campo = rs.IndiceCampo(campoOrdem);
-        qint64 n = 0;
-        for (; !rs.Eof(); rs.MoveNext()) {
-            ++n;
-            const QVariant atual = rs.Valor(campo);
-            if (!atual.isNull() && atual.toLongLong() == n)
-                continue;
+        } else {
             rs.Edit();
             rs.Fields(campo).SetValue(n);
             rs.Update();
