@@ -10,6 +10,7 @@
 #include "printing/janelas/janelas.h"
 #include "shell/frmImprimir.h"
 #include "verification/janelas/registro.h"
+#include "special_sheets/janelas/registro.h"
 
 #include <QApplication>
 
@@ -29,6 +30,8 @@ int main(int argc, char** argv) {
     InstalaImpressoraSistema();
     // Verificar Pendências, the issue list and its report.
     Registra_Janelas_Verificacao();
+    // The record-list sheets.
+    Registra_Janelas_Especiais();
 
     frmAbertura abertura(ambiente, QCoreApplication::applicationDirPath());
     abertura.show();

@@ -21,6 +21,7 @@
 #include "printing/janelas/frmMsgImpressao.h"
 #include "printing/janelas/janelas.h"
 #include "sheets/janelas/registro_fichas.h"
+#include "special_sheets/janelas/registro.h"
 #include "shell/MDIVorn.h"
 #include "shell/fichas_declaracao.h"
 #include "shell/frmAbertura.h"
@@ -607,6 +608,7 @@ int main(int argc, char** argv) {
     Registra_Janelas_Impressao();
     Registra_Janelas_Gerais();
     Registra_Janelas_Verificacao();
+    Registra_Janelas_Especiais();
     ::testing::InitGoogleTest(&argc, argv);
     const int saida = RUN_ALL_TESTS();
     if (Programa::iniciado) {
