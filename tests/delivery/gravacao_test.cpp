@@ -1,0 +1,15 @@
+#include "entrega_teste.h"
+
+#include <QFile>
+
+using namespace entrega;
+
+TEST_F(EntregaTeste, Rascunho) {
+    const qint32 id = Nova(Escolhas(CNPJ_A, "1", "2", "1"));
+    const Gravacao g = Grava(id);
+    for (const QString& t : tela.Textos())
+        std::cerr << t.toStdString() << "\n";
+    ASSERT_EQ(g.resultado, ResultadoGravacao::Gravada);
+    const QByteArray b = Le(g.caminho);
+    std::cerr << g.caminho.toStdString() << " " << b.size() << "\n" << b.left(6000).toStdString();
+}

@@ -1,0 +1,1 @@
+#include "entrega_teste.h"
