@@ -11,5 +11,6 @@ TEST_F(EntregaTeste, Rascunho) {
         std::cerr << t.toStdString() << "\n";
     ASSERT_EQ(g.resultado, ResultadoGravacao::Gravada);
     const QByteArray b = Le(g.caminho);
-    std::cerr << g.caminho.toStdString() << " " << b.size() << "\n" << b.left(6000).toStdString();
+    for (const QByteArray& l : b.split('\n'))
+        std::cerr << l.left(12).constData() << " " << l.size() << "\n";
 }
