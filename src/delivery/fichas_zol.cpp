@@ -21,6 +21,7 @@ namespace {
 
 QHash<QString, std::optional<DicionarioFicha>> Dicionarios;
 QHash<QString, QSet<QString>> CamposTabelas;
+QSet<QString> FichasDaDeclaracao; // the sheet list of the declaration being written
 
 // The list sheets, which have one value column.
 const QStringList FichasLista = QStringLiteral("02 03 19 20 23 24 25 26 28 30 31 32 33 34 35 41 42 43 44 45 "
@@ -53,8 +54,13 @@ bool Entre(int n, std::initializer_list<int> lista) {
     return false;
 }
 
-// The selection of a child sheet's rows, when the sheet is one of the declaration's.
-bool NaDeclaracao(const QString& ficha) { return Codigos_Fichas_Declaracao().contains(ficha); }
+// A child sheet is written when it is one of the declaration's.
+bool NaDeclaracao(const QString& ficha) { return FichasDaDeclaracao.contains(ficha); }
+
+int Tamanho(const QString& ficha) {
+    const DicionarioFicha* d = Dicionario_ZOL(ficha);
+    return d ? d->tamanhoRegistro : ObtemTamanhoRegistro(ficha);
+}
 
 // Rows of a sheet for one parent row or the declaration, with the sheet's own rows
 // only where the table holds several sheets, ties in the order the rows were stored.
@@ -80,6 +86,8 @@ void Mostra_Campo_Largo(const QString& ficha, const QString& campo, int largura)
 void Limpa_Dicionarios_ZOL() {
     Dicionarios.clear();
     CamposTabelas.clear();
+    const QStringList codigos = Codigos_Fichas_Declaracao();
+    FichasDaDeclaracao = QSet<QString>(codigos.begin(), codigos.end());
 }
 
 const DicionarioFicha* Dicionario_ZOL(const QString& ficha) {
@@ -155,8 +163,7 @@ std::optional<QString> Monta_REG_ZOL(const QString& ficha, db::Recordset& linha,
     while (i < dic->campos.size() && dic->campos[i].ordem != dic->priCpoLayout)
         ++i;
     QVariant campo;
-    QString nomeCampo;
-    int tipoCampo = 0;
+    int indiceCampo = -1;
     for (; i < dic->campos.size(); ++i) {
         const CampoLeiaute& c = dic->campos[i];
         const int formato = c.FormatoDa(coluna);
@@ -166,9 +173,7 @@ std::optional<QString> Monta_REG_ZOL(const QString& ficha, db::Recordset& linha,
             continue;
         if (indice <= dic->ultCpoTabela) {
             campo = linha.Valor(indice);
-            db::Campo f = linha.Fields(indice);
-            nomeCampo = f.Name();
-            tipoCampo = f.Type();
+            indiceCampo = indice;
         }
         QString valor;
         int salto = 1;
@@ -185,8 +190,9 @@ std::optional<QString> Monta_REG_ZOL(const QString& ficha, db::Recordset& linha,
         } else {
             CampoFormatado f = Formata_Campo(formato, c.tamanho, campo);
             if (f.estado == CampoFormatado::SemTratamento) {
-                TelaAtual().Caixa(QStringLiteral(" Campo: ") + nomeCampo + QStringLiteral("  Tipo: ") +
-                                      QString::number(tipoCampo) + QStringLiteral("  sem tratamento."),
+                db::Campo f = linha.Fields(std::max(indiceCampo, 0));
+                TelaAtual().Caixa(QStringLiteral(" Campo: ") + f.Name() + QStringLiteral("  Tipo: ") +
+                                      QString::number(f.Type()) + QStringLiteral("  sem tratamento."),
                                   vbCritical, TituloGravar);
             } else if (f.estado == CampoFormatado::Largo) {
                 Mostra_Campo_Largo(ficha, c.descricao, c.tamanho);
@@ -235,7 +241,7 @@ namespace {
 
 bool Monta_FICHA_IPI_20(const QString& ficha, db::Recordset& linhas, const QString& estabelecimento,
                         int sequencia) {
-    const int tamanho = ObtemTamanhoRegistro(ficha);
+    const int tamanho = Tamanho(ficha);
     for (; !linhas.Eof(); linhas.MoveNext()) {
         std::optional<QString> registro = Monta_REG_ZOL(ficha, linhas, estabelecimento, sequencia);
         if (!registro || !Grava_Registro_ZOL(*registro, tamanho))
@@ -259,7 +265,7 @@ bool Monta_FICHA_IPI(const QString& ficha, db::Recordset& estabelecimentos) {
         {"25", "Va_Remet_Desti_Mercad_Insumos Desc", 1},
         {"26", "Va_Mercadoria_Insumo Desc", 1},
     };
-    const int tamanho = ObtemTamanhoRegistro(ficha);
+    const int tamanho = Tamanho(ficha);
     for (int numero = 1; !estabelecimentos.Eof(); estabelecimentos.MoveNext(), ++numero) {
         Cede_ZOL();
         std::optional<QString> registro = Monta_REG_ZOL(ficha, estabelecimentos, QString(), numero);
@@ -278,7 +284,7 @@ bool Monta_FICHA_IPI(const QString& ficha, db::Recordset& estabelecimentos) {
                                              seq, codigo, QLatin1String(f.ordem));
             const bool ok = codigo == QLatin1String("20")
                                 ? Monta_FICHA_IPI_20(codigo, filhos, cnpj, f.sequencia)
-                                : Monta_FICHA_GERAL(codigo, filhos, cnpj, f.sequencia, ObtemTamanhoRegistro(codigo));
+                                : Monta_FICHA_GERAL(codigo, filhos, cnpj, f.sequencia, Tamanho(codigo));
             if (!ok)
                 return false;
         }
@@ -294,7 +300,7 @@ bool Monta_FICHA_LE(const QString& ficha, db::Recordset& empresas, int tamanho) 
             return false;
         db::Recordset resultados = Seleciona(TabelasPorFicha[35], QStringLiteral("In_Seq_Empresa"),
                                              empresas.Valor(QStringLiteral("In_Seq_Empresa")), QString(), QString());
-        if (!Monta_FICHA_GERAL(QStringLiteral("35"), resultados, QString(), 1, ObtemTamanhoRegistro(QStringLiteral("35"))))
+        if (!Monta_FICHA_GERAL(QStringLiteral("35"), resultados, QString(), 1, Tamanho(QStringLiteral("35"))))
             return false;
     }
     return true;
@@ -310,7 +316,7 @@ bool Monta_FICHA_TC(const QString& ficha, db::Recordset& operacoes, int tamanho)
         db::Recordset partes = Seleciona(TabelasPorFicha[31], QStringLiteral("In_Seq_Ent_Sai"),
                                          operacoes.Valor(QStringLiteral("In_Seq_Ent_Sai")), filha,
                                          QStringLiteral("In_Condicao_Pessoa, Co_Pais_N, No_Empresa COLLATE PTBR"));
-        if (!Monta_FICHA_GERAL(filha, partes, QString(), 1, ObtemTamanhoRegistro(filha)))
+        if (!Monta_FICHA_GERAL(filha, partes, QString(), 1, Tamanho(filha)))
             return false;
     }
     return true;

@@ -18,7 +18,8 @@
 
 namespace entrega {
 
-// Forgets the dictionaries read for an earlier write.
+// Starts a write: forgets the dictionaries read for an earlier one and takes the
+// sheet list of the declaration now in Fichas_Declaracao.
 void Limpa_Dicionarios_ZOL();
 // The sheet's dictionary, read once per write; nullptr when DIC_FICHAS has no row.
 const DicionarioFicha* Dicionario_ZOL(const QString& ficha);

@@ -3,6 +3,8 @@
 #include "data/criticas.h"
 #include "platform/texto/pagina_windows.h"
 
+#include <QHash>
+
 #include <algorithm>
 #include <cmath>
 
@@ -66,20 +68,31 @@ QString CalcHash10(const QString& texto, std::int32_t& acumulado, QString& acumu
 
 bool TestaCaracterValido(QString& texto, int modo) {
     if (modo == ModoGravacao) {
-        for (qsizetype i = 0; i < Acentuadas.size(); ++i)
-            texto.replace(Acentuadas[i], Simples[i], Qt::CaseInsensitive);
+        // Each accented letter of the list, found whatever its case, becomes its plain
+        // letter; the text is upper-cased at the end, so one pass over the characters
+        // with the letters' lower-case forms does the same.
+        static const QHash<QChar, QChar> simples = [] {
+            QHash<QChar, QChar> h;
+            for (qsizetype i = Acentuadas.size() - 1; i >= 0; --i)
+                h.insert(Acentuadas[i].toLower(), Simples[i].toUpper());
+            return h;
+        }();
         bool ok = true;
-        for (QChar c : std::as_const(texto))
-            if (!PassaGravacao(CodigoPagina(c))) {
-                ok = false;
-                break;
+        for (QChar& c : texto) {
+            if (c.unicode() >= 0xC0) {
+                const auto it = simples.constFind(c.toLower());
+                if (it != simples.constEnd())
+                    c = *it;
             }
+            if (ok && !PassaGravacao(c.unicode() < 0x80 ? c.unicode() : CodigoPagina(c)))
+                ok = false;
+        }
         texto = texto.toUpper();
         return ok;
     }
     if (modo == ModoLeitura) {
         for (QChar c : texto)
-            if (!PassaLeitura(CodigoPagina(c)))
+            if (!PassaLeitura(c.unicode() < 0x80 ? c.unicode() : CodigoPagina(c)))
                 return false;
         return true;
     }

@@ -8,6 +8,9 @@
 #include "delivery/gravacao.h"
 
 #include <QByteArray>
+#include <QStringList>
+
+#include <ostream>
 #include <QString>
 
 class EntregaTeste : public DeclaracaoTeste {
@@ -26,3 +29,7 @@ class EntregaTeste : public DeclaracaoTeste {
 
     entrega::VereditoVerificacao limpa{true, 0};
 };
+
+// Texts in the failure messages of the tests.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QStringList& l, std::ostream* os) { *os << l.join(QStringLiteral(" | ")).toStdString(); }
