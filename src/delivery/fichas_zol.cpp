@@ -39,10 +39,18 @@ bool TemCampo(const QString& tabela, const QString& campo) {
     return it->contains(campo.toLower());
 }
 
-QString DoisDigitos(db::Recordset& linha, const char* campo) {
-    const int i = linha.IndiceCampo(QLatin1String(campo));
-    const int v = i < 0 ? 0 : linha.Valor(i).toInt();
-    return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0'));
+// Where the period fields of a record set's rows are, found once per record set.
+struct IndicesLinha {
+    explicit IndicesLinha(db::Recordset& rs)
+        : trimestre(rs.IndiceCampo(QStringLiteral("In_Trimestre"))),
+          coluna(rs.IndiceCampo(QStringLiteral("In_Coluna"))), mes(rs.IndiceCampo(QStringLiteral("In_Mes"))),
+          periodo(rs.IndiceCampo(QStringLiteral("In_Periodo"))) {}
+    int trimestre, coluna, mes, periodo;
+};
+
+QString DoisDigitos(db::Recordset& linha, int indice) {
+    const int v = indice < 0 ? 0 : linha.Valor(indice).toInt();
+    return QString::number(v).rightJustified(2, QLatin1Char('0'));
 }
 
 int Numero(const QString& ficha) { return ficha.left(2).toInt(); }
@@ -85,6 +93,9 @@ void Mostra_Campo_Largo(const QString& ficha, const QString& campo, int largura)
 
 void Limpa_Dicionarios_ZOL() {
     Dicionarios.clear();
+    const QHash<QString, DicionarioFicha> todos = Carrega_Dicionarios();
+    for (auto it = todos.cbegin(); it != todos.cend(); ++it)
+        Dicionarios.insert(it.key(), *it);
     CamposTabelas.clear();
     const QStringList codigos = Codigos_Fichas_Declaracao();
     FichasDaDeclaracao = QSet<QString>(codigos.begin(), codigos.end());
@@ -97,47 +108,50 @@ const DicionarioFicha* Dicionario_ZOL(const QString& ficha) {
     return it->has_value() ? &**it : nullptr;
 }
 
-QString Monta_CHAVE_ZOL(const QString& ficha, db::Recordset& linha, const QString& estabelecimento,
-                        int sequencia) {
+namespace {
+
+QString Chave(const QString& ficha, db::Recordset& linha, const IndicesLinha& ix, const QString& estabelecimento,
+              int sequencia) {
     const int n = Numero(ficha);
     const QString nn = ficha.left(2);
-    const QString tt = DoisDigitos(linha, "In_Trimestre");
-    const QString cc = DoisDigitos(linha, "In_Coluna");
-    const QString mm = DoisDigitos(linha, "In_Mes");
-    const QString pp = DoisDigitos(linha, "In_Periodo");
-    const QString ssss = QStringLiteral("%1").arg(sequencia, 4, 10, QLatin1Char('0'));
+    // The row's period fields, read only by the key forms that take them.
+    const auto tt = [&] { return DoisDigitos(linha, ix.trimestre); };
+    const auto cc = [&] { return DoisDigitos(linha, ix.coluna); };
+    const auto mm = [&] { return DoisDigitos(linha, ix.mes); };
+    const auto pp = [&] { return DoisDigitos(linha, ix.periodo); };
+    const auto ssss = [&] { return QString::number(sequencia).rightJustified(4, QLatin1Char('0')); };
     const bool anual = Declaracao_Atual.In_Forma_Apuracao == "1";
     const QString r = QStringLiteral("R");
     QString chave;
     if (Entre(n, {1, 2, 3}))
         chave = r + nn + QStringLiteral(" 0000");
     else if (ficha == QLatin1String("18A"))
-        chave = r + ficha + tt + cc;
+        chave = r + ficha + tt() + cc();
     else if (Entre(n, {8, 10, 13, 17, 27}))
-        chave = r + nn + QLatin1Char(' ') + (anual ? QStringLiteral("00") : tt) + cc;
+        chave = r + nn + QLatin1Char(' ') + (anual ? QStringLiteral("00") : tt()) + cc();
     else if (Entre(n, {4, 5, 6, 9, 12, 18}))
-        chave = r + ficha.left(3) + (anual ? QStringLiteral("00") : tt) + cc;
+        chave = r + ficha.left(3) + (anual ? QStringLiteral("00") : tt()) + cc();
     else if (n == 14)
-        chave = r + ficha.left(3) + tt + cc;
+        chave = r + ficha.left(3) + tt() + cc();
     else if (n == 15)
-        chave = QStringLiteral("R15 ") + tt + cc;
+        chave = QStringLiteral("R15 ") + tt() + cc();
     else if (Entre(n, {11, 16}))
-        chave = r + nn + QLatin1Char(' ') + mm + cc;
+        chave = r + nn + QLatin1Char(' ') + mm() + cc();
     else if (ficha == QLatin1String("62A"))
-        chave = r + ficha + mm + cc;
+        chave = r + ficha + mm() + cc();
     else if (ficha == QLatin1String("62B"))
-        chave = r + ficha + QStringLiteral("00") + cc;
+        chave = r + ficha + QStringLiteral("00") + cc();
     else if (Entre(n, {19, 23, 24, 25, 26, 28, 30, 31, 32, 33, 34, 41, 42, 43, 44, 45, 50, 52, 53, 54, 55,
                        56, 57, 58, 59, 60}))
-        chave = r + nn + QLatin1Char(' ') + ssss;
+        chave = r + nn + QLatin1Char(' ') + ssss();
     else if (n == 51)
-        chave = r + ficha + ssss;
+        chave = r + ficha + ssss();
     else if (n == 20)
-        chave = QStringLiteral("R20 ") + mm + pp;
+        chave = QStringLiteral("R20 ") + mm() + pp();
     else if (Entre(n, {21, 22, 40, 46, 47, 48, 49, 63, 64}))
-        chave = r + nn + QStringLiteral(" 00") + cc;
+        chave = r + nn + QStringLiteral(" 00") + cc();
     else if (Entre(n, {36, 37, 61}))
-        chave = r + ficha.left(3) + QStringLiteral("00") + cc;
+        chave = r + ficha.left(3) + QStringLiteral("00") + cc();
     else if (Entre(n, {35, 38, 39}))
         chave = r + nn + QStringLiteral(" 0001");
     else if (n == 29)
@@ -148,16 +162,16 @@ QString Monta_CHAVE_ZOL(const QString& ficha, db::Recordset& linha, const QStrin
            Declaracao_Atual.In_Retificadora.texto() + estabelecimento;
 }
 
-std::optional<QString> Monta_REG_ZOL(const QString& ficha, db::Recordset& linha, const QString& estabelecimento,
-                                     int sequencia) {
+std::optional<QString> Registro(const QString& ficha, db::Recordset& linha, const IndicesLinha& ix,
+                                const QString& estabelecimento, int sequencia) {
     const DicionarioFicha* dic = Dicionario_ZOL(ficha);
     if (!dic)
         return std::nullopt;
     const QString codigo = ficha.toUpper();
-    const int iColuna = linha.IndiceCampo(QStringLiteral("In_Coluna"));
-    const int colunaLinha = iColuna < 0 ? 0 : linha.Valor(iColuna).toInt();
+    const int colunaLinha = ix.coluna < 0 ? 0 : linha.Valor(ix.coluna).toInt();
     const int coluna = FichasLista.contains(codigo) ? 1 : colunaLinha;
-    QString registro = Monta_CHAVE_ZOL(ficha, linha, estabelecimento, sequencia);
+    QString registro = Chave(ficha, linha, ix, estabelecimento, sequencia);
+    registro.reserve(dic->tamanhoRegistro);
     int indice = dic->priCpoTabela;
     qsizetype i = 0;
     while (i < dic->campos.size() && dic->campos[i].ordem != dic->priCpoLayout)
@@ -226,10 +240,23 @@ std::optional<QString> Monta_REG_ZOL(const QString& ficha, db::Recordset& linha,
     return registro;
 }
 
+} // namespace
+
+QString Monta_CHAVE_ZOL(const QString& ficha, db::Recordset& linha, const QString& estabelecimento,
+                        int sequencia) {
+    return Chave(ficha, linha, IndicesLinha(linha), estabelecimento, sequencia);
+}
+
+std::optional<QString> Monta_REG_ZOL(const QString& ficha, db::Recordset& linha, const QString& estabelecimento,
+                                     int sequencia) {
+    return Registro(ficha, linha, IndicesLinha(linha), estabelecimento, sequencia);
+}
+
 bool Monta_FICHA_GERAL(const QString& ficha, db::Recordset& linhas, const QString& estabelecimento,
                        int sequencia, int tamanho) {
+    const IndicesLinha ix(linhas);
     for (; !linhas.Eof(); linhas.MoveNext()) {
-        std::optional<QString> registro = Monta_REG_ZOL(ficha, linhas, estabelecimento, sequencia);
+        std::optional<QString> registro = Registro(ficha, linhas, ix, estabelecimento, sequencia);
         if (!registro || !Grava_Registro_ZOL(*registro, tamanho))
             return false;
         ++sequencia;
@@ -242,8 +269,9 @@ namespace {
 bool Monta_FICHA_IPI_20(const QString& ficha, db::Recordset& linhas, const QString& estabelecimento,
                         int sequencia) {
     const int tamanho = Tamanho(ficha);
+    const IndicesLinha ix(linhas);
     for (; !linhas.Eof(); linhas.MoveNext()) {
-        std::optional<QString> registro = Monta_REG_ZOL(ficha, linhas, estabelecimento, sequencia);
+        std::optional<QString> registro = Registro(ficha, linhas, ix, estabelecimento, sequencia);
         if (!registro || !Grava_Registro_ZOL(*registro, tamanho))
             return false;
     }

@@ -163,6 +163,10 @@ Gravacao GravarDisqueteZOL(qint32 declaracao, const QString& unidade, const Vere
         return Gravacao{r, caminho};
     };
     try {
+        // One read transaction for every query of the write: the rows read are those of
+        // one moment, and the database is locked once instead of once per query. Nothing
+        // is written; the guard ends it.
+        db::Transacao leitura(Banco_Dados);
         db::Recordset rs = Banco_Dados.OpenRecordset(QStringLiteral("Select * from DECLARACAO Where In_Declaracao = ?"),
                                                      db::dbOpenSnapshot, {declaracao});
         Linha_Declaracao = LinhaBanco(rs);

@@ -7,8 +7,10 @@
 
 namespace entrega {
 
-db::Recordset SQLDicFichasDicLinhas(const QString& ficha, int /*coluna*/) {
-    const QString sql = QStringLiteral(
+namespace {
+
+QString SQLDicFichasDicLinhas_Texto() {
+    return QStringLiteral(
         "SELECT DIC_FICHAS.Nu_Ficha, DIC_FICHAS.Nu_Qtd_Colunas, "
         "DIC_FICHAS.Nu_Pri_Cpo_Tabela, DIC_FICHAS.Nu_Ult_Cpo_Tabela, DIC_FICHAS.No_Tabela, "
         "DIC_FICHAS.Nu_Pri_Cpo_Layout, DIC_FICHAS.Nu_Ult_Cpo_Layout, "
@@ -24,17 +26,20 @@ db::Recordset SQLDicFichasDicLinhas(const QString& ficha, int /*coluna*/) {
         "DIC_LINHAS.In_Tipo_Apresentacao = 3) "
         "AND DIC_LINHAS.Nu_Ordem_Layout <> 0 ORDER BY DIC_LINHAS.Nu_Linha_Corrida, "
         "DIC_LINHAS.Nu_Ordem_Layout");
-    return Banco_Dados.OpenRecordset(sql, db::dbOpenSnapshot, {ficha.trimmed()});
 }
 
-std::optional<DicionarioFicha> Carrega_Dicionario_Ficha(const QString& ficha) {
-    db::Recordset f = Banco_Dados.OpenRecordset(
-        QStringLiteral("SELECT Nu_Ficha, No_Tabela, Nu_Tamanho_Registro, Nu_Qtd_Colunas, "
-                       "Nu_Pri_Cpo_Tabela, Nu_Ult_Cpo_Tabela, Nu_Pri_Cpo_Layout, Nu_Ult_Cpo_Layout "
-                       "FROM DIC_FICHAS WHERE Nu_Ficha = ?"),
-        db::dbOpenSnapshot, {ficha.trimmed()});
-    if (f.Eof())
-        return std::nullopt;
+} // namespace
+
+db::Recordset SQLDicFichasDicLinhas(const QString& ficha, int /*coluna*/) {
+    return Banco_Dados.OpenRecordset(SQLDicFichasDicLinhas_Texto(), db::dbOpenSnapshot, {ficha.trimmed()});
+}
+
+namespace {
+
+const char* const ColunasFichas = "Nu_Ficha, No_Tabela, Nu_Tamanho_Registro, Nu_Qtd_Colunas, Nu_Pri_Cpo_Tabela, "
+                                  "Nu_Ult_Cpo_Tabela, Nu_Pri_Cpo_Layout, Nu_Ult_Cpo_Layout FROM DIC_FICHAS";
+
+DicionarioFicha Ficha(db::Recordset& f) {
     DicionarioFicha d;
     d.ficha = f.Valor(0).toString();
     d.tabela = f.Valor(1).toString();
@@ -44,23 +49,57 @@ std::optional<DicionarioFicha> Carrega_Dicionario_Ficha(const QString& ficha) {
     d.ultCpoTabela = f.Valor(5).toInt();
     d.priCpoLayout = f.Valor(6).toInt();
     d.ultCpoLayout = f.Valor(7).toInt();
-    db::Recordset rs = SQLDicFichasDicLinhas(ficha);
-    while (!rs.Eof()) {
-        CampoLeiaute c;
-        c.ordem = rs.Valor(8).toInt();
-        c.posInicial = rs.Valor(9).toInt();
-        c.posFinal = rs.Valor(10).toInt();
-        c.tamanho = rs.Valor(11).toInt();
-        for (int k = 0; k < 3; ++k) {
-            c.captacao[k] = rs.Valor(12 + 2 * k).toInt();
-            c.valor[k] = rs.Valor(13 + 2 * k).toInt();
-            c.formato[k] = rs.Valor(18 + k).toInt();
-        }
-        c.descricao = rs.Valor(22).toString().trimmed();
-        d.campos.append(c);
-        rs.MoveNext();
-    }
     return d;
+}
+
+// A row of SQLDicFichasDicLinhas's columns.
+CampoLeiaute Campo(db::Recordset& rs) {
+    CampoLeiaute c;
+    c.ordem = rs.Valor(8).toInt();
+    c.posInicial = rs.Valor(9).toInt();
+    c.posFinal = rs.Valor(10).toInt();
+    c.tamanho = rs.Valor(11).toInt();
+    for (int k = 0; k < 3; ++k) {
+        c.captacao[k] = rs.Valor(12 + 2 * k).toInt();
+        c.valor[k] = rs.Valor(13 + 2 * k).toInt();
+        c.formato[k] = rs.Valor(18 + k).toInt();
+    }
+    c.descricao = rs.Valor(22).toString().trimmed();
+    return c;
+}
+
+} // namespace
+
+std::optional<DicionarioFicha> Carrega_Dicionario_Ficha(const QString& ficha) {
+    db::Recordset f = Banco_Dados.OpenRecordset(QStringLiteral("SELECT ") + QLatin1String(ColunasFichas) +
+                                                    QStringLiteral(" WHERE Nu_Ficha = ?"),
+                                                db::dbOpenSnapshot, {ficha.trimmed()});
+    if (f.Eof())
+        return std::nullopt;
+    DicionarioFicha d = Ficha(f);
+    for (db::Recordset rs = SQLDicFichasDicLinhas(ficha); !rs.Eof(); rs.MoveNext())
+        d.campos.append(Campo(rs));
+    return d;
+}
+
+QHash<QString, DicionarioFicha> Carrega_Dicionarios() {
+    QHash<QString, DicionarioFicha> todos;
+    for (db::Recordset f = Banco_Dados.OpenRecordset(QStringLiteral("SELECT ") + QLatin1String(ColunasFichas),
+                                                     db::dbOpenSnapshot);
+         !f.Eof(); f.MoveNext()) {
+        DicionarioFicha d = Ficha(f);
+        todos.insert(d.ficha, d);
+    }
+    // The layout fields of every sheet, in the order SQLDicFichasDicLinhas gives each.
+    QString sql = SQLDicFichasDicLinhas_Texto();
+    sql.replace(QStringLiteral("WHERE DIC_FICHAS.Nu_Ficha = ? AND "), QStringLiteral("WHERE "));
+    sql.replace(QStringLiteral("ORDER BY "), QStringLiteral("ORDER BY DIC_FICHAS.Nu_Ficha, "));
+    for (db::Recordset rs = Banco_Dados.OpenRecordset(sql, db::dbOpenSnapshot); !rs.Eof(); rs.MoveNext()) {
+        auto it = todos.find(rs.Valor(0).toString());
+        if (it != todos.end())
+            it->campos.append(Campo(rs));
+    }
+    return todos;
 }
 
 int ObtemTamanhoRegistro(const QString& codigo) {
@@ -71,7 +110,10 @@ int ObtemTamanhoRegistro(const QString& codigo) {
 }
 
 bool Vazio(const QVariant& valor) {
-    return valor.isNull() || valor.toString().trimmed().isEmpty();
+    if (valor.isNull())
+        return true;
+    // A number is never blank; only a text is read for blanks.
+    return valor.typeId() == QMetaType::QString && valor.toString().trimmed().isEmpty();
 }
 
 namespace {
@@ -122,24 +164,24 @@ bool Verdadeiro(const QVariant& valor) {
 } // namespace
 
 CampoFormatado Formata_Campo(int formato, int largura, const QVariant& valor) {
-    const QString brancos(largura, QLatin1Char(' '));
+    const auto brancos = [largura] { return QString(largura, QLatin1Char(' ')); };
     switch (formato) {
     case 0:
     case 9:
     case 30:
         return {};
     case 1:
-        return Pronto(brancos, largura);
+        return Pronto(brancos(), largura);
     case 2:
     case 6:
     case 7:
     case 8:
         if (Vazio(valor))
-            return Pronto(brancos, largura);
+            return Pronto(brancos(), largura);
         return Pronto(valor.toString().trimmed().leftJustified(largura, QLatin1Char(' ')), largura, true);
     case 3:
         if (Vazio(valor))
-            return Pronto(brancos, largura);
+            return Pronto(brancos(), largura);
         return Pronto(valor.toString().trimmed().rightJustified(largura, QLatin1Char(' ')), largura, true);
     case 4:
     case 5:

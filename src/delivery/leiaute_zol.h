@@ -6,6 +6,7 @@
 
 #include "platform/db/banco.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -47,6 +48,9 @@ struct DicionarioFicha {
 
 // The sheet's dictionary, or nullopt when DIC_FICHAS has no row for the code.
 std::optional<DicionarioFicha> Carrega_Dicionario_Ficha(const QString& ficha);
+
+// Every sheet's dictionary at once (two queries), by sheet code.
+QHash<QString, DicionarioFicha> Carrega_Dicionarios();
 
 // Nu_Tamanho_Registro of the code's DIC_FICHAS row (a sheet, "R88", "T9"); 999 when
 // there is none.

@@ -46,6 +46,8 @@ bool PassaLeitura(int c) {
 QByteArray Bytes(const QString& texto) {
     // Texts that passed the writing rule are plain ASCII; a reader's text may hold any
     // character of the code page. One without a byte there counts as "?".
+    if (std::all_of(texto.cbegin(), texto.cend(), [](QChar c) { return c.unicode() < 0x80; }))
+        return texto.toLatin1();
     if (std::optional<QByteArray> b = plataforma::Para_Pagina_Windows(texto))
         return *b;
     QByteArray b;
@@ -59,9 +61,12 @@ QByteArray Bytes(const QString& texto) {
 } // namespace
 
 QString CalcHash10(const QString& texto, std::int32_t& acumulado, QString& acumuladoTexto) {
-    const QByteArray bytes = Bytes(texto);
+    return CalcHash10_Bytes(Bytes(texto), acumulado, acumuladoTexto);
+}
+
+QString CalcHash10_Bytes(QByteArrayView bytes, std::int32_t& acumulado, QString& acumuladoTexto) {
     const QString codigo = plataforma::Crc_Em_Digitos(plataforma::Crc32(bytes, 0));
-    acumulado = plataforma::Crc32(bytes + codigo.toLatin1(), acumulado);
+    acumulado = plataforma::Crc32(codigo.toLatin1(), plataforma::Crc32(bytes, acumulado));
     acumuladoTexto = plataforma::Crc_Em_Digitos(acumulado);
     return codigo;
 }

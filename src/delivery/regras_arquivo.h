@@ -24,6 +24,8 @@ enum ModoCaracter : int {
 // The check code of a line (its CRC as ten unsigned digits). The running value and its
 // ten-digit text are continued over the text followed by its code.
 QString CalcHash10(const QString& texto, std::int32_t& acumulado, QString& acumuladoTexto);
+// The same over the text's bytes in the Windows code page.
+QString CalcHash10_Bytes(QByteArrayView bytes, std::int32_t& acumulado, QString& acumuladoTexto);
 
 // Writing (1): the 51 accented letters become plain ones and the text is upper-cased,
 // whatever the result; a character outside codes 32 to 122 of the Windows code page,

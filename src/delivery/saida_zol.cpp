@@ -94,7 +94,10 @@ bool Grava_Registro_ZOL(QString& registro, int tamanhoEsperado) {
                           vbCritical, TituloGravar);
         return false;
     }
-    registro += CalcHash10(registro, HashAcumulado, HashAcumuladoTexto);
+    // After the rule every character is plain ASCII: one byte each.
+    QByteArray linha = registro.toLatin1();
+    const QString codigo = CalcHash10_Bytes(linha, HashAcumulado, HashAcumuladoTexto);
+    registro += codigo;
     // Every line is checked against its size, the fixed lines after the sheets too.
     if (registro.size() + 2 != tamanhoEsperado) {
         TelaAtual().Caixa(QStringLiteral(" Registro ") + registro.left(3) +
@@ -104,7 +107,8 @@ bool Grava_Registro_ZOL(QString& registro, int tamanhoEsperado) {
                           vbCritical, TituloGravar);
         return false;
     }
-    const QByteArray linha = registro.toLatin1() + "\r\n";
+    linha += codigo.toLatin1();
+    linha += "\r\n";
     if (!Poe_Arquivo_ZOL(PosGravacao, linha))
         return false;
     PosGravacao += linha.size();
