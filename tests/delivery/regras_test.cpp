@@ -176,8 +176,9 @@ TEST(RegrasArquivo, CodigosDeFormato) {
     for (const Caso& c : casos) {
         const CampoFormatado f = Formata_Campo(c.codigo, c.largura, c.valor);
         EXPECT_EQ(f.estado, c.estado) << "código " << c.codigo << " " << c.valor.toString().toStdString();
-        if (c.texto)
+        if (c.texto) {
             EXPECT_EQ(f.texto, QLatin1String(c.texto)) << "código " << c.codigo;
+        }
     }
 }
 
