@@ -204,9 +204,9 @@ std::optional<QString> Registro(const QString& ficha, db::Recordset& linha, cons
         } else {
             CampoFormatado f = Formata_Campo(formato, c.tamanho, campo);
             if (f.estado == CampoFormatado::SemTratamento) {
-                db::Campo f = linha.Fields(std::max(indiceCampo, 0));
-                TelaAtual().Caixa(QStringLiteral(" Campo: ") + f.Name() + QStringLiteral("  Tipo: ") +
-                                      QString::number(f.Type()) + QStringLiteral("  sem tratamento."),
+                db::Campo daTabela = linha.Fields(std::max(indiceCampo, 0));
+                TelaAtual().Caixa(QStringLiteral(" Campo: ") + daTabela.Name() + QStringLiteral("  Tipo: ") +
+                                      QString::number(daTabela.Type()) + QStringLiteral("  sem tratamento."),
                                   vbCritical, TituloGravar);
             } else if (f.estado == CampoFormatado::Largo) {
                 Mostra_Campo_Largo(ficha, c.descricao, c.tamanho);

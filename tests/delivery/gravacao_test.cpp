@@ -101,8 +101,9 @@ TEST_F(Gravacao_, ConferenciaDoLugar) {
             EXPECT_TRUE(Le(g.caminho).startsWith("VORN    ")) << c.descricao;
         } else {
             EXPECT_EQ(Conteudo(lugar), antes) << c.descricao; // nothing written, nothing removed
-            if (QFile::exists(QDir(lugar).filePath(nome)))
+            if (QFile::exists(QDir(lugar).filePath(nome))) {
                 EXPECT_EQ(Le(QDir(lugar).filePath(nome)), QByteArray("OLD")) << c.descricao;
+            }
         }
     }
 }
