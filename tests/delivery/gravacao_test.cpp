@@ -11,6 +11,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
+
 using namespace entrega;
 
 namespace {
@@ -277,6 +279,36 @@ TEST_F(Gravacao_, CapacidadeDeRegistros) {
     EXPECT_EQ(Grava(id).resultado, ResultadoGravacao::Recusada);
     EXPECT_EQ(tela.Textos(), QStringList{QStringLiteral("Quantidade de registros excede a capacidade.")});
     EXPECT_TRUE(Conteudo(pastaPropria).isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Gravacao_, ProgressoNaJanela) {
+    Preenche(id);
+    Banco_Dados.Execute(QStringLiteral("Update DECLARACAO Set In_Pagamentos_Brasil_Exterior = '1' Where In_Declaracao = ?"),
+                        {id});
+    QStringList fases, alvos;
+    QList<double> barra;
+    const ProgressoGravacao p{[&](const QString& f) { fases << f; }, [&](const QString& a) { alvos << a; },
+                              [&](double v) { barra << v; }};
+    ASSERT_EQ(GravarDisqueteZOL(id, QString(), limpa, p).resultado, ResultadoGravacao::Gravada);
+    EXPECT_EQ(fases, QStringList({QStringLiteral("Gravando Declaração para Entrega à ZOL"),
+                                  QStringLiteral("Verificando pendências da declaração")}));
+    ASSERT_EQ(alvos.size(), 1);
+    EXPECT_TRUE(alvos[0].startsWith(QStringLiteral("A declaração será gravada no arquivo:\r\n")));
+    EXPECT_TRUE(alvos[0].contains(QStringLiteral("/11222333000181-VORN-2009-2008-ORIGI.DEC\r\n")));
+    // The bar follows the sheet numbers times 1.88 while they stay within 100 (sheet
+    // 45 gives 84.6; 54 and above leave it), then the header and the receipt.
+    ASSERT_GE(barra.size(), 5);
+    EXPECT_EQ(barra.first(), 0);
+    EXPECT_TRUE(std::is_sorted(barra.begin(), barra.end() - 3));
+    for (double v : barra)
+        EXPECT_TRUE(v <= 100);
+    EXPECT_TRUE(barra.contains(45 * 1.88));
+    EXPECT_FALSE(barra.contains(54 * 1.88));
+    EXPECT_EQ(barra.mid(barra.size() - 3), QList<double>({90.24, 92.12, 100}));
 }
 
 } // namespace
