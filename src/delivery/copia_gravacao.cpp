@@ -29,9 +29,11 @@ void Zera_Estado_Copia() {
     QtdCopiasGravadas = 0;
 }
 
+int Intervalo_Cede_Copia = 15;
+
 void Cede_Copia() {
     static QElapsedTimer relogio;
-    if (relogio.isValid() && relogio.elapsed() < 15)
+    if (relogio.isValid() && relogio.elapsed() < Intervalo_Cede_Copia)
         return;
     TelaAtual().Cede();
     relogio.start();

@@ -33,8 +33,10 @@ extern std::function<void(int)> Progresso_Copia;
 
 // Clears the run flags and counters before the first declaration of a run.
 void Zera_Estado_Copia();
-// Gives the window system a turn, at most every few milliseconds, so that Cancel acts.
+// Gives the window system a turn, at most every Intervalo_Cede_Copia milliseconds, so
+// that Cancel acts between rows without a turn for every row of a long copy.
 void Cede_Copia();
+extern int Intervalo_Cede_Copia;
 
 // Free and total bytes of the file system holding the path: 0, or 1 when it cannot be
 // measured.
