@@ -7,18 +7,20 @@
 
 #include <charconv>
 #include <cmath>
+#include <string_view>
 
 namespace {
 
-// A number read as its decimal digits.
+// A number read as its decimal digits: [-]integer[.fraction], held in a buffer.
 struct Decimal {
     bool negativo = false;
-    QByteArray inteiro; // digits, no leading zeros needed
-    QByteArray fracao;  // digits after the point
+    char buf[360];
+    int ni = 0; // integer digits at buf[0..ni)
+    int nf = 0; // fraction digits at buf[ni..ni+nf)
 };
 
-bool SoDigitos(QByteArrayView t) {
-    if (t.isEmpty())
+bool SoDigitos(std::string_view t) {
+    if (t.empty())
         return false;
     for (char c : t)
         if (c < '0' || c > '9')
@@ -26,78 +28,86 @@ bool SoDigitos(QByteArrayView t) {
     return true;
 }
 
-// The shortest decimal text that reads back as the double, in fixed notation.
+bool SoDigitos(QByteArrayView t) {
+    return SoDigitos(std::string_view(t.data(), size_t(t.size())));
+}
+
+// Reads "[-]digits[.digits]" (an empty integer part is 0).
+bool LeDecimal(std::string_view t, Decimal& d) {
+    d.negativo = !t.empty() && t.front() == '-';
+    if (d.negativo)
+        t.remove_prefix(1);
+    const size_t ponto = t.find('.');
+    std::string_view inteiro = t.substr(0, ponto);
+    const std::string_view fracao = ponto == std::string_view::npos ? std::string_view() : t.substr(ponto + 1);
+    if (inteiro.empty())
+        inteiro = "0";
+    if (!SoDigitos(inteiro) || (!fracao.empty() && !SoDigitos(fracao)) || inteiro.size() + fracao.size() > sizeof d.buf)
+        return false;
+    inteiro.copy(d.buf, inteiro.size());
+    fracao.copy(d.buf + inteiro.size(), fracao.size());
+    d.ni = int(inteiro.size());
+    d.nf = int(fracao.size());
+    return true;
+}
+
+// The decimal reading of a database value; a double as the shortest text that reads
+// back as itself.
 bool DecimalDe(const QVariant& v, Decimal& d) {
+    char buf[360];
     switch (v.typeId()) {
     case QMetaType::LongLong:
     case QMetaType::Int:
     case QMetaType::Bool: {
-        const qint64 i = v.toLongLong();
-        d.negativo = i < 0;
-        const quint64 a = d.negativo ? quint64(0) - quint64(i) : quint64(i);
-        d.inteiro = QByteArray::number(a);
-        return true;
+        const auto r = std::to_chars(buf, buf + sizeof buf, v.toLongLong());
+        return LeDecimal(std::string_view(buf, size_t(r.ptr - buf)), d);
     }
     case QMetaType::Double: {
         const double x = v.toDouble();
         if (!std::isfinite(x))
             return false;
-        char buf[400];
         const auto r = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::fixed);
-        if (r.ec != std::errc())
-            return false;
-        QByteArray t(buf, r.ptr - buf);
-        d.negativo = t.startsWith('-');
-        if (d.negativo)
-            t.remove(0, 1);
-        const qsizetype ponto = t.indexOf('.');
-        d.inteiro = ponto < 0 ? t : t.left(ponto);
-        d.fracao = ponto < 0 ? QByteArray() : t.mid(ponto + 1);
-        return true;
+        return r.ec == std::errc() && LeDecimal(std::string_view(buf, size_t(r.ptr - buf)), d);
     }
     default: {
         // A text stored in a number column: only a plain decimal number is a value.
-        QByteArray t = v.toString().trimmed().toLatin1();
-        d.negativo = t.startsWith('-');
-        if (d.negativo)
-            t.remove(0, 1);
-        const qsizetype ponto = t.indexOf('.');
-        d.inteiro = ponto < 0 ? t : t.left(ponto);
-        d.fracao = ponto < 0 ? QByteArray() : t.mid(ponto + 1);
-        if (d.inteiro.isEmpty())
-            d.inteiro = "0";
-        return SoDigitos(d.inteiro) && (d.fracao.isEmpty() || SoDigitos(d.fracao));
+        const QByteArray t = v.toString().trimmed().toLatin1();
+        return LeDecimal(std::string_view(t.constData(), size_t(t.size())), d);
     }
     }
 }
 
 // The magnitude scaled by 10^casas, rounded half away from zero; false past 18 digits.
 bool Escala(const Decimal& d, int casas, quint64& n) {
-    QByteArray inteiro = d.inteiro;
-    while (inteiro.size() > 1 && inteiro.startsWith('0'))
-        inteiro.remove(0, 1);
-    if (inteiro.size() + casas > 18)
+    int i = 0;
+    while (i < d.ni - 1 && d.buf[i] == '0')
+        ++i;
+    if (d.ni - i + casas > 18)
         return false;
     n = 0;
-    for (char c : std::as_const(inteiro))
-        n = n * 10 + quint64(c - '0');
+    for (; i < d.ni; ++i)
+        n = n * 10 + quint64(d.buf[i] - '0');
     for (int k = 0; k < casas; ++k)
-        n = n * 10 + quint64(k < d.fracao.size() ? d.fracao[k] - '0' : 0);
-    if (casas < d.fracao.size() && d.fracao[casas] >= '5')
+        n = n * 10 + quint64(k < d.nf ? d.buf[d.ni + k] - '0' : 0);
+    if (casas < d.nf && d.buf[d.ni + casas] >= '5')
         ++n;
     return true;
 }
 
-// n in the width: zero-filled, or "-" and zero-filled to one place less.
-std::optional<QString> Numero(bool negativo, quint64 n, int largura) {
+// Appends n in the width: zero-filled, or "-" and zero-filled to one place less.
+bool Numero(bool negativo, quint64 n, int largura, QByteArray& saida) {
     if (n == 0)
         negativo = false;
-    const QString digitos = QString::number(n);
+    char digitos[24];
+    const int nd = int(std::to_chars(digitos, digitos + sizeof digitos, n).ptr - digitos);
     const int lugares = negativo ? largura - 1 : largura;
-    if (digitos.size() > lugares)
-        return std::nullopt;
-    const QString t = digitos.rightJustified(lugares, QLatin1Char('0'));
-    return negativo ? QLatin1Char('-') + t : t;
+    if (nd > lugares)
+        return false;
+    if (negativo)
+        saida.append('-');
+    saida.append(lugares - nd, '0');
+    saida.append(digitos, nd);
+    return true;
 }
 
 int CasasDoTipo(int tipo) {
@@ -168,17 +178,19 @@ int Largura_Campo_Copia(const db::InfoCampo& campo) {
     }
 }
 
-std::optional<QString> Codifica_Campo(const db::InfoCampo& campo, const QVariant& valor, bool zeroInicial,
-                                      QString* motivo) {
+bool Anexa_Campo(const db::InfoCampo& campo, const QVariant& valor, bool zeroInicial, QByteArray& linha,
+                 QString* motivo) {
     const int largura = Largura_Campo_Copia(campo);
-    auto falha = [&](const QString& texto) -> std::optional<QString> {
+    auto falha = [&](const QString& texto) {
         if (motivo)
             *motivo = texto;
-        return std::nullopt;
+        return false;
     };
     if (campo.tipo == db::dbText) {
-        if (valor.isNull())
-            return QString(largura, QLatin1Char(' '));
+        if (valor.isNull()) {
+            linha.append(largura, ' ');
+            return true;
+        }
         QString t = valor.toString();
         if (zeroInicial && t.startsWith(QChar(0)))
             t = QStringLiteral("0");
@@ -186,33 +198,42 @@ std::optional<QString> Codifica_Campo(const db::InfoCampo& campo, const QVariant
             return falha(QStringLiteral("o texto contém uma quebra de linha"));
         if (t.size() > largura)
             return falha(QStringLiteral("o texto tem %1 caracteres e o campo, %2").arg(t.size()).arg(largura));
-        return t.leftJustified(largura, QLatin1Char(' '));
-    }
-    if (campo.tipo == db::dbBoolean) {
-        if (valor.isNull())
-            return QStringLiteral("0");
-        Decimal d;
-        if (!DecimalDe(valor, d))
-            return falha(QStringLiteral("o valor não é um número"));
-        return d.inteiro.count('0') == d.inteiro.size() && d.fracao.count('0') == d.fracao.size()
-                   ? QStringLiteral("0")
-                   : QStringLiteral("1");
+        const std::optional<QByteArray> bytes = plataforma::Para_Pagina_Windows(t);
+        if (!bytes)
+            return falha(QStringLiteral("o texto contém um caractere fora da página de código do Windows"));
+        linha.append(*bytes);
+        linha.append(largura - bytes->size(), ' ');
+        return true;
     }
     if (largura == 0)
         return falha(QStringLiteral("o tipo %1 não tem codificação").arg(campo.tipo));
-    if (valor.isNull())
-        return QString(largura, QLatin1Char('0'));
+    if (valor.isNull()) {
+        linha.append(largura, '0');
+        return true;
+    }
     Decimal d;
-    quint64 n = 0;
     if (!DecimalDe(valor, d))
         return falha(QStringLiteral("o valor não é um número"));
-    const int casas = CasasDoTipo(campo.tipo);
-    std::optional<QString> t;
-    if (Escala(d, casas, n) && !(campo.tipo == db::dbByte && d.negativo && n != 0))
-        t = Numero(d.negativo, n, largura);
-    if (!t)
+    if (campo.tipo == db::dbBoolean) {
+        bool zero = true;
+        for (int i = 0; i < d.ni + d.nf; ++i)
+            zero = zero && d.buf[i] == '0';
+        linha.append(zero ? '0' : '1');
+        return true;
+    }
+    quint64 n = 0;
+    if (!Escala(d, CasasDoTipo(campo.tipo), n) || (campo.tipo == db::dbByte && d.negativo && n != 0) ||
+        !Numero(d.negativo, n, largura, linha))
         return falha(QStringLiteral("o valor %1 não cabe em %2 posições").arg(valor.toString()).arg(largura));
-    return t;
+    return true;
+}
+
+std::optional<QString> Codifica_Campo(const db::InfoCampo& campo, const QVariant& valor, bool zeroInicial,
+                                      QString* motivo) {
+    QByteArray b;
+    if (!Anexa_Campo(campo, valor, zeroInicial, b, motivo))
+        return std::nullopt;
+    return plataforma::De_Pagina_Windows(b);
 }
 
 std::optional<QVariant> Decodifica_Campo(const db::InfoCampo& campo, QStringView texto) {

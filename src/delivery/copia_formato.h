@@ -53,6 +53,11 @@ inline constexpr int ErroCopiaInvalida = 2003;
 // The width of a column in a copy; 0 for a type the copy does not carry.
 int Largura_Campo_Copia(const db::InfoCampo& campo);
 
+// Appends the value encoded for its column to a line in the code page; false with the
+// reason when it does not fit (too wide, a line break, a character outside the code
+// page, not a number). zeroInicial: as for Codifica_Campo.
+bool Anexa_Campo(const db::InfoCampo& campo, const QVariant& valor, bool zeroInicial, QByteArray& linha,
+                 QString* motivo = nullptr);
 // A value encoded for its column, or nullopt with the reason when it does not fit.
 // zeroInicial: a text whose first character is the character 0 is written as "0"
 // (the rows of every table except the parents of the grouped families).

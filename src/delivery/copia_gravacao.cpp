@@ -13,6 +13,8 @@
 #include <QSaveFile>
 #include <QStorageInfo>
 
+#include <vector>
+
 int OperacaoCopia = 0;
 bool CancelaGravacaoCopia = false;
 bool CancelaRecuperacaoCopia = false;
@@ -67,30 +69,18 @@ struct Escritor {
 
     // Appends the line of a row: the table number, the columns, CR LF.
     bool Linha(const TabelaCopia& t, db::Recordset& rs, bool zeroInicial) {
-        QString linha = QStringLiteral("%1").arg(t.numero, 2, 10, QLatin1Char('0'));
+        const qsizetype inicio = texto.size();
+        texto.append(char('0' + t.numero / 10));
+        texto.append(char('0' + t.numero % 10));
         for (int i = 0; i < t.campos.size(); ++i) {
             QString motivo;
-            const std::optional<QString> c = Codifica_Campo(t.campos[i], rs.Valor(i), zeroInicial, &motivo);
-            if (!c) {
+            if (!Anexa_Campo(t.campos[i], rs.Valor(i), zeroInicial, texto, &motivo)) {
                 falha = QStringLiteral("Tabela %1, campo %2: %3.").arg(t.nome, t.campos[i].nome, motivo);
                 return false;
             }
-            linha += *c;
         }
-        std::optional<QByteArray> bytes = plataforma::Para_Pagina_Windows(linha);
-        if (!bytes) {
-            falha = QStringLiteral("Tabela %1: a linha contém um caractere fora da página de código do Windows.")
-                        .arg(t.nome);
-            for (const db::InfoCampo& c : t.campos)
-                if (!plataforma::Para_Pagina_Windows(rs.Valor(c.nome).toString()))
-                    falha = QStringLiteral("Tabela %1, campo %2: o texto contém um caractere fora da página de "
-                                           "código do Windows.")
-                                .arg(t.nome, c.nome);
-            return false;
-        }
-        bytes->append("\r\n");
-        crc = plataforma::Crc32(*bytes, crc);
-        texto += *bytes;
+        texto.append("\r\n");
+        crc = plataforma::Crc32(QByteArrayView(texto).sliced(inicio), crc);
         return true;
     }
 
@@ -114,6 +104,19 @@ db::Recordset Selecao(const TabelaCopia& t, const QString& chave, qint64 valor) 
     return Banco_Dados.OpenRecordset(sql + QStringLiteral(" Order By rowid"), db::dbOpenSnapshot, p);
 }
 
+// The rows of a child table for every parent row of the declaration, in the parents'
+// order.
+db::Recordset Filhas(const TabelaCopia& t, const TabelaCopia& pai, qint64 id) {
+    QString sql = QStringLiteral("Select F.* from %1 F Join %2 P On F.%3 = P.%4 Where P.In_Declaracao = ?")
+                      .arg(t.nome, pai.nome, t.chave, pai.campos.value(1).nome);
+    QVariantList p{id};
+    if (!t.fichas.isEmpty()) {
+        sql += QStringLiteral(" And (F.In_Ficha = ? Or F.In_Ficha = ?)");
+        p << t.fichas.value(0) << t.fichas.value(1);
+    }
+    return Banco_Dados.OpenRecordset(sql + QStringLiteral(" Order By P.rowid, F.rowid"), db::dbOpenSnapshot, p);
+}
+
 } // namespace
 
 int EspacoLivreDisco(const QString& caminho, double& livre, double& total) {
@@ -135,6 +138,9 @@ Resultado Monta_Copia(qint64 id, QByteArray& texto) {
     e.crc = plataforma::Crc32(texto, 0);
     auto falha = [&] { return Resultado{ErroConteudoCopia, e.falha}; };
     try {
+        // One transaction for the reading: every table is read as one state of the
+        // database, and the locks are taken once. It writes nothing.
+        db::Transacao leitura(Banco_Dados);
         for (int i = 1; i < PrimeiraTabelaFamilia; ++i) {
             if (CancelaGravacaoCopia)
                 return {CopiaCancelada, QString()};
@@ -143,21 +149,34 @@ Resultado Monta_Copia(qint64 id, QByteArray& texto) {
             if (!e.Linhas(leiaute[i], rs))
                 return falha();
         }
-        // The families, parent row by parent row, each followed by its children.
+        // The families, parent row by parent row, each followed by its children. The
+        // rows of each child table come in one query, in the parents' order.
         for (int p = PrimeiraTabelaFamilia; p < TabelaTransporte; p += 1 + int(leiaute[p].filhas.size())) {
             const TabelaCopia& pai = leiaute[p];
             db::Recordset rs = Selecao(pai, QStringLiteral("In_Declaracao"), id);
+            std::vector<db::Recordset> filhas;
+            QList<int> colunaChave;
+            for (int f : pai.filhas) {
+                filhas.push_back(Filhas(leiaute[f], pai, id));
+                colunaChave << 0;
+                for (int c = 0; c < leiaute[f].campos.size(); ++c)
+                    if (leiaute[f].campos[c].nome == leiaute[f].chave)
+                        colunaChave.last() = c;
+            }
             for (; !rs.Eof(); rs.MoveNext()) {
                 Progresso(p);
                 if (!e.Linha(pai, rs, false))
                     return falha();
                 const qint64 chave = rs.Valor(1).toLongLong();
-                for (int f : pai.filhas) {
-                    db::Recordset filhas = Selecao(leiaute[f], leiaute[f].chave, chave);
-                    if (!filhas.Eof())
-                        Progresso(f);
-                    if (!e.Linhas(leiaute[f], filhas))
-                        return falha();
+                for (int k = 0; k < pai.filhas.size(); ++k) {
+                    db::Recordset& f = filhas[k];
+                    if (!f.Eof() && f.Valor(colunaChave[k]).toLongLong() == chave)
+                        Progresso(pai.filhas[k]);
+                    for (; !f.Eof() && f.Valor(colunaChave[k]).toLongLong() == chave; f.MoveNext()) {
+                        if (!e.Linha(leiaute[pai.filhas[k]], f, true))
+                            return falha();
+                        Cede_Copia();
+                    }
                 }
                 Cede_Copia();
             }
@@ -166,6 +185,7 @@ Resultado Monta_Copia(qint64 id, QByteArray& texto) {
         db::Recordset rs = Selecao(leiaute[TabelaTransporte], leiaute[TabelaTransporte].chave, id);
         if (!e.Linhas(leiaute[TabelaTransporte], rs))
             return falha();
+        leitura.Commit();
         Progresso(99);
     } catch (const db::Erro& erro) {
         return Resultado::De(erro);
@@ -204,11 +224,26 @@ QString Localiza_Copia_Existente(const QString& pastaRaiz, const QString& cnpj, 
     QList<TabelaCopia> leiaute;
     if (!Monta_Leiaute_Copia(Banco_Dados, leiaute).ok())
         return QString();
+    // The identity is read from the first two lines; only a file of the same identity
+    // is read whole and checked.
+    int posicao = 2, largura = 0;
+    for (const db::InfoCampo& c : std::as_const(leiaute[TabelaDeclaracao].campos)) {
+        if (c.nome == QLatin1String("Nu_CNPJ")) {
+            largura = Largura_Campo_Copia(c);
+            break;
+        }
+        posicao += Largura_Campo_Copia(c);
+    }
     const QDir pasta(pastaRaiz);
     for (const QString& nome : pasta.entryList({QLatin1String(PadraoArquivoCopia)}, QDir::Files, QDir::Name)) {
         QFile f(pasta.filePath(nome));
         if (!f.open(QIODevice::ReadOnly))
             continue;
+        f.readLine();
+        const QByteArray declaracao = f.readLine();
+        if (!declaracao.startsWith("01") || declaracao.mid(posicao, largura).trimmed() != cnpj.trimmed().toLatin1())
+            continue;
+        f.seek(0);
         DeclaracaoCopia d;
         if (Confere_Copia(f.readAll(), leiaute, nullptr, &d) && d.Nu_CNPJ == cnpj.trimmed() &&
             d.In_Situacao_Declaracao == situacao.trimmed() && d.In_Retificadora == retificadora.trimmed())
@@ -220,7 +255,7 @@ QString Localiza_Copia_Existente(const QString& pastaRaiz, const QString& cnpj, 
 namespace {
 
 // The failure of one declaration's copy, by its error number.
-void Trata_Falha_Gravacao(int numero, const QString& descricao, bool ultima, const QString& unidade) {
+void Trata_Falha_Gravacao(int numero, const QString& descricao, bool ultima, const QString& pasta) {
     TelaAtual().Ampulheta(false);
     Mensagem_Habilitada = true;
     if (numero == 52) {
@@ -229,7 +264,8 @@ void Trata_Falha_Gravacao(int numero, const QString& descricao, bool ultima, con
         else
             CancelaGravacaoCopia = true;
     } else if (numero == 61) {
-        Mensagem(QStringLiteral("001230"), vbYesNo + vbCritical, QString(), unidade);
+        // Either answer of a question would end this declaration alike: a notice.
+        Mensagem(QStringLiteral("001230"), vbCritical, QString(), QStorageInfo(pasta).rootPath());
     } else if (!ultima) {
         const QString texto = MensagemErroArquivo(numero, descricao) +
                               QStringLiteral("\n\nDeseja continuar com a gravação da cópia de segurança?");
@@ -251,7 +287,6 @@ void GravarCopia(const QString& pasta, qint64 id, double& livre, bool ultima) {
     ErroRepetirCopia = 0;
     ModuloAtual = QStringLiteral("Cópia de Segurança");
     RotinaAtual = QStringLiteral("(GravarCopia)");
-    const QString unidade = QStorageInfo(pasta).rootPath();
     QString cnpj, nome, situacao, retificadora, evento;
     try {
         db::Recordset rs = Banco_Dados.OpenRecordset(QStringLiteral("Select * from DECLARACAO Where In_Declaracao = ?"),
@@ -264,7 +299,7 @@ void GravarCopia(const QString& pasta, qint64 id, double& livre, bool ultima) {
         retificadora = rs.Valor(QStringLiteral("In_Retificadora")).toString().trimmed();
         evento = rs.Valor(QStringLiteral("In_Evento")).toString().trimmed();
     } catch (const db::Erro& e) {
-        Trata_Falha_Gravacao(e.Number(), e.Description(), ultima, unidade);
+        Trata_Falha_Gravacao(e.Number(), e.Description(), ultima, pasta);
         return;
     }
     const QString raiz = Inclui_Barra(pasta) + cnpj.left(8);
@@ -295,7 +330,7 @@ void GravarCopia(const QString& pasta, qint64 id, double& livre, bool ultima) {
         return;
     }
     if (!montada.ok()) {
-        Trata_Falha_Gravacao(montada.numero, montada.descricao, ultima, unidade);
+        Trata_Falha_Gravacao(montada.numero, montada.descricao, ultima, pasta);
         return;
     }
 
@@ -303,11 +338,11 @@ void GravarCopia(const QString& pasta, qint64 id, double& livre, bool ultima) {
     // the old one is not counted as free.
     const bool pastaNova = !QDir(raiz).exists();
     if (livre - (pastaNova ? 512 : 0) < double(texto.size())) {
-        Trata_Falha_Gravacao(61, QString(), ultima, unidade);
+        Trata_Falha_Gravacao(61, QString(), ultima, pasta);
         return;
     }
     if (!QDir().mkpath(raiz)) {
-        Trata_Falha_Gravacao(QDir(pasta).exists() ? 75 : 76, QString(), ultima, unidade);
+        Trata_Falha_Gravacao(QDir(pasta).exists() ? 75 : 76, QString(), ultima, pasta);
         return;
     }
     const QString caminho = Inclui_Barra(raiz) + NomeArquivoCopia(cnpj, situacao, retificadora, evento);
@@ -315,7 +350,7 @@ void GravarCopia(const QString& pasta, qint64 id, double& livre, bool ultima) {
     const Resultado gravada = Grava_Arquivo_Inteiro(caminho, texto);
     Progresso(15);
     if (!gravada.ok()) {
-        Trata_Falha_Gravacao(gravada.numero, gravada.descricao, ultima, unidade);
+        Trata_Falha_Gravacao(gravada.numero, gravada.descricao, ultima, pasta);
         return;
     }
     // An old copy under another name goes only now that the new one stands.
