@@ -252,31 +252,41 @@ QString Localiza_Copia_Existente(const QString& pastaRaiz, const QString& cnpj, 
     return QString();
 }
 
-namespace {
-
-// The failure of one declaration's copy, by its error number.
-void Trata_Falha_Gravacao(int numero, const QString& descricao, bool ultima, const QString& pasta) {
+void Informa_Falha_Copia(int numero, const QString& descricao, bool ultima, int numeroRepetir, bool& cancela,
+                         const QString& pergunta, int icone) {
     TelaAtual().Ampulheta(false);
     Mensagem_Habilitada = true;
-    if (numero == 52) {
+    if (numero == numeroRepetir) {
         if (Mensagem(QStringLiteral("001110"), vbRetryCancel + vbQuestion) == vbRetry)
             ErroRepetirCopia = numero;
         else
-            CancelaGravacaoCopia = true;
-    } else if (numero == 61) {
-        // Either answer of a question would end this declaration alike: a notice.
-        Mensagem(QStringLiteral("001230"), vbCritical, QString(), QStorageInfo(pasta).rootPath());
+            cancela = true;
     } else if (!ultima) {
-        const QString texto = MensagemErroArquivo(numero, descricao) +
-                              QStringLiteral("\n\nDeseja continuar com a gravação da cópia de segurança?");
-        if (TelaAtual().Caixa(texto, vbYesNo + vbInformation, Titulo_Aplicativo) != vbYes) {
-            CancelaGravacaoCopia = true;
+        if (TelaAtual().Caixa(MensagemErroArquivo(numero, descricao) + QStringLiteral("\n\n") + pergunta, vbYesNo + icone,
+                              Titulo_Aplicativo) != vbYes) {
+            cancela = true;
             InterrompeOperacaoCopia = true;
         }
     } else {
         TelaAtual().Caixa(MensagemErroArquivo(numero, descricao), vbCritical, Titulo_Aplicativo);
     }
     TelaAtual().Ampulheta(true);
+}
+
+namespace {
+
+// The failure of one declaration's copy, by its error number.
+void Trata_Falha_Gravacao(int numero, const QString& descricao, bool ultima, const QString& pasta) {
+    if (numero == 61) {
+        // Either answer of a question would end this declaration alike: a notice.
+        TelaAtual().Ampulheta(false);
+        Mensagem_Habilitada = true;
+        Mensagem(QStringLiteral("001230"), vbCritical, QString(), QStorageInfo(pasta).rootPath());
+        TelaAtual().Ampulheta(true);
+        return;
+    }
+    Informa_Falha_Copia(numero, descricao, ultima, 52, CancelaGravacaoCopia,
+                        QStringLiteral("Deseja continuar com a gravação da cópia de segurança?"), vbInformation);
 }
 
 } // namespace

@@ -65,6 +65,13 @@ extern std::function<int(QFileDevice& arquivo, const QByteArray& bytes)> Escreve
 QString Localiza_Copia_Existente(const QString& pastaRaiz, const QString& cnpj, const QString& situacao,
                                  const QString& retificadora);
 
+// A failed declaration of a run, told once: the error numeroRepetir asks "001110" with
+// Retry (ErroRepetirCopia set: the declaration again) or Cancel (cancela set); another
+// error shows its text, with the question pergunta when the declaration is not the last
+// of the selection (any answer but Yes sets cancela and stops the run).
+void Informa_Falha_Copia(int numero, const QString& descricao, bool ultima, int numeroRepetir, bool& cancela,
+                         const QString& pergunta, int icone);
+
 // Writes the copy of declaration id below the folder and reports everything itself
 // (questions, failures, the success message after the last of the selection).
 void GravarCopia(const QString& pasta, qint64 id, double& livre, bool ultima);

@@ -123,22 +123,8 @@ class Carga {
 // The message of a failed load: the error's text once, with the question to go on for
 // a file that is not the last.
 void Trata_Falha_Recuperacao(int numero, const QString& descricao, bool ultima) {
-    TelaAtual().Ampulheta(false);
-    Mensagem_Habilitada = true;
-    if (numero == 71) {
-        if (Mensagem(QStringLiteral("001110"), vbRetryCancel + vbQuestion) == vbRetry)
-            ErroRepetirCopia = numero;
-        else
-            CancelaRecuperacaoCopia = true;
-    } else if (!ultima) {
-        const QString texto = MensagemErroArquivo(numero, descricao) +
-                              QStringLiteral("\n\nDeseja continuar com a recuperação da cópia de segurança?");
-        if (TelaAtual().Caixa(texto, vbYesNo + vbCritical, Titulo_Aplicativo) != vbYes)
-            InterrompeOperacaoCopia = true;
-    } else {
-        TelaAtual().Caixa(MensagemErroArquivo(numero, descricao), vbCritical, Titulo_Aplicativo);
-    }
-    TelaAtual().Ampulheta(true);
+    Informa_Falha_Copia(numero, descricao, ultima, 71, CancelaRecuperacaoCopia,
+                        QStringLiteral("Deseja continuar com a recuperação da cópia de segurança?"), vbCritical);
 }
 
 } // namespace
