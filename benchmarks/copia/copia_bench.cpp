@@ -2,7 +2,8 @@
 // restoring them into an empty database, beside the floor of the same work: raw SQLite
 // reading every row of the 200 declarations, and raw SQLite inserting the same rows
 // with new keys, one transaction per declaration. The copy is held to 3x the reading,
-// the restore to 3x the inserting.
+// the restore to 3x the inserting. BM_Monta200 is the copy without its files: the text
+// of the 200 copies built in memory.
 
 #include "declaration/declaracao_teste.h"
 
