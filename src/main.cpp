@@ -11,6 +11,7 @@
 #include "shell/frmImprimir.h"
 #include "verification/janelas/registro.h"
 #include "special_sheets/janelas/registro.h"
+#include "delivery/janelas/janelas_copia.h"
 
 #include <QApplication>
 
@@ -32,6 +33,8 @@ int main(int argc, char** argv) {
     Registra_Janelas_Verificacao();
     // The record-list sheets.
     Registra_Janelas_Especiais();
+    // Backup copies and their restore.
+    Registra_Janelas_Copia();
 
     frmAbertura abertura(ambiente, QCoreApplication::applicationDirPath());
     abertura.show();
