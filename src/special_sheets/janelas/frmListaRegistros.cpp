@@ -68,6 +68,8 @@ int ModeloListaRegistros::columnCount(const QModelIndex& pai) const {
 QString ModeloListaRegistros::Texto(int linha, int coluna) const {
     const ColunaGrade& c = lista_.Descricao().colunas[coluna];
     const QVariant v = lista_.Valor(linha, c.campo);
+    if (c.itens)
+        return c.itens(v);
     switch (c.exibicao) {
     case ColunaGrade::Standard:
         return v.isNull() ? QString() : motor::Formata_Valor(v.toDouble(), QStringLiteral("###,###,###,##0.00"));
@@ -178,8 +180,10 @@ frmListaRegistros::frmListaRegistros(Familia familia, const QString& nomeJanela,
     grade_->setTabKeyNavigation(false);
     grade_->setWordWrap(false);
     const QList<ColunaGrade>& colunas = lista_.Descricao().colunas;
-    for (int c = 0; c < colunas.size(); ++c)
+    for (int c = 0; c < colunas.size(); ++c) {
         grade_->setColumnWidth(c, qMax(Twips_Em_Pixels(colunas[c].larguraTwips), cabecalho->LarguraMinima(c)));
+        grade_->setColumnHidden(c, colunas[c].larguraTwips <= 0);
+    }
     cabecalho->setFixedHeight(cabecalho->AlturaNecessaria());
     g->addWidget(grade_, 1);
     if (!lista_.Descricao().colunasRodape.isEmpty()) {
@@ -416,8 +420,11 @@ void frmListaRegistros::Ok() {
         return;
     const ListaRegistros::Resultado r = lista_.Confirma_Registro(Valores());
     if (!r.gravado) {
-        if (!r.campo.isEmpty())
+        if (!r.campo.isEmpty()) {
+            if (r.limpaCampo && Controle_De(r.campo))
+                Define_Campo(Controle_De(r.campo), QVariant());
             Foca(Controle_De(r.campo));
+        }
         return;
     }
     modo_entrada(false);
