@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -477,13 +478,25 @@ bool frmListaRegistros::eventFilter(QObject* objeto, QEvent* evento) {
                 b->click();
                 return true;
             }
+            // A combo that takes typed names chooses the row of the name first, so that
+            // the fields the choice opens are open when the focus moves on.
+            QWidget* dono = w;
+            while (dono && !qobject_cast<QComboBox*>(dono))
+                dono = dono->parentWidget();
+            if (auto* combo = qobject_cast<QComboBox*>(dono); combo && combo->isEditable()) {
+                const int i = combo->findText(combo->currentText().trimmed(), Qt::MatchFixedString);
+                if (i >= 0 && i != combo->currentIndex())
+                    combo->setCurrentIndex(i);
+            }
             // Enter moves on as Tab does.
             focusNextChild();
             return true;
         }
         if (k->key() == Qt::Key_Menu)
             return true;
-        if (Filtra_Teclas_Especiais(CodigoTecla(*k), EstadoShiftDe(*k)) == 0)
+        // Keys without a code of their own (punctuation: the minus, the decimal comma)
+        // are characters for the fields' filters, not special keys.
+        if (const int codigo = CodigoTecla(*k); codigo != 0 && Filtra_Teclas_Especiais(codigo, EstadoShiftDe(*k)) == 0)
             return true;
         break;
     }
