@@ -232,8 +232,6 @@ TEST_F(JanelasComercio, RecalculoComVariasEmpresas) {
                                            "Linha_01, Linha_12) Values (?, ?, ?)"),
                             {e, receita, participacoes});
     }
-    Seq_Empresa_Atual = Banco_Dados.Valor(QStringLiteral("Select Min(In_Seq_Empresa) from LE_LUCROS_EXTERIOR")).toInt();
-    const qint32 atual = Seq_Empresa_Atual;
     ASSERT_TRUE(Recalcula_Declaracao(true));
     db::Recordset rs = Banco_Dados.OpenRecordset(
         QStringLiteral("Select E.No_Empresa, R.Linha_11, R.Linha_14, E.Va_Lucro_Liquido_Per_Base From LE_LUCROS_EXTERIOR E "
@@ -248,7 +246,6 @@ TEST_F(JanelasComercio, RecalculoComVariasEmpresas) {
                       .arg(rs.Valor(2).toDouble())
                       .arg(rs.Valor(3).toDouble());
     EXPECT_EQ(linhas, (QStringList{"Primeira 100 7 107", "Segunda 300 -2 298"}));
-    EXPECT_EQ(Seq_Empresa_Atual, atual); // the current company stays the current one
 }
 
 } // namespace

@@ -887,8 +887,7 @@ bool Recalcula_Declaracao(bool gravaNovamente) {
                     rs.Close();
                 } else if (n == QLatin1String("35")) {
                     // Each company's sheet, and its result of the period in its row of
-                    // sheet 34; the current company stays the current one.
-                    const qint32 atual = Seq_Empresa_Atual;
+                    // sheet 34.
                     db::Recordset rs = Banco_Dados.OpenRecordset(
                         QStringLiteral("Select * from LE_LUCROS_EXTERIOR Where In_Declaracao = ?"),
                         db::dbOpenSnapshot, declaracao);
@@ -899,7 +898,6 @@ bool Recalcula_Declaracao(bool gravaNovamente) {
                             Operacoes_Fichas_Especiais.Atualiza_Lucro_Liquido();
                     }
                     rs.Close();
-                    Seq_Empresa_Atual = atual;
                 } else {
                     processa(ficha);
                 }
