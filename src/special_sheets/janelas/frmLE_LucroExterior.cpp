@@ -1,6 +1,7 @@
 #include "special_sheets/janelas/frmLE_LucroExterior.h"
 
 #include "special_sheets/le_rotinas.h"
+#include "special_sheets/janelas/campos_compactos.h"
 #include "shell/consultas.h"
 #include "shell/controles.h"
 #include "shell/mensagens.h"
@@ -49,6 +50,7 @@ frmLE_LucroExterior::frmLE_LucroExterior(QWidget* pai)
             QStringLiteral("Lucros Disponibilizados"), 3, 0);
     TDBNVa_IR_Fonte = numero("TDBNVa_IR_Fonte");
     Vincula(TDBNVa_IR_Fonte, QStringLiteral("Va_IR_Fonte"), QStringLiteral("IR Retido na Fonte"), 3, 1);
+    Compacta_Combos(Picture3);
     connect(cmbClassifiscal, &QComboBox::currentIndexChanged, this, [this] { classificacao_mudou(); });
     Inicia();
 }

@@ -1,6 +1,7 @@
 #include "special_sheets/janelas/frmParticipacaoEComercio.h"
 
 #include "special_sheets/pp_ce_rotinas.h"
+#include "special_sheets/janelas/campos_compactos.h"
 #include "shell/consultas.h"
 #include "shell/controles.h"
 #include "shell/mensagens.h"
@@ -51,6 +52,7 @@ frmParticipacaoColigadaControlada::frmParticipacaoColigadaControlada(QWidget* pa
     TDBNVa_Result_Patrimonial = Numero(Picture3, "TDBNVa_Result_Patrimonial", true);
     Vincula(TDBNVa_Result_Patrimonial, QStringLiteral("Va_Result_Patrimonial"),
             QStringLiteral("Resultado de Equivalência Patrimonial"), 3, 1);
+    Compacta_Combos(Picture3);
     Inicia();
 }
 
@@ -124,6 +126,7 @@ frmComercioEletronico::frmComercioEletronico(QWidget* pai)
     Vincula(cmbHomepageDisponivel, QStringLiteral("In_Homepage"), QStringLiteral("Homepage Disponível"), 0, 1);
     cmbServidorDisponivel = Combo(Picture3, "cmbServidorDisponivel", DaSimNao, "No_SimNao", "Co_SimNao");
     Vincula(cmbServidorDisponivel, QStringLiteral("In_Servidor_Disposicao"),
-            QStringLiteral("Mantém Servidor à Disposição"), 0, 2);
+            QStringLiteral("Mantém Servidor à Disposição"), 1, 0);
+    Compacta_Combos(Picture3);
     Inicia();
 }

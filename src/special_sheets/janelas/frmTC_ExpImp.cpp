@@ -1,5 +1,6 @@
 #include "special_sheets/janelas/frmTC_ExpImp.h"
 
+#include "special_sheets/janelas/campos_compactos.h"
 #include "shell/consultas.h"
 #include "shell/controles.h"
 #include "shell/mensagens.h"
@@ -79,6 +80,8 @@ frmTC_ExpImp::frmTC_ExpImp(QWidget* pai)
     Vincula(chkAjuste, QStringLiteral("In_Op_Sujeita_Ajuste"), QString(), 3, 0, 3);
     chkAjuste->setProperty("Tag", QVariant());
     chkAjuste->setVisible(!importacao);
+    // The caption stays readable while the box is closed, as the panel's captions do.
+    chkAjuste->setStyleSheet(QStringLiteral("QCheckBox { color: #000080; }"));
     cmbMetodo = combo("cmbMetodo", DaMetodo, "No_Metodo", "Co_Metodo");
     tag(cmbMetodo, "CPO5");
     Vincula(cmbMetodo, QStringLiteral("In_Metodo_Ajuste"), QStringLiteral("Método"), 4, 0);
@@ -123,6 +126,7 @@ frmTC_ExpImp::frmTC_ExpImp(QWidget* pai)
         if (!mostrando_ && Lista().Editando() && chkAjuste->isEnabled())
             aplica_estados();
     });
+    Compacta_Combos(Picture3);
     Inicia();
     Habilita_Campos_Operacao(6);
 }
