@@ -3,21 +3,13 @@
 #include "data/banco_dados.h"
 #include "declaration/criacao.h"
 #include "sheets/engine/motor.h"
-#include "sheets/engine/valor.h"
+#include "special_sheets/valor_entrada.h"
 #include "shell/consultas.h"
 #include "shell/mensagens.h"
 #include "shell/registros.h"
 #include "shell/tela.h"
 
 namespace {
-
-motor::Valor Numero(const QVariant& v) {
-    try {
-        return motor::Valor::DeCampo(v);
-    } catch (const motor::FalhaCalculo&) {
-        return {};
-    }
-}
 
 QString Codigo(const QVariantMap& c, const char* campo) { return c.value(QLatin1String(campo)).toString().trimmed(); }
 
@@ -55,7 +47,7 @@ std::optional<FalhaCritica> Critica_Empresa(ListaRegistros& lista, const QVarian
                 return falha("340047", "Co_Pais");
         }
     }
-    const motor::Valor participacao = Numero(c.value(QStringLiteral("Va_Participacao")));
+    const motor::Valor participacao = Valor_Entrada(c.value(QStringLiteral("Va_Participacao")));
     if (participacao == motor::Valor())
         return falha("340050", "Va_Participacao");
     if (!Participacao_Valida(c.value(QStringLiteral("Va_Participacao"))))
@@ -73,7 +65,7 @@ QString Nome_Classificacao(const QString& codigo) {
     return ok && n >= 0 && n < nomes.size() ? nomes[n] : QString();
 }
 
-bool Participacao_Valida(const QVariant& valor) { return Numero(valor) <= motor::Valor::DeInteiro(100); }
+bool Participacao_Valida(const QVariant& valor) { return Valor_Entrada(valor) <= motor::Valor::DeInteiro(100); }
 
 Familia Familia_LE() {
     Familia f;

@@ -1,21 +1,13 @@
 #include "special_sheets/pp_ce_rotinas.h"
 
 #include "data/criticas.h"
-#include "sheets/engine/valor.h"
+#include "special_sheets/valor_entrada.h"
 #include "shell/consultas.h"
 #include "shell/mensagens.h"
 #include "shell/registros.h"
 #include "shell/tela.h"
 
 namespace {
-
-motor::Valor Numero(const QVariant& v) {
-    try {
-        return motor::Valor::DeCampo(v);
-    } catch (const motor::FalhaCalculo&) {
-        return {};
-    }
-}
 
 QString Texto(const QVariantMap& c, const char* campo) { return c.value(QLatin1String(campo)).toString().trimmed(); }
 
@@ -41,15 +33,15 @@ std::optional<FalhaCritica> Critica_Participacao(ListaRegistros& lista, const QV
         return Falha("520060", "No_Empresarial");
     if (ClassificaCaracteres(nome) == 1)
         return Falha("520070", "No_Empresarial");
-    if (Numero(c.value(QStringLiteral("Va_Total"))) == motor::Valor())
+    if (Valor_Entrada(c.value(QStringLiteral("Va_Total"))) == motor::Valor())
         return Falha("520080", "Va_Total");
-    if (Numero(c.value(QStringLiteral("Va_Percentual_Total"))) == motor::Valor())
+    if (Valor_Entrada(c.value(QStringLiteral("Va_Percentual_Total"))) == motor::Valor())
         return Falha("520090", "Va_Percentual_Total");
     if (!Percentual_Valido(c.value(QStringLiteral("Va_Percentual_Total"))))
         return Falha("520100", "Va_Percentual_Total");
     if (!Percentual_Valido(c.value(QStringLiteral("Va_Percentual_Votante"))))
         return Falha("520110", "Va_Percentual_Votante");
-    if (Resultado_Patrimonial_Aberto() && Numero(c.value(QStringLiteral("Va_Result_Patrimonial"))) == motor::Valor()) {
+    if (Resultado_Patrimonial_Aberto() && Valor_Entrada(c.value(QStringLiteral("Va_Result_Patrimonial"))) == motor::Valor()) {
         Mensagem_Habilitada = true;
         if (Mensagem(QStringLiteral("520120"), vbYesNo + vbQuestion, QStringLiteral("PP01"), std::nullopt,
                      std::nullopt, std::nullopt, std::nullopt, lista.Modo()) != vbYes) {
@@ -90,7 +82,7 @@ bool Resultado_Patrimonial_Aberto() {
 
 bool CNPJ_Participacao_Valido(const QString& cnpj) { return cnpj.trimmed().isEmpty() || ValidaCNPJ(cnpj); }
 
-bool Percentual_Valido(const QVariant& valor) { return Numero(valor) <= motor::Valor::DeInteiro(100); }
+bool Percentual_Valido(const QVariant& valor) { return Valor_Entrada(valor) <= motor::Valor::DeInteiro(100); }
 
 Familia Familia_PP() {
     Familia f;

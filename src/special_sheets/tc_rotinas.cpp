@@ -1,7 +1,7 @@
 #include "special_sheets/tc_rotinas.h"
 
 #include "data/banco_dados.h"
-#include "sheets/engine/valor.h"
+#include "special_sheets/valor_entrada.h"
 #include "sheets/grade/lista_vinculada.h"
 #include "shell/consultas.h"
 #include "shell/mensagens.h"
@@ -22,13 +22,7 @@ bool Sem_Codigo(const QVariant& v) {
     return zeros.match(v.toString().trimmed()).hasMatch();
 }
 
-motor::Valor Numero(const QVariantMap& c, const char* campo) {
-    try {
-        return motor::Valor::DeCampo(c.value(QLatin1String(campo)));
-    } catch (const motor::FalhaCalculo&) {
-        return {};
-    }
-}
+motor::Valor Numero(const QVariantMap& c, const char* campo) { return Valor_Entrada(c.value(QLatin1String(campo))); }
 
 bool Positivo(const QVariantMap& c, const char* campo) { return Numero(c, campo) > motor::Valor(); }
 

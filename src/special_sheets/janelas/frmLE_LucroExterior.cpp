@@ -1,7 +1,7 @@
 #include "special_sheets/janelas/frmLE_LucroExterior.h"
 
 #include "special_sheets/le_rotinas.h"
-#include "special_sheets/janelas/campos_compactos.h"
+#include "special_sheets/janelas/campos_painel.h"
 #include "shell/consultas.h"
 #include "shell/controles.h"
 #include "shell/mensagens.h"
@@ -15,17 +15,9 @@ frmLE_LucroExterior::frmLE_LucroExterior(QWidget* pai)
     Carrega_Tabela_Codigos(DaClassFiscal, QStringLiteral("CB_CLASSIFICACAO_FISCAL"));
     Carrega_Tabela_Codigos(DaSimNao, QStringLiteral("CB_SIM_NAO"));
     const auto combo = [](QWidget* dono, const char* nome, ControleDados& fonte, const char* lista, const char* codigo) {
-        auto* c = new ComboDados(dono);
-        c->setObjectName(QLatin1String(nome));
-        c->DefineFonte(fonte, QLatin1String(lista), QLatin1String(codigo));
-        c->AceitaNomeDigitado();
-        return c;
+        return Novo_Combo(dono, nome, fonte, lista, codigo);
     };
-    const auto numero = [this](const char* nome, bool menos = false) {
-        auto* n = new CampoNumero(2, menos, Picture3);
-        n->setObjectName(QLatin1String(nome));
-        return n;
-    };
+    const auto numero = [this](const char* nome, bool menos = false) { return Novo_Numero(Picture3, nome, 2, menos); };
     TDBTNomeEmpresa = new CampoTexto(QStringLiteral("2"), 150, Picture3);
     TDBTNomeEmpresa->setObjectName(QStringLiteral("TDBTNomeEmpresa"));
     Vincula(TDBTNomeEmpresa, QStringLiteral("No_Empresa"), QStringLiteral("Nome da Empresa"), 0, 0, 3);

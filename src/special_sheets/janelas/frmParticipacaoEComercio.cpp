@@ -1,30 +1,12 @@
 #include "special_sheets/janelas/frmParticipacaoEComercio.h"
 
 #include "special_sheets/pp_ce_rotinas.h"
-#include "special_sheets/janelas/campos_compactos.h"
+#include "special_sheets/janelas/campos_painel.h"
 #include "shell/consultas.h"
 #include "shell/controles.h"
 #include "shell/mensagens.h"
 #include "shell/registros.h"
 #include "shell/tela.h"
-
-namespace {
-
-ComboDados* Combo(QWidget* pai, const char* nome, ControleDados& fonte, const char* lista, const char* codigo) {
-    auto* c = new ComboDados(pai);
-    c->setObjectName(QLatin1String(nome));
-    c->DefineFonte(fonte, QLatin1String(lista), QLatin1String(codigo));
-    c->AceitaNomeDigitado();
-    return c;
-}
-
-CampoNumero* Numero(QWidget* pai, const char* nome, bool menos = false) {
-    auto* n = new CampoNumero(2, menos, pai);
-    n->setObjectName(QLatin1String(nome));
-    return n;
-}
-
-} // namespace
 
 // ---- sheet 52
 
@@ -32,7 +14,7 @@ frmParticipacaoColigadaControlada::frmParticipacaoColigadaControlada(QWidget* pa
     : frmListaRegistros(Familia_PP(), QStringLiteral("frmParticipacaoColigadaControlada"),
                         QStringLiteral("TDBGPP_ColigadasControladas"), pai) {
     Carrega_Tabela_Codigos(daCB_PAIS, QStringLiteral("CB_PAIS"), QStringLiteral("1"));
-    cmbPais = Combo(Picture3, "cmbPais", daCB_PAIS, "No_Pais", "Co_Pais");
+    cmbPais = Novo_Combo(Picture3, "cmbPais", daCB_PAIS, "No_Pais", "Co_Pais");
     Vincula(cmbPais, QStringLiteral("Co_Pais"), QStringLiteral("País"), 0, 0);
     TDBMNu_CNPJ = new CampoMascara(Picture3);
     TDBMNu_CNPJ->setObjectName(QStringLiteral("TDBMNu_CNPJ"));
@@ -41,15 +23,15 @@ frmParticipacaoColigadaControlada::frmParticipacaoColigadaControlada(QWidget* pa
     TDBTNo_PJ = new CampoTexto(QStringLiteral("2"), 150, Picture3);
     TDBTNo_PJ->setObjectName(QStringLiteral("TDBTNo_PJ"));
     Vincula(TDBTNo_PJ, QStringLiteral("No_Empresarial"), QStringLiteral("Nome Empresarial"), 1, 0, 2);
-    TDBNVa_Total = Numero(Picture3, "TDBNVa_Total");
+    TDBNVa_Total = Novo_Numero(Picture3, "TDBNVa_Total");
     Vincula(TDBNVa_Total, QStringLiteral("Va_Total"), QStringLiteral("Valor"), 2, 0);
-    TDBNVa_Percentual_Total = Numero(Picture3, "TDBNVa_Percentual_Total");
+    TDBNVa_Percentual_Total = Novo_Numero(Picture3, "TDBNVa_Percentual_Total");
     Vincula(TDBNVa_Percentual_Total, QStringLiteral("Va_Percentual_Total"),
             QStringLiteral("Percentual sobre o Capital Total"), 2, 1);
-    TDBNVa_Percentual_Votante = Numero(Picture3, "TDBNVa_Percentual_Votante");
+    TDBNVa_Percentual_Votante = Novo_Numero(Picture3, "TDBNVa_Percentual_Votante");
     Vincula(TDBNVa_Percentual_Votante, QStringLiteral("Va_Percentual_Votante"),
             QStringLiteral("Percentual sobre o Capital Votante"), 3, 0);
-    TDBNVa_Result_Patrimonial = Numero(Picture3, "TDBNVa_Result_Patrimonial", true);
+    TDBNVa_Result_Patrimonial = Novo_Numero(Picture3, "TDBNVa_Result_Patrimonial", 2, true);
     Vincula(TDBNVa_Result_Patrimonial, QStringLiteral("Va_Result_Patrimonial"),
             QStringLiteral("Resultado de Equivalência Patrimonial"), 3, 1);
     Compacta_Combos(Picture3);
@@ -120,11 +102,11 @@ frmComercioEletronico::frmComercioEletronico(QWidget* pai)
                         pai) {
     Carrega_Tabela_Codigos(DaPais, QStringLiteral("CB_PAIS"), QStringLiteral("1"));
     Carrega_Tabela_Codigos(DaSimNao, QStringLiteral("CB_SIM_NAO"));
-    cmbPais = Combo(Picture3, "cmbPais", DaPais, "No_Pais", "Co_Pais");
+    cmbPais = Novo_Combo(Picture3, "cmbPais", DaPais, "No_Pais", "Co_Pais");
     Vincula(cmbPais, QStringLiteral("Co_Pais"), QStringLiteral("País"), 0, 0);
-    cmbHomepageDisponivel = Combo(Picture3, "cmbHomepageDisponivel", DaSimNao, "No_SimNao", "Co_SimNao");
+    cmbHomepageDisponivel = Novo_Combo(Picture3, "cmbHomepageDisponivel", DaSimNao, "No_SimNao", "Co_SimNao");
     Vincula(cmbHomepageDisponivel, QStringLiteral("In_Homepage"), QStringLiteral("Homepage Disponível"), 0, 1);
-    cmbServidorDisponivel = Combo(Picture3, "cmbServidorDisponivel", DaSimNao, "No_SimNao", "Co_SimNao");
+    cmbServidorDisponivel = Novo_Combo(Picture3, "cmbServidorDisponivel", DaSimNao, "No_SimNao", "Co_SimNao");
     Vincula(cmbServidorDisponivel, QStringLiteral("In_Servidor_Disposicao"),
             QStringLiteral("Mantém Servidor à Disposição"), 1, 0);
     Compacta_Combos(Picture3);

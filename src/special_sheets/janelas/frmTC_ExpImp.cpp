@@ -1,6 +1,6 @@
 #include "special_sheets/janelas/frmTC_ExpImp.h"
 
-#include "special_sheets/janelas/campos_compactos.h"
+#include "special_sheets/janelas/campos_painel.h"
 #include "shell/consultas.h"
 #include "shell/controles.h"
 #include "shell/mensagens.h"
@@ -40,17 +40,9 @@ frmTC_ExpImp::frmTC_ExpImp(QWidget* pai)
     Carrega_Dados_Filtro(DaMetodo, QStringLiteral("CB_METODO"), QStringLiteral("In_Entr_Saida"), direcao);
 
     const auto combo = [this](const char* nome, ControleDados& fonte, const char* lista, const char* codigo) {
-        auto* c = new ComboDados(Picture3);
-        c->setObjectName(QLatin1String(nome));
-        c->DefineFonte(fonte, QLatin1String(lista), QLatin1String(codigo));
-        c->AceitaNomeDigitado();
-        return c;
+        return Novo_Combo(Picture3, nome, fonte, lista, codigo);
     };
-    const auto numero = [this](const char* nome, int decimais = 2) {
-        auto* n = new CampoNumero(decimais, false, Picture3);
-        n->setObjectName(QLatin1String(nome));
-        return n;
-    };
+    const auto numero = [this](const char* nome, int decimais = 2) { return Novo_Numero(Picture3, nome, decimais); };
     const auto tag = [](QWidget* w, const char* t) { w->setProperty("Tag", QLatin1String(t)); };
 
     cmbTipoOperacao = combo("cmbTipoOperacao", DaTipoOperacao, "No_Tipo_Operacao", "Co_Tipo_Operacao");
