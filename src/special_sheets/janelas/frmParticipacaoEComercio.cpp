@@ -54,6 +54,8 @@ void frmParticipacaoColigadaControlada::Apos_Incluir() {
     for (CampoNumero* n : {TDBNVa_Total, TDBNVa_Percentual_Total, TDBNVa_Percentual_Votante, TDBNVa_Result_Patrimonial})
         n->SetValue(0);
     cmbPais->SetBoundText(QStringLiteral("105"));
+    // The CNPJ takes the focus first: its digits start at its first place.
+    TDBMNu_CNPJ->setCursorPosition(0);
     Ultimo_CNPJ_Valido.clear();
     Ultimo_Percentual_Total_Valido = Ultimo_Percentual_Votante_Valido = QStringLiteral("0");
     resultado_patrimonial();
