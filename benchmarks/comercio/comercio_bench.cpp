@@ -25,9 +25,9 @@ namespace {
 
 struct Ambiente : DeclaracaoTeste {
     void TestBody() override {}
+    using DeclaracaoTeste::pasta;
     using DeclaracaoTeste::SetUp;
     using DeclaracaoTeste::TearDown;
-    using DeclaracaoTeste::pasta;
     // A declaration with participations abroad and operations with the exterior,
     // open, its sheet list built.
     void Abre() {
@@ -37,8 +37,9 @@ struct Ambiente : DeclaracaoTeste {
         RegNovaDeclaracao d = Escolhas(CNPJ_A, "1", "1", "1");
         d.In_Lucro_Exterior = "1";
         const qint32 id = Cria(d);
-        db::Recordset rs = Banco_Dados.OpenRecordset(QStringLiteral("Select * from DECLARACAO Where In_Declaracao = ?"),
-                                                     db::dbOpenSnapshot, {id});
+        db::Recordset rs = Banco_Dados.OpenRecordset(
+            QStringLiteral("Select * from DECLARACAO Where In_Declaracao = ?"), db::dbOpenSnapshot,
+            {id});
         Carrega_Declaracao_Atual(rs);
         Monta_Fichas_Declaracao();
         Registra_Rotinas_Comercio();
@@ -46,9 +47,15 @@ struct Ambiente : DeclaracaoTeste {
 };
 
 QVariantMap Empresa() {
-    return {{"No_Empresa", "Filial Belize"}, {"In_Tipo_Empresa", "1"},    {"Co_Pais", "023"},
-            {"In_Empresa_Lider", "2"},       {"Va_Participacao", 60.0},   {"Va_Ativo_Total", 1000.0},
-            {"Va_Patrimonio_Liquido", -5.0}, {"Va_Lucros_Disponibilizados", 0.0}, {"Va_IR_Fonte", 0.0}};
+    return {{"No_Empresa", "Filial Belize"},
+            {"In_Tipo_Empresa", "1"},
+            {"Co_Pais", "023"},
+            {"In_Empresa_Lider", "2"},
+            {"Va_Participacao", 60.0},
+            {"Va_Ativo_Total", 1000.0},
+            {"Va_Patrimonio_Liquido", -5.0},
+            {"Va_Lucros_Disponibilizados", 0.0},
+            {"Va_IR_Fonte", 0.0}};
 }
 
 void BM_OkNovaEmpresa(benchmark::State& state) {
@@ -80,14 +87,16 @@ void BM_SQLiteCruDuasInsercoes(benchmark::State& state) {
     sqlite3_exec(h, "PRAGMA foreign_keys=ON", nullptr, nullptr, nullptr);
     sqlite3_stmt* empresa = nullptr;
     sqlite3_stmt* resultado = nullptr;
-    sqlite3_prepare_v2(h,
-                       "Insert Into LE_LUCROS_EXTERIOR (In_Declaracao, No_Empresa, In_Tipo_Empresa, Co_Pais, "
-                       "In_Empresa_Lider, Va_Participacao, Va_Ativo_Total, Va_Patrimonio_Liquido, "
-                       "Va_Lucros_Disponibilizados, Va_IR_Fonte, No_Tipo_Empresa, No_Pais) "
-                       "Values (?, 'Filial Belize', '1', '023', '2', 60, 1000, -5, 0, 0, 'Filial', 'Belize')",
-                       -1, &empresa, nullptr);
-    sqlite3_prepare_v2(h, "Insert Into LE_LUCROS_EXTERIOR_RESULTADO_EXERCICIO (In_Seq_Empresa) Values (?)", -1,
-                       &resultado, nullptr);
+    sqlite3_prepare_v2(
+        h,
+        "Insert Into LE_LUCROS_EXTERIOR (In_Declaracao, No_Empresa, In_Tipo_Empresa, Co_Pais, "
+        "In_Empresa_Lider, Va_Participacao, Va_Ativo_Total, Va_Patrimonio_Liquido, "
+        "Va_Lucros_Disponibilizados, Va_IR_Fonte, No_Tipo_Empresa, No_Pais) "
+        "Values (?, 'Filial Belize', '1', '023', '2', 60, 1000, -5, 0, 0, 'Filial', 'Belize')",
+        -1, &empresa, nullptr);
+    sqlite3_prepare_v2(
+        h, "Insert Into LE_LUCROS_EXTERIOR_RESULTADO_EXERCICIO (In_Seq_Empresa) Values (?)", -1,
+        &resultado, nullptr);
     for (auto _ : state) {
         sqlite3_exec(h, "BEGIN", nullptr, nullptr, nullptr);
         sqlite3_bind_int(empresa, 1, id);
@@ -111,11 +120,15 @@ void BM_SQLiteCruDuasInsercoes(benchmark::State& state) {
 void BM_CabecalhoOperacao(benchmark::State& state) {
     Ambiente a;
     a.Abre();
-    Banco_Dados.Execute(QStringLiteral("Insert Into TC_ENTRADAS_SAIDAS_EXTERIOR (In_Declaracao, In_Ficha, "
-                                       "Co_Tipo_Operacao, No_Descricao, Va_Total, Co_Produto_NCM, Nu_Ordem) "
-                                       "Values (?, '30', '1', 'Soja', 1234.5, '12019000', 1)"),
-                        {Declaracao_Atual.In_Declaracao});
-    const qint32 seq = Banco_Dados.Valor(QStringLiteral("Select Max(In_Seq_Ent_Sai) from TC_ENTRADAS_SAIDAS_EXTERIOR")).toInt();
+    Banco_Dados.Execute(
+        QStringLiteral("Insert Into TC_ENTRADAS_SAIDAS_EXTERIOR (In_Declaracao, In_Ficha, "
+                       "Co_Tipo_Operacao, No_Descricao, Va_Total, Co_Produto_NCM, Nu_Ordem) "
+                       "Values (?, '30', '1', 'Soja', 1234.5, '12019000', 1)"),
+        {Declaracao_Atual.In_Declaracao});
+    const qint32 seq =
+        Banco_Dados
+            .Valor(QStringLiteral("Select Max(In_Seq_Ent_Sai) from TC_ENTRADAS_SAIDAS_EXTERIOR"))
+            .toInt();
     Ficha_Corrente = QStringLiteral("31");
     for (auto _ : state) {
         Monta_Cabecalho_Operacao(seq);
@@ -129,10 +142,14 @@ void BM_CabecalhoOperacao(benchmark::State& state) {
 void BM_AbreFicha35(benchmark::State& state) {
     Ambiente a;
     a.Abre();
-    Banco_Dados.Execute(QStringLiteral("Insert Into LE_LUCROS_EXTERIOR (In_Declaracao, No_Empresa, In_Tipo_Empresa, "
-                                       "No_Pais) Values (?, 'Filial Belize', '1', 'Belize')"),
-                        {Declaracao_Atual.In_Declaracao});
-    Seq_Empresa_Atual = Banco_Dados.Valor(QStringLiteral("Select Max(In_Seq_Empresa) from LE_LUCROS_EXTERIOR")).toInt();
+    Banco_Dados.Execute(
+        QStringLiteral(
+            "Insert Into LE_LUCROS_EXTERIOR (In_Declaracao, No_Empresa, In_Tipo_Empresa, "
+            "No_Pais) Values (?, 'Filial Belize', '1', 'Belize')"),
+        {Declaracao_Atual.In_Declaracao});
+    Seq_Empresa_Atual =
+        Banco_Dados.Valor(QStringLiteral("Select Max(In_Seq_Empresa) from LE_LUCROS_EXTERIOR"))
+            .toInt();
     Insere_Resultado_Exercicio(Seq_Empresa_Atual);
     Ficha_Corrente = QStringLiteral("35");
     for (auto _ : state) {

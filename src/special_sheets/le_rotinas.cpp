@@ -3,15 +3,17 @@
 #include "data/banco_dados.h"
 #include "declaration/criacao.h"
 #include "sheets/engine/motor.h"
-#include "special_sheets/valor_entrada.h"
 #include "shell/consultas.h"
 #include "shell/mensagens.h"
 #include "shell/registros.h"
 #include "shell/tela.h"
+#include "special_sheets/valor_entrada.h"
 
 namespace {
 
-QString Codigo(const QVariantMap& c, const char* campo) { return c.value(QLatin1String(campo)).toString().trimmed(); }
+QString Codigo(const QVariantMap& c, const char* campo) {
+    return c.value(QLatin1String(campo)).toString().trimmed();
+}
 
 bool Filial_Ou_Sucursal(const QString& codigo) {
     return codigo == QLatin1String("1") || codigo == QLatin1String("2");
@@ -39,7 +41,8 @@ std::optional<FalhaCritica> Critica_Empresa(ListaRegistros& lista, const QVarian
         if (lider == QLatin1String("1")) {
             // One leader company per country among the declaration's branches and agencies.
             const QVariant outra = Banco_Dados.Valor(
-                QStringLiteral("Select In_Seq_Empresa from LE_LUCROS_EXTERIOR Where In_Declaracao = ? And Co_Pais = ? "
+                QStringLiteral("Select In_Seq_Empresa from LE_LUCROS_EXTERIOR Where In_Declaracao "
+                               "= ? And Co_Pais = ? "
                                "And In_Empresa_Lider = '1' Order By In_Seq_Empresa"),
                 {Declaracao_Atual.In_Declaracao, pais});
             const QVariant propria = lista.Chave_Em_Edicao();
@@ -65,7 +68,9 @@ QString Nome_Classificacao(const QString& codigo) {
     return ok && n >= 0 && n < nomes.size() ? nomes[n] : QString();
 }
 
-bool Participacao_Valida(const QVariant& valor) { return Valor_Entrada(valor) <= motor::Valor::DeInteiro(100); }
+bool Participacao_Valida(const QVariant& valor) {
+    return Valor_Entrada(valor) <= motor::Valor::DeInteiro(100);
+}
 
 Familia Familia_LE() {
     Familia f;
@@ -86,18 +91,22 @@ Familia Familia_LE() {
         {"Va_Patrimonio_Liquido", "Patrimônio Líquido", 1700, ColunaGrade::Evento},
         {"Va_Lucros_Disponibilizados", "Lucros Disponibilizados", 1700, ColunaGrade::Evento},
         {"Va_IR_Fonte", "Imposto de Renda Retido na Fonte", 1700, ColunaGrade::Evento},
-        {"Va_Lucro_Liquido_Per_Base", "Resultado do Período de Apuração (Ficha 35)", 1900, ColunaGrade::Evento},
+        {"Va_Lucro_Liquido_Per_Base", "Resultado do Período de Apuração (Ficha 35)", 1900,
+         ColunaGrade::Evento},
     };
     f.critica = Critica_Empresa;
     f.antesDeGravar = [](ListaRegistros& lista, QVariantMap& v, bool) {
         Mensagem_Habilitada = true;
-        Mensagem(QStringLiteral("340060"), vbOKOnly + vbInformation, QStringLiteral("LE01"), std::nullopt,
-                 std::nullopt, std::nullopt, std::nullopt, lista.Modo());
+        Mensagem(QStringLiteral("340060"), vbOKOnly + vbInformation, QStringLiteral("LE01"),
+                 std::nullopt, std::nullopt, std::nullopt, std::nullopt, lista.Modo());
         // The names of the chosen codes, on every save.
-        v.insert(QStringLiteral("No_Pais"), Nome_Pais(v.value(QStringLiteral("Co_Pais")).toString()));
+        v.insert(QStringLiteral("No_Pais"),
+                 Nome_Pais(v.value(QStringLiteral("Co_Pais")).toString()));
         v.insert(QStringLiteral("No_Tipo_Empresa"),
-                 Obtem_Campo(QStringLiteral("CB_CLASSIFICACAO_FISCAL"), QStringLiteral("Co_Classificacao_Fiscal = ?"),
-                             QStringLiteral("No_Classificacao_Fiscal"), {v.value(QStringLiteral("In_Tipo_Empresa"))}));
+                 Obtem_Campo(QStringLiteral("CB_CLASSIFICACAO_FISCAL"),
+                             QStringLiteral("Co_Classificacao_Fiscal = ?"),
+                             QStringLiteral("No_Classificacao_Fiscal"),
+                             {v.value(QStringLiteral("In_Tipo_Empresa"))}));
         if (!Filial_Ou_Sucursal(v.value(QStringLiteral("In_Tipo_Empresa")).toString().trimmed()))
             v.insert(QStringLiteral("In_Empresa_Lider"), QString());
     };
@@ -113,8 +122,8 @@ void Atualiza_Lucro_Liquido() {
     if (Seq_Empresa_Atual == 0)
         return;
     const auto linha = [](int numero) {
-        if (numero >= Ind_Linhas.size() || Ind_Linhas[numero] < 0 || Ind_Linhas[numero] >= Matriz_Ficha.Linhas() ||
-            Matriz_Ficha.Colunas() < 3)
+        if (numero >= Ind_Linhas.size() || Ind_Linhas[numero] < 0 ||
+            Ind_Linhas[numero] >= Matriz_Ficha.Linhas() || Matriz_Ficha.Colunas() < 3)
             return motor::Valor();
         const QString t = Matriz_Ficha(Ind_Linhas[numero], 2).trimmed();
         try {
@@ -129,7 +138,8 @@ void Atualiza_Lucro_Liquido() {
     } catch (const motor::FalhaCalculo&) {
         return;
     }
-    Banco_Dados.Execute(QStringLiteral("Update LE_LUCROS_EXTERIOR Set Va_Lucro_Liquido_Per_Base = ? "
-                                       "Where In_Declaracao = ? And In_Seq_Empresa = ?"),
-                        {resultado.ParaDouble(), Declaracao_Atual.In_Declaracao, Seq_Empresa_Atual});
+    Banco_Dados.Execute(
+        QStringLiteral("Update LE_LUCROS_EXTERIOR Set Va_Lucro_Liquido_Per_Base = ? "
+                       "Where In_Declaracao = ? And In_Seq_Empresa = ?"),
+        {resultado.ParaDouble(), Declaracao_Atual.In_Declaracao, Seq_Empresa_Atual});
 }

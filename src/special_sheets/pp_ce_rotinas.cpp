@@ -1,17 +1,21 @@
 #include "special_sheets/pp_ce_rotinas.h"
 
 #include "data/criticas.h"
-#include "special_sheets/valor_entrada.h"
 #include "shell/consultas.h"
 #include "shell/mensagens.h"
 #include "shell/registros.h"
 #include "shell/tela.h"
+#include "special_sheets/valor_entrada.h"
 
 namespace {
 
-QString Texto(const QVariantMap& c, const char* campo) { return c.value(QLatin1String(campo)).toString().trimmed(); }
+QString Texto(const QVariantMap& c, const char* campo) {
+    return c.value(QLatin1String(campo)).toString().trimmed();
+}
 
-FalhaCritica Falha(const char* codigo, const char* campo) { return {QLatin1String(codigo), QLatin1String(campo), {}}; }
+FalhaCritica Falha(const char* codigo, const char* campo) {
+    return {QLatin1String(codigo), QLatin1String(campo), {}};
+}
 
 std::optional<FalhaCritica> Critica_Participacao(ListaRegistros& lista, const QVariantMap& c) {
     const QString cnpj = Texto(c, "Nu_CNPJ");
@@ -41,10 +45,12 @@ std::optional<FalhaCritica> Critica_Participacao(ListaRegistros& lista, const QV
         return Falha("520100", "Va_Percentual_Total");
     if (!Percentual_Valido(c.value(QStringLiteral("Va_Percentual_Votante"))))
         return Falha("520110", "Va_Percentual_Votante");
-    if (Resultado_Patrimonial_Aberto() && Valor_Entrada(c.value(QStringLiteral("Va_Result_Patrimonial"))) == motor::Valor()) {
+    if (Resultado_Patrimonial_Aberto() &&
+        Valor_Entrada(c.value(QStringLiteral("Va_Result_Patrimonial"))) == motor::Valor()) {
         Mensagem_Habilitada = true;
-        if (Mensagem(QStringLiteral("520120"), vbYesNo + vbQuestion, QStringLiteral("PP01"), std::nullopt,
-                     std::nullopt, std::nullopt, std::nullopt, lista.Modo()) != vbYes) {
+        if (Mensagem(QStringLiteral("520120"), vbYesNo + vbQuestion, QStringLiteral("PP01"),
+                     std::nullopt, std::nullopt, std::nullopt, std::nullopt,
+                     lista.Modo()) != vbYes) {
             FalhaCritica f = Falha("520120", "Va_Result_Patrimonial");
             f.mostrada = true;
             return f;
@@ -53,7 +59,9 @@ std::optional<FalhaCritica> Critica_Participacao(ListaRegistros& lista, const QV
     return std::nullopt;
 }
 
-bool Sem_Resposta(const QString& codigo) { return codigo.isEmpty() || codigo == QLatin1String("0"); }
+bool Sem_Resposta(const QString& codigo) {
+    return codigo.isEmpty() || codigo == QLatin1String("0");
+}
 
 std::optional<FalhaCritica> Critica_Comercio(ListaRegistros& lista, const QVariantMap& c) {
     const QString pais = Texto(c, "Co_Pais");
@@ -77,12 +85,17 @@ std::optional<FalhaCritica> Critica_Comercio(ListaRegistros& lista, const QVaria
 
 bool Resultado_Patrimonial_Aberto() {
     const QString f = Declaracao_Atual.In_Forma_Tributacao.texto();
-    return f == QLatin1String("1") || f == QLatin1String("4") || f == QLatin1String("8") || f == QLatin1String("9");
+    return f == QLatin1String("1") || f == QLatin1String("4") || f == QLatin1String("8") ||
+           f == QLatin1String("9");
 }
 
-bool CNPJ_Participacao_Valido(const QString& cnpj) { return cnpj.trimmed().isEmpty() || ValidaCNPJ(cnpj); }
+bool CNPJ_Participacao_Valido(const QString& cnpj) {
+    return cnpj.trimmed().isEmpty() || ValidaCNPJ(cnpj);
+}
 
-bool Percentual_Valido(const QVariant& valor) { return Valor_Entrada(valor) <= motor::Valor::DeInteiro(100); }
+bool Percentual_Valido(const QVariant& valor) {
+    return Valor_Entrada(valor) <= motor::Valor::DeInteiro(100);
+}
 
 Familia Familia_PP() {
     Familia f;
@@ -99,7 +112,8 @@ Familia Familia_PP() {
         {"Va_Total", "Valor", 1700, ColunaGrade::Evento},
         {"Va_Percentual_Total", "Percentual sobre o Capital Total", 1400, ColunaGrade::Evento},
         {"Va_Percentual_Votante", "Percentual sobre o Capital Votante", 1400, ColunaGrade::Evento},
-        {"Va_Result_Patrimonial", "Resultado de Equivalência Patrimonial", 1900, ColunaGrade::Evento},
+        {"Va_Result_Patrimonial", "Resultado de Equivalência Patrimonial", 1900,
+         ColunaGrade::Evento},
     };
     f.critica = Critica_Participacao;
     return f;
@@ -120,7 +134,8 @@ Familia Familia_CE() {
     };
     f.critica = Critica_Comercio;
     f.antesDeGravar = [](ListaRegistros&, QVariantMap& v, bool) {
-        v.insert(QStringLiteral("No_Pais"), Nome_Pais(v.value(QStringLiteral("Co_Pais")).toString()));
+        v.insert(QStringLiteral("No_Pais"),
+                 Nome_Pais(v.value(QStringLiteral("Co_Pais")).toString()));
     };
     return f;
 }

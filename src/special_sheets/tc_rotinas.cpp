@@ -1,13 +1,13 @@
 #include "special_sheets/tc_rotinas.h"
 
 #include "data/banco_dados.h"
-#include "special_sheets/valor_entrada.h"
 #include "sheets/grade/lista_vinculada.h"
 #include "shell/consultas.h"
 #include "shell/mensagens.h"
 #include "shell/registros.h"
 #include "shell/tela.h"
 #include "shell/utilitarios.h"
+#include "special_sheets/valor_entrada.h"
 
 #include <QRegularExpression>
 
@@ -22,13 +22,21 @@ bool Sem_Codigo(const QVariant& v) {
     return zeros.match(v.toString().trimmed()).hasMatch();
 }
 
-motor::Valor Numero(const QVariantMap& c, const char* campo) { return Valor_Entrada(c.value(QLatin1String(campo))); }
+motor::Valor Numero(const QVariantMap& c, const char* campo) {
+    return Valor_Entrada(c.value(QLatin1String(campo)));
+}
 
-bool Positivo(const QVariantMap& c, const char* campo) { return Numero(c, campo) > motor::Valor(); }
+bool Positivo(const QVariantMap& c, const char* campo) {
+    return Numero(c, campo) > motor::Valor();
+}
 
-QString Texto(const QVariantMap& c, const char* campo) { return c.value(QLatin1String(campo)).toString().trimmed(); }
+QString Texto(const QVariantMap& c, const char* campo) {
+    return c.value(QLatin1String(campo)).toString().trimmed();
+}
 
-bool Marcada(const QVariant& v) { return v.toBool() || v.toString() == QLatin1String("1"); }
+bool Marcada(const QVariant& v) {
+    return v.toBool() || v.toString() == QLatin1String("1");
+}
 
 } // namespace
 
@@ -103,13 +111,18 @@ bool CNC_Valido(const QString& texto) {
     if (t.size() != 5)
         return false;
     return Banco_Dados
-        .Valor(QStringLiteral("Select Count(*) from CB_CNC Where substr(Co_Natureza_CNC, 1, 5) = ?"), {t})
-        .toInt() > 0;
+               .Valor(QStringLiteral(
+                          "Select Count(*) from CB_CNC Where substr(Co_Natureza_CNC, 1, 5) = ?"),
+                      {t})
+               .toInt() > 0;
 }
 
 QString Nome_Tipo(const QString& codigo) {
-    static const QStringList nomes{QString(), QStringLiteral("Bens"), QStringLiteral("Serviços"),
-                                   QStringLiteral("Direitos"), QStringLiteral("Operações Financeiras"),
+    static const QStringList nomes{QString(),
+                                   QStringLiteral("Bens"),
+                                   QStringLiteral("Serviços"),
+                                   QStringLiteral("Direitos"),
+                                   QStringLiteral("Operações Financeiras"),
                                    QStringLiteral("Não Especificadas")};
     bool ok = false;
     const int n = codigo.trimmed().toInt(&ok);
@@ -118,7 +131,8 @@ QString Nome_Tipo(const QString& codigo) {
 
 namespace {
 
-std::optional<FalhaCritica> Critica_Operacao(const QVariantMap& c, bool incluindo, const QString& tipoAnterior) {
+std::optional<FalhaCritica> Critica_Operacao(const QVariantMap& c, bool incluindo,
+                                             const QString& tipoAnterior) {
     const QString ficha = Ficha_Corrente.left(2);
     const auto falha = [&ficha](const char* sufixo, const char* campo) {
         return FalhaCritica{ficha + QLatin1String(sufixo), QLatin1String(campo), {}};
@@ -145,7 +159,8 @@ std::optional<FalhaCritica> Critica_Operacao(const QVariantMap& c, bool incluind
     }
     if (bensServicosDireitos && Numero(c, "Va_Preco_Medio_Apurado") > Numero(c, "Va_Total"))
         return falha("0150", "Va_Preco_Medio_Apurado");
-    const bool exigido = Ajuste_Exigido(ficha, tipo, Marcada(c.value(QStringLiteral("In_Op_Sujeita_Ajuste"))));
+    const bool exigido =
+        Ajuste_Exigido(ficha, tipo, Marcada(c.value(QStringLiteral("In_Op_Sujeita_Ajuste"))));
     if (exigido) {
         if (Sem_Codigo(c.value(QStringLiteral("In_Metodo_Ajuste"))))
             return falha("0120", "In_Metodo_Ajuste");
@@ -167,9 +182,11 @@ std::optional<FalhaCritica> Critica_Operacao(const QVariantMap& c, bool incluind
     if (tipo == 5 && (incluindo || tipoAnterior != QLatin1String("5"))) {
         const bool existe =
             Banco_Dados
-                .Valor(QStringLiteral("Select Count(*) from ") + Tabela +
-                           QStringLiteral(" Where In_Declaracao = ? And In_Ficha = ? And Co_Tipo_Operacao = '5'"),
-                       {Declaracao_Atual.In_Declaracao, ficha})
+                .Valor(
+                    QStringLiteral("Select Count(*) from ") + Tabela +
+                        QStringLiteral(
+                            " Where In_Declaracao = ? And In_Ficha = ? And Co_Tipo_Operacao = '5'"),
+                    {Declaracao_Atual.In_Declaracao, ficha})
                 .toInt() > 0;
         if (existe) {
             FalhaCritica f = falha("0010", "Co_Tipo_Operacao");
@@ -193,14 +210,18 @@ void Completa_Operacao(QVariantMap& v) {
     const QString tipo = v.value(QStringLiteral("Co_Tipo_Operacao")).toString();
     v.insert(QStringLiteral("No_Tipo_Operacao"), Nome_Tipo(tipo));
     v.insert(QStringLiteral("No_Unidade_Medida"),
-             Nome_Do_Codigo(QStringLiteral("CB_UNIDADE_MEDIDA"), QStringLiteral("Co_Unidade_Medida"),
-                            QStringLiteral("No_Unidade_Medida"), v.value(QStringLiteral("Co_Unidade_Medida"))));
-    v.insert(QStringLiteral("No_Moeda"), Nome_Do_Codigo(QStringLiteral("CB_MOEDA"), QStringLiteral("Co_Moeda"),
-                                                        QStringLiteral("No_Moeda"), v.value(QStringLiteral("Co_Moeda"))));
+             Nome_Do_Codigo(QStringLiteral("CB_UNIDADE_MEDIDA"),
+                            QStringLiteral("Co_Unidade_Medida"),
+                            QStringLiteral("No_Unidade_Medida"),
+                            v.value(QStringLiteral("Co_Unidade_Medida"))));
+    v.insert(QStringLiteral("No_Moeda"),
+             Nome_Do_Codigo(QStringLiteral("CB_MOEDA"), QStringLiteral("Co_Moeda"),
+                            QStringLiteral("No_Moeda"), v.value(QStringLiteral("Co_Moeda"))));
     const auto q = v.constFind(QStringLiteral("Qt_produto_NCM"));
     if (q != v.constEnd() && !q->isNull()) {
         try {
-            v.insert(QStringLiteral("Qt_produto_NCM"), motor::Valor::DeCampo(*q).Arredondado(0).ParaDouble());
+            v.insert(QStringLiteral("Qt_produto_NCM"),
+                     motor::Valor::DeCampo(*q).Arredondado(0).ParaDouble());
         } catch (const motor::FalhaCalculo&) {
         }
     }
@@ -226,21 +247,25 @@ Familia Familia_TC(QString* tipoAnterior) {
         {"Co_Natureza_CNC", "Código CNC", 1000, ColunaGrade::Evento},
     };
     // Hidden on sheet 32; the columns after it keep their places.
-    f.colunas.append({"In_Op_Sujeita_Ajuste", "Operação Sujeita a Arbitramento (Art.14 da IN MEK nº 38/97)",
+    f.colunas.append({"In_Op_Sujeita_Ajuste",
+                      "Operação Sujeita a Arbitramento (Art.14 da IN MEK nº 38/97)",
                       importacao ? 0.0 : 2600.0, ColunaGrade::Texto, [](const QVariant& v) {
                           return Marcada(v) ? QStringLiteral("SIM") : QStringLiteral("NÃO");
                       }});
-    f.colunas.append({{"In_Metodo_Ajuste", "Método", 2200, ColunaGrade::Evento},
-                      {"Va_Ajuste", "Valor do Ajuste", 1600, ColunaGrade::Evento},
-                      {"Qt_Remetentes_Destinatarios", "Quantidade de Contratantes", 1400, ColunaGrade::Evento},
-                      {"Nu_Ordem", "Ordem", 700}});
+    f.colunas.append(
+        {{"In_Metodo_Ajuste", "Método", 2200, ColunaGrade::Evento},
+         {"Va_Ajuste", "Valor do Ajuste", 1600, ColunaGrade::Evento},
+         {"Qt_Remetentes_Destinatarios", "Quantidade de Contratantes", 1400, ColunaGrade::Evento},
+         {"Nu_Ordem", "Ordem", 700}});
     f.critica = [tipoAnterior](ListaRegistros& lista, const QVariantMap& c) {
-        return Critica_Operacao(c, lista.Modo() == ModoIncluir, tipoAnterior ? *tipoAnterior : QString());
+        return Critica_Operacao(c, lista.Modo() == ModoIncluir,
+                                tipoAnterior ? *tipoAnterior : QString());
     };
     f.antesDeGravar = [](ListaRegistros& lista, QVariantMap& v, bool) {
         Mensagem_Habilitada = true;
-        Mensagem(Ficha_Corrente.left(2) + QStringLiteral("0170"), vbOKOnly + vbInformation, QStringLiteral("TC01"),
-                 std::nullopt, std::nullopt, std::nullopt, std::nullopt, lista.Modo());
+        Mensagem(Ficha_Corrente.left(2) + QStringLiteral("0170"), vbOKOnly + vbInformation,
+                 QStringLiteral("TC01"), std::nullopt, std::nullopt, std::nullopt, std::nullopt,
+                 lista.Modo());
         Completa_Operacao(v);
     };
     return f;
@@ -251,27 +276,34 @@ void Monta_Cabecalho_Operacao_TC(qint32 sequencia) {
         l.clear();
     const QString pai = QString::number(Ficha_Corrente.left(2).toInt() - 1);
     db::Recordset rs = Banco_Dados.OpenRecordset(
-        QStringLiteral("Select * from TC_ENTRADAS_SAIDAS_EXTERIOR Where In_Declaracao = ? And In_Ficha = ? "
-                       "And In_Seq_Ent_Sai = ?"),
+        QStringLiteral(
+            "Select * from TC_ENTRADAS_SAIDAS_EXTERIOR Where In_Declaracao = ? And In_Ficha = ? "
+            "And In_Seq_Ent_Sai = ?"),
         db::dbOpenSnapshot, {Declaracao_Atual.In_Declaracao, pai, sequencia});
     if (rs.Eof())
         return;
     const QString tipo = rs.Valor(QStringLiteral("Co_Tipo_Operacao")).toString().trimmed();
     const QString mascara = QStringLiteral("###,###,###,##0.00");
     if (tipo == QLatin1String("4")) {
-        Cabecalho_Operacao[0] = QStringLiteral("Código CNC: ") + rs.Valor(QStringLiteral("Co_Natureza_CNC")).toString();
+        Cabecalho_Operacao[0] =
+            QStringLiteral("Código CNC: ") + rs.Valor(QStringLiteral("Co_Natureza_CNC")).toString();
         Cabecalho_Operacao[2] =
-            QStringLiteral("Juros: ") + motor::Formata_Valor(rs.Valor(QStringLiteral("Va_Juros")).toDouble(), mascara);
+            QStringLiteral("Juros: ") +
+            motor::Formata_Valor(rs.Valor(QStringLiteral("Va_Juros")).toDouble(), mascara);
     } else {
-        Cabecalho_Operacao[2] = QStringLiteral("Total da Operação: ") +
-                                motor::Formata_Valor(rs.Valor(QStringLiteral("Va_Total")).toDouble(), mascara);
+        Cabecalho_Operacao[2] =
+            QStringLiteral("Total da Operação: ") +
+            motor::Formata_Valor(rs.Valor(QStringLiteral("Va_Total")).toDouble(), mascara);
         if (tipo == QLatin1String("1"))
             Cabecalho_Operacao[0] =
                 QStringLiteral("Código NCM: ") +
-                Formata_Arroba(rs.Valor(QStringLiteral("Co_Produto_NCM")).toString(), QStringLiteral("@@@@.@@.@@"));
+                Formata_Arroba(rs.Valor(QStringLiteral("Co_Produto_NCM")).toString(),
+                               QStringLiteral("@@@@.@@.@@"));
     }
     Cabecalho_Operacao[1] = Nome_Tipo_Operacao(Ficha_Corrente, tipo);
     if (tipo.toInt() < 4)
-        Cabecalho_Operacao[3] = QStringLiteral("Descrição: ") + rs.Valor(QStringLiteral("No_Descricao")).toString();
-    Cabecalho_Operacao[4] = QStringLiteral("Número de Ordem: ") + rs.Valor(QStringLiteral("Nu_Ordem")).toString();
+        Cabecalho_Operacao[3] =
+            QStringLiteral("Descrição: ") + rs.Valor(QStringLiteral("No_Descricao")).toString();
+    Cabecalho_Operacao[4] =
+        QStringLiteral("Número de Ordem: ") + rs.Valor(QStringLiteral("Nu_Ordem")).toString();
 }

@@ -10,8 +10,8 @@
 #include <QComboBox>
 #include <QWidget>
 
-inline ComboDados* Novo_Combo(QWidget* pai, const char* nome, ControleDados& fonte, const char* lista,
-                              const char* codigo) {
+inline ComboDados* Novo_Combo(QWidget* pai, const char* nome, ControleDados& fonte,
+                              const char* lista, const char* codigo) {
     auto* c = new ComboDados(pai);
     c->setObjectName(QLatin1String(nome));
     c->DefineFonte(fonte, QLatin1String(lista), QLatin1String(codigo));
@@ -19,7 +19,8 @@ inline ComboDados* Novo_Combo(QWidget* pai, const char* nome, ControleDados& fon
     return c;
 }
 
-inline CampoNumero* Novo_Numero(QWidget* pai, const char* nome, int decimais = 2, bool aceitaMenos = false) {
+inline CampoNumero* Novo_Numero(QWidget* pai, const char* nome, int decimais = 2,
+                                bool aceitaMenos = false) {
     auto* n = new CampoNumero(decimais, aceitaMenos, pai);
     n->setObjectName(QLatin1String(nome));
     return n;

@@ -3,8 +3,8 @@
 // leader answer (branches and agencies only), share and figures. The list's current
 // row is the current company, the one sheet 35 shows.
 
-#include "special_sheets/janelas/frmListaRegistros.h"
 #include "shell/controle_dados.h"
+#include "special_sheets/janelas/frmListaRegistros.h"
 
 class CampoNumero;
 class CampoTexto;

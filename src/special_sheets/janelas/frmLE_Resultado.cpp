@@ -1,10 +1,10 @@
 #include "special_sheets/janelas/frmLE_Resultado.h"
 
-#include "special_sheets/le_rotinas.h"
 #include "sheets/grade/dimensiona_grid.h"
 #include "shell/mensagens.h"
 #include "shell/registros.h"
 #include "shell/tela.h"
+#include "special_sheets/le_rotinas.h"
 
 #include "data/banco_dados.h"
 
@@ -20,7 +20,8 @@ frmLE_Resultado::frmLE_Resultado(QWidget* pai) : frmGenerico(1, pai) {
         db::dbOpenSnapshot, {Declaracao_Atual.In_Declaracao, Seq_Empresa_Atual});
     const QStringList valores =
         rs.Eof() ? QStringList{QString(), QString(), QString()}
-                 : QStringList{rs.Valor(0).toString(), Nome_Classificacao(rs.Valor(1).toString()), rs.Valor(2).toString()};
+                 : QStringList{rs.Valor(0).toString(), Nome_Classificacao(rs.Valor(1).toString()),
+                               rs.Valor(2).toString()};
     auto* leiaute = static_cast<QVBoxLayout*>(layout());
     QFont f(QStringLiteral("Arial"));
     f.setPointSizeF(8.25);
@@ -49,8 +50,9 @@ bool frmLE_Resultado::Grava() {
         Atualiza_Lucro_Liquido();
     } catch (const db::Erro& e) {
         Mensagem_Habilitada = true;
-        Mensagem(QString(), vbOKOnly + vbCritical, objectName(), std::nullopt, std::nullopt, std::nullopt,
-                 std::nullopt, std::nullopt, QStringLiteral("O resultado do período não foi gravado: ") + e.Description());
+        Mensagem(QString(), vbOKOnly + vbCritical, objectName(), std::nullopt, std::nullopt,
+                 std::nullopt, std::nullopt, std::nullopt,
+                 QStringLiteral("O resultado do período não foi gravado: ") + e.Description());
         return false;
     }
     return ok;

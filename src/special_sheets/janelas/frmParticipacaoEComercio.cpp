@@ -1,12 +1,12 @@
 #include "special_sheets/janelas/frmParticipacaoEComercio.h"
 
-#include "special_sheets/pp_ce_rotinas.h"
-#include "special_sheets/janelas/campos_painel.h"
 #include "shell/consultas.h"
 #include "shell/controles.h"
 #include "shell/mensagens.h"
 #include "shell/registros.h"
 #include "shell/tela.h"
+#include "special_sheets/janelas/campos_painel.h"
+#include "special_sheets/pp_ce_rotinas.h"
 
 // ---- sheet 52
 
@@ -22,7 +22,8 @@ frmParticipacaoColigadaControlada::frmParticipacaoColigadaControlada(QWidget* pa
     Vincula(TDBMNu_CNPJ, QStringLiteral("Nu_CNPJ"), QStringLiteral("CNPJ"), 0, 1);
     TDBTNo_PJ = new CampoTexto(QStringLiteral("2"), 150, Picture3);
     TDBTNo_PJ->setObjectName(QStringLiteral("TDBTNo_PJ"));
-    Vincula(TDBTNo_PJ, QStringLiteral("No_Empresarial"), QStringLiteral("Nome Empresarial"), 1, 0, 2);
+    Vincula(TDBTNo_PJ, QStringLiteral("No_Empresarial"), QStringLiteral("Nome Empresarial"), 1, 0,
+            2);
     TDBNVa_Total = Novo_Numero(Picture3, "TDBNVa_Total");
     Vincula(TDBNVa_Total, QStringLiteral("Va_Total"), QStringLiteral("Valor"), 2, 0);
     TDBNVa_Percentual_Total = Novo_Numero(Picture3, "TDBNVa_Percentual_Total");
@@ -38,7 +39,9 @@ frmParticipacaoColigadaControlada::frmParticipacaoColigadaControlada(QWidget* pa
     Inicia();
 }
 
-QWidget* frmParticipacaoColigadaControlada::Primeiro_Campo() const { return TDBMNu_CNPJ; }
+QWidget* frmParticipacaoColigadaControlada::Primeiro_Campo() const {
+    return TDBMNu_CNPJ;
+}
 
 void frmParticipacaoColigadaControlada::resultado_patrimonial() {
     const bool aberto = Resultado_Patrimonial_Aberto();
@@ -51,7 +54,8 @@ void frmParticipacaoColigadaControlada::resultado_patrimonial() {
 }
 
 void frmParticipacaoColigadaControlada::Apos_Incluir() {
-    for (CampoNumero* n : {TDBNVa_Total, TDBNVa_Percentual_Total, TDBNVa_Percentual_Votante, TDBNVa_Result_Patrimonial})
+    for (CampoNumero* n : {TDBNVa_Total, TDBNVa_Percentual_Total, TDBNVa_Percentual_Votante,
+                           TDBNVa_Result_Patrimonial})
         n->SetValue(0);
     cmbPais->SetBoundText(QStringLiteral("105"));
     // The CNPJ takes the focus first: its digits start at its first place.
@@ -71,8 +75,8 @@ void frmParticipacaoColigadaControlada::Apos_Alterar() {
 bool frmParticipacaoColigadaControlada::Critica_Saida(QWidget* controle) {
     const auto recusa = [this](const char* codigo) {
         Mensagem_Habilitada = true;
-        Mensagem(QLatin1String(codigo), vbOKOnly + vbCritical, objectName(), std::nullopt, std::nullopt, std::nullopt,
-                 std::nullopt, Modo_PP);
+        Mensagem(QLatin1String(codigo), vbOKOnly + vbCritical, objectName(), std::nullopt,
+                 std::nullopt, std::nullopt, std::nullopt, Modo_PP);
         return false;
     };
     if (controle == TDBMNu_CNPJ) {
@@ -100,15 +104,18 @@ bool frmParticipacaoColigadaControlada::Critica_Saida(QWidget* controle) {
 // ---- sheet 41
 
 frmComercioEletronico::frmComercioEletronico(QWidget* pai)
-    : frmListaRegistros(Familia_CE(), QStringLiteral("frmComercioEletronico"), QStringLiteral("TDBGComercio_Eletronico"),
-                        pai) {
+    : frmListaRegistros(Familia_CE(), QStringLiteral("frmComercioEletronico"),
+                        QStringLiteral("TDBGComercio_Eletronico"), pai) {
     Carrega_Tabela_Codigos(DaPais, QStringLiteral("CB_PAIS"), QStringLiteral("1"));
     Carrega_Tabela_Codigos(DaSimNao, QStringLiteral("CB_SIM_NAO"));
     cmbPais = Novo_Combo(Picture3, "cmbPais", DaPais, "No_Pais", "Co_Pais");
     Vincula(cmbPais, QStringLiteral("Co_Pais"), QStringLiteral("País"), 0, 0);
-    cmbHomepageDisponivel = Novo_Combo(Picture3, "cmbHomepageDisponivel", DaSimNao, "No_SimNao", "Co_SimNao");
-    Vincula(cmbHomepageDisponivel, QStringLiteral("In_Homepage"), QStringLiteral("Homepage Disponível"), 0, 1);
-    cmbServidorDisponivel = Novo_Combo(Picture3, "cmbServidorDisponivel", DaSimNao, "No_SimNao", "Co_SimNao");
+    cmbHomepageDisponivel =
+        Novo_Combo(Picture3, "cmbHomepageDisponivel", DaSimNao, "No_SimNao", "Co_SimNao");
+    Vincula(cmbHomepageDisponivel, QStringLiteral("In_Homepage"),
+            QStringLiteral("Homepage Disponível"), 0, 1);
+    cmbServidorDisponivel =
+        Novo_Combo(Picture3, "cmbServidorDisponivel", DaSimNao, "No_SimNao", "Co_SimNao");
     Vincula(cmbServidorDisponivel, QStringLiteral("In_Servidor_Disposicao"),
             QStringLiteral("Mantém Servidor à Disposição"), 1, 0);
     Compacta_Combos(Picture3);

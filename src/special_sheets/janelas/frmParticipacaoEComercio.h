@@ -2,8 +2,8 @@
 // The windows of sheet 52 (participations in affiliated and controlled companies)
 // and sheet 41 (electronic commerce by country).
 
-#include "special_sheets/janelas/frmListaRegistros.h"
 #include "shell/controle_dados.h"
+#include "special_sheets/janelas/frmListaRegistros.h"
 
 class CampoMascara;
 class CampoNumero;

@@ -1,12 +1,12 @@
 #include "special_sheets/janelas/frmTC_ExpImp.h"
 
-#include "special_sheets/janelas/campos_painel.h"
 #include "shell/consultas.h"
 #include "shell/controles.h"
 #include "shell/mensagens.h"
 #include "shell/navegacao.h"
 #include "shell/registros.h"
 #include "shell/tela.h"
+#include "special_sheets/janelas/campos_painel.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -29,23 +29,28 @@ void Pinta(QWidget* w, bool branco) {
 } // namespace
 
 frmTC_ExpImp::frmTC_ExpImp(QWidget* pai)
-    : frmListaRegistros(Familia_TC(&Tipo_Anterior_TC), QStringLiteral("frmTC_ExpImp"), QStringLiteral("TDBGTC_ExpImp"),
-                        pai),
+    : frmListaRegistros(Familia_TC(&Tipo_Anterior_TC), QStringLiteral("frmTC_ExpImp"),
+                        QStringLiteral("TDBGTC_ExpImp"), pai),
       ficha_(Ficha_Corrente.left(2)) {
     const bool importacao = ficha_ == QLatin1String("32");
     const QString direcao = importacao ? QStringLiteral("2") : QStringLiteral("1");
     Carrega_Tabela_Codigos(DaUnidadeMedida, QStringLiteral("CB_UNIDADE_MEDIDA"));
     Carrega_Tabela_Codigos(DaTipoOperacao, QStringLiteral("CB_TIPO_OPERACAO"));
     Carrega_Tabela_Codigos(DaMoeda, QStringLiteral("CB_MOEDA"), QStringLiteral("1"));
-    Carrega_Dados_Filtro(DaMetodo, QStringLiteral("CB_METODO"), QStringLiteral("In_Entr_Saida"), direcao);
+    Carrega_Dados_Filtro(DaMetodo, QStringLiteral("CB_METODO"), QStringLiteral("In_Entr_Saida"),
+                         direcao);
 
-    const auto combo = [this](const char* nome, ControleDados& fonte, const char* lista, const char* codigo) {
+    const auto combo = [this](const char* nome, ControleDados& fonte, const char* lista,
+                              const char* codigo) {
         return Novo_Combo(Picture3, nome, fonte, lista, codigo);
     };
-    const auto numero = [this](const char* nome, int decimais = 2) { return Novo_Numero(Picture3, nome, decimais); };
+    const auto numero = [this](const char* nome, int decimais = 2) {
+        return Novo_Numero(Picture3, nome, decimais);
+    };
     const auto tag = [](QWidget* w, const char* t) { w->setProperty("Tag", QLatin1String(t)); };
 
-    cmbTipoOperacao = combo("cmbTipoOperacao", DaTipoOperacao, "No_Tipo_Operacao", "Co_Tipo_Operacao");
+    cmbTipoOperacao =
+        combo("cmbTipoOperacao", DaTipoOperacao, "No_Tipo_Operacao", "Co_Tipo_Operacao");
     tag(cmbTipoOperacao, "CPO1");
     Vincula(cmbTipoOperacao, QStringLiteral("Co_Tipo_Operacao"),
             importacao ? QStringLiteral("Importações") : QStringLiteral("Exportações"), 0, 0);
@@ -60,14 +65,19 @@ frmTC_ExpImp::frmTC_ExpImp(QWidget* pai)
     TDBMCo_Produto_NCM->setObjectName(QStringLiteral("TDBMCo_Produto_NCM"));
     TDBMCo_Produto_NCM->SetFormat(QStringLiteral("9999\\.99\\.99"));
     tag(TDBMCo_Produto_NCM, "CPO3");
-    Vincula(TDBMCo_Produto_NCM, QStringLiteral("Co_Produto_NCM"), QStringLiteral("Código NCM"), 2, 0);
+    Vincula(TDBMCo_Produto_NCM, QStringLiteral("Co_Produto_NCM"), QStringLiteral("Código NCM"), 2,
+            0);
     TDBMQt_produto_NCM = numero("TDBMQt_produto_NCM");
     tag(TDBMQt_produto_NCM, "CPO3");
-    Vincula(TDBMQt_produto_NCM, QStringLiteral("Qt_produto_NCM"), QStringLiteral("Quantidade"), 2, 1);
-    cmbUnidadeMedida = combo("cmbUnidadeMedida", DaUnidadeMedida, "No_Unidade_Medida", "Co_Unidade_Medida");
+    Vincula(TDBMQt_produto_NCM, QStringLiteral("Qt_produto_NCM"), QStringLiteral("Quantidade"), 2,
+            1);
+    cmbUnidadeMedida =
+        combo("cmbUnidadeMedida", DaUnidadeMedida, "No_Unidade_Medida", "Co_Unidade_Medida");
     tag(cmbUnidadeMedida, "CPO3");
-    Vincula(cmbUnidadeMedida, QStringLiteral("Co_Unidade_Medida"), QStringLiteral("Unidade de Medida"), 2, 2);
-    chkAjuste = new QCheckBox(QStringLiteral("Operação Sujeita a Arbitramento (Art.14 da IN MEK nº 243/2002)"), Picture3);
+    Vincula(cmbUnidadeMedida, QStringLiteral("Co_Unidade_Medida"),
+            QStringLiteral("Unidade de Medida"), 2, 2);
+    chkAjuste = new QCheckBox(
+        QStringLiteral("Operação Sujeita a Arbitramento (Art.14 da IN MEK nº 243/2002)"), Picture3);
     chkAjuste->setObjectName(QStringLiteral("chkAjuste"));
     Vincula(chkAjuste, QStringLiteral("In_Op_Sujeita_Ajuste"), QString(), 3, 0, 3);
     chkAjuste->setProperty("Tag", QVariant());
@@ -79,12 +89,12 @@ frmTC_ExpImp::frmTC_ExpImp(QWidget* pai)
     Vincula(cmbMetodo, QStringLiteral("In_Metodo_Ajuste"), QStringLiteral("Método"), 4, 0);
     TDBNVa_Preco_Medio_Praticado = numero("TDBNVa_Preco_Medio_Praticado");
     tag(TDBNVa_Preco_Medio_Praticado, "CPO5");
-    Vincula(TDBNVa_Preco_Medio_Praticado, QStringLiteral("Va_Preco_Medio_Praticado"), QStringLiteral("Preço Parâmetro"),
-            4, 1);
+    Vincula(TDBNVa_Preco_Medio_Praticado, QStringLiteral("Va_Preco_Medio_Praticado"),
+            QStringLiteral("Preço Parâmetro"), 4, 1);
     TDBNVa_Preco_Medio_Apurado = numero("TDBNVa_Preco_Medio_Apurado");
     tag(TDBNVa_Preco_Medio_Apurado, "CPO5");
-    Vincula(TDBNVa_Preco_Medio_Apurado, QStringLiteral("Va_Preco_Medio_Apurado"), QStringLiteral("Preço Praticado"), 4,
-            2);
+    Vincula(TDBNVa_Preco_Medio_Apurado, QStringLiteral("Va_Preco_Medio_Apurado"),
+            QStringLiteral("Preço Praticado"), 4, 2);
     TDBNVa_Ajuste = numero("TDBNVa_Ajuste");
     tag(TDBNVa_Ajuste, "CPO4");
     Vincula(TDBNVa_Ajuste, QStringLiteral("Va_Ajuste"), QStringLiteral("Valor do Ajuste"), 5, 0);
@@ -93,15 +103,18 @@ frmTC_ExpImp::frmTC_ExpImp(QWidget* pai)
     Vincula(TDBNVa_Juros, QStringLiteral("Va_Juros"), QStringLiteral("Juros"), 5, 1);
     TDBNVa_Taxa_Juros_Minima = numero("TDBNVa_Taxa_Juros_Minima", 4);
     tag(TDBNVa_Taxa_Juros_Minima, "CPO4");
-    Vincula(TDBNVa_Taxa_Juros_Minima, QStringLiteral("Va_Taxa_Juros_Minimo"), QStringLiteral("Taxa Juros Mínima"), 6, 0);
+    Vincula(TDBNVa_Taxa_Juros_Minima, QStringLiteral("Va_Taxa_Juros_Minimo"),
+            QStringLiteral("Taxa Juros Mínima"), 6, 0);
     TDBNVa_Taxa_Juros_Maxima = numero("TDBNVa_Taxa_Juros_Maxima", 4);
     tag(TDBNVa_Taxa_Juros_Maxima, "CPO4");
-    Vincula(TDBNVa_Taxa_Juros_Maxima, QStringLiteral("Va_Taxa_Juros_Maximo"), QStringLiteral("Taxa Juros Máxima"), 6, 1);
+    Vincula(TDBNVa_Taxa_Juros_Maxima, QStringLiteral("Va_Taxa_Juros_Maximo"),
+            QStringLiteral("Taxa Juros Máxima"), 6, 1);
     TDBMCo_Natureza_CNC = new CampoMascara(Picture3);
     TDBMCo_Natureza_CNC->setObjectName(QStringLiteral("TDBMCo_Natureza_CNC"));
     TDBMCo_Natureza_CNC->SetFormat(QStringLiteral("99999"));
     tag(TDBMCo_Natureza_CNC, "CPO4");
-    Vincula(TDBMCo_Natureza_CNC, QStringLiteral("Co_Natureza_CNC"), QStringLiteral("Código CNC"), 7, 0);
+    Vincula(TDBMCo_Natureza_CNC, QStringLiteral("Co_Natureza_CNC"), QStringLiteral("Código CNC"), 7,
+            0);
     cmbMoeda = combo("cmbMoeda", DaMoeda, "No_Moeda", "Co_Moeda");
     tag(cmbMoeda, "CPO4");
     Vincula(cmbMoeda, QStringLiteral("Co_Moeda"), QStringLiteral("Moeda"), 7, 1);
@@ -123,7 +136,9 @@ frmTC_ExpImp::frmTC_ExpImp(QWidget* pai)
     Habilita_Campos_Operacao(6);
 }
 
-int frmTC_ExpImp::tipo() const { return cmbTipoOperacao->BoundText().trimmed().toInt(); }
+int frmTC_ExpImp::tipo() const {
+    return cmbTipoOperacao->BoundText().trimmed().toInt();
+}
 
 QList<QWidget*> frmTC_ExpImp::grupo(int g) const {
     switch (g) {
@@ -142,7 +157,8 @@ QList<QWidget*> frmTC_ExpImp::grupo(int g) const {
     case GrupoAjuste:
         return {TDBNVa_Ajuste};
     case GrupoFinanceiro:
-        return {TDBNVa_Juros, TDBNVa_Taxa_Juros_Minima, TDBNVa_Taxa_Juros_Maxima, TDBMCo_Natureza_CNC, cmbMoeda};
+        return {TDBNVa_Juros, TDBNVa_Taxa_Juros_Minima, TDBNVa_Taxa_Juros_Maxima,
+                TDBMCo_Natureza_CNC, cmbMoeda};
     default:
         return {};
     }
@@ -240,9 +256,13 @@ void frmTC_ExpImp::Apos_Alterar() {
     cmbTipoOperacao->setFocus();
 }
 
-void frmTC_ExpImp::Apos_Confirmar() { Habilita_Campos_Operacao(6); }
+void frmTC_ExpImp::Apos_Confirmar() {
+    Habilita_Campos_Operacao(6);
+}
 
-void frmTC_ExpImp::Apos_Cancelar() { Habilita_Campos_Operacao(6); }
+void frmTC_ExpImp::Apos_Cancelar() {
+    Habilita_Campos_Operacao(6);
+}
 
 void frmTC_ExpImp::Linha_Mudou() {
     const int linha = Linha_Atual();
@@ -255,8 +275,8 @@ void frmTC_ExpImp::Linha_Mudou() {
 bool frmTC_ExpImp::Critica_Saida(QWidget* controle) {
     const auto recusa = [this](const char* sufixo, CampoMascara* campo, const QString& anterior) {
         Mensagem_Habilitada = true;
-        Mensagem(ficha_ + QLatin1String(sufixo), vbOKOnly + vbCritical, objectName(), std::nullopt, std::nullopt,
-                 std::nullopt, std::nullopt, Modo_TC);
+        Mensagem(ficha_ + QLatin1String(sufixo), vbOKOnly + vbCritical, objectName(), std::nullopt,
+                 std::nullopt, std::nullopt, std::nullopt, Modo_TC);
         campo->SetValue(anterior);
         campo->setCursorPosition(0); // typing again starts at the first digit
         return false;

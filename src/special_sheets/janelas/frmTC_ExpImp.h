@@ -4,9 +4,9 @@
 // operation's type and, on sheet 30, by the arbitration box. The list's current row is
 // the current operation of its direction, the one sheets 31 and 33 show.
 
+#include "shell/controle_dados.h"
 #include "special_sheets/janelas/frmListaRegistros.h"
 #include "special_sheets/tc_rotinas.h"
-#include "shell/controle_dados.h"
 
 #include <QList>
 
