@@ -21,6 +21,7 @@
 #include "shell/registros.h"
 #include "support/duplos.h"
 #include "support/banco_teste.h"
+#include "support/programa_teste.h"
 
 #include <QAction>
 #include <QApplication>
@@ -71,17 +72,7 @@ void Escolhe(QWidget* janela, const char* combo, const QString& codigo) {
     c->setCurrentIndex(i);
 }
 
-// Runs the step on the modal window as soon as it shows.
-void NaJanelaModal(std::function<void(QWidget*)> passo) {
-    QTimer::singleShot(0, [passo] {
-        QWidget* modal = QApplication::activeModalWidget();
-        ASSERT_NE(modal, nullptr);
-        // Keys move the focus, and leave fields, in the active window only.
-        modal->activateWindow();
-        EXPECT_TRUE(QTest::qWaitFor([modal] { return QApplication::activeWindow() == modal; }));
-        passo(modal);
-    });
-}
+using teste::Na_Janela_Modal;
 
 class PontaAPonta : public ::testing::Test {
 protected:
@@ -106,34 +97,8 @@ protected:
         QDir::setCurrent(pastaOriginal_);
     }
 
-    // Starts the program over the folder as its launch does; the main window once loaded.
-    MDIVorn* Inicia() {
-        frmAbertura abertura(ambiente, pasta.caminho());
-        abertura.show();
-        MDIVorn* pronta = nullptr;
-        QObject::connect(&abertura, &frmAbertura::PrincipalPronta, [&](MDIVorn* p) {
-            pronta = p;
-            QCoreApplication::exit(0);
-        });
-        QTimer limite;
-        limite.setSingleShot(true);
-        QObject::connect(&limite, &QTimer::timeout, [] { QCoreApplication::exit(99); });
-        limite.start(15000);
-        EXPECT_EQ(QCoreApplication::exec(), 0) << tela.Textos().join('|').toStdString();
-        return pronta;
-    }
-    // Closes the main window and lets the program end as it does at exit.
-    void Encerra() {
-        ASSERT_NE(principal, nullptr);
-        QPointer<MDIVorn> janela = principal;
-        principal->close();
-        QApplication::processEvents();
-        ASSERT_TRUE(janela.isNull() || !janela->isVisible());
-        principal = nullptr;
-        Banco_Dados.Close();
-        Area_Trabalho = db::AreaTrabalho();
-        Libera_Instancia();
-    }
+    MDIVorn* Inicia() { return teste::Inicia_Programa(ambiente, pasta.caminho(), tela); }
+    void Encerra() { teste::Encerra_Programa(principal); }
     // Opens the folder with its button and clicks the node of the sheet.
     QWidget* AbreNo(int numeroPasta, const QString& ficha) {
         // The main window is the active one again once a modal window has gone.
@@ -178,7 +143,7 @@ TEST_F(PontaAPonta, CriaPreencheFechaEReabre) {
     EXPECT_EQ(principal->Declaracoes(), 0);
 
     // Nova
-    NaJanelaModal([](QWidget* nova) {
+    Na_Janela_Modal([](QWidget* nova) {
         Digita(nova, "mskCNPJ", QStringLiteral("11222333000181"));
         Digita(nova, "TDBMPerInicial", QStringLiteral("0101"));
         Escolhe(nova, "cboFormaTributacao", QStringLiteral("1"));
@@ -248,7 +213,7 @@ TEST_F(PontaAPonta, CriaPreencheFechaEReabre) {
     principal = Inicia();
     ASSERT_NE(principal, nullptr);
     EXPECT_EQ(principal->Declaracoes(), 1);
-    NaJanelaModal([](QWidget* abrir) {
+    Na_Janela_Modal([](QWidget* abrir) {
         auto* grade = Filho<QTableView>(abrir, "grdAbrir");
         ASSERT_EQ(grade->model()->rowCount(), 1);
         grade->setCurrentIndex(grade->model()->index(0, 0));

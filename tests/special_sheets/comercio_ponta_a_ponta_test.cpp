@@ -22,6 +22,7 @@
 #include "special_sheets/janelas/frmLE_LucroExterior.h"
 #include "special_sheets/janelas/frmListaRegistros.h"
 #include "special_sheets/janelas/registro_comercio.h"
+#include "support/programa_teste.h"
 
 #include <QAction>
 #include <QApplication>
@@ -59,15 +60,7 @@ void Inclui(frmListaRegistros* j, const QStringList& campos) {
     EXPECT_TRUE(j->cmdIncluir->isVisible()) << j->objectName().toStdString() << ": the entry stayed open";
 }
 
-void NaJanelaModal(std::function<void(QWidget*)> passo) {
-    QTimer::singleShot(0, [passo] {
-        QWidget* modal = QApplication::activeModalWidget();
-        ASSERT_NE(modal, nullptr);
-        modal->activateWindow();
-        EXPECT_TRUE(QTest::qWaitFor([modal] { return QApplication::activeWindow() == modal; }));
-        passo(modal);
-    });
-}
+using teste::Na_Janela_Modal;
 
 class ComercioPontaAPonta : public ::testing::Test {
   protected:
@@ -107,23 +100,9 @@ class ComercioPontaAPonta : public ::testing::Test {
         Limpa_Declaracao_Atual();
         Banco_Dados.Close();
     }
-    MDIVorn* Inicia() {
-        frmAbertura abertura(ambiente, pasta.caminho());
-        abertura.show();
-        MDIVorn* pronta = nullptr;
-        QObject::connect(&abertura, &frmAbertura::PrincipalPronta, [&](MDIVorn* p) {
-            pronta = p;
-            QCoreApplication::exit(0);
-        });
-        QTimer limite;
-        limite.setSingleShot(true);
-        QObject::connect(&limite, &QTimer::timeout, [] { QCoreApplication::exit(99); });
-        limite.start(15000);
-        EXPECT_EQ(QCoreApplication::exec(), 0) << tela.Textos().join('|').toStdString();
-        return pronta;
-    }
+    MDIVorn* Inicia() { return teste::Inicia_Programa(ambiente, pasta.caminho(), tela); }
     void Abre() {
-        NaJanelaModal([](QWidget* abrir) {
+        Na_Janela_Modal([](QWidget* abrir) {
             auto* grade = abrir->findChild<QTableView*>(QStringLiteral("grdAbrir"));
             ASSERT_NE(grade, nullptr);
             grade->setCurrentIndex(grade->model()->index(0, 0));
@@ -132,15 +111,7 @@ class ComercioPontaAPonta : public ::testing::Test {
         principal->Item(QStringLiteral("mnuAbrir_Decla"))->trigger();
         ASSERT_NE(Declaracao_Atual.In_Declaracao, 0);
     }
-    void Encerra() {
-        QPointer<MDIVorn> janela = principal;
-        principal->close();
-        QApplication::processEvents();
-        principal = nullptr;
-        Banco_Dados.Close();
-        Area_Trabalho = db::AreaTrabalho();
-        Libera_Instancia();
-    }
+    void Encerra() { teste::Encerra_Programa(principal); }
     // The folder holding the sheet opened with its button, and the sheet's node clicked.
     QWidget* AbreNo(const QString& ficha) {
         principal->activateWindow();
