@@ -169,6 +169,8 @@ ListaRegistros::Resultado ListaRegistros::Confirma_Registro(const QVariantMap& c
     }
     for (auto it = campos.begin(); it != campos.end(); ++it)
         valores.insert(it.key(), it.value());
+    if (f_.completa)
+        f_.completa(valores);
     QVariant chave = emEdicao_;
     try {
         db::Transacao t(Banco_Dados);

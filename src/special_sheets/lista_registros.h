@@ -29,7 +29,10 @@
 //   - critica: the family's checks in their fixed order over the values of the entry
 //     fields (field name -> value); the first failure gives its message code and the
 //     field to focus; the pattern shows it with the critical icon and the family mode;
-//   - podeIncluir (optional): a further condition for Incluir besides the limit.
+//   - podeIncluir (optional): a further condition for Incluir besides the limit;
+//   - completa (optional): values written in both modes after the checks pass, made
+//     from the entry values (a code's name stored beside the code);
+//   - campoLegenda, legenda (optional): a caption in the footer of that column ("TOTAL").
 // The window (frmListaRegistros) gives the entry fields, bound to their fields by
 // name, the family's field checks on leaving a field, its defaults after Incluir and
 // its preparation after Alterar.
@@ -86,6 +89,9 @@ struct Familia {
     std::function<void(QVariantMap& linha)> padroes;
     std::function<std::optional<FalhaCritica>(ListaRegistros& lista, const QVariantMap& campos)> critica;
     std::function<bool(const ListaRegistros& lista)> podeIncluir;
+    std::function<void(QVariantMap& campos)> completa;
+    QString campoLegenda;
+    QString legenda;
 };
 
 class ListaRegistros {

@@ -193,6 +193,13 @@ frmListaRegistros::frmListaRegistros(Familia familia, const QString& nomeJanela,
             l->setFont(grade_->font());
             totais_[campo] = l;
         }
+        if (!lista_.Descricao().campoLegenda.isEmpty()) {
+            auto* l = new QLabel(lista_.Descricao().legenda, rodape_);
+            l->setObjectName(QStringLiteral("lblLegendaRodape"));
+            l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+            l->setFont(grade_->font());
+            legenda_ = l;
+        }
         g->addWidget(rodape_);
         connect(grade_->horizontalHeader(), &QHeaderView::sectionResized, this, [this] { Totaliza_Colunas(); });
         connect(grade_->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { Totaliza_Colunas(); });
@@ -341,14 +348,19 @@ void frmListaRegistros::Totaliza_Colunas() {
     if (!rodape_)
         return;
     const QList<ColunaGrade>& colunas = lista_.Descricao().colunas;
-    for (auto& [campo, rotulo] : totais_) {
-        rotulo->setText(lista_.Total_Rodape(campo));
+    const auto posiciona = [&](QLabel* rotulo, const QString& campo) {
         for (int c = 0; c < colunas.size(); ++c)
             if (colunas[c].campo.compare(campo, Qt::CaseInsensitive) == 0) {
                 const int x = grade_->columnViewportPosition(c) + grade_->frameWidth();
                 rotulo->setGeometry(x, 0, grade_->columnWidth(c), rodape_->height());
             }
+    };
+    for (auto& [campo, rotulo] : totais_) {
+        rotulo->setText(lista_.Total_Rodape(campo));
+        posiciona(rotulo, campo);
     }
+    if (legenda_)
+        posiciona(legenda_, lista_.Descricao().campoLegenda);
 }
 
 namespace {
@@ -476,7 +488,8 @@ bool frmListaRegistros::eventFilter(QObject* objeto, QEvent* evento) {
         }
         if (k->key() == Qt::Key_Menu)
             return true;
-        if (Filtra_Teclas_Especiais(CodigoTecla(*k), EstadoShiftDe(*k)) == 0)
+        // A key without a code of its own (punctuation, accented letters) is no special key.
+        if (const int codigo = CodigoTecla(*k); codigo != 0 && Filtra_Teclas_Especiais(codigo, EstadoShiftDe(*k)) == 0)
             return true;
         break;
     }

@@ -1,0 +1,24 @@
+#pragma once
+// Small helpers of the families' checks over the entry values (field -> value).
+
+#include "special_sheets/lista_registros.h"
+
+#include <QVariantMap>
+
+// The trimmed text of a field.
+inline QString Texto(const QVariantMap& campos, const QString& campo) {
+    return campos.value(campo).toString().trimmed();
+}
+
+// A failed check: the code and the field to focus.
+inline FalhaCritica Falha(const char* codigo, const QString& campo) {
+    return FalhaCritica{QLatin1String(codigo), campo, {}};
+}
+
+// An amount field holding zero (or nothing).
+inline bool Zero(const QVariantMap& campos, const QString& campo) {
+    const QVariant v = campos.value(campo);
+    if (v.isNull() || v.toString().trimmed().isEmpty())
+        return true;
+    return motor::Valor::DeCampo(v) == motor::Valor();
+}

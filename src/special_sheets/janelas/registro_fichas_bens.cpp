@@ -1,0 +1,8 @@
+#include "special_sheets/janelas/registro_fichas_bens.h"
+
+#include "shell/registro_janelas.h"
+#include "special_sheets/janelas/frmBE_RelBensExterior.h"
+
+void Registra_Fichas_Bens() {
+    Registra_Ficha(QStringLiteral("frmBE_RelBensExterior"), [] { return new frmBE_RelBensExterior; });
+}
