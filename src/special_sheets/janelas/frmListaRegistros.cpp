@@ -225,7 +225,13 @@ frmListaRegistros::frmListaRegistros(Familia familia, const QString& nomeJanela,
     };
 }
 
-frmListaRegistros::~frmListaRegistros() { lista_.aoAtualizar = nullptr; }
+frmListaRegistros::~frmListaRegistros() {
+    lista_.aoAtualizar = nullptr;
+    // The grid and its model go before the list whose columns they read: children
+    // outlive the members, and a grid being torn down still asks for its headings.
+    delete PicGrid;
+    delete modelo_;
+}
 
 void frmListaRegistros::Vincula(QWidget* controle, const QString& campo, const QString& rotulo, int linha,
                                 int coluna, int colunas) {
