@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QTest>
 #include <QWidget>
@@ -45,10 +46,21 @@ class JanelaTeste : public ListaTeste {
         QTest::keyClick(janela->windowHandle(), Qt::Key(tecla), m);
         QApplication::processEvents();
     }
+    // Characters beyond ASCII go as key events carrying their text, as an input
+    // method sends them.
     void Digita(const QString& texto) {
-        QWidget* w = Foco();
-        ASSERT_NE(w, nullptr);
-        QTest::keyClicks(w, texto);
+        for (const QChar c : texto) {
+            QWidget* w = Foco();
+            ASSERT_NE(w, nullptr);
+            if (c.unicode() < 128) {
+                QTest::keyClicks(w, QString(c));
+            } else {
+                QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+                QApplication::sendEvent(w, &press);
+                QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+                QApplication::sendEvent(w, &release);
+            }
+        }
         QApplication::processEvents();
     }
     // Types into the field that has the focus and moves on with Tab.

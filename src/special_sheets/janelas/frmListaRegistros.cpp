@@ -357,8 +357,13 @@ void frmListaRegistros::Totaliza_Colunas() {
     const auto posiciona = [&](QLabel* rotulo, const QString& campo) {
         for (int c = 0; c < colunas.size(); ++c)
             if (colunas[c].campo.compare(campo, Qt::CaseInsensitive) == 0) {
+                // Only the part of the column in view; a footer that does not fit there whole is hidden.
                 const int x = grade_->columnViewportPosition(c) + grade_->frameWidth();
-                rotulo->setGeometry(x, 0, grade_->columnWidth(c), rodape_->height());
+                const int inicio = qMax(x, grade_->frameWidth());
+                const int fim = qMin(x + grade_->columnWidth(c), grade_->frameWidth() + grade_->viewport()->width());
+                const int texto = rotulo->fontMetrics().horizontalAdvance(rotulo->text()) + 4;
+                rotulo->setVisible(fim - inicio >= texto);
+                rotulo->setGeometry(inicio, 0, qMax(0, fim - inicio), rodape_->height());
             }
     };
     for (auto& [campo, rotulo] : totais_) {
