@@ -517,6 +517,10 @@ bool frmListaRegistros::eventFilter(QObject* objeto, QEvent* evento) {
         if (w == grade_->viewport() && static_cast<QMouseEvent*>(evento)->button() == Qt::RightButton)
             return true;
         break;
+    case QEvent::Resize:
+        if (w == grade_->viewport())
+            Totaliza_Colunas(); // the footers follow the part of the grid in view
+        break;
     case QEvent::ContextMenu:
         if (w == grade_ || w == grade_->viewport())
             return true;
