@@ -1,10 +1,12 @@
 #include "special_sheets/janelas/campos_lista.h"
 
+#include "shell/cabecalho_grade.h"
 #include "shell/controle_dados.h"
 #include "shell/mensagens.h"
 #include "shell/tela.h"
 
 #include <QEvent>
+#include <QTableView>
 
 QValidator::State LimiteValor::validate(QString& texto, int&) const {
     QString t = texto.trimmed();
@@ -76,4 +78,33 @@ ComboDados* Campo_Combo(const char* nome, ControleDados& fonte, const QString& l
 void Mostra_Critica(const QString& codigo, const QString& tag, const QString& modo) {
     Mensagem_Habilitada = true;
     Mensagem(codigo, vbOKOnly + vbCritical, tag, std::nullopt, std::nullopt, std::nullopt, std::nullopt, modo);
+}
+
+bool Critica_Ao_Sair(CampoMascara* campo, QString& ultimoAceito, const std::function<bool(const QString&)>& aceita,
+                     const QString& codigo, const QString& tag, const QString& modo) {
+    Mensagem_Habilitada = true;
+    const QString valor = campo->Value();
+    if (valor.isEmpty() || aceita(valor)) {
+        ultimoAceito = valor;
+        return true;
+    }
+    Mostra_Critica(codigo, tag, modo);
+    campo->SetValue(ultimoAceito);
+    return false;
+}
+
+void Reparte_Colunas(QTableView* grade, int primeira, int ultima, int linhas) {
+    grade->setVerticalScrollBarPolicy(linhas > 17 ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded);
+    int fixas = 0;
+    for (int c = 0; c < grade->model()->columnCount(); ++c)
+        if (c < primeira || c > ultima)
+            fixas += grade->columnWidth(c);
+    const int partes = ultima - primeira + 1;
+    const int largura = (grade->viewport()->width() - fixas) / partes;
+    if (largura <= 0)
+        return;
+    auto* cabecalho = static_cast<CabecalhoGrade*>(grade->horizontalHeader());
+    for (int c = primeira; c <= ultima; ++c)
+        grade->setColumnWidth(c, qMax(largura, cabecalho->LarguraMinima(c)));
+    cabecalho->setFixedHeight(cabecalho->AlturaNecessaria());
 }

@@ -5,6 +5,8 @@
 
 #include <QValidator>
 
+#include <functional>
+
 // Accepts what an amount field may hold: at most twelve digits before the comma and
 // `decimais` after it (999.999.999.999,99 is the largest amount that can be typed).
 class LimiteValor : public QValidator {
@@ -29,3 +31,14 @@ ComboDados* Campo_Combo(const char* nome, ControleDados& fonte, const QString& l
 
 // Shows a field check's message in error style with the family's mode.
 void Mostra_Critica(const QString& codigo, const QString& tag, const QString& modo);
+
+// The check of a masked field on leaving it: an empty field or a value the check
+// accepts becomes the field's last accepted value; any other shows the code, puts the
+// last accepted value back and refuses (the focus stays).
+bool Critica_Ao_Sair(CampoMascara* campo, QString& ultimoAceito, const std::function<bool(const QString&)>& aceita,
+                     const QString& codigo, const QString& tag, const QString& modo);
+
+// The list's value columns share the grid's width: columns primeira to ultima take
+// equal parts of what the other columns leave; above 17 rows the grid keeps its
+// vertical scroll bar.
+void Reparte_Colunas(class QTableView* grade, int primeira, int ultima, int linhas);

@@ -75,13 +75,7 @@ bool frmAtividadesIncentivadas::Critica_Saida(QWidget* controle) {
     const int i = controle == TDBMVigencia[0] ? 0 : controle == TDBMVigencia[1] ? 1 : -1;
     if (i < 0)
         return true;
-    Mensagem_Habilitada = true;
-    const QString data = TDBMVigencia[i]->Value();
-    if (!data.isEmpty() && (data.size() != 8 || !ValidaData(data))) {
-        Mostra_Critica(i == 0 ? QStringLiteral("280200") : QStringLiteral("280210"), Lista().Descricao().tag, Modo_AIN);
-        TDBMVigencia[i]->SetValue(vigenciaValida_[i]);
-        return false;
-    }
-    vigenciaValida_[i] = data;
-    return true;
+    return Critica_Ao_Sair(
+        TDBMVigencia[i], vigenciaValida_[i], [](const QString& d) { return d.size() == 8 && ValidaData(d); },
+        i == 0 ? QStringLiteral("280200") : QStringLiteral("280210"), Lista().Descricao().tag, Modo_AIN);
 }

@@ -20,7 +20,6 @@
 
 namespace {
 const QString CampoTipo = QStringLiteral("Co_Tipo_Bem");
-constexpr int LinhasSemRolagem = 17;
 } // namespace
 
 frmBE_RelBensExterior::frmBE_RelBensExterior(QWidget* pai)
@@ -188,19 +187,7 @@ bool frmBE_RelBensExterior::Critica_Saida(QWidget* controle) {
     return false;
 }
 
-void frmBE_RelBensExterior::Ajusta_Grade() {
-    QTableView* g = Grade();
-    const bool rola = Lista().Linhas() > LinhasSemRolagem;
-    g->setVerticalScrollBarPolicy(rola ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded);
-    const int ordem = g->columnWidth(5);
-    const int largura = g->viewport()->width() - ordem;
-    if (largura <= 0)
-        return;
-    auto* cabecalho = static_cast<CabecalhoGrade*>(g->horizontalHeader());
-    for (int c = 0; c < 5; ++c)
-        g->setColumnWidth(c, qMax(largura / 5, cabecalho->LarguraMinima(c)));
-    cabecalho->setFixedHeight(cabecalho->AlturaNecessaria());
-}
+void frmBE_RelBensExterior::Ajusta_Grade() { Reparte_Colunas(Grade(), 0, 4, Lista().Linhas()); }
 
 bool frmBE_RelBensExterior::eventFilter(QObject* objeto, QEvent* evento) {
     if (objeto == trvTipoAtivo && evento->type() == QEvent::KeyPress) {
@@ -225,10 +212,8 @@ bool frmBE_RelBensExterior::eventFilter(QObject* objeto, QEvent* evento) {
         if (!destino || !trvTipoAtivo->isAncestorOf(destino))
             trvTipoAtivo->hide();
     }
-    if (objeto == Grade()->viewport() && evento->type() == QEvent::Resize) {
+    if (objeto == Grade()->viewport() && evento->type() == QEvent::Resize)
         Ajusta_Grade();
-        Totaliza_Colunas();
-    }
     if (objeto == cmbPais && evento->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(evento)->key() == Qt::Key_F4)
         return true;
     return frmListaRegistros::eventFilter(objeto, evento);

@@ -104,13 +104,6 @@ void frmDemIRCSLLRetFonte::Apos_Cancelar() { Apos_Confirmar(); }
 bool frmDemIRCSLLRetFonte::Critica_Saida(QWidget* controle) {
     if (controle != TDBMNu_CNPJ)
         return true;
-    Mensagem_Habilitada = true;
-    const QString cnpj = TDBMNu_CNPJ->Value();
-    if (cnpj.isEmpty() || ValidaCNPJ(cnpj)) {
-        cnpjValido_ = cnpj;
-        return true;
-    }
-    Mostra_Critica(QStringLiteral("540020"), Lista().Descricao().tag, Modo_DEM);
-    TDBMNu_CNPJ->SetValue(cnpjValido_);
-    return false;
+    return Critica_Ao_Sair(TDBMNu_CNPJ, cnpjValido_, ValidaCNPJ, QStringLiteral("540020"), Lista().Descricao().tag,
+                           Modo_DEM);
 }
