@@ -20,5 +20,9 @@ inline bool Zero(const QVariantMap& campos, const QString& campo) {
     const QVariant v = campos.value(campo);
     if (v.isNull() || v.toString().trimmed().isEmpty())
         return true;
-    return motor::Valor::DeCampo(v) == motor::Valor();
+    try {
+        return motor::Valor::DeCampo(v) == motor::Valor();
+    } catch (const motor::FalhaCalculo&) {
+        return false; // beyond the range of amounts, and so not zero
+    }
 }

@@ -4,6 +4,7 @@
 #include "special_sheets/janelas/frmAtividadesIncentivadas.h"
 #include "special_sheets/janelas/frmBE_RelBensExterior.h"
 #include "special_sheets/janelas/frmDemIRCSLLRetFonte.h"
+#include "special_sheets/janelas/frmDoacoesEleitorais.h"
 #include "special_sheets/janelas/frmExportadora.h"
 #include "special_sheets/janelas/frmFundosClubesInvestimento.h"
 #include "special_sheets/janelas/frmValoresPais.h"
@@ -15,6 +16,7 @@ void Registra_Fichas_Bens() {
     Registra_Ficha(QStringLiteral("frmFundosClubesInvestimento"), [] { return new frmFundosClubesInvestimento; });
     Registra_Ficha(QStringLiteral("frmPjComExportadora"), [] { return Nova_PjComExportadora(); });
     Registra_Ficha(QStringLiteral("frmEfetuouVendasExportadora"), [] { return Nova_EfetuouVendasExportadora(); });
+    Registra_Ficha(QStringLiteral("frmDoacoesEleitorais"), [] { return new frmDoacoesEleitorais; });
     Registra_Ficha(QStringLiteral("frmRoyaltiesRecebidosPagos"), [] { return Nova_Royalties(); });
     Registra_Ficha(QStringLiteral("frmRendimentosRelativos"), [] { return Nova_Rendimentos_Relativos(); });
     Registra_Ficha(QStringLiteral("frmPagamentosRemessas"), [] { return Nova_Pagamentos_Remessas(); });
