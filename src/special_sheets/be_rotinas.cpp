@@ -58,7 +58,9 @@ Familia Familia_BE() {
     f.modo = &Modo_BE;
     f.tabela = QStringLiteral("PJ_BENS_EXTERIOR");
     f.campoOrdem = QStringLiteral("Nu_Ordem");
-    f.ordem = QStringLiteral("Va_AnoCalendario Desc, No_Pais Asc, Co_Tipo_Bem Asc");
+    // The key last: equal assets keep one order in the list and in its numbers.
+    f.ordem = QStringLiteral("Va_AnoCalendario Desc, No_Pais Asc, Co_Tipo_Bem Asc, In_Seq_Bens");
+    f.renumeraEmConjunto = true;
     f.limite = 9999;
     f.colunas = {{"No_Tipo_Bem", "Tipo de Ativo", 2000},
                  {"No_Pais", "País", 1600},

@@ -32,7 +32,10 @@
 //   - podeIncluir (optional): a further condition for Incluir besides the limit;
 //   - completa (optional): values written in both modes after the checks pass, made
 //     from the entry values (a code's name stored beside the code);
-//   - campoLegenda, legenda (optional): a caption in the footer of that column ("TOTAL").
+//   - campoLegenda, legenda (optional): a caption in the footer of that column ("TOTAL");
+//   - renumeraEmConjunto (optional): the order numbers written by one statement over the
+//     list's order instead of row by row (long lists); the order must then end with the
+//     key so that rows equal in every other field keep one order.
 // The window (frmListaRegistros) gives the entry fields, bound to their fields by
 // name, the family's field checks on leaving a field, its defaults after Incluir and
 // its preparation after Alterar.
@@ -92,6 +95,7 @@ struct Familia {
     std::function<void(QVariantMap& campos)> completa;
     QString campoLegenda;
     QString legenda;
+    bool renumeraEmConjunto = false;
 };
 
 class ListaRegistros {
@@ -161,6 +165,7 @@ class ListaRegistros {
   private:
     void atualiza();
     void le_linhas();
+    void renumera();
     void navegacao(bool habilita);
     void define_modo(const QString& modo);
     void mostra_falha(const FalhaCritica& falha);

@@ -125,6 +125,22 @@ TEST_F(BensExterior, OrdemENumeracaoETotais) {
     EXPECT_EQ(l.Total_Rodape(QStringLiteral("Va_AnoCalendario")), QStringLiteral("300,00"));
 }
 
+// The numbers are written in one statement: when it fails, the Ok leaves nothing.
+TEST_F(BensExterior, FalhaNaRenumeracao) {
+    ListaRegistros l(Familia_BE());
+    l.Carrega_Ficha();
+    l.Inclui_Registro();
+    ASSERT_TRUE(l.Confirma_Registro(Bem("0101", "004", "Ações", 0.0, 10.0)).gravado);
+    Banco_Dados.Execute(QStringLiteral("Create Trigger falha Before Update Of Nu_Ordem On PJ_BENS_EXTERIOR "
+                                       "Begin Select Raise(Abort, 'disco cheio'); End"));
+    l.Inclui_Registro();
+    EXPECT_FALSE(l.Confirma_Registro(Bem("0102", "004", "Quotas", 0.0, 50.0)).gravado);
+    EXPECT_TRUE(tela.caixas.last().texto.contains(QStringLiteral("disco cheio")));
+    EXPECT_EQ(Bens(), QStringList{"1:0101:Alemanha:Ações"});
+    EXPECT_EQ(Banco_Dados.NivelTransacao(), 0);
+    l.Cancela_Registro();
+}
+
 TEST_F(BensExterior, TitulosDoPeriodo) {
     EXPECT_EQ(Titulo_Valor_Periodo(QStringLiteral("0101")), QStringLiteral("Valor em 31/12/2007 (R$)"));
     EXPECT_EQ(Titulo_Valor_Periodo(QStringLiteral("3112")), QStringLiteral("Valor em 31/12/2008 (R$)"));
