@@ -15,8 +15,6 @@ const QString Ato = QStringLiteral("No_Natureza_Ato");
 const QString Inicio = QStringLiteral("Da_Inicio_Vigencia");
 const QString Fim = QStringLiteral("Da_Fim_Vigencia");
 
-bool Data_Boa(const QString& d) { return d.size() == 8 && ValidaData(d); }
-
 std::optional<FalhaCritica> Critica_AIN(ListaRegistros&, const QVariantMap& c) {
     const QString beneficio = Texto(c, Beneficio);
     if (beneficio.toLongLong() == 0)
@@ -35,13 +33,13 @@ std::optional<FalhaCritica> Critica_AIN(ListaRegistros&, const QVariantMap& c) {
     }
     const QString ano = Ano_Declaracao();
     if (!inicio.isEmpty()) {
-        if (!Data_Boa(inicio))
+        if (!Data_Valida(inicio))
             return Falha("280200", Inicio);
         if (ComparaDatas(inicio, QString(Declaracao_Atual.Da_Periodo_Final) + ano, 8, 0) == 1)
             return Falha("280205", Inicio);
     }
     if (!fim.isEmpty()) {
-        if (!Data_Boa(fim))
+        if (!Data_Valida(fim))
             return Falha("280210", Fim);
         if (ComparaDatas(fim, QString(Declaracao_Atual.Da_Periodo_Inicial) + ano, 8, 0) == 2)
             return Falha("280215", Fim);

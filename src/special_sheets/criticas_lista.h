@@ -1,6 +1,7 @@
 #pragma once
 // Small helpers of the families' checks over the entry values (field -> value).
 
+#include "data/criticas.h"
 #include "special_sheets/lista_registros.h"
 
 #include <QVariantMap>
@@ -26,3 +27,14 @@ inline bool Zero(const QVariantMap& campos, const QString& campo) {
         return false; // beyond the range of amounts, and so not zero
     }
 }
+
+// At least one of the amount fields is not zero.
+inline bool Algum_Valor(const QVariantMap& campos, const QStringList& valores) {
+    for (const QString& v : valores)
+        if (!Zero(campos, v))
+            return true;
+    return false;
+}
+
+// A whole date of eight digits (DDMMYYYY) that exists.
+inline bool Data_Valida(const QString& data) { return data.size() == 8 && ValidaData(data); }

@@ -33,10 +33,7 @@ Familia Por_CNPJ_NCM(const QString& ficha, const QString& cnpj, const QStringLis
             return FalhaCritica{codigo("0040"), NCM, {}};
         if (!NCM_Valido(ncm))
             return FalhaCritica{codigo("0050"), NCM, {}};
-        bool algum = false;
-        for (const QString& v : valores)
-            algum = algum || !Zero(c, v);
-        if (!algum)
+        if (!Algum_Valor(c, valores))
             return FalhaCritica{codigo("0070"), valores.first(), {}};
         if (lista.Existe_Outra(cnpj + QStringLiteral(" = ? And Co_NCM = ?"), {numero, ncm}))
             return FalhaCritica{codigo("0080"), cnpj, {}};

@@ -14,8 +14,6 @@ const QString Patrimonio = QStringLiteral("Va_Patrimonio");
 const QString Abertura = QStringLiteral("Da_Abertura");
 const QString Encerramento = QStringLiteral("Data_Encerramento");
 
-bool Data_Boa(const QString& d) { return d.size() == 8 && ValidaData(d); }
-
 // A date after, or before, the bound (an empty date is neither).
 bool Depois(const QString& data, const QString& limite) { return ComparaDatas(data, limite, 8, 0) == 1; }
 bool Antes(const QString& data, const QString& limite) { return ComparaDatas(data, limite, 8, 0) == 2; }
@@ -39,10 +37,10 @@ std::optional<FalhaCritica> Critica_FCI(ListaRegistros& lista, const QVariantMap
     const QString abertura = Texto(c, Abertura);
     if (abertura.isEmpty())
         return Falha("560060", Abertura);
-    if (!Data_Boa(abertura))
+    if (!Data_Valida(abertura))
         return Falha("560070", Abertura);
     const QString encerramento = Texto(c, Encerramento);
-    if (!encerramento.isEmpty() && !Data_Boa(encerramento))
+    if (!encerramento.isEmpty() && !Data_Valida(encerramento))
         return Falha("560080", Encerramento);
     const bool especial = QString(Declaracao_Atual.In_Situacao_Declaracao).trimmed() == QLatin1String("1");
     // The declaration's own year: the calendar year in the normal situation, the

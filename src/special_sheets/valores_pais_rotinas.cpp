@@ -72,10 +72,7 @@ Familia Por_Pais(const QString& ficha, const QList<Valor>& valores) {
         const QString pais = Texto(c, Pais);
         if (pais.isEmpty())
             return FalhaCritica{codigo("0010"), Pais, {}};
-        bool algum = false;
-        for (const QString& campo : campos)
-            algum = algum || !Zero(c, campo);
-        if (!algum)
+        if (!Algum_Valor(c, campos))
             return FalhaCritica{codigo("0020"), campos.first(), {}};
         if (lista.Existe_Outra(QStringLiteral("Co_Pais = ?"), {pais}))
             return FalhaCritica{codigo("0025"), Pais, {}};

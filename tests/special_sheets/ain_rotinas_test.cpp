@@ -2,7 +2,7 @@
 // the validity against the declaration's period, and the reversed dates that order
 // the list.
 
-#include "lista_teste.h"
+#include "criticas_teste.h"
 
 #include "shell/controle_dados.h"
 #include "special_sheets/ain_rotinas.h"
@@ -22,7 +22,7 @@ TEST(ProjetosDoBeneficio, PorCodigo) {
             << c.beneficio;
 }
 
-class Atividades : public ListaTeste {
+class Atividades : public CriticaTeste {
   protected:
     static QVariantMap Atividade(const QString& beneficio, const QString& projeto, const QString& inicio,
                                  const QString& fim, const QString& ato = QStringLiteral("Portaria 12")) {
@@ -75,14 +75,7 @@ TEST_F(Atividades, CriticasEmSuaOrdem) {
     l.Carrega_Ficha();
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
-        l.Inclui_Registro();
-        const ListaRegistros::Resultado r = l.Confirma_Registro(c.campos);
-        EXPECT_EQ(r.gravado, !*c.codigo);
-        if (*c.codigo) {
-            EXPECT_EQ(r.campo, QLatin1String(c.campo));
-            EXPECT_TRUE(Mostrou(QLatin1String(c.codigo))) << tela.caixas.last().texto.toStdString();
-            l.Cancela_Registro();
-        }
+        Inclui(l, c.campos, c.codigo, c.campo);
     }
     // By benefit, then the reversed dates: a row without dates first in its benefit.
     QStringList linhas;

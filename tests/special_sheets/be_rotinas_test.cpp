@@ -1,13 +1,13 @@
 // Sheet 55, assets abroad: its checks in their order, the names stored with a row,
 // the label's cut, the headings of the period and the order of the list.
 
-#include "lista_teste.h"
+#include "criticas_teste.h"
 
 #include "special_sheets/be_rotinas.h"
 
 namespace {
 
-class BensExterior : public ListaTeste {
+class BensExterior : public CriticaTeste {
   protected:
     static QVariantMap Bem(const QString& tipo, const QString& pais, const QString& descricao, const QVariant& anterior,
                            const QVariant& atual) {
@@ -59,18 +59,13 @@ TEST_F(BensExterior, CriticasEmSuaOrdem) {
     };
     ListaRegistros l(Familia_BE());
     l.Carrega_Ficha();
-    l.Inclui_Registro();
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
-        const ListaRegistros::Resultado r = l.Confirma_Registro(c.campos);
-        EXPECT_FALSE(r.gravado);
-        EXPECT_EQ(r.campo, QLatin1String(c.campo));
-        EXPECT_TRUE(Mostrou(QLatin1String(c.codigo))) << tela.caixas.last().texto.toStdString();
-        EXPECT_EQ(Modo_BE, QStringLiteral("INCLUIR"));
+        Inclui(l, c.campos, c.codigo, c.campo);
     }
     EXPECT_TRUE(Bens().isEmpty());
     // Three characters pass, and one value suffices.
-    EXPECT_TRUE(l.Confirma_Registro(Com({{"No_Descricao", "abc"}, {"Va_AnoAnterior", 0.0}})).gravado);
+    Inclui(l, Com({{"No_Descricao", "abc"}, {"Va_AnoAnterior", 0.0}}));
     EXPECT_EQ(Bens(), QStringList{"1:0101:Alemanha:Ações"});
 }
 

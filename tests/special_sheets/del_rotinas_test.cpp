@@ -1,13 +1,13 @@
 // Sheet 57, electoral donations: the checks in their order, and the three-level rule
 // of one CNPJ: one kind of beneficiary, then the form, then the triple unique.
 
-#include "lista_teste.h"
+#include "criticas_teste.h"
 
 #include "special_sheets/del_rotinas.h"
 
 namespace {
 
-class Doacoes : public ListaTeste {
+class Doacoes : public CriticaTeste {
   protected:
     static QVariantMap Doacao(const QString& cnpj, const QString& tipo, const QString& forma, double valor) {
         return {{"Nu_CNPJ_Beneficiario", cnpj}, {"Co_Tipo_Beneficiario", tipo}, {"Co_Forma_Doacao", forma},
@@ -44,14 +44,7 @@ TEST_F(Doacoes, CriticasETresNiveis) {
     l.Carrega_Ficha();
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
-        l.Inclui_Registro();
-        const ListaRegistros::Resultado r = l.Confirma_Registro(c.campos);
-        EXPECT_EQ(r.gravado, !*c.codigo);
-        if (*c.codigo) {
-            EXPECT_EQ(r.campo, QLatin1String(c.campo));
-            EXPECT_TRUE(Mostrou(QLatin1String(c.codigo))) << tela.caixas.last().texto.toStdString();
-            l.Cancela_Registro();
-        }
+        Inclui(l, c.campos, c.codigo, c.campo);
     }
     ASSERT_EQ(l.Linhas(), 3); // by kind, then CNPJ: B 01 01, B 01 02, C 03 07
     // The only row of C changes its kind: it is not its own duplicate.

@@ -1,7 +1,7 @@
 // Sheet 54, income withheld at source: the amounts each answer and revenue code open,
 // the checks in their order, one row per CNPJ and revenue code, and the three totals.
 
-#include "lista_teste.h"
+#include "criticas_teste.h"
 
 #include "special_sheets/dem_rotinas.h"
 
@@ -34,7 +34,7 @@ TEST(ValoresReceita, PorOrgaoECodigo) {
             << c.orgao << " " << c.codigo;
 }
 
-class RetencoesFonte : public ListaTeste {
+class RetencoesFonte : public CriticaTeste {
   protected:
     static QVariantMap Fonte(const QString& cnpj, const QString& orgao, const QString& codigo, double bruto, double irrf,
                              double csll, double contribuicao, const QString& nome = QStringLiteral("Fonte Ltda")) {
@@ -85,34 +85,24 @@ TEST_F(RetencoesFonte, CriticasEmSuaOrdem) {
     };
     ListaRegistros l(Familia_DEM());
     l.Carrega_Ficha();
-    l.Inclui_Registro();
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
-        const ListaRegistros::Resultado r = l.Confirma_Registro(c.campos);
-        EXPECT_FALSE(r.gravado);
-        EXPECT_EQ(r.campo, QLatin1String(c.campo));
-        EXPECT_TRUE(Mostrou(QLatin1String(c.codigo))) << tela.caixas.last().texto.toStdString();
+        Inclui(l, c.campos, c.codigo, c.campo);
     }
     EXPECT_TRUE(Fontes().isEmpty());
     // The declarant's root as a payer that is no public body; four characters of name;
     // a code in no list needs only the gross income, which has no cap.
-    EXPECT_TRUE(l.Confirma_Registro(Fonte(CNPJ_A, "2", "2640", 2e12, 0, 0, 0, "Abcd")).gravado);
+    Inclui(l, Fonte(CNPJ_A, "2", "2640", 2e12, 0, 0, 0, "Abcd"));
     EXPECT_EQ(Fontes(), QStringList{"1:2:" + CNPJ_A + ":2640"});
 }
 
 TEST_F(RetencoesFonte, UmRegistroPorCnpjECodigoETotais) {
     ListaRegistros l(Familia_DEM());
     l.Carrega_Ficha();
-    const auto Inclui = [&l](const QVariantMap& f) {
-        l.Inclui_Registro();
-        return l.Confirma_Registro(f).gravado;
-    };
-    ASSERT_TRUE(Inclui(Fonte(CNPJ_B, "2", "5952", 100, 0, 10, 0)));
-    ASSERT_TRUE(Inclui(Fonte(CNPJ_B, "2", "0916", 100, 15, 0, 0)));
-    ASSERT_TRUE(Inclui(Fonte(QStringLiteral("33000167000101"), "1", "2640", 50, 0, 0, 5.5)));
-    EXPECT_FALSE(Inclui(Fonte(CNPJ_B, "2", "5952", 100, 0, 10, 0)));
-    EXPECT_TRUE(Mostrou(QStringLiteral("540070")));
-    l.Cancela_Registro();
+    Inclui(l, Fonte(CNPJ_B, "2", "5952", 100, 0, 10, 0));
+    Inclui(l, Fonte(CNPJ_B, "2", "0916", 100, 15, 0, 0));
+    Inclui(l, Fonte(QStringLiteral("33000167000101"), "1", "2640", 50, 0, 0, 5.5));
+    Inclui(l, Fonte(CNPJ_B, "2", "5952", 100, 0, 10, 0), "540070", "Nu_CNPJ");
     EXPECT_EQ(Fontes(), (QStringList{"1:1:33000167000101:2640", "2:2:" + CNPJ_B + ":0916", "3:2:" + CNPJ_B + ":5952"}));
     // The row changed into the key of another is a duplicate; kept in its own key it is not.
     ASSERT_TRUE(l.Altera_Registro(1));

@@ -1,13 +1,13 @@
 // The trading-company sheets 58 and 59: their checks, one row per CNPJ and NCM, and
 // the column total at its cap.
 
-#include "lista_teste.h"
+#include "criticas_teste.h"
 
 #include "special_sheets/exportadora_rotinas.h"
 
 namespace {
 
-class Exportadora : public ListaTeste {
+class Exportadora : public CriticaTeste {
   protected:
     static QVariantMap Compra(const QString& cnpj, const QString& ncm, double compra, double exportado) {
         return {{"Nu_CNPJ_Prod_Vendedor", cnpj}, {"Co_NCM", ncm}, {"Valor_Compra", compra},
@@ -50,14 +50,7 @@ TEST_F(Exportadora, CriticasDasDuasFichas) {
         SCOPED_TRACE(c.codigo);
         ListaRegistros l(c.vendas ? Familia_VC() : Familia_COM_EXP());
         l.Carrega_Ficha();
-        l.Inclui_Registro();
-        const ListaRegistros::Resultado r = l.Confirma_Registro(c.campos);
-        EXPECT_EQ(r.gravado, !*c.codigo);
-        if (*c.codigo) {
-            EXPECT_EQ(r.campo, QLatin1String(c.campo));
-            EXPECT_TRUE(Mostrou(QLatin1String(c.codigo))) << tela.caixas.last().texto.toStdString();
-            l.Cancela_Registro();
-        }
+        Inclui(l, c.campos, c.codigo, c.campo);
     }
 }
 
@@ -66,18 +59,10 @@ TEST_F(Exportadora, CriticasDasDuasFichas) {
 TEST_F(Exportadora, TotalNoLimite) {
     ListaRegistros l(Familia_COM_EXP());
     l.Carrega_Ficha();
-    const auto Inclui = [&l](const QVariantMap& m) {
-        l.Inclui_Registro();
-        return l.Confirma_Registro(m);
-    };
-    ASSERT_TRUE(Inclui(Compra(CNPJ_B, "11111111", 999999999999.0, 1)).gravado);
-    ASSERT_TRUE(Inclui(Compra(CNPJ_B, "22222222", 0.99, 1)).gravado);
+    Inclui(l, Compra(CNPJ_B, "11111111", 999999999999.0, 1));
+    Inclui(l, Compra(CNPJ_B, "22222222", 0.99, 1));
     EXPECT_EQ(l.Total_Rodape(QStringLiteral("Valor_Compra")), QStringLiteral("999.999.999.999,99"));
-    const ListaRegistros::Resultado r = Inclui(Compra(CNPJ_B, "33333333", 0.01, 1));
-    EXPECT_FALSE(r.gravado);
-    EXPECT_EQ(r.campo, QStringLiteral("Valor_Compra"));
-    EXPECT_TRUE(Mostrou(QStringLiteral("001450")));
-    l.Cancela_Registro();
+    Inclui(l, Compra(CNPJ_B, "33333333", 0.01, 1), "001450", "Valor_Compra");
     ASSERT_TRUE(l.Altera_Registro(1));
     EXPECT_TRUE(l.Confirma_Registro(Compra(CNPJ_B, "22222222", 0.98, 1)).gravado);
     EXPECT_EQ(l.Total_Rodape(QStringLiteral("Valor_Exportado")), QStringLiteral("2,00"));

@@ -2,13 +2,13 @@
 // table apart by sheet; one row per country and sheet, at least one amount, the
 // country's name stored with each save.
 
-#include "lista_teste.h"
+#include "criticas_teste.h"
 
 #include "special_sheets/valores_pais_rotinas.h"
 
 namespace {
 
-class ValoresPais : public ListaTeste {
+class ValoresPais : public CriticaTeste {
   protected:
     // "sheet:N:country name:total of the amounts" of the table's rows, by sheet and N.
     QStringList Linhas_Da(const QString& tabela, const QString& soma) {
@@ -60,14 +60,7 @@ TEST_F(ValoresPais, CriticasDasQuatroFichas) {
         Ficha_Corrente = QLatin1String(c.ficha);
         ListaRegistros l(Ficha_Corrente == QLatin1String("42") ? Familia_RO(Ficha_Corrente) : Familia_PR(Ficha_Corrente));
         l.Carrega_Ficha();
-        l.Inclui_Registro();
-        const ListaRegistros::Resultado r = l.Confirma_Registro(c.campos);
-        EXPECT_EQ(r.gravado, !*c.codigo);
-        if (*c.codigo) {
-            EXPECT_EQ(r.campo, QLatin1String(c.campo));
-            EXPECT_TRUE(Mostrou(QLatin1String(c.codigo))) << tela.caixas.last().texto.toStdString();
-            l.Cancela_Registro();
-        }
+        Inclui(l, c.campos, c.codigo, c.campo);
     }
     EXPECT_EQ(Linhas_Da("PJ_RENDIMENTOS_RECEBIDOS_SERVICOS", "Va_Dividendos"), QStringList{":1:Brasil:1"});
     EXPECT_EQ(Linhas_Da("PJ_PAGAMENTOS_SERVICOS", "Va_Dividendos_Juridica"), QStringList{":1:Alemanha:3"});
@@ -90,28 +83,21 @@ TEST_F(ValoresPais, CriticasDasQuatroFichas) {
 // The same country on sheets 42 and 44: each sheet's order numbers, totals and cap
 // count its own rows only.
 TEST_F(ValoresPais, RoyaltiesRecebidosEPagosApartados) {
-    const auto Inclui = [](ListaRegistros& l, const QVariantMap& m) {
-        l.Inclui_Registro();
-        return l.Confirma_Registro(m);
-    };
     Ficha_Corrente = QStringLiteral("42");
     {
         ListaRegistros l(Familia_RO(Ficha_Corrente));
         l.Carrega_Ficha();
-        ASSERT_TRUE(Inclui(l, Pais("066", {{"Va_Franquias", 999999999999.0}})).gravado);
-        ASSERT_TRUE(Inclui(l, Pais("004", {{"Va_Franquias", 0.5}})).gravado);
+        Inclui(l, Pais("066", {{"Va_Franquias", 999999999999.0}}));
+        Inclui(l, Pais("004", {{"Va_Franquias", 0.5}}));
     }
     Ficha_Corrente = QStringLiteral("44");
     ListaRegistros l(Familia_RO(Ficha_Corrente));
     l.Carrega_Ficha();
     EXPECT_EQ(l.Linhas(), 0);
-    ASSERT_TRUE(Inclui(l, Pais("066", {{"Va_Franquias", 999999999999.0}})).gravado);
-    ASSERT_TRUE(Inclui(l, Pais("012", {{"Va_Franquias", 0.99}})).gravado);
+    Inclui(l, Pais("066", {{"Va_Franquias", 999999999999.0}}));
+    Inclui(l, Pais("012", {{"Va_Franquias", 0.99}}));
     EXPECT_EQ(l.Total_Rodape(QStringLiteral("Va_Franquias")), QStringLiteral("999.999.999.999,99"));
-    const ListaRegistros::Resultado r = Inclui(l, Pais("004", {{"Va_Franquias", 0.01}}));
-    EXPECT_FALSE(r.gravado);
-    EXPECT_TRUE(Mostrou(QStringLiteral("001450")));
-    l.Cancela_Registro();
+    Inclui(l, Pais("004", {{"Va_Franquias", 0.01}}), "001450", "Va_Franquias");
     EXPECT_EQ(Linhas_Da("PJ_ROYALTIES_RECEBIDOS_PAGOS", "Va_Franquias"),
               (QStringList{"42:1:Alemanha:0.5", "42:2:Estados Unidos:999999999999", "44:1:Argentina:0.99",
                            "44:2:Estados Unidos:999999999999"}));

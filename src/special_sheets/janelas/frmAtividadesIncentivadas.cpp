@@ -5,6 +5,7 @@
 #include "shell/mensagens.h"
 #include "shell/registros.h"
 #include "special_sheets/ain_rotinas.h"
+#include "special_sheets/criticas_lista.h"
 #include "special_sheets/janelas/campos_lista.h"
 
 namespace {
@@ -76,6 +77,6 @@ bool frmAtividadesIncentivadas::Critica_Saida(QWidget* controle) {
     if (i < 0)
         return true;
     return Critica_Ao_Sair(
-        TDBMVigencia[i], vigenciaValida_[i], [](const QString& d) { return d.size() == 8 && ValidaData(d); },
+        TDBMVigencia[i], vigenciaValida_[i], Data_Valida,
         i == 0 ? QStringLiteral("280200") : QStringLiteral("280210"), Lista().Descricao().tag, Modo_AIN);
 }

@@ -2,15 +2,12 @@
 
 #include "data/criticas.h"
 #include "shell/registros.h"
+#include "special_sheets/criticas_lista.h"
 #include "special_sheets/fci_rotinas.h"
 #include "special_sheets/janelas/campos_lista.h"
 
 #include <QKeyEvent>
 #include <QTableView>
-
-namespace {
-bool Data_Boa(const QString& d) { return d.size() == 8 && ValidaData(d); }
-} // namespace
 
 frmFundosClubesInvestimento::frmFundosClubesInvestimento(QWidget* pai)
     : frmListaRegistros(Familia_FCI(), QStringLiteral("frmFundosClubesInvestimento"),
@@ -52,9 +49,9 @@ bool frmFundosClubesInvestimento::Critica_Saida(QWidget* controle) {
     if (controle == TDBMNu_CNPJ)
         return Critica_Ao_Sair(TDBMNu_CNPJ, cnpjValido_, ValidaCNPJ, QStringLiteral("560020"), tag, Modo_FCI);
     if (controle == TDBMDataAbertura)
-        return Critica_Ao_Sair(TDBMDataAbertura, aberturaValida_, Data_Boa, QStringLiteral("560070"), tag, Modo_FCI);
+        return Critica_Ao_Sair(TDBMDataAbertura, aberturaValida_, Data_Valida, QStringLiteral("560070"), tag, Modo_FCI);
     if (controle == TDBMDataEncerramento)
-        return Critica_Ao_Sair(TDBMDataEncerramento, encerramentoValido_, Data_Boa, QStringLiteral("560080"), tag,
+        return Critica_Ao_Sair(TDBMDataEncerramento, encerramentoValido_, Data_Valida, QStringLiteral("560080"), tag,
                                Modo_FCI);
     return true;
 }
