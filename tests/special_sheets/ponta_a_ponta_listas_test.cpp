@@ -159,8 +159,9 @@ TEST_F(ListasDoTeclado, PreenchidasReabertasERecalculadas) {
                       .data()
                       .toString(),
                   QStringLiteral("1"));
-        if (r.rodape)
+        if (r.rodape) {
             EXPECT_EQ(Rodape(QLatin1String(r.rodape)), QLatin1String(r.total));
+        }
     }
     janela.reset();
     ASSERT_TRUE(Recalcula_Declaracao(true));
