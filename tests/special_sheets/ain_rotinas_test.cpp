@@ -78,16 +78,10 @@ TEST_F(Atividades, CriticasEmSuaOrdem) {
         Inclui(l, c.campos, c.codigo, c.campo);
     }
     // By benefit, then the reversed dates: a row without dates first in its benefit.
-    QStringList linhas;
-    db::Recordset rs = Banco_Dados.OpenRecordset(
-        QStringLiteral("Select N, Co_Beneficio_Fiscal, Da_Inicio_Vigencia_Inv, Da_Fim_Vigencia_Inv from "
-                       "PJ_ATIVIDADES_INCENTIVADAS Where In_Declaracao = ? Order By N"),
-        db::dbOpenSnapshot, {id});
-    for (; !rs.Eof(); rs.MoveNext())
-        linhas << QStringList{rs.Valor(0).toString(), rs.Valor(1).toString(), rs.Valor(2).toString(),
-                              rs.Valor(3).toString()}
-                      .join(QLatin1Char(':'));
-    EXPECT_EQ(linhas, (QStringList{"1:1:20081231:20081231", "2:1:20081231:20081231", "3:3:20000101:20080101",
+    EXPECT_EQ(Linhas_Texto(QStringLiteral("Select N, Co_Beneficio_Fiscal, Da_Inicio_Vigencia_Inv, "
+                                          "Da_Fim_Vigencia_Inv from PJ_ATIVIDADES_INCENTIVADAS "
+                                          "Where In_Declaracao = ? Order By N")),
+              (QStringList{"1:1:20081231:20081231", "2:1:20081231:20081231", "3:3:20000101:20080101",
                                    "4:8::", "5:8::20101231"}));
 }
 

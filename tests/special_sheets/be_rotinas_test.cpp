@@ -19,16 +19,8 @@ class BensExterior : public CriticaTeste {
     }
     // "Nu_Ordem:type:country name:type name" of the declaration's rows by Nu_Ordem.
     QStringList Bens() {
-        QStringList r;
-        db::Recordset rs = Banco_Dados.OpenRecordset(
-            QStringLiteral("Select Nu_Ordem, Co_Tipo_Bem, No_Pais, No_Tipo_Bem from PJ_BENS_EXTERIOR "
-                           "Where In_Declaracao = ? Order By Nu_Ordem"),
-            db::dbOpenSnapshot, {id});
-        for (; !rs.Eof(); rs.MoveNext())
-            r << QStringList{rs.Valor(0).toString(), rs.Valor(1).toString(), rs.Valor(2).toString(),
-                             rs.Valor(3).toString()}
-                     .join(QLatin1Char(':'));
-        return r;
+        return Linhas_Texto(QStringLiteral("Select Nu_Ordem, Co_Tipo_Bem, No_Pais, No_Tipo_Bem from "
+                                           "PJ_BENS_EXTERIOR Where In_Declaracao = ? Order By Nu_Ordem"));
     }
 };
 

@@ -23,4 +23,17 @@ class CriticaTeste : public ListaTeste {
             << (tela.caixas.isEmpty() ? std::string() : tela.caixas.last().texto.toStdString());
         lista.Cancela_Registro();
     }
+    // The rows of a query over the open declaration's rows ("?" its id), each as its
+    // fields joined by ":".
+    QStringList Linhas_Texto(const QString& sql) {
+        QStringList r;
+        db::Recordset rs = Banco_Dados.OpenRecordset(sql, db::dbOpenSnapshot, {id});
+        for (; !rs.Eof(); rs.MoveNext()) {
+            QStringList campos;
+            for (int i = 0; i < rs.FieldCount(); ++i)
+                campos << rs.Valor(i).toString();
+            r << campos.join(QLatin1Char(':'));
+        }
+        return r;
+    }
 };

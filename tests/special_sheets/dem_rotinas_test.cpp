@@ -43,16 +43,8 @@ class RetencoesFonte : public CriticaTeste {
                 {"Va_CSLLRF", csll},         {"Va_ContPrev", contribuicao}};
     }
     QStringList Fontes() {
-        QStringList r;
-        db::Recordset rs = Banco_Dados.OpenRecordset(
-            QStringLiteral("Select N, In_Orgao_Publico, Nu_CNPJ, Co_Receita_IRRF from PJ_IR_FONTE "
-                           "Where In_Declaracao = ? Order By N"),
-            db::dbOpenSnapshot, {id});
-        for (; !rs.Eof(); rs.MoveNext())
-            r << QStringList{rs.Valor(0).toString(), rs.Valor(1).toString(), rs.Valor(2).toString(),
-                             rs.Valor(3).toString()}
-                     .join(QLatin1Char(':'));
-        return r;
+        return Linhas_Texto(QStringLiteral("Select N, In_Orgao_Publico, Nu_CNPJ, Co_Receita_IRRF from PJ_IR_FONTE "
+                                           "Where In_Declaracao = ? Order By N"));
     }
 };
 
