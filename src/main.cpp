@@ -13,6 +13,7 @@
 #include "special_sheets/janelas/registro.h"
 #include "delivery/janelas/janelas_copia.h"
 #include "special_sheets/janelas/registro_comercio.h"
+#include "special_sheets/janelas/registro_fichas_bens.h"
 
 #include <QApplication>
 
@@ -38,6 +39,8 @@ int main(int argc, char** argv) {
     Registra_Janelas_Copia();
     // Foreign trade, companies abroad, participations and electronic commerce.
     Registra_Fichas_Comercio();
+    // Assets abroad, withheld income, amounts by country, funds, trading companies, donations.
+    Registra_Fichas_Bens();
 
     frmAbertura abertura(ambiente, QCoreApplication::applicationDirPath());
     abertura.show();

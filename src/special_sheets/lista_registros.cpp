@@ -18,6 +18,27 @@ void ListaRegistros::navegacao(bool habilita) {
         Navegacao.habilitaNavegacao(habilita);
 }
 
+// The order numbers 1..n in the list order: row by row through the shared renumbering,
+// or, for a family that asks for it, in one statement that numbers the rows by the
+// list's order and writes only the numbers that change.
+void ListaRegistros::renumera() {
+    if (!f_.renumeraEmConjunto || chave_.isEmpty()) {
+        Renumera_Registros(fonte_, ModoGrid, f_.campoOrdem);
+        return;
+    }
+    // Table, fields and order are the family's own, never input.
+    QString filtro = QStringLiteral("In_Declaracao = ?");
+    QVariantList parametros{Declaracao_Atual.In_Declaracao};
+    if (f_.porFicha) {
+        filtro += QStringLiteral(" And In_Ficha = ?");
+        parametros << Ficha_Corrente;
+    }
+    Banco_Dados.Execute(QStringLiteral("Update %1 Set %2 = o.n From (Select %3 As k, row_number() Over (Order By %4) "
+                                       "As n From %1 Where %5) As o Where %1.%3 = o.k And %1.%2 Is Not o.n")
+                            .arg(f_.tabela, f_.campoOrdem, chave_, f_.ordem, filtro),
+                        parametros);
+}
+
 void ListaRegistros::Carrega_Ficha() {
     define_modo(ModoGrid);
     emEdicao_ = QVariant();
@@ -38,7 +59,7 @@ void ListaRegistros::Carrega_Ficha() {
     fonte_.DefineRecordSource(sql, parametros);
     fonte_.Refresh();
     if (!f_.campoOrdem.isEmpty() && !fonte_.Recordset().Eof())
-        Renumera_Registros(fonte_, ModoGrid, f_.campoOrdem);
+        renumera();
     atualiza();
 }
 
@@ -195,7 +216,7 @@ ListaRegistros::Resultado ListaRegistros::Confirma_Registro(const QVariantMap& c
         if (f_.gravaJunto)
             f_.gravaJunto(chave, novo);
         if (!f_.campoOrdem.isEmpty())
-            Renumera_Registros(fonte_, ModoGrid, f_.campoOrdem);
+            renumera();
         t.Commit();
     } catch (const std::exception& e) {
         const QString texto = QStringLiteral("O registro não foi gravado: ") +
@@ -244,7 +265,7 @@ std::optional<int> ListaRegistros::Exclui_Registro(int linha) {
         rs.SetAbsolutePosition(linha);
         rs.Delete();
         if (!f_.campoOrdem.isEmpty() && Linhas() > 1)
-            Renumera_Registros(fonte_, ModoGrid, f_.campoOrdem);
+            renumera();
         t.Commit();
     } catch (const std::exception& e) {
         const QString texto = QStringLiteral("O registro não foi excluído: ") +

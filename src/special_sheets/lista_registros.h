@@ -35,6 +35,10 @@
 //     entry (names of the chosen codes, rounded quantities) on every save;
 //   - gravaJunto (optional): rows of other tables that belong to the item, written in
 //     the same transaction as it, with the key the insert gave (a failure undoes both).
+//   - campoLegenda, legenda (optional): a caption in the footer of that column ("TOTAL");
+//   - renumeraEmConjunto (optional): the order numbers written by one statement over the
+//     list's order instead of row by row (long lists); the order must then end with the
+//     key so that rows equal in every other field keep one order.
 // The window (frmListaRegistros) gives the entry fields, bound to their fields by
 // name, the family's field checks on leaving a field, its defaults after Incluir and
 // its preparation after Alterar.
@@ -97,6 +101,9 @@ struct Familia {
     std::function<bool(const ListaRegistros& lista)> podeIncluir;
     std::function<void(ListaRegistros& lista, QVariantMap& valores, bool novo)> antesDeGravar;
     std::function<void(const QVariant& chave, bool novo)> gravaJunto;
+    QString campoLegenda;
+    QString legenda;
+    bool renumeraEmConjunto = false;
 };
 
 class ListaRegistros {
@@ -167,6 +174,7 @@ class ListaRegistros {
   private:
     void atualiza();
     void le_linhas();
+    void renumera();
     void navegacao(bool habilita);
     void define_modo(const QString& modo);
     void mostra_falha(const FalhaCritica& falha);

@@ -1,5 +1,7 @@
 #include "special_sheets/tc_rotinas.h"
 
+#include "special_sheets/exportadora_rotinas.h"
+
 #include "data/banco_dados.h"
 #include "sheets/grade/lista_vinculada.h"
 #include "shell/consultas.h"
@@ -99,9 +101,8 @@ QStringList Grupos_Brancos_Operacao(int tipo) {
     }
 }
 
-bool NCM_Valido(const QString& texto) {
-    const QString t = texto.trimmed();
-    return t.isEmpty() || t.size() == 8;
+bool NCM_Operacao_Valido(const QString& texto) {
+    return texto.trimmed().isEmpty() || NCM_Valido(texto);
 }
 
 bool CNC_Valido(const QString& texto) {

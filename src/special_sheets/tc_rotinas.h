@@ -43,9 +43,9 @@ EstadosOperacao Estados_Operacao(const QString& ficha, int tipo, bool caixaMarca
 // The Tag groups the type paints white ("CPO1" ...), for Cor_Campos.
 QStringList Grupos_Brancos_Operacao(int tipo);
 
-// The field checks on leaving: an NCM code is empty or 8 digits; a CNC code, only in
-// the normal situation and when given, has 5 digits that begin a row of CB_CNC.
-bool NCM_Valido(const QString& texto);
+// The field checks on leaving: an NCM code is empty or valid (NCM_Valido); a CNC code,
+// only in the normal situation and when given, has 5 digits that begin a row of CB_CNC.
+bool NCM_Operacao_Valido(const QString& texto);
 bool CNC_Valido(const QString& texto);
 
 // The type's name as the list and the header show it ("" for 0 or an unknown code).

@@ -22,6 +22,7 @@
 #include "printing/janelas/janelas.h"
 #include "delivery/janelas/frmUtil_Conf_Backup_Restaura.h"
 #include "delivery/janelas/janelas_copia.h"
+#include "special_sheets/janelas/registro_fichas_bens.h"
 #include "sheets/janelas/registro_fichas.h"
 #include "special_sheets/janelas/registro.h"
 #include "special_sheets/janelas/registro_comercio.h"
@@ -629,6 +630,7 @@ int main(int argc, char** argv) {
     Registra_Janelas_Especiais();
     Registra_Janelas_Copia();
     Registra_Fichas_Comercio();
+    Registra_Fichas_Bens();
     ::testing::InitGoogleTest(&argc, argv);
     const int saida = RUN_ALL_TESTS();
     if (Programa::iniciado) {

@@ -167,8 +167,9 @@ TEST_F(Comercio, CNCSoNaSituacaoNormalEUmSoTipo5AlteradoPassa) {
     EXPECT_FALSE(CNC_Valido(QStringLiteral("99999")));
     EXPECT_TRUE(CNC_Valido(QString()));
     for (const char* ncm : {"1", "1234567", "123456789"})
-        EXPECT_FALSE(NCM_Valido(QLatin1String(ncm))) << ncm;
-    EXPECT_TRUE(NCM_Valido(QStringLiteral(" 12019000 ")));
+        EXPECT_FALSE(NCM_Operacao_Valido(QLatin1String(ncm))) << ncm;
+    EXPECT_TRUE(NCM_Operacao_Valido(QStringLiteral(" 12019000 ")));
+    EXPECT_TRUE(NCM_Operacao_Valido(QString()));
 
     // Altering the only type-5 operation passes; changing another one to type 5 does not.
     Operacao(QStringLiteral("30"), QStringLiteral("5"), 10);

@@ -201,6 +201,13 @@ frmListaRegistros::frmListaRegistros(Familia familia, const QString& nomeJanela,
             l->setFont(grade_->font());
             totais_[campo] = l;
         }
+        if (!lista_.Descricao().campoLegenda.isEmpty()) {
+            auto* l = new QLabel(lista_.Descricao().legenda, rodape_);
+            l->setObjectName(QStringLiteral("lblLegendaRodape"));
+            l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+            l->setFont(grade_->font());
+            legenda_ = l;
+        }
         g->addWidget(rodape_);
         connect(grade_->horizontalHeader(), &QHeaderView::sectionResized, this, [this] { Totaliza_Colunas(); });
         connect(grade_->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { Totaliza_Colunas(); });
@@ -231,6 +238,8 @@ frmListaRegistros::~frmListaRegistros() {
     lista_.aoAtualizar = nullptr;
     for (QWidget* w : findChildren<QWidget*>())
         w->removeEventFilter(this);
+    // The grid and its model go before the list whose columns they read: children
+    // outlive the members, and a grid being torn down still asks for its headings.
     delete PicGrid;
     delete modelo_;
 }
@@ -244,7 +253,9 @@ void frmListaRegistros::Vincula(QWidget* controle, const QString& campo, const Q
         l->setFont(Fonte_Arial(8.25, false));
         l->setStyleSheet(QStringLiteral("color: #000080"));
         l->setBuddy(controle);
-        campos_->addWidget(l, linha * 2, coluna, 1, colunas, Qt::AlignLeft | Qt::AlignBottom);
+        // The caption fills its cell, so that a long one wraps at the cell's width.
+        l->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
+        campos_->addWidget(l, linha * 2, coluna, 1, colunas);
     }
     campos_->addWidget(controle, linha * 2 + 1, coluna, 1, colunas);
     if (auto* c = qobject_cast<QComboBox*>(controle)) {
@@ -363,14 +374,24 @@ void frmListaRegistros::Totaliza_Colunas() {
     if (!rodape_)
         return;
     const QList<ColunaGrade>& colunas = lista_.Descricao().colunas;
-    for (auto& [campo, rotulo] : totais_) {
-        rotulo->setText(lista_.Total_Rodape(campo));
+    const auto posiciona = [&](QLabel* rotulo, const QString& campo) {
         for (int c = 0; c < colunas.size(); ++c)
             if (colunas[c].campo.compare(campo, Qt::CaseInsensitive) == 0) {
+                // Only the part of the column in view; a footer that does not fit there whole is hidden.
                 const int x = grade_->columnViewportPosition(c) + grade_->frameWidth();
-                rotulo->setGeometry(x, 0, grade_->columnWidth(c), rodape_->height());
+                const int inicio = qMax(x, grade_->frameWidth());
+                const int fim = qMin(x + grade_->columnWidth(c), grade_->frameWidth() + grade_->viewport()->width());
+                const int texto = rotulo->fontMetrics().horizontalAdvance(rotulo->text()) + 4;
+                rotulo->setVisible(fim - inicio >= texto);
+                rotulo->setGeometry(inicio, 0, qMax(0, fim - inicio), rodape_->height());
             }
+    };
+    for (auto& [campo, rotulo] : totais_) {
+        rotulo->setText(lista_.Total_Rodape(campo));
+        posiciona(rotulo, campo);
     }
+    if (legenda_)
+        posiciona(legenda_, lista_.Descricao().campoLegenda);
 }
 
 namespace {
@@ -513,8 +534,8 @@ bool frmListaRegistros::eventFilter(QObject* objeto, QEvent* evento) {
         }
         if (k->key() == Qt::Key_Menu)
             return true;
-        // Keys without a code of their own (punctuation: the minus, the decimal comma)
-        // are characters for the fields' filters, not special keys.
+        // Keys without a code of their own (punctuation, accented letters, the minus, the
+        // decimal comma) are characters for the fields' filters, not special keys.
         if (const int codigo = CodigoTecla(*k); codigo != 0 && Filtra_Teclas_Especiais(codigo, EstadoShiftDe(*k)) == 0)
             return true;
         break;
@@ -531,6 +552,10 @@ bool frmListaRegistros::eventFilter(QObject* objeto, QEvent* evento) {
         }
         if (w == grade_->viewport() && static_cast<QMouseEvent*>(evento)->button() == Qt::RightButton)
             return true;
+        break;
+    case QEvent::Resize:
+        if (w == grade_->viewport())
+            Totaliza_Colunas(); // the footers follow the part of the grid in view
         break;
     case QEvent::ContextMenu:
         if (w == grade_ || w == grade_->viewport())

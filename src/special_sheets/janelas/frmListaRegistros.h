@@ -131,6 +131,7 @@ class frmListaRegistros : public QWidget {
     QGridLayout* campos_ = nullptr;
     QWidget* rodape_ = nullptr;
     std::map<QString, QLabel*> totais_;
+    QLabel* legenda_ = nullptr;
     QList<QPair<QWidget*, QString>> vinculos_;
     bool primeiraAtivacao_ = true;
     bool saindo_ = false;

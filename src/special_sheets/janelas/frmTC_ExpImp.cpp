@@ -282,7 +282,7 @@ bool frmTC_ExpImp::Critica_Saida(QWidget* controle) {
         return false;
     };
     if (controle == TDBMCo_Produto_NCM) {
-        if (!NCM_Valido(TDBMCo_Produto_NCM->Value()))
+        if (!NCM_Operacao_Valido(TDBMCo_Produto_NCM->Value()))
             return recusa("0180", TDBMCo_Produto_NCM, Ultimo_NCM_Valido);
         Ultimo_NCM_Valido = TDBMCo_Produto_NCM->Value().trimmed();
     } else if (controle == TDBMCo_Natureza_CNC) {
