@@ -26,8 +26,10 @@ void ListaRegistros::Carrega_Ficha() {
         if (c.autoNumero)
             chave_ = c.nome;
     // The table, the fields and the order come from the family, never from input.
-    QString sql = QStringLiteral("Select * from ") + f_.tabela + QStringLiteral(" Where In_Declaracao = ?");
-    QVariantList parametros{Declaracao_Atual.In_Declaracao};
+    const bool porPai = !f_.campoSelecao.isEmpty();
+    QString sql = QStringLiteral("Select * from ") + f_.tabela + QStringLiteral(" Where ") +
+                  (porPai ? f_.campoSelecao : QStringLiteral("In_Declaracao")) + QStringLiteral(" = ?");
+    QVariantList parametros{porPai ? (f_.valorSelecao ? f_.valorSelecao() : QVariant()) : QVariant(Declaracao_Atual.In_Declaracao)};
     if (f_.porFicha) {
         sql += QStringLiteral(" And In_Ficha = ?");
         parametros << Ficha_Corrente;
@@ -116,6 +118,8 @@ QVariant ListaRegistros::Ordem_Em_Edicao() const {
 
 void ListaRegistros::mostra_falha(const FalhaCritica& falha) {
     Mensagem_Habilitada = true;
+    if (falha.codigo.isEmpty())
+        return;
     const auto p = [&falha](int i) -> ParametroMensagem {
         return i < falha.parametros.size() ? ParametroMensagem(falha.parametros[i]) : std::nullopt;
     };
@@ -148,7 +152,7 @@ ListaRegistros::Resultado ListaRegistros::Confirma_Registro(const QVariantMap& c
     if (f_.critica) {
         if (const std::optional<FalhaCritica> falha = f_.critica(*this, campos)) {
             mostra_falha(*falha);
-            return {false, falha->campo, -1};
+            return {false, falha->campo, -1, falha->volta};
         }
     }
     for (const QString& campo : f_.colunasValor)
@@ -159,7 +163,10 @@ ListaRegistros::Resultado ListaRegistros::Confirma_Registro(const QVariantMap& c
     const bool novo = Modo() == ModoIncluir;
     QVariantMap valores;
     if (novo) {
-        valores.insert(QStringLiteral("In_Declaracao"), Declaracao_Atual.In_Declaracao);
+        if (f_.campoSelecao.isEmpty())
+            valores.insert(QStringLiteral("In_Declaracao"), Declaracao_Atual.In_Declaracao);
+        else
+            valores.insert(f_.campoSelecao, f_.valorSelecao ? f_.valorSelecao() : QVariant());
         if (!f_.campoOrdem.isEmpty())
             valores.insert(f_.campoOrdem, qint64(Linhas() + 1));
         if (f_.porFicha)
@@ -169,6 +176,8 @@ ListaRegistros::Resultado ListaRegistros::Confirma_Registro(const QVariantMap& c
     }
     for (auto it = campos.begin(); it != campos.end(); ++it)
         valores.insert(it.key(), it.value());
+    if (f_.completa)
+        f_.completa(*this, valores);
     QVariant chave = emEdicao_;
     try {
         db::Transacao t(Banco_Dados);
@@ -186,6 +195,8 @@ ListaRegistros::Resultado ListaRegistros::Confirma_Registro(const QVariantMap& c
         if (novo && !chave_.isEmpty())
             chave = rs.Fields(chave_).Value();
         rs.Update();
+        if (f_.aoGravar)
+            f_.aoGravar(*this, chave, valores);
         if (!f_.campoOrdem.isEmpty())
             Renumera_Registros(fonte_, ModoGrid, f_.campoOrdem);
         t.Commit();
@@ -227,7 +238,7 @@ std::optional<int> ListaRegistros::Exclui_Registro(int linha) {
     if (linha < 0 || linha >= Linhas())
         return std::nullopt;
     Mensagem_Habilitada = true;
-    if (Mensagem(QStringLiteral("001460"), vbYesNo + vbQuestion, f_.tag, std::nullopt, std::nullopt, std::nullopt,
+    if (Mensagem(f_.codigoExclusao, vbYesNo + vbQuestion, f_.tag, std::nullopt, std::nullopt, std::nullopt,
                  std::nullopt, ModoGrid) != vbYes)
         return std::nullopt;
     try {

@@ -29,7 +29,15 @@
 //   - critica: the family's checks in their fixed order over the values of the entry
 //     fields (field name -> value); the first failure gives its message code and the
 //     field to focus; the pattern shows it with the critical icon and the family mode;
-//   - podeIncluir (optional): a further condition for Incluir besides the limit.
+//   - podeIncluir (optional): a further condition for Incluir besides the limit;
+//   - campoSelecao, valorSelecao (optional): the lists of one parent row (the IPI
+//     sheets of one establishment) select their rows by this field in place of the
+//     declaration, and a new row takes the value in it;
+//   - completa (optional): the columns the family derives from the entry, put into
+//     the values after the checks passed and before the row is written;
+//   - aoGravar (optional): the family's further writes, inside the transaction of
+//     the row, with the row's key; a throw undoes the row as well;
+//   - codigoExclusao: the question Excluir asks ("001460" unless the family has its own).
 // The window (frmListaRegistros) gives the entry fields, bound to their fields by
 // name, the family's field checks on leaving a field, its defaults after Incluir and
 // its preparation after Alterar.
@@ -52,11 +60,14 @@ class ListaRegistros;
 // The column total cap of the record lists: 999.999.999.999,99.
 inline constexpr motor::Valor Limite_Coluna = motor::Valor::DeBruto(9999999999999900);
 
-// A failed check: the message code, the field to focus and the message's values.
+// A failed check: the message code, the field to focus and the message's values. An
+// empty code shows nothing (the family asked the user already); a value to put back
+// is written into the field.
 struct FalhaCritica {
     QString codigo;
     QString campo;
     QVariantList parametros;
+    std::optional<QVariant> volta = std::nullopt;
 };
 
 // A column of the list grid.
@@ -65,6 +76,7 @@ struct ColunaGrade {
         Texto,    // the stored text
         Standard, // a number with two decimals and grouping
         Evento,   // the text Formata_Celula_Grade gives for the window's Tag
+        SimNao,   // "SIM" for a yes (-1, 1, true), "NÃO" for a no, empty when null
     };
     QString campo;
     QString titulo;
@@ -86,6 +98,11 @@ struct Familia {
     std::function<void(QVariantMap& linha)> padroes;
     std::function<std::optional<FalhaCritica>(ListaRegistros& lista, const QVariantMap& campos)> critica;
     std::function<bool(const ListaRegistros& lista)> podeIncluir;
+    QString campoSelecao;
+    std::function<QVariant()> valorSelecao;
+    std::function<void(ListaRegistros& lista, QVariantMap& valores)> completa;
+    std::function<void(ListaRegistros& lista, const QVariant& chave, const QVariantMap& valores)> aoGravar;
+    QString codigoExclusao = QStringLiteral("001460");
 };
 
 class ListaRegistros {
@@ -125,6 +142,7 @@ class ListaRegistros {
         bool gravado = false;
         QString campo; // refused: the field to focus (empty when the write failed)
         int linha = -1; // saved: the row of the item in the new order
+        std::optional<QVariant> volta = std::nullopt; // refused: the value the field gets back
     };
     // Ok: the family's checks and the cap over the entry values (field -> value),
     // then the row and the renumbering in one transaction; mode "GRID", navigation

@@ -38,7 +38,7 @@ TEST(DeclaracaoAtual, ValoresLimpos) {
     EXPECT_EQ(d.In_PJ_Sujeita_Aliquota_CSLL_15.texto(), QStringLiteral("0"));
     EXPECT_EQ(d.In_Meses_Periodo.texto(), QString(12, QLatin1Char(' ')));
     EXPECT_EQ(d.In_Qtd_Meses_Periodo, 0);
-    EXPECT_EQ(d.Va_RBT.texto(), QStringLiteral("0").leftJustified(14));
+    EXPECT_EQ(d.Va_RBT.texto(), QStringLiteral("0").leftJustified(18));
 }
 
 TEST(EstabelecimentoAtual, ValoresLimpos) {
