@@ -68,6 +68,19 @@ void ListaRegistros::le_linhas() {
         aoAtualizar();
 }
 
+// A table without an auto-number key: the row holding every text just written.
+int ListaRegistros::linha_com_textos(const QVariantMap& valores) const {
+    for (int i = Linhas() - 1; i >= 0; --i) {
+        bool igual = true;
+        for (auto it = valores.begin(); igual && it != valores.end(); ++it)
+            if (it.value().typeId() == QMetaType::QString)
+                igual = Valor(i, it.key()).toString().trimmed() == it.value().toString().trimmed();
+        if (igual)
+            return i;
+    }
+    return -1;
+}
+
 QVariant ListaRegistros::Valor(int linha, const QString& campo) const {
     const int c = int(campos_.indexOf(campo.toLower()));
     if (linha < 0 || linha >= linhas_.size() || c < 0)
@@ -215,6 +228,8 @@ ListaRegistros::Resultado ListaRegistros::Confirma_Registro(const QVariantMap& c
     atualiza();
     navegacao(true);
     int linha = Linha_Da_Chave(chave);
+    if (linha < 0 && novo && chave_.isEmpty())
+        linha = linha_com_textos(valores);
     if (linha < 0)
         linha = Linhas() - 1;
     return {true, QString(), linha};

@@ -177,6 +177,7 @@ class ListaRegistros {
     void define_modo(const QString& modo);
     void mostra_falha(const FalhaCritica& falha);
     void reabre_entrada();
+    int linha_com_textos(const QVariantMap& valores) const;
 
     Familia f_;
     ControleDados fonte_;

@@ -12,6 +12,7 @@
 #include "data/caches.h"
 #include "sheets/engine/motor.h"
 #include "special_sheets/recb_rotinas.h"
+#include "shell/registros.h"
 
 namespace {
 
@@ -183,6 +184,87 @@ TEST_F(ReceitaBruta, SemDeclaracaoAbertaOTotalEZero) {
     bool estouro = false;
     EXPECT_EQ(Calcula_Receita_Bruta_Total(estouro), motor::Valor());
     EXPECT_FALSE(estouro);
+}
+
+} // namespace
+
+namespace {
+
+class Receitas : public ListaTeste {
+  protected:
+    void SetUp() override {
+        ListaTeste::SetUp();
+        Ficha_Corrente = QStringLiteral("60");
+        Banco_Dados.Execute(QStringLiteral("Insert into PJ_RECEITA_BRUTA_ATIVIDADE_ECONOMICA (In_Declaracao, "
+                                           "Nu_CNPJ_Estabelecimento, Va_Receita_Bruta, Co_CNAE) "
+                                           "Values (?, '000343', 999999999999.98, '6622300')"),
+                            {id});
+    }
+    void TearDown() override {
+        Modo_RECB.clear();
+        ListaTeste::TearDown();
+    }
+    static QVariantMap Entrada(const QString& cnpj, const QVariant& receita, const QString& cnae = "6622300") {
+        return {{"Nu_CNPJ_Estabelecimento", cnpj}, {"Va_Receita_Bruta", receita}, {"Co_CNAE", cnae}};
+    }
+    int Linhas() {
+        return Banco_Dados.Valor(QStringLiteral("Select count(*) from PJ_RECEITA_BRUTA_ATIVIDADE_ECONOMICA")).toInt();
+    }
+};
+
+TEST_F(Receitas, CriticasDoOk) {
+    const struct {
+        QVariantMap entrada;
+        const char* codigo;
+        const char* campo;
+    } casos[] = {
+        {Entrada("", 1), "600010", "Nu_CNPJ_Estabelecimento"},
+        {Entrada("000299", 1), "600020", "Nu_CNPJ_Estabelecimento"},
+        {Entrada("000262", 1, ""), "600030", "Co_CNAE"},
+        {Entrada("000343", 0), "600050", "Nu_CNPJ_Estabelecimento"},   // after the notice of a revenue of 0
+        {Entrada("000262", 0.02), "001450", "Va_Receita_Bruta"},        // one cent beyond the column's cap
+    };
+    const QString titulo = Obtem_Dado_Ficha(QStringLiteral("60"), 2).toString();
+    for (const auto& c : casos) {
+        ListaRegistros lista(Familia_Receita_Bruta());
+        lista.Carrega_Ficha();
+        lista.Inclui_Registro();
+        tela.caixas.clear();
+        const ListaRegistros::Resultado r = lista.Confirma_Registro(c.entrada);
+        EXPECT_FALSE(r.gravado) << c.codigo;
+        EXPECT_EQ(r.campo, QLatin1String(c.campo)) << c.codigo;
+        ASSERT_FALSE(tela.caixas.isEmpty()) << c.codigo;
+        const bool comTitulo = QLatin1String(c.codigo) != QLatin1String("001450");
+        EXPECT_EQ(tela.caixas.last().texto,
+                  comTitulo ? Compoe_Mensagem(QLatin1String(c.codigo), titulo) : Compoe_Mensagem(QLatin1String(c.codigo)))
+            << c.codigo;
+        EXPECT_EQ(Linhas(), 1) << c.codigo;
+        lista.Cancela_Registro();
+    }
+}
+
+TEST_F(Receitas, ReceitaZeroAvisaEGrava) {
+    ListaRegistros lista(Familia_Receita_Bruta());
+    lista.Carrega_Ficha();
+    lista.Inclui_Registro();
+    tela.caixas.clear();
+    const ListaRegistros::Resultado r = lista.Confirma_Registro(Entrada("000262", 0));
+    ASSERT_TRUE(r.gravado);
+    ASSERT_EQ(tela.caixas.size(), 1);
+    EXPECT_EQ(tela.caixas.first().texto,
+              Compoe_Mensagem(QStringLiteral("600040"), Obtem_Dado_Ficha(QStringLiteral("60"), 2).toString()));
+    EXPECT_EQ(Linhas(), 2);
+    // Listed by the establishment's number: the new one first.
+    EXPECT_EQ(lista.Valor(0, "Nu_CNPJ_Estabelecimento").toString(), QStringLiteral("000262"));
+    EXPECT_EQ(lista.Valor(0, "N").toInt(), 1);
+    EXPECT_EQ(lista.Valor(1, "N").toInt(), 2);
+}
+
+TEST_F(Receitas, AtividadeSoQuandoEhAtividadeDaTabela) {
+    EXPECT_TRUE(Busca_Atividade("6622300").has_value());
+    for (const char* codigo : {"", "0000000", "1234567"})
+        EXPECT_FALSE(Busca_Atividade(codigo).has_value()) << codigo;
+    EXPECT_EQ(Rotulo_Atividade(QString(120, QLatin1Char('x'))).size(), 110);
 }
 
 } // namespace
