@@ -7,6 +7,7 @@
 #include "sheets/janelas/registro_fichas.h"
 #include "declaration/janelas.h"
 #include "declaration/janelas_gerais.h"
+#include "special_sheets/janelas/registro_ipi.h"
 
 #include <QApplication>
 
@@ -20,6 +21,8 @@ int main(int argc, char** argv) {
     // New, open and delete; the identification sheets and the previous year's data.
     Registra_Janelas_Declaracao();
     Registra_Janelas_Gerais();
+    // The IPI establishments, their balance, and the revenue by establishment.
+    Registra_Fichas_IPI();
 
     frmAbertura abertura(ambiente, QCoreApplication::applicationDirPath());
     abertura.show();

@@ -19,6 +19,7 @@
 #include "declaration/perfil.h"
 #include "declaration/janelas_gerais.h"
 #include "sheets/janelas/registro_fichas.h"
+#include "special_sheets/janelas/registro_ipi.h"
 #include "shell/MDIVorn.h"
 #include "shell/fichas_declaracao.h"
 #include "shell/frmAbertura.h"
@@ -553,6 +554,7 @@ int main(int argc, char** argv) {
     Registra_Janelas_Fichas();
     Registra_Janelas_Declaracao();
     Registra_Janelas_Gerais();
+    Registra_Fichas_IPI();
     ::testing::InitGoogleTest(&argc, argv);
     const int saida = RUN_ALL_TESTS();
     if (Programa::iniciado) {

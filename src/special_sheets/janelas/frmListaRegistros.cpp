@@ -242,6 +242,8 @@ void frmListaRegistros::Vincula(QWidget* controle, const QString& campo, const Q
     vinculos_.append({controle, campo});
 }
 
+void frmListaRegistros::Vincula_Campo(QWidget* controle, const QString& campo) { vinculos_.append({controle, campo}); }
+
 QString frmListaRegistros::Campo_De(QWidget* controle) const {
     for (const auto& [c, campo] : vinculos_)
         if (c == controle)
