@@ -101,6 +101,15 @@ void frmListaEstabelecimento::Define_Campo(QWidget* controle, const QVariant& va
 }
 
 bool frmListaEstabelecimento::eventFilter(QObject* objeto, QEvent* evento) {
+    // A masked field given the focus by the program puts the caret on its first blank
+    // place, so that the digits typed go in after the fixed text.
+    if (auto* m = qobject_cast<CampoMascara*>(objeto); m && evento->type() == QEvent::FocusIn && !m->hasSelectedText()) {
+        const int vazio = int(m->displayText().indexOf(QLatin1Char(' ')));
+        if (vazio >= 0) {
+            m->setCursorPosition(vazio);
+            QMetaObject::invokeMethod(m, [m, vazio] { m->setCursorPosition(vazio); }, Qt::QueuedConnection);
+        }
+    }
     auto* arvore = qobject_cast<QTreeWidget*>(objeto);
     if (arvore && arvore->isVisible()) {
         if (evento->type() == QEvent::KeyPress) {

@@ -486,7 +486,9 @@ bool frmListaRegistros::eventFilter(QObject* objeto, QEvent* evento) {
         }
         if (k->key() == Qt::Key_Menu)
             return true;
-        if (Filtra_Teclas_Especiais(CodigoTecla(*k), EstadoShiftDe(*k)) == 0)
+        // Only keys with a code of their own are judged: the punctuation typed into a
+        // field (the decimal comma, a hyphen) has none and passes.
+        if (const int codigo = CodigoTecla(*k); codigo != 0 && Filtra_Teclas_Especiais(codigo, EstadoShiftDe(*k)) == 0)
             return true;
         break;
     }
