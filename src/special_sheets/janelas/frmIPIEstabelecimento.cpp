@@ -39,23 +39,14 @@ frmIPIEstabelecimento::frmIPIEstabelecimento(QWidget* pai)
     Vincula(tdbmCNPJEstabelecimento, QStringLiteral("Nu_CNPJ_Estabelecimento"), QStringLiteral("CNPJ do Estabelecimento"),
             0, 0);
 
-    tdbmTipoEstab = new CampoMascara(Picture3);
-    tdbmTipoEstab->setObjectName(QStringLiteral("tdbmTipoEstab"));
-    tdbmTipoEstab->SetFormat(QStringLiteral("99"));
-    tdbmTipoEstab->setFixedWidth(tdbmTipoEstab->fontMetrics().horizontalAdvance(QStringLiteral("000")) + 16);
-    tdbmTipoEstab->setProperty("Tag", QStringLiteral("CPO1"));
-    cmdTipoEstab = new QPushButton(QStringLiteral("..."), Picture3);
-    cmdTipoEstab->setObjectName(QStringLiteral("cmdTipoEstab"));
-    cmdTipoEstab->setFocusPolicy(Qt::NoFocus);
-    cmdTipoEstab->setFixedWidth(cmdTipoEstab->fontMetrics().horizontalAdvance(QStringLiteral("...")) + 16);
-    lblTipoEstab = new QLabel(Picture3);
-    lblTipoEstab->setObjectName(QStringLiteral("lblTipoEstab"));
+    const CodigoComSeletor tipo = Codigo_Com_Seletor(QStringLiteral("tdbmTipoEstab"), QStringLiteral("99"),
+                                                     QStringLiteral("000"), QStringLiteral("cmdTipoEstab"),
+                                                     QStringLiteral("lblTipoEstab"));
+    tdbmTipoEstab = tipo.campo;
+    cmdTipoEstab = tipo.botao;
+    lblTipoEstab = tipo.rotulo;
     lblTipoEstab->setFrameShape(QFrame::Box);
-    lblTipoEstab->setTextFormat(Qt::PlainText);
-    lblTipoEstab->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    QWidget* tipo = Composto(tdbmTipoEstab, {cmdTipoEstab, lblTipoEstab});
-    static_cast<QHBoxLayout*>(tipo->layout())->setStretchFactor(lblTipoEstab, 1);
-    Vincula(tipo, QString(), QStringLiteral("Código - Tipo de Estabelecimento"), 1, 0);
+    Vincula(tipo.linha, QString(), QStringLiteral("Código - Tipo de Estabelecimento"), 1, 0);
     Vincula_Campo(tdbmTipoEstab, QStringLiteral("Co_Tipo_Estabelecimento"));
     trvTipoEstab = Nova_Arvore(QStringLiteral("trvTipoEstab"), 2800);
     Vincula(trvTipoEstab, QString(), QString(), 2, 0);

@@ -9,6 +9,8 @@
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
 #include <QTreeWidget>
 
 CampoMascara* frmListaEstabelecimento::Novo_Campo_CNPJ(const QString& nome) {
@@ -34,6 +36,27 @@ QWidget* frmListaEstabelecimento::Composto(QWidget* campo, std::initializer_list
     l->addStretch(1);
     linha->setFocusProxy(campo);
     return linha;
+}
+
+frmListaEstabelecimento::CodigoComSeletor
+frmListaEstabelecimento::Codigo_Com_Seletor(const QString& nomeCampo, const QString& mascara, const QString& exemplo,
+                                            const QString& nomeBotao, const QString& nomeRotulo) {
+    auto* campo = new CampoMascara(Picture3);
+    campo->setObjectName(nomeCampo);
+    campo->SetFormat(mascara);
+    campo->setFixedWidth(campo->fontMetrics().horizontalAdvance(exemplo) + 16);
+    campo->setProperty("Tag", QStringLiteral("CPO1"));
+    auto* botao = new QPushButton(QStringLiteral("..."), Picture3);
+    botao->setObjectName(nomeBotao);
+    botao->setFocusPolicy(Qt::NoFocus);
+    botao->setFixedWidth(botao->fontMetrics().horizontalAdvance(QStringLiteral("...")) + 16);
+    auto* rotulo = new QLabel(Picture3);
+    rotulo->setObjectName(nomeRotulo);
+    rotulo->setTextFormat(Qt::PlainText);
+    rotulo->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    QWidget* linha = Composto(campo, {botao, rotulo});
+    static_cast<QHBoxLayout*>(linha->layout())->setStretchFactor(rotulo, 1);
+    return {campo, botao, rotulo, linha};
 }
 
 QTreeWidget* frmListaEstabelecimento::Nova_Arvore(const QString& nome, double alturaTwips) {

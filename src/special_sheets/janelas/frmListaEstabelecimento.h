@@ -24,6 +24,16 @@ class frmListaEstabelecimento : public frmListaRegistros {
     // A row of a code field and its companions (a "..." button, a label); the row is
     // bound in the code field's place and hands it the focus.
     QWidget* Composto(QWidget* campo, std::initializer_list<QWidget*> outros);
+    // A code field of the mask (its width that of the exemplo) with its "..." button
+    // and its name label, in one row that Composto makes.
+    struct CodigoComSeletor {
+        CampoMascara* campo;
+        class QPushButton* botao;
+        class QLabel* rotulo;
+        QWidget* linha;
+    };
+    CodigoComSeletor Codigo_Com_Seletor(const QString& nomeCampo, const QString& mascara, const QString& exemplo,
+                                        const QString& nomeBotao, const QString& nomeRotulo);
     // A hidden picker tree of the given height in twips; Esc and leaving it hide it,
     // Enter on a node chooses it as a double click does.
     QTreeWidget* Nova_Arvore(const QString& nome, double alturaTwips);

@@ -37,23 +37,14 @@ frmReceitaBrutaEstabelecimento::frmReceitaBrutaEstabelecimento(QWidget* pai)
     TDBNReceita_Bruta->setFixedWidth(TDBNumber2->width());
     Vincula(TDBNReceita_Bruta, QStringLiteral("Va_Receita_Bruta"),
             QStringLiteral("Receita de Vendas de Bens e Serviços do Estabelecimento"), 1, 0);
-    TDBMAtEcon = new CampoMascara(Picture3);
-    TDBMAtEcon->setObjectName(QStringLiteral("TDBMAtEcon"));
-    TDBMAtEcon->SetFormat(QStringLiteral("99.99\\-9\\/99"));
-    TDBMAtEcon->setFixedWidth(TDBMAtEcon->fontMetrics().horizontalAdvance(QStringLiteral("00.00-0/00")) + 16);
-    TDBMAtEcon->setProperty("Tag", QStringLiteral("CPO1"));
-    cmdAtEcon = new QPushButton(QStringLiteral("..."), Picture3);
-    cmdAtEcon->setObjectName(QStringLiteral("cmdAtEcon"));
-    cmdAtEcon->setFocusPolicy(Qt::NoFocus);
-    cmdAtEcon->setFixedWidth(cmdAtEcon->fontMetrics().horizontalAdvance(QStringLiteral("...")) + 16);
-    lblAtEcon = new QLabel(Picture3);
-    lblAtEcon->setObjectName(QStringLiteral("lblAtEcon"));
-    lblAtEcon->setTextFormat(Qt::PlainText);
+    const CodigoComSeletor atividade =
+        Codigo_Com_Seletor(QStringLiteral("TDBMAtEcon"), QStringLiteral("99.99\\-9\\/99"), QStringLiteral("00.00-0/00"),
+                           QStringLiteral("cmdAtEcon"), QStringLiteral("lblAtEcon"));
+    TDBMAtEcon = atividade.campo;
+    cmdAtEcon = atividade.botao;
+    lblAtEcon = atividade.rotulo;
     lblAtEcon->setWordWrap(true);
-    lblAtEcon->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    QWidget* atividade = Composto(TDBMAtEcon, {cmdAtEcon, lblAtEcon});
-    static_cast<QHBoxLayout*>(atividade->layout())->setStretchFactor(lblAtEcon, 1);
-    Vincula(atividade, QString(), QStringLiteral("CNAE Preponderante do Estabelecimento"), 2, 0);
+    Vincula(atividade.linha, QString(), QStringLiteral("CNAE Preponderante do Estabelecimento"), 2, 0);
     Vincula_Campo(TDBMAtEcon, QStringLiteral("Co_CNAE"));
     trvAtEcon = Nova_Arvore(QStringLiteral("trvAtEcon"), 900 * 2);
     Vincula(trvAtEcon, QString(), QString(), 3, 0);
