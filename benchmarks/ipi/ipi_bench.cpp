@@ -32,15 +32,29 @@ struct Ambiente : DeclaracaoTeste {
         db::Recordset rs = Banco_Dados.OpenRecordset(QStringLiteral("Select * from DECLARACAO Where In_Declaracao = ?"),
                                                      db::dbOpenSnapshot, {id});
         Carrega_Declaracao_Atual(rs);
+        // One row per quarter 0 to 4 of each source sheet, every line holding a value.
         for (const int ficha : {6, 14, 15}) {
             const QString tabela = TabelasPorFicha[size_t(ficha)];
-            QStringList linhas;
-            for (const db::InfoCampo& c : Banco_Dados.Campos(tabela))
-                if (c.nome.startsWith(QLatin1String("Linha_")))
-                    linhas << c.nome + QStringLiteral(" = In_Trimestre * 10 + 1.25");
-            Banco_Dados.Execute(
-                QStringLiteral("Update %1 Set %2 Where In_Declaracao = ?").arg(tabela, linhas.join(QLatin1Char(','))),
-                {id});
+            Banco_Dados.Execute(QStringLiteral("Delete from %1 Where In_Declaracao = ?").arg(tabela), {id});
+            for (int k = 0; k <= 4; ++k) {
+                QStringList campos{"In_Declaracao", "In_Trimestre"};
+                QVariantList v{id, k};
+                for (const db::InfoCampo& c : Banco_Dados.Campos(tabela)) {
+                    if (c.nome.startsWith(QLatin1String("Linha_")))
+                        v << k * 10 + 1.25;
+                    else if (c.nome == QLatin1String("In_Coluna"))
+                        v << 1;
+                    else if (c.nome == QLatin1String("In_Ficha"))
+                        v << QStringLiteral("%1").arg(ficha, 2, 10, QLatin1Char('0'));
+                    else
+                        continue;
+                    campos << c.nome;
+                }
+                Banco_Dados.Execute(QStringLiteral("Insert into %1 (%2) Values (%3)")
+                                        .arg(tabela, campos.join(QLatin1Char(',')),
+                                             QStringList(campos.size(), QStringLiteral("?")).join(QLatin1Char(','))),
+                                    v);
+            }
         }
         return id;
     }
@@ -85,21 +99,30 @@ void BM_ReceitaBrutaSQLiteBruto(benchmark::State& state) {
     };
     sqlite3* h = nullptr;
     sqlite3_open_v2(QFile::encodeName(a.Arquivo()).constData(), &h, SQLITE_OPEN_READWRITE, nullptr);
+    // Each statement prepared once, as the program's layer keeps them: only the
+    // binding, the step and the reset are timed.
+    QList<sqlite3_stmt*> preparadas;
+    for (const QByteArray& sql : consultas) {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(h, sql.constData(), -1, &st, nullptr);
+        preparadas << st;
+    }
     double total = 0;
     for (auto _ : state) {
         total = 0;
-        for (int c = 0; c < consultas.size(); ++c)
+        for (int c = 0; c < preparadas.size(); ++c)
             for (int k = p; k <= 4; ++k) {
-                sqlite3_stmt* st = nullptr;
-                sqlite3_prepare_v2(h, consultas[c].constData(), -1, &st, nullptr);
+                sqlite3_stmt* st = preparadas[c];
                 sqlite3_bind_int64(st, 1, id);
                 sqlite3_bind_int64(st, 2, k);
                 if (sqlite3_step(st) == SQLITE_ROW)
                     total += (c == 3 ? -1 : 1) * sqlite3_column_double(st, 0);
-                sqlite3_finalize(st);
+                sqlite3_reset(st);
             }
         benchmark::DoNotOptimize(total);
     }
+    for (sqlite3_stmt* st : preparadas)
+        sqlite3_finalize(st);
     sqlite3_close(h);
     state.counters["total"] = total;
     a.TearDown();
