@@ -279,6 +279,25 @@ TEST_F(JanelasIPI, ExcluirEstabelecimentoDepoisDaFicha03) {
     EXPECT_EQ(Estabelecimento_Atual.In_Seq_Estabelecimento, 0);
 }
 
+// A total beyond the range (here 1.000.000.000.000,00) is stored as 0 and told when sheet 60 opens and whenever it
+// is stored again.
+TEST_F(JanelasIPI, TotalForaDosLimitesAvisaAoGuardar) {
+    // Lines 01 to 08 of sheet 06 less line 09.
+    Banco_Dados.Execute(QStringLiteral("Update %1 Set Linha_01 = 1000000000000 Where In_Declaracao = ?")
+                            .arg(TabelasPorFicha[6]),
+                        {id});
+    Banco_Dados.Execute(QStringLiteral("Update DECLARACAO Set Va_RBT = 5 Where In_Declaracao = ?"), {id});
+    tela.caixas.clear();
+    auto j = Abre<frmReceitaBrutaEstabelecimento>(QStringLiteral("60"));
+    EXPECT_TRUE(Mostrou(QStringLiteral("600080")));
+    EXPECT_EQ(j->TDBNumber2->text(), QStringLiteral("0,00"));
+    EXPECT_DOUBLE_EQ(
+        Banco_Dados.Valor(QStringLiteral("Select Va_RBT from DECLARACAO Where In_Declaracao = ?"), {id}).toDouble(), 0);
+    tela.caixas.clear();
+    j->close();
+    EXPECT_TRUE(Mostrou(QStringLiteral("600080")));
+}
+
 TEST_F(JanelasIPI, RegistradasParaODespachante) {
     for (const char* nome : {"frmIPIEstabelecimento", "frmApuracaoIPI", "frmReceitaBrutaEstabelecimento"})
         EXPECT_TRUE(Registro().fichas.count(QLatin1String(nome))) << nome;
