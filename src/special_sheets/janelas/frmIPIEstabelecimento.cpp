@@ -90,6 +90,8 @@ frmIPIEstabelecimento::frmIPIEstabelecimento(QWidget* pai)
     cboEscrituracao = new ComboDados(Picture3);
     cboEscrituracao->setObjectName(QStringLiteral("cboEscrituracao"));
     cboEscrituracao->setProperty("Tag", QStringLiteral("CPO1"));
+    cboEscrituracao->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    cboEscrituracao->setMinimumWidth(cboEscrituracao->fontMetrics().horizontalAdvance(QStringLiteral("Não")) + 60);
     Carrega_Tabela_Codigos(daSimNao, QStringLiteral("CB_SIM_NAO"));
     cboEscrituracao->DefineFonte(daSimNao, QStringLiteral("No_SimNao"), QStringLiteral("Co_SimNao"));
     Vincula(cboEscrituracao, QStringLiteral("In_Escrit_Eletronico"),
