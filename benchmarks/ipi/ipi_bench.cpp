@@ -6,6 +6,7 @@
 //     one transaction, the list read again) against the same inserts.
 
 #include "declaration/declaracao_teste.h"
+#include "special_sheets/trimestres_teste.h"
 
 #include "data/caches.h"
 #include "data/criticas.h"
@@ -32,30 +33,9 @@ struct Ambiente : DeclaracaoTeste {
         db::Recordset rs = Banco_Dados.OpenRecordset(QStringLiteral("Select * from DECLARACAO Where In_Declaracao = ?"),
                                                      db::dbOpenSnapshot, {id});
         Carrega_Declaracao_Atual(rs);
-        // One row per quarter 0 to 4 of each source sheet, every line holding a value.
-        for (const int ficha : {6, 14, 15}) {
-            const QString tabela = TabelasPorFicha[size_t(ficha)];
-            Banco_Dados.Execute(QStringLiteral("Delete from %1 Where In_Declaracao = ?").arg(tabela), {id});
-            for (int k = 0; k <= 4; ++k) {
-                QStringList campos{"In_Declaracao", "In_Trimestre"};
-                QVariantList v{id, k};
-                for (const db::InfoCampo& c : Banco_Dados.Campos(tabela)) {
-                    if (c.nome.startsWith(QLatin1String("Linha_")))
-                        v << k * 10 + 1.25;
-                    else if (c.nome == QLatin1String("In_Coluna"))
-                        v << 1;
-                    else if (c.nome == QLatin1String("In_Ficha"))
-                        v << QStringLiteral("%1").arg(ficha, 2, 10, QLatin1Char('0'));
-                    else
-                        continue;
-                    campos << c.nome;
-                }
-                Banco_Dados.Execute(QStringLiteral("Insert into %1 (%2) Values (%3)")
-                                        .arg(tabela, campos.join(QLatin1Char(',')),
-                                             QStringList(campos.size(), QStringLiteral("?")).join(QLatin1Char(','))),
-                                    v);
-            }
-        }
+        // Every line of each source sheet holds a value in every quarter.
+        for (const int ficha : {6, 14, 15})
+            Preenche_Trimestres(id, ficha, [](int k) { return k * 10 + 1.25; });
         return id;
     }
     QString Arquivo() const { return Banco_Dados.Arquivo(); }

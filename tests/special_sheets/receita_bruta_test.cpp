@@ -8,6 +8,7 @@
 // quarters 3-4 to 1100.
 
 #include "lista_teste.h"
+#include "trimestres_teste.h"
 
 #include "data/caches.h"
 #include "sheets/engine/motor.h"
@@ -31,31 +32,8 @@ class ReceitaBruta : public ListaTeste {
         Operacoes_Fichas_Especiais = OperacoesFichasEspeciais();
         ListaTeste::TearDown();
     }
-    // One row per quarter 0 to 4 with every line at the quarter's amount times the
-    // factor; the key columns the table has besides the declaration and the quarter
-    // take 1 (In_Coluna) or the sheet's number (In_Ficha).
     void Preenche_Ficha(int ficha) {
-        const QString tabela = TabelasPorFicha[size_t(ficha)];
-        Banco_Dados.Execute(QStringLiteral("Delete from %1 Where In_Declaracao = ?").arg(tabela), {id});
-        for (int k = 0; k <= 4; ++k) {
-            QStringList campos{"In_Declaracao", "In_Trimestre"};
-            QVariantList v{id, k};
-            for (const db::InfoCampo& c : Banco_Dados.Campos(tabela)) {
-                if (c.nome.startsWith(QLatin1String("Linha_")))
-                    v << PorTrimestre[k] * Fator[ficha];
-                else if (c.nome == QLatin1String("In_Coluna"))
-                    v << 1;
-                else if (c.nome == QLatin1String("In_Ficha"))
-                    v << QStringLiteral("%1").arg(ficha, 2, 10, QLatin1Char('0'));
-                else
-                    continue;
-                campos << c.nome;
-            }
-            Banco_Dados.Execute(QStringLiteral("Insert into %1 (%2) Values (%3)")
-                                    .arg(tabela, campos.join(QLatin1Char(',')),
-                                         QStringList(campos.size(), QStringLiteral("?")).join(QLatin1Char(','))),
-                                v);
-        }
+        Preenche_Trimestres(id, ficha, [ficha](int k) { return PorTrimestre[k] * Fator[ficha]; });
     }
     void Escolhe(const char* q, const char* t, const char* a, const char* trimestres, const char* refis = "0",
                  const char* exploracao = "0", const char* entidade = "00") {
