@@ -14,6 +14,7 @@
 #include "delivery/janelas/janelas_copia.h"
 #include "special_sheets/janelas/registro_comercio.h"
 #include "special_sheets/janelas/registro_fichas_bens.h"
+#include "special_sheets/janelas/registro_ipi.h"
 
 #include <QApplication>
 
@@ -41,6 +42,8 @@ int main(int argc, char** argv) {
     Registra_Fichas_Comercio();
     // Assets abroad, withheld income, amounts by country, funds, trading companies, donations.
     Registra_Fichas_Bens();
+    // The IPI establishments, their balance, and the revenue by establishment.
+    Registra_Fichas_IPI();
 
     frmAbertura abertura(ambiente, QCoreApplication::applicationDirPath());
     abertura.show();

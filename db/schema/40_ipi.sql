@@ -20,7 +20,9 @@ CREATE TABLE IPI_ESTABELECIMENTOS (
 );
 CREATE INDEX IPI_ESTABELECIMENTOS_Declaracao ON IPI_ESTABELECIMENTOS (In_Declaracao);
 
--- Sheet 20: balance of one establishment per month and part of the month.
+-- Sheet 20: balance of one establishment per month and part of the month. The three
+-- columns are the row's key: the window edits the rows through it, and a month and
+-- part entered twice for one establishment is refused.
 CREATE TABLE IPI_APURACAO_SALDO (
     In_Seq_Estabelecimento INTEGER NOT NULL
                            REFERENCES IPI_ESTABELECIMENTOS (In_Seq_Estabelecimento) ON DELETE CASCADE,
@@ -32,7 +34,7 @@ CREATE TABLE IPI_APURACAO_SALDO (
     Linha_03               DOUBLE DEFAULT 0,
     Linha_04               DOUBLE DEFAULT 0,
     In_Credor_Devedor      TEXT(1),
-    UNIQUE (In_Seq_Estabelecimento, In_Mes, In_Periodo)
+    PRIMARY KEY (In_Seq_Estabelecimento, In_Mes, In_Periodo)
 );
 
 -- Sheets 23 and 25: senders and recipients. The S/N flag stands at position 5

@@ -110,7 +110,9 @@ struct RegDeclaracao {
     qint16 Pri_Trimestre_Arbitramento = 0;
     qint16 In_Qtd_Trimestres_Periodo = 0;
     qint16 In_Qtd_Meses_Periodo = 0;
-    Fixo<14> Va_RBT{"0"}; // the amount as text, with the decimal comma
+    // The amount as text with the decimal comma, wide enough for the whole range and
+    // its four decimals ("-99999999999,9999", "999999999999,99").
+    Fixo<18> Va_RBT{"0"};
 };
 
 // The IPI establishment whose sheets are being processed. A default-built record

@@ -111,8 +111,8 @@ Familia Familia_LE() {
             v.insert(QStringLiteral("In_Empresa_Lider"), QString());
     };
     // A new company has its empty sheet-35 row from its first save on.
-    f.gravaJunto = [](const QVariant& chave, bool novo) {
-        if (novo)
+    f.aoGravar = [](ListaRegistros& lista, const QVariant& chave, const QVariantMap&) {
+        if (lista.Modo() == ModoIncluir)
             Insere_Resultado_Exercicio(qint32(chave.toLongLong()));
     };
     return f;

@@ -47,8 +47,10 @@ void ListaRegistros::Carrega_Ficha() {
         if (c.autoNumero)
             chave_ = c.nome;
     // The table, the fields and the order come from the family, never from input.
-    QString sql = QStringLiteral("Select * from ") + f_.tabela + QStringLiteral(" Where In_Declaracao = ?");
-    QVariantList parametros{Declaracao_Atual.In_Declaracao};
+    const bool porPai = !f_.campoSelecao.isEmpty();
+    QString sql = QStringLiteral("Select * from ") + f_.tabela + QStringLiteral(" Where ") +
+                  (porPai ? f_.campoSelecao : QStringLiteral("In_Declaracao")) + QStringLiteral(" = ?");
+    QVariantList parametros{porPai ? (f_.valorSelecao ? f_.valorSelecao() : QVariant()) : QVariant(Declaracao_Atual.In_Declaracao)};
     if (f_.porFicha) {
         sql += QStringLiteral(" And In_Ficha = ?");
         parametros << Ficha_Corrente;
@@ -85,6 +87,19 @@ void ListaRegistros::le_linhas() {
         rs.MoveFirst();
     if (aoAtualizar)
         aoAtualizar();
+}
+
+// A table without an auto-number key: the row holding every text just written.
+int ListaRegistros::linha_com_textos(const QVariantMap& valores) const {
+    for (int i = Linhas() - 1; i >= 0; --i) {
+        bool igual = true;
+        for (auto it = valores.begin(); igual && it != valores.end(); ++it)
+            if (it.value().typeId() == QMetaType::QString)
+                igual = Valor(i, it.key()).toString().trimmed() == it.value().toString().trimmed();
+        if (igual)
+            return i;
+    }
+    return -1;
 }
 
 QVariant ListaRegistros::Valor(int linha, const QString& campo) const {
@@ -137,6 +152,8 @@ QVariant ListaRegistros::Ordem_Em_Edicao() const {
 
 void ListaRegistros::mostra_falha(const FalhaCritica& falha) {
     Mensagem_Habilitada = true;
+    if (falha.codigo.isEmpty())
+        return;
     const auto p = [&falha](int i) -> ParametroMensagem {
         return i < falha.parametros.size() ? ParametroMensagem(falha.parametros[i]) : std::nullopt;
     };
@@ -170,7 +187,7 @@ ListaRegistros::Resultado ListaRegistros::Confirma_Registro(const QVariantMap& c
         if (const std::optional<FalhaCritica> falha = f_.critica(*this, campos)) {
             if (!falha->mostrada)
                 mostra_falha(*falha);
-            return {false, falha->campo, -1, falha->limpaCampo};
+            return {false, falha->campo, -1, falha->volta};
         }
     }
     for (const QString& campo : f_.colunasValor)
@@ -181,7 +198,10 @@ ListaRegistros::Resultado ListaRegistros::Confirma_Registro(const QVariantMap& c
     const bool novo = Modo() == ModoIncluir;
     QVariantMap valores;
     if (novo) {
-        valores.insert(QStringLiteral("In_Declaracao"), Declaracao_Atual.In_Declaracao);
+        if (f_.campoSelecao.isEmpty())
+            valores.insert(QStringLiteral("In_Declaracao"), Declaracao_Atual.In_Declaracao);
+        else
+            valores.insert(f_.campoSelecao, f_.valorSelecao ? f_.valorSelecao() : QVariant());
         if (!f_.campoOrdem.isEmpty())
             valores.insert(f_.campoOrdem, qint64(Linhas() + 1));
         if (f_.porFicha)
@@ -213,8 +233,8 @@ ListaRegistros::Resultado ListaRegistros::Confirma_Registro(const QVariantMap& c
             rs.SetBookmark(rs.LastModified());
             chave = rs.Fields(chave_).Value();
         }
-        if (f_.gravaJunto)
-            f_.gravaJunto(chave, novo);
+        if (f_.aoGravar)
+            f_.aoGravar(*this, chave, valores);
         if (!f_.campoOrdem.isEmpty())
             renumera();
         t.Commit();
@@ -233,6 +253,8 @@ ListaRegistros::Resultado ListaRegistros::Confirma_Registro(const QVariantMap& c
     atualiza();
     navegacao(true);
     int linha = Linha_Da_Chave(chave);
+    if (linha < 0 && novo && chave_.isEmpty())
+        linha = linha_com_textos(valores);
     if (linha < 0)
         linha = Linhas() - 1;
     return {true, QString(), linha};
@@ -256,7 +278,7 @@ std::optional<int> ListaRegistros::Exclui_Registro(int linha) {
     if (linha < 0 || linha >= Linhas())
         return std::nullopt;
     Mensagem_Habilitada = true;
-    if (Mensagem(QStringLiteral("001460"), vbYesNo + vbQuestion, f_.tag, std::nullopt, std::nullopt, std::nullopt,
+    if (Mensagem(f_.codigoExclusao, vbYesNo + vbQuestion, f_.tag, std::nullopt, std::nullopt, std::nullopt,
                  std::nullopt, ModoGrid) != vbYes)
         return std::nullopt;
     try {

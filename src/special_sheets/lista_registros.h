@@ -33,12 +33,17 @@
 //   - antesDeGravar (optional): run once every check has passed, before anything is
 //     written: the family's information message and the values it derives from the
 //     entry (names of the chosen codes, rounded quantities) on every save;
-//   - gravaJunto (optional): rows of other tables that belong to the item, written in
-//     the same transaction as it, with the key the insert gave (a failure undoes both).
+//   - aoGravar (optional): the family's further writes (rows of other tables that belong
+//     to the item), inside the transaction of the row, with the key the insert gave; a
+//     throw undoes the row as well (the list's Modo() tells a new item);
 //   - campoLegenda, legenda (optional): a caption in the footer of that column ("TOTAL");
 //   - renumeraEmConjunto (optional): the order numbers written by one statement over the
 //     list's order instead of row by row (long lists); the order must then end with the
 //     key so that rows equal in every other field keep one order.
+//   - campoSelecao, valorSelecao (optional): the lists of one parent row (the IPI
+//     sheets of one establishment) select their rows by this field in place of the
+//     declaration, and a new row takes the value in it;
+//   - codigoExclusao: the question Excluir asks ("001460" unless the family has its own).
 // The window (frmListaRegistros) gives the entry fields, bound to their fields by
 // name, the family's field checks on leaving a field, its defaults after Incluir and
 // its preparation after Alterar.
@@ -61,13 +66,15 @@ class ListaRegistros;
 // The column total cap of the record lists: 999.999.999.999,99.
 inline constexpr motor::Valor Limite_Coluna = motor::Valor::DeBruto(9999999999999900);
 
-// A failed check: the message code, the field to focus and the message's values.
+// A failed check: the message code, the field to focus and the message's values. An
+// empty code shows nothing (the family asked the user already); a value to put back
+// is written into the field.
 struct FalhaCritica {
     QString codigo;
     QString campo;
     QVariantList parametros;
-    bool limpaCampo = false; // the field is emptied before it is focused
-    bool mostrada = false;   // the family has asked its own question already
+    std::optional<QVariant> volta = std::nullopt; // the value the refused field gets back
+    bool mostrada = false; // the family has asked its own question already
 };
 
 // A column of the list grid.
@@ -76,6 +83,7 @@ struct ColunaGrade {
         Texto,    // the stored text
         Standard, // a number with two decimals and grouping
         Evento,   // the text Formata_Celula_Grade gives for the window's Tag
+        SimNao,   // "SIM" for a yes (-1, 1, true), "NÃO" for a no, empty when null
     };
     QString campo;
     QString titulo;
@@ -100,10 +108,13 @@ struct Familia {
     std::function<std::optional<FalhaCritica>(ListaRegistros& lista, const QVariantMap& campos)> critica;
     std::function<bool(const ListaRegistros& lista)> podeIncluir;
     std::function<void(ListaRegistros& lista, QVariantMap& valores, bool novo)> antesDeGravar;
-    std::function<void(const QVariant& chave, bool novo)> gravaJunto;
     QString campoLegenda;
     QString legenda;
     bool renumeraEmConjunto = false;
+    QString campoSelecao;
+    std::function<QVariant()> valorSelecao;
+    std::function<void(ListaRegistros& lista, const QVariant& chave, const QVariantMap& valores)> aoGravar;
+    QString codigoExclusao = QStringLiteral("001460");
 };
 
 class ListaRegistros {
@@ -143,7 +154,7 @@ class ListaRegistros {
         bool gravado = false;
         QString campo; // refused: the field to focus (empty when the write failed)
         int linha = -1; // saved: the row of the item in the new order
-        bool limpaCampo = false;
+        std::optional<QVariant> volta = std::nullopt; // refused: the value the field gets back
     };
     // Ok: the family's checks and the cap over the entry values (field -> value),
     // then the row and the renumbering in one transaction; mode "GRID", navigation
@@ -179,6 +190,7 @@ class ListaRegistros {
     void define_modo(const QString& modo);
     void mostra_falha(const FalhaCritica& falha);
     void reabre_entrada();
+    int linha_com_textos(const QVariantMap& valores) const;
 
     Familia f_;
     ControleDados fonte_;

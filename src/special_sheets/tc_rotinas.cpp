@@ -191,7 +191,7 @@ std::optional<FalhaCritica> Critica_Operacao(const QVariantMap& c, bool incluind
                 .toInt() > 0;
         if (existe) {
             FalhaCritica f = falha("0010", "Co_Tipo_Operacao");
-            f.limpaCampo = true;
+            f.volta = QVariant();
             return f;
         }
     }

@@ -26,6 +26,7 @@
 #include "sheets/janelas/registro_fichas.h"
 #include "special_sheets/janelas/registro.h"
 #include "special_sheets/janelas/registro_comercio.h"
+#include "special_sheets/janelas/registro_ipi.h"
 #include "shell/MDIVorn.h"
 #include "shell/fichas_declaracao.h"
 #include "shell/frmAbertura.h"
@@ -631,6 +632,7 @@ int main(int argc, char** argv) {
     Registra_Janelas_Copia();
     Registra_Fichas_Comercio();
     Registra_Fichas_Bens();
+    Registra_Fichas_IPI();
     ::testing::InitGoogleTest(&argc, argv);
     const int saida = RUN_ALL_TESTS();
     if (Programa::iniciado) {

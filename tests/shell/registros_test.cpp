@@ -38,7 +38,7 @@ TEST(DeclaracaoAtual, ValoresLimpos) {
     EXPECT_EQ(d.In_PJ_Sujeita_Aliquota_CSLL_15.texto(), QStringLiteral("0"));
     EXPECT_EQ(d.In_Meses_Periodo.texto(), QString(12, QLatin1Char(' ')));
     EXPECT_EQ(d.In_Qtd_Meses_Periodo, 0);
-    EXPECT_EQ(d.Va_RBT.texto(), QStringLiteral("0").leftJustified(14));
+    EXPECT_EQ(d.Va_RBT.texto(), QStringLiteral("0").leftJustified(18));
 }
 
 TEST(EstabelecimentoAtual, ValoresLimpos) {
@@ -108,7 +108,7 @@ TEST_F(RegistrosNoBanco, CarregaDeclaracaoComLarguras) {
     EXPECT_EQ(d.Co_UF_Logradouro.texto(), QStringLiteral("  "));
     EXPECT_EQ(d.In_Qtd_Meses_Periodo, 12);
     EXPECT_EQ(d.Pri_Mes_Periodo, 1);
-    EXPECT_EQ(d.Va_RBT.texto(), QStringLiteral("1234567,5     "));
+    EXPECT_EQ(d.Va_RBT.texto(), QStringLiteral("1234567,5").leftJustified(18));
     EXPECT_EQ(d.No_Natureza_Juridica.texto(),
               Banco_Dados
                   .Valor(QStringLiteral("Select No_Natureza_Juridica from CB_NATUREZA_JURIDICA "

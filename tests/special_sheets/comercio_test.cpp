@@ -152,7 +152,8 @@ TEST_F(Comercio, CriticasDasOperacoesNasDuasFichas) {
             EXPECT_FALSE(r.gravado) << c.ficha << c.codigo;
             EXPECT_TRUE(Mostrou(esperado)) << esperado.toStdString();
             EXPECT_EQ(r.campo, QLatin1String(c.campo)) << esperado.toStdString();
-            EXPECT_EQ(r.limpaCampo, esperado.endsWith(QLatin1String("0010")));
+            // The type is emptied only when it repeats the one type-5 operation.
+            EXPECT_EQ(r.volta.has_value() && r.volta->isNull(), esperado.endsWith(QLatin1String("0010")));
             EXPECT_EQ(l.Linhas(), antes);
             EXPECT_EQ(Modo_TC, QStringLiteral("INCLUIR"));
             l.Cancela_Registro();

@@ -37,7 +37,10 @@ TEST_F(Recalculo, Ficha60SoAtualizaAReceitaBruta) {
     AbreDeclaracaoCorreta({"60"});
     EXPECT_EQ(VerificaPendencias(janela), 0); // unregistered: skipped
     int chamadas = 0;
-    Operacoes_Fichas_Especiais.Atualiza_Va_RBT = [&] { ++chamadas; };
+    Operacoes_Fichas_Especiais.Atualiza_Va_RBT = [&] {
+        ++chamadas;
+        return false;
+    };
     EXPECT_EQ(VerificaPendencias(janela), 0);
     Operacoes_Fichas_Especiais.Atualiza_Va_RBT = nullptr;
     EXPECT_EQ(chamadas, 1);

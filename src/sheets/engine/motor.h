@@ -209,7 +209,9 @@ bool Calcula_Ficha(const QString& ficha, int apresentacao);
 // subsystem at start-up. Unregistered, they are skipped.
 struct OperacoesFichasEspeciais {
     std::function<void()> Atualiza_Lucro_Liquido; // sheet 35, before its save
-    std::function<void()> Atualiza_Va_RBT;        // sheet 60, in place of a save
+    // Sheet 60, in place of a save: stores the company's gross revenue total; true
+    // when the total was out of range and 0 was stored.
+    std::function<bool()> Atualiza_Va_RBT;
 };
 extern OperacoesFichasEspeciais Operacoes_Fichas_Especiais;
 

@@ -76,6 +76,12 @@ QString ModeloListaRegistros::Texto(int linha, int coluna) const {
         return v.isNull() ? QString() : motor::Formata_Valor(v.toDouble(), QStringLiteral("###,###,###,##0.00"));
     case ColunaGrade::Evento:
         return Formata_Celula_Grade(lista_.Descricao().tag, coluna, v, busca_.Funcao());
+    case ColunaGrade::SimNao:
+        if (v.isNull() || v.toString().trimmed().isEmpty())
+            return QString();
+        return v.toString().trimmed() == QLatin1String("1") || v.toInt() == -1 || v.toString() == QLatin1String("true")
+                   ? QStringLiteral("SIM")
+                   : QStringLiteral("NÃO");
     case ColunaGrade::Texto:
         break;
     }
@@ -266,6 +272,8 @@ void frmListaRegistros::Vincula(QWidget* controle, const QString& campo, const Q
         controle->setProperty("Tag", QStringLiteral("CPO1"));
     vinculos_.append({controle, campo});
 }
+
+void frmListaRegistros::Vincula_Campo(QWidget* controle, const QString& campo) { vinculos_.append({controle, campo}); }
 
 QString frmListaRegistros::Campo_De(QWidget* controle) const {
     for (const auto& [c, campo] : vinculos_)
@@ -461,11 +469,10 @@ void frmListaRegistros::Ok() {
         return;
     const ListaRegistros::Resultado r = lista_.Confirma_Registro(Valores());
     if (!r.gravado) {
-        if (!r.campo.isEmpty()) {
-            if (r.limpaCampo && Controle_De(r.campo))
-                Define_Campo(Controle_De(r.campo), QVariant());
+        if (r.volta && Controle_De(r.campo))
+            Define_Campo(Controle_De(r.campo), *r.volta);
+        if (!r.campo.isEmpty())
             Foca(Controle_De(r.campo));
-        }
         return;
     }
     modo_entrada(false);

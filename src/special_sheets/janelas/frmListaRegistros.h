@@ -85,6 +85,8 @@ class frmListaRegistros : public QWidget {
     // field binds nothing.
     void Vincula(QWidget* controle, const QString& campo, const QString& rotulo, int linha, int coluna,
                  int colunas = 1);
+    // Binds a control placed by the window itself (inside a row of its own).
+    void Vincula_Campo(QWidget* controle, const QString& campo);
     // The field a control is bound to, and the control of a field.
     QString Campo_De(QWidget* controle) const;
     QWidget* Controle_De(const QString& campo) const;

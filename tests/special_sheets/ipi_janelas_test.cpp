@@ -1,0 +1,314 @@
+// The windows of sheets 19, 20 and 60 driven offscreen with the keyboard, as a new
+// user fills them: the company's own establishment and a branch, a month of the
+// branch's IPI balance, the revenue of an establishment; everything read back from
+// a new window, and the gross revenue total stored when sheet 60 opens.
+
+#include "lista_teste.h"
+
+#include "data/banco_dados.h"
+#include "data/caches.h"
+#include "sheets/engine/motor.h"
+#include "shell/controles.h"
+#include "shell/fichas_declaracao.h"
+#include "shell/registro_janelas.h"
+#include "special_sheets/janelas/frmApuracaoIPI.h"
+#include "special_sheets/janelas/frmIPIEstabelecimento.h"
+#include "special_sheets/janelas/frmReceitaBrutaEstabelecimento.h"
+#include "special_sheets/janelas/registro_ipi.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+class JanelasIPI : public ListaTeste {
+  protected:
+    void SetUp() override {
+        ListaTeste::SetUp();
+        // The window's code-table controls name the database of the program folder.
+        PastaPrograma = pasta->caminho();
+        Arquivo_Banco = QStringLiteral("VORN2009V21.MDB");
+        Registra_Fichas_IPI();
+    }
+    void TearDown() override {
+        Operacoes_Fichas_Especiais = OperacoesFichasEspeciais();
+        Modo_IPI_Estabelecimento.clear();
+        Modo_IPI_Apuracao.clear();
+        Modo_RECB.clear();
+        Limpa_Estabelecimento_Atual();
+        ListaTeste::TearDown();
+    }
+    template <class J> std::unique_ptr<J> Abre(const QString& ficha) {
+        Ficha_Corrente = ficha;
+        auto j = std::make_unique<J>();
+        j->resize(1000, 700);
+        j->show();
+        j->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(j.get()));
+        QApplication::processEvents();
+        return j;
+    }
+    // Keys typed into whatever holds the focus.
+    static void Digita(const QString& texto) { QTest::keyClicks(QApplication::focusWidget(), texto); }
+    static void Tecla(Qt::Key tecla, Qt::KeyboardModifiers mod = Qt::NoModifier) {
+        QTest::keyClick(QApplication::focusWidget(), tecla, mod);
+        QApplication::processEvents();
+    }
+    static void Enter() { Tecla(Qt::Key_Return); }
+    // Tab until the button has the focus, then Enter, as a user without a mouse does.
+    static void Pressiona(QPushButton* botao) {
+        for (int i = 0; i < 40 && QApplication::focusWidget() != botao; ++i)
+            Tecla(Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), botao) << botao->objectName().toStdString();
+        Enter();
+    }
+    int Conta(const QString& sql, const QVariantList& p = {}) { return Banco_Dados.Valor(sql, p).toInt(); }
+    QStringList Linha(const QString& sql, const QVariantList& p = {}) {
+        db::Recordset rs = Banco_Dados.OpenRecordset(sql, db::dbOpenSnapshot, p);
+        QStringList r;
+        for (int c = 0; !rs.Eof() && c < rs.FieldCount(); ++c)
+            r << rs.Valor(c).toString();
+        return r;
+    }
+};
+
+TEST_F(JanelasIPI, UmNovoUsuarioPreencheAsFichas) {
+    // Sheet 06 of the year: lines 01 to 08 less line 09 make the gross revenue total.
+    Banco_Dados.Execute(QStringLiteral("Update %1 Set Linha_01 = 1000, Linha_02 = 500.25, Linha_09 = 100 "
+                                       "Where In_Declaracao = ?")
+                            .arg(TabelasPorFicha[6]),
+                        {id});
+    {
+        auto j = Abre<frmIPIEstabelecimento>(QStringLiteral("19"));
+        ASSERT_EQ(QApplication::focusWidget(), j->cmdIncluir);
+        // The company itself: its period is the declaration's and locked.
+        Pressiona(j->cmdIncluir);
+        ASSERT_EQ(QApplication::focusWidget(), j->tdbmCNPJEstabelecimento);
+        Digita("000181");
+        Enter();
+        EXPECT_FALSE(j->tdbmDaPeriodoInicial->isEnabled());
+        EXPECT_EQ(j->tdbmDaPeriodoInicial->Value(), QStringLiteral("0101"));
+        ASSERT_EQ(QApplication::focusWidget(), j->tdbmTipoEstab);
+        Digita("99"); // no such type: refused, the field empty again
+        Enter();
+        EXPECT_TRUE(Mostrou(QStringLiteral("190060")));
+        EXPECT_EQ(QApplication::focusWidget(), j->tdbmTipoEstab);
+        EXPECT_EQ(j->tdbmTipoEstab->Value(), QString());
+        Digita("01");
+        Enter();
+        EXPECT_EQ(j->lblTipoEstab->text(), QStringLiteral("Industrial / Transformação"));
+        Tecla(Qt::Key_Space); // Substituto
+        Enter();
+        Tecla(Qt::Key_Space); // Substituído clears Substituto
+        EXPECT_FALSE(j->ChKSubstituto->isChecked());
+        Enter();
+        ASSERT_EQ(QApplication::focusWidget(), j->cboEscrituracao);
+        Tecla(Qt::Key_Down);
+        EXPECT_EQ(j->cboEscrituracao->currentText(), QStringLiteral("Sim"));
+        Enter();
+        ASSERT_EQ(QApplication::focusWidget(), j->cmdOk);
+        Enter();
+        EXPECT_EQ(Modo_IPI_Estabelecimento, ModoGrid);
+        ASSERT_EQ(j->Lista().Linhas(), 1);
+
+        // A branch from 15/03 to 20/08: an invalid number first, then the question of the period.
+        Pressiona(j->cmdIncluir);
+        Digita("000299");
+        Enter();
+        EXPECT_TRUE(Mostrou(QStringLiteral("190010")));
+        EXPECT_EQ(j->tdbmCNPJEstabelecimento->Value(), QString());
+        Digita("000262");
+        Enter();
+        EXPECT_TRUE(j->tdbmDaPeriodoInicial->isEnabled());
+        Digita("06");
+        Enter();
+        Enter();
+        Enter();
+        ASSERT_EQ(QApplication::focusWidget(), j->tdbmDaPeriodoInicial);
+        j->tdbmDaPeriodoInicial->selectAll();
+        Digita("1503");
+        Enter();
+        j->tdbmDaPeriodoFinal->selectAll();
+        Digita("2008");
+        Enter();
+        Tecla(Qt::Key_Down);
+        Tecla(Qt::Key_Down); // "Não"
+        Enter();
+        tela.respostas.push_back(vbYes); // the period differs from the declaration's: kept
+        Enter();
+        EXPECT_EQ(Modo_IPI_Estabelecimento, ModoGrid);
+        ASSERT_EQ(j->Lista().Linhas(), 2);
+        // The branch is the current establishment.
+        EXPECT_EQ(Estabelecimento_Atual.Nu_CNPJ_Estabelecimento.trimmed(), QStringLiteral("000262"));
+    }
+    EXPECT_EQ(Linha(QStringLiteral("Select Co_Tipo_Estabelecimento, In_Substituto, In_Substituido, In_Escrit_Eletronico, "
+                                   "Da_Periodo_Inicial, Da_Periodo_Final, In_Cria_IPI_Meses from IPI_ESTABELECIMENTOS "
+                                   "Where Nu_CNPJ_Estabelecimento = '000181'"))
+                  .join('|'),
+              QStringLiteral("01|0|-1|1|0101|3112|111111111111"));
+    EXPECT_EQ(Linha(QStringLiteral("Select Co_Tipo_Estabelecimento, In_Escrit_Eletronico, Da_Periodo_Inicial, "
+                                   "Da_Periodo_Final, In_Cria_IPI_Meses from IPI_ESTABELECIMENTOS "
+                                   "Where Nu_CNPJ_Estabelecimento = '000262'"))
+                  .join('|'),
+              QStringLiteral("06|2|1503|2008|001111110000"));
+    EXPECT_EQ(Conta(QStringLiteral("Select count(*) from IPI_CREDITOS_DEBITOS")), 12);
+
+    // Sheet 20 of the branch: March, the whole month, with movement.
+    {
+        auto j = Abre<frmApuracaoIPI>(QStringLiteral("20"));
+        ASSERT_EQ(QApplication::focusWidget(), j->cmdIncluir);
+        Pressiona(j->cmdIncluir);
+        EXPECT_EQ(j->cmbMes->currentText(), QStringLiteral("Março"));
+        EXPECT_EQ(j->cmbPeriodo->currentText(), QStringLiteral("Mensal"));
+        EXPECT_EQ(j->cmbMovimento->currentText(), QStringLiteral("Sim"));
+        ASSERT_EQ(QApplication::focusWidget(), j->cmbMes);
+        Enter();
+        Enter();
+        Enter();
+        ASSERT_EQ(QApplication::focusWidget(), j->TDBNVa_SaldoPAnterior);
+        j->TDBNVa_SaldoPAnterior->selectAll();
+        Digita("50");
+        Enter();
+        j->TDBNVa_Debito->selectAll();
+        Digita("100");
+        Enter();
+        j->TDBNVa_Credito->selectAll();
+        Digita("30");
+        Enter();
+        EXPECT_EQ(j->TDBVa_CredorDevedor->text(), QStringLiteral("Devedor"));
+        Pressiona(j->cmdOk);
+        EXPECT_EQ(Modo_IPI_Apuracao, ModoGrid);
+        EXPECT_EQ(j->Lista().Linhas(), 1);
+    }
+    EXPECT_EQ(Linha(QStringLiteral("Select In_Mes, In_Periodo, In_Movimento, Linha_04, In_Credor_Devedor "
+                                   "from IPI_APURACAO_SALDO Where In_Seq_Estabelecimento = ?"),
+                    {Estabelecimento_Atual.In_Seq_Estabelecimento})
+                  .join('|'),
+              QStringLiteral("03|00|1|20|2"));
+
+    // Sheet 60: opening it stores the total of sheet 06; an establishment's revenue.
+    {
+        auto j = Abre<frmReceitaBrutaEstabelecimento>(QStringLiteral("60"));
+        EXPECT_DOUBLE_EQ(Banco_Dados.Valor(QStringLiteral("Select Va_RBT from DECLARACAO Where In_Declaracao = ?"), {id})
+                             .toDouble(),
+                         1400.25);
+        EXPECT_EQ(j->TDBNumber2->text(), QStringLiteral("1.400,25"));
+        Pressiona(j->cmdIncluir);
+        ASSERT_EQ(QApplication::focusWidget(), j->TDBMNu_CNPJ);
+        Digita("000262");
+        Enter();
+        j->TDBNReceita_Bruta->selectAll();
+        Digita("1400,25");
+        Enter();
+        ASSERT_EQ(QApplication::focusWidget(), j->TDBMAtEcon);
+        Digita("0000000"); // not an activity
+        Enter();
+        EXPECT_EQ(tela.caixas.last().texto, Compoe_Mensagem(QStringLiteral("020070"), j->windowTitle()));
+        j->TDBMAtEcon->selectAll();
+        Digita("6622300");
+        Enter();
+        EXPECT_TRUE(j->lblAtEcon->text().startsWith(QStringLiteral("Corretores")));
+        Enter();
+        EXPECT_EQ(Modo_RECB, ModoGrid);
+    }
+    EXPECT_EQ(Linha(QStringLiteral("Select Nu_CNPJ_Estabelecimento, Va_Receita_Bruta, Co_CNAE, N "
+                                   "from PJ_RECEITA_BRUTA_ATIVIDADE_ECONOMICA Where In_Declaracao = ?"),
+                    {id})
+                  .join('|'),
+              QStringLiteral("000262|1400.25|6622300|1"));
+
+    // The whole declaration recalculated: sheets 21 and 22 of each establishment keep
+    // their rows, and sheet 60 shows and stores the total its sources give.
+    Banco_Dados.Execute(QStringLiteral("Update %1 Set Linha_03 = 99.75 Where In_Declaracao = ?").arg(TabelasPorFicha[6]),
+                        {id});
+    Monta_Fichas_Declaracao();
+    EXPECT_TRUE(Recalcula_Declaracao(true));
+    EXPECT_EQ(Conta(QStringLiteral("Select count(*) from IPI_CREDITOS_DEBITOS c Join IPI_ESTABELECIMENTOS e "
+                                   "On e.In_Seq_Estabelecimento = c.In_Seq_Estabelecimento Where e.In_Declaracao = ? "
+                                   "Group By c.In_Seq_Estabelecimento Having count(*) = 6"),
+                    {id}),
+              6);
+    EXPECT_EQ(Conta(QStringLiteral("Select count(*) from IPI_CREDITOS_DEBITOS")), 12);
+    {
+        auto j = Abre<frmReceitaBrutaEstabelecimento>(QStringLiteral("60"));
+        EXPECT_EQ(j->TDBNumber2->text(), QStringLiteral("1.500,00"));
+        EXPECT_EQ(Declaracao_Atual.Va_RBT.trimmed(), QStringLiteral("1500"));
+    }
+    EXPECT_DOUBLE_EQ(
+        Banco_Dados.Valor(QStringLiteral("Select Va_RBT from DECLARACAO Where In_Declaracao = ?"), {id}).toDouble(), 1500);
+
+    // Read back in new windows: the lists as they were left.
+    {
+        auto j = Abre<frmIPIEstabelecimento>(QStringLiteral("19"));
+        ASSERT_EQ(j->Lista().Linhas(), 2);
+        EXPECT_EQ(j->Grade()->model()->index(1, 0).data().toString(), QStringLiteral("11.222.333/0002-62"));
+        EXPECT_EQ(j->Grade()->model()->index(1, 5).data().toString(), QStringLiteral("NÃO"));
+        EXPECT_EQ(j->Grade()->model()->index(1, 6).data().toString(), QStringLiteral("15/03/2008"));
+    }
+    {
+        auto j = Abre<frmReceitaBrutaEstabelecimento>(QStringLiteral("60"));
+        EXPECT_EQ(j->Lista().Linhas(), 1);
+        EXPECT_EQ(j->findChild<QLabel*>(QStringLiteral("lblTotal_Va_Receita_Bruta"))->text(),
+                  QStringLiteral("1.400,25"));
+    }
+}
+
+// Sheet 03 clears Mensagem_Habilitada; Excluir of sheet 19 still asks and deletes the
+// establishment with every row that hangs from it.
+TEST_F(JanelasIPI, ExcluirEstabelecimentoDepoisDaFicha03) {
+    Banco_Dados.Execute(QStringLiteral("Insert into IPI_ESTABELECIMENTOS (In_Declaracao, Nu_CNPJ_Estabelecimento, "
+                                       "Co_Tipo_Estabelecimento, Da_Periodo_Inicial, Da_Periodo_Final) "
+                                       "Values (?, '000262', '01', '0101', '3112')"),
+                        {id});
+    const int e = Conta(QStringLiteral("Select max(In_Seq_Estabelecimento) from IPI_ESTABELECIMENTOS"));
+    Insere_Creditos_Debitos_IPI(e);
+    auto j = Abre<frmIPIEstabelecimento>(QStringLiteral("19"));
+    Mensagem_Habilitada = false;
+    tela.caixas.clear();
+    Pressiona(j->cmdExcluir);
+    EXPECT_TRUE(Mostrou(QStringLiteral("190020")));
+    EXPECT_EQ(j->Lista().Linhas(), 0);
+    EXPECT_EQ(QApplication::focusWidget(), j->cmdIncluir);
+    EXPECT_EQ(Conta(QStringLiteral("Select count(*) from IPI_CREDITOS_DEBITOS")), 0);
+    EXPECT_EQ(Estabelecimento_Atual.In_Seq_Estabelecimento, 0);
+}
+
+// A total beyond the range (here 1.000.000.000.000,00) is stored as 0 and told when sheet 60 opens and whenever it
+// is stored again.
+TEST_F(JanelasIPI, TotalForaDosLimitesAvisaAoGuardar) {
+    // Lines 01 to 08 of sheet 06 less line 09.
+    Banco_Dados.Execute(QStringLiteral("Update %1 Set Linha_01 = 1000000000000 Where In_Declaracao = ?")
+                            .arg(TabelasPorFicha[6]),
+                        {id});
+    Banco_Dados.Execute(QStringLiteral("Update DECLARACAO Set Va_RBT = 5 Where In_Declaracao = ?"), {id});
+    tela.caixas.clear();
+    auto j = Abre<frmReceitaBrutaEstabelecimento>(QStringLiteral("60"));
+    EXPECT_TRUE(Mostrou(QStringLiteral("600080")));
+    EXPECT_EQ(j->TDBNumber2->text(), QStringLiteral("0,00"));
+    EXPECT_DOUBLE_EQ(
+        Banco_Dados.Valor(QStringLiteral("Select Va_RBT from DECLARACAO Where In_Declaracao = ?"), {id}).toDouble(), 0);
+    tela.caixas.clear();
+    j->close();
+    EXPECT_TRUE(Mostrou(QStringLiteral("600080")));
+}
+
+TEST_F(JanelasIPI, RegistradasParaODespachante) {
+    for (const char* nome : {"frmIPIEstabelecimento", "frmApuracaoIPI", "frmReceitaBrutaEstabelecimento"})
+        EXPECT_TRUE(Registro().fichas.count(QLatin1String(nome))) << nome;
+    EXPECT_TRUE(bool(Operacoes_Fichas_Especiais.Atualiza_Va_RBT));
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
