@@ -32,29 +32,55 @@ QString NuloComoZero(const QString& expressao) {
 
 } // namespace
 
-std::optional<ConsultaChave> MontaSQLChave(const QString& tabela) {
+namespace {
+
+// The leading key fields of the table, in stored order, with the values of the open
+// declaration, its current establishment and company.
+struct Chave {
+    QString campo;
+    QVariant valor;
+};
+QList<Chave> ChavesTabela(const QString& tabela) {
+    QList<Chave> chaves;
     if (!NomeValido(tabela))
-        return std::nullopt;
+        return chaves;
     db::Recordset rs = Banco_Dados.OpenRecordset(QStringLiteral("PRAGMA table_info(%1)").arg(tabela),
                                                  db::dbOpenSnapshot);
-    QStringList chaves;
-    QVariantList valores;
     for (; !rs.Eof(); rs.MoveNext()) {
         const QString campo = rs.Valor(QStringLiteral("name")).toString();
-        if (campo.compare(QLatin1String("In_Declaracao"), Qt::CaseInsensitive) == 0)
-            valores << Declaracao_Atual.In_Declaracao;
-        else if (campo.compare(QLatin1String("In_Seq_Estabelecimento"), Qt::CaseInsensitive) == 0)
-            valores << Estabelecimento_Atual.In_Seq_Estabelecimento;
-        else if (campo.compare(QLatin1String("In_Seq_Empresa"), Qt::CaseInsensitive) == 0)
-            valores << Seq_Empresa_Atual;
+        const auto e = [&](const char* nome) { return campo.compare(QLatin1String(nome), Qt::CaseInsensitive) == 0; };
+        if (e("In_Declaracao"))
+            chaves.append({campo, Declaracao_Atual.In_Declaracao});
+        else if (e("In_Seq_Estabelecimento"))
+            chaves.append({campo, Estabelecimento_Atual.In_Seq_Estabelecimento});
+        else if (e("In_Seq_Empresa"))
+            chaves.append({campo, Seq_Empresa_Atual});
         else
             break;
-        chaves << campo + QStringLiteral(" = ?");
     }
+    return chaves;
+}
+
+ConsultaChave Criterio(const QList<Chave>& chaves) {
+    ConsultaChave c;
+    QStringList partes;
+    for (const Chave& k : chaves) {
+        partes << k.campo + QStringLiteral(" = ?");
+        c.parametros << k.valor;
+    }
+    c.sql = partes.join(QStringLiteral(" And "));
+    return c;
+}
+
+} // namespace
+
+std::optional<ConsultaChave> MontaSQLChave(const QString& tabela) {
+    const QList<Chave> chaves = ChavesTabela(tabela);
     if (chaves.isEmpty())
         return std::nullopt;
-    return ConsultaChave{QStringLiteral("Select * from %1 Where %2").arg(tabela, chaves.join(QStringLiteral(" And "))),
-                         valores};
+    ConsultaChave c = Criterio(chaves);
+    c.sql = QStringLiteral("Select * from %1 Where %2").arg(tabela, c.sql);
+    return c;
 }
 
 FichaListada PrimeiraFichaListada(const QString& numero) {
@@ -72,13 +98,16 @@ QString VarianteFicha(const QString& numero) { return PrimeiraFichaListada(numer
 
 motor::Valor SomaCamposCondicao(const QString& tabela, const QString& expressao, const QString& condicao,
                                 const QVariantList& parametros) {
-    const std::optional<ConsultaChave> chave = MontaSQLChave(tabela);
-    if (!chave)
+    QList<Chave> chaves = ChavesTabela(tabela);
+    if (chaves.isEmpty())
         throw std::invalid_argument("tabela sem chave da declaração: " + tabela.toStdString());
-    const qsizetype onde = chave->sql.indexOf(QLatin1String(" Where "));
-    QString sql = QStringLiteral("Select Sum(%1) As Total from %2 Where %3")
-                      .arg(NuloComoZero(expressao), tabela, chave->sql.mid(onde + 7));
-    QVariantList p = chave->parametros;
+    // A table of the declaration is summed over all its rows, whatever establishment
+    // or company they belong to.
+    if (chaves.first().campo.compare(QLatin1String("In_Declaracao"), Qt::CaseInsensitive) == 0)
+        chaves = chaves.mid(0, 1);
+    const ConsultaChave chave = Criterio(chaves);
+    QString sql = QStringLiteral("Select Sum(%1) As Total from %2 Where %3").arg(NuloComoZero(expressao), tabela, chave.sql);
+    QVariantList p = chave.parametros;
     if (!condicao.isEmpty()) {
         sql += QStringLiteral(" And (%1)").arg(condicao);
         p += parametros;

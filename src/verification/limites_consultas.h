@@ -36,8 +36,9 @@ struct FichaListada {
 };
 FichaListada PrimeiraFichaListada(const QString& numero);
 
-// The sum of the expression over the rows of the table that MontaSQLChave selects and
-// that meet the condition ("?" for the values given); 0 when no row does. Every field
+// The sum of the expression over the rows of the open declaration in the table (of
+// the current establishment or company when the table has no declaration key) that
+// meet the condition ("?" for the values given); 0 when no row does. Every field
 // named in the expression counts as 0 where it is Null, so a Null field never hides
 // the others of its row. Rounded to four decimals. Throws std::invalid_argument for a
 // table MontaSQLChave refuses, db::Erro for a failure of the database.

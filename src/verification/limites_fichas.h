@@ -9,3 +9,4 @@ void LimitesFicha04(MotorLimites& m);
 void LimitesFicha05(MotorLimites& m);
 void LimitesFicha06(MotorLimites& m);
 void LimitesFicha08(MotorLimites& m);
+void LimitesFicha09(MotorLimites& m);

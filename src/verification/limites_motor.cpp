@@ -229,8 +229,8 @@ void MotorLimites::Periodo(const QString& codigo, const QString& texto) {
     PeriodoColuna(codigo, texto, ColunaPeriodo());
 }
 
-void MotorLimites::Linha(const QString& codigo, int linha) {
-    GravaPendencia(codigo, FichaSelecionada, {.sequencia = TextoPeriodoAtual, .linha = linha, .coluna = ColunaPeriodo()});
+void MotorLimites::Linha(const QString& codigo, int linha, const QString& texto) {
+    GravaPendencia(codigo, FichaSelecionada, {.sequencia = texto, .linha = linha, .coluna = ColunaPeriodo()});
 }
 
 void MotorLimites::Simples(const QString& codigo) { GravaPendencia(codigo, FichaSelecionada); }

@@ -110,7 +110,8 @@ class MotorLimites {
     // GravaPendencia under FichaSelecionada in the three forms of the checks.
     void Periodo(const QString& codigo, const QString& texto);
     void Periodo(const QString& codigo) { Periodo(codigo, TextoPeriodoAtual); }
-    void Linha(const QString& codigo, int linha);
+    void Linha(const QString& codigo, int linha) { Linha(codigo, linha, TextoPeriodoAtual); }
+    void Linha(const QString& codigo, int linha, const QString& texto);
     void Simples(const QString& codigo);
     // Period form with the column given (the month of a monthly sheet).
     void PeriodoColuna(const QString& codigo, const QString& texto, int coluna);

@@ -62,6 +62,7 @@ void Responde(RegDeclaracao& d, const QString& campo, const QString& valor) {
         {"In_Trimestres_Apuracao_IR_CSLL", &RegDeclaracao::In_Trimestres_Apuracao_IR_CSLL},
         {"Da_Periodo_Inicial", &RegDeclaracao::Da_Periodo_Inicial},
         {"Da_Periodo_Final", &RegDeclaracao::Da_Periodo_Final},
+        {"Co_Natureza_Juridica", &RegDeclaracao::Co_Natureza_Juridica},
     };
     const QString v = valor == QLatin1String("_") ? QString(" ") : valor;
     if (uma.contains(campo))
