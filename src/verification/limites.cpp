@@ -17,7 +17,7 @@ struct Passo {
 // The entries of the normal situation, in run order.
 const Passo PassosNormais[] = {
     {LimitesFicha04, 4, -1}, {LimitesFicha05, 5, -1}, {LimitesFicha06, 6, 10}, {LimitesFicha08, 8, 15},
-    {LimitesFicha09, 9, 20},
+    {LimitesFicha09, 9, 20}, {LimitesFicha10, 10, 25}, {LimitesFicha11, 11, 30},
 };
 
 } // namespace

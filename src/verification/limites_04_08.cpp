@@ -195,7 +195,6 @@ void LimitesFicha08(MotorLimites& m) {
         if (F08(29) > Zero && F08(29) != F06(18))
             m.Periodo(QStringLiteral("080050"));
         for (int linha : {15, 18, 25, 27, 31, 34, 35, 36, 37, 38, 39, 40, 41, 42, 11, 16, 17, 21, 26, 28})
-            if (F08(linha) != m.ValorTransporte(linha, 1, m.TrimestreAtual))
-                m.Linha(QStringLiteral("001430"), linha);
+            m.Transportado(8, linha);
     });
 }

@@ -33,13 +33,7 @@ void Ficha09::Se(bool condicao, void (Ficha09::*forma)(const char*), const char*
 }
 
 void Ficha09::Transportado(int linha, int coluna, const QString& texto, int abaixo, int acima) {
-    const Valor v = F09(linha, coluna), t = m.ValorTransporte(linha, coluna, m.TrimestreAtual);
-    if (v != t)
-        m.Linha(QStringLiteral("001430"), linha, texto);
-    if (v < t)
-        MarcaParametroValor(abaixo);
-    if (v > t)
-        MarcaParametroValor(acima);
+    m.Transportado(9, linha, coluna, texto, abaixo, acima);
 }
 
 void Ficha09::PrimeiroPeriodo(const QList<Oferta>& ofertas) {

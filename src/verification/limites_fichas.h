@@ -10,3 +10,5 @@ void LimitesFicha05(MotorLimites& m);
 void LimitesFicha06(MotorLimites& m);
 void LimitesFicha08(MotorLimites& m);
 void LimitesFicha09(MotorLimites& m);
+void LimitesFicha10(MotorLimites& m);
+void LimitesFicha11(MotorLimites& m);

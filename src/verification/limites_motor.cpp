@@ -193,6 +193,17 @@ motor::Valor MotorLimites::ValorTransporte(int linha, int coluna, int periodo) {
     return transportes_.value(ChaveTransporte(FichaSelecionada, *slot, periodo, coluna));
 }
 
+void MotorLimites::Transportado(int ficha, int linha, int coluna, const QString& texto, int abaixo, int acima) {
+    const motor::Valor v = ValorLinha(ficha, linha, coluna);
+    const motor::Valor t = ValorTransporte(linha, coluna, ColunaPeriodo());
+    if (v != t)
+        Linha(QStringLiteral("001430"), linha, texto);
+    if (v < t)
+        MarcaParametroValor(abaixo);
+    if (v > t)
+        MarcaParametroValor(acima);
+}
+
 bool MotorLimites::FichaPreenchida(int ficha, int ultimaLinha) {
     const FichaLimites f(TabelasPorFicha[ficha]);
     for (int l = 1; l <= ultimaLinha; ++l)

@@ -107,6 +107,14 @@ class MotorLimites {
     motor::Valor Soma(int ficha, const QString& expressao, const QString& condicao = {},
                       const QVariantList& parametros = {});
 
+    // "001430" in line form with the text when the line of the sheet, in the column and
+    // the current period, differs from the value transported into it; then the value
+    // flag abaixo when it is below it, acima when above (0: none).
+    void Transportado(int ficha, int linha, int coluna, const QString& texto, int abaixo = 0, int acima = 0);
+    void Transportado(int ficha, int linha, int abaixo = 0, int acima = 0) {
+        Transportado(ficha, linha, 1, TextoPeriodoAtual, abaixo, acima);
+    }
+
     // GravaPendencia under FichaSelecionada in the three forms of the checks.
     void Periodo(const QString& codigo, const QString& texto);
     void Periodo(const QString& codigo) { Periodo(codigo, TextoPeriodoAtual); }
