@@ -12,6 +12,7 @@
 #include "verification/janelas/registro.h"
 #include "special_sheets/janelas/registro.h"
 #include "delivery/janelas/janelas_copia.h"
+#include "special_sheets/janelas/registro_comercio.h"
 
 #include <QApplication>
 
@@ -35,6 +36,8 @@ int main(int argc, char** argv) {
     Registra_Janelas_Especiais();
     // Backup copies and their restore.
     Registra_Janelas_Copia();
+    // Foreign trade, companies abroad, participations and electronic commerce.
+    Registra_Fichas_Comercio();
 
     frmAbertura abertura(ambiente, QCoreApplication::applicationDirPath());
     abertura.show();

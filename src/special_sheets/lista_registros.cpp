@@ -147,8 +147,9 @@ ListaRegistros::Resultado ListaRegistros::Confirma_Registro(const QVariantMap& c
         return {};
     if (f_.critica) {
         if (const std::optional<FalhaCritica> falha = f_.critica(*this, campos)) {
-            mostra_falha(*falha);
-            return {false, falha->campo, -1};
+            if (!falha->mostrada)
+                mostra_falha(*falha);
+            return {false, falha->campo, -1, falha->limpaCampo};
         }
     }
     for (const QString& campo : f_.colunasValor)
@@ -169,6 +170,8 @@ ListaRegistros::Resultado ListaRegistros::Confirma_Registro(const QVariantMap& c
     }
     for (auto it = campos.begin(); it != campos.end(); ++it)
         valores.insert(it.key(), it.value());
+    if (f_.antesDeGravar)
+        f_.antesDeGravar(*this, valores, novo);
     QVariant chave = emEdicao_;
     try {
         db::Transacao t(Banco_Dados);
@@ -183,9 +186,14 @@ ListaRegistros::Resultado ListaRegistros::Confirma_Registro(const QVariantMap& c
         }
         for (auto it = valores.begin(); it != valores.end(); ++it)
             rs.Fields(it.key()).SetValue(it.value());
-        if (novo && !chave_.isEmpty())
-            chave = rs.Fields(chave_).Value();
         rs.Update();
+        // A new row's key is the one the insert gave.
+        if (novo && !chave_.isEmpty()) {
+            rs.SetBookmark(rs.LastModified());
+            chave = rs.Fields(chave_).Value();
+        }
+        if (f_.gravaJunto)
+            f_.gravaJunto(chave, novo);
         if (!f_.campoOrdem.isEmpty())
             Renumera_Registros(fonte_, ModoGrid, f_.campoOrdem);
         t.Commit();

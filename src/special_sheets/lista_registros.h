@@ -29,7 +29,12 @@
 //   - critica: the family's checks in their fixed order over the values of the entry
 //     fields (field name -> value); the first failure gives its message code and the
 //     field to focus; the pattern shows it with the critical icon and the family mode;
-//   - podeIncluir (optional): a further condition for Incluir besides the limit.
+//   - podeIncluir (optional): a further condition for Incluir besides the limit;
+//   - antesDeGravar (optional): run once every check has passed, before anything is
+//     written: the family's information message and the values it derives from the
+//     entry (names of the chosen codes, rounded quantities) on every save;
+//   - gravaJunto (optional): rows of other tables that belong to the item, written in
+//     the same transaction as it, with the key the insert gave (a failure undoes both).
 // The window (frmListaRegistros) gives the entry fields, bound to their fields by
 // name, the family's field checks on leaving a field, its defaults after Incluir and
 // its preparation after Alterar.
@@ -57,6 +62,8 @@ struct FalhaCritica {
     QString codigo;
     QString campo;
     QVariantList parametros;
+    bool limpaCampo = false; // the field is emptied before it is focused
+    bool mostrada = false;   // the family has asked its own question already
 };
 
 // A column of the list grid.
@@ -68,8 +75,10 @@ struct ColunaGrade {
     };
     QString campo;
     QString titulo;
-    double larguraTwips = 1500;
+    double larguraTwips = 1500; // 0: the column is hidden
     Exibicao exibicao = Texto;
+    // The grid's own value items: the text shown for a stored code (optional).
+    std::function<QString(const QVariant&)> itens;
 };
 
 struct Familia {
@@ -86,6 +95,8 @@ struct Familia {
     std::function<void(QVariantMap& linha)> padroes;
     std::function<std::optional<FalhaCritica>(ListaRegistros& lista, const QVariantMap& campos)> critica;
     std::function<bool(const ListaRegistros& lista)> podeIncluir;
+    std::function<void(ListaRegistros& lista, QVariantMap& valores, bool novo)> antesDeGravar;
+    std::function<void(const QVariant& chave, bool novo)> gravaJunto;
 };
 
 class ListaRegistros {
@@ -125,6 +136,7 @@ class ListaRegistros {
         bool gravado = false;
         QString campo; // refused: the field to focus (empty when the write failed)
         int linha = -1; // saved: the row of the item in the new order
+        bool limpaCampo = false;
     };
     // Ok: the family's checks and the cap over the entry values (field -> value),
     // then the row and the renumbering in one transaction; mode "GRID", navigation

@@ -24,6 +24,7 @@
 #include "delivery/janelas/janelas_copia.h"
 #include "sheets/janelas/registro_fichas.h"
 #include "special_sheets/janelas/registro.h"
+#include "special_sheets/janelas/registro_comercio.h"
 #include "shell/MDIVorn.h"
 #include "shell/fichas_declaracao.h"
 #include "shell/frmAbertura.h"
@@ -627,6 +628,7 @@ int main(int argc, char** argv) {
     Registra_Janelas_Verificacao();
     Registra_Janelas_Especiais();
     Registra_Janelas_Copia();
+    Registra_Fichas_Comercio();
     ::testing::InitGoogleTest(&argc, argv);
     const int saida = RUN_ALL_TESTS();
     if (Programa::iniciado) {

@@ -16,7 +16,7 @@
 namespace {
 
 // The help topic of the window ("Cópia de Segurança").
-constexpr int ContextoAjudaRestaurar = 9416;
+constexpr int ContextoAjudaRestaurar = 9415; // one topic covers the backup and its restore
 
 const DialogoCopia::Textos TextosRestaurar{
     "frmUtil_Restaurar",

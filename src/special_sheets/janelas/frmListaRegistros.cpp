@@ -69,6 +69,8 @@ int ModeloListaRegistros::columnCount(const QModelIndex& pai) const {
 QString ModeloListaRegistros::Texto(int linha, int coluna) const {
     const ColunaGrade& c = lista_.Descricao().colunas[coluna];
     const QVariant v = lista_.Valor(linha, c.campo);
+    if (c.itens)
+        return c.itens(v);
     switch (c.exibicao) {
     case ColunaGrade::Standard:
         return v.isNull() ? QString() : motor::Formata_Valor(v.toDouble(), QStringLiteral("###,###,###,##0.00"));
@@ -182,8 +184,10 @@ frmListaRegistros::frmListaRegistros(Familia familia, const QString& nomeJanela,
     grade_->setTabKeyNavigation(false);
     grade_->setWordWrap(false);
     const QList<ColunaGrade>& colunas = lista_.Descricao().colunas;
-    for (int c = 0; c < colunas.size(); ++c)
+    for (int c = 0; c < colunas.size(); ++c) {
         grade_->setColumnWidth(c, qMax(Twips_Em_Pixels(colunas[c].larguraTwips), cabecalho->LarguraMinima(c)));
+        grade_->setColumnHidden(c, colunas[c].larguraTwips <= 0);
+    }
     cabecalho->setFixedHeight(cabecalho->AlturaNecessaria());
     g->addWidget(grade_, 1);
     if (!lista_.Descricao().colunasRodape.isEmpty()) {
@@ -436,8 +440,11 @@ void frmListaRegistros::Ok() {
         return;
     const ListaRegistros::Resultado r = lista_.Confirma_Registro(Valores());
     if (!r.gravado) {
-        if (!r.campo.isEmpty())
+        if (!r.campo.isEmpty()) {
+            if (r.limpaCampo && Controle_De(r.campo))
+                Define_Campo(Controle_De(r.campo), QVariant());
             Foca(Controle_De(r.campo));
+        }
         return;
     }
     modo_entrada(false);
@@ -490,14 +497,25 @@ bool frmListaRegistros::eventFilter(QObject* objeto, QEvent* evento) {
                 b->click();
                 return true;
             }
+            // A combo that takes typed names chooses the row of the name first, so that
+            // the fields the choice opens are open when the focus moves on.
+            QWidget* dono = w;
+            while (dono && !qobject_cast<QComboBox*>(dono))
+                dono = dono->parentWidget();
+            if (auto* combo = qobject_cast<QComboBox*>(dono); combo && combo->isEditable()) {
+                const int i = combo->findText(combo->currentText().trimmed(), Qt::MatchFixedString);
+                if (i >= 0 && i != combo->currentIndex())
+                    combo->setCurrentIndex(i);
+            }
             // Enter moves on as Tab does.
             focusNextChild();
             return true;
         }
         if (k->key() == Qt::Key_Menu)
             return true;
-        const int codigo = CodigoTecla(*k);
-        if (codigo != 0 && Filtra_Teclas_Especiais(codigo, EstadoShiftDe(*k)) == 0)
+        // Keys without a code of their own (punctuation: the minus, the decimal comma)
+        // are characters for the fields' filters, not special keys.
+        if (const int codigo = CodigoTecla(*k); codigo != 0 && Filtra_Teclas_Especiais(codigo, EstadoShiftDe(*k)) == 0)
             return true;
         break;
     }
