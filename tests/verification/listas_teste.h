@@ -10,10 +10,6 @@
 #include <QVariantMap>
 
 #include <functional>
-#include <ostream>
-
-// Lists of issues read as text in a failure.
-inline void PrintTo(const QStringList& l, std::ostream* os) { *os << l.join(QStringLiteral(", ")).toStdString(); }
 
 // A row of a list table; In_Declaracao is the open declaration's.
 struct LinhaFixa {
