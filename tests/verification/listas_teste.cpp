@@ -45,7 +45,7 @@ void ListasTeste::Verifica(const QStringList& fichas, const QList<CasoLista>& ca
         if (c.declaracao)
             c.declaracao(Declaracao_Atual);
         EXPECT_GE(VerificaPendencias(janela), 0);
-        EXPECT_EQ(Pendencias().join(QStringLiteral(", ")), c.esperadas.join(QStringLiteral(", ")));
+        EXPECT_EQ(Pendencias().join(QStringLiteral(", ")).toStdString(), c.esperadas.join(QStringLiteral(", ")).toStdString());
         Banco_Dados.Rollback();
         Declaracao_Atual = antes;
     }
