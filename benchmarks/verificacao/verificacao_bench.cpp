@@ -228,20 +228,23 @@ int ContaPendenciasListas() {
         .toInt();
 }
 
+// The routines of sheets 41 to 59, as the run calls them, with the recording open.
+void RodaListas() {
+    SemProgresso janela;
+    GravacaoPendencias gravacao(Declaracao_Atual.In_Declaracao);
+    for (const EtapaVerificacao& e : Etapas_Verificacao()) {
+        const int n = e.ficha.left(2).toInt();
+        if (n >= 41 && n <= 59 && e.rotina)
+            e.rotina(e.ficha, janela);
+    }
+}
+
 void BM_Criticas_Listas(benchmark::State& state) {
     Maior();
-    SemProgresso janela;
     int pendencias = 0;
     for (auto _ : state) {
         Banco_Dados.BeginTrans();
-        {
-            GravacaoPendencias gravacao(Declaracao_Atual.In_Declaracao);
-            for (const EtapaVerificacao& e : Etapas_Verificacao()) {
-                const int n = e.ficha.left(2).toInt();
-                if (n >= 41 && n <= 59 && e.rotina)
-                    e.rotina(e.ficha, janela);
-            }
-        }
+        RodaListas();
         state.PauseTiming();
         pendencias = ContaPendenciasListas();
         Banco_Dados.Rollback();
@@ -255,16 +258,8 @@ void BM_SQLite_Listas(benchmark::State& state) {
     Declaracao& d = Maior();
     Banco_Dados.BeginTrans();
     int pendencias = 0;
-    {
-        SemProgresso janela;
-        GravacaoPendencias gravacao(Declaracao_Atual.In_Declaracao);
-        for (const EtapaVerificacao& e : Etapas_Verificacao()) {
-            const int n = e.ficha.left(2).toInt();
-            if (n >= 41 && n <= 59 && e.rotina)
-                e.rotina(e.ficha, janela);
-        }
-        pendencias = ContaPendenciasListas();
-    }
+    RodaListas();
+    pendencias = ContaPendenciasListas();
     Banco_Dados.Rollback();
     const int id = Declaracao_Atual.In_Declaracao;
     Sql s;

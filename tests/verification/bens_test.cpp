@@ -14,12 +14,6 @@ const char* const Outra = "44455566000183";
 const char* const OutraFilial = "44455566000264";
 const char* const Terceira = "77788899000183";
 
-QVariantMap Junta(QVariantMap a, const QVariantMap& b) {
-    for (auto it = b.begin(); it != b.end(); ++it)
-        a.insert(it.key(), it.value());
-    return a;
-}
-
 LinhaFixa Bem(int n, const QVariantMap& mudancas = {}) {
     return {"PJ_BENS_EXTERIOR", Junta({{"Nu_Ordem", n}, {"Co_Tipo_Bem", T("0101")}, {"No_Pais", T("Uruguai")},
                                        {"No_Descricao", T("Ações da empresa X")}, {"Va_AnoCalendario", 20000}},

@@ -17,6 +17,13 @@ struct LinhaFixa {
     QVariantMap campos;
 };
 
+// The fields of a row with changes laid over them.
+inline QVariantMap Junta(QVariantMap a, const QVariantMap& b) {
+    for (auto it = b.begin(); it != b.end(); ++it)
+        a.insert(it.key(), it.value());
+    return a;
+}
+
 // One situation: the rows, what the declaration answers, and the issues expected.
 struct CasoLista {
     const char* nome;

@@ -15,12 +15,6 @@ const char* const Outra = "44455566000183";
 const char* const OutraFilial = "44455566000264"; // same root as Outra
 const char* const Terceira = "77788899000183";
 
-QVariantMap Junta(QVariantMap a, const QVariantMap& b) {
-    for (auto it = b.begin(); it != b.end(); ++it)
-        a.insert(it.key(), it.value());
-    return a;
-}
-
 // A partner row that passes every test of sheet 50 unless the changes say otherwise.
 LinhaFixa Socio(const char* ficha, int n, const QVariantMap& mudancas = {}) {
     return {"PJ_DIRIGENTES_SOCIOS_TITULAR",
