@@ -12,6 +12,8 @@
 #include "data/caches.h"
 #include "shell/fichas_declaracao.h"
 #include "shell/registros.h"
+#include "verification/criticas_listas.h"
+#include "verification/pendencias.h"
 #include "verification/verificacao.h"
 
 #include <benchmark/benchmark.h>
@@ -72,6 +74,7 @@ Declaracao& Maior() {
         Poe_Valor_Em_Tudo(Fichas_Genericas_Declaracao(), 1234.56);
         Recalcula_Declaracao(true);
         d.listas = PoeListas();
+        Registra_Criticas_Listas();
         // A first run makes the records of sheet 35 for the companies just listed.
         SemProgresso janela;
         VerificaPendencias(janela);
@@ -207,6 +210,90 @@ void BM_SQLite_Bruto(benchmark::State& state) {
     state.counters["pendencias"] = pendencias;
 }
 BENCHMARK(BM_SQLite_Bruto)->Unit(benchmark::kMicrosecond);
+
+// ---- the checks of the record-list sheets 41 to 59 beside raw SQLite reading the same
+// rows and inserting the same issues
+
+const char* const TabelasListas[] = {
+    "PJ_COMERCIO_ELETRONICO", "PJ_ROYALTIES_RECEBIDOS_PAGOS", "PJ_RENDIMENTOS_RECEBIDOS_SERVICOS",
+    "PJ_PAGAMENTOS_SERVICOS", "PJ_DIRIGENTES_SOCIOS_TITULAR", "PJ_COLIGADAS_CONTROLADAS", "PJ_DADOS_SUCESSORAS",
+    "PJ_IR_FONTE", "PJ_BENS_EXTERIOR", "PJ_FUNDOS_CLUBES_INVESTIMENTO", "PJ_DOACOES_ELEITORAIS",
+    "PJ_DETALHAMENTO_EXPORTACOES_CE", "PJ_VENDAS_CE"};
+
+int ContaPendenciasListas() {
+    return Banco_Dados
+        .Valor(QStringLiteral("Select count(*) from ERRO_PENDENCIA Where In_Declaracao = ? And In_Modulo = 1 And "
+                              "substr(Nu_Mensagem, 1, 2) Between '41' And '59'"),
+               {Declaracao_Atual.In_Declaracao})
+        .toInt();
+}
+
+// The routines of sheets 41 to 59, as the run calls them, with the recording open.
+void RodaListas() {
+    SemProgresso janela;
+    GravacaoPendencias gravacao(Declaracao_Atual.In_Declaracao);
+    for (const EtapaVerificacao& e : Etapas_Verificacao()) {
+        const int n = e.ficha.left(2).toInt();
+        if (n >= 41 && n <= 59 && e.rotina)
+            e.rotina(e.ficha, janela);
+    }
+}
+
+void BM_Criticas_Listas(benchmark::State& state) {
+    Maior();
+    int pendencias = 0;
+    for (auto _ : state) {
+        Banco_Dados.BeginTrans();
+        RodaListas();
+        state.PauseTiming();
+        pendencias = ContaPendenciasListas();
+        Banco_Dados.Rollback();
+        state.ResumeTiming();
+    }
+    state.counters["pendencias"] = pendencias;
+}
+BENCHMARK(BM_Criticas_Listas)->Unit(benchmark::kMillisecond);
+
+void BM_SQLite_Listas(benchmark::State& state) {
+    Declaracao& d = Maior();
+    Banco_Dados.BeginTrans();
+    int pendencias = 0;
+    RodaListas();
+    pendencias = ContaPendenciasListas();
+    Banco_Dados.Rollback();
+    const int id = Declaracao_Atual.In_Declaracao;
+    Sql s;
+    sqlite3_open_v2(qPrintable(d.amb->pasta->banco()), &s.h, SQLITE_OPEN_READWRITE, nullptr);
+    std::vector<sqlite3_stmt*> leituras;
+    for (const char* t : TabelasListas)
+        leituras.push_back(s.Prepara((std::string("Select * from ") + t + " Where In_Declaracao = ?").c_str()));
+    sqlite3_stmt* insere = s.Prepara(
+        "Insert Into ERRO_PENDENCIA (In_Declaracao, In_Modulo, Nu_Mensagem, In_Mensagem, No_Mensagem, Co_Ficha, "
+        "No_Descricao, No_Pasta, CO_SEQUENCIA, Co_Linha, Co_Coluna, CO_ESTABELECIMENTO) "
+        "Values (?, 1, '410010', '2', 'Informe o país.', '41', 'Ficha 41 - Comércio Eletrônico', "
+        "'Informações Gerais', 'Linha 01', 1, NULL, NULL)");
+    for (auto _ : state) {
+        s.Executa("Begin");
+        for (sqlite3_stmt* st : leituras) {
+            sqlite3_bind_int(st, 1, id);
+            s.Le(st);
+        }
+        for (int i = 0; i < pendencias; ++i) {
+            sqlite3_bind_int(insere, 1, id);
+            sqlite3_step(insere);
+            sqlite3_reset(insere);
+        }
+        state.PauseTiming();
+        s.Executa("Rollback");
+        state.ResumeTiming();
+    }
+    for (sqlite3_stmt* st : leituras)
+        sqlite3_finalize(st);
+    sqlite3_finalize(insere);
+    sqlite3_close(s.h);
+    state.counters["pendencias"] = pendencias;
+}
+BENCHMARK(BM_SQLite_Listas)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -61,7 +61,7 @@ bool Sem_Qualificacao(const QString& q) { return q.isEmpty() || q == QLatin1Stri
 } // namespace
 
 QString Codigo_Numero_Sem_Tipo(const QString& ficha) {
-    return ficha == QLatin1String("51A") ? QStringLiteral("510150") : QStringLiteral("500210");
+    return ficha == QLatin1String("51A") ? QStringLiteral("510170") : QStringLiteral("500240");
 }
 
 std::optional<QString> Seletor_Qualificacao(const QString& pais, const QString& tipo) {

@@ -145,8 +145,8 @@ TEST_F(Socios, CriticaDoCampoAoSair) {
         {"50", "Nu_CPF_CNPJ", CPF1, "02", ""},
         {"50", "Nu_CPF_CNPJ", "12345678900", "02", "500030"},
         {"50", "Nu_CPF_CNPJ", "11444777000162", "01", "500040"},
-        {"50", "Nu_CPF_CNPJ", CPF1, "", "500210"}, // no kind chosen: refused with our own code
-        {"51A", "Nu_CPF_CNPJ", CPF1, "", "510150"},
+        {"50", "Nu_CPF_CNPJ", CPF1, "", "500240"}, // no kind chosen: refused with our own code
+        {"51A", "Nu_CPF_CNPJ", CPF1, "", "510170"},
         {"50", "Nu_CPF_CNPJ", CPF2, "02", "500050"},
         {"51A", "Nu_CPF_CNPJ", CPF2, "02", ""},
         {"51B", "Nu_CPF_CNPJ", "12345678900", "", "511030"},

@@ -1,0 +1,14 @@
+#pragma once
+// The legal-limit checks of each sheet, run by VerificaLimitesLegais in its order.
+// Each entry selects its sheet, ends when the declaration does not have it, walks
+// the sheet's periods and records what it finds through the engine.
+
+class MotorLimites;
+
+void LimitesFicha04(MotorLimites& m);
+void LimitesFicha05(MotorLimites& m);
+void LimitesFicha06(MotorLimites& m);
+void LimitesFicha08(MotorLimites& m);
+void LimitesFicha09(MotorLimites& m);
+void LimitesFicha10(MotorLimites& m);
+void LimitesFicha11(MotorLimites& m);
