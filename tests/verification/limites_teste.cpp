@@ -208,23 +208,29 @@ void LimitesTeste::Prepara(const CasoLimites& caso, double fator, double soma) {
     }
 }
 
-QStringList LimitesTeste::Executa() {
+QStringList LimitesTeste::Executa() { return Executa([this] { VerificaLimitesLegais(janela); }); }
+
+QStringList LimitesTeste::Executa(const std::function<void()>& passo, bool estabelecimento) {
     FlagsParametroFiscal = QString(QtdParametrosFiscais, QLatin1Char('0'));
     FlagsParametroValor = QString(QtdParametrosFiscais, QLatin1Char('0'));
     const qint32 id = Declaracao_Atual.In_Declaracao;
     {
         const GravacaoPendencias gravacao(id);
-        VerificaLimitesLegais(janela);
+        passo();
     }
     QStringList r;
     db::Recordset rs = Banco_Dados.OpenRecordset(
-        QStringLiteral("Select Nu_Mensagem, Co_Ficha, CO_SEQUENCIA, Co_Linha, Co_Coluna from ERRO_PENDENCIA Where "
+        QStringLiteral("Select Nu_Mensagem, Co_Ficha, CO_SEQUENCIA, Co_Linha, Co_Coluna, CO_ESTABELECIMENTO from "
+                       "ERRO_PENDENCIA Where "
                        "In_Declaracao = ? Order By rowid"),
         db::dbOpenSnapshot, {id});
-    for (; !rs.Eof(); rs.MoveNext())
-        r << QStringList{Texto(rs.Valor(0)), Texto(rs.Valor(1)), Texto(rs.Valor(2)), Texto(rs.Valor(3)),
-                         Texto(rs.Valor(4))}
-                 .join(QStringLiteral(" | "));
+    for (; !rs.Eof(); rs.MoveNext()) {
+        QStringList partes{Texto(rs.Valor(0)), Texto(rs.Valor(1)), Texto(rs.Valor(2)), Texto(rs.Valor(3)),
+                           Texto(rs.Valor(4))};
+        if (estabelecimento)
+            partes << Texto(rs.Valor(5));
+        r << partes.join(QStringLiteral(" | "));
+    }
     return r;
 }
 

@@ -18,6 +18,8 @@
 
 #include <QStringList>
 
+#include <functional>
+
 struct CasoLimites {
     QString nome;
     QStringList perfil, fichas, valores, transportes, listas, esperadas;
@@ -37,6 +39,9 @@ class LimitesTeste : public VerificacaoTeste {
     // Runs the pass inside a recording of issues; the issues as "code | sheet |
     // sequence | line | column", in recording order.
     QStringList Executa();
+    // The same around another pass of checks; with the establishment text as a sixth
+    // part when estabelecimento is true.
+    QStringList Executa(const std::function<void()>& passo, bool estabelecimento = false);
     static QString Flags(const QList<int>& posicoes);
     // Writes a transport slot of the sheet: its header row and one value row.
     void PoeTransporte(const QString& ficha, int linha, int periodo, int coluna, double valor);

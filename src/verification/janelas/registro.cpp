@@ -2,6 +2,7 @@
 
 #include "shell/registro_janelas.h"
 #include "verification/janelas/frmEscala.h"
+#include "verification/criticas_exterior.h"
 #include "verification/janelas/frmVerifica.h"
 #include "verification/limites_motor.h"
 #include "verification/relatorio.h"
@@ -11,4 +12,5 @@ void Registra_Janelas_Verificacao() {
     Registra_Janela(QStringLiteral("frmVerifica"), [](QWidget* p) -> QDialog* { return new frmVerifica(p); });
     Registra_Relatorio_Pendencias();
     Registra_Limites_Legais();
+    Registra_Criticas_Exterior();
 }
