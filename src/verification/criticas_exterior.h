@@ -7,7 +7,8 @@
 
 #include <QString>
 
+void VerificaFicha28();
 void VerificaFicha34();
 
-// Fills the entries "34" of the run's step table.
+// Fills the entries "28" and "34" of the run's step table.
 void Registra_Criticas_Exterior();

@@ -112,3 +112,33 @@ TEST_F(Ficha34, DeclaracaoSemAFichaNaoGravaNada) {
 }
 
 } // namespace
+
+namespace {
+
+// The scenario files of the checks, each case over a declaration of its own beside
+// another that holds the same rows with other amounts.
+struct Passo {
+    const char* arquivo;
+    void (*rotina)();
+};
+
+class CenariosCriticas : public LimitesTeste, public ::testing::WithParamInterface<Passo> {};
+
+TEST_P(CenariosCriticas, CadaCasoGravaAsPendenciasEsperadas) {
+    const QList<CasoLimites> casos = LeCenario(QString::fromLatin1(GetParam().arquivo));
+    ASSERT_FALSE(casos.isEmpty());
+    for (const CasoLimites& caso : casos) {
+        SCOPED_TRACE(caso.nome.toStdString());
+        Prepara(caso, 3, 7);
+        Prepara(caso);
+        EXPECT_EQ(Executa(GetParam().rotina).join('\n').toStdString(), caso.esperadas.join('\n').toStdString());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Criticas, CenariosCriticas, ::testing::Values(Passo{"28.txt", VerificaFicha28}),
+                         [](const ::testing::TestParamInfo<Passo>& i) {
+                             std::string n = i.param.arquivo;
+                             return "F" + n.substr(0, n.find('.'));
+                         });
+
+} // namespace
