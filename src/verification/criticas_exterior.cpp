@@ -6,6 +6,7 @@
 #include "shell/registros.h"
 #include "shell/utilitarios.h"
 #include "verification/auxiliares.h"
+#include "verification/criticas_leitura.h"
 #include "verification/limites_consultas.h"
 #include "verification/pendencias.h"
 #include "verification/verificacao.h"
@@ -15,10 +16,6 @@
 
 namespace {
 
-QString Texto(db::Recordset& rs, const char* campo) { return rs.Valor(QString::fromLatin1(campo)).toString(); }
-motor::Valor Numero(db::Recordset& rs, const char* campo) {
-    return ValorNumerico(rs.Valor(QString::fromLatin1(campo)));
-}
 bool SituacaoNormal() { return Declaracao_Atual.In_Situacao_Declaracao == "0"; }
 
 // ---------------------------------------------------------------------------
@@ -216,5 +213,11 @@ void VerificaFicha34() {
 
 void Registra_Criticas_Exterior() {
     Registra_Critica(QStringLiteral("28"), [](const QString&, ProgressoVerificacao&) { VerificaFicha28(); });
+    for (const char* f : {"30", "32"})
+        Registra_Critica(QString::fromLatin1(f),
+                         [](const QString& ficha, ProgressoVerificacao&) { VerificaOperacoesExterior(ficha); });
+    for (const char* f : {"31", "33"})
+        Registra_Critica(QString::fromLatin1(f),
+                         [](const QString& ficha, ProgressoVerificacao&) { VerificaRemetentesDestinatarios(ficha); });
     Registra_Critica(QStringLiteral("34"), [](const QString&, ProgressoVerificacao&) { VerificaFicha34(); });
 }

@@ -9,6 +9,9 @@
 
 void VerificaFicha28();
 void VerificaFicha34();
+// Sheet "30" or "32"; the parties of sheet "31" or "33".
+void VerificaOperacoesExterior(const QString& ficha);
+void VerificaRemetentesDestinatarios(const QString& ficha);
 
-// Fills the entries "28" and "34" of the run's step table.
+// Fills the entries "28", "30" to "33" and "34" of the run's step table.
 void Registra_Criticas_Exterior();

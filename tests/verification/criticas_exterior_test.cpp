@@ -122,6 +122,14 @@ struct Passo {
     void (*rotina)();
 };
 
+// The foreign-trade checks in the order the run calls them.
+void Comercio() {
+    VerificaOperacoesExterior(QStringLiteral("30"));
+    VerificaOperacoesExterior(QStringLiteral("32"));
+    VerificaRemetentesDestinatarios(QStringLiteral("31"));
+    VerificaRemetentesDestinatarios(QStringLiteral("33"));
+}
+
 class CenariosCriticas : public LimitesTeste, public ::testing::WithParamInterface<Passo> {};
 
 TEST_P(CenariosCriticas, CadaCasoGravaAsPendenciasEsperadas) {
@@ -135,7 +143,7 @@ TEST_P(CenariosCriticas, CadaCasoGravaAsPendenciasEsperadas) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Criticas, CenariosCriticas, ::testing::Values(Passo{"28.txt", VerificaFicha28}),
+INSTANTIATE_TEST_SUITE_P(Criticas, CenariosCriticas, ::testing::Values(Passo{"28.txt", VerificaFicha28}, Passo{"30_33.txt", Comercio}),
                          [](const ::testing::TestParamInfo<Passo>& i) {
                              std::string n = i.param.arquivo;
                              return "F" + n.substr(0, n.find('.'));

@@ -7,7 +7,8 @@
 //   fichas 04A 05A ...             the declaration's sheet list
 //   valor <sheet> <period> <column> <line> <amount>   a value-table cell ("-" for Null)
 //   transporte <sheet> <line> <period> <column> <amount>   a transport slot and its value
-//   lista <sheet> <field>=<value> ...   a row of a record-list table ("_" stands for a blank)
+//   lista <sheet> <field>=<value> ...   a row of a record-list table ("_" stands for a blank;
+//                                  "@30:3" for the key of operation 3 of sheet 30)
 //   espera <code> | <sheet> | <sequence> | <line> | <column>   one issue, in recording order
 //   fiscal <positions>, valor-flag <positions>   the flags expected set (all others "0")
 // Every case is also written, with other amounts, into a second declaration made
