@@ -3,6 +3,7 @@
 #include "shell/registro_janelas.h"
 #include "verification/janelas/frmEscala.h"
 #include "verification/criticas_exterior.h"
+#include "verification/criticas_ipi.h"
 #include "verification/janelas/frmVerifica.h"
 #include "verification/limites_motor.h"
 #include "verification/relatorio.h"
@@ -13,4 +14,5 @@ void Registra_Janelas_Verificacao() {
     Registra_Relatorio_Pendencias();
     Registra_Limites_Legais();
     Registra_Criticas_Exterior();
+    Registra_Criticas_IPI();
 }
