@@ -24,8 +24,9 @@ class CodigosCNC {
   public:
     bool Existe(const QString& codigo) {
         if (!lidos_) {
-            db::Recordset rs = Banco_Dados.OpenRecordset(QStringLiteral("Select Co_Natureza_CNC from CB_CNC"),
+            db::Recordset conjunto = Banco_Dados.OpenRecordset(QStringLiteral("Select Co_Natureza_CNC from CB_CNC"),
                                                          db::dbOpenSnapshot);
+            CamposLidos rs(conjunto);
             for (; !rs.Eof(); rs.MoveNext())
                 codigos_.insert(rs.Valor(0).toString());
             lidos_ = true;
@@ -39,8 +40,8 @@ class CodigosCNC {
 };
 
 // The checks of one operation that run in every situation.
-void CriticaOperacao(db::Recordset& rs, const QString& ficha, const QString& c, bool normal, CodigosCNC& cnc) {
-    const OpcoesPendencia linha{.linha = rs.Valor(QStringLiteral("Nu_Ordem")).toInt()};
+void CriticaOperacao(CamposLidos& rs, const QString& ficha, const QString& c, bool normal, CodigosCNC& cnc) {
+    const OpcoesPendencia linha{.linha = rs.Valor("Nu_Ordem").toInt()};
     const auto grava = [&](const char* sufixo) { GravaPendencia(c + QLatin1String(sufixo), c, linha); };
     const QString t = Texto(rs, "Co_Tipo_Operacao").trimmed();
     const motor::Valor total = Numero(rs, "Va_Total");
@@ -75,7 +76,7 @@ void CriticaOperacao(db::Recordset& rs, const QString& ficha, const QString& c, 
     }
     // Types "1", "2", "3" and a blank type, written out.
     const bool ajustavel = t.isEmpty() || t == QLatin1String("1") || t == QLatin1String("2") || t == QLatin1String("3");
-    const bool sujeita = ficha == QLatin1String("32") || rs.Valor(QStringLiteral("In_Op_Sujeita_Ajuste")).toBool();
+    const bool sujeita = ficha == QLatin1String("32") || rs.Valor("In_Op_Sujeita_Ajuste").toBool();
     if (ajustavel && sujeita) {
         const motor::Valor apurado = Numero(rs, "Va_Preco_Medio_Apurado");
         if (!CampoInformado(Texto(rs, "In_Metodo_Ajuste"), 1))
@@ -100,20 +101,22 @@ void VerificaOperacoesExterior(const QString& ficha) {
     // The parties of every operation of the sheet, summed from one reading.
     QHash<qint64, SomaPartes> partes;
     if (normal) {
-        db::Recordset rs = Banco_Dados.OpenRecordset(
+        db::Recordset conjunto = Banco_Dados.OpenRecordset(
             QStringLiteral("Select r.In_Seq_Ent_Sai, r.Va_Operacao from TC_REMETENTES_DESTINATARIO_DIVISAS r "
                            "Inner Join TC_ENTRADAS_SAIDAS_EXTERIOR o On o.In_Seq_Ent_Sai = r.In_Seq_Ent_Sai "
                            "Where o.In_Declaracao = ? And o.In_Ficha = ?"),
             db::dbOpenSnapshot, chave);
+        CamposLidos rs(conjunto);
         for (; !rs.Eof(); rs.MoveNext()) {
             SomaPartes& s = partes[rs.Valor(0).toLongLong()];
             s.soma += ValorNumerico(rs.Valor(1));
             ++s.quantas;
         }
     }
-    db::Recordset rs = Banco_Dados.OpenRecordset(
+    db::Recordset conjunto = Banco_Dados.OpenRecordset(
         QStringLiteral("Select * from TC_ENTRADAS_SAIDAS_EXTERIOR Where In_Declaracao = ? And In_Ficha = ?"),
         db::dbOpenSnapshot, chave);
+    CamposLidos rs(conjunto);
     CodigosCNC cnc;
     motor::Valor acumulado, ultimoNaoEspecificado;
     int operacoes = 0, naoEspecificadas = 0;
@@ -124,7 +127,7 @@ void VerificaOperacoesExterior(const QString& ficha) {
             CriticaOperacao(rs, ficha, c, normal, cnc);
             continue;
         }
-        const OpcoesPendencia linha{.linha = rs.Valor(QStringLiteral("Nu_Ordem")).toInt()};
+        const OpcoesPendencia linha{.linha = rs.Valor("Nu_Ordem").toInt()};
         const QString t = Texto(rs, "Co_Tipo_Operacao").trimmed();
         if (t == QLatin1String("4")) {
             if (Numero(rs, "Va_Taxa_Juros_Minimo") == motor::Valor{})
@@ -135,7 +138,7 @@ void VerificaOperacoesExterior(const QString& ficha) {
         CriticaOperacao(rs, ficha, c, normal, cnc);
         const motor::Valor total = Numero(rs, "Va_Total");
         const motor::Valor operacao = total + Numero(rs, "Va_Juros");
-        const SomaPartes s = partes.value(rs.Valor(QStringLiteral("In_Seq_Ent_Sai")).toLongLong());
+        const SomaPartes s = partes.value(rs.Valor("In_Seq_Ent_Sai").toLongLong());
         if (ForaDeCapacidade(s.soma))
             GravaPendencia(QStringLiteral("001450"), c, linha);
         else if (s.quantas > 0 && s.soma != operacao)
@@ -143,7 +146,7 @@ void VerificaOperacoesExterior(const QString& ficha) {
         acumulado += operacao;
         if (ForaDeCapacidade(acumulado))
             GravaPendencia(QStringLiteral("001450"), c, linha);
-        semPartes = semPartes || rs.Valor(QStringLiteral("Qt_Remetentes_Destinatarios")).toInt() == 0;
+        semPartes = semPartes || rs.Valor("Qt_Remetentes_Destinatarios").toInt() == 0;
         if (t == QLatin1String("5")) {
             ++naoEspecificadas;
             ultimoNaoEspecificado = total;
@@ -166,17 +169,18 @@ void VerificaRemetentesDestinatarios(const QString& ficha) {
     const QString c = VarianteFicha(ficha);
     if (c.isEmpty())
         return;
-    db::Recordset rs = Banco_Dados.OpenRecordset(
+    db::Recordset conjunto = Banco_Dados.OpenRecordset(
         QStringLiteral("Select r.N, r.No_Empresa, r.Co_Pais, r.In_Condicao_Pessoa, r.Va_Operacao, o.Nu_Ordem, "
                        "o.Co_Tipo_Operacao from TC_REMETENTES_DESTINATARIO_DIVISAS r Inner Join "
                        "TC_ENTRADAS_SAIDAS_EXTERIOR o On o.In_Seq_Ent_Sai = r.In_Seq_Ent_Sai "
                        "Where r.In_Ficha = ? And o.In_Declaracao = ?"),
         db::dbOpenSnapshot, {c, Declaracao_Atual.In_Declaracao});
+    CamposLidos rs(conjunto);
     motor::Valor acumulado;
     for (; !rs.Eof(); rs.MoveNext()) {
-        const int n = rs.Valor(QStringLiteral("N")).toInt();
+        const int n = rs.Valor("N").toInt();
         const OpcoesPendencia opcoes{
-            .sequencia = QStringLiteral("Número de Ordem: ") + rs.Valor(QStringLiteral("Nu_Ordem")).toString() +
+            .sequencia = QStringLiteral("Número de Ordem: ") + rs.Valor("Nu_Ordem").toString() +
                          QStringLiteral(" - ") + TextoTipoOperacao(Texto(rs, "Co_Tipo_Operacao")),
             .linha = n};
         // The texts as stored: a name of blanks counts by its length.

@@ -40,7 +40,7 @@ int Compara(const QString& a, const QString& b) {
 bool DataValida(const QString& t) { return t.size() == 8 && ValidaData(t); }
 
 // The first failing test of one record; empty when it passes them all.
-const char* CriticaAtividade(db::Recordset& rs, const QString& inicioDecl, const QString& fimDecl) {
+const char* CriticaAtividade(CamposLidos& rs, const QString& inicioDecl, const QString& fimDecl) {
     const QString beneficio = Texto(rs, "Co_Beneficio_Fiscal").trimmed();
     if (beneficio == QLatin1String("0"))
         return "280150";
@@ -80,12 +80,13 @@ void VerificaFicha28() {
     const QString fimDecl = Declaracao_Atual.Da_Periodo_Final.trimmed() + ano;
     QHash<QString, int> contagem; // records by stored benefit code
     if (const auto consulta = MontaSQLChave(QStringLiteral("PJ_ATIVIDADES_INCENTIVADAS"))) {
-        db::Recordset rs = Banco_Dados.OpenRecordset(consulta->sql, db::dbOpenSnapshot, consulta->parametros);
+        db::Recordset conjunto = Banco_Dados.OpenRecordset(consulta->sql, db::dbOpenSnapshot, consulta->parametros);
+        CamposLidos rs(conjunto);
         for (; !rs.Eof(); rs.MoveNext()) {
             ++contagem[Texto(rs, "Co_Beneficio_Fiscal")];
             if (const char* codigo = CriticaAtividade(rs, inicioDecl, fimDecl))
                 GravaPendencia(QString::fromLatin1(codigo), c,
-                               {.linha = rs.Valor(QStringLiteral("N")).toInt()});
+                               {.linha = rs.Valor("N").toInt()});
         }
     }
     if (Declaracao_Atual.In_Situacao_Declaracao == "1")
@@ -140,12 +141,13 @@ void VerificaFicha34() {
     // The leaders of each country code, and the result of each company, read once.
     QHash<QString, int> lideres;
     {
-        db::Recordset rs = Banco_Dados.OpenRecordset(
+        db::Recordset conjunto = Banco_Dados.OpenRecordset(
             QStringLiteral("Select * from LE_LUCROS_EXTERIOR Where In_Declaracao = ? "
                            "Order By No_Empresa Asc, In_Tipo_Empresa Asc, No_Pais Asc"),
             db::dbOpenSnapshot, {id});
+        CamposLidos rs(conjunto);
         for (; !rs.Eof(); rs.MoveNext()) {
-            Empresa e{rs.Valor(QStringLiteral("In_Seq_Empresa")).toLongLong(),
+            Empresa e{rs.Valor("In_Seq_Empresa").toLongLong(),
                       Texto(rs, "No_Empresa"),
                       Texto(rs, "In_Tipo_Empresa"),
                       Texto(rs, "No_Pais"),
@@ -167,11 +169,12 @@ void VerificaFicha34() {
     // Lines 11 + 14 of each company's result; a company without its result row reads 0.
     QHash<qint64, motor::Valor> resultados;
     if (normal) {
-        db::Recordset rs = Banco_Dados.OpenRecordset(
+        db::Recordset conjunto = Banco_Dados.OpenRecordset(
             QStringLiteral("Select r.In_Seq_Empresa, r.Linha_11, r.Linha_14 from "
                            "LE_LUCROS_EXTERIOR_RESULTADO_EXERCICIO r Inner Join LE_LUCROS_EXTERIOR e On "
                            "e.In_Seq_Empresa = r.In_Seq_Empresa Where e.In_Declaracao = ?"),
             db::dbOpenSnapshot, {id});
+        CamposLidos rs(conjunto);
         for (; !rs.Eof(); rs.MoveNext()) {
             const qint64 k = rs.Valor(0).toLongLong();
             if (!resultados.contains(k))

@@ -21,14 +21,15 @@ namespace {
 // in the table's order within each establishment, and hands each row to the reader.
 template <class Leitor>
 void LeTabela(const char* tabela, std::map<qint64, Estabelecimento*>& porChave, Leitor leitor) {
-    db::Recordset rs = Banco_Dados.OpenRecordset(
+    db::Recordset conjunto = Banco_Dados.OpenRecordset(
         QStringLiteral("Select t.* from %1 t Inner Join IPI_ESTABELECIMENTOS e On e.In_Seq_Estabelecimento = "
                        "t.In_Seq_Estabelecimento Where e.In_Declaracao = ? Order By t.In_Seq_Estabelecimento, "
                        "t.rowid")
             .arg(QLatin1String(tabela)),
         db::dbOpenSnapshot, {Declaracao_Atual.In_Declaracao});
+    CamposLidos rs(conjunto);
     for (; !rs.Eof(); rs.MoveNext()) {
-        const auto it = porChave.find(rs.Valor(QStringLiteral("In_Seq_Estabelecimento")).toLongLong());
+        const auto it = porChave.find(rs.Valor("In_Seq_Estabelecimento").toLongLong());
         if (it != porChave.end())
             leitor(rs, *it->second);
     }
@@ -36,7 +37,8 @@ void LeTabela(const char* tabela, std::map<qint64, Estabelecimento*>& porChave, 
 
 QHash<QString, QString> LeCodigos(const char* sql) {
     QHash<QString, QString> r;
-    db::Recordset rs = Banco_Dados.OpenRecordset(QString::fromLatin1(sql), db::dbOpenSnapshot);
+    db::Recordset conjunto = Banco_Dados.OpenRecordset(QString::fromLatin1(sql), db::dbOpenSnapshot);
+    CamposLidos rs(conjunto);
     for (; !rs.Eof(); rs.MoveNext())
         r.insert(rs.Valor(0).toString(), rs.Valor(1).toString());
     return r;
@@ -230,12 +232,13 @@ void VerificaFichasIPI() {
     std::vector<Estabelecimento> estabelecimentos;
     QHash<QString, int> filiais;
     {
-        db::Recordset rs = Banco_Dados.OpenRecordset(
+        db::Recordset conjunto = Banco_Dados.OpenRecordset(
             QStringLiteral("Select * from IPI_ESTABELECIMENTOS Where In_Declaracao = ?"), db::dbOpenSnapshot,
             {Declaracao_Atual.In_Declaracao});
+        CamposLidos rs(conjunto);
         for (; !rs.Eof(); rs.MoveNext()) {
             Estabelecimento e;
-            e.chave = rs.Valor(QStringLiteral("In_Seq_Estabelecimento")).toLongLong();
+            e.chave = rs.Valor("In_Seq_Estabelecimento").toLongLong();
             e.filial = Texto(rs, "Nu_CNPJ_Estabelecimento");
             const QString f = e.filial.trimmed();
             e.rotulo = QStringLiteral(" / ") + f.left(4) + QLatin1Char('-') + f.mid(4, 2);
@@ -254,25 +257,29 @@ void VerificaFichasIPI() {
     std::map<qint64, Estabelecimento*> porChave;
     for (Estabelecimento& e : estabelecimentos)
         porChave[e.chave] = &e;
-    LeTabela("IPI_APURACAO_SALDO", porChave, [](db::Recordset& rs, Estabelecimento& e) {
+    LeTabela("IPI_APURACAO_SALDO", porChave, [](CamposLidos& rs, Estabelecimento& e) {
         e.saldos.push_back({Texto(rs, "In_Mes").toInt(), Texto(rs, "In_Periodo"),
                             Texto(rs, "In_Movimento").trimmed() == QLatin1String("1"), Numero(rs, "Linha_01"),
                             Numero(rs, "Linha_02"), Numero(rs, "Linha_03"), Numero(rs, "Linha_04"),
                             Texto(rs, "In_Credor_Devedor") == QLatin1String("1")});
     });
-    LeTabela("IPI_CREDITOS_DEBITOS", porChave, [](db::Recordset& rs, Estabelecimento& e) {
-        CreditoDebito c{Texto(rs, "In_Ficha"), rs.Valor(QStringLiteral("In_Coluna")).toInt(), {}};
+    LeTabela("IPI_CREDITOS_DEBITOS", porChave, [](CamposLidos& rs, Estabelecimento& e) {
+        static const char* const linhas[] = {"Linha_01", "Linha_02", "Linha_03", "Linha_04", "Linha_05",
+                                             "Linha_06", "Linha_07", "Linha_08", "Linha_09", "Linha_10",
+                                             "Linha_11", "Linha_12", "Linha_13", "Linha_14", "Linha_15",
+                                             "Linha_16", "Linha_17", "Linha_18", "Linha_19"};
+        CreditoDebito c{Texto(rs, "In_Ficha"), rs.Valor("In_Coluna").toInt(), {}};
         for (int i = 1; i <= 19; ++i)
-            c.l[i] = ValorNumerico(rs.Valor(QStringLiteral("Linha_%1").arg(i, 2, 10, QLatin1Char('0'))));
+            c.l[i] = Numero(rs, linhas[i - 1]);
         e.creditos.push_back(std::move(c));
     });
-    LeTabela("IPI_REMETENTE_DESTINATARIO_MERC_INS", porChave, [](db::Recordset& rs, Estabelecimento& e) {
-        e.itens.push_back({Texto(rs, "In_Ficha"), rs.Valor(QStringLiteral("N")).toInt(), Texto(rs, "Nu_CNPJ_CPF"),
+    LeTabela("IPI_REMETENTE_DESTINATARIO_MERC_INS", porChave, [](CamposLidos& rs, Estabelecimento& e) {
+        e.itens.push_back({Texto(rs, "In_Ficha"), rs.Valor("N").toInt(), Texto(rs, "Nu_CNPJ_CPF"),
                            {}, {}, Texto(rs, "IN_SUBSTITUICAO_TRIBUTARIA"),
                            Numero(rs, "Va_Remet_Desti_Mercad_Insumos")});
     });
-    LeTabela("IPI_ENTRADAS_SAIDAS_MERC_INS", porChave, [](db::Recordset& rs, Estabelecimento& e) {
-        e.itens.push_back({Texto(rs, "In_Ficha"), rs.Valor(QStringLiteral("N")).toInt(), {},
+    LeTabela("IPI_ENTRADAS_SAIDAS_MERC_INS", porChave, [](CamposLidos& rs, Estabelecimento& e) {
+        e.itens.push_back({Texto(rs, "In_Ficha"), rs.Valor("N").toInt(), {},
                            Texto(rs, "CO_CLASSIFICACAO_FISCAL"), Texto(rs, "NO_MERCADORIA_INSUMO"),
                            Texto(rs, "IN_SUBSTITUICAO_TRIBUTARIA"), Numero(rs, "Va_Mercadoria_Insumo")});
     });

@@ -5,7 +5,10 @@
 #include "limites_teste.h"
 
 #include "data/banco_dados.h"
+#include "data/caches.h"
+#include "shell/fichas_declaracao.h"
 #include "shell/registros.h"
+#include "verification/criticas_exterior.h"
 #include "verification/criticas_ipi.h"
 
 #include <functional>
@@ -325,6 +328,55 @@ TEST_F(FichasIPI, Fichas21a26) {
          {"001450 | 26 | Total | 0 | - | " + R},
          {"In_Situacao_Declaracao=1"}},
     });
+}
+
+} // namespace
+
+namespace {
+
+// One run over a declaration whose lists each hold one fault: the issues in report
+// order (by sheet code), the IPI checks only when the declaration answers IPI.
+class ExecucaoListas : public VerificacaoTeste {};
+
+TEST_F(ExecucaoListas, CadaListaMostraSeuAchadoNaOrdemDoRelatorio) {
+    Registra_Criticas_Exterior();
+    Registra_Criticas_IPI();
+    for (const char* ipi : {"1", "0"}) {
+        SCOPED_TRACE(ipi);
+        Banco_Dados.BeginTrans();
+        AbreDeclaracaoCorreta({"19", "28", "30", "31", "32", "33", "34"});
+        Declaracao_Atual.In_IPI = ipi;
+        for (auto& f : Fichas_Declaracao)
+            if (!f[FD_Codigo].isEmpty())
+                f[FD_No_Descricao] = Obtem_Dado_Ficha(f[FD_Codigo], TF_No_Descricao).toString();
+        const QVariant id = Declaracao_Atual.In_Declaracao;
+        Banco_Dados.Execute(QStringLiteral("Insert Into PJ_ATIVIDADES_INCENTIVADAS (In_Declaracao, N, "
+                                           "Co_Beneficio_Fiscal) Values (?, 1, '0')"),
+                            {id});
+        Banco_Dados.Execute(QStringLiteral("Insert Into TC_ENTRADAS_SAIDAS_EXTERIOR (In_Declaracao, In_Ficha, Nu_Ordem, "
+                                           "Co_Tipo_Operacao, No_Descricao, Va_Total, Qt_Remetentes_Destinatarios) "
+                                           "Values (?, '32', 1, '5', 'x', 10, 1)"),
+                            {id});
+        Banco_Dados.Execute(QStringLiteral("Insert Into TC_REMETENTES_DESTINATARIO_DIVISAS (In_Seq_Ent_Sai, In_Ficha, N, "
+                                           "No_Empresa, Co_Pais, In_Condicao_Pessoa, Va_Operacao) Values "
+                                           "(last_insert_rowid(), '33', 1, '1234', '105', '1', 10)"));
+        Banco_Dados.Execute(QStringLiteral("Insert Into LE_LUCROS_EXTERIOR (In_Declaracao, No_Empresa, In_Tipo_Empresa, "
+                                           "No_Pais, Co_Pais, In_Empresa_Lider, Va_Participacao, "
+                                           "Va_Lucro_Liquido_Per_Base) Values (?, 'Alfa Corp', '3', 'Peru', '589', "
+                                           "'1', 0, 1)"),
+                            {id});
+        Banco_Dados.Execute(QStringLiteral("Insert Into IPI_ESTABELECIMENTOS (In_Declaracao, Nu_CNPJ_Estabelecimento, "
+                                           "In_Escrit_Eletronico, Da_Periodo_Inicial, Da_Periodo_Final, "
+                                           "Co_Tipo_Estabelecimento) Values (?, '0001', '1', '0101', '3112', '01')"),
+                            {id});
+        VerificaPendencias(janela);
+        // Sheet 30 is listed without operations: it stays silent.
+        QStringList esperados{"190010", "200040", "280150", "320160", "330040", "340050"};
+        if (QLatin1String(ipi) == QLatin1String("0"))
+            esperados.remove(0, 2);
+        EXPECT_EQ(Codigos(), esperados);
+        Banco_Dados.Rollback();
+    }
 }
 
 } // namespace
