@@ -52,9 +52,7 @@ QString MesDia(const QString& ddmm) {
 bool Antes(const QString& a, const QString& b) { return !a.isEmpty() && !b.isEmpty() && a < b; }
 
 void GravaIPI(const char* codigo, const char* ficha, const Estabelecimento& e, const OpcoesPendencia& o = {}) {
-    OpcoesPendencia opcoes = o;
-    opcoes.estabelecimento = e.rotulo;
-    GravaPendencia(QString::fromLatin1(codigo), QString::fromLatin1(ficha), opcoes);
+    Grava(QString::fromLatin1(codigo), QString::fromLatin1(ficha), e, o);
 }
 
 void CriticaFicha19(const Estabelecimento& e, const QHash<QString, int>& filiais, const QSet<QString>& tipos,

@@ -6,6 +6,7 @@
 // read nor changed. Each issue carries the establishment label " / 0001-91".
 
 #include "sheets/engine/valor.h"
+#include "verification/pendencias.h"
 
 #include <QHash>
 #include <QString>
@@ -51,6 +52,9 @@ struct Estabelecimento {
     std::vector<CreditoDebito> creditos;
     std::vector<Item> itens;
 };
+
+// Records an issue of the establishment: GravaPendencia with its label.
+void Grava(const QString& codigo, const QString& ficha, const Estabelecimento& e, const OpcoesPendencia& o = {});
 
 // The checks of sheets 21 to 26 of one establishment, with the declaration's
 // situation flag.

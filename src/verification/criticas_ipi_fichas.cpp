@@ -11,17 +11,17 @@
 
 namespace ipi {
 
+void Grava(const QString& codigo, const QString& ficha, const Estabelecimento& e, const OpcoesPendencia& o) {
+    OpcoesPendencia opcoes = o;
+    opcoes.estabelecimento = e.rotulo;
+    GravaPendencia(codigo, ficha, opcoes);
+}
+
 namespace {
 
 using motor::Valor;
 
 bool Normal() { return Declaracao_Atual.In_Situacao_Declaracao == "0"; }
-
-void Grava(const QString& codigo, const QString& ficha, const Estabelecimento& e, const OpcoesPendencia& o = {}) {
-    OpcoesPendencia opcoes = o;
-    opcoes.estabelecimento = e.rotulo;
-    GravaPendencia(codigo, ficha, opcoes);
-}
 
 // Lines 1 + 2 + 7 + 8 of columns 1 and 2 of sheet 21 (credits) or 22 (debits).
 Valor SomaCreditosDebitos(const Estabelecimento& e, const QString& ficha) {
