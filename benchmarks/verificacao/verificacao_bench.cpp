@@ -125,6 +125,8 @@ Declaracao& Maior() {
         Recalcula_Declaracao(true);
         d.listas = PoeListas();
         PoeListasComRaiz();
+        Registra_Criticas_Exterior();
+        Registra_Criticas_IPI();
         // A first run makes the records of sheet 35 for the companies just listed.
         SemProgresso janela;
         VerificaPendencias(janela);
@@ -173,11 +175,18 @@ void BM_Verificacao_Checagens(benchmark::State& state) {
 }
 BENCHMARK(BM_Verificacao_Checagens)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
+int Pendencias() {
+    return Banco_Dados.Valor(QStringLiteral("Select count(*) from ERRO_PENDENCIA Where In_Declaracao = ?"),
+                             {Declaracao_Atual.In_Declaracao})
+        .toInt();
+}
+
 // The checks of the record-list and IPI sheets (28, 30 to 34, 19 to 26) alone, each
 // time recorded and undone.
 void BM_Criticas_Listas_IPI(benchmark::State& state) {
     Maior();
     int pendencias = 0;
+    const int antes = Pendencias();
     for (auto _ : state) {
         db::Transacao t(Banco_Dados);
         const GravacaoPendencias gravacao(Declaracao_Atual.In_Declaracao);
@@ -189,9 +198,7 @@ void BM_Criticas_Listas_IPI(benchmark::State& state) {
         VerificaFicha34();
         VerificaFichasIPI();
         state.PauseTiming();
-        pendencias = Banco_Dados.Valor(QStringLiteral("Select count(*) from ERRO_PENDENCIA Where In_Declaracao = ?"),
-                                       {Declaracao_Atual.In_Declaracao})
-                         .toInt();
+        pendencias = Pendencias() - antes;
         state.ResumeTiming();
     }
     state.counters["pendencias"] = pendencias;
@@ -294,6 +301,7 @@ void BM_SQLite_Bruto_Listas_IPI(benchmark::State& state) {
     const int id = Declaracao_Atual.In_Declaracao;
     int pendencias = 0;
     {
+        const int antes = Pendencias();
         db::Transacao t(Banco_Dados);
         const GravacaoPendencias gravacao(id);
         VerificaFicha28();
@@ -303,9 +311,7 @@ void BM_SQLite_Bruto_Listas_IPI(benchmark::State& state) {
             VerificaRemetentesDestinatarios(QString::fromLatin1(f));
         VerificaFicha34();
         VerificaFichasIPI();
-        pendencias = Banco_Dados.Valor(QStringLiteral("Select count(*) from ERRO_PENDENCIA Where In_Declaracao = ?"),
-                                       {id})
-                         .toInt();
+        pendencias = Pendencias() - antes;
     }
     Sql s;
     sqlite3_open_v2(qPrintable(d.amb->pasta->banco()), &s.h, SQLITE_OPEN_READWRITE, nullptr);
