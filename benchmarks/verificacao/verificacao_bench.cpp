@@ -12,7 +12,9 @@
 #include "data/caches.h"
 #include "shell/fichas_declaracao.h"
 #include "shell/registros.h"
+#include "verification/criticas_exterior.h"
 #include "verification/criticas_listas.h"
+#include "verification/criticas_ipi.h"
 #include "verification/pendencias.h"
 #include "verification/verificacao.h"
 
@@ -60,6 +62,55 @@ int PoeListas() {
     return tabelas;
 }
 
+// The lists that hang from an operation or an establishment, at 1,000 rows each:
+// operations of sheets 30 and 32 with one party each on 31 and 33, and, spread over the
+// establishments, sheet-20 rows and the rows of sheets 23 to 26. Values and texts vary
+// so that the checks find repeated documents, NCM codes and countries.
+void PoeListasComRaiz() {
+    db::Transacao t(Banco_Dados);
+    const QVariant id = Declaracao_Atual.In_Declaracao;
+    for (const char* f : {"30", "32"})
+        for (int i = 1; i <= 1000; ++i) {
+            Banco_Dados.Execute(QStringLiteral("Insert Into TC_ENTRADAS_SAIDAS_EXTERIOR (In_Declaracao, In_Ficha, "
+                                               "Nu_Ordem, Co_Tipo_Operacao, Va_Total, Co_Produto_NCM, "
+                                               "Qt_Remetentes_Destinatarios) Values (?, ?, ?, ?, ?, ?, 1)"),
+                                {id, QString::fromLatin1(f), i, QString::number(i % 5 + 1), i * 10.0,
+                                 QString::number(1000000 + i % 300)});
+            Banco_Dados.Execute(QStringLiteral("Insert Into TC_REMETENTES_DESTINATARIO_DIVISAS (In_Seq_Ent_Sai, "
+                                               "In_Ficha, N, No_Empresa, Co_Pais, Va_Operacao) Values "
+                                               "(last_insert_rowid(), ?, 1, ?, ?, ?)"),
+                                {QString::number(QString::fromLatin1(f).toInt() + 1), QString::number(i % 7 * 100),
+                                 QString::number(i % 40), i * 10.0});
+        }
+    std::vector<qint64> estabelecimentos;
+    db::Recordset rs = Banco_Dados.OpenRecordset(
+        QStringLiteral("Select In_Seq_Estabelecimento from IPI_ESTABELECIMENTOS Where In_Declaracao = ?"),
+        db::dbOpenSnapshot, {id});
+    for (; !rs.Eof(); rs.MoveNext())
+        estabelecimentos.push_back(rs.Valor(0).toLongLong());
+    for (int i = 0; i < 1000; ++i)
+        Banco_Dados.Execute(QStringLiteral("Insert Into IPI_APURACAO_SALDO (In_Seq_Estabelecimento, In_Mes, "
+                                           "In_Periodo, Linha_01, Linha_04, In_Credor_Devedor) Values "
+                                           "(?, ?, '00', ?, ?, '1')"),
+                            {estabelecimentos[size_t(i / 12) % estabelecimentos.size()],
+                             QStringLiteral("%1").arg(i % 12 + 1, 2, 10, QLatin1Char('0')), i, i + 1});
+    for (const char* f : {"23", "25"})
+        for (int i = 1; i <= 1000; ++i)
+            Banco_Dados.Execute(QStringLiteral("Insert Into IPI_REMETENTE_DESTINATARIO_MERC_INS "
+                                               "(In_Seq_Estabelecimento, In_Ficha, N, Nu_CNPJ_CPF, "
+                                               "Va_Remet_Desti_Mercad_Insumos) Values (?, ?, ?, ?, ?)"),
+                                {estabelecimentos[size_t(i) % estabelecimentos.size()], QString::fromLatin1(f), i,
+                                 QStringLiteral("112223330001%1").arg(i % 90 + 10), i * 1.5});
+    for (const char* f : {"24", "26"})
+        for (int i = 1; i <= 1000; ++i)
+            Banco_Dados.Execute(QStringLiteral("Insert Into IPI_ENTRADAS_SAIDAS_MERC_INS (In_Seq_Estabelecimento, "
+                                               "In_Ficha, N, CO_CLASSIFICACAO_FISCAL, Va_Mercadoria_Insumo) "
+                                               "Values (?, ?, ?, ?, ?)"),
+                                {estabelecimentos[size_t(i) % estabelecimentos.size()], QString::fromLatin1(f), i,
+                                 QString::number(1000000 + i), i * 2.5});
+    t.Commit();
+}
+
 Declaracao& Maior() {
     static Declaracao x = [] {
         Declaracao d;
@@ -74,6 +125,9 @@ Declaracao& Maior() {
         Poe_Valor_Em_Tudo(Fichas_Genericas_Declaracao(), 1234.56);
         Recalcula_Declaracao(true);
         d.listas = PoeListas();
+        PoeListasComRaiz();
+        Registra_Criticas_Exterior();
+        Registra_Criticas_IPI();
         Registra_Criticas_Listas();
         // A first run makes the records of sheet 35 for the companies just listed.
         SemProgresso janela;
@@ -122,6 +176,36 @@ void BM_Verificacao_Checagens(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_Verificacao_Checagens)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+int Pendencias() {
+    return Banco_Dados.Valor(QStringLiteral("Select count(*) from ERRO_PENDENCIA Where In_Declaracao = ?"),
+                             {Declaracao_Atual.In_Declaracao})
+        .toInt();
+}
+
+// The checks of the record-list and IPI sheets (28, 30 to 34, 19 to 26) alone, each
+// time recorded and undone.
+void BM_Criticas_Listas_IPI(benchmark::State& state) {
+    Maior();
+    int pendencias = 0;
+    const int antes = Pendencias();
+    for (auto _ : state) {
+        db::Transacao t(Banco_Dados);
+        const GravacaoPendencias gravacao(Declaracao_Atual.In_Declaracao);
+        VerificaFicha28();
+        VerificaOperacoesExterior(QStringLiteral("30"));
+        VerificaOperacoesExterior(QStringLiteral("32"));
+        VerificaRemetentesDestinatarios(QStringLiteral("31"));
+        VerificaRemetentesDestinatarios(QStringLiteral("33"));
+        VerificaFicha34();
+        VerificaFichasIPI();
+        state.PauseTiming();
+        pendencias = Pendencias() - antes;
+        state.ResumeTiming();
+    }
+    state.counters["pendencias"] = pendencias;
+}
+BENCHMARK(BM_Criticas_Listas_IPI)->Unit(benchmark::kMillisecond);
 
 // ---- raw SQLite
 
@@ -210,6 +294,81 @@ void BM_SQLite_Bruto(benchmark::State& state) {
     state.counters["pendencias"] = pendencias;
 }
 BENCHMARK(BM_SQLite_Bruto)->Unit(benchmark::kMicrosecond);
+
+// Raw SQLite reading the rows those checks read (every column of every row, and the
+// code tables they look codes up in) and inserting as many issue rows, in one
+// transaction that is undone.
+void BM_SQLite_Bruto_Listas_IPI(benchmark::State& state) {
+    Declaracao& d = Maior();
+    const int id = Declaracao_Atual.In_Declaracao;
+    int pendencias = 0;
+    {
+        const int antes = Pendencias();
+        db::Transacao t(Banco_Dados);
+        const GravacaoPendencias gravacao(id);
+        VerificaFicha28();
+        for (const char* f : {"30", "32"})
+            VerificaOperacoesExterior(QString::fromLatin1(f));
+        for (const char* f : {"31", "33"})
+            VerificaRemetentesDestinatarios(QString::fromLatin1(f));
+        VerificaFicha34();
+        VerificaFichasIPI();
+        pendencias = Pendencias() - antes;
+    }
+    Sql s;
+    sqlite3_open_v2(qPrintable(d.amb->pasta->banco()), &s.h, SQLITE_OPEN_READWRITE, nullptr);
+    const char* const porDeclaracao[] = {
+        "Select * from PJ_ATIVIDADES_INCENTIVADAS Where In_Declaracao = ?1",
+        "Select * from TC_ENTRADAS_SAIDAS_EXTERIOR Where In_Declaracao = ?1 And In_Ficha = '30'",
+        "Select * from TC_ENTRADAS_SAIDAS_EXTERIOR Where In_Declaracao = ?1 And In_Ficha = '32'",
+        "Select r.* from TC_REMETENTES_DESTINATARIO_DIVISAS r Inner Join TC_ENTRADAS_SAIDAS_EXTERIOR o On "
+        "o.In_Seq_Ent_Sai = r.In_Seq_Ent_Sai Where o.In_Declaracao = ?1",
+        "Select * from LE_LUCROS_EXTERIOR Where In_Declaracao = ?1 Order By No_Empresa",
+        "Select r.* from LE_LUCROS_EXTERIOR_RESULTADO_EXERCICIO r Inner Join LE_LUCROS_EXTERIOR e On "
+        "e.In_Seq_Empresa = r.In_Seq_Empresa Where e.In_Declaracao = ?1",
+        "Select * from IPI_ESTABELECIMENTOS Where In_Declaracao = ?1",
+        "Select t.* from IPI_APURACAO_SALDO t Inner Join IPI_ESTABELECIMENTOS e On e.In_Seq_Estabelecimento = "
+        "t.In_Seq_Estabelecimento Where e.In_Declaracao = ?1",
+        "Select t.* from IPI_CREDITOS_DEBITOS t Inner Join IPI_ESTABELECIMENTOS e On e.In_Seq_Estabelecimento = "
+        "t.In_Seq_Estabelecimento Where e.In_Declaracao = ?1",
+        "Select t.* from IPI_REMETENTE_DESTINATARIO_MERC_INS t Inner Join IPI_ESTABELECIMENTOS e On "
+        "e.In_Seq_Estabelecimento = t.In_Seq_Estabelecimento Where e.In_Declaracao = ?1",
+        "Select t.* from IPI_ENTRADAS_SAIDAS_MERC_INS t Inner Join IPI_ESTABELECIMENTOS e On "
+        "e.In_Seq_Estabelecimento = t.In_Seq_Estabelecimento Where e.In_Declaracao = ?1",
+        "Select Co_Natureza_CNC from CB_CNC Where ?1 Is Not Null",
+        "Select Co_Tipo_Estabelecimento from CB_TIPO_ESTABELECIMENTO Where ?1 Is Not Null",
+    };
+    std::vector<sqlite3_stmt*> leituras;
+    for (const char* sql : porDeclaracao)
+        leituras.push_back(s.Prepara(sql));
+    sqlite3_stmt* insere = s.Prepara(
+        "Insert Into ERRO_PENDENCIA (In_Declaracao, In_Modulo, Nu_Mensagem, In_Mensagem, No_Mensagem, Co_Ficha, "
+        "No_Descricao, No_Pasta, CO_SEQUENCIA, Co_Linha, Co_Coluna, CO_ESTABELECIMENTO) "
+        "Values (?, 1, '300040', '2', 'O total da operação deve ser maior que zero.', '30', 'Ficha 30', "
+        "'Comércio Exterior', 'Linha 01', 1, NULL, ' / 0001-81')");
+    int linhas = 0;
+    for (auto _ : state) {
+        s.Executa("Begin");
+        linhas = 0;
+        for (sqlite3_stmt* st : leituras) {
+            sqlite3_bind_int(st, 1, id);
+            linhas += s.Le(st);
+        }
+        for (int i = 0; i < pendencias; ++i) {
+            sqlite3_bind_int(insere, 1, id);
+            sqlite3_step(insere);
+            sqlite3_reset(insere);
+        }
+        s.Executa("Rollback");
+    }
+    for (sqlite3_stmt* st : leituras)
+        sqlite3_finalize(st);
+    sqlite3_finalize(insere);
+    sqlite3_close(s.h);
+    state.counters["pendencias"] = pendencias;
+    state.counters["linhas"] = linhas;
+}
+BENCHMARK(BM_SQLite_Bruto_Listas_IPI)->Unit(benchmark::kMillisecond);
 
 // ---- the checks of the record-list sheets 41 to 59 beside raw SQLite reading the same
 // rows and inserting the same issues

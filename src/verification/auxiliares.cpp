@@ -50,6 +50,13 @@ bool SoDigitos(const QString& texto) {
     return true;
 }
 
+bool ForaDeCapacidade(motor::Valor valor) {
+    constexpr qint64 minimo = -999999999999900LL;
+    constexpr qint64 maximo = 9999999999999900LL;
+    const qint64 v = valor.Arredondado(2).Bruto();
+    return v < minimo || v > maximo;
+}
+
 bool CampoInformado(const QString& texto, int n) {
     const QString t = texto.trimmed();
     if (t.isEmpty())

@@ -13,6 +13,10 @@ namespace db {
 class Recordset;
 }
 
+// An amount taken to two decimals (halves away from zero) below -99,999,999,999.99 or
+// above 999,999,999,999.99: beyond what the sheets can hold ("001450").
+bool ForaDeCapacidade(motor::Valor valor);
+
 // Every character is a digit "0" to "9"; true for an empty text.
 bool SoDigitos(const QString& texto);
 // False when the text is blank; otherwise true unless the trimmed text is n zeros.

@@ -21,9 +21,17 @@ struct EntradaCatalogo {
     int linha = 0;
 };
 
+// What an issue row takes from the sheet table for one sheet code.
+struct DadosFicha {
+    QVariant descricao, pasta;
+    QString codigo;
+};
+
 struct Gravacao {
     qint32 declaracao = 0;
     QHash<QString, EntradaCatalogo> catalogo;
+    // Filled as sheets are met: a list check records thousands of issues of one sheet.
+    QHash<QString, DadosFicha> fichas;
 };
 Gravacao* gravacaoAtual = nullptr;
 
@@ -91,7 +99,7 @@ GravacaoPendencias::~GravacaoPendencias() {
 void GravaPendencia(const QString& codigo, const QString& ficha, const OpcoesPendencia& o) {
     if (!gravacaoAtual)
         throw std::logic_error("GravaPendencia fora de uma verificação");
-    const Gravacao& g = *gravacaoAtual;
+    Gravacao& g = *gravacaoAtual;
     const int linha = o.linha.value_or(0);
     int coLinha = o.linha.value_or(0);
     QString texto, nivel, sequencia = o.sequencia;
@@ -119,13 +127,16 @@ void GravaPendencia(const QString& codigo, const QString& ficha, const OpcoesPen
         sequencia = MontaSequencia(o.sequencia, e->linha, linha);
     }
 
-    const QVariant descricao = Obtem_Dado_Ficha(ficha, TF_No_Descricao);
-    const QVariant pasta = Obtem_Dado_Ficha(ficha, TF_No_Pasta);
-    const QVariant codigoFicha = Obtem_Dado_Ficha(ficha, TF_Nu_Ficha);
-    const QString coFicha = (codigoFicha.isNull() ? ficha : codigoFicha.toString()).left(3);
+    auto f = g.fichas.find(ficha);
+    if (f == g.fichas.end()) {
+        const QVariant codigoFicha = Obtem_Dado_Ficha(ficha, TF_Nu_Ficha);
+        f = g.fichas.insert(ficha, {Texto(Obtem_Dado_Ficha(ficha, TF_No_Descricao)),
+                                    Texto(Obtem_Dado_Ficha(ficha, TF_No_Pasta)),
+                                    (codigoFicha.isNull() ? ficha : codigoFicha.toString()).left(3)});
+    }
     Banco_Dados.Execute(Insercao,
                         {g.declaracao, codigo.trimmed(), nivel.isEmpty() ? QVariant() : QVariant(nivel), texto,
-                         coFicha, Texto(descricao), Texto(pasta), sequencia, coLinha,
+                         f->codigo, f->descricao, f->pasta, sequencia, coLinha,
                          o.coluna ? QVariant(*o.coluna) : QVariant(),
                          o.estabelecimento.isEmpty() ? QVariant() : QVariant(o.estabelecimento)});
 }

@@ -6,6 +6,7 @@
 #include "shell/inicio.h"
 #include "shell/registros.h"
 #include "shell/tela.h"
+#include "verification/auxiliares.h"
 #include "verification/pendencias.h"
 #include "verification/verificacao.h"
 
@@ -61,9 +62,6 @@ struct RestauraEmpresa {
     ~RestauraEmpresa() { Seq_Empresa_Atual = antes; }
 };
 
-// The amount capacity of the delivery file, in ten-thousandths.
-constexpr qint64 Minimo = -999999999999900LL;
-constexpr qint64 Maximo = 9999999999999900LL;
 
 } // namespace
 
@@ -174,9 +172,7 @@ void Criticas_Genericas(const QString& ficha) {
                 const QString& formula = Tab_Linhas[i].slot[slot - 1].formula;
                 if (formula.isEmpty())
                     continue;
-                // The exact result taken to two decimals, halves away from zero.
-                const qint64 v = Avalia_Formula(formula, i, j, ficha).Arredondado(2).Bruto();
-                if (v < Minimo || v > Maximo)
+                if (ForaDeCapacidade(Avalia_Formula(formula, i, j, ficha)))
                     GravaPendencia(QStringLiteral("001450"), ficha,
                                    {.sequencia = legenda, .linha = Tab_Linhas[i].Nu_item});
             }

@@ -190,12 +190,25 @@ void LimitesTeste::Prepara(const CasoLimites& caso, double fator, double soma) {
     }
     for (const QString& l : caso.listas) {
         const QStringList p = Partes(l);
-        QStringList nomes{QStringLiteral("In_Declaracao")};
-        QVariantList valores{Declaracao_Atual.In_Declaracao};
+        QStringList nomes;
+        QVariantList valores;
+        for (const db::InfoCampo& c : Banco_Dados.Campos(TabelasPorFicha[p[0].toInt()]))
+            if (c.nome.compare(QLatin1String("In_Declaracao"), Qt::CaseInsensitive) == 0) {
+                nomes << c.nome;
+                valores << Declaracao_Atual.In_Declaracao;
+            }
         for (int i = 1; i < p.size(); ++i) {
             const qsizetype k = p[i].indexOf(QLatin1Char('='));
             nomes << p[i].left(k);
             QString v = p[i].mid(k + 1);
+            if (v.startsWith(QLatin1Char('@'))) {
+                // "@30:3": the key of operation 3 of sheet 30 of this declaration.
+                const QStringList o = v.mid(1).split(QLatin1Char(':'));
+                valores << Banco_Dados.Valor(QStringLiteral("Select In_Seq_Ent_Sai from TC_ENTRADAS_SAIDAS_EXTERIOR "
+                                                            "Where In_Declaracao = ? And In_Ficha = ? And Nu_Ordem = ?"),
+                                             {Declaracao_Atual.In_Declaracao, o[0], o[1].toInt()});
+                continue;
+            }
             v.replace(QLatin1Char('_'), QLatin1Char(' '));
             bool ok = false;
             const double d = v.toDouble(&ok);
@@ -208,23 +221,29 @@ void LimitesTeste::Prepara(const CasoLimites& caso, double fator, double soma) {
     }
 }
 
-QStringList LimitesTeste::Executa() {
+QStringList LimitesTeste::Executa() { return Executa([this] { VerificaLimitesLegais(janela); }); }
+
+QStringList LimitesTeste::Executa(const std::function<void()>& passo, bool estabelecimento) {
     FlagsParametroFiscal = QString(QtdParametrosFiscais, QLatin1Char('0'));
     FlagsParametroValor = QString(QtdParametrosFiscais, QLatin1Char('0'));
     const qint32 id = Declaracao_Atual.In_Declaracao;
     {
         const GravacaoPendencias gravacao(id);
-        VerificaLimitesLegais(janela);
+        passo();
     }
     QStringList r;
     db::Recordset rs = Banco_Dados.OpenRecordset(
-        QStringLiteral("Select Nu_Mensagem, Co_Ficha, CO_SEQUENCIA, Co_Linha, Co_Coluna from ERRO_PENDENCIA Where "
+        QStringLiteral("Select Nu_Mensagem, Co_Ficha, CO_SEQUENCIA, Co_Linha, Co_Coluna, CO_ESTABELECIMENTO from "
+                       "ERRO_PENDENCIA Where "
                        "In_Declaracao = ? Order By rowid"),
         db::dbOpenSnapshot, {id});
-    for (; !rs.Eof(); rs.MoveNext())
-        r << QStringList{Texto(rs.Valor(0)), Texto(rs.Valor(1)), Texto(rs.Valor(2)), Texto(rs.Valor(3)),
-                         Texto(rs.Valor(4))}
-                 .join(QStringLiteral(" | "));
+    for (; !rs.Eof(); rs.MoveNext()) {
+        QStringList partes{Texto(rs.Valor(0)), Texto(rs.Valor(1)), Texto(rs.Valor(2)), Texto(rs.Valor(3)),
+                           Texto(rs.Valor(4))};
+        if (estabelecimento)
+            partes << Texto(rs.Valor(5));
+        r << partes.join(QStringLiteral(" | "));
+    }
     return r;
 }
 

@@ -7,7 +7,8 @@
 //   fichas 04A 05A ...             the declaration's sheet list
 //   valor <sheet> <period> <column> <line> <amount>   a value-table cell ("-" for Null)
 //   transporte <sheet> <line> <period> <column> <amount>   a transport slot and its value
-//   lista <sheet> <field>=<value> ...   a row of a record-list table ("_" stands for a blank)
+//   lista <sheet> <field>=<value> ...   a row of a record-list table ("_" stands for a blank;
+//                                  "@30:3" for the key of operation 3 of sheet 30)
 //   espera <code> | <sheet> | <sequence> | <line> | <column>   one issue, in recording order
 //   fiscal <positions>, valor-flag <positions>   the flags expected set (all others "0")
 // Every case is also written, with other amounts, into a second declaration made
@@ -17,6 +18,8 @@
 #include "verification/pendencias.h"
 
 #include <QStringList>
+
+#include <functional>
 
 struct CasoLimites {
     QString nome;
@@ -37,6 +40,9 @@ class LimitesTeste : public VerificacaoTeste {
     // Runs the pass inside a recording of issues; the issues as "code | sheet |
     // sequence | line | column", in recording order.
     QStringList Executa();
+    // The same around another pass of checks; with the establishment text as a sixth
+    // part when estabelecimento is true.
+    QStringList Executa(const std::function<void()>& passo, bool estabelecimento = false);
     static QString Flags(const QList<int>& posicoes);
     // Writes a transport slot of the sheet: its header row and one value row.
     void PoeTransporte(const QString& ficha, int linha, int periodo, int coluna, double valor);

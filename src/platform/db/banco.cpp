@@ -189,10 +189,18 @@ Comando::~Comando() {
         return;
     sqlite3_reset(st_);
     sqlite3_clear_bindings(st_);
-    if (c_.h && !c_.comandos.contains(sql_) && c_.comandos.size() < 200)
-        c_.comandos.insert(sql_, st_);
-    else
+    if (!c_.h || c_.comandos.contains(sql_)) {
         sqlite3_finalize(st_);
+        return;
+    }
+    // A full cache gives up another statement, so that the one a loop runs again and
+    // again stays prepared however many others the program ran before.
+    if (c_.comandos.size() >= 200) {
+        auto velho = c_.comandos.begin();
+        sqlite3_finalize(velho.value());
+        c_.comandos.erase(velho);
+    }
+    c_.comandos.insert(sql_, st_);
 }
 
 void Comando::liga(int i, const QVariant& v) {

@@ -114,13 +114,22 @@ QList<QPair<int, int>> Itens(const QList<Simbolo>& s, int& i, bool entreParentes
     return itens;
 }
 
-} // namespace
 
-void ConfereLarguras(const Conexao& c, const QString& sql, const QVariantList& parametros) {
-    const QList<Simbolo> s = Simbolos(sql);
-    // Pairs of a column and the single parameter or literal that it receives.
-    QList<QPair<QString, int>> destinos; // column name, symbol index
+// What a writing statement puts into which text column: its table and each column
+// with the single parameter or literal that it receives.
+struct Analise {
     QString tabela;
+    QList<QPair<QString, Simbolo>> destinos;
+    // The position of each destination among the table's fields, as found last.
+    mutable QList<qsizetype> posicoes;
+};
+
+// implicitas: the statement names no columns, so the analysis holds the table's shape.
+Analise Analisa(const Conexao& c, const QString& sql, bool& implicitas) {
+    Analise r;
+    const QList<Simbolo> s = Simbolos(sql);
+    QList<QPair<QString, int>> destinos; // column name, symbol index
+    QString& tabela = r.tabela;
     int i = 0;
     auto pulaOu = [&] {
         if (i + 1 < s.size() && E(s[i], "OR"))
@@ -130,7 +139,7 @@ void ConfereLarguras(const Conexao& c, const QString& sql, const QVariantList& p
         i = 1;
         pulaOu();
         if (i >= s.size() || !E(s[i], "INTO"))
-            return;
+            return r;
         tabela = s.value(++i).texto;
         ++i;
         QStringList colunas;
@@ -140,15 +149,16 @@ void ConfereLarguras(const Conexao& c, const QString& sql, const QVariantList& p
                 colunas << (b == a + 1 ? s[a].texto : QString());
         }
         if (colunas.isEmpty()) {
+            implicitas = true;
             try {
                 for (const InfoCampo& f : c.camposDe(tabela))
                     colunas << f.nome;
             } catch (const Erro&) {
-                return; // the statement itself will say what is wrong
+                return r; // the statement itself will say what is wrong
             }
         }
         if (i >= s.size() || !E(s[i], "VALUES"))
-            return;
+            return r;
         ++i;
         while (i < s.size() && Sinal(s[i], '(')) {
             ++i;
@@ -164,34 +174,69 @@ void ConfereLarguras(const Conexao& c, const QString& sql, const QVariantList& p
         pulaOu();
         tabela = s.value(i++).texto;
         if (i >= s.size() || !E(s[i], "SET"))
-            return;
+            return r;
         ++i;
         for (const auto& [a, b] : Itens(s, i, false))
             if (b == a + 3 && Sinal(s[a + 1], '='))
                 destinos.append({s[a].texto, a + 2});
     } else {
-        return;
+        return r;
     }
-    if (destinos.isEmpty())
+    for (const auto& [coluna, k] : destinos)
+        r.destinos.append({coluna, s[k]});
+    return r;
+}
+
+void ConfereDestinos(const Conexao& c, const Analise& a, const QVariantList& parametros) {
+    if (a.destinos.isEmpty())
         return;
     QList<InfoCampo> campos;
     try {
-        campos = c.camposDe(tabela);
+        campos = c.camposDe(a.tabela);
     } catch (const Erro&) {
         return;
     }
-    for (const auto& [coluna, k] : destinos) {
+    a.posicoes.resize(a.destinos.size(), -1);
+    for (qsizetype d = 0; d < a.destinos.size(); ++d) {
+        const auto& [coluna, simbolo] = a.destinos[d];
         QVariant valor;
-        if (s[k].tipo == Simbolo::Texto)
-            valor = s[k].texto;
-        else if (s[k].tipo == Simbolo::Parametro && s[k].parametro >= 1 && s[k].parametro <= parametros.size())
-            valor = parametros[s[k].parametro - 1];
+        if (simbolo.tipo == Simbolo::Texto)
+            valor = simbolo.texto;
+        else if (simbolo.tipo == Simbolo::Parametro && simbolo.parametro >= 1 && simbolo.parametro <= parametros.size())
+            valor = parametros[simbolo.parametro - 1];
         else
             continue;
-        for (const InfoCampo& f : campos)
-            if (f.nome.compare(coluna, Qt::CaseInsensitive) == 0)
-                ExigeLargura(f, valor);
+        if (valor.isNull())
+            continue;
+        qsizetype& k = a.posicoes[d];
+        if (k < 0 || k >= campos.size() || campos[k].nome.compare(coluna, Qt::CaseInsensitive) != 0) {
+            k = -1;
+            for (qsizetype f = 0; f < campos.size() && k < 0; ++f)
+                if (campos[f].nome.compare(coluna, Qt::CaseInsensitive) == 0)
+                    k = f;
+        }
+        if (k >= 0)
+            ExigeLargura(campos[k], valor);
     }
+}
+
+} // namespace
+
+void ConfereLarguras(const Conexao& c, const QString& sql, const QVariantList& parametros) {
+    // The analysis depends on the text alone (unless the table's shape fills in the
+    // columns): a run that writes thousands of rows with one statement reads it once.
+    static thread_local QHash<QString, Analise> analises;
+    auto it = analises.constFind(sql);
+    if (it == analises.cend()) {
+        bool implicitas = false;
+        Analise a = Analisa(c, sql, implicitas);
+        if (implicitas)
+            return ConfereDestinos(c, a, parametros);
+        if (analises.size() >= 500)
+            analises.clear();
+        it = analises.insert(sql, std::move(a));
+    }
+    ConfereDestinos(c, *it, parametros);
 }
 
 } // namespace db
