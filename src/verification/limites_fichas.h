@@ -12,3 +12,5 @@ void LimitesFicha08(MotorLimites& m);
 void LimitesFicha09(MotorLimites& m);
 void LimitesFicha10(MotorLimites& m);
 void LimitesFicha11(MotorLimites& m);
+void LimitesFicha12(MotorLimites& m);
+void LimitesFicha13(MotorLimites& m);
