@@ -19,6 +19,7 @@ const Passo PassosNormais[] = {
     {LimitesFicha04, 4, -1}, {LimitesFicha05, 5, -1}, {LimitesFicha06, 6, 10}, {LimitesFicha08, 8, 15},
     {LimitesFicha09, 9, 20}, {LimitesFicha10, 10, 25}, {LimitesFicha11, 11, 30},
     {LimitesFicha12, 12, 35}, {LimitesFicha13, 13, 40},
+    {LimitesFicha14, 14, 45}, {LimitesFicha15, 15, 50},
 };
 
 } // namespace

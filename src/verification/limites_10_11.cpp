@@ -56,11 +56,8 @@ void LimitesFicha11(MotorLimites& m) {
             ++comLinha04;
     if (comLinha04 >= 2)
         m.Simples(QStringLiteral("110035"));
-    if (m.Soma(11, QStringLiteral("Linha_07")) > Zero && !m.ExisteRegistroFicha(54, QStringLiteral("In_Orgao_Publico = 2")))
-        GravaPendencia(QStringLiteral("540130"), QStringLiteral("54"));
-    if (m.Soma(11, QStringLiteral("Linha_09 + Linha_10")) > Zero &&
-        !m.ExisteRegistroFicha(54, QStringLiteral("In_Orgao_Publico = 1")))
-        GravaPendencia(QStringLiteral("540140"), QStringLiteral("54"));
+    m.Retencao54(11, QStringLiteral("Linha_07"), 2, QStringLiteral("540130"));
+    m.Retencao54(11, QStringLiteral("Linha_09 + Linha_10"), 1, QStringLiteral("540140"));
 
     const int primeiroMes = int(Meses_Ficha(QStringLiteral("11")).indexOf(QLatin1Char('1'))) + 1;
     bool algumPreenchido = false;

@@ -8,18 +8,6 @@ using limites::Um;
 using limites::Zero;
 using motor::Valor;
 
-namespace {
-
-// A withholding of the sheet over the year without a sheet-54 row of that kind of
-// payer (In_Orgao_Publico 1 public body, 2 other); recorded on sheet 54.
-void Retencao54(MotorLimites& m, int ficha, const char* expressao, int orgao, const char* codigo) {
-    if (m.Soma(ficha, QString::fromLatin1(expressao)) > Zero &&
-        !m.ExisteRegistroFicha(54, QStringLiteral("In_Orgao_Publico = ?"), {orgao}))
-        GravaPendencia(QString::fromLatin1(codigo), QStringLiteral("54"));
-}
-
-} // namespace
-
 void LimitesFicha12(MotorLimites& m) {
     m.SelecionaFicha(QStringLiteral("12"));
     if (m.FichaSelecionada.isEmpty())
@@ -30,11 +18,11 @@ void LimitesFicha12(MotorLimites& m) {
     const RegDeclaracao& d = Declaracao_Atual;
     const bool exploracao = d.In_Lucro_Exploracao == "1";
     if (a) {
-        Retencao54(m, 12, "Linha_14", 2, "540150");
-        Retencao54(m, 12, "Linha_15 + Linha_16", 1, "540160");
+        m.Retencao54(12, QStringLiteral("Linha_14"), 2, QStringLiteral("540150"));
+        m.Retencao54(12, QStringLiteral("Linha_15 + Linha_16"), 1, QStringLiteral("540160"));
     } else {
-        Retencao54(m, 12, "Linha_10", 2, "540170");
-        Retencao54(m, 12, "Linha_11 + Linha_12", 1, "540180");
+        m.Retencao54(12, QStringLiteral("Linha_10"), 2, QStringLiteral("540170"));
+        m.Retencao54(12, QStringLiteral("Linha_11 + Linha_12"), 1, QStringLiteral("540180"));
     }
     m.LacoTrimestres(m.Ficha(12), [&] {
         const auto L = [&](int linha) { return m.ValorLinha(12, linha, 1); };

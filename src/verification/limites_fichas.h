@@ -14,3 +14,5 @@ void LimitesFicha10(MotorLimites& m);
 void LimitesFicha11(MotorLimites& m);
 void LimitesFicha12(MotorLimites& m);
 void LimitesFicha13(MotorLimites& m);
+void LimitesFicha14(MotorLimites& m);
+void LimitesFicha15(MotorLimites& m);

@@ -204,6 +204,12 @@ void MotorLimites::Transportado(int ficha, int linha, int coluna, const QString&
         MarcaParametroValor(acima);
 }
 
+void MotorLimites::Retencao54(int ficha, const QString& expressao, int orgao, const QString& codigo) {
+    if (Soma(ficha, expressao) > motor::Valor() &&
+        !ExisteRegistroFicha(54, QStringLiteral("In_Orgao_Publico = ?"), {orgao}))
+        GravaPendencia(codigo, QStringLiteral("54"));
+}
+
 bool MotorLimites::FichaPreenchida(int ficha, int ultimaLinha) {
     const FichaLimites f(TabelasPorFicha[ficha]);
     for (int l = 1; l <= ultimaLinha; ++l)

@@ -115,6 +115,11 @@ class MotorLimites {
         Transportado(ficha, linha, 1, TextoPeriodoAtual, abaixo, acima);
     }
 
+    // A withholding summed over the sheet's table for the year without a sheet-54 row
+    // of that kind of payer (In_Orgao_Publico 1 public body, 2 other): the code on
+    // sheet 54.
+    void Retencao54(int ficha, const QString& expressao, int orgao, const QString& codigo);
+
     // GravaPendencia under FichaSelecionada in the three forms of the checks.
     void Periodo(const QString& codigo, const QString& texto);
     void Periodo(const QString& codigo) { Periodo(codigo, TextoPeriodoAtual); }

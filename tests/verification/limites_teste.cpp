@@ -57,6 +57,7 @@ void Responde(RegDeclaracao& d, const QString& campo, const QString& valor) {
     static const QMap<QString, Fixo<4> RegDeclaracao::*> quatro = {
         {"In_Periodos_Estimativa", &RegDeclaracao::In_Periodos_Estimativa},
         {"In_Trimestres_Real", &RegDeclaracao::In_Trimestres_Real},
+        {"In_Trimestres_Periodo", &RegDeclaracao::In_Trimestres_Periodo},
         {"In_Trimestres_Presumido", &RegDeclaracao::In_Trimestres_Presumido},
         {"In_Trimestres_Arbitramento", &RegDeclaracao::In_Trimestres_Arbitramento},
         {"In_Trimestres_Apuracao_IR_CSLL", &RegDeclaracao::In_Trimestres_Apuracao_IR_CSLL},
