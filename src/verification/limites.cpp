@@ -29,6 +29,8 @@ void VerificaLimitesLegais(ProgressoVerificacao& janela) {
     m.AbreFichasLimites();
     const RegDeclaracao& d = Declaracao_Atual;
 
+    if (m.Ficha(16).TemLinhas())
+        LimitesFicha16(m);
     janela.Progresso(55);
     if (d.In_Situacao_Declaracao == "0") {
         for (const Passo& p : PassosNormais) {

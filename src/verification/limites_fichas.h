@@ -16,3 +16,4 @@ void LimitesFicha12(MotorLimites& m);
 void LimitesFicha13(MotorLimites& m);
 void LimitesFicha14(MotorLimites& m);
 void LimitesFicha15(MotorLimites& m);
+void LimitesFicha16(MotorLimites& m);

@@ -6,6 +6,7 @@
 //   perfil <field>=<value> ...     declaration answers (In_Forma_Apuracao=2, In_AtivRural=1, ...)
 //   fichas 04A 05A ...             the declaration's sheet list
 //   valor <sheet> <period> <column> <line> <amount>   a value-table cell ("-" for Null)
+//   campo <sheet> <period> <column> <field> [<text>]   a field of a value-table row (Null without text)
 //   transporte <sheet> <line> <period> <column> <amount>   a transport slot and its value
 //   lista <sheet> <field>=<value> ...   a row of a record-list table ("_" stands for a blank)
 //   espera <code> | <sheet> | <sequence> | <line> | <column>   one issue, in recording order
@@ -20,7 +21,7 @@
 
 struct CasoLimites {
     QString nome;
-    QStringList perfil, fichas, valores, transportes, listas, esperadas;
+    QStringList perfil, fichas, valores, campos, transportes, listas, esperadas;
     QList<int> fiscal, valorFlag;
 };
 
@@ -38,6 +39,8 @@ class LimitesTeste : public VerificacaoTeste {
     // sequence | line | column", in recording order.
     QStringList Executa();
     static QString Flags(const QList<int>& posicoes);
+    // Sets a field of the sheet's row of the period and column.
+    void PoeCampo(const QString& ficha, int periodo, int coluna, const QString& campo, const QVariant& valor);
     // Writes a transport slot of the sheet: its header row and one value row.
     void PoeTransporte(const QString& ficha, int linha, int periodo, int coluna, double valor);
 };
