@@ -17,3 +17,4 @@ void LimitesFicha13(MotorLimites& m);
 void LimitesFicha14(MotorLimites& m);
 void LimitesFicha15(MotorLimites& m);
 void LimitesFicha16(MotorLimites& m);
+void LimitesFicha17(MotorLimites& m);
