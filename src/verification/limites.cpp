@@ -20,7 +20,7 @@ const Passo PassosNormais[] = {
     {LimitesFicha09, 9, 20}, {LimitesFicha10, 10, 25}, {LimitesFicha11, 11, 30},
     {LimitesFicha12, 12, 35}, {LimitesFicha13, 13, 40},
     {LimitesFicha14, 14, 45}, {LimitesFicha15, 15, 50},
-    {LimitesFicha17, 17, 55},
+    {LimitesFicha17, 17, 55}, {LimitesFicha18, 18, 60},
 };
 
 } // namespace

@@ -18,3 +18,4 @@ void LimitesFicha14(MotorLimites& m);
 void LimitesFicha15(MotorLimites& m);
 void LimitesFicha16(MotorLimites& m);
 void LimitesFicha17(MotorLimites& m);
+void LimitesFicha18(MotorLimites& m);

@@ -140,6 +140,8 @@ class MotorLimites {
     QString AnoDeclaracaoVerificada;
     bool PeriodoInicial09Verificado = false;
     bool PeriodoInicial17Verificado = false;
+    // 1 % of line 21 of sheet 18's presumed-profit quarters seen so far.
+    motor::Valor Acumulado18;
 
     // The quarters of the sheet from the first given to 4, each that has a row of
     // the record set: TextoPeriodoAtual set, then the body. TrimestreAtual ends at 5.
