@@ -21,6 +21,8 @@ const Passo PassosNormais[] = {
     {LimitesFicha12, 12, 35}, {LimitesFicha13, 13, 40},
     {LimitesFicha14, 14, 45}, {LimitesFicha15, 15, 50},
     {LimitesFicha17, 17, 55}, {LimitesFicha18, 18, 60},
+    {LimitesFicha27, 27, 65}, {LimitesFicha29, 29, 70}, {LimitesFicha36, 36, 75}, {LimitesFicha37, 37, 80},
+    {LimitesFicha38, 38, 85}, {LimitesFicha39, 39, 90},
 };
 
 } // namespace
@@ -41,7 +43,8 @@ void VerificaLimitesLegais(ProgressoVerificacao& janela) {
                 janela.Progresso(p.progresso);
         }
         janela.Progresso(100);
-    }
+    } else if (m.Ficha(29).TemLinhas())
+        LimitesFicha29(m);
 }
 
 void Registra_Limites_Legais() {

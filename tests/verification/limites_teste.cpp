@@ -70,7 +70,9 @@ void Responde(RegDeclaracao& d, const QString& campo, const QString& valor) {
         {"In_Meses_Real", &RegDeclaracao::In_Meses_Real},
     };
     const QString v = valor == QLatin1String("_") ? QString(" ") : valor;
-    if (campo == QLatin1String("Co_Atividade_Economica"))
+    if (campo == QLatin1String("Co_UF_Logradouro"))
+        d.Co_UF_Logradouro = v;
+    else if (campo == QLatin1String("Co_Atividade_Economica"))
         d.Co_Atividade_Economica = v;
     else if (campo == QLatin1String("In_Tipo_Entidade_Imunes_Isentas"))
         d.In_Tipo_Entidade_Imunes_Isentas = v;
