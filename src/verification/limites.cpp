@@ -35,6 +35,8 @@ void VerificaLimitesLegais(ProgressoVerificacao& janela) {
     if (m.Ficha(16).TemLinhas())
         LimitesFicha16(m);
     janela.Progresso(55);
+    if (m.Ficha(61).TemLinhas())
+        LimitesFicha61(m);
     if (d.In_Situacao_Declaracao == "0") {
         for (const Passo& p : PassosNormais) {
             if (m.Ficha(p.ficha).TemLinhas())
@@ -42,9 +44,31 @@ void VerificaLimitesLegais(ProgressoVerificacao& janela) {
             if (p.progresso >= 0)
                 janela.Progresso(p.progresso);
         }
+        if (d.In_Royalties_Pagos == "1")
+            LimitesFicha44e45(m, QStringLiteral("44"));
+        if (d.In_Pagamentos_Brasil_Exterior == "1")
+            LimitesFicha44e45(m, QStringLiteral("45"));
         janela.Progresso(100);
     } else if (m.Ficha(29).TemLinhas())
         LimitesFicha29(m);
+
+    // In every situation.
+    if (d.In_Comercio_Eletronico == "1")
+        LimitesFichaPreenchida(m, 40);
+    if (d.In_Inovacao_Tecnologica == "1")
+        LimitesFichaPreenchida(m, 46);
+    if (d.In_Capacitacao_Informatica == "1")
+        LimitesFichaPreenchida(m, 47);
+    if (d.In_Repes_Recap == "1")
+        LimitesFichaPreenchida(m, 48);
+    if (d.In_Polo_Manaus == "1")
+        LimitesFichaPreenchida(m, 49);
+    if (d.In_Refis == "1" && m.Ficha(62).TemLinhas())
+        LimitesFicha62(m);
+    if (d.In_Paes == "1")
+        LimitesFichaPreenchida(m, 63);
+    if (m.Ficha(64).TemLinhas())
+        LimitesFicha64(m);
 }
 
 void Registra_Limites_Legais() {
