@@ -205,3 +205,18 @@ TEST_F(MotorLimitesTeste, NadaPassaDeUmaExecucaoParaAOutra) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(MotorLimitesTeste, ABarraAvancaNaOrdemDoRoteiro) {
+    NovaDeclaracao({"In_Royalties_Pagos=1"}, {"05A"});
+    Poe("05A", 4, 1, 9, 0);
+    Executa();
+    EXPECT_EQ(janela.valores, (QList<int>{55, 10, 15, 20, 25, 30, 35, 40, 45, 50, 55, 60, 65, 70, 75, 80, 85, 90, 100}));
+    janela.valores.clear();
+    NovaDeclaracao({"In_Situacao_Declaracao=1"}, {"05A"});
+    Executa();
+    EXPECT_EQ(janela.valores, (QList<int>{55}));
+}
+
+} // namespace
