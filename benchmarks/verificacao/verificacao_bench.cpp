@@ -3,7 +3,9 @@
 // two IPI establishments and two foreign companies) with every list sheet at 1,000
 // rows; its checks alone (from the checks of sheet 01 to the stored flags); and raw
 // SQLite C calls that read the same rows and insert the same issue rows in one
-// transaction, the measure the checks are held to.
+// transaction, the measure the checks are held to. The legal limits alone are held
+// the same way: the pass over every value sheet of that declaration against raw
+// SQLite reading the same value-table and TRANSPORTE rows and inserting as many issues.
 
 #include "sheets/engine/declaracoes_teste.h"
 #include "sheets/engine/motor_teste.h"
@@ -12,12 +14,15 @@
 #include "data/caches.h"
 #include "shell/fichas_declaracao.h"
 #include "shell/registros.h"
+#include "verification/limites_motor.h"
+#include "verification/pendencias.h"
 #include "verification/verificacao.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
 #include <chrono>
+#include <optional>
 
 namespace {
 
@@ -207,6 +212,94 @@ void BM_SQLite_Bruto(benchmark::State& state) {
     state.counters["pendencias"] = pendencias;
 }
 BENCHMARK(BM_SQLite_Bruto)->Unit(benchmark::kMicrosecond);
+
+// ---- the legal limits
+
+// The tables the pass reads, as it opens them.
+QStringList TabelasLimites() {
+    QStringList t;
+    for (int n : {4, 5, 6, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 27, 29, 36, 37, 38, 39, 64})
+        t << TabelasPorFicha[n];
+    t << QStringLiteral("PJ_INFORMACOES_GERAIS_LUCRO_REAL") << TabelasPorFicha[62];
+    return t;
+}
+
+int PendenciasLimites() {
+    return Banco_Dados
+        .Valor(QStringLiteral("Select count(*) from ERRO_PENDENCIA Where In_Declaracao = ? And In_Modulo = 1"),
+               {Declaracao_Atual.In_Declaracao})
+        .toInt();
+}
+
+void BM_VerificaLimitesLegais(benchmark::State& state) {
+    Maior();
+    int pendencias = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::optional<db::Transacao> t(std::in_place, Banco_Dados);
+        Banco_Dados.Execute(QStringLiteral("Delete from ERRO_PENDENCIA Where In_Declaracao = ?"),
+                            {Declaracao_Atual.In_Declaracao});
+        state.ResumeTiming();
+        {
+            const GravacaoPendencias g(Declaracao_Atual.In_Declaracao);
+            SemProgresso janela;
+            VerificaLimitesLegais(janela);
+        }
+        state.PauseTiming();
+        pendencias = PendenciasLimites();
+        t.reset(); // no commit: nothing of the pass stays
+        state.ResumeTiming();
+    }
+    state.counters["pendencias"] = pendencias;
+}
+BENCHMARK(BM_VerificaLimitesLegais)->Unit(benchmark::kMillisecond);
+
+void BM_SQLite_Limites(benchmark::State& state) {
+    Declaracao& d = Maior();
+    int pendencias = 0;
+    {
+        db::Transacao t(Banco_Dados);
+        Banco_Dados.Execute(QStringLiteral("Delete from ERRO_PENDENCIA Where In_Declaracao = ?"),
+                            {Declaracao_Atual.In_Declaracao});
+        const GravacaoPendencias g(Declaracao_Atual.In_Declaracao);
+        SemProgresso janela;
+        VerificaLimitesLegais(janela);
+        pendencias = PendenciasLimites();
+    }
+    const int id = Declaracao_Atual.In_Declaracao;
+    Sql s;
+    sqlite3_open_v2(qPrintable(d.amb->pasta->banco()), &s.h, SQLITE_OPEN_READWRITE, nullptr);
+    std::vector<sqlite3_stmt*> leituras;
+    for (const QString& t : TabelasLimites())
+        leituras.push_back(s.Prepara(qPrintable(QStringLiteral("Select * from %1 Where In_Declaracao = ?").arg(t))));
+    leituras.push_back(s.Prepara("Select * from TRANSPORTE Where In_Declaracao = ?"));
+    sqlite3_stmt* insere = s.Prepara(
+        "Insert Into ERRO_PENDENCIA (In_Declaracao, In_Modulo, Nu_Mensagem, In_Mensagem, No_Mensagem, Co_Ficha, "
+        "No_Descricao, No_Pasta, CO_SEQUENCIA, Co_Linha, Co_Coluna, CO_ESTABELECIMENTO) "
+        "Values (?, 1, '001430', '2', 'O valor da linha difere do valor transportado para ela.', '09A', "
+        "'Ficha 09A - Lucro Real', 'IRPJ', '1° Trimestre - Linha 13', 13, 1, NULL)");
+    for (auto _ : state) {
+        s.Executa("Begin");
+        for (sqlite3_stmt* st : leituras) {
+            sqlite3_bind_int(st, 1, id);
+            s.Le(st);
+        }
+        for (int i = 0; i < pendencias; ++i) {
+            sqlite3_bind_int(insere, 1, id);
+            sqlite3_step(insere);
+            sqlite3_reset(insere);
+        }
+        state.PauseTiming();
+        s.Executa("Rollback");
+        state.ResumeTiming();
+    }
+    for (sqlite3_stmt* st : leituras)
+        sqlite3_finalize(st);
+    sqlite3_finalize(insere);
+    sqlite3_close(s.h);
+    state.counters["pendencias"] = pendencias;
+}
+BENCHMARK(BM_SQLite_Limites)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
