@@ -52,7 +52,7 @@ void LimitesFicha16(MotorLimites& m) {
     m.Retencao54(16, QStringLiteral("Linha_09 + Linha_10"), 2, QStringLiteral("540250"));
     m.Retencao54(16, QStringLiteral("Linha_07 + Linha_08"), 1, QStringLiteral("540260"));
     const bool normal = m.AnoDeclaracaoVerificada == AnoCalendarioAtual;
-    const int primeiroMes = int(Meses_Ficha(QStringLiteral("16")).indexOf(QLatin1Char('1'))) + 1;
+    const int primeiroMes = limites::PrimeiroMesMarcado(QStringLiteral("16"));
     FichaLimites& f = m.Ficha(16);
     bool algumPreenchido = false;
     m.LacoMeses(f, [&] {

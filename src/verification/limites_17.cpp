@@ -15,7 +15,7 @@ namespace {
 class Ficha17 {
   public:
     explicit Ficha17(MotorLimites& motor) : m(motor), d(Declaracao_Atual) {
-        primeiroMes = int(Meses_Ficha(QStringLiteral("17")).indexOf(QLatin1Char('1'))) + 1;
+        primeiroMes = limites::PrimeiroMesMarcado(QStringLiteral("17"));
         variante05 = VarianteFicha(QStringLiteral("05"));
     }
     void UmaColuna();

@@ -7,17 +7,6 @@
 using limites::Zero;
 using motor::Valor;
 
-namespace {
-
-bool Marcado(const QString& trimestres, int q) {
-    return q >= 1 && q <= trimestres.size() && trimestres[q - 1] == QLatin1Char('1');
-}
-
-// The month the period starts (the last two characters of DDMM); 0 without one.
-int MesInicio() { return Declaracao_Atual.Da_Periodo_Inicial.texto().mid(2, 2).trimmed().toInt(); }
-
-} // namespace
-
 void LimitesFicha18(MotorLimites& m) {
     m.SelecionaFicha(QStringLiteral("18"));
     if (m.FichaSelecionada.isEmpty())
@@ -33,8 +22,8 @@ void LimitesFicha18(MotorLimites& m) {
         m.Retencao54(18, QStringLiteral("Linha_06 + Linha_07"), 1, QStringLiteral("540320"));
     }
     const bool quinze = d.In_PJ_Sujeita_Aliquota_CSLL_15 == "1";
-    const int mesInicio = MesInicio();
-    const int primeiroMes = int(Meses_Ficha(m.FichaSelecionada).indexOf(QLatin1Char('1'))) + 1;
+    const int mesInicio = limites::MesInicioPeriodo();
+    const int primeiroMes = limites::PrimeiroMesMarcado(m.FichaSelecionada);
     const QString presumido = d.In_Trimestres_Presumido.texto(), arbitrado = d.In_Trimestres_Arbitramento.texto();
     FichaLimites& f = m.Ficha(18);
     for (m.TrimestreAtual = 1; m.TrimestreAtual <= 4; ++m.TrimestreAtual) {
@@ -57,7 +46,7 @@ void LimitesFicha18(MotorLimites& m) {
         Grava(a && L(13) < L(19), "180530", 59);
         Grava(b && (L(2) * Valor::DeBruto(3000)).Arredondado(2) < L(3), "181540", 60);
         if (a && d.In_Forma_Tributacao != "3") {
-            if (Marcado(presumido, q))
+            if (limites::TrimestreMarcado(presumido, q))
                 m.Acumulado18 += Soma(18, "Linha_21", "In_Coluna = 1 And In_Trimestre = ?") * Valor::DeBruto(100);
             if (q == 4) {
                 Grava(m.Acumulado18 < L(28), "180540", 61);
@@ -69,8 +58,8 @@ void LimitesFicha18(MotorLimites& m) {
             Grava(segundoDoQuinze && L(25) == Zero && (L(21) > Zero || L(24) > Zero), "180045");
             Grava(L(27) < Soma(18, "Linha_28 + Linha_29 + Linha_30 + Linha_31 + Linha_32 + Linha_33 + Linha_34"),
                   "180050");
-            Grava(Marcado(presumido, q) && Soma(14, "Linha_01 + Linha_02 + Linha_03 + Linha_04") != L(1) + L(2), "180060");
-            Grava(Marcado(arbitrado, q) &&
+            Grava(limites::TrimestreMarcado(presumido, q) && Soma(14, "Linha_01 + Linha_02 + Linha_03 + Linha_04") != L(1) + L(2), "180060");
+            Grava(limites::TrimestreMarcado(arbitrado, q) &&
                       Soma(15, "Linha_01 + Linha_02 + Linha_03 + Linha_04 + Linha_05") != L(1) + L(2),
                   "180070");
         }

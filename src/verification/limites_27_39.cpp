@@ -53,11 +53,7 @@ void LimitesFicha27(MotorLimites& m) {
 }
 
 void LimitesFicha29(MotorLimites& m) {
-    m.SelecionaFicha(QStringLiteral("29"));
-    if (m.FichaSelecionada.isEmpty())
-        return;
-    m.TrimestreAtual = 4;
-    if (!m.PosicionaTrimestre(m.Ficha(29)))
+    if (!m.SelecionaAnual(29))
         return;
     const bool a = m.VarianteSelecionada == QLatin1String("29A"), b = m.VarianteSelecionada == QLatin1String("29B");
     if (!a && !b)
@@ -82,11 +78,7 @@ int IndiceVariante(const QString& variante) {
 } // namespace
 
 void LimitesFicha36(MotorLimites& m) {
-    m.SelecionaFicha(QStringLiteral("36"));
-    if (m.FichaSelecionada.isEmpty())
-        return;
-    m.TrimestreAtual = 4;
-    if (!m.PosicionaTrimestre(m.Ficha(36)))
+    if (!m.SelecionaAnual(36))
         return;
     m.TextoPeriodoAtual = AnoDaDeclaracao;
     static const int linhas36[] = {66, 53, 105, 16}, linhas37[] = {47, 42, 114, 26};
@@ -102,11 +94,7 @@ void LimitesFicha36(MotorLimites& m) {
 }
 
 void LimitesFicha37(MotorLimites& m) {
-    m.SelecionaFicha(QStringLiteral("37"));
-    if (m.FichaSelecionada.isEmpty())
-        return;
-    m.TrimestreAtual = 4;
-    if (!m.PosicionaTrimestre(m.Ficha(37)))
+    if (!m.SelecionaAnual(37))
         return;
     m.TextoPeriodoAtual = AnoDaDeclaracao;
     static const int linhas[] = {47, 42, 114, 26};

@@ -52,13 +52,9 @@ void LimitesFicha44e45(MotorLimites& m, const QString& ficha) {
 }
 
 void LimitesFicha61(MotorLimites& m) {
-    m.SelecionaFicha(QStringLiteral("61"));
-    if (m.FichaSelecionada.isEmpty())
+    if (!m.SelecionaAnual(61))
         return;
-    m.TrimestreAtual = 4;
     FichaLimites& f = m.Ficha(61);
-    if (!m.PosicionaTrimestre(f))
-        return;
     m.TextoPeriodoAtual = AnoDaDeclaracao;
     const RegDeclaracao& d = Declaracao_Atual;
     const bool normal = AnoNormal(m);

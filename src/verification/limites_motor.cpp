@@ -98,6 +98,14 @@ bool MotorLimites::PosicionaTrimestre(FichaLimites& f) {
     return true;
 }
 
+bool MotorLimites::SelecionaAnual(int numero) {
+    SelecionaFicha(QStringLiteral("%1").arg(numero, 2, 10, QLatin1Char('0')));
+    if (FichaSelecionada.isEmpty())
+        return false;
+    TrimestreAtual = 4;
+    return PosicionaTrimestre(Ficha(numero));
+}
+
 bool MotorLimites::PosicionaMes(FichaLimites& f) {
     const int i = f.Procura(MesAtual, -1);
     if (i < 0)
@@ -251,6 +259,16 @@ void MotorLimites::Linha(const QString& codigo, int linha, const QString& texto)
 }
 
 void MotorLimites::Simples(const QString& codigo) { GravaPendencia(codigo, FichaSelecionada); }
+
+int limites::MesInicioPeriodo() {
+    bool ok = false;
+    const int mes = Declaracao_Atual.Da_Periodo_Inicial.texto().mid(2, 2).trimmed().toInt(&ok);
+    return ok && mes >= 1 && mes <= 12 ? mes : 0;
+}
+
+int limites::PrimeiroMesMarcado(const QString& ficha) {
+    return int(Meses_Ficha(ficha).indexOf(QLatin1Char('1'))) + 1;
+}
 
 // The first quarter of a quarterly sheet's loop: 4 for annual assessment, 1 for
 // quarterly, 0 for any other value.

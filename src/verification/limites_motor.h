@@ -27,6 +27,14 @@ inline const motor::Valor Zero;
 inline const motor::Valor Um = motor::Valor::DeInteiro(1);
 inline bool Sim(const Fixo<1>& resposta) { return resposta == "1"; }
 inline bool Nao(const Fixo<1>& resposta) { return resposta == "0"; }
+// The quarter's character (1 to 4) of a string of quarter flags is "1".
+inline bool TrimestreMarcado(const QString& trimestres, int trimestre) {
+    return trimestre >= 1 && trimestre <= trimestres.size() && trimestres[trimestre - 1] == QLatin1Char('1');
+}
+// The month the period starts (DDMM of Da_Periodo_Inicial); 0 when it holds none.
+int MesInicioPeriodo();
+// The first month flagged for the sheet (Meses_Ficha); 0 when none is.
+int PrimeiroMesMarcado(const QString& ficha);
 } // namespace limites
 
 // The rows of the open declaration in one value table, read once.
@@ -73,6 +81,9 @@ class MotorLimites {
     void SelecionaFicha(const QString& numero);
 
     bool PosicionaTrimestre(FichaLimites& f);
+    // An annual sheet: SelecionaFicha, then the fourth quarter's row of its record set;
+    // false when the declaration has no such sheet or the sheet no such row.
+    bool SelecionaAnual(int numero);
     bool PosicionaMes(FichaLimites& f);
 
     // "T": the quarter text by the form of assessment; "M": the month's name.
