@@ -45,12 +45,17 @@ class FichaLimites {
     explicit FichaLimites(const QString& tabela);
 
     bool TemLinhas() const { return !linhas_.empty(); }
+    int QtdLinhas() const { return int(linhas_.size()); }
+    // The table was read (a table MontaSQLChave refuses is not).
+    bool Lida() const { return lida_; }
     // The first row of the period (a quarter or a month, by the table's key) and
     // column (-1: any column); -1 when none. A table without a period key or a
     // column key matches on the key it has.
     int Procura(int periodo, int coluna) const;
     // A field of a row as stored; Null when the row or the field is missing.
     QVariant Campo(int linha, const QString& nome) const;
+    // Linha_NN of a row as stored; Null when the row or the field is missing.
+    QVariant Linha(int linha, int numero) const;
     // Whether the table's period key is In_Mes (false: In_Trimestre, or none).
     bool Mensal() const { return mensal_; }
 
@@ -60,9 +65,12 @@ class FichaLimites {
   private:
     std::vector<std::vector<QVariant>> linhas_;
     QHash<QString, int> campos_; // field name in capitals -> position
+    QHash<qint64, int> chaves_;  // (period, column) -> first row
+    std::vector<int> linhasCampo_; // line number -> position of Linha_NN; -1 without one
     int periodo_ = -1;           // position of In_Trimestre or In_Mes; -1 without one
     int coluna_ = -1;            // position of In_Coluna; -1 without one
     bool mensal_ = false;
+    bool lida_ = false;
 };
 
 class MotorLimites {
@@ -114,7 +122,8 @@ class MotorLimites {
     // Sheet 44 (its rows of In_Ficha '44') or sheet 45 has a row whose country name is
     // (igual) or is not "Brasil", without regard to case.
     bool ExistePagamentoPais(bool igual);
-    // Sum over the sheet's table (SomaCamposCondicao).
+    // Sum over the sheet's table, as SomaCamposCondicao gives it; a table the pass has
+    // read is summed from its rows, exactly.
     motor::Valor Soma(int ficha, const QString& expressao, const QString& condicao = {},
                       const QVariantList& parametros = {});
 

@@ -21,9 +21,15 @@ struct EntradaCatalogo {
     int linha = 0;
 };
 
+// What the issue rows carry of a sheet: its description, folder and dictionary code.
+struct DadosFicha {
+    QVariant descricao, pasta, codigo;
+};
+
 struct Gravacao {
     qint32 declaracao = 0;
     QHash<QString, EntradaCatalogo> catalogo;
+    QHash<QString, DadosFicha> fichas; // looked up once per sheet code and run
 };
 Gravacao* gravacaoAtual = nullptr;
 
@@ -119,9 +125,14 @@ void GravaPendencia(const QString& codigo, const QString& ficha, const OpcoesPen
         sequencia = MontaSequencia(o.sequencia, e->linha, linha);
     }
 
-    const QVariant descricao = Obtem_Dado_Ficha(ficha, TF_No_Descricao);
-    const QVariant pasta = Obtem_Dado_Ficha(ficha, TF_No_Pasta);
-    const QVariant codigoFicha = Obtem_Dado_Ficha(ficha, TF_Nu_Ficha);
+    auto dados = gravacaoAtual->fichas.find(ficha);
+    if (dados == gravacaoAtual->fichas.end())
+        dados = gravacaoAtual->fichas.insert(ficha, {Obtem_Dado_Ficha(ficha, TF_No_Descricao),
+                                                     Obtem_Dado_Ficha(ficha, TF_No_Pasta),
+                                                     Obtem_Dado_Ficha(ficha, TF_Nu_Ficha)});
+    const QVariant& descricao = dados->descricao;
+    const QVariant& pasta = dados->pasta;
+    const QVariant& codigoFicha = dados->codigo;
     const QString coFicha = (codigoFicha.isNull() ? ficha : codigoFicha.toString()).left(3);
     Banco_Dados.Execute(Insercao,
                         {g.declaracao, codigo.trimmed(), nivel.isEmpty() ? QVariant() : QVariant(nivel), texto,

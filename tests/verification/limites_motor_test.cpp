@@ -47,6 +47,15 @@ TEST_F(MotorLimitesTeste, ConsultasFicamNaDeclaracaoAbertaERecusamTabelaSemChave
     EXPECT_EQ(SomaCamposCondicao(QStringLiteral("PJ_DESPESAS_OPERACIONAIS"), QStringLiteral("Linha_08"),
                                  QStringLiteral("In_Coluna = ?"), {2}),
               Valor());
+    // The pass sums the rows it read as the statement sums them.
+    MotorLimites m;
+    m.AbreFichasLimites();
+    for (const char* e : {"Linha_07 - (Linha_08 + Linha_09)", "Linha_07+Linha_08", "-(Linha_08-Linha_07)"})
+        EXPECT_EQ(m.Soma(5, QString::fromLatin1(e), QStringLiteral("In_Coluna = ? And In_Trimestre = 4"), {1}),
+                  SomaCamposCondicao(QStringLiteral("PJ_DESPESAS_OPERACIONAIS"), QString::fromLatin1(e),
+                                     QStringLiteral("In_Coluna = ? And In_Trimestre = 4"), {1}))
+            << e;
+    EXPECT_EQ(m.Soma(5, QStringLiteral("Linha_07 - (Linha_08 + Linha_09)")), V(9));
     // Tables whose first field is no key of the declaration, and names that are no table.
     for (const char* t : {"CB_PAIS", "TRANSPORTE_X", "DIC_FICHAS", "PJ_X; Drop Table DECLARACAO"}) {
         EXPECT_FALSE(MontaSQLChave(QString::fromLatin1(t)).has_value()) << t;
@@ -174,14 +183,15 @@ TEST_F(MotorLimitesTeste, TextosDoPeriodoPorApuracaoEFormaDeTributacao) {
 TEST_F(MotorLimitesTeste, ExistenciasEFichaPreenchida) {
     OutraDeclaracao();
     NovaDeclaracao({}, {"05A"});
-    MotorLimites m;
-    EXPECT_FALSE(m.ExistePagamentoPais(true));
-    EXPECT_FALSE(m.FichaPreenchida(5, 30));
+    // Each pass reads the table once: a new pass after each change.
+    EXPECT_FALSE(MotorLimites().ExistePagamentoPais(true));
+    EXPECT_FALSE(MotorLimites().FichaPreenchida(5, 30));
     Poe("05A", 3, 1, 7, 5); // another quarter than the fourth
-    EXPECT_FALSE(m.FichaPreenchida(5, 30));
+    EXPECT_FALSE(MotorLimites().FichaPreenchida(5, 30));
     Poe("05A", 4, 1, 30, 5);
-    EXPECT_FALSE(m.FichaPreenchida(5, 29));
-    EXPECT_TRUE(m.FichaPreenchida(5, 30));
+    EXPECT_FALSE(MotorLimites().FichaPreenchida(5, 29));
+    EXPECT_TRUE(MotorLimites().FichaPreenchida(5, 30));
+    MotorLimites m;
     Banco_Dados.Execute(QStringLiteral("Insert Into PJ_ROYALTIES_RECEBIDOS_PAGOS (In_Declaracao, In_Ficha, No_Pais) "
                                        "Values (?, '42', 'Brasil')"),
                         {Declaracao_Atual.In_Declaracao});

@@ -1,5 +1,7 @@
 #include "recordset_impl.h"
 
+#include <QHash>
+
 namespace db {
 
 namespace {
@@ -113,6 +115,7 @@ void Conjunto::carrega() {
     if (nomes.isEmpty()) {
         ncols = total - primeira;
         QStringList tabelas;
+        QHash<QString, QHash<QString, int>> posicoes;
         bool expressao = false;
         for (int i = primeira; i < total; ++i) {
             QString nome = QString::fromUtf8(sqlite3_column_name(st, i));
@@ -128,9 +131,16 @@ void Conjunto::carrega() {
                     tabelas << t;
                 origem << QString::fromUtf8(col);
                 tabelaOrigem << t;
-                for (const InfoCampo& b : con->camposDe(t))
-                    if (b.nome.compare(origem.last(), Qt::CaseInsensitive) == 0)
-                        c = b;
+                // Each table's fields by name, built once per query: a wide table would
+                // otherwise cost a scan of its fields for every column.
+                const QList<InfoCampo>& campos = con->camposDe(t);
+                QHash<QString, int>& posicao = posicoes[t.toLower()];
+                if (posicao.isEmpty())
+                    for (int k = 0; k < campos.size(); ++k)
+                        posicao.insert(campos[k].nome.toLower(), k);
+                const auto achado = posicao.constFind(origem.last().toLower());
+                if (achado != posicao.cend())
+                    c = campos[*achado];
             } else {
                 expressao = true;
                 origem << QString();
