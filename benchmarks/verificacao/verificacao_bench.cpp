@@ -15,6 +15,7 @@
 #include "verification/criticas_exterior.h"
 #include "verification/criticas_listas.h"
 #include "verification/criticas_ipi.h"
+#include "verification/limites_motor.h"
 #include "verification/pendencias.h"
 #include "verification/verificacao.h"
 
@@ -22,6 +23,7 @@
 #include <sqlite3.h>
 
 #include <chrono>
+#include <optional>
 
 namespace {
 
@@ -453,6 +455,94 @@ void BM_SQLite_Listas(benchmark::State& state) {
     state.counters["pendencias"] = pendencias;
 }
 BENCHMARK(BM_SQLite_Listas)->Unit(benchmark::kMillisecond);
+
+// ---- the legal limits
+
+// The tables the pass reads, as it opens them.
+QStringList TabelasLimites() {
+    QStringList t;
+    for (int n : {4, 5, 6, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 27, 29, 36, 37, 38, 39, 64})
+        t << TabelasPorFicha[n];
+    t << QStringLiteral("PJ_INFORMACOES_GERAIS_LUCRO_REAL") << TabelasPorFicha[62];
+    return t;
+}
+
+int PendenciasLimites() {
+    return Banco_Dados
+        .Valor(QStringLiteral("Select count(*) from ERRO_PENDENCIA Where In_Declaracao = ? And In_Modulo = 1"),
+               {Declaracao_Atual.In_Declaracao})
+        .toInt();
+}
+
+void BM_VerificaLimitesLegais(benchmark::State& state) {
+    Maior();
+    int pendencias = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::optional<db::Transacao> t(std::in_place, Banco_Dados);
+        Banco_Dados.Execute(QStringLiteral("Delete from ERRO_PENDENCIA Where In_Declaracao = ?"),
+                            {Declaracao_Atual.In_Declaracao});
+        state.ResumeTiming();
+        {
+            const GravacaoPendencias g(Declaracao_Atual.In_Declaracao);
+            SemProgresso janela;
+            VerificaLimitesLegais(janela);
+        }
+        state.PauseTiming();
+        pendencias = PendenciasLimites();
+        t.reset(); // no commit: nothing of the pass stays
+        state.ResumeTiming();
+    }
+    state.counters["pendencias"] = pendencias;
+}
+BENCHMARK(BM_VerificaLimitesLegais)->Unit(benchmark::kMillisecond);
+
+void BM_SQLite_Limites(benchmark::State& state) {
+    Declaracao& d = Maior();
+    int pendencias = 0;
+    {
+        db::Transacao t(Banco_Dados);
+        Banco_Dados.Execute(QStringLiteral("Delete from ERRO_PENDENCIA Where In_Declaracao = ?"),
+                            {Declaracao_Atual.In_Declaracao});
+        const GravacaoPendencias g(Declaracao_Atual.In_Declaracao);
+        SemProgresso janela;
+        VerificaLimitesLegais(janela);
+        pendencias = PendenciasLimites();
+    }
+    const int id = Declaracao_Atual.In_Declaracao;
+    Sql s;
+    sqlite3_open_v2(qPrintable(d.amb->pasta->banco()), &s.h, SQLITE_OPEN_READWRITE, nullptr);
+    std::vector<sqlite3_stmt*> leituras;
+    for (const QString& t : TabelasLimites())
+        leituras.push_back(s.Prepara(qPrintable(QStringLiteral("Select * from %1 Where In_Declaracao = ?").arg(t))));
+    leituras.push_back(s.Prepara("Select * from TRANSPORTE Where In_Declaracao = ?"));
+    sqlite3_stmt* insere = s.Prepara(
+        "Insert Into ERRO_PENDENCIA (In_Declaracao, In_Modulo, Nu_Mensagem, In_Mensagem, No_Mensagem, Co_Ficha, "
+        "No_Descricao, No_Pasta, CO_SEQUENCIA, Co_Linha, Co_Coluna, CO_ESTABELECIMENTO) "
+        "Values (?, 1, '001430', '2', 'O valor da linha difere do valor transportado para ela.', '09A', "
+        "'Ficha 09A - Lucro Real', 'IRPJ', '1° Trimestre - Linha 13', 13, 1, NULL)");
+    for (auto _ : state) {
+        s.Executa("Begin");
+        for (sqlite3_stmt* st : leituras) {
+            sqlite3_bind_int(st, 1, id);
+            s.Le(st);
+        }
+        for (int i = 0; i < pendencias; ++i) {
+            sqlite3_bind_int(insere, 1, id);
+            sqlite3_step(insere);
+            sqlite3_reset(insere);
+        }
+        state.PauseTiming();
+        s.Executa("Rollback");
+        state.ResumeTiming();
+    }
+    for (sqlite3_stmt* st : leituras)
+        sqlite3_finalize(st);
+    sqlite3_finalize(insere);
+    sqlite3_close(s.h);
+    state.counters["pendencias"] = pendencias;
+}
+BENCHMARK(BM_SQLite_Limites)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -53,11 +53,6 @@ void Ficha09::PrimeiroPeriodo(const QList<Oferta>& ofertas) {
     m.PeriodoInicial09Verificado = true;
 }
 
-// The quarter's character of a four-character answer.
-static bool TrimestreMarcado(const QString& trimestres, int trimestre) {
-    return trimestre >= 1 && trimestre <= trimestres.size() && trimestres[trimestre - 1] == QLatin1Char('1');
-}
-
 void Ficha09::LucroExteriorGeral() {
     if (d.In_Forma_Tributacao != "1")
         return;
@@ -131,7 +126,7 @@ void Ficha09::Gerais() {
     const bool anual = d.In_Forma_Apuracao == "1";
     const bool quartoTrimestral = d.In_Forma_Apuracao == "2" && q == 4;
     if (a && F09(47) > Zero) {
-        if (anual || TrimestreMarcado(d.In_Trimestres_Apuracao_IR_CSLL.texto(), q))
+        if (anual || limites::TrimestreMarcado(d.In_Trimestres_Apuracao_IR_CSLL.texto(), q))
             G("090060");
         else if (quartoTrimestral)
             G("090070");

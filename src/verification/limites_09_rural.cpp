@@ -52,8 +52,7 @@ void Ficha09::Rurais() {
     Se(F09(73, 2) > Zero && Trinta(F09(70, 2)) + Um < F09(74, 2), &Ficha09::R, "093615", 22);
     // 10
     if (F09(47, 1) > Zero) {
-        const QString trimestres = d.In_Trimestres_Apuracao_IR_CSLL.texto();
-        if (d.In_Forma_Apuracao == "1" || (q >= 1 && q <= 4 && trimestres[q - 1] == QLatin1Char('1')))
+        if (d.In_Forma_Apuracao == "1" || limites::TrimestreMarcado(d.In_Trimestres_Apuracao_IR_CSLL.texto(), q))
             G("093060");
         else if (d.In_Forma_Apuracao == "2" && q == 4)
             G("093070");

@@ -4,6 +4,8 @@
 #include "verification/limites_fichas.h"
 #include "verification/limites_motor.h"
 
+#include <algorithm>
+
 using limites::Zero;
 using motor::Valor;
 
@@ -17,12 +19,6 @@ bool MesPreenchidoFicha11(MotorLimites& m) {
     return false;
 }
 
-// The month of the period's start (DDMM); 1 when the date holds no month.
-int MesInicial() {
-    bool ok = false;
-    const int mes = Declaracao_Atual.Da_Periodo_Inicial.texto().mid(2, 2).trimmed().toInt(&ok);
-    return ok && mes >= 1 && mes <= 12 ? mes : 1;
-}
 
 } // namespace
 
@@ -51,18 +47,16 @@ void LimitesFicha11(MotorLimites& m) {
 
     // Once: at least two months from the period's start with line 04.
     int comLinha04 = 0;
-    for (m.MesAtual = MesInicial(); m.MesAtual <= 12; ++m.MesAtual)
+    // A date without a month counts from January.
+    for (m.MesAtual = std::max(1, limites::MesInicioPeriodo()); m.MesAtual <= 12; ++m.MesAtual)
         if (m.PosicionaMes(f) && m.ValorLinha(11, 4, 1) > Zero)
             ++comLinha04;
     if (comLinha04 >= 2)
         m.Simples(QStringLiteral("110035"));
-    if (m.Soma(11, QStringLiteral("Linha_07")) > Zero && !m.ExisteRegistroFicha(54, QStringLiteral("In_Orgao_Publico = 2")))
-        GravaPendencia(QStringLiteral("540130"), QStringLiteral("54"));
-    if (m.Soma(11, QStringLiteral("Linha_09 + Linha_10")) > Zero &&
-        !m.ExisteRegistroFicha(54, QStringLiteral("In_Orgao_Publico = 1")))
-        GravaPendencia(QStringLiteral("540140"), QStringLiteral("54"));
+    m.Retencao54(11, QStringLiteral("Linha_07"), 2, QStringLiteral("540130"));
+    m.Retencao54(11, QStringLiteral("Linha_09 + Linha_10"), 1, QStringLiteral("540140"));
 
-    const int primeiroMes = int(Meses_Ficha(QStringLiteral("11")).indexOf(QLatin1Char('1'))) + 1;
+    const int primeiroMes = limites::PrimeiroMesMarcado(QStringLiteral("11"));
     bool algumPreenchido = false;
     m.LacoMeses(f, [&] {
         const QVariantList mes{m.MesAtual};

@@ -4,6 +4,7 @@
 #include "shell/fichas_declaracao.h"
 #include "shell/registros.h"
 
+#include <QHash>
 #include <QRegularExpression>
 
 #include <stdexcept>
@@ -40,14 +41,28 @@ struct Chave {
     QString campo;
     QVariant valor;
 };
+// The leading fields of the table up to its first line field: the schema does not
+// change while the program runs, so each table is asked once.
+QStringList CamposIniciais(const QString& tabela) {
+    static QHash<QString, QStringList> lidos;
+    const auto i = lidos.constFind(tabela);
+    if (i != lidos.cend())
+        return *i;
+    QStringList campos;
+    db::Recordset rs = Banco_Dados.OpenRecordset(QStringLiteral("PRAGMA table_info(%1)").arg(tabela),
+                                                 db::dbOpenSnapshot);
+    for (; !rs.Eof() && campos.size() < 4; rs.MoveNext())
+        campos << rs.Valor(QStringLiteral("name")).toString();
+    if (!campos.isEmpty())
+        lidos.insert(tabela, campos);
+    return campos;
+}
+
 QList<Chave> ChavesTabela(const QString& tabela) {
     QList<Chave> chaves;
     if (!NomeValido(tabela))
         return chaves;
-    db::Recordset rs = Banco_Dados.OpenRecordset(QStringLiteral("PRAGMA table_info(%1)").arg(tabela),
-                                                 db::dbOpenSnapshot);
-    for (; !rs.Eof(); rs.MoveNext()) {
-        const QString campo = rs.Valor(QStringLiteral("name")).toString();
+    for (const QString& campo : CamposIniciais(tabela)) {
         const auto e = [&](const char* nome) { return campo.compare(QLatin1String(nome), Qt::CaseInsensitive) == 0; };
         if (e("In_Declaracao"))
             chaves.append({campo, Declaracao_Atual.In_Declaracao});

@@ -5,6 +5,8 @@
 #include "shell/inicio.h"
 #include "shell/registros.h"
 
+#include <QRegularExpression>
+
 namespace {
 
 QString ChaveTransporte(const QString& ficha, int a, int b = 0, int c = 0) {
@@ -19,6 +21,7 @@ FichaLimites::FichaLimites(const QString& tabela) {
     const std::optional<ConsultaChave> consulta = MontaSQLChave(tabela);
     if (!consulta)
         return;
+    lida_ = true;
     db::Recordset rs = Banco_Dados.OpenRecordset(consulta->sql, db::dbOpenSnapshot, consulta->parametros);
     const int n = rs.FieldCount();
     for (int i = 0; i < n; ++i) {
@@ -38,15 +41,39 @@ FichaLimites::FichaLimites(const QString& tabela) {
             break;
         }
     }
+    for (auto i = campos_.cbegin(); i != campos_.cend(); ++i) {
+        bool ok = false;
+        const int numero = i.key().startsWith(QLatin1String("LINHA_")) ? i.key().mid(6).toInt(&ok) : 0;
+        if (ok && numero > 0) {
+            if (int(linhasCampo_.size()) <= numero)
+                linhasCampo_.resize(numero + 1, -1);
+            linhasCampo_[numero] = i.value();
+        }
+    }
     for (; !rs.Eof(); rs.MoveNext()) {
         std::vector<QVariant> linha(n);
         for (int i = 0; i < n; ++i)
             linha[i] = rs.Valor(i);
+        const qint64 chave = (qint64(periodo_ >= 0 ? linha[periodo_].toInt() : 0) << 32) |
+                             quint32(coluna_ >= 0 ? linha[coluna_].toInt() : 0);
+        if (!chaves_.contains(chave))
+            chaves_.insert(chave, int(linhas_.size()));
         linhas_.push_back(std::move(linha));
     }
 }
 
+QVariant FichaLimites::Linha(int linha, int numero) const {
+    if (linha < 0 || linha >= int(linhas_.size()) || numero < 0 || numero >= int(linhasCampo_.size()) ||
+        linhasCampo_[numero] < 0)
+        return {};
+    return linhas_[linha][linhasCampo_[numero]];
+}
+
 int FichaLimites::Procura(int periodo, int coluna) const {
+    if (coluna >= 0) {
+        const qint64 chave = (qint64(periodo_ >= 0 ? periodo : 0) << 32) | quint32(coluna_ >= 0 ? coluna : 0);
+        return chaves_.value(chave, -1);
+    }
     for (size_t i = 0; i < linhas_.size(); ++i) {
         const std::vector<QVariant>& l = linhas_[i];
         if (periodo_ >= 0 && l[periodo_].toInt() != periodo)
@@ -98,6 +125,14 @@ bool MotorLimites::PosicionaTrimestre(FichaLimites& f) {
     return true;
 }
 
+bool MotorLimites::SelecionaAnual(int numero) {
+    SelecionaFicha(QStringLiteral("%1").arg(numero, 2, 10, QLatin1Char('0')));
+    if (FichaSelecionada.isEmpty())
+        return false;
+    TrimestreAtual = 4;
+    return PosicionaTrimestre(Ficha(numero));
+}
+
 bool MotorLimites::PosicionaMes(FichaLimites& f) {
     const int i = f.Procura(MesAtual, -1);
     if (i < 0)
@@ -144,7 +179,7 @@ motor::Valor MotorLimites::ValorLinha(const FichaLimites& f, int linha, int colu
                                       std::optional<int> trimestre) const {
     const int periodo = f.Mensal() ? MesAtual : trimestre.value_or(TrimestreAtual);
     const int i = f.Procura(periodo, coluna);
-    return ValorNumerico(f.Campo(i, QStringLiteral("Linha_%1").arg(linha, 2, 10, QLatin1Char('0'))));
+    return ValorNumerico(f.Linha(i, linha));
 }
 
 QVariant MotorLimites::ValorCampo(const FichaLimites& f, const QString& campo, int coluna) const {
@@ -204,8 +239,16 @@ void MotorLimites::Transportado(int ficha, int linha, int coluna, const QString&
         MarcaParametroValor(acima);
 }
 
+void MotorLimites::Retencao54(int ficha, const QString& expressao, int orgao, const QString& codigo) {
+    if (Soma(ficha, expressao) > motor::Valor() &&
+        !ExisteRegistroFicha(54, QStringLiteral("In_Orgao_Publico = ?"), {orgao}))
+        GravaPendencia(codigo, QStringLiteral("54"));
+}
+
 bool MotorLimites::FichaPreenchida(int ficha, int ultimaLinha) {
-    const FichaLimites f(TabelasPorFicha[ficha]);
+    if (fichas_.find(ficha) == fichas_.end())
+        fichas_[ficha] = FichaLimites(TabelasPorFicha[ficha]);
+    const FichaLimites& f = fichas_[ficha];
     for (int l = 1; l <= ultimaLinha; ++l)
         if (ValorLinha(f, l, 1, 4) != motor::Valor())
             return true;
@@ -227,9 +270,117 @@ bool MotorLimites::ExistePagamentoPais(bool igual) {
            ExisteRegistroFicha(45, comparacao);
 }
 
+namespace {
+
+// The fields of a sum of the program's own ("Linha_01 + Linha_02 - (Linha_05 +
+// Linha_06)") with their signs; empty when the expression is of another form.
+struct Termo {
+    int sinal;
+    QString campo;
+};
+std::optional<QList<Termo>> Termos(const QString& expressao) {
+    QList<Termo> termos;
+    QList<int> sinais{1};
+    int sinal = 1;
+    for (qsizetype i = 0; i < expressao.size();) {
+        const QChar c = expressao[i];
+        if (c.isSpace()) {
+            ++i;
+        } else if (c == QLatin1Char('+') || c == QLatin1Char('-')) {
+            sinal = c == QLatin1Char('-') ? -1 : 1;
+            ++i;
+        } else if (c == QLatin1Char('(')) {
+            sinais.append(sinais.last() * sinal);
+            sinal = 1;
+            ++i;
+        } else if (c == QLatin1Char(')')) {
+            if (sinais.size() < 2)
+                return std::nullopt;
+            sinais.removeLast();
+            ++i;
+        } else if (c.isLetter() || c == QLatin1Char('_')) {
+            qsizetype j = i;
+            while (j < expressao.size() && (expressao[j].isLetterOrNumber() || expressao[j] == QLatin1Char('_')))
+                ++j;
+            termos.append({sinais.last() * sinal, expressao.mid(i, j - i)});
+            sinal = 1;
+            i = j;
+        } else {
+            return std::nullopt;
+        }
+    }
+    return termos;
+}
+
+// "Campo = ?" or "Campo = literal" joined by " And ", with the values bound in order;
+// empty when the condition is of another form.
+struct Igualdade {
+    QString campo;
+    QString valor;
+};
+std::optional<QList<Igualdade>> Igualdades(const QString& condicao, const QVariantList& parametros) {
+    QList<Igualdade> r;
+    if (condicao.trimmed().isEmpty())
+        return r;
+    int p = 0;
+    static const QRegularExpression e(QStringLiteral("\\s+And\\s+"), QRegularExpression::CaseInsensitiveOption);
+    for (const QString& parte : condicao.split(e)) {
+        const QStringList lados = parte.split(QLatin1Char('='));
+        if (lados.size() != 2)
+            return std::nullopt;
+        const QString campo = lados[0].trimmed();
+        QString valor = lados[1].trimmed();
+        if (valor == QLatin1String("?")) {
+            if (p >= parametros.size())
+                return std::nullopt;
+            valor = parametros[p++].toString();
+        } else if (valor.size() >= 2 && valor.startsWith(QLatin1Char('\'')) && valor.endsWith(QLatin1Char('\''))) {
+            valor = valor.mid(1, valor.size() - 2);
+        } else {
+            bool ok = false;
+            valor.toLongLong(&ok);
+            if (!ok)
+                return std::nullopt;
+        }
+        if (campo.isEmpty() || campo.contains(QLatin1Char(' ')) || campo.contains(QLatin1Char('(')))
+            return std::nullopt;
+        r.append({campo, valor});
+    }
+    return r;
+}
+
+// A stored key as the text a bound value compares with: whole numbers without decimals.
+QString TextoChave(const QVariant& v) {
+    bool ok = false;
+    const double d = v.toDouble(&ok);
+    if (ok && v.typeId() != QMetaType::QString && d == double(qint64(d)))
+        return QString::number(qint64(d));
+    return v.toString();
+}
+
+} // namespace
+
 motor::Valor MotorLimites::Soma(int ficha, const QString& expressao, const QString& condicao,
                                 const QVariantList& parametros) {
-    return SomaCamposCondicao(TabelasPorFicha[ficha], expressao, condicao, parametros);
+    const auto f = fichas_.find(ficha);
+    const auto termos = Termos(expressao);
+    const auto igualdades = Igualdades(condicao, parametros);
+    if (f == fichas_.end() || !f->second.Lida() || !termos || !igualdades)
+        return SomaCamposCondicao(TabelasPorFicha[ficha], expressao, condicao, parametros);
+    const FichaLimites& t = f->second;
+    motor::Valor total;
+    for (int i = 0; i < t.QtdLinhas(); ++i) {
+        bool atende = true;
+        for (const Igualdade& g : *igualdades)
+            atende = atende && TextoChave(t.Campo(i, g.campo)) == g.valor;
+        if (!atende)
+            continue;
+        for (const Termo& termo : *termos) {
+            const motor::Valor v = ValorNumerico(t.Campo(i, termo.campo));
+            total += termo.sinal > 0 ? v : -v;
+        }
+    }
+    return total;
 }
 
 void MotorLimites::PeriodoColuna(const QString& codigo, const QString& texto, int coluna) {
@@ -245,6 +396,16 @@ void MotorLimites::Linha(const QString& codigo, int linha, const QString& texto)
 }
 
 void MotorLimites::Simples(const QString& codigo) { GravaPendencia(codigo, FichaSelecionada); }
+
+int limites::MesInicioPeriodo() {
+    bool ok = false;
+    const int mes = Declaracao_Atual.Da_Periodo_Inicial.texto().mid(2, 2).trimmed().toInt(&ok);
+    return ok && mes >= 1 && mes <= 12 ? mes : 0;
+}
+
+int limites::PrimeiroMesMarcado(const QString& ficha) {
+    return int(Meses_Ficha(ficha).indexOf(QLatin1Char('1'))) + 1;
+}
 
 // The first quarter of a quarterly sheet's loop: 4 for annual assessment, 1 for
 // quarterly, 0 for any other value.

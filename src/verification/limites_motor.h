@@ -27,6 +27,14 @@ inline const motor::Valor Zero;
 inline const motor::Valor Um = motor::Valor::DeInteiro(1);
 inline bool Sim(const Fixo<1>& resposta) { return resposta == "1"; }
 inline bool Nao(const Fixo<1>& resposta) { return resposta == "0"; }
+// The quarter's character (1 to 4) of a string of quarter flags is "1".
+inline bool TrimestreMarcado(const QString& trimestres, int trimestre) {
+    return trimestre >= 1 && trimestre <= trimestres.size() && trimestres[trimestre - 1] == QLatin1Char('1');
+}
+// The month the period starts (DDMM of Da_Periodo_Inicial); 0 when it holds none.
+int MesInicioPeriodo();
+// The first month flagged for the sheet (Meses_Ficha); 0 when none is.
+int PrimeiroMesMarcado(const QString& ficha);
 } // namespace limites
 
 // The rows of the open declaration in one value table, read once.
@@ -37,12 +45,17 @@ class FichaLimites {
     explicit FichaLimites(const QString& tabela);
 
     bool TemLinhas() const { return !linhas_.empty(); }
+    int QtdLinhas() const { return int(linhas_.size()); }
+    // The table was read (a table MontaSQLChave refuses is not).
+    bool Lida() const { return lida_; }
     // The first row of the period (a quarter or a month, by the table's key) and
     // column (-1: any column); -1 when none. A table without a period key or a
     // column key matches on the key it has.
     int Procura(int periodo, int coluna) const;
     // A field of a row as stored; Null when the row or the field is missing.
     QVariant Campo(int linha, const QString& nome) const;
+    // Linha_NN of a row as stored; Null when the row or the field is missing.
+    QVariant Linha(int linha, int numero) const;
     // Whether the table's period key is In_Mes (false: In_Trimestre, or none).
     bool Mensal() const { return mensal_; }
 
@@ -52,9 +65,12 @@ class FichaLimites {
   private:
     std::vector<std::vector<QVariant>> linhas_;
     QHash<QString, int> campos_; // field name in capitals -> position
+    QHash<qint64, int> chaves_;  // (period, column) -> first row
+    std::vector<int> linhasCampo_; // line number -> position of Linha_NN; -1 without one
     int periodo_ = -1;           // position of In_Trimestre or In_Mes; -1 without one
     int coluna_ = -1;            // position of In_Coluna; -1 without one
     bool mensal_ = false;
+    bool lida_ = false;
 };
 
 class MotorLimites {
@@ -73,6 +89,9 @@ class MotorLimites {
     void SelecionaFicha(const QString& numero);
 
     bool PosicionaTrimestre(FichaLimites& f);
+    // An annual sheet: SelecionaFicha, then the fourth quarter's row of its record set;
+    // false when the declaration has no such sheet or the sheet no such row.
+    bool SelecionaAnual(int numero);
     bool PosicionaMes(FichaLimites& f);
 
     // "T": the quarter text by the form of assessment; "M": the month's name.
@@ -103,7 +122,8 @@ class MotorLimites {
     // Sheet 44 (its rows of In_Ficha '44') or sheet 45 has a row whose country name is
     // (igual) or is not "Brasil", without regard to case.
     bool ExistePagamentoPais(bool igual);
-    // Sum over the sheet's table (SomaCamposCondicao).
+    // Sum over the sheet's table, as SomaCamposCondicao gives it; a table the pass has
+    // read is summed from its rows, exactly.
     motor::Valor Soma(int ficha, const QString& expressao, const QString& condicao = {},
                       const QVariantList& parametros = {});
 
@@ -114,6 +134,11 @@ class MotorLimites {
     void Transportado(int ficha, int linha, int abaixo = 0, int acima = 0) {
         Transportado(ficha, linha, 1, TextoPeriodoAtual, abaixo, acima);
     }
+
+    // A withholding summed over the sheet's table for the year without a sheet-54 row
+    // of that kind of payer (In_Orgao_Publico 1 public body, 2 other): the code on
+    // sheet 54.
+    void Retencao54(int ficha, const QString& expressao, int orgao, const QString& codigo);
 
     // GravaPendencia under FichaSelecionada in the three forms of the checks.
     void Periodo(const QString& codigo, const QString& texto);
@@ -135,6 +160,8 @@ class MotorLimites {
     QString AnoDeclaracaoVerificada;
     bool PeriodoInicial09Verificado = false;
     bool PeriodoInicial17Verificado = false;
+    // 1 % of line 21 of sheet 18's presumed-profit quarters seen so far.
+    motor::Valor Acumulado18;
 
     // The quarters of the sheet from the first given to 4, each that has a row of
     // the record set: TextoPeriodoAtual set, then the body. TrimestreAtual ends at 5.

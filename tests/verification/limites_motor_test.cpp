@@ -47,6 +47,15 @@ TEST_F(MotorLimitesTeste, ConsultasFicamNaDeclaracaoAbertaERecusamTabelaSemChave
     EXPECT_EQ(SomaCamposCondicao(QStringLiteral("PJ_DESPESAS_OPERACIONAIS"), QStringLiteral("Linha_08"),
                                  QStringLiteral("In_Coluna = ?"), {2}),
               Valor());
+    // The pass sums the rows it read as the statement sums them.
+    MotorLimites m;
+    m.AbreFichasLimites();
+    for (const char* e : {"Linha_07 - (Linha_08 + Linha_09)", "Linha_07+Linha_08", "-(Linha_08-Linha_07)"})
+        EXPECT_EQ(m.Soma(5, QString::fromLatin1(e), QStringLiteral("In_Coluna = ? And In_Trimestre = 4"), {1}),
+                  SomaCamposCondicao(QStringLiteral("PJ_DESPESAS_OPERACIONAIS"), QString::fromLatin1(e),
+                                     QStringLiteral("In_Coluna = ? And In_Trimestre = 4"), {1}))
+            << e;
+    EXPECT_EQ(m.Soma(5, QStringLiteral("Linha_07 - (Linha_08 + Linha_09)")), V(9));
     // Tables whose first field is no key of the declaration, and names that are no table.
     for (const char* t : {"CB_PAIS", "TRANSPORTE_X", "DIC_FICHAS", "PJ_X; Drop Table DECLARACAO"}) {
         EXPECT_FALSE(MontaSQLChave(QString::fromLatin1(t)).has_value()) << t;
@@ -174,14 +183,15 @@ TEST_F(MotorLimitesTeste, TextosDoPeriodoPorApuracaoEFormaDeTributacao) {
 TEST_F(MotorLimitesTeste, ExistenciasEFichaPreenchida) {
     OutraDeclaracao();
     NovaDeclaracao({}, {"05A"});
-    MotorLimites m;
-    EXPECT_FALSE(m.ExistePagamentoPais(true));
-    EXPECT_FALSE(m.FichaPreenchida(5, 30));
+    // Each pass reads the table once: a new pass after each change.
+    EXPECT_FALSE(MotorLimites().ExistePagamentoPais(true));
+    EXPECT_FALSE(MotorLimites().FichaPreenchida(5, 30));
     Poe("05A", 3, 1, 7, 5); // another quarter than the fourth
-    EXPECT_FALSE(m.FichaPreenchida(5, 30));
+    EXPECT_FALSE(MotorLimites().FichaPreenchida(5, 30));
     Poe("05A", 4, 1, 30, 5);
-    EXPECT_FALSE(m.FichaPreenchida(5, 29));
-    EXPECT_TRUE(m.FichaPreenchida(5, 30));
+    EXPECT_FALSE(MotorLimites().FichaPreenchida(5, 29));
+    EXPECT_TRUE(MotorLimites().FichaPreenchida(5, 30));
+    MotorLimites m;
     Banco_Dados.Execute(QStringLiteral("Insert Into PJ_ROYALTIES_RECEBIDOS_PAGOS (In_Declaracao, In_Ficha, No_Pais) "
                                        "Values (?, '42', 'Brasil')"),
                         {Declaracao_Atual.In_Declaracao});
@@ -202,6 +212,21 @@ TEST_F(MotorLimitesTeste, NadaPassaDeUmaExecucaoParaAOutra) {
     NovaDeclaracao({"In_Forma_Apuracao=2", "In_Royalties_Pagos=1"}, {"06A"});
     Poe("05A", 1, 1, 9, 50);
     EXPECT_EQ(Executa(), QStringList());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MotorLimitesTeste, ABarraAvancaNaOrdemDoRoteiro) {
+    NovaDeclaracao({"In_Royalties_Pagos=1"}, {"05A"});
+    Poe("05A", 4, 1, 9, 0);
+    Executa();
+    EXPECT_EQ(janela.valores, (QList<int>{55, 10, 15, 20, 25, 30, 35, 40, 45, 50, 55, 60, 65, 70, 75, 80, 85, 90, 100}));
+    janela.valores.clear();
+    NovaDeclaracao({"In_Situacao_Declaracao=1"}, {"05A"});
+    Executa();
+    EXPECT_EQ(janela.valores, (QList<int>{55}));
 }
 
 } // namespace

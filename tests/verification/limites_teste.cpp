@@ -57,6 +57,7 @@ void Responde(RegDeclaracao& d, const QString& campo, const QString& valor) {
     static const QMap<QString, Fixo<4> RegDeclaracao::*> quatro = {
         {"In_Periodos_Estimativa", &RegDeclaracao::In_Periodos_Estimativa},
         {"In_Trimestres_Real", &RegDeclaracao::In_Trimestres_Real},
+        {"In_Trimestres_Periodo", &RegDeclaracao::In_Trimestres_Periodo},
         {"In_Trimestres_Presumido", &RegDeclaracao::In_Trimestres_Presumido},
         {"In_Trimestres_Arbitramento", &RegDeclaracao::In_Trimestres_Arbitramento},
         {"In_Trimestres_Apuracao_IR_CSLL", &RegDeclaracao::In_Trimestres_Apuracao_IR_CSLL},
@@ -64,8 +65,20 @@ void Responde(RegDeclaracao& d, const QString& campo, const QString& valor) {
         {"Da_Periodo_Final", &RegDeclaracao::Da_Periodo_Final},
         {"Co_Natureza_Juridica", &RegDeclaracao::Co_Natureza_Juridica},
     };
+    static const QMap<QString, Fixo<12> RegDeclaracao::*> doze = {
+        {"In_Meses_Periodo", &RegDeclaracao::In_Meses_Periodo},
+        {"In_Meses_Real", &RegDeclaracao::In_Meses_Real},
+    };
     const QString v = valor == QLatin1String("_") ? QString(" ") : valor;
-    if (uma.contains(campo))
+    if (campo == QLatin1String("Co_UF_Logradouro"))
+        d.Co_UF_Logradouro = v;
+    else if (campo == QLatin1String("Co_Atividade_Economica"))
+        d.Co_Atividade_Economica = v;
+    else if (campo == QLatin1String("In_Tipo_Entidade_Imunes_Isentas"))
+        d.In_Tipo_Entidade_Imunes_Isentas = v;
+    else if (doze.contains(campo))
+        d.*doze[campo] = v;
+    else if (uma.contains(campo))
         d.*uma[campo] = v;
     else if (quatro.contains(campo))
         d.*quatro[campo] = v;
@@ -110,6 +123,8 @@ QList<CasoLimites> LeCenario(const QString& arquivo) {
             c.fichas += p.mid(1);
         else if (chave == QLatin1String("valor"))
             c.valores << resto;
+        else if (chave == QLatin1String("campo"))
+            c.campos << resto;
         else if (chave == QLatin1String("transporte"))
             c.transportes << resto;
         else if (chave == QLatin1String("lista"))
@@ -167,20 +182,18 @@ void LimitesTeste::PoeTransporte(const QString& ficha, int linha, int periodo, i
 void LimitesTeste::Prepara(const CasoLimites& caso, double fator, double soma) {
     NovaDeclaracao(caso.perfil, caso.fichas);
     const auto numero = [&](const QString& t) { return t.toDouble() * fator + soma; };
+    for (const QString& c : caso.campos) {
+        const QStringList p = Partes(c);
+        Poe(p[0], p[1].toInt(), p[2].toInt(), 1, 0); // the row, made when missing
+        PoeCampo(p[0], p[1].toInt(), p[2].toInt(), p[3],
+                 p.size() > 4 ? QVariant(p[4] == QLatin1String("_") ? QStringLiteral(" ") : p[4]) : QVariant());
+    }
     for (const QString& v : caso.valores) {
         const QStringList p = Partes(v);
         if (p[4] == QLatin1String("-")) {
             Poe(p[0], p[1].toInt(), p[2].toInt(), p[3].toInt(), 0);
-            const QString tabela = Obtem_Dado_Ficha(p[0], TF_No_Tabela).toString();
-            bool mensal = false;
-            for (const db::InfoCampo& c : Banco_Dados.Campos(tabela))
-                mensal = mensal || c.nome.compare(QLatin1String("In_Mes"), Qt::CaseInsensitive) == 0;
-            Banco_Dados.Execute(QStringLiteral("Update %1 Set Linha_%2 = Null Where In_Declaracao = ? And %3 = ? "
-                                               "And In_Coluna = ?")
-                                    .arg(tabela)
-                                    .arg(p[3].toInt(), 2, 10, QLatin1Char('0'))
-                                    .arg(mensal ? QStringLiteral("In_Mes") : QStringLiteral("In_Trimestre")),
-                                {Declaracao_Atual.In_Declaracao, p[1].toInt(), p[2].toInt()});
+            PoeCampo(p[0], p[1].toInt(), p[2].toInt(), QStringLiteral("Linha_%1").arg(p[3].toInt(), 2, 10, QLatin1Char('0')),
+                     QVariant());
         } else
             Poe(p[0], p[1].toInt(), p[2].toInt(), p[3].toInt(), numero(p[4]));
     }
@@ -219,6 +232,16 @@ void LimitesTeste::Prepara(const CasoLimites& caso, double fator, double soma) {
                                      QStringList(nomes.size(), QStringLiteral("?")).join(',')),
                             valores);
     }
+}
+
+void LimitesTeste::PoeCampo(const QString& ficha, int periodo, int coluna, const QString& campo, const QVariant& valor) {
+    const QString tabela = Obtem_Dado_Ficha(ficha, TF_No_Tabela).toString();
+    bool mensal = false;
+    for (const db::InfoCampo& c : Banco_Dados.Campos(tabela))
+        mensal = mensal || c.nome.compare(QLatin1String("In_Mes"), Qt::CaseInsensitive) == 0;
+    Banco_Dados.Execute(QStringLiteral("Update %1 Set %2 = ? Where In_Declaracao = ? And %3 = ? And In_Coluna = ?")
+                            .arg(tabela, campo, mensal ? QStringLiteral("In_Mes") : QStringLiteral("In_Trimestre")),
+                        {valor, Declaracao_Atual.In_Declaracao, periodo, coluna});
 }
 
 QStringList LimitesTeste::Executa() { return Executa([this] { VerificaLimitesLegais(janela); }); }

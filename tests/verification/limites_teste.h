@@ -6,6 +6,7 @@
 //   perfil <field>=<value> ...     declaration answers (In_Forma_Apuracao=2, In_AtivRural=1, ...)
 //   fichas 04A 05A ...             the declaration's sheet list
 //   valor <sheet> <period> <column> <line> <amount>   a value-table cell ("-" for Null)
+//   campo <sheet> <period> <column> <field> [<text>]   a field of a value-table row (Null without text)
 //   transporte <sheet> <line> <period> <column> <amount>   a transport slot and its value
 //   lista <sheet> <field>=<value> ...   a row of a record-list table ("_" stands for a blank;
 //                                  "@30:3" for the key of operation 3 of sheet 30)
@@ -23,7 +24,7 @@
 
 struct CasoLimites {
     QString nome;
-    QStringList perfil, fichas, valores, transportes, listas, esperadas;
+    QStringList perfil, fichas, valores, campos, transportes, listas, esperadas;
     QList<int> fiscal, valorFlag;
 };
 
@@ -44,6 +45,8 @@ class LimitesTeste : public VerificacaoTeste {
     // part when estabelecimento is true.
     QStringList Executa(const std::function<void()>& passo, bool estabelecimento = false);
     static QString Flags(const QList<int>& posicoes);
+    // Sets a field of the sheet's row of the period and column.
+    void PoeCampo(const QString& ficha, int periodo, int coluna, const QString& campo, const QVariant& valor);
     // Writes a transport slot of the sheet: its header row and one value row.
     void PoeTransporte(const QString& ficha, int linha, int periodo, int coluna, double valor);
 };

@@ -1,5 +1,7 @@
 #include "recordset_impl.h"
 
+#include <QHash>
+
 namespace db {
 
 namespace {
@@ -127,6 +129,7 @@ void Conjunto::carrega() {
     if (nomes.isEmpty()) {
         ncols = total - primeira;
         QStringList tabelas;
+        QHash<QString, QHash<QString, int>> posicoes;
         bool expressao = false;
         // The description of the table the last column came from: the columns of one
         // table come together, mostly in its own order.
@@ -155,9 +158,15 @@ void Conjunto::carrega() {
                 if (k < campos.size() && campos[k].nome == origem.last()) {
                     c = campos[k];
                 } else {
-                    for (const InfoCampo& b : campos)
-                        if (b.nome.compare(origem.last(), Qt::CaseInsensitive) == 0)
-                            c = b;
+                    // Each table's fields by name, built once per query: a wide table would
+                    // otherwise cost a scan of its fields for every column.
+                    QHash<QString, int>& posicao = posicoes[t.toLower()];
+                    if (posicao.isEmpty())
+                        for (int n = 0; n < campos.size(); ++n)
+                            posicao.insert(campos[n].nome.toLower(), n);
+                    const auto achado = posicao.constFind(origem.last().toLower());
+                    if (achado != posicao.cend())
+                        c = campos[*achado];
                 }
             } else {
                 expressao = true;
