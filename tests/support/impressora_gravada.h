@@ -11,12 +11,13 @@ class ImpressoraGravada : public impressao::Impressora {
   public:
     QStringList chamadas;
     double largura = 80;
+    double altura = 66; // the printable height in lines
     bool instalada = true;
     int falhaNaChamada = -1; // the call (0-based) that fails with a printer error
 
     bool Instalada() const override { return instalada; }
     double ScaleWidth() const override { return largura; }
-    double ScaleHeight() const override { return 66; }
+    double ScaleHeight() const override { return altura; }
     void DefineFonte(const QString&, double) override {}
 
     QStringList Textos() const {
