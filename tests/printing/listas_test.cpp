@@ -6,6 +6,10 @@
 
 #include "printing/execucao.h"
 #include "printing/lista_impressao.h"
+#include "shell/inicio.h"
+#include "shell/principal.h"
+#include "shell/navegacao.h"
+#include "shell/registros.h"
 
 #include <QLocale>
 
@@ -19,63 +23,133 @@ class Listas : public ListaTeste {
     }
 };
 
-struct Capacidade {
-    const char* ficha;
-    const char* tabela;
-    int largura; // of the order number
-    int porPagina;
-    const char* total; // the first text of the totals block, or nullptr
-    QVariantMap extras;
-};
-
-const Capacidade Capacidades[] = {
-    {"41", "PJ_COMERCIO_ELETRONICO", 3, 12, nullptr, {}},
-    {"42", "PJ_ROYALTIES_RECEBIDOS_PAGOS", 3, 4, "T O T A L", {{"In_Ficha", "42"}}},
-    {"44", "PJ_ROYALTIES_RECEBIDOS_PAGOS", 3, 4, "T O T A L", {{"In_Ficha", "44"}}},
-    {"43", "PJ_RENDIMENTOS_RECEBIDOS_SERVICOS", 3, 4, "T O T A L", {}},
-    {"45", "PJ_PAGAMENTOS_SERVICOS", 3, 3, "T O T A L", {}},
-    {"50", "PJ_DIRIGENTES_SOCIOS_TITULAR", 3, 5, nullptr, {{"In_Ficha", "50"}}},
-    {"51A", "PJ_DIRIGENTES_SOCIOS_TITULAR", 3, 4, nullptr, {{"In_Ficha", "51A"}}},
-    {"51B", "PJ_DIRIGENTES_SOCIOS_TITULAR", 3, 6, nullptr, {{"In_Ficha", "51B"}}},
-    {"52", "PJ_COLIGADAS_CONTROLADAS", 4, 6, nullptr, {}},
-    {"53", "PJ_DADOS_SUCESSORAS", 3, 7, nullptr, {}},
-    {"54", "PJ_IR_FONTE", 4, 4, "T O T A L", {}},
-    {"56", "PJ_FUNDOS_CLUBES_INVESTIMENTO", 4, 7, nullptr, {}},
-    {"57", "PJ_DOACOES_ELEITORAIS", 4, 10, nullptr, {}},
-    {"58", "PJ_DETALHAMENTO_EXPORTACOES_CE", 4, 10, "T O T A L", {}},
-    {"59", "PJ_VENDAS_CE", 4, 12, "T O T A L", {}},
-    {"60", "PJ_RECEITA_BRUTA_ATIVIDADE_ECONOMICA", 4, 10, "TOTAL - Receita", {}},
-};
-
 QString Ordem(int n, int largura) {
     return QString::number(n).rightJustified(largura, QLatin1Char('0')) + QLatin1Char('.');
 }
 
-// n and n + 1 rows of every sheet: one page, then the (n + 1)-th block under a second
+// n and n + 1 rows of every printer: one page, then the (n + 1)-th block under a second
 // page header; the totals after the last block, on its page.
 TEST_F(Listas, BlocosPorPaginaETotais) {
-    for (const Capacidade& c : Capacidades) {
+    // The parents of the rows: an export and an import operation, an establishment.
+    const qint64 exportacao = Insere(QStringLiteral("TC_ENTRADAS_SAIDAS_EXTERIOR"),
+                                     {{"In_Ficha", "30"}, {"Nu_Ordem", 1}, {"Co_Tipo_Operacao", "2"}});
+    const qint64 importacao = Insere(QStringLiteral("TC_ENTRADAS_SAIDAS_EXTERIOR"),
+                                     {{"In_Ficha", "32"}, {"Nu_Ordem", 1}, {"Co_Tipo_Operacao", "5"}});
+    Seq_Exportacao_Atual = qint32(exportacao);
+    Seq_Importacao_Atual = qint32(importacao);
+    const qint64 estabelecimento =
+        Insere(QStringLiteral("IPI_ESTABELECIMENTOS"), {{"Nu_CNPJ_Estabelecimento", "000181"},
+                                                        {"Da_Periodo_Inicial", "0101"},
+                                                        {"Da_Periodo_Final", "3112"}});
+    db::Recordset e = Banco_Dados.OpenRecordset(
+        QStringLiteral("SELECT * FROM IPI_ESTABELECIMENTOS WHERE In_Seq_Estabelecimento = ?"),
+        db::dbOpenSnapshot, {estabelecimento});
+    Carrega_Estabelecimento_Atual(e);
+    const auto n3 = [](int n) { return Ordem(n, 3); };
+    const auto n4 = [](int n) { return Ordem(n, 4); };
+    const auto ipi = [](int n) { return QString::number(n).rightJustified(3, QLatin1Char('0')); };
+    const auto mes = [](int n) { return QStringLiteral("Mês: ") + Meses.at(size_t(n)); };
+    const auto estab = [](int n) {
+        return QStringLiteral("CNPJ do Estabelecimento: ") +
+               lista::Mascara(QStringLiteral("11222333%1").arg(n, 6, 10, QLatin1Char('0')), "@@.@@@.@@@/@@@@-@@");
+    };
+    const auto empresa = [](int n) { return QStringLiteral("Empresa %1").arg(n, 2, 10, QLatin1Char('0')); };
+    const auto parte = [](int n) { return Ordem(n, 2); };
+    const auto nada = [](int) { return QVariantMap(); };
+    struct Capacidade {
+        const char* ficha;
+        const char* tabela;
+        const char* tipo; // of the query
+        bool corrente;
+        int porPagina;
+        const char* total; // the first text of the totals block, or nullptr
+        std::function<QString(int)> marca;  // the first text of the n-th block
+        std::function<QVariantMap(int)> linha; // the fields of the n-th row
+    };
+    const QVariantMap ipiPai{{"In_Seq_Estabelecimento", estabelecimento}};
+    const auto com = [](QVariantMap m, const char* campo, const QVariant& v) {
+        m.insert(QLatin1String(campo), v);
+        return m;
+    };
+    const auto fixo = [&](QVariantMap m) { return [m](int) { return m; }; };
+    const Capacidade casos[] = {
+        {"41", "PJ_COMERCIO_ELETRONICO", "", false, 12, nullptr, n3, nada},
+        {"42", "PJ_ROYALTIES_RECEBIDOS_PAGOS", "", false, 4, "T O T A L", n3, fixo({{"In_Ficha", "42"}})},
+        {"44", "PJ_ROYALTIES_RECEBIDOS_PAGOS", "", false, 4, "T O T A L", n3, fixo({{"In_Ficha", "44"}})},
+        {"43", "PJ_RENDIMENTOS_RECEBIDOS_SERVICOS", "", false, 4, "T O T A L", n3, nada},
+        {"45", "PJ_PAGAMENTOS_SERVICOS", "", false, 3, "T O T A L", n3, nada},
+        {"50", "PJ_DIRIGENTES_SOCIOS_TITULAR", "", false, 5, nullptr, n3, fixo({{"In_Ficha", "50"}})},
+        {"51A", "PJ_DIRIGENTES_SOCIOS_TITULAR", "", false, 4, nullptr, n3, fixo({{"In_Ficha", "51A"}})},
+        {"51B", "PJ_DIRIGENTES_SOCIOS_TITULAR", "", false, 6, nullptr, n3, fixo({{"In_Ficha", "51B"}})},
+        {"52", "PJ_COLIGADAS_CONTROLADAS", "", false, 6, nullptr, n4, nada},
+        {"53", "PJ_DADOS_SUCESSORAS", "", false, 7, nullptr, n3, nada},
+        {"54", "PJ_IR_FONTE", "", false, 4, "T O T A L", n4, nada},
+        {"56", "PJ_FUNDOS_CLUBES_INVESTIMENTO", "", false, 7, nullptr, n4, nada},
+        {"57", "PJ_DOACOES_ELEITORAIS", "", false, 10, nullptr, n4, nada},
+        {"58", "PJ_DETALHAMENTO_EXPORTACOES_CE", "", false, 10, "T O T A L", n4, nada},
+        {"59", "PJ_VENDAS_CE", "", false, 12, "T O T A L", n4, nada},
+        {"60", "PJ_RECEITA_BRUTA_ATIVIDADE_ECONOMICA", "", false, 10, "TOTAL - Receita", n4, nada},
+        {"23", "IPI_REMETENTE_DESTINATARIO_MERC_INS", "IPI", false, 55, "T O T A L", ipi,
+         fixo(com(ipiPai, "In_Ficha", "23"))},
+        {"24", "IPI_ENTRADAS_SAIDAS_MERC_INS", "IPI", false, 55, "T O T A L", ipi,
+         fixo(com(ipiPai, "In_Ficha", "24"))},
+        {"25", "IPI_REMETENTE_DESTINATARIO_MERC_INS", "IPI", true, 55, "T O T A L", ipi,
+         fixo(com(ipiPai, "In_Ficha", "25"))},
+        {"26", "IPI_ENTRADAS_SAIDAS_MERC_INS", "IPI", true, 55, "T O T A L", ipi,
+         fixo(com(ipiPai, "In_Ficha", "26"))},
+        {"20", "IPI_APURACAO_SALDO", "IPI", false, 5, nullptr, mes,
+         [&](int n) { return com(com(ipiPai, "In_Mes", QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'))), "In_Periodo", "00"); }},
+        {"28", "PJ_ATIVIDADES_INCENTIVADAS", "", false, 23, nullptr, [](int n) { return Ordem(n, 3) + " Benefício"; }, nada},
+        {"34", "LE_LUCROS_EXTERIOR", "", true, 5, nullptr, empresa,
+         [&](int n) { return QVariantMap{{"No_Empresa", empresa(n)}, {"In_Tipo_Empresa", "1"}}; }},
+        {"31", "TC_REMETENTES_DESTINATARIO_DIVISAS", "TC", true, 8, nullptr, parte,
+         fixo({{"In_Seq_Ent_Sai", exportacao}, {"In_Ficha", "31"}})},
+        {"33", "TC_REMETENTES_DESTINATARIO_DIVISAS", "TC", true, 8, nullptr, parte,
+         fixo({{"In_Seq_Ent_Sai", importacao}, {"In_Ficha", "33"}})},
+        // Last: its rows replace the establishment of the lists above. Its line counter
+        // allows ten establishments a page, but ten take 86 lines of the 80 of the page:
+        // the tenth goes to the next page rather than below the paper's edge.
+        {"19", "IPI_ESTABELECIMENTOS", "IPI", true, 9, nullptr, estab,
+         [](int n) {
+             return QVariantMap{{"Nu_CNPJ_Estabelecimento", QStringLiteral("%1").arg(n, 6, 10, QLatin1Char('0'))},
+                                {"Da_Periodo_Inicial", "0101"}, {"Da_Periodo_Final", "3112"}};
+         }},
+    };
+    for (const Capacidade& c : casos) {
+        const QString ficha = QLatin1String(c.ficha);
+        const QString tabela = QLatin1String(c.tabela);
+        const QString numero = ficha == QLatin1String("20")   ? QStringLiteral("In_Mes")
+                               : ficha == QLatin1String("19") ? QString()
+                               : ficha == QLatin1String("34") ? QString()
+                                                              : QStringLiteral("N");
         for (const int linhas : {c.porPagina, c.porPagina + 1}) {
             SCOPED_TRACE(std::string(c.ficha) + " com " + std::to_string(linhas));
-            const QString tabela = QLatin1String(c.tabela);
-            Banco_Dados.Execute(QStringLiteral("DELETE FROM %1 WHERE In_Declaracao = ?").arg(tabela),
-                                {id});
+            const QString chave = c.linha(1).contains(QStringLiteral("In_Seq_Estabelecimento")) ? QStringLiteral("In_Seq_Estabelecimento = ?")
+                                  : c.linha(1).contains(QStringLiteral("In_Seq_Ent_Sai")) ? QStringLiteral("In_Seq_Ent_Sai = ?")
+                                  : QStringLiteral("In_Declaracao = ?");
+            const QVariant valorChave = chave.startsWith(QLatin1String("In_Seq_Estab")) ? QVariant(estabelecimento)
+                                        : chave.startsWith(QLatin1String("In_Seq_Ent")) ? c.linha(1).value(QStringLiteral("In_Seq_Ent_Sai"))
+                                                                                         : QVariant(id);
+            Banco_Dados.Execute(QStringLiteral("DELETE FROM %1 WHERE %2").arg(tabela, chave), {valorChave});
             for (int n = 1; n <= linhas; ++n) {
-                QVariantMap campos = c.extras;
-                campos.insert(QStringLiteral("N"), n);
+                QVariantMap campos = c.linha(n);
+                if (!numero.isEmpty() && !campos.contains(numero))
+                    campos.insert(numero, n);
                 Insere(tabela, campos);
             }
             impressora.chamadas.clear();
             impressora.CurrentY = 0;
             NumPagina = 0;
-            Imprime(QLatin1String(c.ficha), tabela);
+            ImprimeFichaCorrente = c.corrente;
+            Imprime(ficha, tabela, QLatin1String(c.tipo), c.corrente);
+            ImprimeFichaCorrente = false;
             const int paginas = linhas > c.porPagina ? 2 : 1;
             EXPECT_EQ(Paginas(), paginas);
-            const int ultimo = Indice(Ordem(linhas, c.largura));
-            ASSERT_GE(ultimo, 0);
+            const int ultimo = Indice(c.marca(linhas));
+            ASSERT_GE(ultimo, 0) << Textos().join(QLatin1Char('\n')).toStdString();
             EXPECT_LT(Cabecalho(paginas), ultimo);
             if (paginas == 2) {
-                EXPECT_GT(Cabecalho(2), Indice(Ordem(linhas - 1, c.largura)));
+                EXPECT_GT(Cabecalho(2), Indice(c.marca(linhas - 1)));
             }
             if (c.total) {
                 EXPECT_GT(Indice(QLatin1String(c.total)), ultimo);
