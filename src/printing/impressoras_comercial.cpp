@@ -22,7 +22,7 @@ void Inicio_Bloco(db::Recordset& rs, const char* rotulo, const QString& document
     P().FontBold(false);
     Inicio_Linha(Ordem(rs.Valor(QStringLiteral("N")), 4) + QString::fromUtf8(rotulo));
     if (!documento.isEmpty())
-        P().CurrentX = coluna;
+        P().CurrentX = Coluna(coluna);
     P().Print(documento);
 }
 

@@ -44,12 +44,12 @@ void Imprime_Ficha_28(const ChamadaImpressora& c) {
         Imprime_Na_Linha(Ordem(rs.Valor(QStringLiteral("N")), 3) +
                          QStringLiteral(". Benefício Fiscal: ") +
                          Texto(rs, QStringLiteral("No_Beneficio_Fiscal")));
-        P().CurrentX = 52;
+        P().CurrentX = Coluna(52);
         P().Print(QStringLiteral("Projeto: ") + Texto(rs, QStringLiteral("No_Projeto")));
         P().CurrentX = 8;
         Imprime_Na_Linha(QStringLiteral("Ato Concessório: ") +
                          Texto(rs, QStringLiteral("NO_NATUREZA_ATO")));
-        P().CurrentX = 52;
+        P().CurrentX = Coluna(52);
         QString prazo = QStringLiteral("Prazo de Vigência: ");
         const QString inicio = Data_Vigencia(Texto(rs, QStringLiteral("DA_INICIO_VIGENCIA")));
         if (!inicio.isEmpty()) {
@@ -77,7 +77,7 @@ void Bloco_Empresa(db::Recordset& rs, bool corrente) {
     const QString separador = corrente ? QStringLiteral("  ") : QStringLiteral(" ");
     P().CurrentX = 3;
     Imprime_Na_Linha(QStringLiteral("Nome da Empresa: "));
-    ImprimeTexto(75, Texto(rs, QStringLiteral("No_Empresa")), 19);
+    ImprimeTexto(75, Texto(rs, QStringLiteral("No_Empresa")), Coluna(19));
     const QString tipo = Texto(rs, QStringLiteral("In_Tipo_Empresa"));
     AvancaLinha(0.25, 3);
     if (!Tipo_Empresa(tipo).isEmpty())
@@ -166,7 +166,7 @@ void Imprime_Empresa_35(const ChamadaImpressora&) {
         Fonte_Bloco();
         AvancaLinha(0, 3);
         Imprime_Na_Linha(QStringLiteral("Nome da Empresa: "));
-        ImprimeTexto(75, nome, 19);
+        ImprimeTexto(75, nome, Coluna(19));
         AvancaLinha(0.25, 3);
         P().Print(QStringLiteral("Tipo de Empresa: ") + tipo + QString(30, QLatin1Char(' ')) +
                   QStringLiteral("País: ") + pais);

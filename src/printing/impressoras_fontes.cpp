@@ -26,7 +26,7 @@ void Fonte_Bloco() {
 void Documento_Na_Coluna(const QString& inicio, const QString& documento, double coluna) {
     Inicio_Linha(inicio);
     if (!documento.isEmpty())
-        P().CurrentX = coluna;
+        P().CurrentX = Coluna(coluna);
     P().Print(documento);
 }
 
@@ -42,7 +42,7 @@ void Imprime_Ficha_54(const ChamadaImpressora& c) {
                                 QStringLiteral(".CNPJ Fonte Pagadora: "),
                             Documento(Texto(rs, QStringLiteral("Nu_CNPJ"))), 28);
         Inicio_Linha(QStringLiteral("     Nome Empresarial: "));
-        ImprimeTexto(70, Texto(rs, QStringLiteral("No_Fonte_Pagadora")), 25);
+        ImprimeTexto(70, Texto(rs, QStringLiteral("No_Fonte_Pagadora")), Coluna(25));
         Linha(QStringLiteral("     Órgão Público:  ") +
               Sim_Nao(Texto(rs, QStringLiteral("In_Orgao_Publico"))));
         Inicio_Linha(QStringLiteral("     Código Receita: "));
@@ -97,7 +97,7 @@ void Imprime_Ficha_55(const ChamadaImpressora& c) {
                      21);
         Linha(QStringLiteral("     País: ") + Texto(rs, QStringLiteral("No_Pais")));
         Inicio_Linha(QStringLiteral("     Discriminação: "));
-        const int linhas = ImprimeTexto(75, Texto(rs, QStringLiteral("No_Descricao")), 21);
+        const int linhas = ImprimeTexto(75, Texto(rs, QStringLiteral("No_Descricao")), Coluna(21));
         Linha_Valor(QStringLiteral("     ") + rotuloInicio,
                     Quantia(rs.Valor(QStringLiteral("Va_AnoAnterior"))));
         Linha_Valor(QStringLiteral("     ") + rotuloFim,

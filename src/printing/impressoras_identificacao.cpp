@@ -118,7 +118,7 @@ void Corpo_01() {
                                   : QStringLiteral("Desenquadramento:  NÃO"));
     } else if (q == QLatin1String("3")) {
         Passo(0.15, texto.left(94));
-        P().CurrentX = 33;
+        P().CurrentX = Coluna(33);
         P().Print(texto.mid(94));
     } else {
         Passo(0.15, texto);
@@ -142,7 +142,7 @@ void Corpo_01() {
             const int d = digitos.mid(n - 1, 1).toInt();
             if (d < 1 || d > 4)
                 continue;
-            P().CurrentX = 42;
+            P().CurrentX = Coluna(42);
             P().Print(QString::number(n) + QString::fromUtf8(regimes[d]));
             algum = true;
         }
@@ -275,7 +275,7 @@ void Imprime_Ficha_02(const ChamadaImpressora&) {
         Fonte_Impressao(9);
         AvancaLinha(0, 3);
         Imprime_Na_Linha(QStringLiteral("Nome Empresarial: "));
-        ImprimeTexto(75, D("No_Nome_Empresarial"), 20);
+        ImprimeTexto(75, D("No_Nome_Empresarial"), Coluna(20));
         Passo(0.15, QStringLiteral("Código da Natureza Jurídica:"));
         const QString natureza = DT("Co_Natureza_Juridica");
         if (!natureza.isEmpty()) {
@@ -300,7 +300,7 @@ void Imprime_Ficha_02(const ChamadaImpressora&) {
                                 DT("Co_Tipo_Logradouro")));
         AvancaLinha(0.15, 3);
         Imprime_Na_Linha(QStringLiteral("Logradouro: "));
-        ImprimeTexto(75, D("No_Logradouro"), 14);
+        ImprimeTexto(75, D("No_Logradouro"), Coluna(14));
         AvancaLinha(0.15, 3);
         Imprime_Na_Linha(QStringLiteral("Número: ") + D("Nu_Numero"));
         AjustaDireita(QStringLiteral("Complemento: ") + D("No_Complemento"));
@@ -321,7 +321,7 @@ void Imprime_Ficha_02(const ChamadaImpressora&) {
                       QStringLiteral("CEP: ") + Mascara(D("Nu_CEP_Caixa_Postal"), "@@@@@-@@@"));
         AvancaLinha(0.15, 3);
         Imprime_Na_Linha(QStringLiteral("Correio Eletrônico: "));
-        ImprimeTexto(75, D("No_Email"), 22);
+        ImprimeTexto(75, D("No_Email"), Coluna(22));
         // The cover page, which holds sheets 01 and 02, is counted here.
         if (!CancelaImpressaoDeclaracao)
             ++NumPagina;
@@ -337,7 +337,7 @@ void Pessoa_03(db::Recordset& rs, const QString& sufixo, bool responsavel) {
     };
     AvancaLinha(0.25, 3);
     Imprime_Na_Linha(QStringLiteral("Nome: "));
-    ImprimeTexto(80, v(QStringLiteral("No_") + sufixo), 9);
+    ImprimeTexto(80, v(QStringLiteral("No_") + sufixo), Coluna(9));
     AvancaLinha(0.25, 3);
     P().Print(QStringLiteral("CPF: ") + Mascara(v(QStringLiteral("Nu_CPF_") + sufixo), "@@@.@@@.@@@-@@"));
     if (responsavel) {
@@ -357,7 +357,7 @@ void Pessoa_03(db::Recordset& rs, const QString& sufixo, bool responsavel) {
               v(QStringLiteral("Nu_Fax_") + sufixo));
     AvancaLinha(0.25, 3);
     Imprime_Na_Linha(QStringLiteral("Correio Eletrônico: "));
-    ImprimeTexto(75, v(QStringLiteral("No_Email_") + sufixo), 22);
+    ImprimeTexto(75, v(QStringLiteral("No_Email_") + sufixo), Coluna(22));
 }
 
 void Imprime_Ficha_03(const ChamadaImpressora& c) {

@@ -44,7 +44,7 @@ void Bloco_Estabelecimento(db::Recordset& rs, const QString& seis, bool corrente
     AvancaLinha(0.25, 3);
     const QString tipo = Texto(rs, QStringLiteral("Co_Tipo_Estabelecimento"));
     Imprime_Na_Linha(tipo + QStringLiteral(" - "));
-    ImprimeTexto(92, Descricao_Codigo(tipo, 1), 8);
+    ImprimeTexto(92, Descricao_Codigo(tipo, 1), Coluna(8));
     const int substituto = Sim_Ou_Nao(rs, QStringLiteral("In_Substituto"));
     const int substituido = Sim_Ou_Nao(rs, QStringLiteral("In_Substituido"));
     const auto linha = [&](bool sto, bool sdo, double passo, double depois) {

@@ -80,7 +80,7 @@ int Bloco_Operacao(db::Recordset& rs, const QString& ficha, bool corrente) {
         AvancaLinha(0.25, P().CurrentX);
         P().CurrentX = 5;
         Imprime_Na_Linha(QStringLiteral("Descrição: "));
-        const int linhas = ImprimeTexto(85, Texto(rs, QStringLiteral("No_Descricao")), 15);
+        const int linhas = ImprimeTexto(85, Texto(rs, QStringLiteral("No_Descricao")), Coluna(15));
         if (tipo == QLatin1String("1")) {
             const QVariant quantidade = rs.Valor(QStringLiteral("Qt_produto_NCM"));
             Detalhe_Valor(QStringLiteral("Código NCM: ") +
@@ -171,7 +171,7 @@ const QString RotuloCondicao = QStringLiteral("Condição da Pessoa Envolvida na
 void Nome_Parte(db::Recordset& rs) {
     Imprime_Na_Linha(Ordem(rs.Valor(QStringLiteral("N")), 2) +
                      QStringLiteral(".Nome da Pessoa Jurídica/Física: "));
-    ImprimeTexto(60, Texto(rs, QStringLiteral("No_Empresa")), 35);
+    ImprimeTexto(60, Texto(rs, QStringLiteral("No_Empresa")), Coluna(35));
 }
 
 QString Pais_Parte(db::Recordset& rs) {
@@ -205,7 +205,7 @@ void Imprime_Contratantes_Corrente(const ChamadaImpressora& c) {
             AvancaLinha(0.25, 3);
             Imprime_Na_Linha(QStringLiteral("Descrição:"));
             const QString descricao = t.value(3);
-            ImprimeTexto(75, descricao.mid(descricao.indexOf(QLatin1Char(':')) + 1).trimmed(), 13);
+            ImprimeTexto(75, descricao.mid(descricao.indexOf(QLatin1Char(':')) + 1).trimmed(), Coluna(13));
             AvancaLinha(0.25, 3);
         }
         segue = true;

@@ -33,7 +33,7 @@ QString Pais(db::Recordset& rs) {
 void Documento_Pessoa(db::Recordset& rs, const char* rotulo, double coluna) {
     AvancaLinha(0.25, 3);
     Imprime_Na_Linha(Ordem(rs.Valor(QStringLiteral("N")), 3) + QString::fromUtf8(rotulo));
-    P().CurrentX = coluna;
+    P().CurrentX = Coluna(coluna);
     P().Print(Documento(Texto(rs, QStringLiteral("Nu_CPF_CNPJ"))));
 }
 
@@ -51,7 +51,7 @@ void Nome(db::Recordset& rs, double coluna, const char* rotulo, int largura,
           double colunaNome) {
     Desce(0.1, coluna);
     Imprime_Na_Linha(QString::fromUtf8(rotulo));
-    ImprimeTexto(largura, Texto(rs, QStringLiteral("No_Nome_Empresarial")), colunaNome);
+    ImprimeTexto(largura, Texto(rs, QStringLiteral("No_Nome_Empresarial")), Coluna(colunaNome));
 }
 
 void Quantias(db::Recordset& rs, double coluna,
@@ -170,12 +170,12 @@ void Imprime_Ficha_52(const ChamadaImpressora& c) {
         Fonte_Impressao(9);
         P().FontBold(false);
         Inicio_Linha(Ordem(rs.Valor(QStringLiteral("N")), 4) + QStringLiteral(".CNPJ:"));
-        P().CurrentX = 14;
+        P().CurrentX = Coluna(14);
         P().Print(Documento(Texto(rs, QStringLiteral("Nu_CNPJ"))));
         Linha(QStringLiteral("    País:  ") +
               Descricao_Codigo(Texto(rs, QStringLiteral("Co_Pais")), 2));
         Inicio_Linha(QStringLiteral("    Nome Empresarial: "));
-        ImprimeTexto(70, Texto(rs, QStringLiteral("No_Empresarial")), 24);
+        ImprimeTexto(70, Texto(rs, QStringLiteral("No_Empresarial")), Coluna(24));
         Linha_Valor(QStringLiteral("    Valor "),
                     Numero(rs.Valor(QStringLiteral("Va_Total")), FormatoQuantiaCurta));
         Linha_Valor(QStringLiteral("    Percentual sobre o Capital Total "),
@@ -208,7 +208,7 @@ void Imprime_Ficha_53(const ChamadaImpressora& c) {
         Linha(QStringLiteral("    CNPJ da Sucessora: ") +
               Mascara(Texto(rs, QStringLiteral("Nu_CNPJ_Sucessora")), MascaraCNPJ));
         Inicio_Linha(QStringLiteral("    Nome Empresarial: "));
-        ImprimeTexto(70, Texto(rs, QStringLiteral("No_Empresarial")), 23);
+        ImprimeTexto(70, Texto(rs, QStringLiteral("No_Empresarial")), Coluna(23));
         AvancaLinha(0.25, 3);
         if (evento != QLatin1String("2") && evento != QLatin1String("3"))
             P().Print(QStringLiteral("    Percentual do Patrimônio Líquido: ") +

@@ -17,36 +17,45 @@ impressao::Impressora& P() {
     return Printer();
 }
 
-// A printer that draws nothing and keeps the lowest line reached.
+// A printer that draws nothing and keeps how far down the page its drawing reached,
+// as a fraction of the page's height in the font of each drawing. Its page is the
+// real printer's, in whatever font the measured code sets.
 class ImpressoraMedida : public impressao::Impressora {
 public:
-    explicit ImpressoraMedida(const impressao::Impressora& real)
-        : largura_(real.ScaleWidth()), altura_(real.ScaleHeight()) {
+    explicit ImpressoraMedida(impressao::Impressora& real)
+        : real_(real), largura_(real.ScaleWidth()), altura_(real.ScaleHeight()) {
         CurrentX = real.CurrentX;
         CurrentY = real.CurrentY;
         FontBold(real.FontBold());
         DrawWidth(real.DrawWidth());
-        fundo = CurrentY;
+        Marca(CurrentY);
     }
-    double fundo = 0;
-    double pontos = 0; // the last font size asked for, 0 when none
+    double fracao = 0; // the lowest point reached, 1 at the page's foot
     bool Instalada() const override { return true; }
     double ScaleWidth() const override { return largura_; }
     double ScaleHeight() const override { return altura_; }
-    void DefineFonte(const QString&, double p) override { pontos = p; }
+    void DefineFonte(const QString& familia, double pontos) override {
+        real_.DefineFonte(familia, pontos);
+        largura_ = real_.ScaleWidth();
+        altura_ = real_.ScaleHeight();
+    }
+    void Fim() { Marca(CurrentY); }
 
 protected:
-    void desenhaTexto(double, double y, const QString&, bool) override {
-        fundo = std::max(fundo, y + 1);
-    }
+    void desenhaTexto(double, double y, const QString&, bool) override { Marca(y + 1); }
     void desenhaLinha(double, double y1, double, double y2, int) override {
-        fundo = std::max({fundo, y1, y2});
+        Marca(std::max(y1, y2));
     }
     void novaPagina() override {}
     void terminaDocumento() override {}
     void abandonaDocumento() override {}
 
 private:
+    void Marca(double y) {
+        if (altura_ > 0)
+            fracao = std::max(fracao, y / altura_);
+    }
+    impressao::Impressora& real_;
     double largura_;
     double altura_;
 };
@@ -191,6 +200,10 @@ void Desce(double dy, double coluna) {
     P().CurrentX = coluna;
 }
 
+double Coluna(double coluna) {
+    return std::max(coluna, P().CurrentX);
+}
+
 int Texto_Longo(int largura, const QString& texto, double coluna) {
     return ImprimeTexto(largura, texto, coluna);
 }
@@ -217,30 +230,24 @@ void Cabecalho(const QString& ficha) {
     Cabecalho_Ficha(ficha);
 }
 
-namespace {
-
-// Runs corpo on the measuring printer; the lowest line it reached. The real printer
-// takes the font that corpo ended with, so that its page height is in that font's lines.
-double Mede(const std::function<void()>& corpo) {
+bool Passa_Da_Pagina(const std::function<void()>& corpo) {
     impressao::Impressora& real = P();
+    const double pontos = Pontos_Impressao();
     ImpressoraMedida medida(real);
     DefineImpressora(&medida);
+    const auto restaura = [&] {
+        DefineImpressora(&real);
+        Restaura_Fonte_Impressao(pontos);
+    };
     try {
         corpo();
     } catch (...) {
-        DefineImpressora(&real);
+        restaura();
         throw;
     }
-    DefineImpressora(&real);
-    if (medida.pontos > 0)
-        Fonte_Impressao(medida.pontos);
-    return std::max(medida.fundo, medida.CurrentY);
-}
-
-} // namespace
-
-bool Passa_Da_Pagina(const std::function<void()>& corpo) {
-    return Mede(corpo) > P().ScaleHeight();
+    medida.Fim();
+    restaura();
+    return medida.fracao > 1;
 }
 
 void Imprime_Lista(const QString& ficha, db::Recordset& rs, const LeiauteLista& l, int& contador,

@@ -59,6 +59,9 @@ void Inicio_Linha(const QString& texto, double coluna = 3);
 void Linha_Valor(const QString& rotulo, const QString& valor, double coluna = 3);
 // Down by dy (without ending the line), at the column.
 void Desce(double dy, double coluna);
+// The column of a value after a label that stays on the line: the column asked for,
+// or just after the label when the label reaches past it (no text over another).
+double Coluna(double coluna);
 // The text wrapped to the width at the column; the number of lines printed.
 int Texto_Longo(int largura, const QString& texto, double coluna);
 // A quarter line down at the current column and an empty line.

@@ -14,6 +14,7 @@ class ImpressoraGravada : public impressao::Impressora {
     double altura = 66; // the printable height in lines
     bool instalada = true;
     int falhaNaChamada = -1; // the call (0-based) that fails with a printer error
+    int falhaDesde = -1;     // every call from this one on fails (a printer that stays off)
 
     bool Instalada() const override { return instalada; }
     double ScaleWidth() const override { return largura; }
@@ -41,7 +42,8 @@ class ImpressoraGravada : public impressao::Impressora {
 
   private:
     void registra(const QString& c) {
-        if (int(chamadas.size()) == falhaNaChamada) {
+        if (int(chamadas.size()) == falhaNaChamada ||
+            (falhaDesde >= 0 && int(chamadas.size()) >= falhaDesde)) {
             chamadas << QStringLiteral("!");
             throw impressao::Erro(impressao::ErroImpressora, QStringLiteral("Erro de impressora"));
         }
