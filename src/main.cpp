@@ -10,6 +10,9 @@
 #include "printing/janelas/janelas.h"
 #include "shell/frmImprimir.h"
 #include "verification/janelas/registro.h"
+#include "special_sheets/janelas/registro.h"
+#include "delivery/janelas/janelas_copia.h"
+#include "special_sheets/janelas/registro_comercio.h"
 
 #include <QApplication>
 
@@ -29,6 +32,12 @@ int main(int argc, char** argv) {
     InstalaImpressoraSistema();
     // Verificar Pendências, the issue list and its report.
     Registra_Janelas_Verificacao();
+    // The record-list sheets.
+    Registra_Janelas_Especiais();
+    // Backup copies and their restore.
+    Registra_Janelas_Copia();
+    // Foreign trade, companies abroad, participations and electronic commerce.
+    Registra_Fichas_Comercio();
 
     frmAbertura abertura(ambiente, QCoreApplication::applicationDirPath());
     abertura.show();

@@ -4,6 +4,7 @@
 #include "shell/filtros_teclas.h"
 #include "shell/modelo_controle.h"
 
+#include <QCompleter>
 #include <QLocale>
 
 CampoMascara::CampoMascara(QWidget* pai) : QLineEdit(pai) {}
@@ -99,8 +100,38 @@ void ComboDados::recarrega() {
     SetBoundText(atual);
 }
 
+int ComboDados::linha_do_texto() const {
+    const QString texto = currentText().trimmed();
+    if (texto.isEmpty())
+        return -1;
+    if (currentIndex() >= 0 && itemText(currentIndex()).trimmed().compare(texto, Qt::CaseInsensitive) == 0)
+        return currentIndex();
+    for (int i = 0; i < count(); ++i)
+        if (itemText(i).trimmed().compare(texto, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
 QString ComboDados::BoundText() const {
-    return currentIndex() < 0 ? QString() : currentData().toString();
+    const int i = isEditable() ? linha_do_texto() : currentIndex();
+    return i < 0 ? QString() : itemData(i).toString();
+}
+
+void ComboDados::AceitaNomeDigitado() {
+    setEditable(true);
+    setInsertPolicy(QComboBox::NoInsert);
+    if (completer()) {
+        completer()->setCaseSensitivity(Qt::CaseInsensitive);
+        completer()->setCompletionMode(QCompleter::InlineCompletion);
+    }
+    connect(lineEdit(), &QLineEdit::editingFinished, this, [this] {
+        const QString texto = currentText();
+        const int i = linha_do_texto();
+        if (i >= 0 && i != currentIndex())
+            setCurrentIndex(i);
+        else if (i < 0 && !texto.trimmed().isEmpty())
+            setEditText(texto); // stays as typed: no code
+    });
 }
 
 void ComboDados::SetBoundText(const QString& valor) {

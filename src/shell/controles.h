@@ -60,12 +60,18 @@ class ComboDados : public QComboBox {
   public:
     explicit ComboDados(QWidget* pai = nullptr);
     void DefineFonte(ControleDados& controle, const QString& listField, const QString& boundColumn);
+    // The BoundColumn of the chosen row. A combo that takes typed names resolves the
+    // text shown against its own rows (case aside): a name not in the list is no code.
     QString BoundText() const;
     // Chooses the row whose BoundColumn is the value; none when no row has it.
     void SetBoundText(const QString& valor);
+    // Lets the user type a name instead of choosing it; leaving the combo chooses the
+    // row of that name, or none.
+    void AceitaNomeDigitado();
 
   private:
     void recarrega();
+    int linha_do_texto() const;
 
     ModeloControle* modelo_ = nullptr;
     QString listField_;

@@ -20,7 +20,11 @@
 #include "declaration/janelas_gerais.h"
 #include "printing/janelas/frmMsgImpressao.h"
 #include "printing/janelas/janelas.h"
+#include "delivery/janelas/frmUtil_Conf_Backup_Restaura.h"
+#include "delivery/janelas/janelas_copia.h"
 #include "sheets/janelas/registro_fichas.h"
+#include "special_sheets/janelas/registro.h"
+#include "special_sheets/janelas/registro_comercio.h"
 #include "shell/MDIVorn.h"
 #include "shell/fichas_declaracao.h"
 #include "shell/frmAbertura.h"
@@ -45,10 +49,12 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QTableView>
@@ -411,6 +417,19 @@ std::vector<Janela> Janelas_Dialogos() {
         {"frmNova", Registrada("frmNova")},
         {"frmAbrir_Decla", Registrada("frmAbrir_Decla")},
         {"frmExcluir_Decla", Registrada("frmExcluir_Decla")},
+        {"frmUtil_Backup", Registrada("frmUtil_Backup")},
+        {"frmUtil_Restaurar", Registrada("frmUtil_Restaurar")},
+        {"frmUtil_Conf_Backup_Restaura", Mostrada([] {
+             // The window as a copy runs in it: its work held back.
+             auto* j = new frmUtil_Conf_Backup_Restaura(QDir::tempPath(), {}, Programa::Um().principal);
+             j->findChild<QTimer*>(QStringLiteral("Timer1"))->stop();
+             j->findChild<QLabel*>(QStringLiteral("lblNome"))->setText(QStringLiteral("EMPRESA DE DEMONSTRAÇÃO LTDA"));
+             j->findChild<QLabel*>(QStringLiteral("lblCGC"))->setText(QStringLiteral("11.222.333/0001-81"));
+             j->findChild<QLabel*>(QStringLiteral("lblAnoCalendario"))->setText(QStringLiteral("2008"));
+             j->findChild<QLabel*>(QStringLiteral("lblTipo"))->setText(QStringLiteral("Original"));
+             j->findChild<QProgressBar*>(QStringLiteral("ProgressBar1"))->setValue(40);
+             return j;
+         })},
         {"frmNova_Expandida", Nova_Expandida},
         {"frmResumo", Mostrada([] { return new frmResumo(Programa::Um().principal); })},
         {"frmImprimir_Decla", Registrada("frmImprimir_Decla")},
@@ -607,6 +626,9 @@ int main(int argc, char** argv) {
     Registra_Janelas_Impressao();
     Registra_Janelas_Gerais();
     Registra_Janelas_Verificacao();
+    Registra_Janelas_Especiais();
+    Registra_Janelas_Copia();
+    Registra_Fichas_Comercio();
     ::testing::InitGoogleTest(&argc, argv);
     const int saida = RUN_ALL_TESTS();
     if (Programa::iniciado) {

@@ -49,8 +49,9 @@ TEST_F(Ajuda, CadaContextoAbreOTopicoDaSuaJanela) {
         {9523, "Variações Cambiais"}, {9524, "Preços de Transferência"},
         {9525, "Câmara Superior"}, {9526, "Unidades de Atendimento"},
         {6501, "Importação"}, {2003, "Navegação"}, {6011, "Configurar Impressora"},
-        // the open and delete dialogs
-        {9411, "Abrir Declaração"}, {9412, "Excluir Declaração"},
+        // the open, delete and print dialogs; backup and restore share one topic
+        {9411, "Abrir Declaração"}, {9412, "Excluir Declaração"}, {9413, "Imprimir Declaração"},
+        {9415, "Cópia de Segurança"},
         // the sheet windows, by the dispatcher's context
         {7205, "F04A"}, {8205, "F04B"}, {8290, "F04C"}, {7206, "F05A"}, {8206, "F05B"},
         {8294, "F05C"}, {7207, "F06A"}, {8207, "F06B"}, {8298, "F06C"}, {7209, "F08"},

@@ -99,6 +99,7 @@ void Conexao::descarta() {
     orfas += guardas;
     guardas = 0;
     campos.clear(); // a rolled-back CREATE or ALTER is gone
+    descricoes.clear();
 }
 
 void Conexao::exigeTransacaoViva() const {
@@ -148,6 +149,7 @@ void Conexao::fecha() {
         sqlite3_finalize(st);
     comandos.clear();
     campos.clear();
+    descricoes.clear();
     propriedades.clear();
     propriedadesCarregadas = false;
     if (h) {
@@ -479,8 +481,10 @@ qint64 Banco::Execute(const QString& sql, const QVariantList& parametros) {
     }
     // Table shapes may have changed: forget their descriptions.
     QString inicio = sql.trimmed().left(6).toUpper();
-    if (inicio.startsWith("CREATE") || inicio.startsWith("ALTER") || inicio.startsWith("DROP"))
+    if (inicio.startsWith("CREATE") || inicio.startsWith("ALTER") || inicio.startsWith("DROP")) {
         c.campos.clear();
+        c.descricoes.clear();
+    }
     return sqlite3_changes64(c.h);
 }
 
@@ -524,6 +528,7 @@ void Banco::Rollback() {
                                : QStringLiteral("ROLLBACK TO nivel%1; RELEASE nivel%1").arg(c.nivel - 1);
     int rc = sqlite3_exec(c.h, sql.toUtf8().constData(), nullptr, nullptr, nullptr);
     c.campos.clear(); // a rolled-back CREATE or ALTER is gone
+    c.descricoes.clear();
     if (rc == SQLITE_OK) {
         --c.nivel;
         return;

@@ -48,6 +48,20 @@ struct Conexao {
     QHash<int, QString> textosFalha; // catalogue texts of disk and lock failures, by number
     QHash<QString, sqlite3_stmt*> comandos; // statement cache by SQL text
     mutable QHash<QString, QList<InfoCampo>> campos; // by lower-case table name
+    // The column description of a query's result, by record-set kind and SQL text:
+    // a query opened again (with other parameters) is not described again. It goes
+    // with the table descriptions it was built from.
+    struct DescricaoConsulta {
+        QStringList nomes;
+        QHash<QString, int> indice;
+        QList<InfoCampo> info;
+        QStringList origem;
+        QStringList tabelaOrigem;
+        QString tabelaBase;
+        bool atualizavel = false;
+        QList<int> colunasChave;
+    };
+    mutable QHash<QString, DescricaoConsulta> descricoes;
     mutable bool propriedadesCarregadas = false;
     mutable QHash<QString, QString> propriedades; // "tabela|campo|nome" lower-case
 

@@ -110,10 +110,28 @@ void Conjunto::carrega() {
     int total = sqlite3_column_count(st);
     int primeira = usaRowid ? 1 : 0;
 
+    const QString chaveDescricao = QString::number(tipo) + (usaRowid ? u'R' : u'C') + sql;
+    if (nomes.isEmpty()) {
+        if (auto d = con->descricoes.constFind(chaveDescricao); d != con->descricoes.constEnd()) {
+            nomes = d->nomes;
+            indice = d->indice;
+            info = d->info;
+            origem = d->origem;
+            tabelaOrigem = d->tabelaOrigem;
+            tabelaBase = d->tabelaBase;
+            atualizavel = d->atualizavel;
+            colunasChave = d->colunasChave;
+            ncols = total - primeira;
+        }
+    }
     if (nomes.isEmpty()) {
         ncols = total - primeira;
         QStringList tabelas;
         bool expressao = false;
+        // The description of the table the last column came from: the columns of one
+        // table come together, mostly in its own order.
+        QString tabelaAnterior;
+        const QList<InfoCampo>* camposAnteriores = nullptr;
         for (int i = primeira; i < total; ++i) {
             QString nome = QString::fromUtf8(sqlite3_column_name(st, i));
             nomes << nome;
@@ -128,9 +146,19 @@ void Conjunto::carrega() {
                     tabelas << t;
                 origem << QString::fromUtf8(col);
                 tabelaOrigem << t;
-                for (const InfoCampo& b : con->camposDe(t))
-                    if (b.nome.compare(origem.last(), Qt::CaseInsensitive) == 0)
-                        c = b;
+                if (!camposAnteriores || t != tabelaAnterior) {
+                    camposAnteriores = &con->camposDe(t);
+                    tabelaAnterior = t;
+                }
+                const QList<InfoCampo>& campos = *camposAnteriores;
+                const qsizetype k = i - primeira;
+                if (k < campos.size() && campos[k].nome == origem.last()) {
+                    c = campos[k];
+                } else {
+                    for (const InfoCampo& b : campos)
+                        if (b.nome.compare(origem.last(), Qt::CaseInsensitive) == 0)
+                            c = b;
+                }
             } else {
                 expressao = true;
                 origem << QString();
@@ -167,6 +195,10 @@ void Conjunto::carrega() {
                 atualizavel = temChave && completa;
             }
         }
+        if (con->descricoes.size() >= 500) // queries that carry their values in the text
+            con->descricoes.clear();
+        con->descricoes.insert(chaveDescricao, {nomes, indice, info, origem, tabelaOrigem, tabelaBase, atualizavel,
+                                                colunasChave});
     }
 
     celulas.clear();

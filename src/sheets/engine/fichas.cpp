@@ -886,12 +886,16 @@ bool Recalcula_Declaracao(bool gravaNovamente) {
                     Limpa_Estabelecimento_Atual();
                     rs.Close();
                 } else if (n == QLatin1String("35")) {
+                    // Each company's sheet, and its result of the period in its row of
+                    // sheet 34.
                     db::Recordset rs = Banco_Dados.OpenRecordset(
                         QStringLiteral("Select * from LE_LUCROS_EXTERIOR Where In_Declaracao = ?"),
                         db::dbOpenSnapshot, declaracao);
                     for (; !rs.Eof(); rs.MoveNext()) {
                         Seq_Empresa_Atual = rs.Valor(QStringLiteral("In_Seq_Empresa")).toInt();
                         processa(ficha);
+                        if (gravaNovamente && Operacoes_Fichas_Especiais.Atualiza_Lucro_Liquido)
+                            Operacoes_Fichas_Especiais.Atualiza_Lucro_Liquido();
                     }
                     rs.Close();
                 } else {

@@ -1,4 +1,5 @@
 #include "sheets/grade/lista_vinculada.h"
+#include "sheets/grade/renumera.h"
 
 #include "data/banco_dados.h"
 #include "data/criticas.h"
@@ -837,17 +838,8 @@ void ListaVinculada::Atualiza() {
 }
 
 void ListaVinculada::Renumera() {
-    Atualiza();
-    if (!temN_)
-        return;
-    db::Recordset rs = Banco_Dados.OpenRecordset(sql_, db::dbOpenDynaset, parametros_);
-    long n = 0;
-    for (; !rs.Eof(); rs.MoveNext()) {
-        rs.Edit();
-        rs.Fields(QStringLiteral("N")).SetValue(qint64(++n));
-        rs.Update();
-    }
-    rs.Close();
+    if (temN_)
+        Renumera_Registros(data1_, QStringLiteral("GRID"));
     Atualiza();
 }
 
@@ -870,15 +862,18 @@ int ListaVinculada::Exclui_Registro(int linha) {
         rs.SetAbsolutePosition(linha);
         const qint64 alvo = temN_ ? rs.Valor(QStringLiteral("N")).toLongLong() - 1 : 0;
         {
+            // The delete and the renumbering of the rows after it stand or fall together.
             db::Transacao t(Banco_Dados);
             rs.Delete();
+            if (temN_ && c > 1)
+                Renumera_Registros(data1_, QStringLiteral("GRID"));
             t.Commit();
         }
         pendente_ = {};
         if (c == 1)
             return Atualiza(), -1;
         if (temN_) {
-            Renumera();
+            Atualiza();
             db::Recordset& novo = data1_.Recordset();
             long pos = 0;
             for (long i = 0; i < novo.RecordCount(); ++i) {
@@ -894,6 +889,11 @@ int ListaVinculada::Exclui_Registro(int linha) {
         return linha == c - 1 ? int(c - 2) : linha == 0 ? 0 : linha - 1;
     } catch (const std::exception& e) {
         mostra(QString::fromUtf8(e.what()));
+        // The row and its renumbering were rolled back: the list shows them again.
+        try {
+            Atualiza();
+        } catch (const std::exception&) {
+        }
     }
     return linha;
 }

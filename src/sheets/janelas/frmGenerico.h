@@ -29,8 +29,10 @@ public:
     // first input cell (after a menu command, whose background set-ups replace the
     // engine's state that the window's saves write from).
     void Restaura();
-    // Ends a cell edit in progress and saves the sheet; false when either failed.
-    bool Grava();
+    // Ends a cell edit in progress and saves the sheet; false when either failed. A
+    // sheet window with more to save with the sheet (sheet 35) adds it here, so the
+    // save before a menu command and the window's own saves all do it.
+    virtual bool Grava();
 
 protected:
     void showEvent(QShowEvent* evento) override;

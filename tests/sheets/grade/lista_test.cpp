@@ -319,6 +319,28 @@ TEST_F(Lista, GravacaoQueFalhaEAvisadaENaoPerdeALinha) {
                                                "IPI_REMETENTE_DESTINATARIO_MERC_INS")).toDouble(), 10);
 }
 
+// The delete and the renumbering after it are one transaction: a renumbering that
+// fails brings the deleted row back.
+TEST_F(Lista, ExclusaoCujaRenumeracaoFalhaNaoExcluiNada) {
+    ListaVinculada l;
+    ASSERT_TRUE(l.Monta(QStringLiteral("23")));
+    ASSERT_TRUE(Linha(l, 0, {{5, "300"}}));
+    ASSERT_TRUE(Linha(l, 1, {{5, "100"}}));
+    const QString sql = QStringLiteral("Select N, Va_Remet_Desti_Mercad_Insumos from IPI_REMETENTE_DESTINATARIO_MERC_INS "
+                                       "Order By N");
+    const auto antes = Linhas(sql);
+    ASSERT_EQ(antes.size(), 2);
+    Banco_Dados.Execute(QStringLiteral("Create Trigger falha Before Update Of N On IPI_REMETENTE_DESTINATARIO_MERC_INS "
+                                       "Begin Select Raise(Abort, 'disco cheio'); End"));
+    telaSN.textos.clear();
+    l.Exclui_Registro(0);
+    EXPECT_EQ(Linhas(sql), antes);
+    EXPECT_EQ(l.Linhas(), 2);
+    EXPECT_EQ(Banco_Dados.NivelTransacao(), 0);
+    ASSERT_FALSE(telaSN.textos.isEmpty());
+    EXPECT_TRUE(telaSN.textos.last().contains(QStringLiteral("disco cheio")));
+}
+
 TEST_F(Lista, ContratantesDeUmaOperacaoDaFicha31) {
     Banco_Dados.Execute(QStringLiteral("Insert Into TC_ENTRADAS_SAIDAS_EXTERIOR (In_Declaracao, In_Ficha, Co_Tipo_Operacao, "
                                        "Va_Total, Nu_Ordem) Values (?, '30', '1', 5000, 1)"),

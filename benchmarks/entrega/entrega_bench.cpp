@@ -1,0 +1,156 @@
+// Writing the delivery file of the largest declaration (form 9, every option ticked,
+// every sheet filled, each record list at 1,000 rows), beside the time SQLite itself
+// takes to read the same rows with its own interface. The writer is held to 4 times
+// the raw reading.
+
+#include "declaration/declaracao_teste.h"
+
+#include "data/caches.h"
+#include "delivery/fichas_zol.h"
+#include "delivery/gravacao.h"
+#include "delivery/saida_zol.h"
+#include "shell/fichas_declaracao.h"
+
+#include <QFile>
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+namespace {
+
+struct Ambiente : DeclaracaoTeste {
+    void TestBody() override {}
+    using DeclaracaoTeste::Preenche;
+    using DeclaracaoTeste::SetUp;
+    using DeclaracaoTeste::TearDown;
+    using DeclaracaoTeste::pasta;
+};
+
+RegNovaDeclaracao Maior() {
+    RegNovaDeclaracao d = Escolhas(CNPJ_A, "9", "0", "1", "0", "0", "0101", "3112", "3242");
+    for (int i = 1; i <= 8; ++i)
+        Flag_Ficha_Opcional(d, i) = "1";
+    for (int i = 1; i <= 9; ++i)
+        Flag_Informacao_Economica(d, i) = "1";
+    d.In_IPI = d.In_Refis = d.In_Paes = d.In_AtivRural = "1";
+    d.In_Participacao_Coligadas = d.In_Pj_Com_Exportadora = d.In_Efetuou_Vendas_Exportadora = "1";
+    d.In_Oper_Exterior = d.In_Oper_Exterior_Pessoa = "1";
+    DadosNovaDeclaracao = d;
+    Calcula_Periodos(d.Da_Periodo_Inicial, d.Da_Periodo_Final);
+    return DadosNovaDeclaracao;
+}
+
+// The record lists of the declaration at 1,000 rows each: the first row copied.
+void Listas_Com_Mil(qint32 id) {
+    for (const QString& t : Banco_Dados.Tabelas()) {
+        const QList<db::InfoCampo> campos = Banco_Dados.Campos(t);
+        if (campos.isEmpty() || campos.first().nome != QLatin1String("In_Declaracao"))
+            continue;
+        bool lista = false;
+        QStringList copiadas;
+        for (const db::InfoCampo& c : campos) {
+            lista = lista || c.autoNumero;
+            if (!c.autoNumero)
+                copiadas << c.nome;
+        }
+        if (!lista || t == QLatin1String("IPI_ESTABELECIMENTOS") || t == QLatin1String("LE_LUCROS_EXTERIOR"))
+            continue;
+        const QString c = copiadas.join(QStringLiteral(", "));
+        const int tem = Banco_Dados.Valor(QStringLiteral("Select Count(*) from %1 Where In_Declaracao = ?").arg(t), {id}).toInt();
+        if (tem == 0 || tem >= 1000)
+            continue;
+        try {
+            Banco_Dados.Execute(QStringLiteral("With Recursive n(k) As (Select 1 Union All Select k + 1 from n Where k < ?) "
+                                               "Insert into %1 (%2) Select %2 from (Select * from %1 Where In_Declaracao = ? "
+                                               "Limit 1), n")
+                                    .arg(t, c),
+                                {1000 - tem, id});
+        } catch (const db::Erro&) {
+            // A list whose rows must differ keeps the rows it has.
+        }
+    }
+}
+
+struct Declaracao {
+    Ambiente a;
+    qint32 id = 0;
+    Declaracao() {
+        a.SetUp();
+        PastaPrograma = a.pasta->caminho();
+        entrega::Cede_ZOL = [] {};
+        DadosNovaDeclaracao = Maior();
+        Cria_Declaracao(0, QString(), false);
+        id = Declaracao_Atual.In_Declaracao;
+        a.Preenche(id);
+        Listas_Com_Mil(id);
+        Banco_Dados.Execute(QStringLiteral("Update REPRESENTANTE_RESPONSAVEL Set No_Representante = 'Ana' Where In_Declaracao = ?"),
+                            {id});
+    }
+    ~Declaracao() { a.TearDown(); }
+};
+
+void BM_GravaMaior(benchmark::State& state) {
+    Declaracao d;
+    qint64 bytes = 0;
+    for (auto _ : state) {
+        const entrega::Gravacao g = entrega::GravarDisqueteZOL(d.id, QString(), {d.id, true, 0, 0});
+        if (g.resultado != entrega::ResultadoGravacao::Gravada) {
+            state.SkipWithError("the file was not written");
+            break;
+        }
+        bytes = QFile(g.caminho).size();
+    }
+    state.counters["linhas"] = double(entrega::QtdRegistros);
+    state.counters["bytes"] = double(bytes);
+}
+
+// Every row the writer reads, stepped with SQLite's own interface, each column taken
+// as text.
+void BM_LeituraSQLite(benchmark::State& state) {
+    Declaracao d;
+    const QString arquivo = d.a.pasta->banco();
+    sqlite3* h = nullptr;
+    sqlite3_open_v2(arquivo.toUtf8().constData(), &h, SQLITE_OPEN_READONLY, nullptr);
+    QStringList consultas;
+    Monta_Fichas_Declaracao();
+    for (const QString& f : Codigos_Fichas_Declaracao()) {
+        const QString t = Obtem_Dado_Ficha(f, TF_No_Tabela).toString();
+        if (t.isEmpty())
+            continue;
+        const QList<db::InfoCampo> campos = Banco_Dados.Campos(t);
+        const QString chave = campos.first().nome;
+        if (chave == QLatin1String("In_Declaracao"))
+            consultas << QStringLiteral("Select * from %1 Where In_Declaracao = %2").arg(t).arg(d.id);
+        else if (chave == QLatin1String("In_Seq_Estabelecimento"))
+            consultas << QStringLiteral("Select * from %1 Where In_Seq_Estabelecimento In (Select In_Seq_Estabelecimento "
+                                        "from IPI_ESTABELECIMENTOS Where In_Declaracao = %2)").arg(t).arg(d.id);
+        else if (chave == QLatin1String("In_Seq_Ent_Sai"))
+            consultas << QStringLiteral("Select * from %1 Where In_Seq_Ent_Sai In (Select In_Seq_Ent_Sai "
+                                        "from TC_ENTRADAS_SAIDAS_EXTERIOR Where In_Declaracao = %2)").arg(t).arg(d.id);
+        else if (chave == QLatin1String("In_Seq_Empresa"))
+            consultas << QStringLiteral("Select * from %1 Where In_Seq_Empresa In (Select In_Seq_Empresa "
+                                        "from LE_LUCROS_EXTERIOR Where In_Declaracao = %2)").arg(t).arg(d.id);
+    }
+    long linhas = 0;
+    for (auto _ : state) {
+        linhas = 0;
+        for (const QString& sql : consultas) {
+            sqlite3_stmt* st = nullptr;
+            sqlite3_prepare_v2(h, sql.toUtf8().constData(), -1, &st, nullptr);
+            while (sqlite3_step(st) == SQLITE_ROW) {
+                ++linhas;
+                for (int i = 0; i < sqlite3_column_count(st); ++i)
+                    benchmark::DoNotOptimize(sqlite3_column_text(st, i));
+            }
+            sqlite3_finalize(st);
+        }
+    }
+    state.counters["linhas"] = double(linhas);
+    sqlite3_close(h);
+}
+
+} // namespace
+
+BENCHMARK(BM_GravaMaior)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LeituraSQLite)->Unit(benchmark::kMillisecond);
+BENCHMARK_MAIN();

@@ -1,0 +1,379 @@
+#include "delivery/copia_gravacao.h"
+
+#include "data/banco_dados.h"
+#include "delivery/copia_formato.h"
+#include "platform/texto/pagina_windows.h"
+#include "shell/mensagens.h"
+#include "shell/tela.h"
+#include "shell/utilitarios.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSaveFile>
+#include <QStorageInfo>
+
+#include <vector>
+
+int OperacaoCopia = 0;
+bool CancelaGravacaoCopia = false;
+bool CancelaRecuperacaoCopia = false;
+bool InterrompeOperacaoCopia = false;
+int ErroRepetirCopia = 0;
+int QtdCopiasGravadas = 0;
+double EspacoLivreUnidade = 0;
+double EspacoTotalUnidade = 0;
+std::function<void(int)> Progresso_Copia;
+
+void Zera_Estado_Copia() {
+    CancelaGravacaoCopia = CancelaRecuperacaoCopia = InterrompeOperacaoCopia = false;
+    ErroRepetirCopia = 0;
+    QtdCopiasGravadas = 0;
+}
+
+int Intervalo_Cede_Copia = 15;
+
+void Cede_Copia() {
+    static QElapsedTimer relogio;
+    if (relogio.isValid() && relogio.elapsed() < Intervalo_Cede_Copia)
+        return;
+    TelaAtual().Cede();
+    relogio.start();
+}
+
+namespace {
+
+void Progresso(int valor) {
+    if (Progresso_Copia)
+        Progresso_Copia(valor);
+}
+
+// The file error number of a failed file operation.
+int NumeroErro(QFileDevice::FileError erro, const QString& caminho) {
+    switch (erro) {
+    case QFileDevice::ResourceError:
+        return 61;
+    case QFileDevice::PermissionsError:
+        return 70;
+    case QFileDevice::OpenError:
+        return QFileInfo(caminho).absoluteDir().exists() ? 75 : 76;
+    default:
+        return 75;
+    }
+}
+
+struct Escritor {
+    QByteArray& texto;
+    std::int32_t crc = 0;
+    QString falha;
+
+    // Appends the line of a row: the table number, the columns, CR LF.
+    bool Linha(const TabelaCopia& t, db::Recordset& rs, bool zeroInicial) {
+        const qsizetype inicio = texto.size();
+        texto.append(char('0' + t.numero / 10));
+        texto.append(char('0' + t.numero % 10));
+        for (int i = 0; i < t.campos.size(); ++i) {
+            QString motivo;
+            if (!Anexa_Campo(t.campos[i], rs.Valor(i), zeroInicial, texto, &motivo)) {
+                falha = QStringLiteral("Tabela %1, campo %2: %3.").arg(t.nome, t.campos[i].nome, motivo);
+                return false;
+            }
+        }
+        texto.append("\r\n");
+        crc = plataforma::Crc32(QByteArrayView(texto).sliced(inicio), crc);
+        return true;
+    }
+
+    bool Linhas(const TabelaCopia& t, db::Recordset& rs) {
+        for (; !rs.Eof(); rs.MoveNext()) {
+            if (!Linha(t, rs, true))
+                return false;
+            Cede_Copia();
+        }
+        return true;
+    }
+};
+
+db::Recordset Selecao(const TabelaCopia& t, const QString& chave, qint64 valor) {
+    QString sql = QStringLiteral("Select * from %1 Where %2 = ?").arg(t.nome, chave);
+    QVariantList p{valor};
+    if (!t.fichas.isEmpty()) {
+        sql += QStringLiteral(" And (In_Ficha = ? Or In_Ficha = ?)");
+        p << t.fichas.value(0) << t.fichas.value(1);
+    }
+    return Banco_Dados.OpenRecordset(sql + QStringLiteral(" Order By rowid"), db::dbOpenSnapshot, p);
+}
+
+// The rows of a child table for every parent row of the declaration, in the parents'
+// order.
+db::Recordset Filhas(const TabelaCopia& t, const TabelaCopia& pai, qint64 id) {
+    QString sql = QStringLiteral("Select F.* from %1 F Join %2 P On F.%3 = P.%4 Where P.In_Declaracao = ?")
+                      .arg(t.nome, pai.nome, t.chave, pai.campos.value(1).nome);
+    QVariantList p{id};
+    if (!t.fichas.isEmpty()) {
+        sql += QStringLiteral(" And (F.In_Ficha = ? Or F.In_Ficha = ?)");
+        p << t.fichas.value(0) << t.fichas.value(1);
+    }
+    return Banco_Dados.OpenRecordset(sql + QStringLiteral(" Order By P.rowid, F.rowid"), db::dbOpenSnapshot, p);
+}
+
+} // namespace
+
+int EspacoLivreDisco(const QString& caminho, double& livre, double& total) {
+    const QStorageInfo info(caminho);
+    if (!info.isValid() || !info.isReady())
+        return 1;
+    livre = double(info.bytesAvailable());
+    total = double(info.bytesTotal());
+    return 0;
+}
+
+Resultado Monta_Copia(qint64 id, QByteArray& texto) {
+    QList<TabelaCopia> leiaute;
+    const Resultado r = Monta_Leiaute_Copia(Banco_Dados, leiaute);
+    if (!r.ok())
+        return r;
+    texto = Cabecalho_Copia(VersaoBanco, 0, false) + "\r\n";
+    Escritor e{texto};
+    e.crc = plataforma::Crc32(texto, 0);
+    auto falha = [&] { return Resultado{ErroConteudoCopia, e.falha}; };
+    try {
+        // One transaction for the reading: every table is read as one state of the
+        // database, and the locks are taken once. It writes nothing.
+        db::Transacao leitura(Banco_Dados);
+        for (int i = 1; i < PrimeiraTabelaFamilia; ++i) {
+            if (CancelaGravacaoCopia)
+                return {CopiaCancelada, QString()};
+            Progresso(i);
+            db::Recordset rs = Selecao(leiaute[i], leiaute[i].chave, id);
+            if (!e.Linhas(leiaute[i], rs))
+                return falha();
+        }
+        // The families, parent row by parent row, each followed by its children. The
+        // rows of each child table come in one query, in the parents' order.
+        for (int p = PrimeiraTabelaFamilia; p < TabelaTransporte; p += 1 + int(leiaute[p].filhas.size())) {
+            const TabelaCopia& pai = leiaute[p];
+            db::Recordset rs = Selecao(pai, QStringLiteral("In_Declaracao"), id);
+            std::vector<db::Recordset> filhas;
+            QList<int> colunaChave;
+            for (int f : pai.filhas) {
+                filhas.push_back(Filhas(leiaute[f], pai, id));
+                colunaChave << 0;
+                for (int c = 0; c < leiaute[f].campos.size(); ++c)
+                    if (leiaute[f].campos[c].nome == leiaute[f].chave)
+                        colunaChave.last() = c;
+            }
+            for (; !rs.Eof(); rs.MoveNext()) {
+                Progresso(p);
+                if (!e.Linha(pai, rs, false))
+                    return falha();
+                const qint64 chave = rs.Valor(1).toLongLong();
+                for (int k = 0; k < pai.filhas.size(); ++k) {
+                    db::Recordset& f = filhas[k];
+                    if (!f.Eof() && f.Valor(colunaChave[k]).toLongLong() == chave)
+                        Progresso(pai.filhas[k]);
+                    for (; !f.Eof() && f.Valor(colunaChave[k]).toLongLong() == chave; f.MoveNext()) {
+                        if (!e.Linha(leiaute[pai.filhas[k]], f, true))
+                            return falha();
+                        Cede_Copia();
+                    }
+                }
+                Cede_Copia();
+            }
+        }
+        Progresso(50);
+        db::Recordset rs = Selecao(leiaute[TabelaTransporte], leiaute[TabelaTransporte].chave, id);
+        if (!e.Linhas(leiaute[TabelaTransporte], rs))
+            return falha();
+        leitura.Commit();
+        Progresso(99);
+    } catch (const db::Erro& erro) {
+        return Resultado::De(erro);
+    }
+    const QByteArray rodape = Rodape_Copia();
+    e.crc = plataforma::Crc32(rodape, e.crc);
+    texto += rodape + "\r\n";
+    texto.replace(0, LarguraCabecalhoCopia, Cabecalho_Copia(VersaoBanco, e.crc));
+    return Resultado::Sucesso();
+}
+
+std::function<int(QFileDevice&, const QByteArray&)> Escreve_Copia = [](QFileDevice& arquivo, const QByteArray& bytes) {
+    if (arquivo.write(bytes) != bytes.size())
+        return NumeroErro(arquivo.error(), arquivo.fileName());
+    return 0;
+};
+
+Resultado Grava_Arquivo_Inteiro(const QString& caminho, const QByteArray& bytes) {
+    QSaveFile arquivo(caminho);
+    arquivo.setDirectWriteFallback(false);
+    if (!arquivo.open(QIODevice::WriteOnly))
+        return {NumeroErro(arquivo.error(), caminho), arquivo.errorString()};
+    const int erro = Escreve_Copia(arquivo, bytes);
+    if (erro != 0) {
+        const QString texto = arquivo.errorString();
+        arquivo.cancelWriting();
+        return {erro, texto};
+    }
+    if (!arquivo.commit())
+        return {NumeroErro(arquivo.error(), caminho), arquivo.errorString()};
+    return Resultado::Sucesso();
+}
+
+QString Localiza_Copia_Existente(const QString& pastaRaiz, const QString& cnpj, const QString& situacao,
+                                 const QString& retificadora) {
+    QList<TabelaCopia> leiaute;
+    if (!Monta_Leiaute_Copia(Banco_Dados, leiaute).ok())
+        return QString();
+    // The identity is read from the first two lines; only a file of the same identity
+    // is read whole and checked.
+    int posicao = 2, largura = 0;
+    for (const db::InfoCampo& c : std::as_const(leiaute[TabelaDeclaracao].campos)) {
+        if (c.nome == QLatin1String("Nu_CNPJ")) {
+            largura = Largura_Campo_Copia(c);
+            break;
+        }
+        posicao += Largura_Campo_Copia(c);
+    }
+    const QDir pasta(pastaRaiz);
+    for (const QString& nome : pasta.entryList({QLatin1String(PadraoArquivoCopia)}, QDir::Files, QDir::Name)) {
+        QFile f(pasta.filePath(nome));
+        if (!f.open(QIODevice::ReadOnly))
+            continue;
+        f.readLine();
+        const QByteArray declaracao = f.readLine();
+        if (!declaracao.startsWith("01") || declaracao.mid(posicao, largura).trimmed() != cnpj.trimmed().toLatin1())
+            continue;
+        f.seek(0);
+        DeclaracaoCopia d;
+        if (Confere_Copia(f.readAll(), leiaute, nullptr, &d) && d.Nu_CNPJ == cnpj.trimmed() &&
+            d.In_Situacao_Declaracao == situacao.trimmed() && d.In_Retificadora == retificadora.trimmed())
+            return pasta.filePath(nome);
+    }
+    return QString();
+}
+
+void Informa_Falha_Copia(int numero, const QString& descricao, bool ultima, int numeroRepetir, bool& cancela,
+                         const QString& pergunta, int icone) {
+    TelaAtual().Ampulheta(false);
+    Mensagem_Habilitada = true;
+    if (numero == numeroRepetir) {
+        if (Mensagem(QStringLiteral("001110"), vbRetryCancel + vbQuestion) == vbRetry)
+            ErroRepetirCopia = numero;
+        else
+            cancela = true;
+    } else if (!ultima) {
+        if (TelaAtual().Caixa(MensagemErroArquivo(numero, descricao) + QStringLiteral("\n\n") + pergunta, vbYesNo + icone,
+                              Titulo_Aplicativo) != vbYes) {
+            cancela = true;
+            InterrompeOperacaoCopia = true;
+        }
+    } else {
+        TelaAtual().Caixa(MensagemErroArquivo(numero, descricao), vbCritical, Titulo_Aplicativo);
+    }
+    TelaAtual().Ampulheta(true);
+}
+
+namespace {
+
+// The failure of one declaration's copy, by its error number.
+void Trata_Falha_Gravacao(int numero, const QString& descricao, bool ultima, const QString& pasta) {
+    if (numero == 61) {
+        // Either answer of a question would end this declaration alike: a notice.
+        TelaAtual().Ampulheta(false);
+        Mensagem_Habilitada = true;
+        Mensagem(QStringLiteral("001230"), vbCritical, QString(), QStorageInfo(pasta).rootPath());
+        TelaAtual().Ampulheta(true);
+        return;
+    }
+    Informa_Falha_Copia(numero, descricao, ultima, 52, CancelaGravacaoCopia,
+                        QStringLiteral("Deseja continuar com a gravação da cópia de segurança?"), vbInformation);
+}
+
+} // namespace
+
+void GravarCopia(const QString& pasta, qint64 id, double& livre, bool ultima) {
+    CancelaGravacaoCopia = false;
+    InterrompeOperacaoCopia = false;
+    ErroRepetirCopia = 0;
+    ModuloAtual = QStringLiteral("Cópia de Segurança");
+    RotinaAtual = QStringLiteral("(GravarCopia)");
+    QString cnpj, nome, situacao, retificadora, evento;
+    try {
+        db::Recordset rs = Banco_Dados.OpenRecordset(QStringLiteral("Select * from DECLARACAO Where In_Declaracao = ?"),
+                                                     db::dbOpenSnapshot, {id});
+        if (rs.Eof())
+            throw db::Erro(db::ErroSemRegistroAtual, QStringLiteral("A declaração não existe mais no banco de dados."));
+        cnpj = rs.Valor(QStringLiteral("Nu_CNPJ")).toString().trimmed();
+        nome = rs.Valor(QStringLiteral("No_Nome_Empresarial")).toString().trimmed();
+        situacao = rs.Valor(QStringLiteral("In_Situacao_Declaracao")).toString().trimmed();
+        retificadora = rs.Valor(QStringLiteral("In_Retificadora")).toString().trimmed();
+        evento = rs.Valor(QStringLiteral("In_Evento")).toString().trimmed();
+    } catch (const db::Erro& e) {
+        Trata_Falha_Gravacao(e.Number(), e.Description(), ultima, pasta);
+        return;
+    }
+    const QString raiz = Inclui_Barra(pasta) + cnpj.left(8);
+    const QString existente = Localiza_Copia_Existente(raiz, cnpj, situacao, retificadora);
+    if (!existente.isEmpty()) {
+        Mensagem_Habilitada = true;
+        const int r = Mensagem(QStringLiteral("001220"), vbYesNoCancel + vbQuestion, QString(),
+                               Descricao_Declaracao(cnpj, nome, situacao, retificadora));
+        if (r == vbNo)
+            return;
+        if (r != vbYes) {
+            CancelaGravacaoCopia = true;
+            InterrompeOperacaoCopia = true;
+            return;
+        }
+    }
+
+    QByteArray texto;
+    const Resultado montada = Monta_Copia(id, texto);
+    if (montada.numero == CopiaCancelada) {
+        TelaAtual().Caixa(QStringLiteral("Gravação da cópia de segurança atual cancelada."), vbInformation,
+                          Titulo_Aplicativo);
+        return;
+    }
+    if (montada.numero == ErroConteudoCopia) {
+        TelaAtual().Caixa(QStringLiteral("A cópia de segurança desta declaração não foi gravada.\n\n") + montada.descricao,
+                          vbCritical, Titulo_Aplicativo);
+        return;
+    }
+    if (!montada.ok()) {
+        Trata_Falha_Gravacao(montada.numero, montada.descricao, ultima, pasta);
+        return;
+    }
+
+    // The new copy and the old one stand side by side until the rename: the space of
+    // the old one is not counted as free.
+    const bool pastaNova = !QDir(raiz).exists();
+    if (livre - (pastaNova ? 512 : 0) < double(texto.size())) {
+        Trata_Falha_Gravacao(61, QString(), ultima, pasta);
+        return;
+    }
+    if (!QDir().mkpath(raiz)) {
+        Trata_Falha_Gravacao(QDir(pasta).exists() ? 75 : 76, QString(), ultima, pasta);
+        return;
+    }
+    const QString caminho = Inclui_Barra(raiz) + NomeArquivoCopia(cnpj, situacao, retificadora, evento);
+    Progresso(14);
+    const Resultado gravada = Grava_Arquivo_Inteiro(caminho, texto);
+    Progresso(15);
+    if (!gravada.ok()) {
+        Trata_Falha_Gravacao(gravada.numero, gravada.descricao, ultima, pasta);
+        return;
+    }
+    // An old copy under another name goes only now that the new one stands.
+    if (!existente.isEmpty() && QFileInfo(existente).fileName() != QFileInfo(caminho).fileName() &&
+        !QFile::remove(existente))
+        TelaAtual().Caixa(QStringLiteral("A cópia anterior %1 não pôde ser excluída.").arg(existente), vbExclamation,
+                          Titulo_Aplicativo);
+    ++QtdCopiasGravadas;
+    livre -= double(texto.size());
+    if (ultima && QtdCopiasGravadas > 0) {
+        Progresso(99);
+        TelaAtual().Caixa(QtdCopiasGravadas == 1 ? QStringLiteral("Declaração copiada com sucesso.")
+                                                 : QStringLiteral("Declarações copiadas com sucesso."),
+                          vbInformation, Titulo_Aplicativo);
+    }
+}

@@ -1,0 +1,447 @@
+#include "delivery/fichas_zol.h"
+
+#include "data/banco_dados.h"
+#include "data/caches.h"
+#include "delivery/cabecalho_zol.h"
+#include "delivery/regras_arquivo.h"
+#include "delivery/saida_zol.h"
+#include "shell/fichas_declaracao.h"
+#include "shell/mensagens.h"
+#include "shell/registros.h"
+#include "shell/tela.h"
+
+#include <QHash>
+#include <QSet>
+
+namespace entrega {
+
+std::function<void()> Cede_ZOL = [] { TelaAtual().Cede(); };
+
+namespace {
+
+QHash<QString, std::optional<DicionarioFicha>> Dicionarios;
+QHash<QString, QSet<QString>> CamposTabelas;
+QSet<QString> FichasDaDeclaracao; // the sheet list of the declaration being written
+
+// The list sheets, which have one value column.
+const QStringList FichasLista = QStringLiteral("02 03 19 20 23 24 25 26 28 30 31 32 33 34 35 41 42 43 44 45 "
+                                               "50 51A 51B 52 53 54 55 56 57 58 59 60")
+                                    .split(QLatin1Char(' '));
+
+bool TemCampo(const QString& tabela, const QString& campo) {
+    auto it = CamposTabelas.find(tabela);
+    if (it == CamposTabelas.end()) {
+        QSet<QString> nomes;
+        for (const db::InfoCampo& c : Banco_Dados.Campos(tabela))
+            nomes.insert(c.nome.toLower());
+        it = CamposTabelas.insert(tabela, nomes);
+    }
+    return it->contains(campo.toLower());
+}
+
+// Where the period fields of a record set's rows are, found once per record set.
+struct IndicesLinha {
+    explicit IndicesLinha(db::Recordset& rs)
+        : trimestre(rs.IndiceCampo(QStringLiteral("In_Trimestre"))),
+          coluna(rs.IndiceCampo(QStringLiteral("In_Coluna"))), mes(rs.IndiceCampo(QStringLiteral("In_Mes"))),
+          periodo(rs.IndiceCampo(QStringLiteral("In_Periodo"))) {}
+    int trimestre, coluna, mes, periodo;
+};
+
+QString DoisDigitos(db::Recordset& linha, int indice) {
+    const int v = indice < 0 ? 0 : linha.Valor(indice).toInt();
+    return QString::number(v).rightJustified(2, QLatin1Char('0'));
+}
+
+int Numero(const QString& ficha) { return ficha.left(2).toInt(); }
+
+bool Entre(int n, std::initializer_list<int> lista) {
+    for (int k : lista)
+        if (k == n)
+            return true;
+    return false;
+}
+
+// A child sheet is written when it is one of the declaration's.
+bool NaDeclaracao(const QString& ficha) { return FichasDaDeclaracao.contains(ficha); }
+
+int Tamanho(const QString& ficha) {
+    const DicionarioFicha* d = Dicionario_ZOL(ficha);
+    return d ? d->tamanhoRegistro : ObtemTamanhoRegistro(ficha);
+}
+
+// Rows of a sheet for one parent row or the declaration, with the sheet's own rows
+// only where the table holds several sheets, ties in the order the rows were stored.
+db::Recordset Seleciona(const QString& tabela, const QString& chave, const QVariant& valorChave,
+                        const QString& ficha, const QString& ordem) {
+    QString sql = QStringLiteral("Select * from ") + tabela + QStringLiteral(" Where ") + chave + QStringLiteral(" = ?");
+    QVariantList p{valorChave};
+    if (!ficha.isEmpty() && TemCampo(tabela, QStringLiteral("In_Ficha"))) {
+        sql += QStringLiteral(" And In_Ficha = ?");
+        p << ficha;
+    }
+    sql += QStringLiteral(" Order By ") + (ordem.isEmpty() ? QString() : ordem + QStringLiteral(", ")) +
+           QStringLiteral("rowid");
+    return Banco_Dados.OpenRecordset(sql, db::dbOpenSnapshot, p);
+}
+
+void Mostra_Campo_Largo(const QString& ficha, const QString& campo, int largura) {
+    Mensagem(QStringLiteral("001190"), vbCritical, TituloGravar, ficha, campo, largura);
+}
+
+} // namespace
+
+void Limpa_Dicionarios_ZOL() {
+    Dicionarios.clear();
+    const QHash<QString, DicionarioFicha> todos = Carrega_Dicionarios();
+    for (auto it = todos.cbegin(); it != todos.cend(); ++it)
+        Dicionarios.insert(it.key(), *it);
+    CamposTabelas.clear();
+    const QStringList codigos = Codigos_Fichas_Declaracao();
+    FichasDaDeclaracao = QSet<QString>(codigos.begin(), codigos.end());
+}
+
+const DicionarioFicha* Dicionario_ZOL(const QString& ficha) {
+    auto it = Dicionarios.find(ficha);
+    if (it == Dicionarios.end())
+        it = Dicionarios.insert(ficha, Carrega_Dicionario_Ficha(ficha));
+    return it->has_value() ? &**it : nullptr;
+}
+
+namespace {
+
+QString Chave(const QString& ficha, db::Recordset& linha, const IndicesLinha& ix, const QString& estabelecimento,
+              int sequencia) {
+    const int n = Numero(ficha);
+    const QString nn = ficha.left(2);
+    // The row's period fields, read only by the key forms that take them.
+    const auto tt = [&] { return DoisDigitos(linha, ix.trimestre); };
+    const auto cc = [&] { return DoisDigitos(linha, ix.coluna); };
+    const auto mm = [&] { return DoisDigitos(linha, ix.mes); };
+    const auto pp = [&] { return DoisDigitos(linha, ix.periodo); };
+    const auto ssss = [&] { return QString::number(sequencia).rightJustified(4, QLatin1Char('0')); };
+    const bool anual = Declaracao_Atual.In_Forma_Apuracao == "1";
+    const QString r = QStringLiteral("R");
+    QString chave;
+    if (Entre(n, {1, 2, 3}))
+        chave = r + nn + QStringLiteral(" 0000");
+    else if (ficha == QLatin1String("18A"))
+        chave = r + ficha + tt() + cc();
+    else if (Entre(n, {8, 10, 13, 17, 27}))
+        chave = r + nn + QLatin1Char(' ') + (anual ? QStringLiteral("00") : tt()) + cc();
+    else if (Entre(n, {4, 5, 6, 9, 12, 18}))
+        chave = r + ficha.left(3) + (anual ? QStringLiteral("00") : tt()) + cc();
+    else if (n == 14)
+        chave = r + ficha.left(3) + tt() + cc();
+    else if (n == 15)
+        chave = QStringLiteral("R15 ") + tt() + cc();
+    else if (Entre(n, {11, 16}))
+        chave = r + nn + QLatin1Char(' ') + mm() + cc();
+    else if (ficha == QLatin1String("62A"))
+        chave = r + ficha + mm() + cc();
+    else if (ficha == QLatin1String("62B"))
+        chave = r + ficha + QStringLiteral("00") + cc();
+    else if (Entre(n, {19, 23, 24, 25, 26, 28, 30, 31, 32, 33, 34, 41, 42, 43, 44, 45, 50, 52, 53, 54, 55,
+                       56, 57, 58, 59, 60}))
+        chave = r + nn + QLatin1Char(' ') + ssss();
+    else if (n == 51)
+        chave = r + ficha + ssss();
+    else if (n == 20)
+        chave = QStringLiteral("R20 ") + mm() + pp();
+    else if (Entre(n, {21, 22, 40, 46, 47, 48, 49, 63, 64}))
+        chave = r + nn + QStringLiteral(" 00") + cc();
+    else if (Entre(n, {36, 37, 61}))
+        chave = r + ficha.left(3) + QStringLiteral("00") + cc();
+    else if (Entre(n, {35, 38, 39}))
+        chave = r + nn + QStringLiteral(" 0001");
+    else if (n == 29)
+        chave = r + ficha.left(3) + QStringLiteral("0001");
+    else
+        return QString();
+    return chave + Declaracao_Atual.Nu_CNPJ.texto() + Declaracao_Atual.In_Situacao_Declaracao.texto() +
+           Declaracao_Atual.In_Retificadora.texto() + estabelecimento;
+}
+
+std::optional<QString> Registro(const QString& ficha, db::Recordset& linha, const IndicesLinha& ix,
+                                const QString& estabelecimento, int sequencia) {
+    const DicionarioFicha* dic = Dicionario_ZOL(ficha);
+    if (!dic)
+        return std::nullopt;
+    const QString codigo = ficha.toUpper();
+    const int colunaLinha = ix.coluna < 0 ? 0 : linha.Valor(ix.coluna).toInt();
+    const int coluna = FichasLista.contains(codigo) ? 1 : colunaLinha;
+    QString registro = Chave(ficha, linha, ix, estabelecimento, sequencia);
+    registro.reserve(dic->tamanhoRegistro);
+    int indice = dic->priCpoTabela;
+    qsizetype i = 0;
+    while (i < dic->campos.size() && dic->campos[i].ordem != dic->priCpoLayout)
+        ++i;
+    QVariant campo;
+    int indiceCampo = -1;
+    for (; i < dic->campos.size(); ++i) {
+        const CampoLeiaute& c = dic->campos[i];
+        const int formato = c.FormatoDa(coluna);
+        if (codigo == QLatin1String("29B") && c.ordem == 9)
+            registro += QLatin1Char('0');
+        if (formato == 0)
+            continue;
+        if (indice <= dic->ultCpoTabela) {
+            campo = linha.Valor(indice);
+            indiceCampo = indice;
+        }
+        QString valor;
+        int salto = 1;
+        if (formato == 22 && codigo == QLatin1String("19") && indice == 5) {
+            // Substitute and substituted: one digit for the two answers.
+            const bool a = Formata_Campo(22, 1, campo).texto == QLatin1String("1");
+            const bool b = indice + 1 <= dic->ultCpoTabela &&
+                           Formata_Campo(22, 1, linha.Valor(indice + 1)).texto == QLatin1String("1");
+            valor = QString::number(a && b ? 3 : a ? 1 : b ? 2 : 0);
+            salto = 2;
+        } else if (formato == 22 && (((codigo == QLatin1String("23") || codigo == QLatin1String("25")) && indice == 5) ||
+                                     ((codigo == QLatin1String("24") || codigo == QLatin1String("26")) && indice == 7))) {
+            valor = campo.toString().trimmed() == QLatin1String("S") ? QStringLiteral("1") : QStringLiteral("0");
+        } else {
+            CampoFormatado f = Formata_Campo(formato, c.tamanho, campo);
+            if (f.estado == CampoFormatado::SemTratamento) {
+                db::Campo daTabela = linha.Fields(std::max(indiceCampo, 0));
+                TelaAtual().Caixa(QStringLiteral(" Campo: ") + daTabela.Name() + QStringLiteral("  Tipo: ") +
+                                      QString::number(daTabela.Type()) + QStringLiteral("  sem tratamento."),
+                                  vbCritical, TituloGravar);
+            } else if (f.estado == CampoFormatado::Largo) {
+                Mostra_Campo_Largo(ficha, c.descricao, c.tamanho);
+                return std::nullopt;
+            } else if (f.ehTexto && !TestaCaracterValido(f.texto, ModoGravacao)) {
+                TelaAtual().Caixa(QStringLiteral("Registro referente a ficha < ") + ficha.left(2) +
+                                      QStringLiteral(" > contem algum caracter inválido.") +
+                                      QStringLiteral("\nCampo: ") + c.descricao,
+                                  vbCritical, TituloGravar);
+                return std::nullopt;
+            }
+            valor = f.texto;
+        }
+        if (codigo == QLatin1String("27")) {
+            // Each value line of sheet 27 has a field per column; a row fills its own and
+            // zeros in the other, whose dictionary row it passes over.
+            const bool percentual = colunaLinha == 1 && Entre(c.ordem, {9, 11, 13, 15, 17});
+            const bool liquido = colunaLinha == 2 && Entre(c.ordem, {8, 10, 12, 14, 16});
+            if (percentual || liquido) {
+                valor += QString(percentual ? 14 : 5, QLatin1Char('0'));
+                ++i;
+            }
+        }
+        registro += valor;
+        if ((codigo == QLatin1String("51A") || codigo == QLatin1String("51B")) && indice == 7)
+            salto = 5;
+        else if (codigo == QLatin1String("51B") && indice == 12)
+            salto = 3;
+        indice += salto;
+    }
+    return registro;
+}
+
+} // namespace
+
+QString Monta_CHAVE_ZOL(const QString& ficha, db::Recordset& linha, const QString& estabelecimento,
+                        int sequencia) {
+    return Chave(ficha, linha, IndicesLinha(linha), estabelecimento, sequencia);
+}
+
+std::optional<QString> Monta_REG_ZOL(const QString& ficha, db::Recordset& linha, const QString& estabelecimento,
+                                     int sequencia) {
+    return Registro(ficha, linha, IndicesLinha(linha), estabelecimento, sequencia);
+}
+
+bool Monta_FICHA_GERAL(const QString& ficha, db::Recordset& linhas, const QString& estabelecimento,
+                       int sequencia, int tamanho) {
+    const IndicesLinha ix(linhas);
+    for (; !linhas.Eof(); linhas.MoveNext()) {
+        std::optional<QString> registro = Registro(ficha, linhas, ix, estabelecimento, sequencia);
+        if (!registro || !Grava_Registro_ZOL(*registro, tamanho))
+            return false;
+        ++sequencia;
+    }
+    return true;
+}
+
+namespace {
+
+bool Monta_FICHA_IPI_20(const QString& ficha, db::Recordset& linhas, const QString& estabelecimento,
+                        int sequencia) {
+    const int tamanho = Tamanho(ficha);
+    const IndicesLinha ix(linhas);
+    for (; !linhas.Eof(); linhas.MoveNext()) {
+        std::optional<QString> registro = Registro(ficha, linhas, ix, estabelecimento, sequencia);
+        if (!registro || !Grava_Registro_ZOL(*registro, tamanho))
+            return false;
+    }
+    return true;
+}
+
+bool Monta_FICHA_IPI(const QString& ficha, db::Recordset& estabelecimentos) {
+    struct Filha {
+        const char* ficha;
+        const char* ordem;
+        int sequencia;
+    };
+    static constexpr Filha filhas[] = {
+        {"20", "In_Mes, In_Periodo", 0},
+        {"21", "In_Trimestre, In_Coluna", 0},
+        {"22", "In_Trimestre, In_Coluna", 0},
+        {"23", "Va_Remet_Desti_Mercad_Insumos Desc", 1},
+        {"24", "Va_Mercadoria_Insumo Desc", 1},
+        {"25", "Va_Remet_Desti_Mercad_Insumos Desc", 1},
+        {"26", "Va_Mercadoria_Insumo Desc", 1},
+    };
+    const int tamanho = Tamanho(ficha);
+    for (int numero = 1; !estabelecimentos.Eof(); estabelecimentos.MoveNext(), ++numero) {
+        Cede_ZOL();
+        std::optional<QString> registro = Monta_REG_ZOL(ficha, estabelecimentos, QString(), numero);
+        if (!registro || !Grava_Registro_ZOL(*registro, tamanho))
+            return false;
+        const QVariant seq = estabelecimentos.Valor(QStringLiteral("In_Seq_Estabelecimento"));
+        const QString cnpj = estabelecimentos.Valor(QStringLiteral("Nu_CNPJ_Estabelecimento"))
+                                 .toString()
+                                 .trimmed()
+                                 .leftJustified(14, QLatin1Char(' '));
+        for (const Filha& f : filhas) {
+            const QString codigo = QLatin1String(f.ficha);
+            if (!NaDeclaracao(codigo))
+                continue;
+            db::Recordset filhos = Seleciona(TabelasPorFicha[Numero(codigo)], QStringLiteral("In_Seq_Estabelecimento"),
+                                             seq, codigo, QLatin1String(f.ordem));
+            const bool ok = codigo == QLatin1String("20")
+                                ? Monta_FICHA_IPI_20(codigo, filhos, cnpj, f.sequencia)
+                                : Monta_FICHA_GERAL(codigo, filhos, cnpj, f.sequencia, Tamanho(codigo));
+            if (!ok)
+                return false;
+        }
+    }
+    return true;
+}
+
+bool Monta_FICHA_LE(const QString& ficha, db::Recordset& empresas, int tamanho) {
+    for (int numero = 1; !empresas.Eof(); empresas.MoveNext(), ++numero) {
+        Cede_ZOL();
+        std::optional<QString> registro = Monta_REG_ZOL(ficha, empresas, QString(), numero);
+        if (!registro || !Grava_Registro_ZOL(*registro, tamanho))
+            return false;
+        db::Recordset resultados = Seleciona(TabelasPorFicha[35], QStringLiteral("In_Seq_Empresa"),
+                                             empresas.Valor(QStringLiteral("In_Seq_Empresa")), QString(), QString());
+        if (!Monta_FICHA_GERAL(QStringLiteral("35"), resultados, QString(), 1, Tamanho(QStringLiteral("35"))))
+            return false;
+    }
+    return true;
+}
+
+bool Monta_FICHA_TC(const QString& ficha, db::Recordset& operacoes, int tamanho) {
+    const QString filha = ficha == QLatin1String("30") ? QStringLiteral("31") : QStringLiteral("33");
+    for (int numero = 1; !operacoes.Eof(); operacoes.MoveNext(), ++numero) {
+        Cede_ZOL();
+        std::optional<QString> registro = Monta_REG_ZOL(ficha, operacoes, QString(), numero);
+        if (!registro || !Grava_Registro_ZOL(*registro, tamanho))
+            return false;
+        db::Recordset partes = Seleciona(TabelasPorFicha[31], QStringLiteral("In_Seq_Ent_Sai"),
+                                         operacoes.Valor(QStringLiteral("In_Seq_Ent_Sai")), filha,
+                                         QStringLiteral("In_Condicao_Pessoa, Co_Pais_N, No_Empresa COLLATE PTBR"));
+        if (!Monta_FICHA_GERAL(filha, partes, QString(), 1, Tamanho(filha)))
+            return false;
+    }
+    return true;
+}
+
+// The order of a sheet's rows and its family, by sheet number.
+enum class Construtor { Nenhum, R01, Geral, IPI, TC, LE };
+
+struct Selecao {
+    Construtor construtor = Construtor::Nenhum;
+    QString ordem;
+    int sequencia = 0;
+};
+
+Selecao SelecaoDa(const QString& ficha) {
+    const int n = Numero(ficha);
+    const QString porPeriodo = QStringLiteral("In_Trimestre, In_Coluna");
+    if (n == 1)
+        return {Construtor::R01, {}, 0};
+    if (n == 2 || n == 3)
+        return {Construtor::Geral, {}, 0};
+    if (ficha == QLatin1String("62B") ||
+        Entre(n, {4, 5, 6, 8, 9, 10, 12, 13, 14, 15, 17, 18, 27, 29, 36, 37, 38, 39, 40, 46, 47, 48, 49, 61, 63, 64}))
+        return {Construtor::Geral, porPeriodo, 0};
+    if (Entre(n, {11, 16, 62}))
+        return {Construtor::Geral, QStringLiteral("In_Mes, In_Coluna"), 0};
+    switch (n) {
+    case 19:
+        return {Construtor::IPI, QStringLiteral("Nu_CNPJ_Estabelecimento"), 0};
+    case 28:
+        return {Construtor::Geral, QStringLiteral("Co_Beneficio_Fiscal, Da_Inicio_Vigencia_Inv, Da_Fim_Vigencia_Inv"), 1};
+    case 30:
+    case 32:
+        return {Construtor::TC, QStringLiteral("Co_Tipo_Operacao Asc, Va_Total Desc, Va_Juros Desc"), 0};
+    case 34:
+        return {Construtor::LE, QStringLiteral("No_Empresa COLLATE PTBR, In_Tipo_Empresa, No_Pais COLLATE PTBR"), 0};
+    case 41:
+    case 42:
+    case 43:
+    case 44:
+    case 45:
+        return {Construtor::Geral, QStringLiteral("No_Pais COLLATE PTBR"), 1};
+    case 50:
+        return {Construtor::Geral,
+                QStringLiteral("Va_Percentual_Total Desc, No_Nome_Empresarial COLLATE PTBR, Nu_CPF_CNPJ"), 1};
+    case 51:
+        return {Construtor::Geral,
+                ficha == QLatin1String("51A")
+                    ? QStringLiteral("(Va_Trabalho + Va_Lucro + Va_Juros_Capital + Va_Rendimentos) Desc")
+                    : QStringLiteral("(Va_Trabalho + Va_Rendimentos) Desc"),
+                1};
+    case 52:
+        return {Construtor::Geral, QStringLiteral("Nu_CNPJ, Va_Total Desc"), 1};
+    case 53:
+        return {Construtor::Geral, QStringLiteral("Va_Percentual_Patrimonio_Liquido Desc"), 1};
+    case 54:
+        return {Construtor::Geral, QStringLiteral("In_Orgao_Publico, Nu_CNPJ, Co_Receita_IRRF"), 1};
+    case 55:
+        return {Construtor::Geral, QStringLiteral("Va_AnoCalendario Desc, No_Pais COLLATE PTBR Asc, Co_Tipo_Bem Asc"), 1};
+    case 56:
+        return {Construtor::Geral, QStringLiteral("Nu_CNPJ_Fundo"), 1};
+    case 57:
+        return {Construtor::Geral, QStringLiteral("Co_Tipo_Beneficiario, Nu_CNPJ_Beneficiario"), 1};
+    case 58:
+        return {Construtor::Geral, QStringLiteral("Nu_CNPJ_Prod_Vendedor, Co_NCM"), 1};
+    case 59:
+        return {Construtor::Geral, QStringLiteral("Nu_CNPJ_CE, Co_NCM"), 1};
+    case 60:
+        return {Construtor::Geral, QStringLiteral("Nu_CNPJ_ESTABELECIMENTO"), 1};
+    default: // 07, the sheets written with their parents (20 to 26, 31, 33, 35), and any other
+        return {};
+    }
+}
+
+} // namespace
+
+bool Grava_FICHA_ZOL(const QString& ficha, const QString& tabela) {
+    const DicionarioFicha* dic = Dicionario_ZOL(ficha.trimmed());
+    if (!dic)
+        return false;
+    const Selecao s = SelecaoDa(ficha.trimmed());
+    if (s.construtor == Construtor::Nenhum)
+        return true;
+    if (s.construtor == Construtor::R01)
+        return Grava_R01(dic->tamanhoRegistro);
+    db::Recordset linhas = Seleciona(tabela, QStringLiteral("In_Declaracao"), Declaracao_Atual.In_Declaracao,
+                                     ficha.trimmed(), s.ordem);
+    switch (s.construtor) {
+    case Construtor::IPI:
+        return Monta_FICHA_IPI(ficha.trimmed(), linhas);
+    case Construtor::TC:
+        return Monta_FICHA_TC(ficha.trimmed(), linhas, dic->tamanhoRegistro);
+    case Construtor::LE:
+        return Monta_FICHA_LE(ficha.trimmed(), linhas, dic->tamanhoRegistro);
+    default:
+        return Monta_FICHA_GERAL(ficha.trimmed(), linhas, QString(), s.sequencia, dic->tamanhoRegistro);
+    }
+}
+
+} // namespace entrega

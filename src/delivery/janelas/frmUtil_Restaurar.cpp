@@ -1,0 +1,88 @@
+#include "delivery/janelas/frmUtil_Restaurar.h"
+
+#include "data/banco_dados.h"
+#include "delivery/copia_gravacao.h"
+#include "delivery/janelas/frmUtil_Conf_Backup_Restaura.h"
+#include "delivery/janelas/seletor_pasta.h"
+#include "shell/consultas.h"
+#include "shell/formularios.h"
+#include "shell/tela.h"
+#include "shell/utilitarios.h"
+
+#include <QDir>
+#include <QStandardItemModel>
+#include <QTableView>
+
+namespace {
+
+// The help topic of the window ("Cópia de Segurança").
+constexpr int ContextoAjudaRestaurar = 9415; // one topic covers the backup and its restore
+
+const DialogoCopia::Textos TextosRestaurar{
+    "frmUtil_Restaurar",
+    "Recuperar Cópia de Segurança",
+    "  Indicar  a  unidade e  a  pasta de origem    e  selecionar  as  declarações  a  serem     recuperadas:",
+    "&Unidade Origem:",
+    "&Pasta Origem:",
+    "grdGeraBkp_Restaura",
+    ContextoAjudaRestaurar};
+
+} // namespace
+
+frmUtil_Restaurar::frmUtil_Restaurar(QWidget* parent) : DialogoCopia(TextosRestaurar, parent) {
+    connect(seletor_, &SeletorPasta::pastaMudou, this, &frmUtil_Restaurar::carregaListaCopias);
+    seletor_->DefinePasta(Raiz_Unidade(PastaPrograma));
+    carregaListaCopias(seletor_->Pasta());
+}
+
+void frmUtil_Restaurar::carregaListaCopias(const QString& pasta) {
+    TelaAtual().Ampulheta(true);
+    copias_ = Lista_Copias(pasta);
+    modelo_->clear();
+    modelo_->setHorizontalHeaderLabels({QStringLiteral("CNPJ"), QStringLiteral("Nome Empresarial"),
+                                        QStringLiteral("Tipo"), QStringLiteral("Ano-calendário"),
+                                        QStringLiteral("Situação"), QStringLiteral("Data"),
+                                        QStringLiteral("Arquivo Texto"), QStringLiteral("In_Retificadora"),
+                                        QStringLiteral("Versao_Banco")});
+    for (const ItemCopia& c : std::as_const(copias_)) {
+        const DeclaracaoCopia& d = c.dados;
+        const auto celula = [](int coluna, const QString& v) {
+            auto* item = new QStandardItem(v.isEmpty() ? v : Formata_Coluna_Lista(coluna, v));
+            item->setEditable(false);
+            return item;
+        };
+        modelo_->appendRow({celula(0, d.Nu_CNPJ), celula(1, d.No_Nome_Empresarial),
+                            celula(2, d.In_Retificadora == QLatin1String("1") ? QStringLiteral("Retificadora")
+                                                                              : QStringLiteral("Original")),
+                            celula(3, Ano_Da_Situacao(d.In_Situacao_Declaracao)), celula(4, d.In_Evento),
+                            celula(5, d.Da_Evento), celula(6, QDir::toNativeSeparators(c.caminho)),
+                            celula(7, d.In_Retificadora), celula(8, d.versao)});
+    }
+    Configura_Grade_Declaracoes(grade_);
+    for (int c = 6; c < 9; ++c)
+        grade_->hideColumn(c);
+    gradeRecarregada();
+    TelaAtual().Ampulheta(false);
+}
+
+void frmUtil_Restaurar::ok() {
+    QList<int> linhas = ordem_.Linhas();
+    if (linhas.isEmpty() && grade_->currentIndex().isValid())
+        linhas << grade_->currentIndex().row();
+    QList<ItemCopia> escolhidas;
+    for (int r : std::as_const(linhas))
+        escolhidas << copias_.value(r);
+    if (escolhidas.isEmpty())
+        return;
+    InterrompeOperacaoCopia = false;
+    {
+        frmUtil_Conf_Backup_Restaura progresso(escolhidas, this);
+        progresso.exec();
+    }
+    if (InterrompeOperacaoCopia) {
+        accept();
+        return;
+    }
+    carregaListaCopias(seletor_->Pasta());
+    grade_->setFocus();
+}

@@ -1,0 +1,122 @@
+#include "delivery/janelas/seletor_pasta.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFileSystemModel>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QStorageInfo>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+QString Raiz_Unidade(const QString& caminho) {
+    const QStorageInfo s(caminho);
+    return s.isValid() ? s.rootPath() : QDir::rootPath();
+}
+
+SeletorPasta::SeletorPasta(const QString& rotuloUnidade, const QString& rotuloPasta, QWidget* parent)
+    : QWidget(parent) {
+    auto* raiz = new QVBoxLayout(this);
+    raiz->setContentsMargins(0, 0, 0, 0);
+    auto* lblUnidade = new QLabel(rotuloUnidade);
+    lblUnidade->setObjectName(QStringLiteral("LblUnidade"));
+    drvDrive_ = new QComboBox;
+    drvDrive_->setObjectName(QStringLiteral("DrvDrive"));
+    lblUnidade->setBuddy(drvDrive_);
+    auto* lblDiretorio = new QLabel(rotuloPasta);
+    lblDiretorio->setObjectName(QStringLiteral("LblDiretorio"));
+    modelo_ = new QFileSystemModel(this);
+    modelo_->setFilter(QDir::Dirs | QDir::NoDotAndDotDot);
+    modelo_->setReadOnly(true);
+    dir1_ = new QTreeView;
+    dir1_->setObjectName(QStringLiteral("Dir1"));
+    dir1_->setModel(modelo_);
+    dir1_->setHeaderHidden(true);
+    for (int c = 1; c < modelo_->columnCount(); ++c)
+        dir1_->hideColumn(c);
+    dir1_->setMouseTracking(true);
+    lblDiretorio->setBuddy(dir1_);
+    raiz->addWidget(lblUnidade);
+    raiz->addWidget(drvDrive_);
+    raiz->addWidget(lblDiretorio);
+    raiz->addWidget(dir1_, 1);
+
+    // The name of the folder under the pointer as the list's tool tip.
+    connect(dir1_, &QTreeView::entered, this, [this](const QModelIndex& i) { dir1_->setToolTip(modelo_->fileName(i)); });
+    // Enter opens the highlighted folder.
+    connect(dir1_, &QTreeView::activated, this, [this](const QModelIndex& i) { dir1_->expand(i); });
+    connect(dir1_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& i) {
+        const QString p = i.isValid() ? modelo_->filePath(i) : Unidade();
+        if (p == pasta_)
+            return;
+        pasta_ = p;
+        emit pastaMudou(pasta_);
+    });
+    carregaUnidades();
+    connect(drvDrive_, &QComboBox::currentIndexChanged, this, &SeletorPasta::mudaUnidade);
+}
+
+void SeletorPasta::carregaUnidades() {
+    const QSignalBlocker bloqueio(drvDrive_);
+    const QString atual = drvDrive_->currentData().toString();
+    drvDrive_->clear();
+    QStringList raizes;
+    for (const QStorageInfo& s : QStorageInfo::mountedVolumes())
+        if (s.isValid() && s.isReady() && !raizes.contains(s.rootPath()))
+            raizes << s.rootPath();
+    if (!raizes.contains(QDir::rootPath()))
+        raizes.prepend(QDir::rootPath());
+    raizes.sort();
+    for (const QString& r : std::as_const(raizes)) {
+        const QString nome = QStorageInfo(r).displayName();
+        drvDrive_->addItem(nome.isEmpty() || nome == r ? r : QStringLiteral("%1  [%2]").arg(r, nome), r);
+    }
+    const int i = drvDrive_->findData(atual);
+    drvDrive_->setCurrentIndex(i >= 0 ? i : 0);
+}
+
+QString SeletorPasta::Unidade() const {
+    return drvDrive_->currentData().toString();
+}
+
+QString SeletorPasta::Pasta() const {
+    return pasta_.isEmpty() ? Unidade() : pasta_;
+}
+
+void SeletorPasta::mudaUnidade(int) {
+    const QString raiz = Unidade();
+    modelo_->setRootPath(raiz);
+    dir1_->setRootIndex(modelo_->index(raiz));
+    dir1_->setCurrentIndex(QModelIndex());
+    pasta_ = raiz;
+    emit unidadeMudou(raiz);
+    emit pastaMudou(pasta_);
+}
+
+void SeletorPasta::DefinePasta(const QString& pasta) {
+    const QString raiz = Raiz_Unidade(pasta);
+    int i = drvDrive_->findData(raiz);
+    if (i < 0) {
+        drvDrive_->addItem(raiz, raiz);
+        i = drvDrive_->count() - 1;
+    }
+    if (i != drvDrive_->currentIndex())
+        drvDrive_->setCurrentIndex(i); // runs mudaUnidade
+    else if (modelo_->rootPath() != raiz)
+        mudaUnidade(i);
+    const QModelIndex indice = modelo_->index(pasta);
+    if (indice.isValid() && QDir(pasta) != QDir(raiz)) {
+        dir1_->setCurrentIndex(indice);
+        dir1_->scrollTo(indice);
+    } else if (pasta_ != raiz) {
+        pasta_ = raiz;
+        emit pastaMudou(pasta_);
+    }
+}
+
+void SeletorPasta::Atualiza() {
+    const QString pasta = Pasta();
+    carregaUnidades();
+    DefinePasta(QDir(pasta).exists() ? pasta : Unidade());
+}

@@ -1,0 +1,598 @@
+#include "special_sheets/janelas/frmListaRegistros.h"
+
+#include "data/caches.h"
+#include "sheets/engine/valor.h"
+#include "sheets/janelas/leiaute_ficha.h"
+#include "shell/cabecalho_grade.h"
+#include "shell/controles.h"
+#include "shell/filtros_qt.h"
+#include "shell/filtros_teclas.h"
+#include "shell/formularios.h"
+#include "shell/mensagens.h"
+#include "shell/navegacao.h"
+#include "shell/registros.h"
+#include "shell/tela.h"
+#include "shell/twips.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTableView>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString Cinza = QStringLiteral("#C0C0C0");
+
+QFont Fonte_Arial(double pontos, bool negrito) {
+    QFont f(QStringLiteral("Arial"));
+    f.setPointSizeF(pontos);
+    f.setBold(negrito);
+    return f;
+}
+
+QPushButton* Botao(const QString& texto, const char* nome, QWidget* pai) {
+    auto* b = new QPushButton(texto, pai);
+    b->setObjectName(QLatin1String(nome));
+    b->setFont(Fonte_Arial(8.25, true));
+    b->setAutoDefault(false);
+    return b;
+}
+
+} // namespace
+
+// ---- the list's model
+
+ModeloListaRegistros::ModeloListaRegistros(ListaRegistros& lista, QObject* pai)
+    : QAbstractTableModel(pai), lista_(lista) {}
+
+void ModeloListaRegistros::Recarrega() {
+    beginResetModel();
+    endResetModel();
+}
+
+int ModeloListaRegistros::rowCount(const QModelIndex& pai) const { return pai.isValid() ? 0 : lista_.Linhas(); }
+
+int ModeloListaRegistros::columnCount(const QModelIndex& pai) const {
+    return pai.isValid() ? 0 : int(lista_.Descricao().colunas.size());
+}
+
+QString ModeloListaRegistros::Texto(int linha, int coluna) const {
+    const ColunaGrade& c = lista_.Descricao().colunas[coluna];
+    const QVariant v = lista_.Valor(linha, c.campo);
+    if (c.itens)
+        return c.itens(v);
+    switch (c.exibicao) {
+    case ColunaGrade::Standard:
+        return v.isNull() ? QString() : motor::Formata_Valor(v.toDouble(), QStringLiteral("###,###,###,##0.00"));
+    case ColunaGrade::Evento:
+        return Formata_Celula_Grade(lista_.Descricao().tag, coluna, v, busca_.Funcao());
+    case ColunaGrade::Texto:
+        break;
+    }
+    return v.isNull() ? QString() : v.toString();
+}
+
+QVariant ModeloListaRegistros::data(const QModelIndex& i, int papel) const {
+    if (!checkIndex(i, CheckIndexOption::IndexIsValid))
+        return {};
+    if (papel == Qt::DisplayRole || papel == Qt::ToolTipRole)
+        return Texto(i.row(), i.column());
+    if (papel == Qt::TextAlignmentRole) {
+        const ColunaGrade& c = lista_.Descricao().colunas[i.column()];
+        const bool direita = c.exibicao == ColunaGrade::Standard || c.campo == lista_.Descricao().campoOrdem;
+        return int((direita ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+    }
+    return {};
+}
+
+QVariant ModeloListaRegistros::headerData(int secao, Qt::Orientation orientacao, int papel) const {
+    if (orientacao == Qt::Horizontal && papel == Qt::DisplayRole && secao >= 0 && secao < columnCount())
+        return lista_.Descricao().colunas[secao].titulo;
+    return QAbstractTableModel::headerData(secao, orientacao, papel);
+}
+
+// ---- the window
+
+frmListaRegistros::frmListaRegistros(Familia familia, const QString& nomeJanela, const QString& nomeGrade,
+                                     QWidget* pai)
+    : QWidget(pai), lista_(std::move(familia)) {
+    setObjectName(nomeJanela);
+    setProperty("Tag", lista_.Descricao().tag);
+    setProperty("ContextoAjuda", Contexto_Ajuda);
+    const QString titulo = Obtem_Dado_Ficha(Ficha_Corrente, 2).toString();
+    setWindowTitle(titulo);
+    // The values of the current item read black on the grey of the panel at rest.
+    setStyleSheet(QStringLiteral("QWidget#Picture3, QWidget#PicGrid { background: %1; }"
+                                 "QWidget#Picture3 QLineEdit:disabled, QWidget#Picture3 QComboBox:disabled "
+                                 "{ color: black; }")
+                      .arg(Cinza));
+    setAutoFillBackground(true);
+    QPalette p = palette();
+    p.setColor(QPalette::Window, QColor(Cinza));
+    setPalette(p);
+
+    auto* leiaute = new QVBoxLayout(this);
+    leiaute_ = leiaute;
+    leiaute->setContentsMargins(4, 4, 4, 4);
+    lblTituloForm = new QLabel(titulo, this);
+    lblTituloForm->setObjectName(QStringLiteral("lblTituloForm"));
+    lblTituloForm->setFont(Fonte_Arial(9.75, true));
+    lblTituloForm->setWordWrap(true);
+    leiaute->addWidget(lblTituloForm);
+
+    Picture3 = new QWidget(this);
+    Picture3->setObjectName(QStringLiteral("Picture3"));
+    Picture3->setEnabled(false);
+    campos_ = new QGridLayout(Picture3);
+    campos_->setContentsMargins(2, 2, 2, 2);
+    campos_->setHorizontalSpacing(6);
+    campos_->setVerticalSpacing(3);
+    leiaute->addWidget(Picture3);
+
+    auto* botoes = new QHBoxLayout;
+    panInclAltExc = new QWidget(this);
+    panInclAltExc->setObjectName(QStringLiteral("panInclAltExc"));
+    auto* b1 = new QHBoxLayout(panInclAltExc);
+    b1->setContentsMargins(0, 0, 0, 0);
+    cmdIncluir = Botao(QStringLiteral("&Incluir"), "cmdIncluir", panInclAltExc);
+    cmdAlterar = Botao(QStringLiteral("Al&terar"), "cmdAlterar", panInclAltExc);
+    cmdExcluir = Botao(QStringLiteral("E&xcluir"), "cmdExcluir", panInclAltExc);
+    b1->addWidget(cmdIncluir);
+    b1->addWidget(cmdAlterar);
+    b1->addWidget(cmdExcluir);
+    pancmdOkCancel = new QWidget(this);
+    pancmdOkCancel->setObjectName(QStringLiteral("pancmdOkCancel"));
+    auto* b2 = new QHBoxLayout(pancmdOkCancel);
+    b2->setContentsMargins(0, 0, 0, 0);
+    cmdOk = Botao(QStringLiteral("Ok"), "cmdOk", pancmdOkCancel);
+    cmdCancelar = Botao(QStringLiteral("Cancelar"), "cmdCancelar", pancmdOkCancel);
+    b2->addWidget(cmdOk);
+    b2->addWidget(cmdCancelar);
+    pancmdOkCancel->hide();
+    botoes->addWidget(panInclAltExc);
+    botoes->addWidget(pancmdOkCancel);
+    botoes->addStretch(1);
+    leiaute->addLayout(botoes);
+
+    PicGrid = new QWidget(this);
+    PicGrid->setObjectName(QStringLiteral("PicGrid"));
+    auto* g = new QVBoxLayout(PicGrid);
+    g->setContentsMargins(0, 0, 0, 0);
+    g->setSpacing(0);
+    grade_ = new QTableView(PicGrid);
+    grade_->setObjectName(nomeGrade);
+    grade_->setFont(Fonte_Grade());
+    modelo_ = new ModeloListaRegistros(lista_, this);
+    auto* cabecalho = new CabecalhoGrade(grade_);
+    grade_->setHorizontalHeader(cabecalho);
+    grade_->setModel(modelo_);
+    grade_->verticalHeader()->hide();
+    grade_->verticalHeader()->setDefaultSectionSize(QFontMetrics(grade_->font()).height() + 6);
+    grade_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grade_->setSelectionMode(QAbstractItemView::SingleSelection);
+    grade_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grade_->setTabKeyNavigation(false);
+    grade_->setWordWrap(false);
+    const QList<ColunaGrade>& colunas = lista_.Descricao().colunas;
+    for (int c = 0; c < colunas.size(); ++c) {
+        grade_->setColumnWidth(c, qMax(Twips_Em_Pixels(colunas[c].larguraTwips), cabecalho->LarguraMinima(c)));
+        grade_->setColumnHidden(c, colunas[c].larguraTwips <= 0);
+    }
+    cabecalho->setFixedHeight(cabecalho->AlturaNecessaria());
+    g->addWidget(grade_, 1);
+    if (!lista_.Descricao().colunasRodape.isEmpty()) {
+        rodape_ = new QWidget(PicGrid);
+        rodape_->setObjectName(QStringLiteral("rodape"));
+        rodape_->setFixedHeight(QFontMetrics(grade_->font()).height() + 6);
+        for (const QString& campo : lista_.Descricao().colunasRodape) {
+            auto* l = new QLabel(rodape_);
+            l->setObjectName(QStringLiteral("lblTotal_") + campo);
+            l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            l->setFont(grade_->font());
+            totais_[campo] = l;
+        }
+        g->addWidget(rodape_);
+        connect(grade_->horizontalHeader(), &QHeaderView::sectionResized, this, [this] { Totaliza_Colunas(); });
+        connect(grade_->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { Totaliza_Colunas(); });
+    }
+    leiaute->addWidget(PicGrid, 1);
+
+    connect(cmdIncluir, &QPushButton::clicked, this, &frmListaRegistros::Incluir);
+    connect(cmdAlterar, &QPushButton::clicked, this, &frmListaRegistros::Alterar);
+    connect(cmdExcluir, &QPushButton::clicked, this, &frmListaRegistros::Excluir);
+    connect(cmdOk, &QPushButton::clicked, this, &frmListaRegistros::Ok);
+    connect(cmdCancelar, &QPushButton::clicked, this, &frmListaRegistros::Cancelar);
+    connect(grade_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& atual) {
+                if (lista_.Editando())
+                    return;
+                Mostra_Linha(atual.isValid() ? atual.row() : -1);
+                Linha_Mudou();
+            });
+    lista_.aoAtualizar = [this] {
+        modelo_->Recarrega();
+        Ajusta_Grade();
+        Totaliza_Colunas();
+    };
+}
+
+frmListaRegistros::~frmListaRegistros() {
+    // The list goes before the widgets do: nothing that reads it may outlive it.
+    lista_.aoAtualizar = nullptr;
+    for (QWidget* w : findChildren<QWidget*>())
+        w->removeEventFilter(this);
+    delete PicGrid;
+    delete modelo_;
+}
+
+void frmListaRegistros::Vincula(QWidget* controle, const QString& campo, const QString& rotulo, int linha,
+                                int coluna, int colunas) {
+    // The caption above its field, so that the panel fits the narrowest screen.
+    if (!rotulo.isEmpty()) {
+        auto* l = new QLabel(rotulo, Picture3);
+        l->setObjectName(QStringLiteral("lbl") + controle->objectName());
+        l->setFont(Fonte_Arial(8.25, false));
+        l->setStyleSheet(QStringLiteral("color: #000080"));
+        l->setBuddy(controle);
+        campos_->addWidget(l, linha * 2, coluna, 1, colunas, Qt::AlignLeft | Qt::AlignBottom);
+    }
+    campos_->addWidget(controle, linha * 2 + 1, coluna, 1, colunas);
+    if (auto* c = qobject_cast<QComboBox*>(controle)) {
+        c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        c->setMinimumContentsLength(8);
+    }
+    if (!controle->property("Tag").isValid())
+        controle->setProperty("Tag", QStringLiteral("CPO1"));
+    vinculos_.append({controle, campo});
+}
+
+QString frmListaRegistros::Campo_De(QWidget* controle) const {
+    for (const auto& [c, campo] : vinculos_)
+        if (c == controle)
+            return campo;
+    return QString();
+}
+
+QWidget* frmListaRegistros::Controle_De(const QString& campo) const {
+    for (const auto& [c, f] : vinculos_)
+        if (f.compare(campo, Qt::CaseInsensitive) == 0)
+            return c;
+    return nullptr;
+}
+
+void frmListaRegistros::instala_filtros(QWidget* raiz) {
+    for (QWidget* w : raiz->findChildren<QWidget*>())
+        w->installEventFilter(this);
+}
+
+namespace {
+
+void Foca(QWidget* w);
+
+} // namespace
+
+void frmListaRegistros::Inicia() {
+    for (int c = 0; c < campos_->columnCount(); ++c)
+        campos_->setColumnStretch(c, 1);
+    instala_filtros(this);
+    lista_.Carrega_Ficha();
+    modo_entrada(false);
+    Habilita_Botoes();
+    if (lista_.Linhas() > 0)
+        Seleciona_Linha(0);
+    else
+        Mostra_Linha(-1);
+    Linha_Mudou();
+}
+
+QVariant frmListaRegistros::Valor_Campo(QWidget* controle) const {
+    if (auto* m = qobject_cast<CampoMascara*>(controle))
+        return m->Value().trimmed();
+    if (auto* n = qobject_cast<CampoNumero*>(controle))
+        return n->Value();
+    if (auto* c = qobject_cast<ComboDados*>(controle))
+        return c->BoundText();
+    if (auto* e = qobject_cast<QLineEdit*>(controle))
+        return e->text();
+    return {};
+}
+
+void frmListaRegistros::Define_Campo(QWidget* controle, const QVariant& valor) {
+    if (auto* m = qobject_cast<CampoMascara*>(controle))
+        m->SetValue(valor.toString().trimmed());
+    else if (auto* n = qobject_cast<CampoNumero*>(controle))
+        valor.isNull() ? n->clear() : n->SetValue(valor.toDouble());
+    else if (auto* c = qobject_cast<ComboDados*>(controle))
+        c->SetBoundText(valor.toString());
+    else if (auto* e = qobject_cast<QLineEdit*>(controle))
+        e->setText(valor.toString());
+}
+
+void frmListaRegistros::Mostra_Linha(int linha) {
+    for (const auto& [c, campo] : vinculos_)
+        if (!campo.isEmpty())
+            Define_Campo(c, linha < 0 ? QVariant() : lista_.Valor(linha, campo));
+}
+
+int frmListaRegistros::Linha_Atual() const {
+    const QModelIndex i = grade_->currentIndex();
+    return i.isValid() ? i.row() : -1;
+}
+
+void frmListaRegistros::Seleciona_Linha(int linha) {
+    if (linha < 0 || linha >= lista_.Linhas())
+        return;
+    const QModelIndex i = modelo_->index(linha, 0);
+    grade_->setCurrentIndex(i);
+    grade_->selectRow(linha);
+    grade_->scrollTo(i);
+    if (!lista_.Editando()) {
+        Mostra_Linha(linha);
+        Linha_Mudou();
+    }
+}
+
+void frmListaRegistros::Habilita_Botoes() {
+    const bool temLinhas = lista_.Linhas() > 0;
+    cmdAlterar->setEnabled(temLinhas);
+    cmdExcluir->setEnabled(temLinhas);
+    cmdIncluir->setEnabled(lista_.Incluir_Habilitado());
+    PicGrid->setEnabled(true);
+    grade_->setEnabled(true);
+}
+
+void frmListaRegistros::modo_entrada(bool entrada) {
+    PicGrid->setEnabled(!entrada);
+    Picture3->setEnabled(entrada);
+    pancmdOkCancel->setVisible(entrada);
+    panInclAltExc->setVisible(!entrada);
+    Cor_Campos(this, lista_.Modo(), 15, 1);
+}
+
+void frmListaRegistros::Totaliza_Colunas() {
+    if (!rodape_)
+        return;
+    const QList<ColunaGrade>& colunas = lista_.Descricao().colunas;
+    for (auto& [campo, rotulo] : totais_) {
+        rotulo->setText(lista_.Total_Rodape(campo));
+        for (int c = 0; c < colunas.size(); ++c)
+            if (colunas[c].campo.compare(campo, Qt::CaseInsensitive) == 0) {
+                const int x = grade_->columnViewportPosition(c) + grade_->frameWidth();
+                rotulo->setGeometry(x, 0, grade_->columnWidth(c), rodape_->height());
+            }
+    }
+}
+
+namespace {
+
+// The focus given as Tab gives it: a field's text is selected, so that what is typed
+// takes its place from the first position of its mask.
+void Foca(QWidget* w) {
+    if (w && w->isEnabled() && w->isVisible())
+        w->setFocus(Qt::TabFocusReason);
+}
+
+} // namespace
+
+QWidget* frmListaRegistros::Primeiro_Campo() const {
+    for (const auto& [c, campo] : vinculos_)
+        if (c->isEnabled() && !c->isHidden() && c->focusPolicy() != Qt::NoFocus)
+            return c;
+    return nullptr;
+}
+
+void frmListaRegistros::Insere_Abaixo_Do_Titulo(QLayout* linha) { leiaute_->insertLayout(1, linha); }
+
+QVariantMap frmListaRegistros::Valores() const {
+    QVariantMap valores;
+    for (const auto& [c, campo] : vinculos_)
+        if (!campo.isEmpty())
+            valores.insert(campo, Valor_Campo(c));
+    return valores;
+}
+
+void frmListaRegistros::Incluir() {
+    if (lista_.Editando() || !lista_.Incluir_Habilitado())
+        return;
+    try {
+        lista_.Inclui_Registro();
+    } catch (const db::Erro& e) {
+        Mensagem(QString(), vbOKOnly + vbCritical, objectName(), std::nullopt, std::nullopt, std::nullopt, std::nullopt,
+                 std::nullopt, e.Description());
+        return;
+    }
+    modo_entrada(true);
+    Mostra_Linha(-1);
+    Apos_Incluir();
+    Foca(Primeiro_Campo());
+}
+
+void frmListaRegistros::Alterar() {
+    const int linha = Linha_Atual();
+    if (lista_.Editando())
+        return;
+    try {
+        if (!lista_.Altera_Registro(linha))
+            return;
+    } catch (const db::Erro& e) {
+        Mensagem(QString(), vbOKOnly + vbCritical, objectName(), std::nullopt, std::nullopt, std::nullopt, std::nullopt,
+                 std::nullopt, e.Description());
+        return;
+    }
+    modo_entrada(true);
+    Mostra_Linha(linha);
+    Apos_Alterar();
+    Foca(Primeiro_Campo());
+}
+
+void frmListaRegistros::Ok() {
+    if (recusaPendente_ || !lista_.Editando())
+        return;
+    const ListaRegistros::Resultado r = lista_.Confirma_Registro(Valores());
+    if (!r.gravado) {
+        if (!r.campo.isEmpty()) {
+            if (r.limpaCampo && Controle_De(r.campo))
+                Define_Campo(Controle_De(r.campo), QVariant());
+            Foca(Controle_De(r.campo));
+        }
+        return;
+    }
+    modo_entrada(false);
+    Habilita_Botoes();
+    Seleciona_Linha(r.linha);
+    Apos_Confirmar();
+    Foca(grade_);
+}
+
+void frmListaRegistros::Cancelar() {
+    if (!lista_.Editando())
+        return;
+    lista_.Cancela_Registro();
+    modo_entrada(false);
+    Habilita_Botoes();
+    const int linha = Linha_Atual();
+    Mostra_Linha(linha);
+    Apos_Cancelar();
+    Foca(lista_.Linhas() > 0 ? static_cast<QWidget*>(grade_) : cmdIncluir);
+}
+
+void frmListaRegistros::Excluir() {
+    if (lista_.Editando())
+        return;
+    const std::optional<int> r = lista_.Exclui_Registro(Linha_Atual());
+    Habilita_Botoes();
+    if (!r) {
+        Foca(grade_);
+        return;
+    }
+    if (*r >= 0) {
+        Seleciona_Linha(*r);
+        Foca(grade_);
+    } else {
+        Mostra_Linha(-1);
+        Linha_Mudou();
+        Foca(cmdIncluir);
+    }
+}
+
+bool frmListaRegistros::eventFilter(QObject* objeto, QEvent* evento) {
+    auto* w = qobject_cast<QWidget*>(objeto);
+    if (!w)
+        return QWidget::eventFilter(objeto, evento);
+    switch (evento->type()) {
+    case QEvent::KeyPress: {
+        auto* k = static_cast<QKeyEvent*>(evento);
+        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+            if (auto* b = qobject_cast<QPushButton*>(w)) {
+                b->click();
+                return true;
+            }
+            // A combo that takes typed names chooses the row of the name first, so that
+            // the fields the choice opens are open when the focus moves on.
+            QWidget* dono = w;
+            while (dono && !qobject_cast<QComboBox*>(dono))
+                dono = dono->parentWidget();
+            if (auto* combo = qobject_cast<QComboBox*>(dono); combo && combo->isEditable()) {
+                const int i = combo->findText(combo->currentText().trimmed(), Qt::MatchFixedString);
+                if (i >= 0 && i != combo->currentIndex())
+                    combo->setCurrentIndex(i);
+            }
+            // Enter moves on as Tab does.
+            focusNextChild();
+            return true;
+        }
+        if (k->key() == Qt::Key_Menu)
+            return true;
+        // Keys without a code of their own (punctuation: the minus, the decimal comma)
+        // are characters for the fields' filters, not special keys.
+        if (const int codigo = CodigoTecla(*k); codigo != 0 && Filtra_Teclas_Especiais(codigo, EstadoShiftDe(*k)) == 0)
+            return true;
+        break;
+    }
+    case QEvent::KeyRelease:
+        if (static_cast<QKeyEvent*>(evento)->key() == Qt::Key_Menu)
+            return true;
+        break;
+    case QEvent::MouseButtonPress:
+        if (w == Picture3 && lista_.Editando()) {
+            // A click on the entry panel's background.
+            Foca(Campo_Clique_Painel());
+            return true;
+        }
+        if (w == grade_->viewport() && static_cast<QMouseEvent*>(evento)->button() == Qt::RightButton)
+            return true;
+        break;
+    case QEvent::ContextMenu:
+        if (w == grade_ || w == grade_->viewport())
+            return true;
+        break;
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+        if ((w == grade_->viewport()) && static_cast<QMouseEvent*>(evento)->button() == Qt::RightButton)
+            return true;
+        break;
+    case QEvent::FocusOut: {
+        const auto razao = static_cast<QFocusEvent*>(evento)->reason();
+        if (!lista_.Editando() || saindo_ || Exibindo_Mensagem || razao == Qt::PopupFocusReason ||
+            razao == Qt::ActiveWindowFocusReason)
+            break;
+        QWidget* campo = w;
+        while (campo && Campo_De(campo).isEmpty() && campo != this)
+            campo = campo->parentWidget();
+        if (!campo || campo == this)
+            break;
+        // Leaving for Cancelar, or within the field (an editable combo's own editor), checks nothing.
+        QWidget* destino = QApplication::focusWidget();
+        if (destino == cmdCancelar || (destino && (destino == campo || campo->isAncestorOf(destino))))
+            break;
+        saindo_ = true;
+        const bool aceito = Critica_Saida(campo);
+        saindo_ = false;
+        if (!aceito) {
+            recusaPendente_ = true;
+            QPointer<QWidget> volta = campo;
+            QPointer<frmListaRegistros> eu = this;
+            QTimer::singleShot(0, this, [volta, eu] {
+                if (volta)
+                    volta->setFocus(Qt::TabFocusReason);
+                if (eu)
+                    eu->recusaPendente_ = false;
+            });
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return QWidget::eventFilter(objeto, evento);
+}
+
+void frmListaRegistros::showEvent(QShowEvent* evento) {
+    QWidget::showEvent(evento);
+    if (!primeiraAtivacao_)
+        return;
+    primeiraAtivacao_ = false;
+    Totaliza_Colunas();
+    Foca(lista_.Linhas() == 0 ? static_cast<QWidget*>(cmdIncluir) : grade_);
+}
+
+void frmListaRegistros::closeEvent(QCloseEvent* evento) {
+    Mensagem_Habilitada = true;
+    if (lista_.Editando()) {
+        try {
+            lista_.Cancela_Registro();
+        } catch (const db::Erro&) {
+        }
+    }
+    QWidget::closeEvent(evento);
+}

@@ -1,0 +1,313 @@
+#include "special_sheets/lista_registros.h"
+
+#include "data/banco_dados.h"
+#include "sheets/grade/renumera.h"
+#include "shell/mensagens.h"
+#include "shell/registros.h"
+#include "shell/tela.h"
+
+ListaRegistros::ListaRegistros(Familia familia) : f_(std::move(familia)) {}
+
+void ListaRegistros::define_modo(const QString& modo) {
+    if (f_.modo)
+        *f_.modo = modo;
+}
+
+void ListaRegistros::navegacao(bool habilita) {
+    if (Navegacao.habilitaNavegacao)
+        Navegacao.habilitaNavegacao(habilita);
+}
+
+void ListaRegistros::Carrega_Ficha() {
+    define_modo(ModoGrid);
+    emEdicao_ = QVariant();
+    chave_.clear();
+    for (const db::InfoCampo& c : Banco_Dados.Campos(f_.tabela))
+        if (c.autoNumero)
+            chave_ = c.nome;
+    // The table, the fields and the order come from the family, never from input.
+    QString sql = QStringLiteral("Select * from ") + f_.tabela + QStringLiteral(" Where In_Declaracao = ?");
+    QVariantList parametros{Declaracao_Atual.In_Declaracao};
+    if (f_.porFicha) {
+        sql += QStringLiteral(" And In_Ficha = ?");
+        parametros << Ficha_Corrente;
+    }
+    if (!f_.ordem.isEmpty())
+        sql += QStringLiteral(" Order By ") + f_.ordem;
+    fonte_.DatabaseName = Banco_Dados.Arquivo();
+    fonte_.DefineRecordSource(sql, parametros);
+    fonte_.Refresh();
+    if (!f_.campoOrdem.isEmpty() && !fonte_.Recordset().Eof())
+        Renumera_Registros(fonte_, ModoGrid, f_.campoOrdem);
+    atualiza();
+}
+
+void ListaRegistros::atualiza() {
+    fonte_.Refresh();
+    le_linhas();
+}
+
+void ListaRegistros::le_linhas() {
+    db::Recordset& rs = fonte_.Recordset();
+    campos_.clear();
+    linhas_.clear();
+    for (int c = 0; c < rs.FieldCount(); ++c)
+        campos_ << rs.Fields(c).Name().toLower();
+    for (; !rs.Eof(); rs.MoveNext()) {
+        QVariantList l;
+        l.reserve(campos_.size());
+        for (int c = 0; c < campos_.size(); ++c)
+            l << rs.Valor(c);
+        linhas_ << l;
+    }
+    if (!linhas_.isEmpty())
+        rs.MoveFirst();
+    if (aoAtualizar)
+        aoAtualizar();
+}
+
+QVariant ListaRegistros::Valor(int linha, const QString& campo) const {
+    const int c = int(campos_.indexOf(campo.toLower()));
+    if (linha < 0 || linha >= linhas_.size() || c < 0)
+        return {};
+    return linhas_[linha][c];
+}
+
+int ListaRegistros::Linha_Da_Chave(const QVariant& chave) const {
+    const int c = int(campos_.indexOf(chave_.toLower()));
+    if (c < 0 || chave.isNull())
+        return -1;
+    for (int i = 0; i < linhas_.size(); ++i)
+        if (linhas_[i][c].toLongLong() == chave.toLongLong())
+            return i;
+    return -1;
+}
+
+bool ListaRegistros::Incluir_Habilitado() const {
+    return Linhas() < f_.limite && (!f_.podeIncluir || f_.podeIncluir(*this));
+}
+
+void ListaRegistros::Inclui_Registro() {
+    navegacao(false);
+    db::Recordset& rs = fonte_.Recordset();
+    rs.AddNew(); // an add or edit in progress is cancelled first
+    emEdicao_ = QVariant();
+    define_modo(ModoIncluir);
+}
+
+bool ListaRegistros::Altera_Registro(int linha) {
+    if (linha < 0 || linha >= Linhas())
+        return false;
+    navegacao(false);
+    db::Recordset& rs = fonte_.Recordset();
+    rs.SetAbsolutePosition(linha);
+    rs.Edit();
+    emEdicao_ = chave_.isEmpty() ? QVariant(linha) : Valor(linha, chave_);
+    define_modo(ModoAlterar);
+    return true;
+}
+
+QVariant ListaRegistros::Ordem_Em_Edicao() const {
+    if (emEdicao_.isNull() || f_.campoOrdem.isEmpty())
+        return {};
+    const int l = chave_.isEmpty() ? emEdicao_.toInt() : Linha_Da_Chave(emEdicao_);
+    return Valor(l, f_.campoOrdem);
+}
+
+void ListaRegistros::mostra_falha(const FalhaCritica& falha) {
+    Mensagem_Habilitada = true;
+    const auto p = [&falha](int i) -> ParametroMensagem {
+        return i < falha.parametros.size() ? ParametroMensagem(falha.parametros[i]) : std::nullopt;
+    };
+    Mensagem(falha.codigo, vbOKOnly + vbCritical, f_.tag, p(0), p(1), p(2), p(3), Modo());
+}
+
+// After a failed write the transaction is gone and the list's rows are read again;
+// the entry stays open on a new add or edit of the same item.
+void ListaRegistros::reabre_entrada() {
+    try {
+        atualiza();
+        db::Recordset& rs = fonte_.Recordset();
+        if (Modo() == ModoIncluir) {
+            rs.AddNew();
+        } else {
+            const int l = chave_.isEmpty() ? emEdicao_.toInt() : Linha_Da_Chave(emEdicao_);
+            if (l >= 0) {
+                rs.SetAbsolutePosition(l);
+                rs.Edit();
+            }
+        }
+    } catch (const std::exception&) {
+        // The next Ok opens the add or edit again.
+    }
+}
+
+ListaRegistros::Resultado ListaRegistros::Confirma_Registro(const QVariantMap& campos) {
+    if (!Editando())
+        return {};
+    if (f_.critica) {
+        if (const std::optional<FalhaCritica> falha = f_.critica(*this, campos)) {
+            if (!falha->mostrada)
+                mostra_falha(*falha);
+            return {false, falha->campo, -1, falha->limpaCampo};
+        }
+    }
+    for (const QString& campo : f_.colunasValor)
+        if (Excede_Limite_Coluna(campo, campos.value(campo))) {
+            mostra_falha({QStringLiteral("001450"), campo, {}});
+            return {false, campo, -1};
+        }
+    const bool novo = Modo() == ModoIncluir;
+    QVariantMap valores;
+    if (novo) {
+        valores.insert(QStringLiteral("In_Declaracao"), Declaracao_Atual.In_Declaracao);
+        if (!f_.campoOrdem.isEmpty())
+            valores.insert(f_.campoOrdem, qint64(Linhas() + 1));
+        if (f_.porFicha)
+            valores.insert(QStringLiteral("In_Ficha"), Ficha_Corrente);
+        if (f_.padroes)
+            f_.padroes(valores);
+    }
+    for (auto it = campos.begin(); it != campos.end(); ++it)
+        valores.insert(it.key(), it.value());
+    if (f_.antesDeGravar)
+        f_.antesDeGravar(*this, valores, novo);
+    QVariant chave = emEdicao_;
+    try {
+        db::Transacao t(Banco_Dados);
+        db::Recordset& rs = fonte_.Recordset();
+        if (rs.EditMode() == db::dbEditNone) {
+            if (novo) {
+                rs.AddNew();
+            } else {
+                rs.SetAbsolutePosition(chave_.isEmpty() ? emEdicao_.toInt() : Linha_Da_Chave(emEdicao_));
+                rs.Edit();
+            }
+        }
+        for (auto it = valores.begin(); it != valores.end(); ++it)
+            rs.Fields(it.key()).SetValue(it.value());
+        rs.Update();
+        // A new row's key is the one the insert gave.
+        if (novo && !chave_.isEmpty()) {
+            rs.SetBookmark(rs.LastModified());
+            chave = rs.Fields(chave_).Value();
+        }
+        if (f_.gravaJunto)
+            f_.gravaJunto(chave, novo);
+        if (!f_.campoOrdem.isEmpty())
+            Renumera_Registros(fonte_, ModoGrid, f_.campoOrdem);
+        t.Commit();
+    } catch (const std::exception& e) {
+        const QString texto = QStringLiteral("O registro não foi gravado: ") +
+                              (dynamic_cast<const db::Erro*>(&e) ? static_cast<const db::Erro&>(e).Description()
+                                                                 : QString::fromUtf8(e.what()));
+        Mensagem_Habilitada = true;
+        Mensagem(QString(), vbOKOnly + vbCritical, f_.tag, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
+                 Modo(), texto);
+        reabre_entrada();
+        return {};
+    }
+    define_modo(ModoGrid);
+    emEdicao_ = QVariant();
+    atualiza();
+    navegacao(true);
+    int linha = Linha_Da_Chave(chave);
+    if (linha < 0)
+        linha = Linhas() - 1;
+    return {true, QString(), linha};
+}
+
+void ListaRegistros::Cancela_Registro() {
+    const QString lembrado = Modo();
+    define_modo(ModoGrid);
+    emEdicao_ = QVariant();
+    db::Recordset& rs = fonte_.Recordset();
+    if (rs.EditMode() != db::dbEditNone) {
+        rs.CancelUpdate();
+        if (lembrado != ModoAlterar)
+            atualiza();
+    }
+    navegacao(true);
+}
+
+std::optional<int> ListaRegistros::Exclui_Registro(int linha) {
+    define_modo(ModoGrid);
+    if (linha < 0 || linha >= Linhas())
+        return std::nullopt;
+    Mensagem_Habilitada = true;
+    if (Mensagem(QStringLiteral("001460"), vbYesNo + vbQuestion, f_.tag, std::nullopt, std::nullopt, std::nullopt,
+                 std::nullopt, ModoGrid) != vbYes)
+        return std::nullopt;
+    try {
+        db::Transacao t(Banco_Dados);
+        db::Recordset& rs = fonte_.Recordset();
+        rs.SetAbsolutePosition(linha);
+        rs.Delete();
+        if (!f_.campoOrdem.isEmpty() && Linhas() > 1)
+            Renumera_Registros(fonte_, ModoGrid, f_.campoOrdem);
+        t.Commit();
+    } catch (const std::exception& e) {
+        const QString texto = QStringLiteral("O registro não foi excluído: ") +
+                              (dynamic_cast<const db::Erro*>(&e) ? static_cast<const db::Erro&>(e).Description()
+                                                                 : QString::fromUtf8(e.what()));
+        Mensagem_Habilitada = true;
+        Mensagem(QString(), vbOKOnly + vbCritical, f_.tag, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
+                 ModoGrid, texto);
+        try {
+            atualiza();
+        } catch (const std::exception&) {
+        }
+        return std::nullopt;
+    }
+    atualiza();
+    if (Linhas() == 0)
+        return -1;
+    return qMax(0, qMin(linha - 1, Linhas() - 1));
+}
+
+motor::Valor ListaRegistros::Total(const QString& campo) const {
+    motor::Valor total;
+    const int c = int(campos_.indexOf(campo.toLower()));
+    if (c < 0)
+        return total;
+    for (const QVariantList& l : linhas_)
+        total += motor::Valor::DeCampo(l[c]);
+    return total;
+}
+
+QString ListaRegistros::Total_Rodape(const QString& campo) const {
+    if (linhas_.isEmpty())
+        return QString();
+    try {
+        return motor::Formata_Valor(Total(campo), QStringLiteral("###,###,###,##0.00"));
+    } catch (const motor::FalhaCalculo& f) {
+        return f.descricao;
+    }
+}
+
+bool ListaRegistros::Excede_Limite_Coluna(const QString& campo, const QVariant& valorEntrada) const {
+    try {
+        motor::Valor total = Total(campo);
+        if (!emEdicao_.isNull()) {
+            const int l = chave_.isEmpty() ? emEdicao_.toInt() : Linha_Da_Chave(emEdicao_);
+            total -= motor::Valor::DeCampo(Valor(l, campo));
+        }
+        total += motor::Valor::DeCampo(valorEntrada);
+        return total > Limite_Coluna;
+    } catch (const motor::FalhaCalculo&) {
+        return true; // beyond the range of amounts is beyond the cap
+    }
+}
+
+bool ListaRegistros::Existe_Outra(const QString& criterio, const QVariantList& parametros) {
+    db::Recordset copia = fonte_.Recordset().Clone();
+    if (copia.Eof())
+        return false;
+    copia.FindFirst(criterio, parametros);
+    if (copia.NoMatch())
+        return false;
+    const QVariant atual = Ordem_Em_Edicao();
+    if (atual.isNull())
+        return true; // a new item: any stored row with the key is another
+    return copia.Valor(f_.campoOrdem).toLongLong() != atual.toLongLong();
+}

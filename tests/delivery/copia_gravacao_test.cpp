@@ -1,0 +1,211 @@
+// Writing backup copies: the file's lines, the question over an existing copy, the
+// whole-or-nothing write, the space check, and the values a copy refuses.
+
+#include "copia_teste.h"
+
+#include "data/banco_dados.h"
+#include "shell/utilitarios.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStorageInfo>
+
+namespace {
+
+QString Descricao(qint64 id) {
+    db::Recordset rs = Banco_Dados.OpenRecordset(QStringLiteral("Select * from DECLARACAO Where In_Declaracao = ?"),
+                                                 db::dbOpenSnapshot, {id});
+    return Descricao_Declaracao(rs.Valor(QStringLiteral("Nu_CNPJ")).toString(),
+                                rs.Valor(QStringLiteral("No_Nome_Empresarial")).toString().trimmed(),
+                                rs.Valor(QStringLiteral("In_Situacao_Declaracao")).toString(),
+                                rs.Valor(QStringLiteral("In_Retificadora")).toString());
+}
+
+QStringList Arquivos(const QString& pasta) {
+    return QDir(pasta).entryList(QDir::Files | QDir::Hidden);
+}
+
+TEST_F(CopiaTeste, LinhasDaCopia) {
+    Cria(Escolhas(CNPJ_B, "1", "1", "1")); // another declaration first: its rows stay out
+    const qint32 id = Completa(CNPJ_A);
+    const QString arquivo = Grava(id);
+    ASSERT_TRUE(QFile::exists(arquivo)) << tela.Textos().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(QFileInfo(arquivo).fileName(), QStringLiteral("11222333000181-VORN-2009-2008-ORIGI.DBK"));
+    EXPECT_EQ(tela.Textos(), QStringList{QStringLiteral("Declaração copiada com sucesso.")});
+    EXPECT_EQ(QtdCopiasGravadas, 1);
+
+    const QByteArray bytes = Le_Arquivo(arquivo);
+    EXPECT_TRUE(bytes.endsWith(QByteArray("99VORN2009V21COPSEG01") + char(26) + "\r\n"));
+    const QList<QByteArray> linhas = Linhas_Copia(bytes);
+    EXPECT_EQ(linhas[0].size(), 46);
+    EXPECT_TRUE(linhas[0].startsWith("00VORN2009V21COPSEG01VORN2009V21210"));
+    // The stored check value is the running CRC of the lines.
+    EXPECT_EQ(Refaz_Verificacao(bytes), bytes);
+    EXPECT_TRUE(linhas[1].startsWith("01" + QByteArray::number(id).rightJustified(10, '0')));
+    // Tables 1 to 52 in order, then the families parent by parent, then TRANSPORTE.
+    QList<int> numeros;
+    for (qsizetype i = 1; i + 1 < linhas.size(); ++i)
+        numeros << linhas[i].left(2).toInt();
+    QList<int> familias;
+    for (int n : numeros)
+        if (n >= 53 && (familias.isEmpty() || familias.last() != n))
+            familias << n;
+    EXPECT_EQ(familias, (QList<int>{53, 54, 53, 54, 55, 56, 57, 58, 59, 60, 61, 57, 58, 59, 60, 61, 62}));
+    EXPECT_EQ(numeros.count(1), 1);
+    EXPECT_TRUE(std::is_sorted(numeros.begin(), numeros.begin() + numeros.indexOf(53)));
+    // The branch's IPI rows follow the branch's line.
+    const qsizetype filial = numeros.lastIndexOf(57) + 1;
+    EXPECT_TRUE(linhas[filial].contains("000262"));
+    EXPECT_TRUE(linhas[filial + 1].startsWith("58"));
+}
+
+// Table 1 is chosen by the declaration's id: another row with the same fields (here one
+// being replaced) adds no second DECLARACAO line.
+TEST_F(CopiaTeste, UmaSoLinhaDeDeclaracao) {
+    const qint32 id = Cria(Escolhas(CNPJ_A, "1", "1", "1"));
+    Banco_Dados.Execute(QStringLiteral("Insert into DECLARACAO (Nu_CNPJ, In_Situacao_Declaracao, In_Retificadora, "
+                                       "In_Evento, Da_Evento, In_Operacao, In_Decla_Excluida) "
+                                       "Select Nu_CNPJ, In_Situacao_Declaracao, In_Retificadora, In_Evento, Da_Evento, "
+                                       "999, 1 From DECLARACAO Where In_Declaracao = ?"),
+                        {id});
+    const QList<QByteArray> linhas = Linhas_Copia(Le_Arquivo(Grava(id)));
+    int declaracoes = 0;
+    for (const QByteArray& l : linhas)
+        declaracoes += l.startsWith("01");
+    EXPECT_EQ(declaracoes, 1);
+}
+
+// A second copy of the same declaration asks "001220": Yes replaces it, No leaves it,
+// Cancel stops the run.
+TEST_F(CopiaTeste, CopiaExistente) {
+    const qint32 id = Completa(CNPJ_A);
+    const QString arquivo = Grava(id);
+    const QByteArray antes = Le_Arquivo(arquivo);
+    Banco_Dados.Execute(QStringLiteral("Update PJ_IR_FONTE Set Va_IRRF = 11 Where In_Declaracao = ?"), {id});
+    struct Caso {
+        const char* caso;
+        int resposta;
+        bool substitui, interrompe;
+    };
+    for (const Caso& c : {Caso{"não", vbNo, false, false}, Caso{"cancelar", vbCancel, false, true},
+                          Caso{"sim", vbYes, true, false}}) {
+        tela.caixas.clear();
+        tela.respostas = {c.resposta};
+        QtdCopiasGravadas = 0;
+        Grava(id);
+        ASSERT_FALSE(tela.caixas.isEmpty()) << c.caso;
+        EXPECT_EQ(tela.caixas[0].texto, Compoe_Mensagem(QStringLiteral("001220"), Descricao(id))) << c.caso;
+        EXPECT_EQ(tela.caixas[0].estilo, vbYesNoCancel + vbQuestion) << c.caso;
+        EXPECT_EQ(Le_Arquivo(arquivo) != antes, c.substitui) << c.caso;
+        EXPECT_EQ(InterrompeOperacaoCopia, c.interrompe) << c.caso;
+        EXPECT_EQ(QtdCopiasGravadas, c.substitui ? 1 : 0) << c.caso;
+    }
+    EXPECT_EQ(Arquivos(QFileInfo(arquivo).path()), QStringList{QFileInfo(arquivo).fileName()});
+}
+
+// A copy of the same declaration under an older name goes once the new copy stands.
+TEST_F(CopiaTeste, CopiaAntigaDeOutroNome) {
+    RegNovaDeclaracao d = Escolhas(CNPJ_A, "1", "1", "1", "1");
+    const qint32 id = Cria(d);
+    const QString antigo = Grava(id);
+    ASSERT_TRUE(antigo.endsWith(QLatin1String("-EXTINCAO.DBK"))) << antigo.toStdString();
+    Banco_Dados.Execute(QStringLiteral("Update DECLARACAO Set In_Evento = '2' Where In_Declaracao = ?"), {id});
+    tela.caixas.clear();
+    const QString novo = Grava(id);
+    EXPECT_TRUE(novo.endsWith(QLatin1String("-FUSAO.DBK")));
+    EXPECT_TRUE(Mostrou(QStringLiteral("001220"), Descricao(id)));
+    EXPECT_TRUE(QFile::exists(novo));
+    EXPECT_FALSE(QFile::exists(antigo));
+}
+
+// A device that fails part way leaves the old copy whole and no other file beside it.
+TEST_F(CopiaTeste, FalhaNaGravacaoDeixaACopiaAnterior) {
+    const qint32 id = Completa(CNPJ_A);
+    const QString arquivo = Grava(id);
+    const QByteArray antes = Le_Arquivo(arquivo);
+    Banco_Dados.Execute(QStringLiteral("Update PJ_IR_FONTE Set Va_IRRF = 11 Where In_Declaracao = ?"), {id});
+    for (qint64 n : {qint64(0), qint64(100), antes.size() - 1}) {
+        Escreve_Copia = [n](QFileDevice& f, const QByteArray& bytes) {
+            f.write(bytes.left(n));
+            return 61;
+        };
+        tela.caixas.clear();
+        QtdCopiasGravadas = 0;
+        Grava(id);
+        EXPECT_EQ(Le_Arquivo(arquivo), antes) << n;
+        EXPECT_EQ(Arquivos(QFileInfo(arquivo).path()), QStringList{QFileInfo(arquivo).fileName()}) << n;
+        EXPECT_TRUE(Mostrou(QStringLiteral("001230"), QStorageInfo(destino->caminho()).rootPath())) << n;
+        EXPECT_EQ(QtdCopiasGravadas, 0);
+    }
+}
+
+// The space check: the copy's length, and 512 bytes more for a new CNPJ-root folder.
+TEST_F(CopiaTeste, EspacoLivre) {
+    const qint32 id = Cria(Escolhas(CNPJ_A, "1", "1", "1"));
+    QByteArray texto;
+    ASSERT_TRUE(Monta_Copia(id, texto).ok());
+    const QString arquivo = Grava(id, double(texto.size() + 511));
+    EXPECT_FALSE(QFile::exists(arquivo));
+    EXPECT_FALSE(QDir(QFileInfo(arquivo).path()).exists());
+    EXPECT_EQ(tela.caixas.size(), 1);
+    EXPECT_TRUE(Mostrou(QStringLiteral("001230"), QStorageInfo(destino->caminho()).rootPath()));
+    tela.caixas.clear();
+    Grava(id, double(texto.size() + 512));
+    EXPECT_TRUE(QFile::exists(arquivo));
+}
+
+// Values the copy cannot carry: nothing is written and the message names the table and
+// the column.
+TEST_F(CopiaTeste, ValoresRecusados) {
+    struct Caso {
+        const char* caso;
+        const char* tabela;
+        const char* coluna;
+        QVariant valor;
+    };
+    const Caso casos[] = {
+        {"quebra de linha", "DECLARACAO", "No_Nome_Empresarial", QStringLiteral("EMPRESA\r\nLTDA")},
+        {"fora da página de código", "DECLARACAO", "No_Nome_Empresarial", QStringLiteral("EMPRESA \u0100")},
+        {"largo demais", "PJ_IR_FONTE", "Va_IRRF", 1e15},
+    };
+    for (const Caso& c : casos) {
+        const qint32 id = Completa(CNPJ_A);
+        Banco_Dados.Execute(QStringLiteral("Update %1 Set %2 = ? Where In_Declaracao = ?")
+                                .arg(QLatin1String(c.tabela), QLatin1String(c.coluna)),
+                            {c.valor, id});
+        tela.caixas.clear();
+        const QString arquivo = Grava(id);
+        EXPECT_FALSE(QFile::exists(arquivo)) << c.caso;
+        ASSERT_EQ(tela.caixas.size(), 1) << c.caso;
+        EXPECT_TRUE(tela.caixas[0].texto.contains(QLatin1String(c.tabela))) << c.caso;
+        EXPECT_TRUE(tela.caixas[0].texto.contains(QLatin1String(c.coluna))) << c.caso;
+        EXPECT_EQ(tela.caixas[0].estilo, vbCritical) << c.caso;
+        Banco_Dados.Execute(QStringLiteral("Delete from DECLARACAO"));
+    }
+}
+
+// Cancel between the tables abandons the declaration; nothing is written.
+TEST_F(CopiaTeste, CancelarEntreTabelas) {
+    const qint32 id = Completa(CNPJ_A);
+    Progresso_Copia = [](int tabela) {
+        if (tabela == 10)
+            CancelaGravacaoCopia = true;
+    };
+    const QString arquivo = Grava(id);
+    Progresso_Copia = nullptr;
+    EXPECT_FALSE(QFile::exists(arquivo));
+    EXPECT_EQ(tela.Textos(), QStringList{QStringLiteral("Gravação da cópia de segurança atual cancelada.")});
+    EXPECT_EQ(QtdCopiasGravadas, 0);
+}
+
+// The success message comes after the last declaration of the selection.
+TEST_F(CopiaTeste, VariasDeclaracoes) {
+    const qint32 a = Cria(Escolhas(CNPJ_A, "1", "1", "1"));
+    const qint32 b = Cria(Escolhas(CNPJ_B, "1", "1", "1"));
+    Grava(a, 1e12, false);
+    EXPECT_TRUE(tela.caixas.isEmpty());
+    Grava(b, 1e12, true);
+    EXPECT_EQ(tela.Textos(), QStringList{QStringLiteral("Declarações copiadas com sucesso.")});
+}
+
+} // namespace

@@ -1,0 +1,36 @@
+#pragma once
+// A program folder with the built database open, a declaration maker (from the
+// declaration tests) and the pieces every delivery test needs: the verdict of a clean
+// verification, the fiscal-parameter row, and the file written.
+
+#include "declaracao_teste.h"
+
+#include "delivery/gravacao.h"
+
+#include <QByteArray>
+#include <QStringList>
+
+#include <ostream>
+#include <QString>
+
+class EntregaTeste : public DeclaracaoTeste {
+  protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // A declaration of the choices with its representative, ready to be written.
+    qint32 Nova(const RegNovaDeclaracao& escolhas, bool preenche = true);
+    // The flag rows the verification stores.
+    void Parametros(qint32 id, const QString& fiscal, const QString& valor);
+    // Writes the declaration to the program's own place (or the unit).
+    entrega::Gravacao Grava(qint32 id, const QString& unidade = QString());
+
+    static QByteArray Le(const QString& caminho);
+
+    // A finished run of the declaration that found no error.
+    static entrega::VereditoVerificacao Limpa(qint32 id) { return {id, true, 0, 0}; }
+};
+
+// Texts in the failure messages of the tests.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QStringList& l, std::ostream* os) { *os << l.join(QStringLiteral(" | ")).toStdString(); }

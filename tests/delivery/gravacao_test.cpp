@@ -1,0 +1,315 @@
+// The writer over real files: the check of the place, the refusals before anything is
+// written, and failures in the middle, after which no new file stands and an older
+// one is as it was.
+
+#include "entrega_teste.h"
+
+#include "data/caches.h"
+#include "delivery/saida_zol.h"
+#include "shell/mensagens.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <algorithm>
+
+using namespace entrega;
+
+namespace {
+
+const QString Recibo = QStringLiteral("O Recibo será impresso somente após a transmissão da declaração.");
+
+class Gravacao_ : public EntregaTeste {
+  protected:
+    void SetUp() override {
+        EntregaTeste::SetUp();
+        RegNovaDeclaracao e = Escolhas(CNPJ_A, "1", "2", "1");
+        e.In_Doacoes_Eleitorais = "1";
+        id = Nova(e, false);
+        Banco_Dados.Execute(QStringLiteral("Insert into PJ_COMERCIO_ELETRONICO (In_Declaracao, Co_Pais) Values (?, '249')"),
+                            {id});
+        nome = QStringLiteral("11222333000181-VORN-2009-2008-ORIGI.dec");
+        recibo = QStringLiteral("11222333000181-VORN-2009-2008-ORIGI.rec");
+        pastaPropria = QDir(pasta->caminho()).filePath(QStringLiteral("Declaracoes Gravadas/11222333000181-VORN-2009-2008-ORIGI"));
+    }
+    void Escreve(const QString& pastaAlvo, const QString& arquivo, const QByteArray& conteudo = "OLD") {
+        QDir().mkpath(pastaAlvo);
+        QFile f(QDir(pastaAlvo).filePath(arquivo));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(conteudo);
+    }
+    QStringList Conteudo(const QString& p) const {
+        return QDir(p).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+    }
+
+    qint32 id = 0;
+    QString nome, recibo, pastaPropria;
+};
+
+struct CasoLugar {
+    const char* descricao;
+    bool propria;                      // the program's own place, or another unit
+    std::initializer_list<const char*> antes; // entries before ("D" the delivery file, "R" its receipt)
+    std::initializer_list<int> respostas;
+    std::initializer_list<const char*> mensagens; // codes shown, "fim" the closing message
+    ResultadoGravacao resultado;
+};
+
+TEST_F(Gravacao_, ConferenciaDoLugar) {
+    using R = ResultadoGravacao;
+    const CasoLugar casos[] = {
+        {"primeira gravação", true, {}, {}, {"fim"}, R::Gravada},
+        {"arquivo anterior, substitui", true, {"D"}, {vbYes}, {"001130", "fim"}, R::Gravada},
+        {"arquivo anterior, não substitui", true, {"D"}, {vbNo}, {"001130"}, R::Recusada},
+        {"transmitida", true, {"D", "R"}, {}, {"001160"}, R::Recusada},
+        {"outro arquivo", true, {"x.txt"}, {vbCancel}, {"001170"}, R::Recusada},
+        {"outro arquivo antes do da declaração", true, {"D", "a.txt"}, {vbOK, vbCancel}, {"001170", "001170"}, R::Recusada},
+        {"só o recibo", true, {"R"}, {vbCancel}, {"001170"}, R::Recusada},
+        {"temporário esquecido", true, {"D.Ab12Cd"}, {}, {"fim"}, R::Gravada},
+        {"outra unidade vazia", false, {}, {}, {"fim"}, R::Gravada},
+        {"outra unidade, arquivo anterior", false, {"D"}, {vbYes}, {"001130", "fim"}, R::Gravada},
+        {"outra unidade, transmitida", false, {"D", "R"}, {vbCancel}, {"001120"}, R::Recusada},
+        {"outra unidade, outro arquivo", false, {"zz.doc"}, {vbCancel}, {"001120"}, R::Recusada},
+    };
+    int n = 0;
+    for (const CasoLugar& c : casos) {
+        const QString unidade = c.propria ? QString() : pasta->arquivo(QStringLiteral("unidade%1").arg(++n));
+        const QString lugar = c.propria ? pastaPropria : unidade;
+        QDir(pastaPropria).removeRecursively();
+        QDir().mkpath(lugar);
+        for (const char* e : c.antes) {
+            const QString x = QString::fromUtf8(e);
+            Escreve(lugar, x == QLatin1String("D")   ? nome
+                           : x == QLatin1String("R") ? recibo
+                           : x.startsWith(QLatin1String("D.")) ? nome + x.mid(1)
+                                                                : x);
+        }
+        const QStringList antes = Conteudo(lugar);
+        tela.caixas.clear();
+        // Answers beyond the script give up, so that a question asked once too often
+        // shows in the messages instead of running on.
+        tela.respostas.assign(c.respostas.begin(), c.respostas.end());
+        tela.respostas.insert(tela.respostas.end(), {vbCancel, vbCancel});
+        const Gravacao g = Grava(id, unidade);
+        EXPECT_EQ(g.resultado, c.resultado) << c.descricao;
+        QStringList esperadas;
+        for (const char* m : c.mensagens)
+            esperadas << (QLatin1String(m) == QLatin1String("fim")
+                              ? Recibo
+                              : Compoe_Mensagem(QLatin1String(m), QFileInfo(lugar).fileName()));
+        EXPECT_EQ(tela.Textos(), esperadas) << c.descricao;
+        if (c.resultado == R::Gravada) {
+            EXPECT_EQ(g.caminho, QDir(lugar).filePath(nome)) << c.descricao;
+            EXPECT_TRUE(Le(g.caminho).startsWith("VORN    ")) << c.descricao;
+        } else {
+            EXPECT_EQ(Conteudo(lugar), antes) << c.descricao; // nothing written, nothing removed
+            if (QFile::exists(QDir(lugar).filePath(nome))) {
+                EXPECT_EQ(Le(QDir(lugar).filePath(nome)), QByteArray("OLD")) << c.descricao;
+            }
+        }
+    }
+}
+
+TEST_F(Gravacao_, UnidadeIlegivelCancelada) {
+    tela.respostas = {vbRetry, vbCancel};
+    const Gravacao g = Grava(id, pasta->arquivo(QStringLiteral("sem-disquete")));
+    EXPECT_EQ(g.resultado, ResultadoGravacao::Cancelada);
+    EXPECT_EQ(Gravacao_Cancelada, -1);
+    EXPECT_EQ(tela.Textos(), QStringList({Compoe_Mensagem(QStringLiteral("001110")),
+                                          Compoe_Mensagem(QStringLiteral("001110"))}));
+}
+
+TEST_F(Gravacao_, RecusasAntesDeGravar) {
+    struct Caso {
+        const char* descricao;
+        VereditoVerificacao veredito;
+        std::function<void()> prepara;
+        QString mensagem;
+    };
+    const QString f03 = Obtem_Dado_Ficha(QStringLiteral("03"), 2).toString();
+    const Caso casos[] = {
+        {"verificação não concluída", {id, false, 0, 0}, [] {}, Compoe_Mensagem(QStringLiteral("001180"))},
+        {"verificação com erros", {id, true, 2, 0}, [] {}, Compoe_Mensagem(QStringLiteral("001180"))},
+        {"verificação de outra declaração", {id + 1, true, 0, 0}, [] {}, Compoe_Mensagem(QStringLiteral("001180"))},
+        {"ficha fora do dicionário",
+         {id, true, 0, 0},
+         [] {
+             Banco_Dados.Execute(QStringLiteral("Delete from DIC_LINHAS Where Nu_Ficha = '41'"));
+             Banco_Dados.Execute(QStringLiteral("Delete from DIC_FICHAS Where Nu_Ficha = '41'"));
+         },
+         Compoe_Mensagem(QStringLiteral("001210"), QStringLiteral("41"))},
+        {"sem representante",
+         {id, true, 0, 0},
+         [&] { Banco_Dados.Execute(QStringLiteral("Delete from REPRESENTANTE_RESPONSAVEL Where In_Declaracao = ?"), {id}); },
+         Compoe_Mensagem(QStringLiteral("001240"), f03)},
+    };
+    for (const Caso& c : casos) {
+        c.prepara();
+        tela.caixas.clear();
+        const Gravacao g = entrega::GravarDisqueteZOL(id, QString(), c.veredito);
+        EXPECT_EQ(g.resultado, ResultadoGravacao::Recusada) << c.descricao;
+        EXPECT_EQ(tela.Textos(), QStringList{c.mensagem}) << c.descricao;
+        EXPECT_FALSE(QDir(pastaPropria).exists()) << c.descricao;
+    }
+}
+
+// A record refused in the middle of the file: the message names the sheet and the
+// field, and the older file stays as it was.
+TEST_F(Gravacao_, RegistroRecusadoNoMeio) {
+    struct Caso {
+        const char* descricao;
+        const char* sql;
+        QString mensagem;
+    };
+    const QString invalido = QStringLiteral("Registro referente a ficha < 02 > contem algum caracter inválido.\nCampo: ");
+    const Caso casos[] = {
+        {"porcentagem", "Update DECLARACAO Set No_Logradouro = 'Rua 10% Norte'", QString()},
+        {"ponto e vírgula", "Update DECLARACAO Set No_Logradouro = 'Rua A;B'", QString()},
+        {"igual", "Update DECLARACAO Set No_Logradouro = 'Rua A=B'", QString()},
+        {"valor largo",
+         "Insert into PJ_DOACOES_ELEITORAIS (In_Declaracao, Valor) Select In_Declaracao, 1e13 from DECLARACAO",
+         Compoe_Mensagem(QStringLiteral("001190"), QStringLiteral("57"), QStringLiteral("Valor"), 14)},
+    };
+    const QString campo = QStringLiteral("Logradouro");
+    for (const Caso& c : casos) {
+        QDir(pastaPropria).removeRecursively();
+        Escreve(pastaPropria, nome);
+        Banco_Dados.Execute(QStringLiteral("Update DECLARACAO Set No_Logradouro = 'Rua Norte'"));
+        Banco_Dados.Execute(QStringLiteral("Delete from PJ_DOACOES_ELEITORAIS"));
+        Banco_Dados.Execute(QLatin1String(c.sql));
+        tela.caixas.clear();
+        tela.respostas = {vbYes};
+        const Gravacao g = Grava(id);
+        EXPECT_EQ(g.resultado, ResultadoGravacao::Recusada) << c.descricao;
+        ASSERT_EQ(tela.caixas.size(), 2) << c.descricao;
+        EXPECT_EQ(tela.caixas[1].texto, c.mensagem.isEmpty() ? invalido + campo : c.mensagem) << c.descricao;
+        EXPECT_EQ(Conteudo(pastaPropria), QStringList{nome}) << c.descricao;
+        EXPECT_EQ(Le(QDir(pastaPropria).filePath(nome)), QByteArray("OLD")) << c.descricao;
+    }
+}
+
+// A device that fails once the given number of bytes went through.
+class ArquivoFalho : public QSaveFile {
+  public:
+    ArquivoFalho(const QString& nome, qint64 limite) : QSaveFile(nome), limite_(limite) {}
+
+  protected:
+    qint64 writeData(const char* dados, qint64 tamanho) override {
+        if (escritos_ + tamanho > limite_)
+            return -1;
+        escritos_ += tamanho;
+        return QSaveFile::writeData(dados, tamanho);
+    }
+
+  private:
+    qint64 limite_;
+    qint64 escritos_ = 0;
+};
+
+TEST_F(Gravacao_, DispositivoFalhaNoMeio) {
+    Preenche(id); // a file of some size
+    Escreve(pastaPropria, nome);
+    int aberturas = 0;
+    Fabrica_Arquivo_ZOL = [&](const QString& c) -> std::unique_ptr<QSaveFile> {
+        ++aberturas;
+        return std::make_unique<ArquivoFalho>(c, 20000);
+    };
+    tela.respostas = {vbYes, vbCancel};
+    EXPECT_EQ(Grava(id).resultado, ResultadoGravacao::Falhou);
+    EXPECT_EQ(tela.caixas.size(), 2);
+    EXPECT_EQ(Conteudo(pastaPropria), QStringList{nome});
+    EXPECT_EQ(Le(QDir(pastaPropria).filePath(nome)), QByteArray("OLD"));
+
+    // Retry: the place is checked again and the whole file written from its start.
+    Fabrica_Arquivo_ZOL = [&](const QString& c) -> std::unique_ptr<QSaveFile> {
+        if (++aberturas == 2)
+            return std::make_unique<ArquivoFalho>(c, 20000);
+        return std::make_unique<QSaveFile>(c);
+    };
+    tela.caixas.clear();
+    tela.respostas = {vbYes, vbRetry, vbYes};
+    const Gravacao g = Grava(id);
+    ASSERT_EQ(g.resultado, ResultadoGravacao::Gravada);
+    EXPECT_EQ(tela.Textos().first(), Compoe_Mensagem(QStringLiteral("001130")));
+    EXPECT_EQ(tela.Textos().last(), Recibo);
+    EXPECT_EQ(Conteudo(pastaPropria), QStringList{nome});
+    EXPECT_GT(Le(g.caminho).size(), 20000);
+
+    // The same declaration written in one go gives the same bytes.
+    const QByteArray primeira = Le(g.caminho);
+    Fabrica_Arquivo_ZOL = [](const QString& c) { return std::make_unique<QSaveFile>(c); };
+    tela.respostas = {vbYes};
+    ASSERT_EQ(Grava(id).resultado, ResultadoGravacao::Gravada);
+    EXPECT_EQ(Le(g.caminho), primeira);
+}
+
+TEST_F(Gravacao_, CapacidadeDeRegistros) {
+    // The lines before T9 of the declaration with IPI: T9's count less T9 and the header.
+    Banco_Dados.Execute(QStringLiteral("Update DECLARACAO Set In_IPI = '1' Where In_Declaracao = ?"), {id});
+    ASSERT_EQ(Grava(id).resultado, ResultadoGravacao::Gravada);
+    const auto contagem = [](const QByteArray& arquivo) {
+        return arquivo.mid(arquivo.indexOf("\nT9") + 1 + 21, 5);
+    };
+    const int base = contagem(Le(QDir(pastaPropria).filePath(nome))).toInt() - 2;
+    // Up to 99,997 lines: establishments of 37 lines (R19 and 36 assessments), and the
+    // rest in sheet 41.
+    const int faltam = 99997 - base;
+    Banco_Dados.Execute(QStringLiteral("With Recursive n(k) As (Select 1 Where ?1 > 0 Union All Select k + 1 from n Where k < ?1) "
+                                       "Insert into IPI_ESTABELECIMENTOS (In_Declaracao, Nu_CNPJ_Estabelecimento) "
+                                       "Select ?2, substr('00000' || k, -6) from n"),
+                        {faltam / 37, id});
+    Banco_Dados.Execute(QStringLiteral("With Recursive m(k) As (Select 1 Union All Select k + 1 from m Where k < 12), "
+                                       "p(k) As (Values (0), (1), (2)) "
+                                       "Insert into IPI_APURACAO_SALDO (In_Seq_Estabelecimento, In_Mes, In_Periodo) "
+                                       "Select e.In_Seq_Estabelecimento, substr('0' || m.k, -2), substr('0' || p.k, -2) "
+                                       "from IPI_ESTABELECIMENTOS e, m, p Where e.In_Declaracao = ?"),
+                        {id});
+    Banco_Dados.Execute(QStringLiteral("With Recursive n(k) As (Select 1 Where ?1 > 0 Union All Select k + 1 from n Where k < ?1) "
+                                       "Insert into PJ_COMERCIO_ELETRONICO (In_Declaracao, Co_Pais) Select ?2, '249' from n"),
+                        {faltam % 37, id});
+    QDir(pastaPropria).removeRecursively();
+    tela.caixas.clear();
+    // 99,997 lines before T9 are written, T9 counting 99,999.
+    const Gravacao g = Grava(id);
+    ASSERT_EQ(g.resultado, ResultadoGravacao::Gravada) << tela.Textos().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(contagem(Le(g.caminho)), QByteArray("99999"));
+    // One more is refused before T9, and nothing is left.
+    QDir(pastaPropria).removeRecursively();
+    Banco_Dados.Execute(QStringLiteral("Insert into PJ_COMERCIO_ELETRONICO (In_Declaracao, Co_Pais) Values (?, '249')"), {id});
+    tela.caixas.clear();
+    EXPECT_EQ(Grava(id).resultado, ResultadoGravacao::Recusada);
+    EXPECT_EQ(tela.Textos(), QStringList{QStringLiteral("Quantidade de registros excede a capacidade.")});
+    EXPECT_TRUE(Conteudo(pastaPropria).isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Gravacao_, ProgressoNaJanela) {
+    Preenche(id);
+    Banco_Dados.Execute(QStringLiteral("Update DECLARACAO Set In_Pagamentos_Brasil_Exterior = '1' Where In_Declaracao = ?"),
+                        {id});
+    QStringList fases, alvos;
+    QList<double> barra;
+    const ProgressoGravacao p{[&](const QString& f) { fases << f; }, [&](const QString& a) { alvos << a; },
+                              [&](double v) { barra << v; }};
+    ASSERT_EQ(GravarDisqueteZOL(id, QString(), Limpa(id), p).resultado, ResultadoGravacao::Gravada);
+    EXPECT_EQ(fases, QStringList({QStringLiteral("Gravando Declaração para Entrega à ZOL"),
+                                  QStringLiteral("Verificando pendências da declaração")}));
+    ASSERT_EQ(alvos.size(), 1);
+    EXPECT_TRUE(alvos[0].startsWith(QStringLiteral("A declaração será gravada no arquivo:\r\n")));
+    EXPECT_TRUE(alvos[0].contains(QStringLiteral("/11222333000181-VORN-2009-2008-ORIGI.DEC\r\n")));
+    // The bar follows the sheet numbers times 1.88 while they stay within 100 (sheet
+    // 45 gives 84.6; 54 and above leave it), then the header and the receipt.
+    ASSERT_GE(barra.size(), 5);
+    EXPECT_EQ(barra.first(), 0);
+    EXPECT_TRUE(std::is_sorted(barra.begin(), barra.end() - 3));
+    for (double v : barra)
+        EXPECT_TRUE(v <= 100);
+    EXPECT_TRUE(barra.contains(45 * 1.88));
+    EXPECT_FALSE(barra.contains(54 * 1.88));
+    EXPECT_EQ(barra.mid(barra.size() - 3), QList<double>({90.24, 92.12, 100}));
+}
+
+} // namespace

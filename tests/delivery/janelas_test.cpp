@@ -1,0 +1,164 @@
+// The backup and restore dialogs offscreen, driven as a user drives them: a backup to
+// a folder, the copy listed when that folder is chosen and restored from the list, and
+// Cancel in the progress window.
+
+#include "copia_teste.h"
+
+#include "delivery/janelas/janelas_copia.h"
+#include "shell/registro_janelas.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QFileSystemModel>
+#include <QLabel>
+#include <QProgressBar>
+#include <QStorageInfo>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QTest>
+#include <QTreeView>
+
+#include <memory>
+
+namespace {
+
+template <typename T> T* Filho(QWidget* w, const char* nome) {
+    T* f = w->findChild<T*>(QLatin1String(nome));
+    EXPECT_NE(f, nullptr) << nome;
+    return f;
+}
+
+class JanelasCopia : public CopiaTeste {
+  protected:
+    void SetUp() override {
+        CopiaTeste::SetUp();
+        Registra_Janelas_Copia();
+        PastaPrograma = pasta->caminho();
+        Intervalo_Cede_Copia = 0;
+    }
+    void TearDown() override {
+        Intervalo_Cede_Copia = 15;
+        CopiaTeste::TearDown();
+    }
+
+    std::unique_ptr<QDialog> Abre(const char* nome) {
+        std::unique_ptr<QDialog> j(Registro().janelas.at(QLatin1String(nome))(nullptr));
+        j->show();
+        QApplication::processEvents();
+        return j;
+    }
+
+    // Chooses the folder in the dialog's drive list and folder tree.
+    static void Escolhe_Pasta(QDialog* janela, const QString& pasta) {
+        auto* drive = Filho<QComboBox>(janela, "DrvDrive");
+        const int i = drive->findData(QStorageInfo(pasta).rootPath());
+        ASSERT_GE(i, 0) << pasta.toStdString();
+        drive->setCurrentIndex(i);
+        auto* arvore = Filho<QTreeView>(janela, "Dir1");
+        auto* modelo = qobject_cast<QFileSystemModel*>(arvore->model());
+        arvore->setCurrentIndex(modelo->index(pasta));
+        QApplication::processEvents();
+    }
+
+    static void Clica_Linha(QTableView* grade, int linha) {
+        const QRect r = grade->visualRect(grade->model()->index(linha, 1));
+        QTest::mouseClick(grade->viewport(), Qt::LeftButton, {}, r.center());
+    }
+};
+
+TEST_F(JanelasCopia, GravaERecuperaPelasJanelas) {
+    const qint32 id = Completa(CNPJ_A);
+    Cria(Escolhas(CNPJ_B, "1", "1", "1"));
+    Banco_Dados.Execute(QStringLiteral("Update PJ_IR_FONTE Set Va_IRRF = 10 Where In_Declaracao = ?"), {id});
+    const QString antes = Conteudo(id);
+
+    auto backup = Abre("frmUtil_Backup");
+    auto* grade = Filho<QTableView>(backup.get(), "grdGERABKP_RESTAURA");
+    auto* ok = Filho<QPushButton>(backup.get(), "cmdOk");
+    ASSERT_EQ(grade->model()->rowCount(), 2);
+    EXPECT_FALSE(ok->isEnabled());
+    Escolhe_Pasta(backup.get(), destino->caminho());
+    int linha = 0;
+    auto* modelo = qobject_cast<QStandardItemModel*>(grade->model());
+    while (linha < modelo->rowCount() && modelo->item(linha, 0)->data(Qt::UserRole).toInt() != id)
+        ++linha;
+    Clica_Linha(grade, linha);
+    ASSERT_TRUE(ok->isEnabled());
+    QTest::mouseClick(ok, Qt::LeftButton);
+    EXPECT_EQ(tela.Textos(), QStringList{QStringLiteral("Declaração copiada com sucesso.")});
+    EXPECT_TRUE(QFile::exists(destino->arquivo(QStringLiteral("11222333/11222333000181-VORN-2009-2008-ORIGI.DBK"))));
+    EXPECT_TRUE(backup->isVisible()); // the dialog stays for more copies
+    backup.reset();
+
+    Banco_Dados.Execute(QStringLiteral("Update PJ_IR_FONTE Set Va_IRRF = 11 Where In_Declaracao = ?"), {id});
+    auto restaura = Abre("frmUtil_Restaurar");
+    auto* lista = Filho<QTableView>(restaura.get(), "grdGeraBkp_Restaura");
+    Escolhe_Pasta(restaura.get(), destino->arquivo(QStringLiteral("11222333")));
+    EXPECT_EQ(lista->model()->rowCount(), 0);
+    Escolhe_Pasta(restaura.get(), destino->caminho());
+    ASSERT_EQ(lista->model()->rowCount(), 1);
+    EXPECT_EQ(lista->model()->index(0, 0).data().toString(), QStringLiteral("11.222.333/0001-81"));
+    tela.caixas.clear();
+    Clica_Linha(lista, 0);
+    QTest::mouseClick(Filho<QPushButton>(restaura.get(), "cmdOk"), Qt::LeftButton);
+    ASSERT_EQ(tela.caixas.size(), 2) << tela.Textos().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(tela.caixas[1].texto, QStringLiteral("Declaração recuperada com sucesso."));
+    const qint64 novo = Banco_Dados
+                            .Valor(QStringLiteral("Select In_Declaracao from DECLARACAO Where Nu_CNPJ = ?"), {CNPJ_A})
+                            .toLongLong();
+    EXPECT_NE(novo, id);
+    EXPECT_EQ(Conteudo(novo), antes);
+}
+
+// Cancel in the progress window abandons the declaration being copied; the next one
+// is copied.
+class TelaQueCancela : public TelaGravada {
+  public:
+    QString cancelada;
+    void Cede() override {
+        QWidget* w = QApplication::activeModalWidget();
+        if (!cancelada.isEmpty() || !w || w->objectName() != QLatin1String("frmUtil_Conf_Backup_Restaura"))
+            return;
+        if (w->findChild<QProgressBar*>(QStringLiteral("ProgressBar1"))->value() < 5)
+            return;
+        cancelada = w->findChild<QLabel*>(QStringLiteral("lblCGC"))->text();
+        QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("cmdCancelar")), Qt::LeftButton);
+    }
+};
+
+TEST_F(JanelasCopia, CancelarAbandonaSoADeclaracaoAtual) {
+    TelaQueCancela cancela;
+    DefineTela(&cancela);
+    Completa(CNPJ_A);
+    Completa(CNPJ_B);
+    auto backup = Abre("frmUtil_Backup");
+    Escolhe_Pasta(backup.get(), destino->caminho());
+    QTest::mouseClick(Filho<QPushButton>(backup.get(), "cmdTodas"), Qt::LeftButton);
+    QTest::mouseClick(Filho<QPushButton>(backup.get(), "cmdOk"), Qt::LeftButton);
+    DefineTela(&tela);
+    ASSERT_FALSE(cancela.cancelada.isEmpty());
+    EXPECT_EQ(cancela.Textos(), (QStringList{QStringLiteral("Gravação da cópia de segurança atual cancelada."),
+                                             QStringLiteral("Declaração copiada com sucesso.")}));
+    const QString a = destino->arquivo(QStringLiteral("11222333/11222333000181-VORN-2009-2008-ORIGI.DBK"));
+    const QString b = destino->arquivo(QStringLiteral("11444777/11444777000161-VORN-2009-2008-ORIGI.DBK"));
+    const bool aCancelada = cancela.cancelada == QLatin1String("11.222.333/0001-81");
+    EXPECT_EQ(QFile::exists(a), !aCancelada);
+    EXPECT_EQ(QFile::exists(b), aCancelada);
+}
+
+TEST_F(JanelasCopia, SemDeclaracoesNadaParaCopiar) {
+    auto backup = Abre("frmUtil_Backup");
+    EXPECT_FALSE(Filho<QPushButton>(backup.get(), "cmdOk")->isEnabled());
+    EXPECT_FALSE(Filho<QPushButton>(backup.get(), "cmdTodas")->isEnabled());
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,229 @@
+// The windows of sheets 50, 51A, 51B and 53, driven offscreen as a user drives them:
+// the keyboard alone types, moves on with Tab and Enter, and presses the buttons.
+
+#include "lista_teste.h"
+
+#include "special_sheets/janelas/frmDadosSucessora.h"
+#include "special_sheets/janelas/frmSocios.h"
+#include "shell/controles.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+class Janelas : public ListaTeste {
+  protected:
+    void SetUp() override {
+        ListaTeste::SetUp();
+        tela.respostas.clear();
+    }
+    // Shows the window and makes it the active one, as the main window does.
+    template <class J> std::unique_ptr<J> Abre(std::unique_ptr<J> j) {
+        j->resize(1000, 600);
+        j->show();
+        QApplication::setActiveWindow(j.get());
+        EXPECT_TRUE(QTest::qWaitForWindowActive(j.get()));
+        QApplication::processEvents();
+        return j;
+    }
+    static QWidget* Foco() { return QApplication::focusWidget(); }
+    // Types the text a key at a time (a letter outside ASCII as the key that types it).
+    static void Teclas(const QString& texto) {
+        for (const QChar c : texto) {
+            if (c.unicode() < 128)
+                QTest::keyClick(Foco(), c.toLatin1());
+            else
+                QTest::sendKeyEvent(QTest::Click, Foco(), Qt::Key_unknown, QString(c), Qt::NoModifier);
+        }
+    }
+    static void Tecla(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) { QTest::keyClick(Foco(), k, m); }
+    // A button's shortcut (Alt and its letter) presses it a moment later, as a click.
+    static void Atalho(Qt::Key k, const QString* modo, const QString& esperado) {
+        Tecla(k, Qt::AltModifier);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return *modo == esperado; }, 2000)) << int(k);
+    }
+    static QString Nome(QWidget* w) { return w ? w->objectName() : QStringLiteral("(nenhum)"); }
+    QStringList Linhas(const QString& ficha) {
+        QStringList r;
+        db::Recordset rs = Banco_Dados.OpenRecordset(
+            QStringLiteral("Select N, Nu_CPF_CNPJ, No_Nome_Empresarial from PJ_DIRIGENTES_SOCIOS_TITULAR "
+                           "Where In_Declaracao = ? And In_Ficha = ? Order By N"),
+            db::dbOpenSnapshot, {id, ficha});
+        for (; !rs.Eof(); rs.MoveNext())
+            r << QStringLiteral("%1:%2:%3").arg(rs.Valor(0).toString(), rs.Valor(1).toString(), rs.Valor(2).toString());
+        return r;
+    }
+};
+
+TEST_F(Janelas, Ficha50PeloTeclado) {
+    Ficha_Corrente = QStringLiteral("50");
+    Banco_Dados.Execute(QStringLiteral("Insert Into PJ_DIRIGENTES_SOCIOS_TITULAR (In_Declaracao, In_Ficha, Co_Pais, "
+                                       "In_PF_PJ, Nu_CPF_CNPJ, No_Nome_Empresarial, In_Qualificacao_Socio, "
+                                       "Va_Percentual_Total) Values (?, '50', '105', '02', '12345678909', 'ANTIGO', "
+                                       "'01', 10)"),
+                        {id});
+    auto j = Abre(std::make_unique<frmSocios>(QStringLiteral("50")));
+    // The list's first row shows in the entry fields; the focus is on the list.
+    EXPECT_EQ(j->TDBMNu_CPF_CNPJ->displayText(), QStringLiteral("123.456.789-09"));
+    EXPECT_EQ(j->TDBNVa_Percentual_Total->text(), QStringLiteral("10,00"));
+    EXPECT_EQ(Foco(), j->Grade());
+
+    Atalho(Qt::Key_I, &Modo_SO, QStringLiteral("INCLUIR"));
+    EXPECT_EQ(Modo_SO, QStringLiteral("INCLUIR"));
+    EXPECT_EQ(Foco(), j->TDBMNu_CPF_CNPJ) << Nome(Foco()).toStdString();
+    EXPECT_TRUE(j->pancmdOkCancel->isVisible());
+    EXPECT_FALSE(j->panInclAltExc->isVisible());
+    EXPECT_EQ(j->cmbPais->BoundText(), QStringLiteral("105"));
+    EXPECT_EQ(j->cmbIn_PF_PJ->BoundText(), QStringLiteral("02"));
+    // A bad CPF is refused when the field is left: its code, the field empty again.
+    Teclas(QStringLiteral("12345678900"));
+    Tecla(Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_TRUE(Mostrou(QStringLiteral("500030"))) << tela.Textos().join('|').toStdString();
+    EXPECT_EQ(Foco(), j->TDBMNu_CPF_CNPJ) << Nome(Foco()).toStdString();
+    EXPECT_EQ(j->TDBMNu_CPF_CNPJ->Value(), QString());
+    Teclas(QStringLiteral("52998224725"));
+    Tecla(Qt::Key_Return);
+    Teclas(QStringLiteral("JOANA D'ARC"));
+    Tecla(Qt::Key_Tab);
+    Teclas(QStringLiteral("Sócio Pessoa Física Residente no Brasil"));
+    Tecla(Qt::Key_Return);
+    Teclas(QStringLiteral("90"));
+    Tecla(Qt::Key_Tab);
+    Teclas(QStringLiteral("90"));
+    Tecla(Qt::Key_Tab);
+    Tecla(Qt::Key_Tab);
+    Tecla(Qt::Key_Tab);
+    EXPECT_EQ(Foco(), j->cmdOk) << Nome(Foco()).toStdString();
+    Tecla(Qt::Key_Return);
+    EXPECT_EQ(Modo_SO, QStringLiteral("GRID")) << tela.Textos().join('|').toStdString();
+    EXPECT_EQ(Linhas("50"), (QStringList{"1:52998224725:JOANA D'ARC", "2:12345678909:ANTIGO"}));
+    // The list stands on the saved item; the focus is back on the list.
+    EXPECT_EQ(j->Linha_Atual(), 0);
+    EXPECT_EQ(Foco(), j->Grade());
+
+    // Excluir the second row, answering Yes.
+    Tecla(Qt::Key_Down);
+    EXPECT_EQ(j->Linha_Atual(), 1);
+    tela.respostas = {vbYes};
+    Tecla(Qt::Key_X, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return tela.caixas.size() > 1; }, 2000));
+    EXPECT_EQ(Linhas("50"), QStringList{"1:52998224725:JOANA D'ARC"});
+}
+
+TEST_F(Janelas, Ficha51AQualificacaoDigitadaForaDaLista) {
+    Ficha_Corrente = QStringLiteral("51A");
+    auto j = Abre(std::make_unique<frmSocios>(QStringLiteral("51A")));
+    EXPECT_EQ(Foco(), j->cmdIncluir); // an empty list: the focus on Incluir
+    EXPECT_FALSE(j->cmdAlterar->isEnabled());
+    EXPECT_FALSE(j->cmdExcluir->isEnabled());
+    Atalho(Qt::Key_I, &Modo_SO, QStringLiteral("INCLUIR"));
+    Teclas(QStringLiteral("12345678909"));
+    Tecla(Qt::Key_Return);
+    Teclas(QStringLiteral("PEDRO D'ÁGUA"));
+    Tecla(Qt::Key_Return);
+    Teclas(QStringLiteral("Sócio Inventado")); // not in the list: no code
+    Tecla(Qt::Key_Return);
+    Teclas(QStringLiteral("1500,5"));
+    Tecla(Qt::Key_Tab);
+    ASSERT_EQ(Foco(), j->findChild<QLineEdit*>(QStringLiteral("TDBNVa_Lucro")));
+    j->cmdOk->setFocus(Qt::TabFocusReason);
+    Tecla(Qt::Key_Return);
+    EXPECT_TRUE(Mostrou(QStringLiteral("510140"))) << tela.Textos().join('|').toStdString();
+    EXPECT_EQ(Foco(), j->cmbIn_Qualificacao_Socio) << Nome(Foco()).toStdString();
+    EXPECT_EQ(Modo_SO, QStringLiteral("INCLUIR"));
+    EXPECT_TRUE(Linhas("51A").isEmpty());
+    // The name typed as it is listed, case aside.
+    j->cmbIn_Qualificacao_Socio->lineEdit()->selectAll();
+    Teclas(QStringLiteral("sócio pessoa física residente no brasil"));
+    j->cmdOk->setFocus(Qt::TabFocusReason);
+    Tecla(Qt::Key_Space);
+    EXPECT_EQ(Modo_SO, QStringLiteral("GRID")) << tela.Textos().join('|').toStdString();
+    EXPECT_EQ(Linhas("51A"), QStringList{"1:12345678909:PEDRO D'ÁGUA"});
+    EXPECT_EQ(Banco_Dados.Valor(QStringLiteral("Select In_Qualificacao_Socio || '/' || Va_Trabalho || '/' || "
+                                               "In_Qualificacao_Repre from PJ_DIRIGENTES_SOCIOS_TITULAR"))
+                  .toString(),
+              QStringLiteral("01/1500.5/0"));
+}
+
+TEST_F(Janelas, Ficha51BCancelarNaoCriticaOCampo) {
+    Ficha_Corrente = QStringLiteral("51B");
+    auto j = Abre(std::make_unique<frmSocios>(QStringLiteral("51B")));
+    // The directors' qualifications only.
+    QStringList codigos;
+    for (int i = 0; i < j->cmbIn_Qualificacao_Socio->count(); ++i)
+        codigos << j->cmbIn_Qualificacao_Socio->itemData(i).toString();
+    EXPECT_EQ(codigos, (QStringList{"00", "10", "11", "12", "13", "14", "15", "16", "17"}));
+    Atalho(Qt::Key_I, &Modo_SO, QStringLiteral("INCLUIR"));
+    Teclas(QStringLiteral("123"));
+    // Shift+Tab from the first field reaches Cancelar: the bad CPF is not checked.
+    Tecla(Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_EQ(Foco(), j->cmdCancelar) << Nome(Foco()).toStdString();
+    EXPECT_TRUE(tela.caixas.isEmpty()) << tela.Textos().join('|').toStdString();
+    Tecla(Qt::Key_Return);
+    EXPECT_EQ(Modo_SO, QStringLiteral("GRID"));
+    EXPECT_TRUE(Linhas("51B").isEmpty());
+    EXPECT_EQ(Foco(), j->cmdIncluir);
+    // F-keys and the context-menu key do nothing on the window.
+    Tecla(Qt::Key_F5);
+    Tecla(Qt::Key_Menu);
+    EXPECT_EQ(Modo_SO, QStringLiteral("GRID"));
+    EXPECT_EQ(Foco(), j->cmdIncluir);
+}
+
+TEST_F(Janelas, Ficha53PeloTeclado) {
+    Ficha_Corrente = QStringLiteral("53");
+    Declaracao_Atual.In_Evento = "5";
+    Declaracao_Atual.Da_Evento = "30062009";
+    auto j = Abre(std::make_unique<frmDadosSucessora>());
+    EXPECT_EQ(j->lblTitulo1->text(), QStringLiteral("Evento: Cisão Total"));
+    EXPECT_EQ(j->lblTitulo2->text(), QStringLiteral("Data do Evento: 30/06/2009"));
+    const auto inclui = [&](const QString& cnpj, const QString& nome, const QString& percentual) {
+        Atalho(Qt::Key_I, &Modo_DS, QStringLiteral("INCLUIR"));
+        Teclas(cnpj);
+        Tecla(Qt::Key_Return);
+        Teclas(nome);
+        Tecla(Qt::Key_Return);
+        Teclas(percentual);
+        Tecla(Qt::Key_Return);
+        EXPECT_EQ(Foco(), j->cmdOk) << Nome(Foco()).toStdString();
+        Tecla(Qt::Key_Return);
+    };
+    inclui(QStringLiteral("11444777000161"), QStringLiteral("PRIMEIRA SUCESSORA"), QStringLiteral("30"));
+    inclui(QStringLiteral("33000167000101"), QStringLiteral("SEGUNDA SUCESSORA"), QStringLiteral("70"));
+    EXPECT_EQ(Modo_DS, QStringLiteral("GRID")) << tela.Textos().join('|').toStdString();
+    auto* g = j->Grade();
+    EXPECT_EQ(g->model()->index(0, 1).data().toString(), QStringLiteral("33.000.167/0001-01"));
+    EXPECT_EQ(g->model()->index(1, 2).data().toString(), QStringLiteral("PRIMEIRA SUCESSORA"));
+    EXPECT_EQ(g->model()->index(1, 3).data().toString(), QStringLiteral("30,00"));
+    EXPECT_EQ(g->model()->index(1, 0).data().toString(), QStringLiteral("2"));
+    // A third with the root of the first is refused when its CNPJ is left.
+    Atalho(Qt::Key_I, &Modo_DS, QStringLiteral("INCLUIR"));
+    Teclas(QStringLiteral("11444777000242"));
+    Tecla(Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_TRUE(Mostrou(QStringLiteral("530040")));
+    EXPECT_EQ(Foco(), j->tdbmNu_CNPJ_Sucessora);
+    EXPECT_EQ(j->tdbmNu_CNPJ_Sucessora->Value(), QString());
+    j->cmdCancelar->setFocus(Qt::TabFocusReason);
+    Tecla(Qt::Key_Return);
+    EXPECT_EQ(Modo_DS, QStringLiteral("GRID"));
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
