@@ -8,9 +8,9 @@
 #include "printing/impressoras.h"
 #include "printing/lista_impressao.h"
 #include "sheets/engine/motor.h"
+#include "sheets/grade/lista_vinculada.h"
 #include "shell/consultas.h"
 #include "shell/impressao.h"
-#include "shell/navegacao.h"
 #include "shell/registros.h"
 
 namespace {
@@ -193,18 +193,19 @@ void Imprime_Contratantes_Corrente(const ChamadaImpressora& c) {
         P().Print(QString());
         if (CancelaImpressaoDeclaracao)
             return;
-        const QStringList t = Linhas_Cabecalho_Operacao(ficha);
+        // The header of the open operation, as its window set it up.
+        const auto& t = Cabecalho_Operacao;
         AvancaLinha(0.25, 3);
-        P().Print(t.value(4));
+        P().Print(t[4]);
         AvancaLinha(0.25, 3);
-        Imprime_Na_Linha(t.value(1) + QString(10, QLatin1Char(' ')) + t.value(0));
-        AjustaDireita(t.value(2) + QStringLiteral(" "));
-        const QString tipo = t.value(1).toUpper();
+        Imprime_Na_Linha(t[1] + QString(10, QLatin1Char(' ')) + t[0]);
+        AjustaDireita(t[2] + QStringLiteral(" "));
+        const QString tipo = t[1].toUpper();
         if (!tipo.endsWith(QLatin1String("FINANCEIRAS")) &&
             !tipo.endsWith(QStringLiteral("NÃO ESPECIFICADAS"))) {
             AvancaLinha(0.25, 3);
             Imprime_Na_Linha(QStringLiteral("Descrição:"));
-            const QString descricao = t.value(3);
+            const QString descricao = t[3];
             ImprimeTexto(75, descricao.mid(descricao.indexOf(QLatin1Char(':')) + 1).trimmed(), Coluna(13));
             AvancaLinha(0.25, 3);
         }
@@ -306,38 +307,6 @@ void Imprime_Contratantes_Operacao(const ChamadaImpressora& c) {
 }
 
 } // namespace
-
-QStringList Linhas_Cabecalho_Operacao(const QString& ficha) {
-    const QString partes = ficha.left(2);
-    const qint32 seq = partes == QLatin1String("31") ? Seq_Exportacao_Atual : Seq_Importacao_Atual;
-    const QString pai = partes == QLatin1String("31") ? QStringLiteral("30") : QStringLiteral("32");
-    db::Recordset rs = Banco_Dados.OpenRecordset(
-        QStringLiteral("SELECT * FROM TC_ENTRADAS_SAIDAS_EXTERIOR WHERE In_Declaracao = ? AND "
-                       "In_Seq_Ent_Sai = ? AND In_Ficha = ?"),
-        db::dbOpenSnapshot, {Declaracao_Atual.In_Declaracao, seq, pai});
-    if (rs.Eof())
-        throw db::Erro(3021, QStringLiteral("Nenhum registro atual."));
-    const QString tipo = Texto(rs, QStringLiteral("Co_Tipo_Operacao"));
-    const QString figura = QStringLiteral("###,###,###,##0.00");
-    QStringList t;
-    t << (tipo == QLatin1String("1")
-              ? QStringLiteral("Código NCM: ") +
-                    Mascara(Texto(rs, QStringLiteral("Co_Produto_NCM")), "@@@@.@@.@@")
-          : tipo == QLatin1String("4")
-              ? QStringLiteral("Código CNC: ") + Texto(rs, QStringLiteral("Co_Natureza_CNC"))
-              : QString());
-    t << Nome_Tipo_Operacao(partes, tipo);
-    t << (tipo == QLatin1String("4")
-              ? QStringLiteral("Juros: ") +
-                    motor::Formata_Valor(rs.Valor(QStringLiteral("Va_Juros")).toDouble(), figura)
-              : QStringLiteral("Total da Operação: ") +
-                    motor::Formata_Valor(rs.Valor(QStringLiteral("Va_Total")).toDouble(), figura));
-    t << (tipo.toInt() >= 1 && tipo.toInt() <= 3
-              ? QStringLiteral("Descrição: ") + Texto(rs, QStringLiteral("No_Descricao"))
-              : QString());
-    t << QStringLiteral("Número de Ordem: ") + Texto(rs, QStringLiteral("Nu_Ordem"));
-    return t;
-}
 
 void Registra_Impressoras_Operacoes(std::map<QString, ImpressorasDaFicha>& t) {
     t[QStringLiteral("30")] = {Imprime_Operacao_30_32, Imprime_Operacoes_30_32};

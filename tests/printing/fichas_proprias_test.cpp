@@ -8,7 +8,9 @@
 #include "printing/cabecalho.h"
 #include "printing/consultas_impressao.h"
 #include "printing/impressoras.h"
+#include "sheets/grade/lista_vinculada.h"
 #include "shell/navegacao.h"
+#include "special_sheets/comercio_registro.h"
 #include "shell/principal.h"
 
 namespace {
@@ -193,6 +195,10 @@ TEST_F(Operacoes, ContratantesDaOperacaoAberta) {
     Parte(op, "31", 1, "2");
     Parte(op, "31", 2, "");
     Seq_Exportacao_Atual = qint32(op);
+    // The sheet's window sets up the operation's header when it opens.
+    Registra_Rotinas_Comercio();
+    Ficha_Corrente = QStringLiteral("31");
+    Monta_Cabecalho_Operacao(Seq_Exportacao_Atual);
     ImprimeFichaCorrente = true;
     Imprime(QStringLiteral("31"), QStringLiteral("TC_REMETENTES_DESTINATARIO_DIVISAS"),
             QStringLiteral("TC"), true);
@@ -218,6 +224,9 @@ TEST_F(Operacoes, FalhaDaImpressoraUmaMensagem) {
     Parte(op, "31", 1, "1");
     Parte(op, "31", 2, "1");
     Seq_Exportacao_Atual = qint32(op);
+    Registra_Rotinas_Comercio();
+    Ficha_Corrente = QStringLiteral("31");
+    Monta_Cabecalho_Operacao(Seq_Exportacao_Atual);
     ImprimeFichaCorrente = true;
     for (const int falha : {5, 9, 14}) {
         SCOPED_TRACE(falha);
