@@ -12,14 +12,9 @@ namespace {
 
 using namespace lista;
 
-impressao::Impressora& P() {
-    return Printer();
-}
-
 void Inicio_Bloco(db::Recordset& rs, const char* rotulo, const QString& documento,
                   double coluna) {
-    Fonte_Impressao(9);
-    P().FontBold(false);
+    Fonte_Bloco();
     Inicio_Linha(Ordem(rs.Valor(QStringLiteral("N")), 4) + QString::fromUtf8(rotulo));
     if (!documento.isEmpty())
         P().CurrentX = Coluna(coluna);

@@ -13,15 +13,6 @@ namespace {
 
 using namespace lista;
 
-impressao::Impressora& P() {
-    return Printer();
-}
-
-void Fonte_Bloco() {
-    Fonte_Impressao(9);
-    P().FontBold(false);
-}
-
 // A validity date of eight digits; "00000000" is a date not given.
 QString Data_Vigencia(const QString& data) {
     return data.trimmed() == QLatin1String("00000000") ? QString() : Mascara(data, "@@/@@/@@@@");
@@ -138,11 +129,7 @@ void Imprime_Empresa_34(const ChamadaImpressora& c) {
         P().Print(QString());
         if (CancelaImpressaoDeclaracao)
             return;
-        Regua();
-        AvancaLinha(0.25, 3);
-        P().Print(Dados_Ficha.No_Descricao_Impressao);
-        AvancaLinha(0.25, P().CurrentX);
-        Regua();
+        Titulo_Entre_Reguas(0.25, 0.25);
         P().FontBold(false);
     });
 }

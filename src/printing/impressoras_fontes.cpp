@@ -12,15 +12,6 @@ namespace {
 
 using namespace lista;
 
-impressao::Impressora& P() {
-    return Printer();
-}
-
-void Fonte_Bloco() {
-    Fonte_Impressao(9);
-    P().FontBold(false);
-}
-
 // The number and label of a block's first line, then the document at the column, or
 // nothing when it is empty.
 void Documento_Na_Coluna(const QString& inicio, const QString& documento, double coluna) {

@@ -15,10 +15,6 @@ namespace {
 
 using namespace lista;
 
-impressao::Impressora& P() {
-    return Printer();
-}
-
 // A field of the declaration being printed, as stored (a Null is empty).
 QString D(const char* campo) {
     const QVariant v = DeclaracaoImpressao.Valor(QLatin1String(campo));
@@ -235,11 +231,7 @@ void Imprime_Ficha_01(const ChamadaImpressora&) {
             Folha_Rosto();
             Fonte_Impressao(11);
             P().FontBold(true);
-            Regua();
-            AvancaLinha(0.01, 3);
-            P().Print(Dados_Ficha.No_Descricao_Impressao);
-            AvancaLinha(0.25, P().CurrentX);
-            Regua();
+            Titulo_Entre_Reguas(0.01, 0.25);
         }
         if (CancelaImpressaoDeclaracao)
             return;
@@ -265,11 +257,7 @@ void Imprime_Ficha_02(const ChamadaImpressora&) {
         } else {
             P().FontBold(true);
             P().Print(QString());
-            Regua();
-            AvancaLinha(0.15, 3);
-            P().Print(Dados_Ficha.No_Descricao_Impressao);
-            AvancaLinha(0.15, P().CurrentX);
-            Regua();
+            Titulo_Entre_Reguas(0.15, 0.15);
         }
         P().FontBold(false);
         Fonte_Impressao(9);

@@ -15,10 +15,6 @@ namespace {
 
 using namespace lista;
 
-impressao::Impressora& P() {
-    return Printer();
-}
-
 // The establishment's CNPJ: the declaration's root and the establishment's six digits.
 QString Cnpj_Estabelecimento(const QString& seis) {
     return Mascara(Declaracao_Atual.Nu_CNPJ.trimmed().left(8) + seis.trimmed(), MascaraCNPJ);
@@ -85,8 +81,7 @@ void Imprime_Estabelecimento_19(const ChamadaImpressora& c) {
         Cabecalho(QStringLiteral("19"));
         if (CancelaImpressaoDeclaracao)
             return;
-        Fonte_Impressao(9);
-        P().FontBold(false);
+        Fonte_Bloco();
         Bloco_Estabelecimento(*c.registros, Estabelecimento_Atual.Nu_CNPJ_Estabelecimento, false);
     });
 }
@@ -100,8 +95,7 @@ void Imprime_Estabelecimentos_19(const ChamadaImpressora& c) {
     l.cancelaPorRegistro = false;
     l.retornaNoCabecalho = false;
     l.bloco = [](db::Recordset& rs) {
-        Fonte_Impressao(9);
-        P().FontBold(false);
+        Fonte_Bloco();
         Bloco_Estabelecimento(rs, Texto(rs, QStringLiteral("Nu_CNPJ_Estabelecimento")), true);
         P().Print(QString());
         return 0;

@@ -17,15 +17,6 @@ namespace {
 
 using namespace lista;
 
-impressao::Impressora& P() {
-    return Printer();
-}
-
-void Fonte_Bloco() {
-    Fonte_Impressao(9);
-    P().FontBold(false);
-}
-
 QString Metodo(const QString& ficha, const QString& metodo) {
     static const char* const exportacao[] = {
         "PVEx - Preço de Venda nas Exportações", "PVA - Preço de Venda por Atacado menos Lucro",
@@ -274,11 +265,7 @@ void Imprime_Contratantes_Operacao(const ChamadaImpressora& c) {
         P().Print(QString());
         if (CancelaImpressaoDeclaracao)
             return;
-        Regua();
-        AvancaLinha(0.25, 3);
-        P().Print(Dados_Ficha.No_Descricao_Impressao);
-        AvancaLinha(0.25, P().CurrentX);
-        Regua();
+        Titulo_Entre_Reguas(0.25, 0.25);
         P().CurrentY += 0.15;
         segue = true;
     });

@@ -10,11 +10,6 @@ namespace {
 
 using namespace lista;
 
-void Fonte_Bloco() {
-    Fonte_Impressao(9);
-    Printer().FontBold(false);
-}
-
 // An amount line of a block: its field and its label.
 struct LinhaQuantia {
     const char* campo;

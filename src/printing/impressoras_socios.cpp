@@ -13,10 +13,6 @@ namespace {
 
 using namespace lista;
 
-impressao::Impressora& P() {
-    return Printer();
-}
-
 QString Qualificacao_Socio(db::Recordset& rs) {
     return Nome_Codigo(QStringLiteral("CB_QUALIFICACAO_SOCIO"),
                        QStringLiteral("In_Qualificacao_Socio"),
@@ -167,8 +163,7 @@ void Imprime_Ficha_52(const ChamadaImpressora& c) {
         AvancaLinha(0.25, P().CurrentX);
     };
     l.bloco = [](db::Recordset& rs) {
-        Fonte_Impressao(9);
-        P().FontBold(false);
+        Fonte_Bloco();
         Inicio_Linha(Ordem(rs.Valor(QStringLiteral("N")), 4) + QStringLiteral(".CNPJ:"));
         P().CurrentX = Coluna(14);
         P().Print(Documento(Texto(rs, QStringLiteral("Nu_CNPJ"))));
@@ -200,8 +195,7 @@ void Imprime_Ficha_53(const ChamadaImpressora& c) {
     l.passo = 7;
     l.retornaNoPrimeiro = false;
     l.bloco = [evento](db::Recordset& rs) {
-        Fonte_Impressao(9);
-        P().FontBold(false);
+        Fonte_Bloco();
         Linha(Ordem(rs.Valor(QStringLiteral("N")), 3) + QStringLiteral(".Evento: ") +
               Nome_Evento(evento));
         Linha(QStringLiteral("    Data: ") + Mascara(Declaracao_Atual.Da_Evento, "@@/@@/@@@@"));

@@ -11,11 +11,16 @@
 
 namespace lista {
 
-namespace {
-
 impressao::Impressora& P() {
     return Printer();
 }
+
+void Fonte_Bloco() {
+    Fonte_Impressao(9);
+    P().FontBold(false);
+}
+
+namespace {
 
 // A printer that draws nothing and keeps how far down the page its drawing reached,
 // as a fraction of the page's height in the font of each drawing. Its page is the
@@ -206,6 +211,14 @@ double Coluna(double coluna) {
 
 int Texto_Longo(int largura, const QString& texto, double coluna) {
     return ImprimeTexto(largura, texto, coluna);
+}
+
+void Titulo_Entre_Reguas(double antes, double depois) {
+    Regua();
+    AvancaLinha(antes, 3);
+    P().Print(Dados_Ficha.No_Descricao_Impressao);
+    AvancaLinha(depois, P().CurrentX);
+    Regua();
 }
 
 void Fecha_Bloco() {

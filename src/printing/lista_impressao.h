@@ -18,7 +18,16 @@
 #include <functional>
 #include <vector>
 
+namespace impressao {
+class Impressora;
+}
+
 namespace lista {
+
+// The printer of the reports (Printer()).
+impressao::Impressora& P();
+// 9 points, regular: the type of the blocks.
+void Fonte_Bloco();
 
 // ---- number and text conventions
 
@@ -64,6 +73,9 @@ void Desce(double dy, double coluna);
 double Coluna(double coluna);
 // The text wrapped to the width at the column; the number of lines printed.
 int Texto_Longo(int largura, const QString& texto, double coluna);
+// The title of the sheet now loaded (Dados_Ficha) between two rules: the rule, `antes`
+// of a line down at column 3, the title, `depois` of a line down, the rule.
+void Titulo_Entre_Reguas(double antes, double depois);
 // A quarter line down at the current column and an empty line.
 void Fecha_Bloco();
 
