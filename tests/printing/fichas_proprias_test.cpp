@@ -171,6 +171,48 @@ TEST_F(FichasProprias, Ficha28ProjetoDesconhecidoEDatasAusentes) {
     EXPECT_TRUE(t.filter(QStringLiteral("00/00/0000")).isEmpty());
 }
 
+// A company abroad: alone on a page with the title of its sheet 35 in folder
+// printing, in the list of the sheet on the screen, and above the lines of its sheet
+// 35 on the screen; the two ways of printing space the type and the country apart.
+TEST_F(FichasProprias, EmpresaNoExteriorNosDoisModos) {
+    const qint64 empresa = Insere(QStringLiteral("LE_LUCROS_EXTERIOR"),
+                                  {{"No_Empresa", "Filial Lisboa"}, {"In_Tipo_Empresa", "1"},
+                                   {"In_Empresa_Lider", "1"}, {"No_Pais", "PORTUGAL"},
+                                   {"Va_Participacao", 12.5}, {"Va_Ativo_Total", 1000}});
+    Seq_Empresa_Atual = qint32(empresa);
+    const struct {
+        const char* ficha;
+        bool corrente;
+        QStringList textos;
+    } casos[] = {
+        {"34", false,
+         {"Nome da Empresa: ", "Filial Lisboa", "Tipo de Empresa: Filial", "Empresa Líder:  SIM",
+          "País: PORTUGAL", "Participação %", "12,50%", "Ativo Total ", "1.000,00",
+          Partes_Titulo(Titulo(QStringLiteral("35"))).first()}},
+        {"34", true,
+         {"Nome da Empresa: ", "Filial Lisboa", "Tipo de Empresa:  Filial", "Empresa Líder:  SIM",
+          "País:  PORTUGAL"}},
+        {"35", true,
+         {"Nome da Empresa: ", "Filial Lisboa",
+          "Tipo de Empresa: Filial" + QString(30, QLatin1Char(' ')) + "País: PORTUGAL"}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.ficha) + (c.corrente ? " corrente" : " pasta"));
+        Limpa();
+        Seq_Empresa_Atual = 0;
+        db::Recordset rs = Abre_Registros_Impressao(QStringLiteral("LE_LUCROS_EXTERIOR"), QString(),
+                                                    QStringLiteral("34"));
+        if (QLatin1String(c.ficha) == QLatin1String("35"))
+            Seq_Empresa_Atual = qint32(empresa);
+        Chama(QLatin1String(c.ficha), &rs, c.corrente);
+        EXPECT_TRUE(Em_Ordem(Textos(), c.textos));
+        EXPECT_EQ(Paginas(), 1);
+        if (!c.corrente) {
+            EXPECT_EQ(Seq_Empresa_Atual, qint32(empresa));
+        }
+    }
+}
+
 class Operacoes : public FichasProprias {
   protected:
     qint64 Operacao(const char* ficha, const QVariantMap& campos) {
