@@ -53,8 +53,33 @@ void Com_Relato_De_Erros(const std::function<void()>& corpo) {
     }
 }
 
+namespace {
+double pontosAtuais = 0;
+} // namespace
+
 void Fonte_Impressao(double pontos) {
-    Printer().DefineFonte(QStringLiteral("Courier New"), pontos);
+    impressao::Impressora& p = Printer();
+    const double altura = p.ScaleHeight();
+    const double largura = p.ScaleWidth();
+    p.DefineFonte(QStringLiteral("Courier New"), pontos);
+    pontosAtuais = pontos;
+    // The same place on the paper, in the cells of the new size.
+    const double novaAltura = p.ScaleHeight();
+    const double novaLargura = p.ScaleWidth();
+    if (altura > 0 && novaAltura > 0)
+        p.CurrentY *= novaAltura / altura;
+    if (largura > 0 && novaLargura > 0)
+        p.CurrentX *= novaLargura / largura;
+}
+
+double Pontos_Impressao() {
+    return pontosAtuais;
+}
+
+void Restaura_Fonte_Impressao(double pontos) {
+    if (pontos > 0)
+        Printer().DefineFonte(QStringLiteral("Courier New"), pontos);
+    pontosAtuais = pontos;
 }
 
 void Imprime_Na_Linha(const QString& texto) {

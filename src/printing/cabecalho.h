@@ -26,8 +26,13 @@ QStringList Partes_Titulo(const QString& titulo);
 // transaction goes on to the print run.
 void Com_Relato_De_Erros(const std::function<void()>& corpo);
 
-// "Courier New" at the size.
+// "Courier New" at the size. The print position keeps its place on the paper: the
+// cells of a page are those of the font, so it is given again in the new size's cells.
 void Fonte_Impressao(double pontos);
+// The size last set by Fonte_Impressao (0 before any).
+double Pontos_Impressao();
+// Sets the size back without moving the position (after a measurement).
+void Restaura_Fonte_Impressao(double pontos);
 // Prints the text at the print position and stays on the line, after the text.
 void Imprime_Na_Linha(const QString& texto);
 // The rule: from 3 columns right of the current column to 1 column before the right

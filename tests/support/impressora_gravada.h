@@ -11,12 +11,14 @@ class ImpressoraGravada : public impressao::Impressora {
   public:
     QStringList chamadas;
     double largura = 80;
+    double altura = 66; // the printable height in lines
     bool instalada = true;
     int falhaNaChamada = -1; // the call (0-based) that fails with a printer error
+    int falhaDesde = -1;     // every call from this one on fails (a printer that stays off)
 
     bool Instalada() const override { return instalada; }
     double ScaleWidth() const override { return largura; }
-    double ScaleHeight() const override { return 66; }
+    double ScaleHeight() const override { return altura; }
     void DefineFonte(const QString&, double) override {}
 
     QStringList Textos() const {
@@ -40,7 +42,8 @@ class ImpressoraGravada : public impressao::Impressora {
 
   private:
     void registra(const QString& c) {
-        if (int(chamadas.size()) == falhaNaChamada) {
+        if (int(chamadas.size()) == falhaNaChamada ||
+            (falhaDesde >= 0 && int(chamadas.size()) >= falhaDesde)) {
             chamadas << QStringLiteral("!");
             throw impressao::Erro(impressao::ErroImpressora, QStringLiteral("Erro de impressora"));
         }
