@@ -11,6 +11,7 @@
 #include "shell/frmImprimir.h"
 #include "verification/janelas/registro.h"
 #include "special_sheets/janelas/registro.h"
+#include "delivery/janelas/registro.h"
 
 #include <QApplication>
 
@@ -32,6 +33,8 @@ int main(int argc, char** argv) {
     Registra_Janelas_Verificacao();
     // The record-list sheets.
     Registra_Janelas_Especiais();
+    // Writing for delivery, the receipt and the transmission.
+    Registra_Janelas_Entrega();
 
     frmAbertura abertura(ambiente, QCoreApplication::applicationDirPath());
     abertura.show();

@@ -66,6 +66,12 @@ std::int32_t Crc32(QByteArrayView bytes, std::int32_t anterior) {
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(valor));
 }
 
+std::int32_t Crc32_Junta(std::int32_t anterior, std::int32_t trecho, qsizetype tamanho) {
+    const uLong r = crc32_combine(static_cast<std::uint32_t>(anterior), static_cast<std::uint32_t>(trecho),
+                                  static_cast<z_off_t>(tamanho));
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(r));
+}
+
 QString Crc_Em_Digitos(std::int32_t valor) {
     return QStringLiteral("%1").arg(static_cast<std::uint32_t>(valor), 10, 10, QLatin1Char('0'));
 }
