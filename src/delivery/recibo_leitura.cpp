@@ -148,11 +148,12 @@ bool Le_REC(const QString& caminho) {
     return true;
 }
 
+// A ".bin" receipt: one line of 74 characters, the 64 shifted characters and the
+// receipt number. The number is its check: it is authentic only for the CNPJ, the
+// control number and the reception time the line carries (Numero_Autentico).
 bool Le_BIN(const QString& caminho) {
     const QStringList l = Linhas_Texto(Le_Arquivo(caminho));
-    std::int32_t corrente = 0;
-    QString texto;
-    if (l.isEmpty() || !Linha_Recibo(l[0], 74, corrente, texto, true))
+    if (l.isEmpty() || l[0].size() != 74)
         return Erro("991207");
     const std::optional<QString> convertida = plataforma::ConverteReciboBin(l[0].left(64));
     if (!convertida)
