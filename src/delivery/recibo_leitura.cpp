@@ -255,10 +255,13 @@ bool Passos(const QString& pasta, bool raizMidia) {
         NumeroRecibo += QStringLiteral("BIN");
     }
     TipoImpressao = ImpressaoRecibo;
-    if (Mostra_Impressao_Recibo)
+    if (Mostra_Impressao_Recibo) {
         Mostra_Impressao_Recibo();
-    else
+    } else {
+        // As the print-job window does when it opens.
+        CancelaImpressao = false;
         Executa_Trabalho_Impressao(ImpressaoRecibo);
+    }
     return true;
 }
 

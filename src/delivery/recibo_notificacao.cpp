@@ -204,7 +204,8 @@ QString FormulaBaseMulta(const QString& codigo) {
     static const QString F15 = QStringLiteral("Soma Trimestres[F15/(L23 + L24 + L25 + L34)]");
     static const QString positivo = QStringLiteral(", apenas para os trimestres cujo resultado seja positivo");
     static const QString F12Aj = QStringLiteral("Soma Trimestres[F12A/(L01+ L02) - (L03 + ... + L08) + L21]");
-    const int c = codigo.size() == 2 ? codigo.toInt() : 0;
+    const bool digitos = codigo.size() == 2 && codigo.at(0).isDigit() && codigo.at(1).isDigit();
+    const int c = digitos ? codigo.toInt() : 0;
     switch (c) {
     case 1: return F12A + QStringLiteral(", apenas quando o resultado for positivo.");
     case 2: return QStringLiteral("Soma Trimestres") + F12A + positivo;
