@@ -52,8 +52,9 @@ void Dados_Cadastrais() {
     Mesma(QStringLiteral("CNPJ: ") + Formata_Arroba(V("Nu_CNPJ"), QLatin1String(MascaraCNPJ)));
     Direita(QStringLiteral("Ano-calendário: ") + Ano());
     Desce(0.1);
-    Mesma(QStringLiteral("Nome Empresarial: "));
-    Quebrado(70, V("No_Nome_Empresarial").trimmed(), 24);
+    const QString rotuloNome = QStringLiteral("Nome Empresarial: ");
+    Mesma(rotuloNome);
+    Quebrado(70, V("No_Nome_Empresarial").trimmed(), Apos(rotuloNome, 24));
     Desce(0.1);
     const bool retificadora = V("In_Retificadora") == QLatin1String("1");
     Linha(SimNao(QStringLiteral("Declaração Retificadora:"), V("In_Retificadora")));
@@ -148,14 +149,15 @@ void Dados_Declaracao_Recibo() {
               (V("In_Forma_Apuracao") == QLatin1String("1") ? QStringLiteral("Anual") : QStringLiteral("Trimestral")));
     } else if (forma == QLatin1String("8") || forma == QLatin1String("9")) {
         Desce(0.15);
-        Mesma(QStringLiteral("Apuração do IRPJ e da CSLL por Trimestre: "));
+        const QString rotulo = QStringLiteral("Apuração do IRPJ e da CSLL por Trimestre: ");
+        Mesma(rotulo);
         static const char* regimes[] = {nullptr, "° Trimestre: Real-Estimativa", "° Trimestre: Real-Trimestral",
                                         "° Trimestre: Presumido", "° Trimestre: Arbitrado"};
         const QString codigos = V("In_Trimestres_Apuracao_IR_CSLL");
         for (int t = 0; t < 4; ++t) {
             const int c = codigos.mid(t, 1).toInt();
             if (c >= 1 && c <= 4)
-                Linha(QString::number(t + 1) + QString::fromUtf8(regimes[c]), 46);
+                Linha(QString::number(t + 1) + QString::fromUtf8(regimes[c]), Apos(rotulo, 46));
         }
     }
     // Characteristics.
@@ -284,15 +286,16 @@ bool Dados_Representante() {
     Negrito(false);
     Desce(0.2);
     Mesma(QStringLiteral("Nome: "));
-    Quebrado(80, R("No_Representante").trimmed(), 13);
+    Quebrado(80, R("No_Representante").trimmed(), Apos(QStringLiteral("Nome: "), 13));
     Desce(0.1);
     Linha(QStringLiteral("CPF: ") + Formata_Arroba(R("Nu_CPF"), QStringLiteral("@@@.@@@.@@@-@@")) +
           QStringLiteral("  Telefone: (") + R("Nu_DDD_Telefone") + QStringLiteral(") ") + R("Nu_Telefone") +
           QStringLiteral("   Ramal: ") + R("Nu_Ramal") + QStringLiteral("   FAX: (") + R("Nu_DDD_Fax") +
           QStringLiteral(") ") + R("Nu_Fax"));
     Desce(0.1);
-    Mesma(QStringLiteral("Correio Eletrônico: "));
-    Quebrado(70, R("No_Email").trimmed().toLower(), 25);
+    const QString rotuloEmail = QStringLiteral("Correio Eletrônico: ");
+    Mesma(rotuloEmail);
+    Quebrado(70, R("No_Email").trimmed().toLower(), Apos(rotuloEmail, 25));
     Desce(0.2);
     Negrito(true);
     Regra();
@@ -352,7 +355,7 @@ bool Dados_Representante() {
     P().CurrentY = y1 + 9;
     Mesma(QStringLiteral("Versão: ") + Formata_Arroba(Versao_Programa.left(3), QStringLiteral("@.@@")));
     Linha(Formata_Arroba(NumeroControle, QStringLiteral("@@.@@.@@.@@.@@")), b + 10);
-    P().NewPage();
+    // The page ends with the document (a new page first would add an empty one).
     return true;
 }
 

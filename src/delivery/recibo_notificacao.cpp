@@ -71,8 +71,9 @@ void Pagina_Notificacao(int modelo) {
 
     Secao(QStringLiteral("1 - IDENTIFICAÇÃO DO CONTRIBUINTE"));
     Linha(QStringLiteral("CNPJ: ") + Formata_Arroba(V("Nu_CNPJ"), QLatin1String(MascaraCNPJ)));
-    Mesma(QStringLiteral("Nome Empresarial: "));
-    Quebrado(70, V("No_Nome_Empresarial").trimmed(), 24);
+    const QString rotuloNome = QStringLiteral("Nome Empresarial: ");
+    Mesma(rotuloNome);
+    Quebrado(70, V("No_Nome_Empresarial").trimmed(), Apos(rotuloNome, 24));
     Linha(QStringLiteral("Local/Município: ") + Formata_Arroba(n.codigoUnidade, QStringLiteral("@@.@@.@.@@")) +
           QStringLiteral(" / ") + Formata_Arroba(n.codigoMunicipio, QStringLiteral("@@@@")));
 
@@ -93,12 +94,13 @@ void Pagina_Notificacao(int modelo) {
     Mesma(QStringLiteral("Base de Cálculo da Multa por Atraso na Entrega da Declaração"));
     Direita(Formata_Valor_Recibo(V("Valor_Resumo").toLongLong() * 100));
     if (forma != QLatin1String("6") && forma != QLatin1String("7")) {
-        Mesma(QStringLiteral("Fórmula = "));
+        const QString rotulo = QStringLiteral("Fórmula = ");
+        Mesma(rotulo);
         const QString f = FormulaBaseMulta(V("Codigo_Resumo"));
         if (f.isEmpty())
             Linha(QString());
         else
-            Quebrado(49, f, 16);
+            Quebrado(49, f, Apos(rotulo, 16));
     }
     Linha(QString());
     Linha(QStringLiteral("Percentual Aplicável: 2% x Quantidade de meses-"));
@@ -188,7 +190,7 @@ void Pagina_Notificacao(int modelo) {
           Formata_Arroba(V("Numero_Notificacao"), QStringLiteral("@@.@@.@@.@@.@@.@@-@@")));
     Desce(0.5);
     traco();
-    P().NewPage();
+    // The page ends with the document (a new page first would add an empty one).
     P().EndDoc();
 }
 

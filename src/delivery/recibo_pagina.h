@@ -6,13 +6,28 @@
 
 #include <QString>
 
+#include <algorithm>
+
 namespace entrega::pagina {
 
 inline constexpr double Margem = 7; // MargemRecibo
 inline const QString Fonte = QStringLiteral("Courier New");
 
 inline impressao::Impressora& P() { return Printer(); }
-inline void Tamanho(double pontos) { P().DefineFonte(Fonte, pontos); }
+// The font size. The printer counts cells of the current font: the position is
+// carried over to the new cells so that the page goes on where it was.
+inline void Tamanho(double pontos) {
+    const double largura = P().ScaleWidth(), altura = P().ScaleHeight();
+    P().DefineFonte(Fonte, pontos);
+    if (largura > 0 && altura > 0) {
+        P().CurrentX *= P().ScaleWidth() / largura;
+        P().CurrentY *= P().ScaleHeight() / altura;
+    }
+}
+// The column of a text that follows a label printed at the margin: the given column,
+// or the end of the label where the label is wider (a cell of the printer may be wider
+// than the twelfth of an inch the layout counts in).
+inline double Apos(const QString& rotulo, double coluna) { return std::max(coluna, Margem + rotulo.size()); }
 inline void Negrito(bool n) { P().FontBold(n); }
 // A text at the column that ends the line.
 inline void Linha(const QString& t, double x = Margem) {

@@ -16,7 +16,6 @@
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTableView>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -76,23 +75,19 @@ frmGerar_Decla::frmGerar_Decla(QWidget* pai)
     Centraliza_Form(this);
 }
 
-void frmGerar_Decla::showEvent(QShowEvent* evento) {
-    QDialog::showEvent(evento);
-    if (!Gravando_Declaracao_Aberta || direto_)
-        return;
-    direto_ = true;
-    // The toolbar's path: the open declaration, without the list.
-    QTimer::singleShot(0, this, [this] {
-        const qint32 id = Declaracao_Atual.In_Declaracao;
-        for (int r = 0; r < declaracoes_->rowCount(); ++r)
-            if (Id_Da_Linha(declaracoes_, r) == id)
-                grdMEK_->selectRow(r);
-        hide();
-        TelaAtual().Ampulheta(true);
-        Confirma({id});
-        TelaAtual().Ampulheta(false);
-        accept();
-    });
+int frmGerar_Decla::exec() {
+    if (!Gravando_Declaracao_Aberta)
+        return QDialog::exec();
+    // The toolbar's path: the open declaration goes to the confirmation at once and
+    // the list is never shown.
+    const qint32 id = Declaracao_Atual.In_Declaracao;
+    for (int r = 0; r < declaracoes_->rowCount(); ++r)
+        if (Id_Da_Linha(declaracoes_, r) == id)
+            grdMEK_->selectRow(r);
+    TelaAtual().Ampulheta(true);
+    Confirma({id});
+    TelaAtual().Ampulheta(false);
+    return QDialog::Accepted;
 }
 
 void frmGerar_Decla::Selecao_Mudou() {

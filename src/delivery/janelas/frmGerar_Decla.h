@@ -15,8 +15,9 @@ class frmGerar_Decla : public QDialog {
   public:
     explicit frmGerar_Decla(QWidget* pai = nullptr);
 
-  protected:
-    void showEvent(QShowEvent* evento) override;
+    // With Gravando_Declaracao_Aberta set, the confirmation of the open declaration
+    // runs without the list being shown.
+    int exec() override;
 
   private:
     void Selecao_Mudou();
@@ -29,5 +30,4 @@ class frmGerar_Decla : public QDialog {
     QPushButton* cmdOK_;
     QPushButton* cmdTodas_;
     QPushButton* cmdCancelar_;
-    bool direto_ = false;
 };
