@@ -5,6 +5,7 @@
 
 #include "recibo_teste.h"
 
+#include "data/banco_dados.h"
 #include "delivery/declaracoes_gravadas.h"
 #include "delivery/janelas/frmConfirmaGerar.h"
 #include "delivery/janelas/registro.h"
@@ -58,6 +59,23 @@ class JanelasEntrega : public ReciboTeste {
     void Achados(std::function<void()> achados) {
         Etapas_Verificacao()[0].rotina = [achados](const QString&, ProgressoVerificacao&) { achados(); };
     }
+    // A declaration whose identification passes every check of the run.
+    qint32 Correta(const QString& cnpj) {
+        const qint32 id = Nova(Escolhas(cnpj, "1", "1", "1"));
+        const auto primeiro = [](const char* sql) { return Banco_Dados.Valor(QLatin1String(sql)); };
+        Banco_Dados.Execute(
+            QStringLiteral("Update DECLARACAO Set In_PJ_Sujeita_Aliquota_CSLL_15 = '1', In_Optante_RTT = '1', "
+                           "Co_Natureza_Juridica = ?, Co_Atividade_Economica = ?, Co_Tipo_Logradouro = '01', "
+                           "No_Logradouro = 'Rua Um', Co_Municipio = ?, Co_UF_Logradouro = 'AC', "
+                           "Nu_CEP_UF_Logradouro = '69900000' Where In_Declaracao = ?"),
+            {primeiro("Select Co_Natureza_Juridica from CB_NATUREZA_JURIDICA Where Co_Natureza_Juridica <> '0000'"),
+             primeiro("Select Co_Atividade from CB_ATIVIDADE_ECONOMICA Where Co_Atividade <> '0000000'"),
+             primeiro("Select Co_Municipio from CB_MUNICIPIO Where Co_Uf = 'AC'"), id});
+        Banco_Dados.Execute(QStringLiteral("Update REPRESENTANTE_RESPONSAVEL Set No_Responsavel = 'João Souza', "
+                                           "Nu_CPF_Responsavel = '11144477735' Where In_Declaracao = ?"),
+                            {id});
+        return id;
+    }
     static bool Pronta(frmConfirmaGerar& j) {
         return QTest::qWaitFor([&j] { return Filho<QWidget>(&j, "panBotoes")->isVisible(); }, 20000);
     }
@@ -89,7 +107,7 @@ const Estado Estados[] = {
 
 TEST_P(EstadosConfirmacao, GravarSoSemErros) {
     const Estado& e = GetParam();
-    const qint32 id = Nova(Escolhas(CNPJ_A, "1", "1", "1"));
+    const qint32 id = Correta(CNPJ_A);
     const QString codigo = QLatin1String(e.codigo);
     Achados([codigo] {
         if (codigo == QLatin1String("falha"))
@@ -132,8 +150,8 @@ TEST_F(JanelasEntrega, UnidadePropostaPelasMidias) {
 }
 
 TEST_F(JanelasEntrega, BotaoDaBarraGravaADeclaracaoAberta) {
-    const qint32 id = Nova(Escolhas(CNPJ_A, "1", "1", "1"));
-    Nova(Escolhas(CNPJ_B, "1", "1", "1"));
+    const qint32 id = Correta(CNPJ_A);
+    Correta(CNPJ_B);
     Achados([] {});
     Declaracao_Atual.In_Declaracao = id;
     Gravando_Declaracao_Aberta = true;
@@ -144,28 +162,32 @@ TEST_F(JanelasEntrega, BotaoDaBarraGravaADeclaracaoAberta) {
         listaVisivel = std::any_of(janelas.cbegin(), janelas.cend(), [](QWidget* t) {
             return t->objectName() == QLatin1String("frmGerar_Decla") && t->isVisible();
         });
-        ASSERT_TRUE(Pronta(*j));
+        EXPECT_TRUE(Pronta(*j));
         EXPECT_TRUE(Filho<QLabel>(j, "lblCGC")->text().contains(QStringLiteral("11.222.333/0001-81")));
         QTest::mouseClick(Filho<QPushButton>(j, "cmdGravar"), Qt::LeftButton);
+        if (j->isVisible())
+            j->done(QDialog::Rejected);
     });
     std::unique_ptr<QDialog> lista(Registro().janelas.at(QStringLiteral("frmGerar_Decla"))(nullptr));
     lista->exec();
     EXPECT_FALSE(listaVisivel);
     const QDir gravadas(QDir(PastaPrograma).filePath(PastaGravadas));
-    EXPECT_EQ(gravadas.entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 1);
+    EXPECT_EQ(gravadas.entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 1) << tela.Textos().join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(gravadas.entryList(QDir::Dirs | QDir::NoDotAndDotDot).value(0).startsWith(CNPJ_A));
 }
 
 TEST_F(JanelasEntrega, NovoUsuarioGravaTransmiteEImprimeORecibo) {
     if (teste::Pdftotext().isEmpty())
         GTEST_SKIP() << "pdftotext ausente";
-    Nova(Escolhas(CNPJ_A, "1", "1", "1"));
+    Correta(CNPJ_A);
     Achados([] {});
     // Write: select the declaration, Ok, then "Gravar" in the confirmation.
     auto gravar = QuandoAparecer(QStringLiteral("frmConfirmaGerar"), [](QWidget* w) {
         auto* j = static_cast<frmConfirmaGerar*>(w);
-        ASSERT_TRUE(Pronta(*j));
+        EXPECT_TRUE(Pronta(*j));
         QTest::mouseClick(Filho<QPushButton>(j, "cmdGravar"), Qt::LeftButton);
+        if (j->isVisible())
+            j->done(QDialog::Rejected);
     });
     auto selecao = QuandoAparecer(QStringLiteral("frmGerar_Decla"), [](QWidget* w) {
         Filho<QTableView>(w, "grdMEK")->selectRow(0);
@@ -175,6 +197,7 @@ TEST_F(JanelasEntrega, NovoUsuarioGravaTransmiteEImprimeORecibo) {
     std::unique_ptr<QDialog>(Registro().janelas.at(QStringLiteral("frmGerar_Decla"))(nullptr))->exec();
     const QStringList pastas = QDir(QDir(PastaPrograma).filePath(PastaGravadas)).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     ASSERT_EQ(pastas.size(), 1);
+    tela.caixas.clear();
 
     // Transmit and print: the program's own unit, the list, the row, Ok.
     const auto pelaLista = [this](const char* modo) {

@@ -99,6 +99,11 @@ frmConfirmaGerar::frmConfirmaGerar(QList<qint32> declaracoes, QWidget* pai)
     connect(cmdCancelar_, &QPushButton::clicked, this, &frmConfirmaGerar::Proxima_Declaracao_Gravar);
     connect(cmdEncerrar_, &QPushButton::clicked, this, &QDialog::accept);
     connect(cmdExibirpendencias_, &QPushButton::clicked, this, &frmConfirmaGerar::Pendencias);
+    // The unit and the buttons appear once the verification has judged the declaration.
+    cmdGravar_->setEnabled(false);
+    fraDrive_->hide();
+    panBotoes_->hide();
+    lblmensagem_->hide();
     Mostra_Declaracao();
     Dimensiona_Externo(this, 6300, 5400);
     Ao_Mudar_Moldura(this, [this] { Dimensiona_Externo(this, 6300, 5400); });
