@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 
 #include <array>
+#include <cstring>
 #include <vector>
 
 namespace entrega {
@@ -30,18 +31,23 @@ bool Igual(const std::array<char, 10>& d, QByteArrayView codigo) {
     return codigo.size() == 10 && std::equal(d.begin(), d.end(), codigo.begin());
 }
 
+// The lines of the file without their CR LF (a last line may lack it).
 std::vector<QByteArrayView> Linhas(QByteArrayView c) {
     std::vector<QByteArrayView> linhas;
-    linhas.reserve(static_cast<size_t>(c.size() / 200 + 2));
-    qsizetype inicio = 0;
-    while (inicio < c.size()) {
-        const qsizetype fim = c.indexOf(QByteArrayView("\r\n"), inicio);
-        if (fim < 0) {
-            linhas.push_back(c.sliced(inicio));
+    linhas.reserve(static_cast<size_t>(c.size() / 128 + 2));
+    const char* p = c.data();
+    const char* const fim = p + c.size();
+    while (p < fim) {
+        const auto* nl = static_cast<const char*>(std::memchr(p, '\n', size_t(fim - p)));
+        // A line ends at CR LF; a lone LF stays inside the line.
+        while (nl && (nl == p || nl[-1] != '\r'))
+            nl = static_cast<const char*>(std::memchr(nl + 1, '\n', size_t(fim - nl - 1)));
+        if (!nl) {
+            linhas.emplace_back(p, fim - p);
             break;
         }
-        linhas.push_back(c.sliced(inicio, fim - inicio));
-        inicio = fim + 2;
+        linhas.emplace_back(p, nl - 1 - p);
+        p = nl + 1;
     }
     return linhas;
 }

@@ -392,15 +392,7 @@ void Impressao_Recibo() {
         if (!CancelaImpressao)
             p.EndDoc();
     } catch (const impressao::Erro& e) {
-        if (!CancelaImpressao) {
-            CancelaImpressao = true;
-            TrataErroImpressao(e.Number(), e.Description());
-        }
-        try {
-            p.KillDoc();
-        } catch (const impressao::Erro&) {
-        }
-        p.FontBold(false);
+        Abandona_Documento(e);
     }
 }
 

@@ -262,12 +262,7 @@ void Imprime_Notificacao(int modelo) {
     try {
         Pagina_Notificacao(modelo);
     } catch (const impressao::Erro& e) {
-        TrataErroImpressao(e.Number(), e.Description());
-        try {
-            p.KillDoc();
-        } catch (const impressao::Erro&) {
-        }
-        p.FontBold(false);
+        Abandona_Documento(e);
     }
 }
 

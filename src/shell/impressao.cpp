@@ -78,6 +78,18 @@ void TrataErroImpressao(int numero, const QString& descricao) {
     TelaAtual().Ampulheta(false);
 }
 
+void Abandona_Documento(const impressao::Erro& erro) {
+    if (!CancelaImpressao) {
+        CancelaImpressao = true;
+        TrataErroImpressao(erro.Number(), erro.Description());
+    }
+    try {
+        Printer().KillDoc();
+    } catch (const impressao::Erro&) {
+    }
+    Printer().FontBold(false);
+}
+
 void AjustaDireita(const QString& texto, FalhaImpressao falha) {
     RotinaAtual = QStringLiteral("(AjustaDireita)");
     try {

@@ -86,6 +86,10 @@ struct LinhaQuebrada {
 };
 QList<LinhaQuebrada> Quebra_Texto(int largura, const QString& texto);
 
+// A job's printer failure: the first one of the job sets CancelaImpressao and is
+// reported (TrataErroImpressao); the document is abandoned in every case.
+void Abandona_Documento(const impressao::Erro& erro);
+
 // The shared printer-error handler: 482 gives "Não foi possível imprimir, verifique a
 // impressora.", any other non-zero error its description, in a critical box captioned
 // "Atenção!"; then the default pointer.

@@ -30,11 +30,7 @@ frmGerar_Decla::frmGerar_Decla(QWidget* pai)
     auto* Label1 = new QLabel(QStringLiteral("Selecionar as declarações a serem gravadas:"));
     Label1->setObjectName(QStringLiteral("Label1"));
     raiz->addWidget(Label1);
-    grdMEK_ = new QTableView;
-    grdMEK_->setObjectName(QStringLiteral("grdMEK"));
-    grdMEK_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grdMEK_->setSelectionMode(QAbstractItemView::MultiSelection);
-    grdMEK_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grdMEK_ = Nova_Grade_Selecao(QStringLiteral("grdMEK"));
     declaracoes_ = new QStandardItemModel(this);
     raiz->addWidget(grdMEK_, 1);
     auto* botoes = new QHBoxLayout;

@@ -37,11 +37,7 @@ frmMostraDclaGerada::frmMostraDclaGerada(QWidget* pai)
                                           : QStringLiteral("Selecionar as declarações para impressão do recibo."));
     LblInformativo->setObjectName(QStringLiteral("LblInformativo"));
     raiz->addWidget(LblInformativo);
-    Grid_ = new QTableView;
-    Grid_->setObjectName(QStringLiteral("Grid"));
-    Grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    Grid_->setSelectionMode(QAbstractItemView::MultiSelection);
-    Grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Grid_ = Nova_Grade_Selecao(QStringLiteral("Grid"));
     Grid_->verticalHeader()->hide();
     modelo_ = new QStandardItemModel(0, CG_Colunas, this);
     modelo_->setHorizontalHeaderLabels({QStringLiteral("CNPJ"), QStringLiteral("Nome Empresarial"), QStringLiteral("Tipo"),
