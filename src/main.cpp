@@ -15,6 +15,7 @@
 #include "special_sheets/janelas/registro_comercio.h"
 #include "special_sheets/janelas/registro_fichas_bens.h"
 #include "special_sheets/janelas/registro_ipi.h"
+#include "delivery/janelas/registro.h"
 
 #include <QApplication>
 
@@ -44,6 +45,8 @@ int main(int argc, char** argv) {
     Registra_Fichas_Bens();
     // The IPI establishments, their balance, and the revenue by establishment.
     Registra_Fichas_IPI();
+    // Writing for delivery, the receipt and the transmission.
+    Registra_Janelas_Entrega();
 
     frmAbertura abertura(ambiente, QCoreApplication::applicationDirPath());
     abertura.show();

@@ -2,16 +2,26 @@
 // every sheet filled, each record list at 1,000 rows), beside the time SQLite itself
 // takes to read the same rows with its own interface. The writer is held to 4 times
 // the raw reading.
+//
+// The readers of the written file: the code check of the largest file against reading
+// its bytes and running crc32 over them once (held to 2 times), and the list of
+// written declarations filled from 200 delivery folders (held under 1 s).
 
 #include "declaration/declaracao_teste.h"
 
 #include "data/caches.h"
+#include "delivery/cadeia_zol.h"
+#include "delivery/declaracoes_gravadas.h"
 #include "delivery/fichas_zol.h"
 #include "delivery/gravacao.h"
 #include "delivery/saida_zol.h"
+#include "platform/texto/pagina_windows.h"
 #include "shell/fichas_declaracao.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -149,8 +159,80 @@ void BM_LeituraSQLite(benchmark::State& state) {
     sqlite3_close(h);
 }
 
+// The largest delivery file, written once for the readers' benchmarks and kept in a
+// folder of its own for the process.
+const QString& ArquivoMaior() {
+    static QTemporaryDir guarda;
+    static const QString arquivo = [] {
+        Declaracao d;
+        const entrega::Gravacao g = entrega::GravarDisqueteZOL(d.id, QString(), {d.id, true, 0, 0});
+        const QString copia = guarda.filePath(QFileInfo(g.caminho).fileName());
+        QFile::copy(g.caminho, copia);
+        return copia;
+    }();
+    return arquivo;
+}
+
+QByteArray Le(const QString& caminho) {
+    QFile f(caminho);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
+
+void BM_VerificaMaior(benchmark::State& state) {
+    const QString arquivo = ArquivoMaior();
+    const QString nome = QFileInfo(arquivo).fileName();
+    for (auto _ : state) {
+        if (!entrega::Verifica_Cadeia_ZOL(Le(arquivo), nome, entrega::SecaoRecibo::Exigida).Ok()) {
+            state.SkipWithError("the file did not pass");
+            break;
+        }
+    }
+    state.counters["bytes"] = double(QFileInfo(arquivo).size());
+}
+
+// The floor: the bytes read and one crc32 over them.
+void BM_Crc32Cru(benchmark::State& state) {
+    const QString arquivo = ArquivoMaior();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(plataforma::Crc32(Le(arquivo)));
+}
+
+// 200 delivery folders of a filled declaration with its receipt section.
+void BM_ListaGravadas(benchmark::State& state) {
+    Ambiente a;
+    a.SetUp();
+    PastaPrograma = a.pasta->caminho();
+    entrega::Cede_ZOL = [] {};
+    DadosNovaDeclaracao = Escolhas(CNPJ_A, "1", "1", "1");
+    Cria_Declaracao(0, QString(), false);
+    const qint32 id = Declaracao_Atual.In_Declaracao;
+    a.Preenche(id);
+    Banco_Dados.Execute(QStringLiteral("Update REPRESENTANTE_RESPONSAVEL Set No_Representante = 'Ana' Where In_Declaracao = ?"),
+                        {id});
+    const entrega::Gravacao g = entrega::GravarDisqueteZOL(id, QString(), {id, true, 0, 0});
+    const QFileInfo feito(g.caminho);
+    const QDir gravadas(feito.dir().absolutePath() + QStringLiteral("/.."));
+    for (int i = 1; i < 200; ++i) {
+        const QString pasta = feito.dir().dirName() + QStringLiteral("-%1").arg(i, 3, 10, QLatin1Char('0'));
+        gravadas.mkdir(pasta);
+        QFile::copy(g.caminho, gravadas.filePath(pasta + QLatin1Char('/') + feito.fileName()));
+    }
+    qsizetype linhas = 0;
+    for (auto _ : state)
+        linhas = entrega::CarregaDeclaracoesGravadas(PastaPrograma).size();
+    if (linhas != 200)
+        state.SkipWithError("not every declaration was listed");
+    state.counters["declaracoes"] = double(linhas);
+    state.counters["bytes_cada"] = double(feito.size());
+    a.TearDown();
+}
+
 } // namespace
 
+BENCHMARK(BM_VerificaMaior)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Crc32Cru)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListaGravadas)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GravaMaior)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LeituraSQLite)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

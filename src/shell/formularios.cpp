@@ -139,6 +139,15 @@ void Dica_Item_Lista(QAbstractItemView* lista, const QPoint& ponto) {
     lista->setToolTip(i.isValid() ? i.data(Qt::DisplayRole).toString() : QString());
 }
 
+QTableView* Nova_Grade_Selecao(const QString& nome) {
+    auto* grade = new QTableView;
+    grade->setObjectName(nome);
+    grade->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grade->setSelectionMode(QAbstractItemView::MultiSelection);
+    grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    return grade;
+}
+
 void Configura_Grade_Declaracoes(QTableView* grade) {
     static const double larguras[] = {1635.024, 2654.929, 1049.953, 1365.165, 2234.835, 900.2835};
     // The widths were laid out for the screens' 8-point font: the list takes it, so

@@ -47,6 +47,9 @@ QWidget* Area_Rolavel(QWidget* janela);
 // viewport); it is emptied when no item is there.
 void Dica_Item_Lista(QAbstractItemView* lista, const QPoint& ponto);
 
+// A grid of whole rows that the user selects several of at once, read only.
+QTableView* Nova_Grade_Selecao(const QString& nome);
+
 // The widths of the six columns of a declaration-list grid, its font, and a minimum
 // width that shows the six columns.
 void Configura_Grade_Declaracoes(QTableView* grade);

@@ -52,7 +52,9 @@ void Executa_Trabalho_Impressao(int tipo) {
         if (t.impressaoRecibo)
             t.impressaoRecibo();
         const QString modelo = t.modeloNotificacao ? t.modeloNotificacao() : QString();
-        if ((modelo == QLatin1String("1") || modelo == QLatin1String("2") ||
+        // A cancelled or failed receipt is not followed by its notice.
+        if (!CancelaImpressao &&
+            (modelo == QLatin1String("1") || modelo == QLatin1String("2") ||
              modelo == QLatin1String("3")) &&
             t.imprimeNotificacao)
             t.imprimeNotificacao(modelo.toInt());
@@ -76,13 +78,27 @@ void TrataErroImpressao(int numero, const QString& descricao) {
     TelaAtual().Ampulheta(false);
 }
 
-void AjustaDireita(const QString& texto) {
+void Abandona_Documento(const impressao::Erro& erro) {
+    if (!CancelaImpressao) {
+        CancelaImpressao = true;
+        TrataErroImpressao(erro.Number(), erro.Description());
+    }
+    try {
+        Printer().KillDoc();
+    } catch (const impressao::Erro&) {
+    }
+    Printer().FontBold(false);
+}
+
+void AjustaDireita(const QString& texto, FalhaImpressao falha) {
     RotinaAtual = QStringLiteral("(AjustaDireita)");
     try {
         impressao::Impressora& p = Printer();
         p.CurrentX = p.ScaleWidth() - p.TextWidth(texto) - 1;
         p.Print(texto);
     } catch (const impressao::Erro& e) {
+        if (falha == FalhaImpressao::Propaga)
+            throw;
         TrataErroImpressao(e.Number(), e.Description());
     }
 }
@@ -142,7 +158,7 @@ QList<LinhaQuebrada> Quebra_Texto(int largura, const QString& texto) {
     return linhas;
 }
 
-int ImprimeTexto(int largura, const QString& texto, double coluna, int* linhas) {
+int ImprimeTexto(int largura, const QString& texto, double coluna, int* linhas, FalhaImpressao falha) {
     int contadas = 0;
     impressao::Impressora& p = Printer();
     try {
@@ -155,6 +171,8 @@ int ImprimeTexto(int largura, const QString& texto, double coluna, int* linhas) 
         }
     } catch (const impressao::Erro& e) {
         p.FontBold(false);
+        if (falha == FalhaImpressao::Propaga)
+            throw;
         TrataErroImpressao(e.Number(), e.Description());
     }
     if (linhas)

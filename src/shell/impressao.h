@@ -46,12 +46,16 @@ struct TrabalhosImpressao {
 extern TrabalhosImpressao Trabalhos_Impressao;
 
 // Runs the job of TipoImpressao: 2 is followed by the penalty notice when the
-// notice model is "1", "2" or "3".
+// notice model is "1", "2" or "3" and the receipt was neither cancelled nor failed.
 void Executa_Trabalho_Impressao(int tipo);
+
+// What a primitive does with a printer failure: report it (TrataErroImpressao) and
+// return, or let it reach the caller, which abandons the whole document.
+enum class FalhaImpressao { Relata, Propaga };
 
 // Prints the text right-aligned on the current line (x = page width - text width - 1).
 // A printer failure is shown by TrataErroImpressao and the routine returns.
-void AjustaDireita(const QString& texto);
+void AjustaDireita(const QString& texto, FalhaImpressao falha = FalhaImpressao::Relata);
 
 // y = y + dy; x = x. Failures reach the caller.
 void PosicaoImpressao(double dy, double x);
@@ -71,7 +75,8 @@ void ImprimeLinha(double y, double x, double x1, double y1, double x2, double y2
 // word longer than the width is cut at the width, in bold, and the rest goes on in
 // the next lines: no text is lost. A printer failure is shown by TrataErroImpressao
 // and the routine returns the lines counted so far.
-int ImprimeTexto(int largura, const QString& texto, double coluna, int* linhas = nullptr);
+int ImprimeTexto(int largura, const QString& texto, double coluna, int* linhas = nullptr,
+                 FalhaImpressao falha = FalhaImpressao::Relata);
 
 // The lines ImprimeTexto prints, for reports that lay them out themselves: each piece
 // with whether it is a word cut at the width (printed in bold).
@@ -80,6 +85,10 @@ struct LinhaQuebrada {
     bool cortada = false;
 };
 QList<LinhaQuebrada> Quebra_Texto(int largura, const QString& texto);
+
+// A job's printer failure: the first one of the job sets CancelaImpressao and is
+// reported (TrataErroImpressao); the document is abandoned in every case.
+void Abandona_Documento(const impressao::Erro& erro);
 
 // The shared printer-error handler: 482 gives "Não foi possível imprimir, verifique a
 // impressora.", any other non-zero error its description, in a critical box captioned

@@ -199,14 +199,7 @@ void ImprimeRelatorioPendencias() {
         p.EndDoc();
     } catch (const Interrompido&) {
     } catch (const impressao::Erro& e) {
-        if (!CancelaImpressao) {
-            CancelaImpressao = true;
-            TrataErroImpressao(e.Number(), e.Description());
-        }
-        try {
-            p.KillDoc();
-        } catch (const impressao::Erro&) {
-        }
+        Abandona_Documento(e);
     } catch (const db::Erro& e) {
         CancelaImpressao = true;
         TelaAtual().Caixa(e.Description(), vbCritical, QStringLiteral("Atenção!"));

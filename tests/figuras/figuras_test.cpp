@@ -17,6 +17,10 @@
 #include "declaration/frmResumo.h"
 #include "declaration/janelas.h"
 #include "declaration/perfil.h"
+#include "delivery/gravacao.h"
+#include "delivery/janelas/frmConfirmaGerar.h"
+#include "delivery/janelas/registro.h"
+#include "delivery/unidades.h"
 #include "declaration/janelas_gerais.h"
 #include "printing/janelas/frmMsgImpressao.h"
 #include "printing/janelas/janelas.h"
@@ -466,6 +470,34 @@ std::vector<Janela> Janelas_Dialogos() {
              VerificaPendencias(semJanela);
              return Registro().janelas.at(QStringLiteral("frmVerifica"))(p.principal);
          })},
+        {"frmGerar_Decla", Registrada("frmGerar_Decla")},
+        // The confirmation once its run has judged the declaration.
+        {"frmConfirmaGerar", [](const Verifica& v) {
+             Programa& p = Programa::Um();
+             QPointer<QWidget> janela = new frmConfirmaGerar({p.declaracaoDaFicha.at(QStringLiteral("01"))}, p.principal);
+             janela->show();
+             EXPECT_TRUE(QTest::qWaitFor([&janela] { return janela->findChild<QWidget*>(QStringLiteral("panBotoes"))->isVisible(); },
+                             20000));
+             v(janela, janela);
+             delete janela;
+         }},
+        {"frmImprimirRecibo", Mostrada([] {
+             ModoRecibo = QStringLiteral("Kivmox");
+             auto* janela = Registro().janelas.at(QStringLiteral("frmImprimirRecibo"))(Programa::Um().principal);
+             janela->findChild<QComboBox*>(QStringLiteral("cboUnidade"))->setCurrentIndex(0);
+             return janela;
+         })},
+        {"frmKivmox", Registrada("frmKivmox")},
+        // The list over one written declaration, in transmission mode.
+        {"frmMostraDclaGerada", Mostrada([] {
+             Programa& p = Programa::Um();
+             const qint32 id = p.declaracaoDaFicha.at(QStringLiteral("01"));
+             Salva_Registros_Atuais();
+             entrega::GravarDisqueteZOL(id, QString(), {id, true, 0, 0});
+             Restaura_Registros_Atuais();
+             ModoRecibo = QStringLiteral("Kivmox");
+             return Registro().janelas.at(QStringLiteral("frmMostraDclaGerada"))(p.principal);
+         })},
     };
 }
 
@@ -628,6 +660,9 @@ int main(int argc, char** argv) {
     Registra_Janelas_Impressao();
     Registra_Janelas_Gerais();
     Registra_Janelas_Verificacao();
+    Registra_Janelas_Entrega();
+    // A removable medium, so that the unit lists show one.
+    entrega::Midias_Removiveis = [] { return QStringList{QStringLiteral("/media/pendrive")}; };
     Registra_Janelas_Especiais();
     Registra_Janelas_Copia();
     Registra_Fichas_Comercio();

@@ -51,3 +51,14 @@ TEST(Crc32, ValorConhecidoContinuacaoEDigitos) {
     EXPECT_EQ(Crc_Em_Digitos(Crc32(QByteArrayView("a"))), QStringLiteral("3904355907"));
     EXPECT_EQ(Crc_Em_Digitos(5), QStringLiteral("0000000005"));
 }
+
+// Joining the value of a piece to the value before it gives the value of the whole,
+// also when a length comes back (its operator is kept).
+TEST(PaginaWindows, Crc32JuntaComoOTodo) {
+    const QByteArray a("VORN    2009 cabecalho"), b("R01 linha de registro"), c("R02 outra linha de outro tamanho");
+    for (int vez = 0; vez < 2; ++vez)
+        for (const QByteArray& x : {b, c, QByteArray()}) {
+            EXPECT_EQ(plataforma::Crc32_Junta(plataforma::Crc32(a), plataforma::Crc32(x), x.size()),
+                      plataforma::Crc32(a + x));
+        }
+}

@@ -2,6 +2,8 @@
 
 #include <zlib.h>
 
+#include <unordered_map>
+
 #include <algorithm>
 #include <array>
 
@@ -64,6 +66,17 @@ std::int32_t Crc32(QByteArrayView bytes, std::int32_t anterior) {
         resta -= parte;
     }
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(valor));
+}
+
+std::int32_t Crc32_Junta(std::int32_t anterior, std::int32_t trecho, qsizetype tamanho) {
+    // The operator of a length is the costly part, and the lines of a file come in few
+    // lengths: each is made once per thread.
+    thread_local std::unordered_map<qsizetype, uLong> operadores;
+    auto it = operadores.find(tamanho);
+    if (it == operadores.end())
+        it = operadores.emplace(tamanho, crc32_combine_gen(static_cast<z_off_t>(tamanho))).first;
+    const uLong r = crc32_combine_op(static_cast<std::uint32_t>(anterior), static_cast<std::uint32_t>(trecho), it->second);
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(r));
 }
 
 QString Crc_Em_Digitos(std::int32_t valor) {

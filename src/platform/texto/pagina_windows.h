@@ -27,6 +27,10 @@ QString De_Pagina_Windows(QByteArrayView bytes);
 // pieces together.
 std::int32_t Crc32(QByteArrayView bytes, std::int32_t anterior = 0);
 
+// The value of earlier bytes continued over a piece whose own value (from 0) and length
+// are known: Crc32(piece, anterior) without reading the piece again.
+std::int32_t Crc32_Junta(std::int32_t anterior, std::int32_t trecho, qsizetype tamanho);
+
 // The unsigned reading of a check value in ten digits, zeros in front, as files and
 // windows show it.
 QString Crc_Em_Digitos(std::int32_t valor);

@@ -49,11 +49,7 @@ frmImprimir_Decla::frmImprimir_Decla(QWidget* pai)
     auto* Label1 = new QLabel(QStringLiteral("Selecionar as declarações a serem impressas:"));
     Label1->setObjectName(QStringLiteral("Label1"));
     raiz->addWidget(Label1);
-    grdImpressao_ = new QTableView;
-    grdImpressao_->setObjectName(QStringLiteral("grdImpressao"));
-    grdImpressao_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grdImpressao_->setSelectionMode(QAbstractItemView::MultiSelection);
-    grdImpressao_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grdImpressao_ = Nova_Grade_Selecao(QStringLiteral("grdImpressao"));
     declaracoes_ = new QStandardItemModel(this);
     raiz->addWidget(grdImpressao_, 1);
 
@@ -84,11 +80,7 @@ frmImprimir_Decla::frmImprimir_Decla(QWidget* pai)
     }
     raiz->addLayout(baixo);
 
-    grdPastas_ = new QTableView;
-    grdPastas_->setObjectName(QStringLiteral("grdPastas"));
-    grdPastas_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grdPastas_->setSelectionMode(QAbstractItemView::MultiSelection);
-    grdPastas_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grdPastas_ = Nova_Grade_Selecao(QStringLiteral("grdPastas"));
     grdPastas_->horizontalHeader()->setStretchLastSection(true);
     grdPastas_->verticalHeader()->hide();
     pastas_ = new QStandardItemModel(0, 1, this);

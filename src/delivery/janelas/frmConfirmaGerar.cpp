@@ -1,0 +1,241 @@
+#include "delivery/janelas/frmConfirmaGerar.h"
+
+#include "data/banco_dados.h"
+#include "delivery/gravacao.h"
+#include "delivery/unidades.h"
+#include "platform/db/banco.h"
+#include "shell/fichas_declaracao.h"
+#include "shell/formularios.h"
+#include "shell/mensagens.h"
+#include "shell/registro_janelas.h"
+#include "shell/registros.h"
+#include "shell/tela.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace {
+
+QLabel* Rotulo(const char* nome, QWidget* pai) {
+    auto* l = new QLabel(pai);
+    l->setObjectName(QLatin1String(nome));
+    return l;
+}
+
+const QString TextoUnidade =
+    QStringLiteral("Selecione a letra correspondente à unidade desejada para gravação da declaração.");
+
+} // namespace
+
+frmConfirmaGerar::frmConfirmaGerar(QList<qint32> declaracoes, QWidget* pai)
+    : QDialog(pai, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), declaracoes_(std::move(declaracoes)),
+      Timer1_(new QTimer(this)) {
+    setObjectName(QStringLiteral("frmConfirmaGerar"));
+    setWindowTitle(QString());
+    setModal(true);
+    auto* raiz = new QVBoxLayout(this);
+    FraPendencias_ = new QGroupBox(QStringLiteral("Verificando pendências da declaração"));
+    FraPendencias_->setObjectName(QStringLiteral("FraPendencias"));
+    auto* fra = new QVBoxLayout(FraPendencias_);
+    ProEscala_ = new QProgressBar;
+    ProEscala_->setObjectName(QStringLiteral("ProEscala"));
+    ProEscala_->setRange(0, 100);
+    ProEscala_->setTextVisible(false);
+    fra->addWidget(ProEscala_);
+    auto* dados = new QFormLayout;
+    dados->addRow(QStringLiteral("Nome Empresarial"), Rotulo("lblNome", FraPendencias_));
+    dados->addRow(QStringLiteral("CNPJ"), Rotulo("lblCGC", FraPendencias_));
+    dados->addRow(QStringLiteral("Ano-calendário"), Rotulo("lblAnoCalendario", FraPendencias_));
+    dados->addRow(QStringLiteral("Tipo"), Rotulo("lblTipo", FraPendencias_));
+    fra->addLayout(dados);
+    raiz->addWidget(FraPendencias_);
+    Label1_ = Rotulo("Label1", this);
+    Label1_->setWordWrap(true);
+    raiz->addWidget(Label1_);
+    lblmensagem_ = Rotulo("lblmensagem", this);
+    lblmensagem_->setWordWrap(true);
+    raiz->addWidget(lblmensagem_);
+    fraDrive_ = new QGroupBox(QStringLiteral(" Unidade "));
+    fraDrive_->setObjectName(QStringLiteral("fraDrive"));
+    auto* drive = new QHBoxLayout(fraDrive_);
+    cboUnidade_ = new QComboBox;
+    cboUnidade_->setObjectName(QStringLiteral("cboUnidade"));
+    drive->addWidget(cboUnidade_);
+    raiz->addWidget(fraDrive_);
+    panBotoes_ = new QWidget;
+    panBotoes_->setObjectName(QStringLiteral("panBotoes"));
+    auto* botoes = new QHBoxLayout(panBotoes_);
+    botoes->setContentsMargins(0, 0, 0, 0);
+    cmdGravar_ = new QPushButton(QStringLiteral("&Gravar"));
+    cmdGravar_->setObjectName(QStringLiteral("cmdGravar"));
+    cmdExibirpendencias_ = new QPushButton(QStringLiteral("&Pendências"));
+    cmdExibirpendencias_->setObjectName(QStringLiteral("cmdExibirpendencias"));
+    cmdCancelar_ = new QPushButton(QStringLiteral("&Cancelar"));
+    cmdCancelar_->setObjectName(QStringLiteral("cmdCancelar"));
+    cmdEncerrar_ = new QPushButton(QStringLiteral("&Encerrar"));
+    cmdEncerrar_->setObjectName(QStringLiteral("cmdEncerrar"));
+    for (QPushButton* b : {cmdGravar_, cmdExibirpendencias_, cmdCancelar_, cmdEncerrar_}) {
+        b->setAutoDefault(false);
+        b->setMinimumWidth(89); // 1335 twips
+        botoes->addWidget(b);
+    }
+    raiz->addWidget(panBotoes_, 0, Qt::AlignHCenter);
+    // With one declaration only the first three buttons show.
+    if (declaracoes_.size() == 1) {
+        cmdEncerrar_->setEnabled(false);
+        cmdEncerrar_->hide();
+    }
+    connect(cmdGravar_, &QPushButton::clicked, this, &frmConfirmaGerar::Gravar);
+    connect(cmdCancelar_, &QPushButton::clicked, this, &frmConfirmaGerar::Proxima_Declaracao_Gravar);
+    connect(cmdEncerrar_, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cmdExibirpendencias_, &QPushButton::clicked, this, &frmConfirmaGerar::Pendencias);
+    // The unit and the buttons appear once the verification has judged the declaration.
+    cmdGravar_->setEnabled(false);
+    fraDrive_->hide();
+    panBotoes_->hide();
+    lblmensagem_->hide();
+    Mostra_Declaracao();
+    Dimensiona_Externo(this, 6300, 5400);
+    Ao_Mudar_Moldura(this, [this] { Dimensiona_Externo(this, 6300, 5400); });
+    Centraliza_Form(this);
+    Timer1_->setObjectName(QStringLiteral("Timer1"));
+    Timer1_->setSingleShot(true);
+    connect(Timer1_, &QTimer::timeout, this, [this] {
+        CarregaUnidades();
+        VerificaDeclaracaoGravar();
+    });
+    Timer1_->start(200);
+}
+
+void frmConfirmaGerar::Progresso(int valor) { ProEscala_->setValue(valor); }
+void frmConfirmaGerar::Legenda(const QString& texto) { FraPendencias_->setTitle(texto); }
+void frmConfirmaGerar::Cede() { QApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
+
+void frmConfirmaGerar::reject() {
+    // Esc acts as Cancel while it is enabled.
+    if (cmdCancelar_->isEnabled() && panBotoes_->isVisible())
+        Proxima_Declaracao_Gravar();
+}
+
+void frmConfirmaGerar::Mostra_Declaracao() {
+    if (atual_ >= declaracoes_.size())
+        return;
+    db::Recordset rs = Banco_Dados.OpenRecordset(QStringLiteral("Select * from DECLARACAO Where In_Declaracao = ?"),
+                                                 db::dbOpenSnapshot, {declaracoes_[atual_]});
+    if (!rs.Eof())
+        Exibe_Dados_Declaracao(this, rs);
+}
+
+void frmConfirmaGerar::CarregaUnidades() {
+    cboUnidade_->clear();
+    const QList<entrega::Unidade> unidades = entrega::Unidades_Entrega();
+    for (const entrega::Unidade& u : unidades)
+        cboUnidade_->addItem(u.texto, u.caminho);
+    cboUnidade_->setCurrentIndex(entrega::Unidade_Proposta(unidades));
+    cmdGravar_->setEnabled(false);
+}
+
+void frmConfirmaGerar::VerificaDeclaracaoGravar() {
+    FraPendencias_->setVisible(true);
+    TelaAtual().Ampulheta(true);
+    Mostra_Declaracao();
+    const qint32 id = declaracoes_[atual_];
+    try {
+        db::Recordset rs = Banco_Dados.OpenRecordset(
+            QStringLiteral("Select * from DECLARACAO Where In_Declaracao = ?"), db::dbOpenSnapshot, {id});
+        if (!rs.Eof()) {
+            Carrega_Declaracao_Atual(rs);
+            Monta_Fichas_Declaracao();
+        }
+    } catch (const db::Erro& e) {
+        TelaAtual().Caixa(e.Description(), vbCritical, Titulo_Aplicativo);
+    }
+    cmdCancelar_->setEnabled(true);
+    fraDrive_->hide();
+    panBotoes_->hide();
+    lblmensagem_->hide();
+    Cede();
+    try {
+        Banco_Dados.Execute(QStringLiteral("DELETE FROM ERRO_PENDENCIA Where IN_DECLARACAO = ? And In_Modulo=1"), {id});
+    } catch (const db::Erro&) {
+        // The run reports the database itself.
+    }
+    TotalErros = 0;
+    TotalAvisos = 0;
+    ProEscala_->setValue(0);
+    VerificaPendencias(*this);
+    const VereditoVerificacao v = Veredito_Verificacao();
+    const bool concluida = v.concluida && v.declaracao == id;
+    const bool grava = v.PermiteGravar(id);
+    cmdGravar_->setEnabled(grava);
+    fraDrive_->setEnabled(grava);
+    cmdExibirpendencias_->setEnabled(concluida && TotalErros + TotalAvisos > 0);
+    if (!concluida)
+        lblmensagem_->setText(QString());
+    else if (TotalErros > 0)
+        lblmensagem_->setText(
+            QStringLiteral("A declaração examinada apresenta erros que impedem a sua gravação para entrega à ZOL."));
+    else if (TotalAvisos > 0)
+        lblmensagem_->setText(QStringLiteral("A declaração examinada apresenta pendências que não impedem sua entrega "
+                                             "à ZOL. Verificar se tais pendências se aplicam à situação específica do "
+                                             "declarante. ") +
+                              TextoUnidade);
+    else
+        lblmensagem_->setText(TextoUnidade);
+    FraPendencias_->setTitle(QStringLiteral("Verificando pendências da declaração"));
+    fraDrive_->show();
+    panBotoes_->show();
+    lblmensagem_->show();
+    TelaAtual().Ampulheta(false);
+    Mostra_Declaracao();
+}
+
+void frmConfirmaGerar::Gravar() {
+    panBotoes_->hide();
+    panBotoes_->setEnabled(false);
+    Cede();
+    entrega::ProgressoGravacao progresso;
+    progresso.fase = [this](const QString& t) { FraPendencias_->setTitle(t); };
+    progresso.alvo = [this](const QString& t) { Label1_->setText(t); };
+    progresso.barra = [this](double v) {
+        ProEscala_->setValue(int(v));
+        Cede();
+    };
+    const qint32 id = declaracoes_[atual_];
+    entrega::GravarDisqueteZOL(id, cboUnidade_->currentData().toString(), Veredito_Verificacao(), progresso);
+    panBotoes_->setEnabled(true);
+    panBotoes_->show();
+    if (entrega::Gravacao_Cancelada != 0) {
+        entrega::Gravacao_Cancelada = 0;
+        return; // another unit may be chosen
+    }
+    Proxima_Declaracao_Gravar();
+}
+
+void frmConfirmaGerar::Proxima_Declaracao_Gravar() {
+    ++atual_;
+    Label1_->clear();
+    if (atual_ < declaracoes_.size())
+        VerificaDeclaracaoGravar();
+    else
+        accept();
+}
+
+void frmConfirmaGerar::Pendencias() {
+    const auto& janelas = Registro().janelas;
+    if (auto it = janelas.find(QStringLiteral("frmVerifica")); it != janelas.end()) {
+        std::unique_ptr<QDialog> lista(it->second(this));
+        lista->setWindowModality(Qt::ApplicationModal);
+        lista->exec();
+    }
+}

@@ -1,0 +1,234 @@
+// The write, receipt and transmission windows offscreen: the confirmation window's
+// states after its verification, a failed run, the toolbar's direct path, and a new
+// user's whole road: write, transmit through the stand-in library, print the receipt
+// to PDF and read it back.
+
+#include "recibo_teste.h"
+
+#include "data/banco_dados.h"
+#include "delivery/declaracoes_gravadas.h"
+#include "delivery/janelas/frmConfirmaGerar.h"
+#include "delivery/janelas/registro.h"
+#include "delivery/recibo_leitura.h"
+#include "delivery/unidades.h"
+#include "platform/db/banco.h"
+#include "platform/print/impressora_qt.h"
+#include "shell/impressao.h"
+#include "shell/principal.h"
+#include "shell/registro_janelas.h"
+#include "support/janelas_teste.h"
+#include "support/texto_pdf.h"
+#include "verification/pendencias.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+#include <functional>
+
+using namespace entrega;
+using teste::Filho;
+using teste::QuandoAparecer;
+
+namespace {
+
+class JanelasEntrega : public ReciboTeste {
+  protected:
+    void SetUp() override {
+        ReciboTeste::SetUp();
+        Registro() = RegistroJanelas();
+        Registra_Janelas_Entrega();
+        Midias_Removiveis = [] { return QStringList(); };
+        rotinaAnterior_ = Etapas_Verificacao()[0].rotina;
+    }
+    void TearDown() override {
+        Etapas_Verificacao()[0].rotina = rotinaAnterior_;
+        Registro() = RegistroJanelas();
+        Mostra_Impressao_Recibo = nullptr;
+        Gravando_Declaracao_Aberta = false;
+        ReciboTeste::TearDown();
+    }
+    // The legal-limit step records what the case wants, or fails the run.
+    void Achados(std::function<void()> achados) {
+        Etapas_Verificacao()[0].rotina = [achados](const QString&, ProgressoVerificacao&) { achados(); };
+    }
+    // A declaration whose identification passes every check of the run.
+    qint32 Correta(const QString& cnpj) {
+        const qint32 id = Nova(Escolhas(cnpj, "1", "1", "1"));
+        const auto primeiro = [](const char* sql) { return Banco_Dados.Valor(QLatin1String(sql)); };
+        Banco_Dados.Execute(
+            QStringLiteral("Update DECLARACAO Set In_PJ_Sujeita_Aliquota_CSLL_15 = '1', In_Optante_RTT = '1', "
+                           "Co_Natureza_Juridica = ?, Co_Atividade_Economica = ?, Co_Tipo_Logradouro = '01', "
+                           "No_Logradouro = 'Rua Um', Co_Municipio = ?, Co_UF_Logradouro = 'AC', "
+                           "Nu_CEP_UF_Logradouro = '69900000' Where In_Declaracao = ?"),
+            {primeiro("Select Co_Natureza_Juridica from CB_NATUREZA_JURIDICA Where Co_Natureza_Juridica <> '0000'"),
+             primeiro("Select Co_Atividade from CB_ATIVIDADE_ECONOMICA Where Co_Atividade <> '0000000'"),
+             primeiro("Select Co_Municipio from CB_MUNICIPIO Where Co_Uf = 'AC'"), id});
+        Banco_Dados.Execute(QStringLiteral("Update REPRESENTANTE_RESPONSAVEL Set No_Responsavel = 'João Souza', "
+                                           "Nu_CPF_Responsavel = '11144477735' Where In_Declaracao = ?"),
+                            {id});
+        return id;
+    }
+    static bool Pronta(frmConfirmaGerar& j) {
+        return QTest::qWaitFor([&j] { return Filho<QWidget>(&j, "panBotoes")->isVisible(); }, 20000);
+    }
+    RotinaCritica rotinaAnterior_;
+};
+
+struct Estado {
+    const char* nome;
+    const char* codigo; // recorded by the run ("" none; "falha" the run fails)
+    bool gravar, pendencias;
+    const char* mensagem;
+};
+
+void PrintTo(const Estado& e, std::ostream* os) { *os << e.nome; }
+
+class EstadosConfirmacao : public JanelasEntrega, public ::testing::WithParamInterface<Estado> {};
+
+const Estado Estados[] = {
+    {"sem_pendencias", "", true, false,
+     "Selecione a letra correspondente à unidade desejada para gravação da declaração."},
+    {"com_erro", "020010", false, true,
+     "A declaração examinada apresenta erros que impedem a sua gravação para entrega à ZOL."},
+    {"so_avisos", "030055", true, true,
+     "A declaração examinada apresenta pendências que não impedem sua entrega à ZOL. Verificar se tais pendências se "
+     "aplicam à situação específica do declarante. Selecione a letra correspondente à unidade desejada para gravação "
+     "da declaração."},
+    {"verificacao_falhou", "falha", false, false, ""},
+};
+
+TEST_P(EstadosConfirmacao, GravarSoSemErros) {
+    const Estado& e = GetParam();
+    const qint32 id = Correta(CNPJ_A);
+    const QString codigo = QLatin1String(e.codigo);
+    Achados([codigo] {
+        if (codigo == QLatin1String("falha"))
+            throw db::Erro(3021, QStringLiteral("falha de teste"));
+        if (!codigo.isEmpty())
+            GravaPendencia(codigo, codigo.left(2));
+    });
+    frmConfirmaGerar j({id});
+    j.show();
+    ASSERT_TRUE(Pronta(j));
+    EXPECT_EQ(Filho<QPushButton>(&j, "cmdGravar")->isEnabled(), e.gravar);
+    EXPECT_EQ(Filho<QGroupBox>(&j, "fraDrive")->isEnabled(), e.gravar);
+    EXPECT_EQ(Filho<QPushButton>(&j, "cmdExibirpendencias")->isEnabled(), e.pendencias);
+    EXPECT_EQ(Filho<QLabel>(&j, "lblmensagem")->text(), QString::fromUtf8(e.mensagem));
+    // One declaration: "Encerrar" is off and "Cancelar" closes.
+    EXPECT_FALSE(Filho<QPushButton>(&j, "cmdEncerrar")->isEnabled());
+    EXPECT_EQ(Filho<QComboBox>(&j, "cboUnidade")->currentText(), QStringLiteral("Declaracoes Gravadas"));
+    QTest::mouseClick(Filho<QPushButton>(&j, "cmdCancelar"), Qt::LeftButton);
+    EXPECT_FALSE(j.isVisible());
+    EXPECT_FALSE(QDir(QDir(PastaPrograma).filePath(PastaGravadas)).exists() &&
+                 !QDir(QDir(PastaPrograma).filePath(PastaGravadas)).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot));
+}
+
+INSTANTIATE_TEST_SUITE_P(Estados, EstadosConfirmacao, ::testing::ValuesIn(Estados),
+                         [](const auto& i) { return std::string(i.param.nome); });
+
+TEST_F(JanelasEntrega, UnidadePropostaPelasMidias) {
+    const std::pair<QStringList, QString> casos[] = {
+        {{}, QStringLiteral("Declaracoes Gravadas")},
+        {{QStringLiteral("/media/a")}, QStringLiteral("Declaracoes Gravadas")},
+        {{QStringLiteral("/media/a"), QStringLiteral("/media/b")}, QStringLiteral("/media/a")},
+    };
+    for (const auto& [midias, proposta] : casos) {
+        Midias_Removiveis = [m = midias] { return m; };
+        const QList<Unidade> u = Unidades_Entrega();
+        ASSERT_EQ(u.size(), midias.size() + 1);
+        EXPECT_EQ(u.back().texto, QStringLiteral("Declaracoes Gravadas"));
+        EXPECT_EQ(u[Unidade_Proposta(u)].texto, proposta);
+    }
+}
+
+TEST_F(JanelasEntrega, BotaoDaBarraGravaADeclaracaoAberta) {
+    const qint32 id = Correta(CNPJ_A);
+    Correta(CNPJ_B);
+    Achados([] {});
+    Declaracao_Atual.In_Declaracao = id;
+    Gravando_Declaracao_Aberta = true;
+    bool listaVisivel = true;
+    auto vigia = QuandoAparecer(QStringLiteral("frmConfirmaGerar"), [&](QWidget* w) {
+        auto* j = static_cast<frmConfirmaGerar*>(w);
+        const QWidgetList janelas = QApplication::topLevelWidgets();
+        listaVisivel = std::any_of(janelas.cbegin(), janelas.cend(), [](QWidget* t) {
+            return t->objectName() == QLatin1String("frmGerar_Decla") && t->isVisible();
+        });
+        EXPECT_TRUE(Pronta(*j));
+        EXPECT_TRUE(Filho<QLabel>(j, "lblCGC")->text().contains(QStringLiteral("11.222.333/0001-81")));
+        QTest::mouseClick(Filho<QPushButton>(j, "cmdGravar"), Qt::LeftButton);
+        if (j->isVisible())
+            j->done(QDialog::Rejected);
+    });
+    std::unique_ptr<QDialog> lista(Registro().janelas.at(QStringLiteral("frmGerar_Decla"))(nullptr));
+    lista->exec();
+    EXPECT_FALSE(listaVisivel);
+    const QDir gravadas(QDir(PastaPrograma).filePath(PastaGravadas));
+    EXPECT_EQ(gravadas.entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 1) << tela.Textos().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(gravadas.entryList(QDir::Dirs | QDir::NoDotAndDotDot).value(0).startsWith(CNPJ_A));
+}
+
+TEST_F(JanelasEntrega, NovoUsuarioGravaTransmiteEImprimeORecibo) {
+    if (teste::Pdftotext().isEmpty())
+        GTEST_SKIP() << "pdftotext ausente";
+    Correta(CNPJ_A);
+    Achados([] {});
+    // Write: select the declaration, Ok, then "Gravar" in the confirmation.
+    auto gravar = QuandoAparecer(QStringLiteral("frmConfirmaGerar"), [](QWidget* w) {
+        auto* j = static_cast<frmConfirmaGerar*>(w);
+        EXPECT_TRUE(Pronta(*j));
+        QTest::mouseClick(Filho<QPushButton>(j, "cmdGravar"), Qt::LeftButton);
+        if (j->isVisible())
+            j->done(QDialog::Rejected);
+    });
+    auto selecao = QuandoAparecer(QStringLiteral("frmGerar_Decla"), [](QWidget* w) {
+        Filho<QTableView>(w, "grdMEK")->selectRow(0);
+        QTest::mouseClick(Filho<QPushButton>(w, "cmdOK"), Qt::LeftButton);
+        QTest::mouseClick(Filho<QPushButton>(w, "cmdCancelar"), Qt::LeftButton);
+    });
+    std::unique_ptr<QDialog>(Registro().janelas.at(QStringLiteral("frmGerar_Decla"))(nullptr))->exec();
+    const QStringList pastas = QDir(QDir(PastaPrograma).filePath(PastaGravadas)).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    ASSERT_EQ(pastas.size(), 1);
+    tela.caixas.clear();
+
+    // Transmit and print: the program's own unit, the list, the row, Ok.
+    const auto pelaLista = [this](const char* modo) {
+        ModoRecibo = QLatin1String(modo);
+        auto lista = QuandoAparecer(QStringLiteral("frmMostraDclaGerada"), [](QWidget* w) {
+            auto* grade = Filho<QTableView>(w, "Grid");
+            ASSERT_EQ(grade->model()->rowCount(), 1);
+            grade->selectRow(0);
+            QTest::mouseClick(Filho<QPushButton>(w, "cmdOk"), Qt::LeftButton);
+            EXPECT_EQ(grade->model()->index(0, CG_Transmitida).data().toString(), QStringLiteral("Sim"));
+            QTest::mouseClick(Filho<QPushButton>(w, "cmdCancelar"), Qt::LeftButton);
+        });
+        auto unidade = QuandoAparecer(QStringLiteral("frmImprimirRecibo"), [](QWidget* w) {
+            EXPECT_EQ(Filho<QComboBox>(w, "cboUnidade")->currentText(), QStringLiteral("Declaracoes Gravadas"));
+            EXPECT_FALSE(Filho<QCheckBox>(w, "chkTransmitirDigital")->isVisible());
+            QTest::mouseClick(Filho<QPushButton>(w, "cmdOk"), Qt::LeftButton);
+        });
+        std::unique_ptr<QDialog>(Registro().janelas.at(QStringLiteral("frmImprimirRecibo"))(nullptr))->exec();
+    };
+    pelaLista("Kivmox");
+    ASSERT_EQ(tela.caixas.size(), 1);
+    EXPECT_TRUE(tela.caixas[0].texto.endsWith(QStringLiteral("Declaração recebida.")));
+    const QString pdf = config.filePath(QStringLiteral("recibo.pdf"));
+    impressao::ImpressoraQt impressoraPdf(pdf);
+    DefineImpressora(&impressoraPdf);
+    pelaLista("Recibo");
+    DefineImpressora(&impressora);
+    const QString texto = teste::TextoDoPdf(pdf);
+    for (const char* trecho : {"RECIBO DE ENTREGA DA VORN 2009", "CNPJ: 11.222.333/0001-81", "pelo Agente Receptor MOVARI",
+                               "em 15/06/2009 às 10:20:30", "DADOS DO REPRESENTANTE DA PESSOA JURÍDICA"})
+        EXPECT_TRUE(texto.contains(QString::fromUtf8(trecho))) << trecho << "\n" << texto.toStdString();
+}
+
+} // namespace
