@@ -1,0 +1,20 @@
+#include "import/execucao.h"
+
+#include "shell/registros.h"
+
+namespace importacao {
+
+void Execucao::grava_erro(const QString& nivel, qint64 sequencia, const QString& chave, int ordem,
+                          const QString& codigo, qint64 declaracao)
+{
+    Problema p;
+    p.nivel = nivel;
+    p.sequencia = sequencia;
+    p.chave = chave;
+    p.ordem = ordem;
+    p.codigo = codigo;
+    p.declaracao = declaracao != 0 ? declaracao : Declaracao_Atual.In_Declaracao;
+    problemas.append(p);
+}
+
+} // namespace importacao

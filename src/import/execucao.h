@@ -1,0 +1,77 @@
+#pragma once
+// The state of one import run, handed to every reader and every check of the import.
+// A run reads one delivery-layout file into one database transaction; the issues it
+// finds are kept here and written to ERRO_PENDENCIA (In_Modulo 3) once the
+// transaction has ended, so that a run that stored nothing still shows them.
+
+#include "delivery/leiaute_zol.h"
+#include "platform/db/banco.h"
+#include "sheets/engine/valor.h"
+
+#include <QList>
+#include <QString>
+
+namespace importacao {
+
+// One issue of the import: a refused record (level "2") or a warning (level "4").
+struct Problema {
+    QString nivel;          // "2" error, "4" warning
+    qint64 sequencia = 0;   // the record's line in the file
+    QString chave;          // the record's key: its first four characters, its type, ...
+    int ordem = 0;          // the field's layout order; 0 when the fault is in no field
+    QString codigo;         // a six-digit catalogue code, or a text kept as passed
+    qint64 declaracao = 0;  // the declaration it belongs to when it was recorded
+};
+
+// Level texts of the issues.
+inline const QString NivelErro = QStringLiteral("2");
+inline const QString NivelAviso = QStringLiteral("4");
+
+struct Execucao {
+    explicit Execucao(db::Banco b) : banco(std::move(b)) {}
+
+    db::Banco banco;
+
+    // Reading position and the record being read.
+    qint64 SeqRegistro = 0;      // lines read so far (the header is line 1; empty lines count)
+    bool RegistroValido = true;  // the current record may be stored
+    bool ErroHeaderR01 = false;  // the header or R01 was refused: nothing is imported
+    QString TipoRegistro;        // the record's 3-character type
+    QString IdRegistro;          // the record's first four characters ("R09A")
+    int OrdemRegistro = 0;       // order number of the last sheet-30/32/34/55 record
+    QString ChaveRegistro;       // the key found new by the duplicate search
+    QString RegR01TXT;           // the identification record as read
+
+    // The declarations of the run.
+    qint64 Declaracao_Temporaria = 0; // the check row while R01 is checked
+    qint64 Declaracao_Importada = 0;  // the declaration being built
+    qint64 Declaracao_Substituida = 0;
+
+    // The field dictionary of the record's sheet, and the field being mapped with
+    // the value column whose format and capture codes apply.
+    const entrega::DicionarioFicha* Dic_Ficha_Atual = nullptr;
+    const entrega::CampoLeiaute* Campo_Atual = nullptr;
+    int ColunaAtual = 1;
+
+    // The IPI reader's state.
+    QString EstabelecimentoTXT;
+    bool MultiplosR20 = false;
+    motor::Valor SaldoR20Anterior;
+
+    // Whether an operation of type 5 was met on sheet 30 and on sheet 32.
+    bool Operacao5_30 = false;
+    bool Operacao5_32 = false;
+
+    QList<Problema> problemas;
+
+    // Records an issue; declaration 0 stands for the open declaration (the one being
+    // imported, or the check row while R01 is checked).
+    void grava_erro(const QString& nivel, qint64 sequencia, const QString& chave, int ordem,
+                    const QString& codigo, qint64 declaracao = 0);
+    // The same with the current record's line and key.
+    void Erro(const QString& codigo, int ordem = 0) {
+        grava_erro(NivelErro, SeqRegistro, IdRegistro, ordem, codigo);
+    }
+};
+
+} // namespace importacao
