@@ -32,6 +32,14 @@ struct Execucao {
 
     db::Banco banco;
 
+    // The file as read, one character per byte (Windows code page), and the reading
+    // position: the index of the next record's first character. PosArquivo at or past
+    // FimLeitura stops the reading.
+    QString arquivo;
+    qint64 PosArquivo = 0;
+    qint64 PosInicioRegistro = 0;
+    static constexpr qint64 FimLeitura = 2000000000;
+
     // Reading position and the record being read.
     qint64 SeqRegistro = 0;      // lines read so far (the header is line 1; empty lines count)
     bool RegistroValido = true;  // the current record may be stored
