@@ -1,0 +1,1 @@
+#include "criticas_teste.h"
