@@ -3,6 +3,9 @@
 // that finds a record repeated.
 #include "import/criticas_comum.h"
 
+#include <algorithm>
+#include <initializer_list>
+
 namespace importacao {
 
 using namespace criticas;
