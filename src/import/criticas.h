@@ -6,6 +6,7 @@
 
 #include "import/execucao.h"
 
+#include <QList>
 #include <QString>
 
 namespace importacao {
@@ -22,6 +23,10 @@ void Critica_R01(Execucao& exec);
 // Whether the record's sheet (its first four characters, trimmed: "R04A", "R50")
 // applies to the declaration; false once at least one issue was recorded.
 bool Critica_Perfil(Execucao& exec, const QString& tipo);
+// The same for a record not read yet, whose issues carry the line it will have (the
+// list reader judges the first record of a sheet before it reads it). The issues of
+// the call above carry exec.SeqRegistro, the line of the record just read.
+bool Critica_Perfil(Execucao& exec, const QString& tipo, qint64 linha);
 
 // 0: the sheet variant applies; 1: it does not; 2: the letter is no variant of the
 // sheet. The code is the sheet code in capitals (characters 2 to 4 of the record).
@@ -42,6 +47,14 @@ void GravaChaveTXT(Execucao& exec);
 // rule). The row is the sheet-table row being filled.
 bool Critica_Dominio(Execucao& exec, const QString& ficha, const QString& valor, int ordem,
                      db::Recordset& linha);
+
+// The sheets (a number, or a code where the variant has rules of its own: "51A") and
+// layout orders that Critica_Dominio has a rule for.
+struct DominioCampo {
+    QString ficha;
+    int ordem = 0;
+};
+QList<DominioCampo> Campos_Com_Dominio();
 
 // Whether a captured amount may stay in the current field (exec.Campo_Atual, in
 // value column exec.ColunaAtual); false once 900240 was recorded.
