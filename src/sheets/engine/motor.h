@@ -287,6 +287,11 @@ void Regra_Codificada(const QString& nome, int linha, int coluna, const QString&
 // ---------------------------------------------------------------------------
 // Per-sheet line rules
 
+// Whether a quarter (1 to 4) assessed under code "1" borders on a quarter under code
+// "4" in In_Trimestres_Apuracao_IR_CSLL: the next quarter, or a quarter before it
+// through a run of "1" (quarter 1 looks only forward, none looks two forward). The
+// line rules of sheet 04A and the import's rules of sheet 04 both ask it.
+bool Testa_Trimestre_Adjacente(int trimestre);
 void Regras_Linhas_04A(const QString& ficha, int trimestre, int coluna, bool semCalculo = false);
 void Regras_Linhas_Estimativa(const QString& ficha, int mes, int coluna, bool semCalculo = false);
 void Regras_Linhas_12A(const QString& ficha, int trimestre, int coluna, bool semCalculo = false);

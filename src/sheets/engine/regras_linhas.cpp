@@ -47,6 +47,24 @@ QString Codigo(const char* ficha, int linha) {
 
 } // namespace
 
+bool Testa_Trimestre_Adjacente(int trimestre) {
+    if (Q(trimestre) != QLatin1Char('1'))
+        return false;
+    const QString q = Declaracao_Atual.In_Trimestres_Apuracao_IR_CSLL;
+    switch (trimestre) {
+    case 1:
+        return Q(2) == QLatin1Char('4');
+    case 2:
+        return Q(1) == QLatin1Char('4') || Q(3) == QLatin1Char('4');
+    case 3:
+        return Q(2) == QLatin1Char('4') || Q(4) == QLatin1Char('4') || q.left(2) == QLatin1String("41");
+    case 4:
+        return Q(3) == QLatin1Char('4') || q.mid(1, 2) == QLatin1String("41");
+    default:
+        return false;
+    }
+}
+
 void Regras_Linhas_04A(const QString& ficha, int t, int coluna, bool semCalculo) {
     if (JaAplicada(coluna))
         return;
@@ -54,27 +72,7 @@ void Regras_Linhas_04A(const QString& ficha, int t, int coluna, bool semCalculo)
     const bool impar = coluna % 2 != 0;
     const int slot = impar ? 2 : 1;
     const int tipoValor = impar ? 1 : 4;
-    bool n = Q(t) == QLatin1Char('1');
-    if (n) {
-        const QString q = d.In_Trimestres_Apuracao_IR_CSLL;
-        const bool quatro41 = q.mid(1, 2) == QLatin1String("41");
-        switch (t) {
-        case 1:
-            n = Q(2) == QLatin1Char('4');
-            break;
-        case 2:
-            n = Q(1) == QLatin1Char('4') || Q(3) == QLatin1Char('4');
-            break;
-        case 3:
-            n = Q(2) == QLatin1Char('4') || Q(4) == QLatin1Char('4') || q.left(2) == QLatin1String("41");
-            break;
-        case 4:
-            n = Q(3) == QLatin1Char('4') || quatro41;
-            break;
-        default:
-            n = false;
-        }
-    }
+    const bool n = Testa_Trimestre_Adjacente(t);
     const bool e = (d.In_Forma_Tributacao == "4" && d.In_Forma_Apuracao == "1") ||
                    (n && d.In_Forma_Tributacao == "9");
     for (int linha : {43, 58}) {

@@ -235,3 +235,25 @@ TEST_F(RegrasLinhas, RegimeDoTrimestreDaFicha62A) {
     ASSERT_TRUE(Aplica_Regra_Coluna(f, 8, true));
     Confere({{9, 1, 6}, {10, 1, 6}}, "forma 1");
 }
+
+TEST_F(RegrasLinhas, Linha43Da04ASegueOTesteDoTrimestreAdjacente)
+{
+    // Under form "9" line 43 is typed exactly in the quarters that border on one
+    // assessed under code "4", by the same test the import's rules of sheet 04 use.
+    CarregaLinhas(Tributacao("9"), QStringLiteral("04A"));
+    const QString f = QStringLiteral("04A");
+    const QString simbolos = QStringLiteral("01234");
+    for (int n = 0; n < 5 * 5 * 5 * 5; ++n) {
+        QString codigo;
+        for (int k = n, i = 0; i < 4; ++i, k /= 5)
+            codigo += simbolos[k % 5];
+        Declaracao_Atual.In_Trimestres_Apuracao_IR_CSLL = codigo;
+        for (int t = 1; t <= 4; ++t) {
+            Regra_Coluna_Atual = 99;
+            Regras_Linhas_04A(f, t, 2, true);
+            const int esperado = Testa_Trimestre_Adjacente(t) ? CapEntrada : CapNaoSeAplica;
+            ASSERT_EQ(Tab_Linhas[Ind_Linhas[43]].slot[0].captacao, esperado)
+                << codigo.toStdString() << ", trimestre " << t;
+        }
+    }
+}

@@ -1,0 +1,134 @@
+// The cross-field rules of participations (sheet 52), successor companies (53) and
+// the amounts withheld at source (54).
+#include "import/cruzadas_regras.h"
+
+#include "data/criticas.h"
+#include "import/criticas.h"
+
+namespace importacao {
+
+namespace {
+
+// The name of a company: shorter than four characters (blank included) or only digits.
+void NomeEmpresarial(RegistroCruzado& r, int campo)
+{
+    const QString nome = r.Texto(QStringLiteral("No_Empresarial"));
+    if (TamanhoSemBrancos(nome) < 4 || SoDigitos(nome))
+        r.Problema(QStringLiteral("900240"), campo);
+}
+
+// The revenue codes that decide each withheld amount (sheet 54).
+const QString ListaA = QStringLiteral("0916 0924 1708 3277 3426 5204 5232 5273 5557 5706 5928 5936 5944 6800 "
+                                      "6813 8045 8468 9385 9999");
+
+// One rule of sheet 54: the paying source (1 public body, 2 other, 0 any but 1),
+// the codes the rule applies to (in the list, or outside it), the amount that
+// breaks it (zero or present) and the issue.
+struct RegraRetencao {
+    int fonte;          // 1, 2, or 0 for every source other than 1
+    const char* codigos;
+    bool naLista;
+    const char* quantia; // the amount tested; null for the two of rule 5e
+    bool quebraSeZero;
+    const char* codigo;
+    int campo;
+};
+
+const RegraRetencao RegrasRetencao[] = {
+    {2, nullptr, true, "Va_IRRF", true, "900458", 12},                         // 4a, list A
+    {2, nullptr, false, "Va_IRRF", false, "900455", 12},                       // 4b
+    {1, "2640 4085 4397", true, "Va_IRRF", false, "900456", 12},               // 4c
+    {0, "5952 5987 9998", true, "Va_CSLLRF", true, "900458", 13},              // 5a
+    {0, "5952 5987 9998", false, "Va_CSLLRF", false, "900455", 13},            // 5b
+    {1, "2640", true, "Va_CSLLRF", false, "900456", 13},                       // 5c
+    {1, "4085 4397", true, "Va_CSLLRF", true, "900459", 13},                   // 5d
+    {1, "2640 4085 4397", false, nullptr, true, "900983", 13},                 // 5e
+    {0, "2631", true, "Va_ContPrev", true, "900458", 14},                      // 6a
+    {0, "2631", false, "Va_ContPrev", false, "900455", 14},                    // 6b
+    {1, "2640", true, "Va_ContPrev", true, "900459", 14},                      // 6c
+    {1, "2640", false, "Va_ContPrev", false, "900456", 14},                    // 6d
+};
+
+} // namespace
+
+void Regras_52(RegistroCruzado& r)
+{
+    const QString cnpj = r.Texto(QStringLiteral("Nu_CNPJ"));
+    if (Raiz(cnpj) == RaizDeclarante())
+        r.Problema(QStringLiteral("901000"), 7);
+    if (ValidaCNPJ(cnpj) &&
+        Conta_Gravadas(r.exec, TabelaDaFicha(r.ficha), {{QStringLiteral("Nu_CNPJ"), cnpj}}) != 0)
+        r.Problema(QStringLiteral("900993"), 7);
+    NomeEmpresarial(r, 8);
+    if (NaLista(Declaracao_Atual.In_Forma_Tributacao, QStringLiteral("1 4 8 9")))
+        return;
+    if (!r.Zero(QStringLiteral("Va_Result_Patrimonial")))
+        r.Problema(QStringLiteral("900435"), 12);
+}
+
+void Regras_53(RegistroCruzado& r)
+{
+    const QString tabela = QStringLiteral("PJ_DADOS_SUCESSORAS");
+    const QString evento = Declaracao_Atual.In_Evento.trimmed();
+    if (r.Texto(QStringLiteral("In_Evento")).trimmed() != evento)
+        r.Problema(QStringLiteral("900930"), 7);
+    if (r.Texto(QStringLiteral("Da_Evento")).trimmed() != Declaracao_Atual.Da_Evento.trimmed())
+        r.Problema(QStringLiteral("900935"), 8);
+    const QString sucessora = r.Texto(QStringLiteral("Nu_CNPJ_Sucessora"));
+    if (Branco(sucessora) || !ValidaCNPJ(sucessora))
+        r.Problema(QStringLiteral("900240"), 9);
+    else if (Raiz(sucessora) == RaizDeclarante())
+        r.Problema(QStringLiteral("901010"), 9);
+    const bool cisaoTotal = NaLista(evento, QStringLiteral("2 3"));
+    if (cisaoTotal && Conta_Gravadas(r.exec, tabela, {}) != 0)
+        r.Problema(QStringLiteral("901020"), 9);
+    if (NaLista(evento, QStringLiteral("5 6")) &&
+        Conta_Gravadas(r.exec, tabela, {{QStringLiteral("Nu_CNPJ_Sucessora"), sucessora}}) != 0)
+        r.Problema(QStringLiteral("900950"), 9);
+    NomeEmpresarial(r, 10);
+    const motor::Valor percentual = r.Quantia(QStringLiteral("Va_Percentual_Patrimonio_Liquido"));
+    if (cisaoTotal) {
+        if (percentual != motor::Valor())
+            r.Problema(QStringLiteral("900265"), 11);
+    } else if (percentual == motor::Valor() || percentual >= motor::Valor::DeInteiro(100)) {
+        r.Problema(QStringLiteral("900240"), 11);
+    }
+}
+
+void Regras_54(RegistroCruzado& r)
+{
+    const int fonte = ValorNumerico(r.Texto(QStringLiteral("In_Orgao_Publico")));
+    const QString codigo = r.Texto(QStringLiteral("Co_Receita_IRRF"));
+    const QString cnpj = r.Texto(QStringLiteral("Nu_CNPJ"));
+    if (fonte == 1 && Raiz(cnpj.trimmed()) == RaizDeclarante())
+        r.Problema(QStringLiteral("901013"), 7);
+
+    // A code the table does not hold (a blank one: the domain check refuses the
+    // others) admits no source.
+    const QVariant fontes = Primeiro_Codigo(r.exec, QStringLiteral("CB_RECEITA_IR_CSLL_RET_FONTE"),
+                                            QStringLiteral("In_Orgao_Publico"),
+                                            {{QStringLiteral("Co_Receita"), codigo}});
+    if (fontes.isNull() ||
+        !NaLista(fontes.toString(), fonte == 1 ? QStringLiteral("1 3") : QStringLiteral("2 3")))
+        r.Problema(QStringLiteral("900240"), 10);
+
+    // The same code for the same paying source in any row stored before.
+    if (Conta_Gravadas(r.exec, TabelaDaFicha(r.ficha),
+                       {{QStringLiteral("Nu_CNPJ"), cnpj},
+                        {QStringLiteral("Trim(Co_Receita_IRRF)"), codigo.trimmed()}}) != 0)
+        r.Problema(QStringLiteral("900015"), 10);
+
+    for (const RegraRetencao& g : RegrasRetencao) {
+        if (g.fonte == 0 ? fonte == 1 : fonte != g.fonte)
+            continue;
+        const QString lista = g.codigos ? QLatin1String(g.codigos) : ListaA;
+        if (NaLista(codigo, lista) != g.naLista)
+            continue;
+        const bool zero = g.quantia ? r.Zero(QLatin1String(g.quantia))
+                                    : r.TodosZero({QStringLiteral("Va_IRRF"), QStringLiteral("Va_CSLLRF")});
+        if (zero == g.quebraSeZero)
+            r.Problema(QLatin1String(g.codigo), g.campo);
+    }
+}
+
+} // namespace importacao

@@ -1,0 +1,177 @@
+#include "import/cruzadas_primitivas.h"
+
+#include "data/caches.h"
+#include "data/criticas.h"
+#include "delivery/leiaute_zol.h"
+#include "shell/registros.h"
+
+namespace importacao {
+
+namespace {
+
+QString ChaveDoRegistro(const QString& ficha) { return QStringLiteral("R") + ficha.left(4).trimmed(); }
+
+// "Where In_Declaracao = ? And c1 = ? ..." or, for a code table, "Where c1 = ? ...".
+QString Onde(bool daDeclaracao, const QList<Condicao>& condicoes, QVariantList& parametros)
+{
+    QStringList partes;
+    if (daDeclaracao) {
+        partes << QStringLiteral("In_Declaracao = ?");
+        parametros << QVariant(Declaracao_Atual.In_Declaracao);
+    }
+    for (const Condicao& c : condicoes) {
+        partes << c.coluna + QLatin1Char(' ') + c.operador + QStringLiteral(" ?");
+        parametros << c.valor;
+    }
+    return partes.isEmpty() ? QString() : QStringLiteral(" Where ") + partes.join(QStringLiteral(" And "));
+}
+
+qint64 Conta(Execucao& exec, const QString& tabela, bool daDeclaracao, const QList<Condicao>& condicoes)
+{
+    QVariantList p;
+    const QString sql = QStringLiteral("Select count(*) from ") + tabela + Onde(daDeclaracao, condicoes, p);
+    return exec.banco.Valor(sql, p).toLongLong();
+}
+
+QVariant Primeira(Execucao& exec, const QString& tabela, const QString& coluna, bool daDeclaracao,
+                  const QList<Condicao>& condicoes)
+{
+    QVariantList p;
+    const QString sql = QStringLiteral("Select ") + coluna + QStringLiteral(" from ") + tabela +
+                        Onde(daDeclaracao, condicoes, p) + QStringLiteral(" Order By rowid Limit 1");
+    return exec.banco.Valor(sql, p);
+}
+
+} // namespace
+
+RegistroCruzado::RegistroCruzado(Execucao& execucao, const QString& codigoFicha, db::Recordset& row)
+    : exec(execucao), linha(row), ficha(codigoFicha), chave(ChaveDoRegistro(codigoFicha))
+{
+}
+
+void RegistroCruzado::Problema(const QString& codigo, int campo)
+{
+    exec.grava_erro(NivelErro, exec.SeqRegistro, chave, campo, codigo);
+    exec.RegistroValido = false;
+    primeiroProblema = false;
+}
+
+QVariant RegistroCruzado::Valor(const QString& campo) { return linha.Valor(campo); }
+
+QString RegistroCruzado::Texto(const QString& campo)
+{
+    const QVariant v = linha.Valor(campo);
+    return v.isNull() ? QString() : v.toString();
+}
+
+motor::Valor RegistroCruzado::Quantia(const QString& campo) { return motor::Valor::DeCampo(linha.Valor(campo)); }
+
+bool RegistroCruzado::Zero(const QString& campo) { return Quantia(campo) == motor::Valor(); }
+
+bool RegistroCruzado::Branco(const QString& campo) { return importacao::Branco(Texto(campo)); }
+
+bool RegistroCruzado::TodosZero(const QStringList& campos)
+{
+    for (const QString& c : campos)
+        if (!Zero(c))
+            return false;
+    return true;
+}
+
+void RegistroCruzado::Posiciona_Dicionario()
+{
+    const entrega::DicionarioFicha* dic = exec.Dic_Ficha_Atual;
+    if (!dic)
+        throw db::Erro(db::ErroMotor, QStringLiteral("Não há dicionário de campos da ficha %1.").arg(ficha));
+    for (int i = 0; i < dic->campos.size(); ++i) {
+        if (dic->campos[i].ordem == dic->priCpoLayout) {
+            posicaoDicionario = i;
+            exec.Campo_Atual = &dic->campos[i];
+            return;
+        }
+    }
+    throw db::Erro(db::ErroMotor, QStringLiteral("O dicionário da ficha %1 não tem o campo %2 do leiaute.")
+                                      .arg(ficha)
+                                      .arg(dic->priCpoLayout));
+}
+
+bool Branco(const QString& texto) { return texto.trimmed().isEmpty(); }
+
+int ValorNumerico(const QString& texto)
+{
+    int n = 0;
+    for (QChar c : texto) {
+        if (!c.isDigit() || c.unicode() > 127)
+            break;
+        n = n * 10 + c.digitValue();
+        if (n > 100000000)
+            break;
+    }
+    return n;
+}
+
+QString Raiz(const QString& cnpj) { return cnpj.left(8); }
+
+QString RaizDeclarante() { return Raiz(Declaracao_Atual.Nu_CNPJ.texto()); }
+
+bool SoDigitos(const QString& texto) { return ClassificaCaracteres(texto.trimmed()) == 1; }
+
+bool DataDepois(const QString& a, const QString& b)
+{
+    return !Branco(a) && !Branco(b) && ComparaDatas(a, b, 8, 0) == 1;
+}
+
+bool DataAntes(const QString& a, const QString& b)
+{
+    return !Branco(a) && !Branco(b) && ComparaDatas(a, b, 8, 0) == 2;
+}
+
+qint64 Conta_Gravadas(Execucao& exec, const QString& tabela, const QList<Condicao>& condicoes)
+{
+    return Conta(exec, tabela, true, condicoes);
+}
+
+qint64 Conta_Codigos(Execucao& exec, const QString& tabela, const QList<Condicao>& condicoes)
+{
+    return Conta(exec, tabela, false, condicoes);
+}
+
+QVariant Primeira_Gravada(Execucao& exec, const QString& tabela, const QString& coluna,
+                          const QList<Condicao>& condicoes)
+{
+    return Primeira(exec, tabela, coluna, true, condicoes);
+}
+
+QVariant Primeiro_Codigo(Execucao& exec, const QString& tabela, const QString& coluna,
+                         const QList<Condicao>& condicoes)
+{
+    return Primeira(exec, tabela, coluna, false, condicoes);
+}
+
+QString TabelaDaFicha(const QString& ficha)
+{
+    const int n = ficha.left(2).toInt();
+    const QString t = n > 0 && n < int(TabelasPorFicha.size()) ? TabelasPorFicha[size_t(n)] : QString();
+    if (t.isEmpty())
+        throw db::Erro(db::ErroMotor, QStringLiteral("Não há tabela de valores da ficha %1.").arg(ficha));
+    return t;
+}
+
+void Percorre_Campos(RegistroCruzado& r, const VisitaCampo& visita)
+{
+    const entrega::DicionarioFicha* dic = r.exec.Dic_Ficha_Atual;
+    if (!dic || r.posicaoDicionario < 0)
+        r.Posiciona_Dicionario();
+    dic = r.exec.Dic_Ficha_Atual;
+    const int ultimo = dic->ultCpoTabela;
+    for (int i = dic->priCpoTabela; i <= ultimo; ++i) {
+        const entrega::CampoLeiaute* campo =
+            r.posicaoDicionario < dic->campos.size() ? &dic->campos[r.posicaoDicionario] : nullptr;
+        r.exec.Campo_Atual = campo;
+        visita(i, campo);
+        if (r.posicaoDicionario < dic->campos.size())
+            ++r.posicaoDicionario;
+    }
+}
+
+} // namespace importacao
