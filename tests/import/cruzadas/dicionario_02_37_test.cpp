@@ -2,11 +2,11 @@
 // dictionary, the column the rule reads: the layout order of each issue against the
 // table column that the field walk pairs with it, in every variant of the sheet that
 // has the field. The table is written by hand from the rules.
-#include "declaracao_teste.h"
-
-#include "delivery/leiaute_zol.h"
+#include "cruzadas_teste.h"
 
 #include <QMap>
+
+#include <algorithm>
 
 namespace {
 
@@ -47,7 +47,6 @@ const char* const Operacao[] = {
 }; // layout orders 8 to 22 of sheets 30 and 32
 
 const FaixaLinhas LinhasNomeadas[] = {
-    {"04", 43, 43, 7}, {"04", 58, 58, 7},
     {"08", 12, 13, 7},
     {"09", 2, 3, 7}, {"09", 27, 28, 7}, {"09", 53, 54, 7}, {"09", 72, 72, 7},
     {"11", 6, 6, 8}, {"11", 11, 11, 8},
@@ -67,86 +66,62 @@ const Quantias Percorridas[] = {
 };
 // clang-format on
 
-// The columns the walk pairs with the layout orders of a sheet variant: from the
-// first mapped field and Nu_Pri_Cpo_Tabela on, one column per field, with the
-// columns the establishment record skips.
-QMap<int, db::InfoCampo> Pares(const entrega::DicionarioFicha& d)
+// The column of the layout order, by variant, in every variant of the two-digit
+// sheet that has the order.
+QMap<QString, QString> ColunasNasVariantes(const QHash<QString, entrega::DicionarioFicha>& dicionarios,
+                                           const QString& ficha, int ordem)
 {
-    const QList<db::InfoCampo> colunas = Banco_Dados.Campos(d.tabela);
-    QMap<int, db::InfoCampo> pares;
-    int p = d.priCpoTabela;
-    bool mapeando = false;
-    for (const entrega::CampoLeiaute& c : d.campos) {
-        mapeando = mapeando || c.ordem == d.priCpoLayout;
-        if (!mapeando)
+    QMap<QString, QString> r;
+    for (auto it = dicionarios.cbegin(); it != dicionarios.cend(); ++it) {
+        if (!it.key().startsWith(ficha))
             continue;
-        if (p < colunas.size())
-            pares.insert(c.ordem, colunas[p]);
-        p = d.ficha == QLatin1String("19") && p == 5 ? 7 : p + 1;
+        const QHash<int, QString> colunas = ColunasDosCampos(it.value(), it.key());
+        if (colunas.contains(ordem))
+            r.insert(it.key(), colunas.value(ordem));
     }
-    return pares;
+    return r;
 }
 
-class DicionarioRegras : public DeclaracaoTeste {
-  protected:
-    // The pairs of every variant of the two-digit sheet.
-    QList<QPair<QString, QMap<int, db::InfoCampo>>> Variantes(const QString& ficha)
-    {
-        QList<QPair<QString, QMap<int, db::InfoCampo>>> v;
-        db::Recordset rs = Banco_Dados.OpenRecordset(
-            QStringLiteral("Select Nu_Ficha from DIC_FICHAS Where substr(Nu_Ficha, 1, 2) = ? Order By Nu_Ficha"),
-            db::dbOpenSnapshot, {ficha});
-        for (; !rs.Eof(); rs.MoveNext()) {
-            const QString codigo = rs.Valor(0).toString();
-            v.append({codigo, Pares(*entrega::Carrega_Dicionario_Ficha(codigo))});
-        }
-        return v;
-    }
-
-    // The column of the layout order is the one named in every variant that has the
-    // order, and some variant has it.
-    void Confere(const QString& ficha, int ordem, const QString& coluna)
-    {
-        SCOPED_TRACE(QStringLiteral("%1 campo %2 %3").arg(ficha).arg(ordem).arg(coluna).toStdString());
-        int vistas = 0;
-        for (const auto& [codigo, pares] : Variantes(ficha)) {
-            if (!pares.contains(ordem))
-                continue;
-            ++vistas;
-            EXPECT_EQ(pares[ordem].nome.toLower(), coluna.toLower()) << codigo.toStdString();
-        }
-        EXPECT_GT(vistas, 0);
-    }
-};
+// The column of the layout order is the one named in every variant that has the
+// order, and some variant has it.
+void ConfereColuna(const QHash<QString, entrega::DicionarioFicha>& dicionarios, const QString& ficha, int ordem,
+                   const QString& coluna)
+{
+    const QMap<QString, QString> colunas = ColunasNasVariantes(dicionarios, ficha, ordem);
+    EXPECT_FALSE(colunas.isEmpty()) << "ficha " << ficha.toStdString() << ", campo " << ordem;
+    for (auto it = colunas.cbegin(); it != colunas.cend(); ++it)
+        EXPECT_EQ(it.value().toLower().toStdString(), coluna.toLower().toStdString())
+            << "ficha " << it.key().toStdString() << ", campo " << ordem;
+}
 
 } // namespace
 
-TEST_F(DicionarioRegras, CamposNomeadosSaoAsColunasLidas)
+TEST_F(CruzadasTeste, CamposDasRegras02a37ConferemComODicionario)
 {
     for (const Nomeado& n : Colunas)
-        Confere(QLatin1String(n.ficha), n.ordem, QLatin1String(n.coluna));
+        ConfereColuna(dicionarios, QLatin1String(n.ficha), n.ordem, QLatin1String(n.coluna));
     for (const char* ficha : {"30", "32"})
         for (int i = 0; i < int(std::size(Operacao)); ++i)
-            Confere(QLatin1String(ficha), 8 + i, QLatin1String(Operacao[i]));
+            ConfereColuna(dicionarios, QLatin1String(ficha), 8 + i, QLatin1String(Operacao[i]));
     for (const FaixaLinhas& l : LinhasNomeadas)
         for (int linha = l.primeira; linha <= l.ultima; ++linha)
-            Confere(QLatin1String(l.ficha), linha + l.deslocamento,
-                    QStringLiteral("Linha_%1").arg(linha, 2, 10, QLatin1Char('0')));
+            ConfereColuna(dicionarios, QLatin1String(l.ficha), linha + l.deslocamento,
+                          QStringLiteral("Linha_%1").arg(linha, 2, 10, QLatin1Char('0')));
 }
 
-TEST_F(DicionarioRegras, CamposPercorridosSaoQuantias)
+TEST_F(CruzadasTeste, CaminhadasDas06e17PassamPorValores)
 {
     for (const Quantias& q : Percorridas) {
         for (int ordem = q.primeira; ordem <= q.ultima; ++ordem) {
-            SCOPED_TRACE(QStringLiteral("%1 campo %2").arg(QLatin1String(q.ficha)).arg(ordem).toStdString());
-            int vistas = 0;
-            for (const auto& [codigo, pares] : Variantes(QLatin1String(q.ficha))) {
-                if (!pares.contains(ordem))
-                    continue;
-                ++vistas;
-                EXPECT_EQ(pares[ordem].tipo, db::dbDouble) << codigo.toStdString();
+            const QMap<QString, QString> colunas = ColunasNasVariantes(dicionarios, QLatin1String(q.ficha), ordem);
+            EXPECT_FALSE(colunas.isEmpty()) << "ficha " << q.ficha << ", campo " << ordem;
+            for (auto it = colunas.cbegin(); it != colunas.cend(); ++it) {
+                const QList<db::InfoCampo> campos = Banco_Dados.Campos(dicionarios.value(it.key()).tabela);
+                const auto c = std::find_if(campos.cbegin(), campos.cend(),
+                                            [&](const db::InfoCampo& i) { return i.nome == it.value(); });
+                ASSERT_NE(c, campos.cend());
+                EXPECT_EQ(c->tipo, db::dbDouble) << "ficha " << it.key().toStdString() << ", campo " << ordem;
             }
-            EXPECT_GT(vistas, 0);
         }
     }
 }

@@ -1,19 +1,15 @@
 #include "registro_teste.h"
 
-#include "delivery/leiaute_zol.h"
-#include "import/cruzadas.h"
-#include "import/execucao.h"
-
 #include <QRegularExpression>
 
 namespace {
 
 // "a=1 b='x y'" as (name, value) pairs; a quoted value is text, another a number
 // (or its text as written, soTexto).
-QList<QPair<QString, QVariant>> Pares(const QString& texto, bool soTexto = false)
+Campos Pares(const QString& texto, bool soTexto = false)
 {
     static const QRegularExpression re(QStringLiteral(R"((\w+)=('[^']*'|"[^"]*"|\S+))"));
-    QList<QPair<QString, QVariant>> pares;
+    Campos pares;
     for (auto it = re.globalMatch(texto); it.hasNext();) {
         const auto m = it.next();
         const QString v = m.captured(2);
@@ -27,34 +23,12 @@ QList<QPair<QString, QVariant>> Pares(const QString& texto, bool soTexto = false
     return pares;
 }
 
-QString Tabela(const QString& ficha)
-{
-    const auto dic = entrega::Carrega_Dicionario_Ficha(ficha);
-    EXPECT_TRUE(dic.has_value()) << ficha.toStdString();
-    return dic ? dic->tabela : QString();
-}
-
-void Atribui(db::Recordset& rs, qint32 id, const QString& campos)
-{
-    if (rs.IndiceCampo(QStringLiteral("In_Declaracao")) >= 0)
-        rs.Fields(QStringLiteral("In_Declaracao")) = id;
-    for (const auto& [nome, valor] : Pares(campos))
-        rs.Fields(nome) = valor;
-}
-
 } // namespace
-
-void RegrasTeste::SetUp()
-{
-    DeclaracaoTeste::SetUp();
-    id = Cria(Escolhas(CNPJ_A, QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("1")));
-    criada = Declaracao_Atual;
-}
 
 void RegrasTeste::Escolhe(const QString& escolhas)
 {
     RegDeclaracao& d = Declaracao_Atual;
-    d = criada;
+    d = base;
     for (const auto& [nome, valor] : Pares(escolhas, true)) {
         const QString v = valor.toString();
         if (nome == QLatin1String("F"))
@@ -92,40 +66,7 @@ void RegrasTeste::Escolhe(const QString& escolhas)
 
 QString RegrasTeste::Confere(const QString& ficha, const QString& campos)
 {
-    const auto dic = entrega::Carrega_Dicionario_Ficha(ficha);
-    if (!dic) {
-        ADD_FAILURE() << "sem dicionário: " << ficha.toStdString();
-        return {};
-    }
-    importacao::Execucao exec(Banco_Dados);
-    exec.Dic_Ficha_Atual = &*dic;
-    exec.Declaracao_Importada = id;
-    exec.SeqRegistro = 7;
-    exec.MultiplosR20 = multiplosR20;
-    exec.SaldoR20Anterior = saldoR20Anterior;
-    db::Recordset rs = Banco_Dados.OpenRecordset(dic->tabela, db::dbOpenTable);
-    rs.AddNew();
-    Atribui(rs, id, campos);
-    importacao::Criticas_Cruzadas(exec, ficha, rs);
-    rs.CancelUpdate();
-    registroValido = exec.RegistroValido;
-    QStringList saida;
-    for (const importacao::Problema& p : exec.problemas) {
-        EXPECT_EQ(p.nivel, QStringLiteral("2"));
-        EXPECT_EQ(p.sequencia, 7);
-        EXPECT_EQ(p.chave, QStringLiteral("R") + ficha.left(4).trimmed());
-        saida << QStringLiteral("%1/%2").arg(p.codigo).arg(p.ordem);
-    }
-    EXPECT_EQ(registroValido, saida.isEmpty()) << ficha.toStdString();
-    return saida.join(QLatin1Char(' '));
-}
-
-void RegrasTeste::Grava(const QString& ficha, const QString& campos)
-{
-    db::Recordset rs = Banco_Dados.OpenRecordset(Tabela(ficha), db::dbOpenTable);
-    rs.AddNew();
-    Atribui(rs, id, campos);
-    rs.Update();
+    return Importa(ficha, Pares(campos), false);
 }
 
 void RegrasTeste::Confere(std::initializer_list<CasoRegra> casos)
@@ -135,4 +76,9 @@ void RegrasTeste::Confere(std::initializer_list<CasoRegra> casos)
         Escolhe(QString::fromUtf8(c.escolhas));
         EXPECT_EQ(Confere(QString::fromUtf8(c.ficha), QString::fromUtf8(c.campos)), QString::fromUtf8(c.esperado));
     }
+}
+
+void RegrasTeste::Grava(const QString& ficha, const QString& campos)
+{
+    EXPECT_EQ(Importa(ficha, Pares(campos), true), QString()) << ficha.toStdString();
 }

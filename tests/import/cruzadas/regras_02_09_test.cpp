@@ -55,11 +55,11 @@ TEST_F(Regras02a09, AjustesDoRTT)
     Confere({
         {"08 sem RTT",                    "08", "RTT=0", "In_Trimestre=0 In_Coluna=1 Linha_12=1 Linha_13=2", "901210/19 901210/20"},
         {"08 com RTT: sem regra",         "08", "RTT=1", "In_Trimestre=0 In_Coluna=1 Linha_12=1 Linha_13=2", ""},
-        {"09 grupo A e fim",              "09A", "Q=2 RTT=0 RUR=0", "In_Coluna=1 Linha_02=1 Linha_03=1 Linha_27=1 Linha_72=1", "901230/9 901230/10"},
+        {"09 grupo A e fim",              "09A", "Q=2 RTT=0 RUR=0", "In_Coluna=1 Linha_02=1 Linha_03=1 Linha_27=1 Linha_72=1", "901230/09 901230/10"},
         {"09 outra qualificação com RTT", "09A", "Q=2 RTT=1 RUR=0", "In_Coluna=1 Linha_02=1 Linha_03=1 Linha_72=1", ""},
         {"09 grupos B e C",               "09A", "Q=1 RTT=0 RUR=0",
                                           "In_Coluna=1 Linha_02=1 Linha_03=1 Linha_27=1 Linha_28=1 Linha_53=1 Linha_54=1 Linha_72=1",
-                                          "901220/9 901220/10 901220/34 901220/35 901220/60 901220/61 900603/79"},
+                                          "901220/09 901220/10 901220/34 901220/35 901220/60 901220/61 900603/79"},
         {"09 qualificação 1 com RTT: só C", "09A", "Q=1 RTT=1 RUR=0", "In_Coluna=1 Linha_02=1 Linha_27=1 Linha_72=1", "900603/79"},
         {"09 C com atividade rural",      "09A", "Q=1 RTT=1 RUR=1", "In_Coluna=1 Linha_72=1", ""},
         {"09 C na coluna 2",              "09AR", "Q=1 RTT=1 RUR=0", "In_Coluna=2 Linha_72=1", ""},

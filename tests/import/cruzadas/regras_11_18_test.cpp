@@ -58,10 +58,10 @@ TEST_F(Regras11a18, ContribuicaoDoLucroReal)
 {
     Confere({
         {"E",                     "17", "Q=1 RTT=0 A=1 T='1111'", "In_Trimestre=0 In_Coluna=1 Linha_02=1 Linha_03=1 Linha_27=1 Linha_28=1 Linha_30=1 Linha_46=1 Linha_47=1",
-                                  "901260/9 901260/10 901260/34 901260/35 901260/53 901260/54"},
+                                  "901260/09 901260/10 901260/34 901260/35 901260/53 901260/54"},
         {"sem grupo com RTT",     "17", "Q=1 RTT=1 A=1 T='1111'", "In_Trimestre=0 In_Coluna=1 Linha_02=1 Linha_27=1 Linha_30=1", ""},
         {"F e G",                 "17", "Q=2 RTT=0 A=1 T='1111'", "In_Trimestre=0 In_Coluna=1 Linha_02=1 Linha_03=1 Linha_27=1 Linha_28=1 Linha_30=1 Linha_46=1 Linha_47=1 Linha_51=1",
-                                  "901240/9 901240/10 901250/34 901250/35 901250/37 901250/53 901250/54 901250/58"},
+                                  "901240/09 901240/10 901250/34 901250/35 901250/37 901250/53 901250/54 901250/58"},
         {"G com RTT",             "17", "Q=3 RTT=1 A=1 T='1111'", "In_Trimestre=0 In_Coluna=1 Linha_02=1 Linha_30=1", "901250/37"},
         {"coluna 1 com atividade rural", "17", "Q=1 RTT=1 A=1 RUR=1", "In_Trimestre=0 In_Coluna=1 Linha_56=1 Linha_57=1 Linha_63=1", "900230/63"},
         {"coluna 1 sem atividade rural", "17", "Q=1 RTT=1 A=1 RUR=0", "In_Trimestre=0 In_Coluna=1 Linha_56=1 Linha_57=1", "900230/63 900230/64"},
@@ -70,7 +70,7 @@ TEST_F(Regras11a18, ContribuicaoDoLucroReal)
         {"trimestral: estimativas", "17", "Q=1 RTT=1 A=2 T='1111'", "In_Trimestre=1 In_Coluna=1 Linha_74=1 Linha_75=1", "900655/81 900655/82"},
         {"código 2 do trimestre", "17", "Q=1 RTT=1 A=1 T='1211'", "In_Trimestre=2 In_Coluna=1 Linha_74=1", "900655/81"},
         {"outro trimestre",       "17", "Q=1 RTT=1 A=1 T='1211'", "In_Trimestre=1 In_Coluna=1 Linha_74=1", ""},
-        {"as três etapas em ordem", "17", "Q=1 RTT=0 A=2 RUR=0", "In_Trimestre=1 In_Coluna=1 Linha_02=1 Linha_56=1 Linha_74=1", "901260/9 900230/63 900655/81"},
+        {"as três etapas em ordem", "17", "Q=1 RTT=0 A=2 RUR=0", "In_Trimestre=1 In_Coluna=1 Linha_02=1 Linha_56=1 Linha_74=1", "901260/09 900230/63 900655/81"},
     });
 }
 

@@ -9,9 +9,9 @@ TEST_F(Regras28_34_37, AtividadesIncentivadas)
     // clang-format off
     Confere({
         {"projeto admitido, vigência no período", "28", "", "Co_Beneficio_Fiscal='1' Co_Projeto='6' Da_Inicio_Vigencia='01012008' Da_Fim_Vigencia='31122008'", ""},
-        {"projeto não admitido",          "28", "", "Co_Beneficio_Fiscal='6' Co_Projeto='8' Da_Inicio_Vigencia='01012008' Da_Fim_Vigencia='31122008'", "900830/8"},
-        {"benefício 9 não admite nenhum", "28", "", "Co_Beneficio_Fiscal='9' Co_Projeto='8' Da_Inicio_Vigencia='01012008' Da_Fim_Vigencia='31122008'", "900830/8"},
-        {"benefício 0 só o projeto 0",    "28", "", "Co_Beneficio_Fiscal='0' Co_Projeto='1'", "900830/8"},
+        {"projeto não admitido",          "28", "", "Co_Beneficio_Fiscal='6' Co_Projeto='8' Da_Inicio_Vigencia='01012008' Da_Fim_Vigencia='31122008'", "900830/08"},
+        {"benefício 9 não admite nenhum", "28", "", "Co_Beneficio_Fiscal='9' Co_Projeto='8' Da_Inicio_Vigencia='01012008' Da_Fim_Vigencia='31122008'", "900830/08"},
+        {"benefício 0 só o projeto 0",    "28", "", "Co_Beneficio_Fiscal='0' Co_Projeto='1'", "900830/08"},
         {"benefício 0, projeto em branco vale 0", "28", "", "Co_Beneficio_Fiscal='0' Co_Projeto=' '", ""},
         {"benefício 1 sem datas",         "28", "", "Co_Beneficio_Fiscal='1' Co_Projeto='1' Da_Inicio_Vigencia='' Da_Fim_Vigencia=''", "900240/10 900240/11"},
         {"benefício 1 com datas zeradas", "28", "", "Co_Beneficio_Fiscal='1' Co_Projeto='1' Da_Inicio_Vigencia='00000000' Da_Fim_Vigencia='00000000'", "900240/10 900240/11"},
@@ -28,12 +28,12 @@ TEST_F(Regras28_34_37, EmpresaLider)
 {
     // clang-format off
     Confere({
-        {"controlada líder",           "34", "", "No_Empresa='A' In_Tipo_Empresa='3' In_Empresa_Lider='1' Co_Pais='249'", "900880/9"},
+        {"controlada líder",           "34", "", "No_Empresa='A' In_Tipo_Empresa='3' In_Empresa_Lider='1' Co_Pais='249'", "900880/09"},
         {"controlada não líder",       "34", "", "No_Empresa='A' In_Tipo_Empresa='3' In_Empresa_Lider='0' Co_Pais='249'", ""},
-        {"filial sem resposta",        "34", "", "No_Empresa='A' In_Tipo_Empresa='1' In_Empresa_Lider='0' Co_Pais='249'", "900885/9"},
+        {"filial sem resposta",        "34", "", "No_Empresa='A' In_Tipo_Empresa='1' In_Empresa_Lider='0' Co_Pais='249'", "900885/09"},
         {"sucursal com outra resposta", "34", "", "No_Empresa='A' In_Tipo_Empresa='2' In_Empresa_Lider='2' Co_Pais='249'", ""},
         {"tipo em branco: em nenhuma lista", "34", "", "No_Empresa='A' In_Tipo_Empresa=' ' In_Empresa_Lider='0' Co_Pais='249'", ""},
-        {"Brasil",                     "34", "", "No_Empresa='A' In_Tipo_Empresa='3' In_Empresa_Lider='1' Co_Pais='105'", "900880/9 900685/10"},
+        {"Brasil",                     "34", "", "No_Empresa='A' In_Tipo_Empresa='3' In_Empresa_Lider='1' Co_Pais='105'", "900880/09 900685/10"},
     });
     // clang-format on
 }
@@ -47,7 +47,7 @@ TEST_F(Regras28_34_37, SegundaEmpresaLiderDoPais)
     Grava(QStringLiteral("34"), filial);
     Grava(QStringLiteral("34"), QStringLiteral("No_Empresa='B' In_Tipo_Empresa='3' In_Empresa_Lider='0' Co_Pais='063'"));
     EXPECT_EQ(Confere(QStringLiteral("34"), QStringLiteral("No_Empresa='C' In_Tipo_Empresa='2' In_Empresa_Lider='1' Co_Pais='249'")),
-              QStringLiteral("900840/9"));
+              QStringLiteral("900840/09"));
     EXPECT_EQ(Confere(QStringLiteral("34"), QStringLiteral("No_Empresa='C' In_Tipo_Empresa='2' In_Empresa_Lider='1' Co_Pais='063'")),
               QString());
     EXPECT_EQ(Confere(QStringLiteral("34"), QStringLiteral("No_Empresa='C' In_Tipo_Empresa='2' In_Empresa_Lider='1' Co_Pais=\"2'9\"")),

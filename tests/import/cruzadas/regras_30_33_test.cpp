@@ -19,14 +19,14 @@ TEST_F(RegrasComercioExterior, Exportacoes)
     Confere({
         {"bens completos",                 "30", "", BENS30, ""},
         {"bens sem nada",                  "30", "", "Co_Tipo_Operacao='1' Co_Produto_NCM='' In_Metodo_Ajuste='0' Co_Natureza_CNC=''",
-                                           "900663/8 900667/9 900671/10 900671/11 900671/12"},
+                                           "900663/08 900667/09 900671/10 900671/11 900671/12"},
         {"bens com NCM zerado",            "30", "", BENS30 "Co_Produto_NCM='00000000'", "900671/10"},
         {"serviço com NCM zerado",         "30", "", SERVICOS30 "Co_Produto_NCM='00000000'", "900675/10"},
         {"serviço com quantidade e unidade", "30", "", SERVICOS30 "Qt_produto_NCM=1 Co_Unidade_Medida='10'", "900675/11 900670/12"},
         {"juros completos",                "30", "", "Co_Tipo_Operacao='4' Co_Produto_NCM='' In_Op_Sujeita_Ajuste=0 In_Metodo_Ajuste='0' Va_Juros=50 Co_Natureza_CNC='12345' Co_Moeda='220'", ""},
         {"juros com o que não lhe cabe",   "30", "", "Co_Tipo_Operacao='4' No_Descricao='x' Va_Total=1 Co_Produto_NCM='' Co_Natureza_CNC='' In_Op_Sujeita_Ajuste=1 In_Metodo_Ajuste='1' "
                                                      "Va_Preco_Medio_Praticado=1 Va_Preco_Medio_Apurado=1 Co_Moeda='000'",
-                                           "900660/8 900665/9 900666/13 900673/18 900240/21 900240/22"},
+                                           "900660/08 900665/09 900666/13 900673/18 900240/21 900240/22"},
         {"sujeita sem método nem preços",  "30", "", BENS30 "In_Op_Sujeita_Ajuste=1", "900700/14 900700/15 900700/16"},
         {"não sujeita com ajuste",         "30", "", BENS30 "Va_Ajuste=3", "900664/17"},
         {"não sujeita com método e preços", "30", "", BENS30 "In_Metodo_Ajuste='2' Va_Preco_Medio_Praticado=1 Va_Preco_Medio_Apurado=2",
@@ -55,12 +55,12 @@ TEST_F(RegrasComercioExterior, Importacoes)
         {"serviço com NCM",             "32", "", "Co_Tipo_Operacao='2' No_Descricao='S' Va_Total=10 Co_Produto_NCM='72081000' Qt_produto_NCM=2 Co_Natureza_CNC='' "
                                                   "In_Metodo_Ajuste='1' Va_Preco_Medio_Praticado=1 Va_Preco_Medio_Apurado=1", "900680/10 900680/11"},
         {"bens sem nada",               "32", "", "Co_Tipo_Operacao='1' Co_Produto_NCM='' In_Metodo_Ajuste='0' Co_Natureza_CNC=''",
-                                        "900672/8 900668/9 900730/10 900730/11 900730/12 900740/14 900706/15 900706/16"},
+                                        "900672/08 900668/09 900730/10 900730/11 900730/12 900740/14 900706/15 900706/16"},
         {"não especificada com método, preço e juros", "32", "", "Co_Tipo_Operacao='5' Va_Total=9 Co_Produto_NCM='' Co_Natureza_CNC='' In_Metodo_Ajuste='3' Va_Preco_Medio_Praticado=1 Va_Juros=1",
                                         "900690/14 900707/15 900708/18"},
         {"juros completos",             "32", "", "Co_Tipo_Operacao='4' Co_Produto_NCM='' In_Metodo_Ajuste='0' Va_Juros=1 Co_Natureza_CNC='1' Co_Moeda='220'", ""},
         {"juros sem juros, natureza e moeda", "32", "", "Co_Tipo_Operacao='4' No_Descricao='x' Co_Produto_NCM='' In_Metodo_Ajuste='0' Co_Natureza_CNC='' Co_Moeda='0A'",
-                                        "900710/8 900709/18 900240/21 900240/22"},
+                                        "900710/08 900709/18 900240/21 900240/22"},
         {"preço apurado acima do total", "32", "", BENS32 "Va_Preco_Medio_Apurado=2000", "900703/16"},
     });
     // clang-format on
@@ -69,9 +69,9 @@ TEST_F(RegrasComercioExterior, Importacoes)
 TEST_F(RegrasComercioExterior, PaisDaParteEstrangeira)
 {
     Confere({
-        {"31 Brasil",      "31", "", "No_Empresa='A' Co_Pais='105'", "900685/8"},
+        {"31 Brasil",      "31", "", "No_Empresa='A' Co_Pais='105'", "900685/08"},
         {"31 outro país",  "31", "", "No_Empresa='A' Co_Pais='249'", ""},
-        {"33 Brasil",      "33", "", "No_Empresa='A' Co_Pais='105'", "900685/8"},
+        {"33 Brasil",      "33", "", "No_Empresa='A' Co_Pais='105'", "900685/08"},
         {"33 outro país",  "33", "", "No_Empresa='A' Co_Pais='063'", ""},
     });
 }

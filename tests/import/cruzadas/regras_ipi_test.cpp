@@ -17,11 +17,11 @@ TEST_F(RegrasIPI, Estabelecimento)
         {"filial começa antes",             "19", "INI=0102", "Nu_CNPJ_Estabelecimento='000262' Co_Tipo_Estabelecimento='01' Da_Periodo_Inicial='3101' Da_Periodo_Final='3112'", "900812/12"},
         {"filial termina no último dia",    "19", "FIM=3011", "Nu_CNPJ_Estabelecimento='000262' Co_Tipo_Estabelecimento='01' Da_Periodo_Inicial='0101' Da_Periodo_Final='3011'", ""},
         {"filial termina depois",           "19", "FIM=3011", "Nu_CNPJ_Estabelecimento='000262' Co_Tipo_Estabelecimento='01' Da_Periodo_Inicial='0101' Da_Periodo_Final='0112'", "900814/13"},
-        {"CNPJ inválido",                   "19", "", "Nu_CNPJ_Estabelecimento='000263' Co_Tipo_Estabelecimento='01' Da_Periodo_Inicial='0101' Da_Periodo_Final='3112'", "900240/7"},
+        {"CNPJ inválido",                   "19", "", "Nu_CNPJ_Estabelecimento='000263' Co_Tipo_Estabelecimento='01' Da_Periodo_Inicial='0101' Da_Periodo_Final='3112'", "900240/07"},
         {"sem CNPJ: sem busca",             "19", "", "Nu_CNPJ_Estabelecimento='000000' Co_Tipo_Estabelecimento='01' Da_Periodo_Inicial='0101' Da_Periodo_Final='3112'", ""},
-        {"tipo inexistente",                "19", "", "Nu_CNPJ_Estabelecimento='000262' Co_Tipo_Estabelecimento='99' Da_Periodo_Inicial='0101' Da_Periodo_Final='3112'", "900806/8"},
+        {"tipo inexistente",                "19", "", "Nu_CNPJ_Estabelecimento='000262' Co_Tipo_Estabelecimento='99' Da_Periodo_Inicial='0101' Da_Periodo_Final='3112'", "900806/08"},
         {"tipo 00 sem busca",               "19", "", "Nu_CNPJ_Estabelecimento='000262' Co_Tipo_Estabelecimento='00' Da_Periodo_Inicial='0101' Da_Periodo_Final='3112'", ""},
-        {"aspas nos valores são dados",     "19", "", "Nu_CNPJ_Estabelecimento=\"00'262\" Co_Tipo_Estabelecimento=\"'1\" Da_Periodo_Inicial='0101' Da_Periodo_Final='3112'", "900240/7 900806/8"},
+        {"aspas nos valores são dados",     "19", "", "Nu_CNPJ_Estabelecimento=\"00'262\" Co_Tipo_Estabelecimento=\"'1\" Da_Periodo_Inicial='0101' Da_Periodo_Final='3112'", "900240/07 900806/08"},
     });
     // clang-format on
 }
@@ -35,11 +35,11 @@ TEST_F(RegrasIPI, EstabelecimentoRepetido)
     EXPECT_EQ(Confere(QStringLiteral("19"), filial), QString());
     Grava(QStringLiteral("19"), filial);
     const qint64 seq = Banco_Dados.Valor(QStringLiteral("Select max(In_Seq_Estabelecimento) from IPI_ESTABELECIMENTOS")).toLongLong();
-    EXPECT_EQ(Confere(QStringLiteral("19"), filial), QStringLiteral("900017/7"));
+    EXPECT_EQ(Confere(QStringLiteral("19"), filial), QStringLiteral("900017/07"));
     EXPECT_EQ(Confere(QStringLiteral("19"), QStringLiteral("In_Seq_Estabelecimento=%1 Nu_CNPJ_Estabelecimento='000181' "
                                                           "Co_Tipo_Estabelecimento='01' Da_Periodo_Inicial='0101' Da_Periodo_Final='3112'")
                                                 .arg(seq)),
-              QStringLiteral("900016/3"));
+              QStringLiteral("900016/03"));
 }
 
 TEST_F(RegrasIPI, ApuracaoDoSaldo)
@@ -53,9 +53,9 @@ TEST_F(RegrasIPI, ApuracaoDoSaldo)
     };
     // clang-format off
     const Caso casos[] = {
-        {"movimento sem valores",          false, 0, "In_Mes='03' In_Movimento='1' Linha_02=0 Linha_03=0", "900835/9"},
+        {"movimento sem valores",          false, 0, "In_Mes='03' In_Movimento='1' Linha_02=0 Linha_03=0", "900835/09"},
         {"movimento com débito",           false, 0, "In_Mes='03' In_Movimento='1' Linha_02=1", ""},
-        {"sem movimento com crédito",      false, 0, "In_Mes='03' In_Movimento='2' Linha_03=0.01", "900835/9"},
+        {"sem movimento com crédito",      false, 0, "In_Mes='03' In_Movimento='2' Linha_03=0.01", "900835/09"},
         {"sem movimento nem valores",      false, 0, "In_Mes='03' In_Movimento='2'", ""},
         {"credor levado ao mês seguinte",  true, -150000, "In_Mes='02' In_Movimento='1' Linha_01=1500 Linha_03=1", ""},
         {"credor levado a menos",          true, -150000, "In_Mes='02' In_Movimento='1' Linha_01=1499.99 Linha_03=1", "900825/10"},
@@ -63,13 +63,13 @@ TEST_F(RegrasIPI, ApuracaoDoSaldo)
         {"devedor não impõe condição",     true, 20000, "In_Mes='02' In_Movimento='1' Linha_01=5 Linha_03=1", ""},
         {"primeiro mês da declaração",     true, -150000, "In_Mes='01' In_Movimento='1' Linha_03=1", ""},
         {"um só registro no estabelecimento", false, -150000, "In_Mes='02' In_Movimento='1' Linha_03=1", ""},
-        {"movimento errado e saldo errado", true, -150000, "In_Mes='05' In_Movimento='1' Linha_01=1", "900835/9 900825/10"},
+        {"movimento errado e saldo errado", true, -150000, "In_Mes='05' In_Movimento='1' Linha_01=1", "900835/09 900825/10"},
     };
     // clang-format on
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
-        multiplosR20 = c.multiplos;
-        saldoR20Anterior = motor::Valor::DeBruto(c.saldoCentavos * 100);
+        exec->MultiplosR20 = c.multiplos;
+        exec->SaldoR20Anterior = motor::Valor::DeBruto(c.saldoCentavos * 100);
         EXPECT_EQ(Confere(QStringLiteral("20"), QString::fromUtf8(c.campos)), QString::fromUtf8(c.esperado));
     }
 }
