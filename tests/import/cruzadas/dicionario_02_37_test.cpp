@@ -125,3 +125,29 @@ TEST_F(CruzadasTeste, CaminhadasDas06e17PassamPorValores)
         }
     }
 }
+
+// Every code that the rules of sheets 02 to 37 record has one catalogue row, an error.
+TEST_F(CruzadasTeste, CodigosDas02a37TemTextoNoCatalogo)
+{
+    const char* const codigos[] = {
+        "900016", "900017", "900230", "900240", "900555", "900570", "900603", "900624", "900625", "900630",
+        "900634", "900640", "900650", "900655", "900660", "900663", "900664", "900665", "900666", "900667",
+        "900668", "900669", "900670", "900671", "900672", "900673", "900675", "900680", "900685", "900690",
+        "900700", "900702", "900703", "900704", "900706", "900707", "900708", "900709", "900710", "900715",
+        "900720", "900730", "900740", "900750", "900775", "900780", "900806", "900807", "900809", "900812",
+        "900814", "900825", "900830", "900835", "900840", "900845", "900850", "900860", "900880", "900885",
+        "901190", "901200", "901210", "901220", "901230", "901240", "901250", "901260",
+    };
+    for (const char* c : codigos) {
+        const QVariantList codigo{QString::fromLatin1(c)};
+        EXPECT_EQ(Banco_Dados.Valor(QStringLiteral("Select count(*) from CB_MENSAGENS Where CO_MENSAGEM = ? "
+                                                   "And IN_MENSAGEM = '2' And trim(No_Mensagem) <> ''"),
+                                    codigo).toInt(),
+                  1)
+            << c;
+        EXPECT_EQ(Banco_Dados.Valor(QStringLiteral("Select count(*) from CB_MENSAGENS Where CO_MENSAGEM = ?"), codigo)
+                      .toInt(),
+                  1)
+            << c;
+    }
+}
