@@ -1,7 +1,8 @@
 // Checking one more record of sheet 54 (amounts withheld at source) against the rows
 // stored before it in the run: the rules through the record-set layer, and raw
 // prepared SQLite running the same two look-ups (the revenue code's sources and the
-// count of the same code for the same paying source), over 1,000 and 9,000 rows.
+// count of the same code for the same paying source), over 1,000 and 9,000 rows, each
+// inside an open transaction as the import's run is.
 
 #include "declaracao_teste.h"
 
@@ -54,6 +55,7 @@ void BM_Regras54(benchmark::State& state)
     rs.Fields(QStringLiteral("In_Orgao_Publico")) = 2;
     rs.Fields(QStringLiteral("Co_Receita_IRRF")) = Codigo;
     rs.Fields(QStringLiteral("Va_IRRF")) = 25.5;
+    db::Transacao execucao(Banco_Dados); // the run's transaction, never committed here
     for (auto _ : state) {
         exec.RegistroValido = true;
         importacao::Criticas_Cruzadas(exec, QStringLiteral("54"), rs);
@@ -80,6 +82,7 @@ void BM_SQLite_Bruto(benchmark::State& state)
     sqlite3_prepare_v2(h, "Select count(*) from PJ_IR_FONTE Where In_Declaracao = ? And Nu_CNPJ = ? "
                           "And Trim(Co_Receita_IRRF) = ?", -1, &conta, nullptr);
     const QByteArray fonte = Fonte.toUtf8(), codigo = Codigo.toUtf8();
+    sqlite3_exec(h, "BEGIN", nullptr, nullptr, nullptr);
     for (auto _ : state) {
         sqlite3_bind_text(fontes, 1, codigo.constData(), int(codigo.size()), SQLITE_STATIC);
         sqlite3_step(fontes);
@@ -95,9 +98,28 @@ void BM_SQLite_Bruto(benchmark::State& state)
         }
         sqlite3_reset(conta);
     }
+    sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_finalize(fontes);
     sqlite3_finalize(conta);
     sqlite3_close(h);
+    amb.TearDown();
+}
+
+// The record-set layer alone running the same two statements, the floor under the
+// rules' figure.
+void BM_Camada(benchmark::State& state)
+{
+    Ambiente amb;
+    amb.Prepara(int(state.range(0)));
+    db::Transacao execucao(Banco_Dados);
+    const QString fontes = QStringLiteral("Select In_Orgao_Publico from CB_RECEITA_IR_CSLL_RET_FONTE "
+                                          "Where Co_Receita = ? Order By rowid Limit 1");
+    const QString conta = QStringLiteral("Select count(*) from PJ_IR_FONTE Where In_Declaracao = ? And Nu_CNPJ = ? "
+                                         "And Trim(Co_Receita_IRRF) = ?");
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(Banco_Dados.Valor(fontes, {Codigo}));
+        benchmark::DoNotOptimize(Banco_Dados.Valor(conta, {amb.id, Fonte, Codigo}));
+    }
     amb.TearDown();
 }
 
@@ -105,5 +127,6 @@ void BM_SQLite_Bruto(benchmark::State& state)
 
 BENCHMARK(BM_Regras54)->Arg(1000)->Arg(9000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SQLite_Bruto)->Arg(1000)->Arg(9000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Camada)->Arg(1000)->Arg(9000)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

@@ -7,6 +7,9 @@
 #include "import/cruzadas_regras.h"
 #include "shell/registros.h"
 
+#include <QByteArrayView>
+
+#include <array>
 #include <iterator>
 
 namespace importacao {
@@ -98,10 +101,24 @@ const LinhaDespacho Despacho[] = {
 
 RegraCruzada Escolhe_Regras(const QString& ficha, const RegDeclaracao& declaracao)
 {
-    const QString dois = ficha.left(2);
-    for (const LinhaDespacho& l : Despacho)
-        if (dois == QLatin1String(l.ficha) && (!l.aplica || l.aplica(declaracao)))
+    // The first row of each sheet number, found once.
+    static const std::array<int, 100> primeira = [] {
+        std::array<int, 100> p;
+        p.fill(-1);
+        for (int i = int(std::size(Despacho)) - 1; i >= 0; --i)
+            p[size_t(QByteArrayView(Despacho[i].ficha).toInt())] = i;
+        return p;
+    }();
+    if (ficha.size() < 2 || !ficha[0].isDigit() || !ficha[1].isDigit())
+        return nullptr;
+    const int numero = ficha[0].digitValue() * 10 + ficha[1].digitValue();
+    for (int i = primeira[size_t(numero)]; i >= 0 && i < int(std::size(Despacho)); ++i) {
+        const LinhaDespacho& l = Despacho[size_t(i)];
+        if (QByteArrayView(l.ficha).toInt() != numero)
+            break;
+        if (!l.aplica || l.aplica(declaracao))
             return l.regras;
+    }
     return nullptr;
 }
 

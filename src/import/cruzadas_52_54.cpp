@@ -5,6 +5,8 @@
 #include "data/criticas.h"
 #include "import/criticas.h"
 
+#include <QHash>
+
 namespace importacao {
 
 namespace {
@@ -17,36 +19,63 @@ void NomeEmpresarial(RegistroCruzado& r, int campo)
         r.Problema(QStringLiteral("900240"), campo);
 }
 
-// The revenue codes that decide each withheld amount (sheet 54).
 const QString ListaA = QStringLiteral("0916 0924 1708 3277 3426 5204 5232 5273 5557 5706 5928 5936 5944 6800 "
                                       "6813 8045 8468 9385 9999");
 
+// The lists of revenue codes that decide each withheld amount (sheet 54), and
+// which of them a code is in, worked out once per code: every record of the sheet
+// asks it.
+enum ListaRetencao { NaListaA = 1, Nas3Publicas = 2, NaCsll = 4, Em2640 = 8, Em4085_4397 = 16, Em2631 = 32 };
+
+int ListasDoCodigo(const QString& codigo)
+{
+    static QHash<QString, int> vistos;
+    const auto it = vistos.constFind(codigo);
+    if (it != vistos.constEnd())
+        return it.value();
+    int l = 0;
+    if (NaLista(codigo, ListaA))
+        l |= NaListaA;
+    if (NaLista(codigo, QStringLiteral("2640 4085 4397")))
+        l |= Nas3Publicas;
+    if (NaLista(codigo, QStringLiteral("5952 5987 9998")))
+        l |= NaCsll;
+    if (NaLista(codigo, QStringLiteral("2640")))
+        l |= Em2640;
+    if (NaLista(codigo, QStringLiteral("4085 4397")))
+        l |= Em4085_4397;
+    if (NaLista(codigo, QStringLiteral("2631")))
+        l |= Em2631;
+    vistos.insert(codigo, l);
+    return l;
+}
+
 // One rule of sheet 54: the paying source (1 public body, 2 other, 0 any but 1),
-// the codes the rule applies to (in the list, or outside it), the amount that
-// breaks it (zero or present) and the issue.
+// the list of codes it applies to (in it, or outside it), the amount that breaks it
+// (zero or present; none for rule 5e, which tests two) and the issue.
 struct RegraRetencao {
-    int fonte;          // 1, 2, or 0 for every source other than 1
-    const char* codigos;
+    int fonte;
+    int lista;
     bool naLista;
-    const char* quantia; // the amount tested; null for the two of rule 5e
+    const char* quantia;
     bool quebraSeZero;
     const char* codigo;
     int campo;
 };
 
 const RegraRetencao RegrasRetencao[] = {
-    {2, nullptr, true, "Va_IRRF", true, "900458", 12},                         // 4a, list A
-    {2, nullptr, false, "Va_IRRF", false, "900455", 12},                       // 4b
-    {1, "2640 4085 4397", true, "Va_IRRF", false, "900456", 12},               // 4c
-    {0, "5952 5987 9998", true, "Va_CSLLRF", true, "900458", 13},              // 5a
-    {0, "5952 5987 9998", false, "Va_CSLLRF", false, "900455", 13},            // 5b
-    {1, "2640", true, "Va_CSLLRF", false, "900456", 13},                       // 5c
-    {1, "4085 4397", true, "Va_CSLLRF", true, "900459", 13},                   // 5d
-    {1, "2640 4085 4397", false, nullptr, true, "900983", 13},                 // 5e
-    {0, "2631", true, "Va_ContPrev", true, "900458", 14},                      // 6a
-    {0, "2631", false, "Va_ContPrev", false, "900455", 14},                    // 6b
-    {1, "2640", true, "Va_ContPrev", true, "900459", 14},                      // 6c
-    {1, "2640", false, "Va_ContPrev", false, "900456", 14},                    // 6d
+    {2, NaListaA, true, "Va_IRRF", true, "900458", 12},           // 4a
+    {2, NaListaA, false, "Va_IRRF", false, "900455", 12},         // 4b
+    {1, Nas3Publicas, true, "Va_IRRF", false, "900456", 12},      // 4c
+    {0, NaCsll, true, "Va_CSLLRF", true, "900458", 13},           // 5a
+    {0, NaCsll, false, "Va_CSLLRF", false, "900455", 13},         // 5b
+    {1, Em2640, true, "Va_CSLLRF", false, "900456", 13},          // 5c
+    {1, Em4085_4397, true, "Va_CSLLRF", true, "900459", 13},      // 5d
+    {1, Nas3Publicas, false, nullptr, true, "900983", 13},        // 5e
+    {0, Em2631, true, "Va_ContPrev", true, "900458", 14},         // 6a
+    {0, Em2631, false, "Va_ContPrev", false, "900455", 14},       // 6b
+    {1, Em2640, true, "Va_ContPrev", true, "900459", 14},         // 6c
+    {1, Em2640, false, "Va_ContPrev", false, "900456", 14},       // 6d
 };
 
 } // namespace
@@ -118,11 +147,11 @@ void Regras_54(RegistroCruzado& r)
                         {QStringLiteral("Trim(Co_Receita_IRRF)"), codigo.trimmed()}}) != 0)
         r.Problema(QStringLiteral("900015"), 10);
 
+    const int listas = ListasDoCodigo(codigo);
     for (const RegraRetencao& g : RegrasRetencao) {
         if (g.fonte == 0 ? fonte == 1 : fonte != g.fonte)
             continue;
-        const QString lista = g.codigos ? QLatin1String(g.codigos) : ListaA;
-        if (NaLista(codigo, lista) != g.naLista)
+        if (((listas & g.lista) != 0) != g.naLista)
             continue;
         const bool zero = g.quantia ? r.Zero(QLatin1String(g.quantia))
                                     : r.TodosZero({QStringLiteral("Va_IRRF"), QStringLiteral("Va_CSLLRF")});

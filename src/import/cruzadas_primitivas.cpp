@@ -5,31 +5,42 @@
 #include "delivery/leiaute_zol.h"
 #include "shell/registros.h"
 
+#include <QHash>
+
 namespace importacao {
 
 namespace {
 
 QString ChaveDoRegistro(const QString& ficha) { return QStringLiteral("R") + ficha.left(4).trimmed(); }
 
-// "Where In_Declaracao = ? And c1 = ? ..." or, for a code table, "Where c1 = ? ...".
-QString Onde(bool daDeclaracao, const QList<Condicao>& condicoes, QVariantList& parametros)
+// The look-up "Select <coluna> from <tabela> Where In_Declaracao = ? And c1 = ? ...",
+// without the declaration for a code table; its parameters in p. Written in one
+// pass: a rule runs it for every record of the file.
+QString Consulta(const QString& coluna, const QString& tabela, bool daDeclaracao,
+                 const QList<Condicao>& condicoes, QVariantList& p)
 {
-    QStringList partes;
+    QString sql;
+    sql.reserve(192);
+    sql.append(u"Select ").append(coluna).append(u" from ").append(tabela);
+    p.reserve(condicoes.size() + 1);
+    QStringView juncao = u" Where ";
     if (daDeclaracao) {
-        partes << QStringLiteral("In_Declaracao = ?");
-        parametros << QVariant(Declaracao_Atual.In_Declaracao);
+        sql.append(juncao).append(u"In_Declaracao = ?");
+        p << QVariant(Declaracao_Atual.In_Declaracao);
+        juncao = u" And ";
     }
     for (const Condicao& c : condicoes) {
-        partes << c.coluna + QLatin1Char(' ') + c.operador + QStringLiteral(" ?");
-        parametros << c.valor;
+        sql.append(juncao).append(c.coluna).append(u' ').append(c.operador).append(u" ?");
+        p << c.valor;
+        juncao = u" And ";
     }
-    return partes.isEmpty() ? QString() : QStringLiteral(" Where ") + partes.join(QStringLiteral(" And "));
+    return sql;
 }
 
 qint64 Conta(Execucao& exec, const QString& tabela, bool daDeclaracao, const QList<Condicao>& condicoes)
 {
     QVariantList p;
-    const QString sql = QStringLiteral("Select count(*) from ") + tabela + Onde(daDeclaracao, condicoes, p);
+    const QString sql = Consulta(QStringLiteral("count(*)"), tabela, daDeclaracao, condicoes, p);
     return exec.banco.Valor(sql, p).toLongLong();
 }
 
@@ -37,8 +48,8 @@ QVariant Primeira(Execucao& exec, const QString& tabela, const QString& coluna, 
                   const QList<Condicao>& condicoes)
 {
     QVariantList p;
-    const QString sql = QStringLiteral("Select ") + coluna + QStringLiteral(" from ") + tabela +
-                        Onde(daDeclaracao, condicoes, p) + QStringLiteral(" Order By rowid Limit 1");
+    const QString sql =
+        Consulta(coluna, tabela, daDeclaracao, condicoes, p).append(u" Order By rowid Limit 1");
     return exec.banco.Valor(sql, p);
 }
 
@@ -56,15 +67,30 @@ void RegistroCruzado::Problema(const QString& codigo, int campo)
     primeiroProblema = false;
 }
 
-QVariant RegistroCruzado::Valor(const QString& campo) { return linha.Valor(campo); }
+// The field's position in the row: remembered by name from the last row that had the
+// field there (the rules read the same few fields of every record), confirmed by the
+// field's name, and looked up again when the row holds it elsewhere.
+QVariant RegistroCruzado::Valor(const QString& campo)
+{
+    static QHash<QString, int> posicoes;
+    auto it = posicoes.find(campo);
+    if (it != posicoes.end() && it.value() < linha.FieldCount() &&
+        linha.Fields(it.value()).Name().compare(campo, Qt::CaseInsensitive) == 0)
+        return linha.Valor(it.value());
+    const int i = linha.IndiceCampo(campo);
+    if (i < 0)
+        return linha.Valor(campo); // the layer's error for a field the row lacks
+    posicoes.insert(campo, i);
+    return linha.Valor(i);
+}
 
 QString RegistroCruzado::Texto(const QString& campo)
 {
-    const QVariant v = linha.Valor(campo);
+    const QVariant v = Valor(campo);
     return v.isNull() ? QString() : v.toString();
 }
 
-motor::Valor RegistroCruzado::Quantia(const QString& campo) { return motor::Valor::DeCampo(linha.Valor(campo)); }
+motor::Valor RegistroCruzado::Quantia(const QString& campo) { return motor::Valor::DeCampo(Valor(campo)); }
 
 bool RegistroCruzado::Zero(const QString& campo) { return Quantia(campo) == motor::Valor(); }
 
