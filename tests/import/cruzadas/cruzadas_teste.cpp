@@ -16,6 +16,30 @@ QString ComDigitos(const QString& digitos, int peso)
 
 } // namespace
 
+QHash<int, QString> ColunasDosCampos(const entrega::DicionarioFicha& dic, const QString& ficha)
+{
+    const QList<db::InfoCampo> colunas = Banco_Dados.Campos(dic.tabela);
+    QHash<int, QString> r;
+    int p = dic.priCpoTabela;
+    bool mapeando = false;
+    for (const entrega::CampoLeiaute& c : dic.campos) {
+        mapeando = mapeando || c.ordem == dic.priCpoLayout;
+        if (!mapeando)
+            continue;
+        if (c.ordem <= dic.ultCpoLayout && p < colunas.size())
+            r.insert(c.ordem, colunas[p].nome);
+        if (ficha == QLatin1String("19") && p == 5)
+            p = 7;
+        else if (ficha.startsWith(QLatin1String("51")) && p == 7)
+            p = 12;
+        else if (ficha == QLatin1String("51B") && p == 12)
+            p = 15;
+        else
+            ++p;
+    }
+    return r;
+}
+
 QString Cnpj(const QString& doze)
 {
     const QString r = ComDigitos(doze, 9);
@@ -46,7 +70,8 @@ QString CruzadasTeste::Importa(const QString& ficha, const Campos& campos, bool 
     const QString tabela = dicionarios.value(ficha).tabela;
     db::Recordset rs = Banco_Dados.OpenRecordset(tabela, db::dbOpenTable);
     rs.AddNew();
-    rs.Fields(QStringLiteral("In_Declaracao")) = Declaracao_Atual.In_Declaracao;
+    if (rs.IndiceCampo(QStringLiteral("In_Declaracao")) >= 0)
+        rs.Fields(QStringLiteral("In_Declaracao")) = Declaracao_Atual.In_Declaracao;
     if (rs.IndiceCampo(QStringLiteral("In_Ficha")) >= 0)
         rs.Fields(QStringLiteral("In_Ficha")) = ficha;
     for (const auto& [campo, valor] : campos)

@@ -38,6 +38,11 @@ struct CasoTeste {
     QList<PassoTeste> passos;
 };
 
+// The column the field mapping gives each layout field of a sheet variant: from the
+// first mapped field on, one table position per dictionary row, past the positions
+// that no field of sheets 19 and 51 fills.
+QHash<int, QString> ColunasDosCampos(const entrega::DicionarioFicha& dic, const QString& ficha);
+
 // A CNPJ / CPF with its check digits right, from its first 12 / 9 digits.
 QString Cnpj(const QString& doze);
 QString Cpf(const QString& nove);

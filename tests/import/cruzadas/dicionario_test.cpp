@@ -9,35 +9,6 @@
 
 using namespace importacao;
 
-namespace {
-
-// The column the mapping gives each layout field: from the first mapped field on,
-// one table position per dictionary row, past the positions no field of sheet 51
-// fills.
-QHash<int, QString> ColunasDosCampos(const entrega::DicionarioFicha& dic, const QString& ficha)
-{
-    const QList<db::InfoCampo> colunas = Banco_Dados.Campos(dic.tabela);
-    QHash<int, QString> r;
-    int p = dic.priCpoTabela;
-    bool mapeando = false;
-    for (const entrega::CampoLeiaute& c : dic.campos) {
-        mapeando = mapeando || c.ordem == dic.priCpoLayout;
-        if (!mapeando)
-            continue;
-        if (c.ordem <= dic.ultCpoLayout && p < colunas.size())
-            r.insert(c.ordem, colunas[p].nome);
-        if (ficha.startsWith(QLatin1String("51")) && p == 7)
-            p = 12;
-        else if (ficha == QLatin1String("51B") && p == 12)
-            p = 15;
-        else
-            ++p;
-    }
-    return r;
-}
-
-} // namespace
-
 TEST_F(CruzadasTeste, CamposDasRegrasConferemComODicionario)
 {
     const struct {
