@@ -81,6 +81,12 @@ QString CruzadasTeste::Importa(const QString& ficha, const Campos& campos, bool 
     exec->problemas.clear();
     exec->RegistroValido = true;
     exec->SeqRegistro = ++linhaArquivo;
+    // As the reader leaves them: the record's key and its value column.
+    exec->IdRegistro = QStringLiteral("R") + ficha.left(3);
+    exec->ColunaAtual = 1;
+    for (const auto& [campo, valor] : campos)
+        if (campo == QStringLiteral("In_Coluna"))
+            exec->ColunaAtual = valor.toInt();
     importacao::Criticas_Cruzadas(*exec, ficha, rs);
 
     QStringList achados;

@@ -45,8 +45,9 @@ TEST_F(Regras02a09, DemonstracaoDoResultadoQualificacao1)
         {"coluna 1, a venda é livre",       "06A", "Q=1", "In_Coluna=1 Linha_03=5 Linha_51=5", ""},
         {"coluna 2, cada campo o seu",      "06A", "Q=1", "In_Coluna=2 Linha_03=5 Linha_07=1 Linha_51=2 Linha_56=3 Linha_65=4 Linha_66=-1",
                                                           "900230/10 900230/14 900230/58 900230/63 900230/72 900230/73"},
-        {"coluna 2, fora das faixas",       "06A", "Q=1", "In_Coluna=2 Linha_02=5 Linha_08=5 Linha_57=5 Linha_64=5", ""},
-        {"outra qualificação",              "06A", "Q=2", "In_Coluna=2 Linha_03=5 Linha_08=5", ""},
+        // Line 08 is typed by nobody: the capture check of the walk refuses its amount.
+        {"coluna 2, fora das faixas",       "06A", "Q=1", "In_Coluna=2 Linha_02=5 Linha_08=5 Linha_57=5 Linha_64=5", "900240/15"},
+        {"outra qualificação",              "06A", "Q=2", "In_Coluna=2 Linha_03=5 Linha_08=5", "900240/15"},
     });
 }
 
