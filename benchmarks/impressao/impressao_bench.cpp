@@ -100,7 +100,7 @@ void BM_Imprime_Declaracao(benchmark::State& state) {
     for (const QString& t : amb.tela.Textos().mid(0, 4))
         fprintf(stderr, "%s\n", qUtf8Printable(t));
 }
-BENCHMARK(BM_Imprime_Declaracao)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Imprime_Declaracao)->Name("impressao_maior_pdf/programa")->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

@@ -57,7 +57,7 @@ void BM_Recalcula_Declaracao(benchmark::State& state) {
     state.counters["fichas"] = double(d.fichas.size());
     Caixas(state, d);
 }
-BENCHMARK(BM_Recalcula_Declaracao)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Recalcula_Declaracao)->Name("recalculo_maior/programa")->Unit(benchmark::kMillisecond);
 
 // One sheet set up for its window (without the upstream refresh): the sheets with the
 // most lines and columns of the profile.
@@ -69,11 +69,11 @@ void BM_Monta_Ficha(benchmark::State& state, const char* ficha) {
         Monta_Ficha(true);
     Caixas(state, d);
 }
-BENCHMARK_CAPTURE(BM_Monta_Ficha, 04AR, "04AR")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Monta_Ficha, 06AR, "06AR")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Monta_Ficha, 17R, "17R")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Monta_Ficha, 37A, "37A")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Monta_Ficha, 21, "21")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Monta_Ficha, 04AR, "04AR")->Name("montagem_ficha_04AR/programa")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Monta_Ficha, 06AR, "06AR")->Name("montagem_ficha_06AR/programa")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Monta_Ficha, 17R, "17R")->Name("montagem_ficha_17R/programa")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Monta_Ficha, 37A, "37A")->Name("montagem_ficha_37A/programa")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Monta_Ficha, 21, "21")->Name("montagem_ficha_21/programa")->Unit(benchmark::kMillisecond);
 
 } // namespace
 
