@@ -6,6 +6,8 @@ import json
 import sys
 
 PARA_MS = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}
+# Memory figures a benchmark reports as counters, in MB, and their limits.
+MEMORIA = {"pico_mb": ("pico residente", 150.0), "crescimento_mb": ("crescimento em 100 ciclos", 5.0)}
 
 
 def alvos(caminho):
@@ -20,8 +22,9 @@ def alvos(caminho):
     return lidos
 
 
-def medianas(arquivos):
-    """{workload: {"programa": ms, "bruto": ms}} from the median aggregates."""
+def medianas(arquivos, memoria):
+    """{workload: {"programa": ms, "bruto": ms}} from the median aggregates; the memory
+    counters go into memoria as {workload: {counter: MB}}."""
     cargas = {}
     for arquivo in arquivos:
         try:
@@ -40,6 +43,9 @@ def medianas(arquivos):
                 continue
             carga, lado = "/".join(partes[:lados[0]]), partes[lados[0]]
             cargas.setdefault(carga, {})[lado] = b["real_time"] * PARA_MS[b.get("time_unit", "ns")]
+            for contador in MEMORIA:
+                if contador in b:
+                    memoria.setdefault(carga, {})[contador] = b[contador]
     return cargas
 
 
@@ -55,7 +61,8 @@ def julga(alvo, programa, razao):
 
 def main():
     lista = alvos(sys.argv[1])
-    cargas = medianas(sys.argv[2:])
+    memoria = {}
+    cargas = medianas(sys.argv[2:], memoria)
     linhas = [("carga", "programa (ms)", "bruto (ms)", "razão", "alvo", "cumpre?")]
     for carga in sorted(set(cargas) | set(lista)):
         m = cargas.get(carga, {})
@@ -72,6 +79,13 @@ def main():
         print("  ".join(c.ljust(w) if k == 0 else c.rjust(w) for k, (c, w) in enumerate(zip(l, larguras))).rstrip())
         if i == 0:
             print("  ".join("-" * w for w in larguras))
+    if memoria:
+        print()
+        for carga in sorted(memoria):
+            for contador, valor in sorted(memoria[carga].items()):
+                nome, limite = MEMORIA[contador]
+                print(f"memória  {carga}: {nome} {valor:.1f} MB, alvo abaixo de {limite:.0f} MB: "
+                      f"{'sim' if valor < limite else 'NÃO'}")
 
 
 if __name__ == "__main__":
