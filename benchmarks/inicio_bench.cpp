@@ -128,7 +128,7 @@ void PreparaPasta(const QString& pasta) {
 }
 
 // The medians as a benchmark program's JSON output writes them.
-void EscreveJson(const QString& arquivo, qint64 trabalho, qint64 total, double picoMB) {
+void EscreveJson(const QString& arquivo, qint64 trabalho, qint64 total, double picoMB, qint64 compactacao) {
     QFile f(arquivo);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
         throw std::runtime_error("cannot write " + arquivo.toStdString());
@@ -142,13 +142,35 @@ void EscreveJson(const QString& arquivo, qint64 trabalho, qint64 total, double p
     QTextStream out(&f);
     out << "{\"benchmarks\": ["
         << entrada("inicio_200_declaracoes/programa", trabalho, QStringLiteral(", \"pico_mb\": %1").arg(picoMB))
-        << ", " << entrada("inicio_processo_ate_pronta/programa", total, QString()) << "]}\n";
+        << ", " << entrada("inicio_processo_ate_pronta/programa", total, QString())
+        << ", " << entrada("inicio_compactacao/programa", compactacao, QString()) << "]}\n";
+}
+
+// The start-up compaction alone, on a copy of the folder's database: the compacted
+// copy written and put in place of the old file, as start-up does it. Median of three.
+qint64 Compactacao(const QString& pasta) {
+    const QString original = pasta + QStringLiteral("/VORN2009V21.MDB");
+    const QString banco = pasta + QStringLiteral("/copia.MDB");
+    const QString novo = pasta + QStringLiteral("/NwCopia.MDB");
+    QList<qint64> tempos;
+    for (int n = 0; n < 3; ++n) {
+        Copia(original, banco);
+        QElapsedTimer relogio;
+        relogio.start();
+        db::Banco::Compacta(banco, novo);
+        db::Banco::SubstituiArquivo(novo, banco);
+        tempos << relogio.elapsed();
+    }
+    QFile::remove(banco);
+    std::sort(tempos.begin(), tempos.end());
+    return tempos[1];
 }
 
 int Medicao(const char* programa, const QString& json) {
     QTemporaryDir dir;
     const QString pasta = dir.path();
     PreparaPasta(pasta);
+    const qint64 compactacao = Compactacao(pasta);
     QTextStream out(stdout);
     out << "Program folder with " << Declaracoes << " declarations, database "
         << QFileInfo(pasta + QStringLiteral("/VORN2009V21.MDB")).size() / 1024 << " KiB\n";
@@ -196,9 +218,10 @@ int Medicao(const char* programa, const QString& json) {
     std::sort(trabalhos.begin(), trabalhos.end());
     std::sort(picos.begin(), picos.end());
     out << "median: " << totais[Execucoes / 2] << " ms from process start to ready, of which "
-        << trabalhos[Execucoes / 2] << " ms of start-up work after the splash timer\n";
+        << trabalhos[Execucoes / 2] << " ms of start-up work after the splash timer; the compaction alone "
+        << compactacao << " ms\n";
     if (!json.isEmpty())
-        EscreveJson(json, trabalhos[Execucoes / 2], totais[Execucoes / 2], picos[Execucoes / 2]);
+        EscreveJson(json, trabalhos[Execucoes / 2], totais[Execucoes / 2], picos[Execucoes / 2], compactacao);
     return 0;
 }
 
