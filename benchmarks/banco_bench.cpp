@@ -130,10 +130,10 @@ void BM_LeBruto(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_InsereBruto)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_InsereCamada)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LeBruto)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LeCamada)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InsereBruto)->Name("banco_insercao/bruto")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InsereCamada)->Name("banco_insercao/programa")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LeBruto)->Name("banco_leitura/bruto")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LeCamada)->Name("banco_leitura/programa")->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();
 
 namespace {
@@ -148,4 +148,4 @@ void BM_AbreCamada(benchmark::State& state) {
     }
 }
 } // namespace
-BENCHMARK(BM_AbreCamada)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AbreCamada)->Name("banco_abertura_conjunto/programa")->Unit(benchmark::kMillisecond);

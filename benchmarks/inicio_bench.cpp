@@ -4,8 +4,14 @@
 // Run without arguments: prepares a program folder in a temporary folder, then starts
 // this program again in it as the program would start (a new process, the Brazilian
 // locale, no display) several times and prints the times. The started copy runs the
-// program's own start-up and reports when the main window is ready.
+// program's own start-up and reports when the main window is ready, and its peak
+// resident memory then.
+//
+// With "--json FILE" the medians are also written to FILE in the shape of a benchmark
+// program's JSON output, for scripts/bench: the start-up work after the splash timer,
+// the whole wait from the process start, and the peak memory as a counter.
 
+#include "memoria.h"
 #include "platform/db/banco.h"
 #include "shell/MDIVorn.h"
 #include "shell/frmAbertura.h"
@@ -56,8 +62,10 @@ int Programa(int argc, char** argv, const QString& pasta) {
     frmAbertura abertura(ambiente, pasta);
     abertura.show();
     QObject::connect(&abertura, &frmAbertura::PrincipalPronta, [&](MDIVorn* principal) {
-        std::printf("pronta %lld %lld %d\n", static_cast<long long>(tela.inicioPrograma),
-                    static_cast<long long>(relogio.elapsed()), principal->Declaracoes());
+        // The peak in the C form whatever the locale: the measuring side reads it back.
+        std::printf("pronta %lld %lld %d %s\n", static_cast<long long>(tela.inicioPrograma),
+                    static_cast<long long>(relogio.elapsed()), principal->Declaracoes(),
+                    QByteArray::number(PicoResidenteMB(), 'f', 1).constData());
         std::fflush(stdout);
         principal->close();
     });
@@ -119,10 +127,50 @@ void PreparaPasta(const QString& pasta) {
     t.Commit();
 }
 
-int Medicao(const char* programa) {
+// The medians as a benchmark program's JSON output writes them.
+void EscreveJson(const QString& arquivo, qint64 trabalho, qint64 total, double picoMB, qint64 compactacao) {
+    QFile f(arquivo);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw std::runtime_error("cannot write " + arquivo.toStdString());
+    const auto entrada = [](const char* nome, qint64 ms, const QString& extra) {
+        return QStringLiteral("{\"name\": \"%1_median\", \"run_name\": \"%1\", \"run_type\": \"aggregate\", "
+                              "\"aggregate_name\": \"median\", \"real_time\": %2, \"time_unit\": \"ms\"%3}")
+            .arg(QLatin1String(nome))
+            .arg(ms)
+            .arg(extra);
+    };
+    QTextStream out(&f);
+    out << "{\"benchmarks\": ["
+        << entrada("inicio_200_declaracoes/programa", trabalho, QStringLiteral(", \"pico_mb\": %1").arg(picoMB))
+        << ", " << entrada("inicio_processo_ate_pronta/programa", total, QString())
+        << ", " << entrada("inicio_compactacao/programa", compactacao, QString()) << "]}\n";
+}
+
+// The start-up compaction alone, on a copy of the folder's database: the compacted
+// copy written and put in place of the old file, as start-up does it. Median of three.
+qint64 Compactacao(const QString& pasta) {
+    const QString original = pasta + QStringLiteral("/VORN2009V21.MDB");
+    const QString banco = pasta + QStringLiteral("/copia.MDB");
+    const QString novo = pasta + QStringLiteral("/NwCopia.MDB");
+    QList<qint64> tempos;
+    for (int n = 0; n < 3; ++n) {
+        Copia(original, banco);
+        QElapsedTimer relogio;
+        relogio.start();
+        db::Banco::Compacta(banco, novo);
+        db::Banco::SubstituiArquivo(novo, banco);
+        tempos << relogio.elapsed();
+    }
+    QFile::remove(banco);
+    std::sort(tempos.begin(), tempos.end());
+    return tempos[1];
+}
+
+int Medicao(const char* programa, const QString& json) {
     QTemporaryDir dir;
     const QString pasta = dir.path();
     PreparaPasta(pasta);
+    const qint64 compactacao = Compactacao(pasta);
     QTextStream out(stdout);
     out << "Program folder with " << Declaracoes << " declarations, database "
         << QFileInfo(pasta + QStringLiteral("/VORN2009V21.MDB")).size() / 1024 << " KiB\n";
@@ -135,6 +183,7 @@ int Medicao(const char* programa) {
     ambiente.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
 
     QList<qint64> totais, trabalhos;
+    QList<double> picos;
     for (int n = 1; n <= Execucoes; ++n) {
         QProcess processo;
         processo.setProcessEnvironment(ambiente);
@@ -148,7 +197,7 @@ int Medicao(const char* programa) {
         const qint64 total = relogio.elapsed();
         processo.waitForFinished(20000);
         const QList<QByteArray> partes = linha.trimmed().split(' ');
-        if (partes.size() != 4 || processo.exitCode() != 0) {
+        if (partes.size() != 5 || processo.exitCode() != 0) {
             out << "the program did not reach its main window (exit " << processo.exitCode()
                 << ")\n";
             return 1;
@@ -158,16 +207,21 @@ int Medicao(const char* programa) {
         const qint64 trabalho = pronta - inicio;
         totais << total;
         trabalhos << trabalho;
+        picos << partes[4].toDouble();
         out << qSetFieldWidth(3) << n << qSetFieldWidth(0) << "  " << qSetFieldWidth(24) << total
             << qSetFieldWidth(0) << "  (" << qSetFieldWidth(17) << inicio << qSetFieldWidth(0)
             << "  " << qSetFieldWidth(13) << trabalho << qSetFieldWidth(0) << ")   " << partes[3]
-            << " declarations\n";
+            << " declarations, peak " << partes[4] << " MB\n";
         out.flush();
     }
     std::sort(totais.begin(), totais.end());
     std::sort(trabalhos.begin(), trabalhos.end());
+    std::sort(picos.begin(), picos.end());
     out << "median: " << totais[Execucoes / 2] << " ms from process start to ready, of which "
-        << trabalhos[Execucoes / 2] << " ms of start-up work after the splash timer\n";
+        << trabalhos[Execucoes / 2] << " ms of start-up work after the splash timer; the compaction alone "
+        << compactacao << " ms\n";
+    if (!json.isEmpty())
+        EscreveJson(json, trabalhos[Execucoes / 2], totais[Execucoes / 2], picos[Execucoes / 2], compactacao);
     return 0;
 }
 
@@ -178,7 +232,8 @@ int main(int argc, char** argv) {
         return Programa(argc, argv, QString::fromLocal8Bit(argv[2]));
     QCoreApplication app(argc, argv);
     try {
-        return Medicao(argv[0]);
+        return Medicao(argv[0], argc == 3 && qstrcmp(argv[1], "--json") == 0 ? QString::fromLocal8Bit(argv[2])
+                                                                              : QString());
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;

@@ -166,10 +166,10 @@ void BM_AbreFicha35(benchmark::State& state) {
     a.TearDown();
 }
 
-BENCHMARK(BM_OkNovaEmpresa)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_SQLiteCruDuasInsercoes)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_CabecalhoOperacao)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_AbreFicha35)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OkNovaEmpresa)->Name("ok_ficha34/programa")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SQLiteCruDuasInsercoes)->Name("ok_ficha34/bruto")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CabecalhoOperacao)->Name("cabecalho_operacao_ficha31/programa")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AbreFicha35)->Name("abre_janela_ficha35/programa")->Unit(benchmark::kMillisecond);
 
 } // namespace
 

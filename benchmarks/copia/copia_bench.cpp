@@ -364,12 +364,12 @@ void BM_Monta200(benchmark::State& state) {
             benchmark::DoNotOptimize(texto);
         }
 }
-BENCHMARK(BM_Monta200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Monta200)->Name("copia_texto_em_memoria/programa")->Unit(benchmark::kMillisecond);
 
-BENCHMARK(BM_LeituraSqlite)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Copia200)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_InsercaoSqlite)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Restaura200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LeituraSqlite)->Name("copia/bruto")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Copia200)->Name("copia/programa")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InsercaoSqlite)->Name("restauracao/bruto")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Restaura200)->Name("restauracao/programa")->Unit(benchmark::kMillisecond);
 
 } // namespace
 

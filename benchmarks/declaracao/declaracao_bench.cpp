@@ -84,6 +84,6 @@ void BM_AlteraMaior(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_CriaMaior)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_AlteraMaior)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CriaMaior)->Name("declaracao_criacao/programa")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AlteraMaior)->Name("declaracao_alteracao/programa")->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

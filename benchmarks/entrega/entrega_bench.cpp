@@ -162,9 +162,9 @@ void BM_ListaGravadas(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_VerificaMaior)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Crc32Cru)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ListaGravadas)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_GravaMaior)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LeituraSQLite)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VerificaMaior)->Name("entrega_cadeia_codigos/programa")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Crc32Cru)->Name("entrega_cadeia_codigos/bruto")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListaGravadas)->Name("entrega_lista_gravadas/programa")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GravaMaior)->Name("entrega_gravacao/programa")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LeituraSQLite)->Name("entrega_gravacao/bruto")->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

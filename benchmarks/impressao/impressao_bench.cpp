@@ -13,6 +13,8 @@
 #include "shell/impressao.h"
 #include "shell/principal.h"
 
+#include "../memoria.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QFileInfo>
@@ -97,10 +99,12 @@ void BM_Imprime_Declaracao(benchmark::State& state) {
         benchmark::Counter(paginas, benchmark::Counter::kIsIterationInvariantRate);
     state.counters["caixas"] = double(amb.tela.caixas.size());
     state.counters["pdf_kb"] = double(QFileInfo(arquivo).size()) / 1024;
+    // The largest declaration open and printed: the process's peak.
+    state.counters["pico_mb"] = PicoResidenteMB();
     for (const QString& t : amb.tela.Textos().mid(0, 4))
         fprintf(stderr, "%s\n", qUtf8Printable(t));
 }
-BENCHMARK(BM_Imprime_Declaracao)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Imprime_Declaracao)->Name("impressao_maior_pdf/programa")->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

@@ -188,10 +188,10 @@ void BM_OkNovoEstabelecimentoSQLiteBruto(benchmark::State& state) {
     a.TearDown();
 }
 
-BENCHMARK(BM_ReceitaBrutaTotal)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_ReceitaBrutaSQLiteBruto)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_OkNovoEstabelecimento)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_OkNovoEstabelecimentoSQLiteBruto)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReceitaBrutaTotal)->Name("receita_bruta_total/programa")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReceitaBrutaSQLiteBruto)->Name("receita_bruta_total/bruto")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OkNovoEstabelecimento)->Name("ok_estabelecimento_ipi/programa")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OkNovoEstabelecimentoSQLiteBruto)->Name("ok_estabelecimento_ipi/bruto")->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

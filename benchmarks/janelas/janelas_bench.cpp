@@ -78,8 +78,8 @@ void BM_Tecla_Ate_Coluna_Recalculada(benchmark::State& state, const char* ficha)
     janela.reset();
     amb.TearDown();
 }
-BENCHMARK_CAPTURE(BM_Tecla_Ate_Coluna_Recalculada, 17R, "17R")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Tecla_Ate_Coluna_Recalculada, 09AR, "09AR")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Tecla_Ate_Coluna_Recalculada, 17R, "17R")->Name("tecla_coluna_17R/programa")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Tecla_Ate_Coluna_Recalculada, 09AR, "09AR")->Name("tecla_coluna_09AR/programa")->Unit(benchmark::kMillisecond);
 
 } // namespace
 

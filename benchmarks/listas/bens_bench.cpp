@@ -159,9 +159,9 @@ void BM_Abre_Janela_Ficha55(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_Ok_Ficha55)->Unit(benchmark::kMillisecond)->Iterations(20);
-BENCHMARK(BM_Ok_SQLite_Bruto)->Unit(benchmark::kMillisecond)->Iterations(20);
-BENCHMARK(BM_Abre_Janela_Ficha55)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_Ok_Ficha55)->Name("ok_ficha55_9998/programa")->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_Ok_SQLite_Bruto)->Name("ok_ficha55_9998/bruto")->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_Abre_Janela_Ficha55)->Name("abre_janela_ficha55/programa")->Unit(benchmark::kMillisecond)->Iterations(10);
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -83,7 +83,7 @@ void BM_Ok_Socio_Ficha_998(benchmark::State& state) {
     }
     amb.TearDown();
 }
-BENCHMARK(BM_Ok_Socio_Ficha_998)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Ok_Socio_Ficha_998)->Name("ok_ficha50_998/programa")->Unit(benchmark::kMillisecond);
 
 // The same writes straight through SQLite: one INSERT and 999 UPDATEs of N by rowid.
 void BM_SQLite_Insert_999_Updates(benchmark::State& state) {
@@ -137,7 +137,7 @@ void BM_SQLite_Insert_999_Updates(benchmark::State& state) {
     Banco_Dados = db::Banco::Abrir(QString::fromUtf8(arquivo));
     amb.TearDown();
 }
-BENCHMARK(BM_SQLite_Insert_999_Updates)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SQLite_Insert_999_Updates)->Name("ok_ficha50_998/bruto")->Unit(benchmark::kMillisecond);
 
 // The sheet-50 window built and shown over 999 partners.
 void BM_Abre_Ficha50_999(benchmark::State& state) {
@@ -155,7 +155,7 @@ void BM_Abre_Ficha50_999(benchmark::State& state) {
     }
     amb.TearDown();
 }
-BENCHMARK(BM_Abre_Ficha50_999)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Abre_Ficha50_999)->Name("abre_janela_ficha50/programa")->Unit(benchmark::kMillisecond);
 
 } // namespace
 

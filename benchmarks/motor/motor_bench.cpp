@@ -8,7 +8,10 @@
 
 #include "data/banco_dados.h"
 #include "data/caches.h"
+#include "shell/fichas_declaracao.h"
 #include "shell/registros.h"
+
+#include "../memoria.h"
 
 #include <benchmark/benchmark.h>
 
@@ -57,7 +60,34 @@ void BM_Recalcula_Declaracao(benchmark::State& state) {
     state.counters["fichas"] = double(d.fichas.size());
     Caixas(state, d);
 }
-BENCHMARK(BM_Recalcula_Declaracao)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Recalcula_Declaracao)->Name("recalculo_maior/programa")->Unit(benchmark::kMillisecond);
+
+// Open, recalculate and close the largest declaration 100 times (open: its record
+// and its list of sheets; close: the record cleared): the resident memory after the
+// last time against after the first (what the cycles leave behind), and the peak.
+void BM_Crescimento_Memoria(benchmark::State& state) {
+    Maior();
+    const RegDeclaracao salva = Declaracao_Atual;
+    const auto ciclo = [&salva] {
+        Declaracao_Atual = salva;
+        Monta_Fichas_Declaracao();
+        benchmark::DoNotOptimize(Recalcula_Declaracao(true));
+        Declaracao_Atual = RegDeclaracao{};
+    };
+    double crescimento = 0;
+    for (auto _ : state) {
+        ciclo();
+        const double depoisDoPrimeiro = ResidenteMB();
+        for (int i = 1; i < 100; ++i)
+            ciclo();
+        crescimento = ResidenteMB() - depoisDoPrimeiro;
+    }
+    Declaracao_Atual = salva;
+    Monta_Fichas_Declaracao();
+    state.counters["crescimento_mb"] = crescimento;
+    state.counters["pico_mb"] = PicoResidenteMB();
+}
+BENCHMARK(BM_Crescimento_Memoria)->Name("memoria_100_ciclos_maior/programa")->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // One sheet set up for its window (without the upstream refresh): the sheets with the
 // most lines and columns of the profile.
@@ -69,11 +99,11 @@ void BM_Monta_Ficha(benchmark::State& state, const char* ficha) {
         Monta_Ficha(true);
     Caixas(state, d);
 }
-BENCHMARK_CAPTURE(BM_Monta_Ficha, 04AR, "04AR")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Monta_Ficha, 06AR, "06AR")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Monta_Ficha, 17R, "17R")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Monta_Ficha, 37A, "37A")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Monta_Ficha, 21, "21")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Monta_Ficha, 04AR, "04AR")->Name("montagem_ficha_04AR/programa")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Monta_Ficha, 06AR, "06AR")->Name("montagem_ficha_06AR/programa")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Monta_Ficha, 17R, "17R")->Name("montagem_ficha_17R/programa")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Monta_Ficha, 37A, "37A")->Name("montagem_ficha_37A/programa")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Monta_Ficha, 21, "21")->Name("montagem_ficha_21/programa")->Unit(benchmark::kMillisecond);
 
 } // namespace
 

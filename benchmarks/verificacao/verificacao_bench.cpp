@@ -167,7 +167,7 @@ void BM_VerificaPendencias(benchmark::State& state) {
     for (const QString& t : d.amb->tela.textos.mid(0, 3))
         fprintf(stderr, "%s\n", qUtf8Printable(t));
 }
-BENCHMARK(BM_VerificaPendencias)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VerificaPendencias)->Name("verificacao_execucao/programa")->Unit(benchmark::kMillisecond);
 
 void BM_Verificacao_Checagens(benchmark::State& state) {
     Maior();
@@ -177,7 +177,7 @@ void BM_Verificacao_Checagens(benchmark::State& state) {
         state.SetIterationTime(c.Segundos());
     }
 }
-BENCHMARK(BM_Verificacao_Checagens)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Verificacao_Checagens)->Name("verificacao_checagens/programa")->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 int Pendencias() {
     return Banco_Dados.Valor(QStringLiteral("Select count(*) from ERRO_PENDENCIA Where In_Declaracao = ?"),
@@ -207,7 +207,7 @@ void BM_Criticas_Listas_IPI(benchmark::State& state) {
     }
     state.counters["pendencias"] = pendencias;
 }
-BENCHMARK(BM_Criticas_Listas_IPI)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Criticas_Listas_IPI)->Name("criticas_28_34_ipi/programa")->Unit(benchmark::kMillisecond);
 
 // ---- raw SQLite
 
@@ -234,6 +234,47 @@ struct Sql {
         return n;
     }
 };
+
+// Raw SQLite doing to the database what a pass of checks does: every row of the reads
+// (each bound to the declaration as ?1) stepped and each column taken, and as many
+// issue rows inserted, in one transaction that is undone; the undoing is timed when
+// the program's side times it too. Gives the rows read in the last pass.
+int MedeBruto(benchmark::State& state, const QString& banco, const std::vector<std::string>& leituras,
+              const char* insercao, int pendencias, bool desfazNoTempo) {
+    const int id = Declaracao_Atual.In_Declaracao;
+    Sql s;
+    sqlite3_open_v2(qPrintable(banco), &s.h, SQLITE_OPEN_READWRITE, nullptr);
+    std::vector<sqlite3_stmt*> consultas;
+    for (const std::string& sql : leituras)
+        consultas.push_back(s.Prepara(sql.c_str()));
+    sqlite3_stmt* insere = s.Prepara(insercao);
+    int linhas = 0;
+    for (auto _ : state) {
+        s.Executa("Begin");
+        linhas = 0;
+        for (sqlite3_stmt* st : consultas) {
+            sqlite3_bind_int(st, 1, id);
+            linhas += s.Le(st);
+        }
+        for (int i = 0; i < pendencias; ++i) {
+            sqlite3_bind_int(insere, 1, id);
+            sqlite3_step(insere);
+            sqlite3_reset(insere);
+        }
+        if (!desfazNoTempo)
+            state.PauseTiming();
+        s.Executa("Rollback");
+        if (!desfazNoTempo)
+            state.ResumeTiming();
+    }
+    for (sqlite3_stmt* st : consultas)
+        sqlite3_finalize(st);
+    sqlite3_finalize(insere);
+    sqlite3_close(s.h);
+    state.counters["pendencias"] = pendencias;
+    state.counters["linhas"] = linhas;
+    return linhas;
+}
 
 void BM_SQLite_Bruto(benchmark::State& state) {
     Declaracao& d = Maior();
@@ -295,19 +336,18 @@ void BM_SQLite_Bruto(benchmark::State& state) {
     sqlite3_close(s.h);
     state.counters["pendencias"] = pendencias;
 }
-BENCHMARK(BM_SQLite_Bruto)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SQLite_Bruto)->Name("verificacao_checagens/bruto")->Unit(benchmark::kMicrosecond);
 
 // Raw SQLite reading the rows those checks read (every column of every row, and the
 // code tables they look codes up in) and inserting as many issue rows, in one
 // transaction that is undone.
 void BM_SQLite_Bruto_Listas_IPI(benchmark::State& state) {
     Declaracao& d = Maior();
-    const int id = Declaracao_Atual.In_Declaracao;
     int pendencias = 0;
     {
         const int antes = Pendencias();
         db::Transacao t(Banco_Dados);
-        const GravacaoPendencias gravacao(id);
+        const GravacaoPendencias gravacao(Declaracao_Atual.In_Declaracao);
         VerificaFicha28();
         for (const char* f : {"30", "32"})
             VerificaOperacoesExterior(QString::fromLatin1(f));
@@ -317,9 +357,7 @@ void BM_SQLite_Bruto_Listas_IPI(benchmark::State& state) {
         VerificaFichasIPI();
         pendencias = Pendencias() - antes;
     }
-    Sql s;
-    sqlite3_open_v2(qPrintable(d.amb->pasta->banco()), &s.h, SQLITE_OPEN_READWRITE, nullptr);
-    const char* const porDeclaracao[] = {
+    const std::vector<std::string> leituras = {
         "Select * from PJ_ATIVIDADES_INCENTIVADAS Where In_Declaracao = ?1",
         "Select * from TC_ENTRADAS_SAIDAS_EXTERIOR Where In_Declaracao = ?1 And In_Ficha = '30'",
         "Select * from TC_ENTRADAS_SAIDAS_EXTERIOR Where In_Declaracao = ?1 And In_Ficha = '32'",
@@ -340,62 +378,39 @@ void BM_SQLite_Bruto_Listas_IPI(benchmark::State& state) {
         "Select Co_Natureza_CNC from CB_CNC Where ?1 Is Not Null",
         "Select Co_Tipo_Estabelecimento from CB_TIPO_ESTABELECIMENTO Where ?1 Is Not Null",
     };
-    std::vector<sqlite3_stmt*> leituras;
-    for (const char* sql : porDeclaracao)
-        leituras.push_back(s.Prepara(sql));
-    sqlite3_stmt* insere = s.Prepara(
-        "Insert Into ERRO_PENDENCIA (In_Declaracao, In_Modulo, Nu_Mensagem, In_Mensagem, No_Mensagem, Co_Ficha, "
-        "No_Descricao, No_Pasta, CO_SEQUENCIA, Co_Linha, Co_Coluna, CO_ESTABELECIMENTO) "
-        "Values (?, 1, '300040', '2', 'O total da operação deve ser maior que zero.', '30', 'Ficha 30', "
-        "'Comércio Exterior', 'Linha 01', 1, NULL, ' / 0001-81')");
-    int linhas = 0;
-    for (auto _ : state) {
-        s.Executa("Begin");
-        linhas = 0;
-        for (sqlite3_stmt* st : leituras) {
-            sqlite3_bind_int(st, 1, id);
-            linhas += s.Le(st);
-        }
-        for (int i = 0; i < pendencias; ++i) {
-            sqlite3_bind_int(insere, 1, id);
-            sqlite3_step(insere);
-            sqlite3_reset(insere);
-        }
-        s.Executa("Rollback");
-    }
-    for (sqlite3_stmt* st : leituras)
-        sqlite3_finalize(st);
-    sqlite3_finalize(insere);
-    sqlite3_close(s.h);
-    state.counters["pendencias"] = pendencias;
-    state.counters["linhas"] = linhas;
+    MedeBruto(state, d.amb->pasta->banco(), leituras,
+              "Insert Into ERRO_PENDENCIA (In_Declaracao, In_Modulo, Nu_Mensagem, In_Mensagem, No_Mensagem, Co_Ficha, "
+              "No_Descricao, No_Pasta, CO_SEQUENCIA, Co_Linha, Co_Coluna, CO_ESTABELECIMENTO) "
+              "Values (?, 1, '300040', '2', 'O total da operação deve ser maior que zero.', '30', 'Ficha 30', "
+              "'Comércio Exterior', 'Linha 01', 1, NULL, ' / 0001-81')",
+              pendencias, true);
 }
-BENCHMARK(BM_SQLite_Bruto_Listas_IPI)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SQLite_Bruto_Listas_IPI)->Name("criticas_28_34_ipi/bruto")->Unit(benchmark::kMillisecond);
 
-// ---- the checks of the record-list sheets 41 to 59 beside raw SQLite reading the same
+// ---- the checks of the record-list sheets 41 to 60 beside raw SQLite reading the same
 // rows and inserting the same issues
 
 const char* const TabelasListas[] = {
     "PJ_COMERCIO_ELETRONICO", "PJ_ROYALTIES_RECEBIDOS_PAGOS", "PJ_RENDIMENTOS_RECEBIDOS_SERVICOS",
     "PJ_PAGAMENTOS_SERVICOS", "PJ_DIRIGENTES_SOCIOS_TITULAR", "PJ_COLIGADAS_CONTROLADAS", "PJ_DADOS_SUCESSORAS",
     "PJ_IR_FONTE", "PJ_BENS_EXTERIOR", "PJ_FUNDOS_CLUBES_INVESTIMENTO", "PJ_DOACOES_ELEITORAIS",
-    "PJ_DETALHAMENTO_EXPORTACOES_CE", "PJ_VENDAS_CE"};
+    "PJ_DETALHAMENTO_EXPORTACOES_CE", "PJ_VENDAS_CE", "PJ_RECEITA_BRUTA_ATIVIDADE_ECONOMICA"};
 
 int ContaPendenciasListas() {
     return Banco_Dados
         .Valor(QStringLiteral("Select count(*) from ERRO_PENDENCIA Where In_Declaracao = ? And In_Modulo = 1 And "
-                              "substr(Nu_Mensagem, 1, 2) Between '41' And '59'"),
+                              "substr(Nu_Mensagem, 1, 2) Between '41' And '60'"),
                {Declaracao_Atual.In_Declaracao})
         .toInt();
 }
 
-// The routines of sheets 41 to 59, as the run calls them, with the recording open.
+// The routines of sheets 41 to 60, as the run calls them, with the recording open.
 void RodaListas() {
     SemProgresso janela;
     GravacaoPendencias gravacao(Declaracao_Atual.In_Declaracao);
     for (const EtapaVerificacao& e : Etapas_Verificacao()) {
         const int n = e.ficha.left(2).toInt();
-        if (n >= 41 && n <= 59 && e.rotina)
+        if (n >= 41 && n <= 60 && e.rotina)
             e.rotina(e.ficha, janela);
     }
 }
@@ -413,7 +428,7 @@ void BM_Criticas_Listas(benchmark::State& state) {
     }
     state.counters["pendencias"] = pendencias;
 }
-BENCHMARK(BM_Criticas_Listas)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Criticas_Listas)->Name("criticas_41_60/programa")->Unit(benchmark::kMillisecond);
 
 void BM_SQLite_Listas(benchmark::State& state) {
     Declaracao& d = Maior();
@@ -422,39 +437,17 @@ void BM_SQLite_Listas(benchmark::State& state) {
     RodaListas();
     pendencias = ContaPendenciasListas();
     Banco_Dados.Rollback();
-    const int id = Declaracao_Atual.In_Declaracao;
-    Sql s;
-    sqlite3_open_v2(qPrintable(d.amb->pasta->banco()), &s.h, SQLITE_OPEN_READWRITE, nullptr);
-    std::vector<sqlite3_stmt*> leituras;
+    std::vector<std::string> leituras;
     for (const char* t : TabelasListas)
-        leituras.push_back(s.Prepara((std::string("Select * from ") + t + " Where In_Declaracao = ?").c_str()));
-    sqlite3_stmt* insere = s.Prepara(
-        "Insert Into ERRO_PENDENCIA (In_Declaracao, In_Modulo, Nu_Mensagem, In_Mensagem, No_Mensagem, Co_Ficha, "
-        "No_Descricao, No_Pasta, CO_SEQUENCIA, Co_Linha, Co_Coluna, CO_ESTABELECIMENTO) "
-        "Values (?, 1, '410010', '2', 'Informe o país.', '41', 'Ficha 41 - Comércio Eletrônico', "
-        "'Informações Gerais', 'Linha 01', 1, NULL, NULL)");
-    for (auto _ : state) {
-        s.Executa("Begin");
-        for (sqlite3_stmt* st : leituras) {
-            sqlite3_bind_int(st, 1, id);
-            s.Le(st);
-        }
-        for (int i = 0; i < pendencias; ++i) {
-            sqlite3_bind_int(insere, 1, id);
-            sqlite3_step(insere);
-            sqlite3_reset(insere);
-        }
-        state.PauseTiming();
-        s.Executa("Rollback");
-        state.ResumeTiming();
-    }
-    for (sqlite3_stmt* st : leituras)
-        sqlite3_finalize(st);
-    sqlite3_finalize(insere);
-    sqlite3_close(s.h);
-    state.counters["pendencias"] = pendencias;
+        leituras.push_back(std::string("Select * from ") + t + " Where In_Declaracao = ?");
+    MedeBruto(state, d.amb->pasta->banco(), leituras,
+              "Insert Into ERRO_PENDENCIA (In_Declaracao, In_Modulo, Nu_Mensagem, In_Mensagem, No_Mensagem, Co_Ficha, "
+              "No_Descricao, No_Pasta, CO_SEQUENCIA, Co_Linha, Co_Coluna, CO_ESTABELECIMENTO) "
+              "Values (?, 1, '410010', '2', 'Informe o país.', '41', 'Ficha 41 - Comércio Eletrônico', "
+              "'Informações Gerais', 'Linha 01', 1, NULL, NULL)",
+              pendencias, false);
 }
-BENCHMARK(BM_SQLite_Listas)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SQLite_Listas)->Name("criticas_41_60/bruto")->Unit(benchmark::kMillisecond);
 
 // ---- the legal limits
 
@@ -495,7 +488,7 @@ void BM_VerificaLimitesLegais(benchmark::State& state) {
     }
     state.counters["pendencias"] = pendencias;
 }
-BENCHMARK(BM_VerificaLimitesLegais)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VerificaLimitesLegais)->Name("limites_legais/programa")->Unit(benchmark::kMillisecond);
 
 void BM_SQLite_Limites(benchmark::State& state) {
     Declaracao& d = Maior();
@@ -509,40 +502,18 @@ void BM_SQLite_Limites(benchmark::State& state) {
         VerificaLimitesLegais(janela);
         pendencias = PendenciasLimites();
     }
-    const int id = Declaracao_Atual.In_Declaracao;
-    Sql s;
-    sqlite3_open_v2(qPrintable(d.amb->pasta->banco()), &s.h, SQLITE_OPEN_READWRITE, nullptr);
-    std::vector<sqlite3_stmt*> leituras;
+    std::vector<std::string> leituras;
     for (const QString& t : TabelasLimites())
-        leituras.push_back(s.Prepara(qPrintable(QStringLiteral("Select * from %1 Where In_Declaracao = ?").arg(t))));
-    leituras.push_back(s.Prepara("Select * from TRANSPORTE Where In_Declaracao = ?"));
-    sqlite3_stmt* insere = s.Prepara(
-        "Insert Into ERRO_PENDENCIA (In_Declaracao, In_Modulo, Nu_Mensagem, In_Mensagem, No_Mensagem, Co_Ficha, "
-        "No_Descricao, No_Pasta, CO_SEQUENCIA, Co_Linha, Co_Coluna, CO_ESTABELECIMENTO) "
-        "Values (?, 1, '001430', '2', 'O valor da linha difere do valor transportado para ela.', '09A', "
-        "'Ficha 09A - Lucro Real', 'IRPJ', '1° Trimestre - Linha 13', 13, 1, NULL)");
-    for (auto _ : state) {
-        s.Executa("Begin");
-        for (sqlite3_stmt* st : leituras) {
-            sqlite3_bind_int(st, 1, id);
-            s.Le(st);
-        }
-        for (int i = 0; i < pendencias; ++i) {
-            sqlite3_bind_int(insere, 1, id);
-            sqlite3_step(insere);
-            sqlite3_reset(insere);
-        }
-        state.PauseTiming();
-        s.Executa("Rollback");
-        state.ResumeTiming();
-    }
-    for (sqlite3_stmt* st : leituras)
-        sqlite3_finalize(st);
-    sqlite3_finalize(insere);
-    sqlite3_close(s.h);
-    state.counters["pendencias"] = pendencias;
+        leituras.push_back(QStringLiteral("Select * from %1 Where In_Declaracao = ?").arg(t).toStdString());
+    leituras.push_back("Select * from TRANSPORTE Where In_Declaracao = ?");
+    MedeBruto(state, d.amb->pasta->banco(), leituras,
+              "Insert Into ERRO_PENDENCIA (In_Declaracao, In_Modulo, Nu_Mensagem, In_Mensagem, No_Mensagem, Co_Ficha, "
+              "No_Descricao, No_Pasta, CO_SEQUENCIA, Co_Linha, Co_Coluna, CO_ESTABELECIMENTO) "
+              "Values (?, 1, '001430', '2', 'O valor da linha difere do valor transportado para ela.', '09A', "
+              "'Ficha 09A - Lucro Real', 'IRPJ', '1° Trimestre - Linha 13', 13, 1, NULL)",
+              pendencias, false);
 }
-BENCHMARK(BM_SQLite_Limites)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SQLite_Limites)->Name("limites_legais/bruto")->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -1,10 +1,12 @@
 // The checks of assets abroad (sheet 55), investment funds (56), electoral donations
-// (57) and the trading-company sheets (58 and 59). Repeated beneficiaries, roots and
-// goods codes are found among the rows read once.
+// (57), the trading-company sheets (58 and 59) and the revenue by establishment (60).
+// Repeated beneficiaries, roots, goods codes and establishments are found among the
+// rows read once.
 
 #include "data/banco_dados.h"
 #include "data/criticas.h"
 #include "shell/registros.h"
+#include "special_sheets/recb_rotinas.h"
 #include "verification/auxiliares.h"
 #include "verification/criticas_listas.h"
 #include "verification/limites_consultas.h"
@@ -209,6 +211,51 @@ void VerificaComercial(const QString& ficha) {
     CriticaCapacidade(ficha, tabela, valores);
 }
 
+// Sheet 60: every declaration that holds it. Its rows must add up to the company's
+// gross revenue total, which the program derives from other sheets.
+void VerificaFicha60(const QString&) {
+    const QString ficha = CodigoFichaDeclaracao(QStringLiteral("60"));
+    if (ficha.isEmpty())
+        return;
+    const QString tabela = QStringLiteral("PJ_RECEITA_BRUTA_ATIVIDADE_ECONOMICA");
+    const QString coluna = QStringLiteral("Va_Receita_Bruta");
+    bool estouro = false;
+    const motor::Valor total = Calcula_Receita_Bruta_Total(estouro);
+    const std::vector<Linha> linhas = LeLinhas(tabela);
+    const motor::Valor soma = SomaCamposCondicao(tabela, coluna);
+    // The column's capacity, or else the total's, under the fixed code of the sheet.
+    const auto capacidade = [&] {
+        if (listas::ForaDeCapacidade(soma))
+            GravaFicha(QStringLiteral("001450"), QStringLiteral("60"));
+        else if (estouro)
+            GravaFicha(QStringLiteral("600080"), QStringLiteral("60"));
+    };
+    if (!linhas.empty() && soma != total)
+        GravaFicha(QStringLiteral("600070"), ficha);
+    if (linhas.empty() && total > Zero) {
+        GravaFicha(QStringLiteral("600060"), ficha);
+        capacidade();
+        return;
+    }
+    Contagem estabelecimentos;
+    for (const Linha& l : linhas)
+        estabelecimentos.Soma(l.T("Nu_CNPJ_Estabelecimento"), l.Ordem());
+    for (const Linha& l : linhas) {
+        const QString estabelecimento = l.T("Nu_CNPJ_Estabelecimento");
+        if (estabelecimento.isEmpty())
+            GravaLinha(QStringLiteral("600010"), ficha, l);
+        else if (!ValidaCNPJ((RaizDeclarante() + l.Bruto("Nu_CNPJ_Estabelecimento")).trimmed()))
+            GravaLinha(QStringLiteral("600020"), ficha, l);
+        if (l.T("Co_CNAE").isEmpty())
+            GravaLinha(QStringLiteral("600030"), ficha, l);
+        if (l.V("Va_Receita_Bruta") == Zero)
+            GravaLinha(QStringLiteral("600040"), ficha, l);
+        else if (estabelecimentos.Outra(estabelecimento, l.Ordem()))
+            GravaLinha(QStringLiteral("600050"), ficha, l);
+    }
+    capacidade();
+}
+
 } // namespace
 
 void Registra_Criticas_Bens() {
@@ -218,4 +265,5 @@ void Registra_Criticas_Bens() {
     RegistraRotina("57", VerificaFicha57);
     RegistraRotina("58", VerificaComercial);
     RegistraRotina("59", VerificaComercial);
+    RegistraRotina("60", VerificaFicha60);
 }

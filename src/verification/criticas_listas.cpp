@@ -13,6 +13,8 @@ namespace listas {
 
 QString Linha::T(const char* nome) const { return c_.value(QString::fromLatin1(nome)).toString().trimmed(); }
 
+QString Linha::Bruto(const char* nome) const { return c_.value(QString::fromLatin1(nome)).toString(); }
+
 motor::Valor Linha::V(const char* nome) const { return ValorNumerico(c_.value(QString::fromLatin1(nome))); }
 
 int Linha::Ordem() const {

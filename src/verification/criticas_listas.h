@@ -22,6 +22,8 @@ class Linha {
     explicit Linha(QVariantMap campos) : c_(std::move(campos)) {}
     // The field as text without its surrounding blanks; Null gives "".
     QString T(const char* nome) const;
+    // The field as text as stored; Null gives "".
+    QString Bruto(const char* nome) const;
     // The field as an exact amount; Null, empty or not a number gives 0.
     motor::Valor V(const char* nome) const;
     // The order number (N, or Nu_Ordem on sheet 55).
@@ -79,8 +81,8 @@ void RegistraRotina(const char* ficha, void (*rotina)(const QString& ficha));
 
 } // namespace listas
 
-// Fill the entries of sheets 41 to 59 in the run's table of steps: all of them, and
-// each family (41 to 45; 50 to 54; 55 to 59).
+// Fill the entries of sheets 41 to 60 in the run's table of steps: all of them, and
+// each family (41 to 45; 50 to 54; 55 to 60).
 void Registra_Criticas_Listas();
 void Registra_Criticas_Paises();
 void Registra_Criticas_Socios();

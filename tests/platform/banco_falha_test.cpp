@@ -184,4 +184,21 @@ TEST_F(BancoFalhaTest, ComandoRecusaTextoMaisLargoQueAColuna) {
     EXPECT_EQ(banco.Valor("SELECT count(*) FROM A WHERE length(No_Texto) > 3").toInt(), 0);
 }
 
+TEST_F(BancoFalhaTest, ComandoSemColunasSegueAFormaAtualDaTabela) {
+    // The same statement text, run again after the table changed shape: the width
+    // check reads the columns the statement now fills.
+    const QString sql = QStringLiteral("INSERT INTO B VALUES (?, ?)");
+    banco.Execute(sql, {1, "abc"});
+    banco.Execute("DROP TABLE B");
+    banco.Execute("CREATE TABLE B (No_Texto TEXT(2), Nu INTEGER)");
+    try {
+        banco.Execute(sql, {"abc", 3});
+        ADD_FAILURE() << "a text wider than its column was written";
+    } catch (const Erro& e) {
+        EXPECT_EQ(e.Number(), ErroCampoPequeno);
+    }
+    EXPECT_NO_THROW(banco.Execute(sql, {"ab", 4}));
+    EXPECT_EQ(banco.Valor("SELECT count(*) FROM B").toInt(), 1);
+}
+
 } // namespace

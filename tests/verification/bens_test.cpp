@@ -1,9 +1,10 @@
 // The checks of assets abroad (55), investment funds (56), electoral donations (57)
-// and the trading-company sheets (58 and 59).
+// the trading-company sheets (58 and 59) and the revenue by establishment (60).
 
 #include "listas_teste.h"
 
 #include "data/banco_dados.h"
+#include "data/caches.h"
 
 namespace {
 
@@ -174,6 +175,59 @@ TEST_F(Bens, Fichas58e59) {
          {Compra(1, {{"Valor_Exportado", 1e12}}), Venda(1, {{"Va_Venda", -1e11}})},
          {"58 001450 0", "59 001450 0"}, ambas},
     });
+}
+
+LinhaFixa Receita(int n, const char* estabelecimento, double valor, const char* cnae = "1011201") {
+    return {"PJ_RECEITA_BRUTA_ATIVIDADE_ECONOMICA",
+            {{"N", n}, {"Nu_CNPJ_Estabelecimento", T(estabelecimento)}, {"Va_Receita_Bruta", valor}, {"Co_CNAE", T(cnae)}}};
+}
+
+// The company's gross revenue total of a real-profit annual declaration: line 01 of
+// sheet 06, the only line given.
+std::function<void(RegDeclaracao&)> TotalDaPJ(double total) {
+    return [total](RegDeclaracao& d) {
+        const QString tabela = TabelasPorFicha[6];
+        QStringList campos{"In_Declaracao", "In_Trimestre", "Linha_01"};
+        QVariantList v{d.In_Declaracao, 0, total};
+        for (const db::InfoCampo& c : Banco_Dados.Campos(tabela)) {
+            if (c.nome == QLatin1String("In_Coluna"))
+                v << 1;
+            else if (c.nome == QLatin1String("In_Ficha"))
+                v << QStringLiteral("06");
+            else
+                continue;
+            campos << c.nome;
+        }
+        Banco_Dados.Execute(QStringLiteral("Delete from %1 Where In_Declaracao = ?").arg(tabela), {d.In_Declaracao});
+        Banco_Dados.Execute(QStringLiteral("Insert Into %1 (%2) Values (?%3)")
+                                .arg(tabela, campos.join(QLatin1Char(',')), QStringLiteral(", ?").repeated(campos.size() - 1)),
+                            v);
+    };
+}
+
+TEST_F(Bens, Ficha60) {
+    // The declarant is 11222333000181: 000181 and 000262 are its establishments.
+    Verifica({"60"}, {
+        {"sem linhas e sem receita", {}, {}, TotalDaPJ(0)},
+        {"sem linhas com receita: só a falta da lista", {}, {"60 600060 0"}, TotalDaPJ(100)},
+        {"estabelecimento, atividade, receita e repetido",
+         {Receita(1, "", 10, ""), Receita(2, "000199", 0), Receita(3, "000181", 20), Receita(4, "000181", 30, "4711302"),
+          Receita(5, "00'262", 1), Receita(6, "000262", 1)},
+         {"60 600010 1", "60 600030 1", "60 600020 2", "60 600040 2", "60 600050 3", "60 600050 4", "60 600020 5"},
+         TotalDaPJ(62)},
+        {"estabelecimentos sem receita não se repetem",
+         {Receita(1, "000181", 0), Receita(2, "000181", 0)}, {"60 600040 1", "60 600040 2"}, TotalDaPJ(0)},
+        {"soma abaixo do total, uma vez", {Receita(1, "000181", 20), Receita(2, "000262", 30)}, {"60 600070 0"},
+         TotalDaPJ(50.01)},
+        {"coluna fora da capacidade", {Receita(1, "000181", 1e12)}, {"60 001450 0", "60 600070 0"}, TotalDaPJ(100)},
+        {"total da PJ fora da capacidade e lista vazia", {}, {"60 600080 0"}, TotalDaPJ(1e12)},
+        {"total da PJ fora da capacidade com linhas", {Receita(1, "000181", 5)}, {"60 600070 0", "60 600080 0"},
+         TotalDaPJ(1e12)},
+    });
+}
+
+TEST_F(Bens, Ficha60ForaDaDeclaracao) {
+    Verifica({"58"}, {{"sem a ficha 60", {Receita(1, "", 0, "")}, {}, TotalDaPJ(100)}});
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-// One run over a declaration with every list of sheets 41 to 59 filled: each list
+// One run over a declaration with every list of sheets 41 to 60 filled: each list
 // shows its findings, in report order, and the routines run in the order of the table.
 
 #include "listas_teste.h"
@@ -34,13 +34,16 @@ TEST_F(TodasListas, CadaListaMostraOQueTemDeErrado) {
         {"PJ_DETALHAMENTO_EXPORTACOES_CE", {{"N", 13}, {"Nu_CNPJ_Prod_Vendedor", T("44455566000183")},
                                             {"Co_NCM", T("12345678")}}},
         {"PJ_VENDAS_CE", {{"N", 14}, {"Nu_CNPJ_CE", T("44455566000183")}, {"Co_NCM", T("")}, {"Va_Venda", 5}}},
+        {"PJ_RECEITA_BRUTA_ATIVIDADE_ECONOMICA", {{"N", 15}, {"Nu_CNPJ_Estabelecimento", T("000181")},
+                                                  {"Va_Receita_Bruta", 5}, {"Co_CNAE", T("")}}},
     };
-    Verifica({"41", "42", "43", "44", "45", "50", "51B", "52", "53", "54", "55", "56", "57", "58", "59"},
+    Verifica({"41", "42", "43", "44", "45", "50", "51B", "52", "53", "54", "55", "56", "57", "58", "59", "60"},
              {{"todas as listas",
                linhas,
                {"41 410040 1", "42 420010 1", "43 430020 3", "44 440020 2", "45 450010 4", "50 500150 5",
                 "51B 511130 6", "52 520010 7", "52 520080 7", "53 530120 0", "53 530080 8", "54 540010 9", "55 550010 10",
-                "56 560010 11", "57 570040 12", "58 580070 13", "59 590040 14"},
+                "56 560010 11", "57 570040 12", "58 580070 13", "59 590040 14",
+                "60 600070 0", "60 600030 15"},
                [](RegDeclaracao& d) {
                    d.In_Comercio_Eletronico = d.In_Royalties_Recebidos = d.In_Royalties_Pagos = "1";
                    d.In_Rendimentos_Brasil_Exterior = d.In_Pagamentos_Brasil_Exterior = "1";

@@ -145,8 +145,9 @@ void Conexao::fecha() {
     if (nivel > 0)
         descarta();
     orfas = guardas = 0;
-    for (sqlite3_stmt* st : std::as_const(comandos))
-        sqlite3_finalize(st);
+    for (const ComandoGuardado& g : std::as_const(comandos))
+        if (!g.emUso) // a statement in use is finalized by its Comando
+            sqlite3_finalize(g.st);
     comandos.clear();
     campos.clear();
     descricoes.clear();
@@ -162,10 +163,9 @@ sqlite3_stmt* Conexao::prepara(const QString& sql) {
     if (!h)
         throw Erro(ErroFechado, QStringLiteral("O banco de dados está fechado."));
     auto it = comandos.find(sql);
-    if (it != comandos.end()) {
-        sqlite3_stmt* st = it.value();
-        comandos.erase(it); // in use until returned by Comando
-        return st;
+    if (it != comandos.end() && !it->emUso) {
+        it->emUso = true;
+        return it->st;
     }
     QByteArray texto = sql.toUtf8();
     sqlite3_stmt* st = nullptr;
@@ -179,6 +179,18 @@ sqlite3_stmt* Conexao::prepara(const QString& sql) {
     }
     if (!st) // empty statement
         throw Erro(ErroMotor, QStringLiteral("Comando vazio."));
+    if (it != comandos.end())
+        return st; // the text runs inside itself: this one is not kept
+    // A full cache gives up a statement not in use, so that the one a loop runs again
+    // and again stays prepared however many others the program ran before.
+    if (comandos.size() >= 200)
+        for (auto velho = comandos.begin(); velho != comandos.end(); ++velho)
+            if (!velho->emUso) {
+                sqlite3_finalize(velho->st);
+                comandos.erase(velho);
+                break;
+            }
+    comandos.insert(sql, {st, true});
     return st;
 }
 
@@ -189,18 +201,14 @@ Comando::~Comando() {
         return;
     sqlite3_reset(st_);
     sqlite3_clear_bindings(st_);
-    if (!c_.h || c_.comandos.contains(sql_)) {
-        sqlite3_finalize(st_);
-        return;
+    if (c_.h) {
+        const auto it = c_.comandos.find(sql_);
+        if (it != c_.comandos.end() && it->st == st_) {
+            it->emUso = false;
+            return;
+        }
     }
-    // A full cache gives up another statement, so that the one a loop runs again and
-    // again stays prepared however many others the program ran before.
-    if (c_.comandos.size() >= 200) {
-        auto velho = c_.comandos.begin();
-        sqlite3_finalize(velho.value());
-        c_.comandos.erase(velho);
-    }
-    c_.comandos.insert(sql_, st_);
+    sqlite3_finalize(st_);
 }
 
 void Comando::liga(int i, const QVariant& v) {
@@ -481,17 +489,21 @@ qint64 Banco::Execute(const QString& sql, const QVariantList& parametros) {
     Conexao& c = Exige(c_);
     Comando cmd(c, sql);
     cmd.liga(parametros);
-    if (!sqlite3_stmt_readonly(cmd.stmt())) {
+    const bool escreve = !sqlite3_stmt_readonly(cmd.stmt());
+    if (escreve) {
         c.exigeTransacaoViva();
         ConfereLarguras(c, sql, parametros);
     }
     while (cmd.passo()) {
     }
     // Table shapes may have changed: forget their descriptions.
-    QString inicio = sql.trimmed().left(6).toUpper();
-    if (inicio.startsWith("CREATE") || inicio.startsWith("ALTER") || inicio.startsWith("DROP")) {
-        c.campos.clear();
-        c.descricoes.clear();
+    if (escreve) {
+        const QStringView inicio = QStringView(sql).trimmed();
+        if (inicio.startsWith(u"CREATE", Qt::CaseInsensitive) || inicio.startsWith(u"ALTER", Qt::CaseInsensitive) ||
+            inicio.startsWith(u"DROP", Qt::CaseInsensitive)) {
+            c.campos.clear();
+            c.descricoes.clear();
+        }
     }
     return sqlite3_changes64(c.h);
 }

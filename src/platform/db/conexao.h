@@ -46,7 +46,14 @@ struct Conexao {
     int orfas = 0;   // live guards whose transaction was discarded: until they end,
                      // no transaction begins and nothing is written
     QHash<int, QString> textosFalha; // catalogue texts of disk and lock failures, by number
-    QHash<QString, sqlite3_stmt*> comandos; // statement cache by SQL text
+    // Statement cache by SQL text. A statement stays in it while a Comando runs it
+    // (emUso): a loop that runs one text again and again finds it without giving it
+    // up and putting it back each time.
+    struct ComandoGuardado {
+        sqlite3_stmt* st = nullptr;
+        bool emUso = false;
+    };
+    QHash<QString, ComandoGuardado> comandos;
     mutable QHash<QString, QList<InfoCampo>> campos; // by lower-case table name
     // The column description of a query's result, by record-set kind and SQL text:
     // a query opened again (with other parameters) is not described again. It goes

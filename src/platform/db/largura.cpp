@@ -120,8 +120,13 @@ QList<QPair<int, int>> Itens(const QList<Simbolo>& s, int& i, bool entreParentes
 struct Analise {
     QString tabela;
     QList<QPair<QString, Simbolo>> destinos;
-    // The position of each destination among the table's fields, as found last.
+    // The table's fields the statement was last checked against (a description read
+    // again, after a change of shape, is another list), and the position of each
+    // destination among them (-1 until found).
+    mutable QList<InfoCampo> forma;
     mutable QList<qsizetype> posicoes;
+    // The statement names no columns: they were taken from forma.
+    bool implicitas = false;
 };
 
 // implicitas: the statement names no columns, so the analysis holds the table's shape.
@@ -149,9 +154,10 @@ Analise Analisa(const Conexao& c, const QString& sql, bool& implicitas) {
                 colunas << (b == a + 1 ? s[a].texto : QString());
         }
         if (colunas.isEmpty()) {
-            implicitas = true;
+            implicitas = r.implicitas = true;
             try {
-                for (const InfoCampo& f : c.camposDe(tabela))
+                r.forma = c.camposDe(tabela);
+                for (const InfoCampo& f : std::as_const(r.forma))
                     colunas << f.nome;
             } catch (const Erro&) {
                 return r; // the statement itself will say what is wrong
@@ -184,19 +190,27 @@ Analise Analisa(const Conexao& c, const QString& sql, bool& implicitas) {
     }
     for (const auto& [coluna, k] : destinos)
         r.destinos.append({coluna, s[k]});
+    r.posicoes.fill(-1, r.destinos.size());
     return r;
 }
 
-void ConfereDestinos(const Conexao& c, const Analise& a, const QVariantList& parametros) {
-    if (a.destinos.isEmpty())
-        return;
-    QList<InfoCampo> campos;
+// The fields of the statement's table, or nothing when it has no such table (the
+// statement itself will say what is wrong).
+const QList<InfoCampo>* CamposDa(const Conexao& c, const QString& tabela) {
     try {
-        campos = c.camposDe(a.tabela);
+        return &c.camposDe(tabela);
     } catch (const Erro&) {
-        return;
+        return nullptr;
     }
-    a.posicoes.resize(a.destinos.size(), -1);
+}
+
+void ConfereDestinos(const QList<InfoCampo>& campos, const Analise& a, const QVariantList& parametros) {
+    // The positions found last hold while the table keeps the description they were
+    // found in.
+    if (!a.forma.isSharedWith(campos)) {
+        a.forma = campos;
+        a.posicoes.fill(-1, a.destinos.size());
+    }
     for (qsizetype d = 0; d < a.destinos.size(); ++d) {
         const auto& [coluna, simbolo] = a.destinos[d];
         QVariant valor;
@@ -209,12 +223,10 @@ void ConfereDestinos(const Conexao& c, const Analise& a, const QVariantList& par
         if (valor.isNull())
             continue;
         qsizetype& k = a.posicoes[d];
-        if (k < 0 || k >= campos.size() || campos[k].nome.compare(coluna, Qt::CaseInsensitive) != 0) {
-            k = -1;
+        if (k < 0)
             for (qsizetype f = 0; f < campos.size() && k < 0; ++f)
                 if (campos[f].nome.compare(coluna, Qt::CaseInsensitive) == 0)
                     k = f;
-        }
         if (k >= 0)
             ExigeLargura(campos[k], valor);
     }
@@ -223,20 +235,35 @@ void ConfereDestinos(const Conexao& c, const Analise& a, const QVariantList& par
 } // namespace
 
 void ConfereLarguras(const Conexao& c, const QString& sql, const QVariantList& parametros) {
-    // The analysis depends on the text alone (unless the table's shape fills in the
-    // columns): a run that writes thousands of rows with one statement reads it once.
+    // The analysis depends on the text alone, or, when the statement names no columns,
+    // on the text and the table's shape: a run that writes thousands of rows with one
+    // statement reads it once.
     static thread_local QHash<QString, Analise> analises;
-    auto it = analises.constFind(sql);
-    if (it == analises.cend()) {
+    auto it = analises.find(sql);
+    const QList<InfoCampo>* campos = nullptr;
+    if (it != analises.end() && it->implicitas) {
+        campos = CamposDa(c, it->tabela);
+        if (!campos || !it->forma.isSharedWith(*campos)) {
+            analises.erase(it);
+            it = analises.end();
+        }
+    }
+    if (it == analises.end()) {
         bool implicitas = false;
         Analise a = Analisa(c, sql, implicitas);
-        if (implicitas)
-            return ConfereDestinos(c, a, parametros);
+        if (implicitas && a.forma.isEmpty())
+            return; // no such table: the statement itself says so
         if (analises.size() >= 500)
             analises.clear();
         it = analises.insert(sql, std::move(a));
+        campos = nullptr;
     }
-    ConfereDestinos(c, *it, parametros);
+    if (it->destinos.isEmpty())
+        return;
+    if (!campos)
+        campos = CamposDa(c, it->tabela);
+    if (campos)
+        ConfereDestinos(*campos, *it, parametros);
 }
 
 } // namespace db
