@@ -234,6 +234,6 @@ void BM_ConsultasSQLite(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_CriticasMaior)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ConsultasSQLite)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CriticasMaior)->Name("importacao_criticas/programa")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ConsultasSQLite)->Name("importacao_criticas/bruto")->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -125,8 +125,12 @@ void BM_Camada(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_Regras54)->Arg(1000)->Arg(9000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_SQLite_Bruto)->Arg(1000)->Arg(9000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Camada)->Arg(1000)->Arg(9000)->Unit(benchmark::kMicrosecond);
+// One workload per size of the stored list: the rules of one more record, the same
+// queries as raw prepared statements, and the record-set layer alone.
+BENCHMARK(BM_Regras54)->Name("importacao_regras54_1000/programa")->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SQLite_Bruto)->Name("importacao_regras54_1000/bruto")->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Regras54)->Name("importacao_regras54_9000/programa")->Arg(9000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SQLite_Bruto)->Name("importacao_regras54_9000/bruto")->Arg(9000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Camada)->Name("importacao_regras54_camada_9000/programa")->Arg(9000)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();
