@@ -70,6 +70,9 @@ QStringList Caminhada::Confere(bool falhou) {
                          .arg(Diferencas(r, retratoAntes_).join(QLatin1Char(' ')),
                               Diferencas(r, retratoDepois_).join(QLatin1Char(' ')));
     const RetratoArquivos a = RetrataArquivos(pastas_);
+    // Before when nothing of the operation is seen, after when all of it is.
+    const bool arquivosDepois = a == arquivosDepois_ && (arquivosAntes_ != arquivosDepois_ || comoDepois);
+    lado_ = comoDepois && arquivosDepois && Mudou() ? 1 : comoAntes && a == arquivosAntes_ ? 0 : -1;
     if (a != arquivosAntes_ && a != arquivosDepois_) {
         QStringList nomes;
         for (auto it = a.cbegin(); it != a.cend(); ++it)

@@ -40,6 +40,9 @@ class Caminhada {
     void Restaura();
     QStringList Executa(const std::function<void()>& arma = {});
     QStringList Confere(bool falhou);
+    // Where the last check found the declarations and files: 0 all before, 1 all after,
+    // -1 otherwise.
+    int Lado() const { return lado_; }
     bool Mudou() const { return retratoAntes_ != retratoDepois_ || arquivosAntes_ != arquivosDepois_; }
 
     Bancada& bancada() { return b_; }
@@ -55,4 +58,5 @@ class Caminhada {
     int passos_[teste::VfsFalha::QtdOperacoes] = {};
     qint64 bytes_ = 0;
     qint64 duracaoMs_ = 0;
+    int lado_ = 0;
 };
