@@ -109,11 +109,12 @@ QStringList Caminhada::Conta() {
     return problemas;
 }
 
-QList<int> Caminhada::Amostra(int n, int amostras) {
+QList<int> Caminhada::Amostra(int n, int amostras, int maximo) {
     QList<int> ks;
     if (n <= 0)
         return ks;
-    const int passo = qEnvironmentVariableIsSet("VORN_FALHAS_TODOS") ? 1 : qMax(1, n / qMax(1, amostras));
+    const int quantas = qEnvironmentVariableIsSet("VORN_FALHAS_TODOS") ? maximo : amostras;
+    const int passo = qMax(1, n / qMax(1, quantas));
     for (int k = 1; k <= n; k += passo)
         ks << k;
     if (ks.last() != n)

@@ -27,8 +27,9 @@ class Caminhada {
     qint64 DuracaoMs() const { return duracaoMs_; }
 
     // The steps to try out of n: every one when the whole walk is asked for
-    // (VORN_FALHAS_TODOS set), else about `amostras` spread evenly, the last included.
-    static QList<int> Amostra(int n, int amostras);
+    // (VORN_FALHAS_TODOS set; at most `maximo` then, spread evenly), else about
+    // `amostras` spread evenly; the last one always included.
+    static QList<int> Amostra(int n, int amostras, int maximo = 1 << 30);
 
     // A case failing the k-th step of the kind (once, or from then on: a disk that
     // stays full), or the file device after `limite` bytes.

@@ -3,7 +3,7 @@
 // N bytes. After each case the start-up recovery runs and the database must be sound,
 // every declaration as it was before the operation or as it is after it, no file
 // partial, and the failure told in a message of the catalogue. CI walks a sample of the
-// steps; VORN_FALHAS_TODOS=1 (scripts/falhas) walks every one.
+// steps; VORN_FALHAS_TODOS=1 (scripts/falhas) walks every one (the file at 500 places).
 
 #include "caminhada.h"
 
@@ -43,7 +43,8 @@ TEST_P(Falhas, CadaPassoQueFalhaDeixaAntesOuDepois) {
                                                               .arg(seguintes ? QStringLiteral(" em diante") : QString()));
     }
     if (op->dispositivo)
-        for (int n : Caminhada::Amostra(int(c.Bytes()), 6))
+        // Every byte would be a walk of hours; the whole walk cuts the file at 500 places.
+        for (int n : Caminhada::Amostra(int(c.Bytes()), 6, 500))
             confere(c.FalhaBytes(n - 1), QStringLiteral("arquivo cortado em %1 de %2 bytes").arg(n - 1).arg(c.Bytes()));
     std::cout << "[ falhas ] " << GetParam() << ": passos escrita " << c.Passos(VfsFalha::Escrita) << ", sincronia "
               << c.Passos(VfsFalha::Sincronia) << ", truncagem " << c.Passos(VfsFalha::Truncagem) << ", apagamento "
