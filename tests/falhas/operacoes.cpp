@@ -8,6 +8,14 @@
 #include "delivery/gravacao.h"
 #include "delivery/restauracao.h"
 #include "delivery/saida_zol.h"
+#include "printing/execucao.h"
+#include "printing/impressoras.h"
+#include "sheets/engine/motor.h"
+#include "shell/fichas_declaracao.h"
+#include "shell/impressao.h"
+#include "shell/principal.h"
+#include "support/impressora_gravada.h"
+#include "verification/verificacao.h"
 #include "shell/inicio.h"
 #include "shell/registros.h"
 #include "shell/tela.h"
@@ -37,6 +45,14 @@ qint32 Pronta(Bancada& b, const QString& cnpj) {
                                        "Co_UF_Logradouro = 'SP' Where In_Declaracao = ?"),
                         {id});
     return id;
+}
+
+// Makes the declaration the open one, with its sheet list, as opening it does.
+void Abre(qint64 id) {
+    db::Recordset rs = Banco_Dados.OpenRecordset(QStringLiteral("Select * from DECLARACAO Where In_Declaracao = ?"),
+                                                 db::dbOpenSnapshot, {id});
+    Carrega_Declaracao_Atual(rs);
+    Monta_Fichas_Declaracao();
 }
 
 RegNovaDeclaracao Antiga() {
@@ -143,6 +159,36 @@ std::vector<OperacaoFalha> Monta() {
                    [](Bancada& b) {
                        Zera_Estado_Copia();
                        Recupera_Copia(b.Item(b.textos.value(QStringLiteral("copia"))), true);
+                   }});
+
+    // The whole-declaration recalculation, the verification run and the printing of the
+    // declaration (which recalculates and stores), over a declaration with every
+    // optional sheet and an input in every generic line 1.
+    const auto preenchida = [](Bancada& b) {
+        const qint32 id = b.Cria(Antiga());
+        b.Preenche(id);
+        b.ids[QStringLiteral("id")] = id;
+    };
+    ops.push_back({"recalculo", preenchida, [](Bancada& b) {
+                       Abre(b.ids.value(QStringLiteral("id")));
+                       Recalcula_Declaracao(true);
+                   }});
+    ops.push_back({"verificacao", preenchida, [](Bancada& b) {
+                       Abre(b.ids.value(QStringLiteral("id")));
+                       SemProgresso janela;
+                       VerificaPendencias(janela);
+                   }});
+    ops.push_back({"impressao", preenchida, [](Bancada& b) {
+                       static ImpressoraGravada impressora;
+                       impressora = ImpressoraGravada();
+                       DefineImpressora(&impressora);
+                       Registra_Impressoras_Fichas();
+                       Abre(b.ids.value(QStringLiteral("id")));
+                       CancelaImpressaoDeclaracao = false;
+                       DeclaracoesImpressao = {qint32(b.ids.value(QStringLiteral("id")))};
+                       ImprimeDeclaracaoCompleta = true;
+                       Impressao_Declaracao();
+                       DefineImpressora(nullptr);
                    }});
 
     // The start: compaction of the database and the recovery of an alteration that was
