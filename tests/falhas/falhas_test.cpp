@@ -54,7 +54,8 @@ TEST_P(Falhas, CadaPassoQueFalhaDeixaAntesOuDepois) {
 
 INSTANTIATE_TEST_SUITE_P(Operacoes, Falhas,
                          ::testing::Values("criacao", "alteracao", "copia", "exclusao", "arquivo_entrega",
-                                           "copia_seguranca", "restauracao", "recalculo", "verificacao",
+                                           "copia_seguranca", "restauracao", "ficha", "lista_abertura", "lista",
+                                           "recalculo", "verificacao",
                                            "impressao", "inicio"),
                          [](const ::testing::TestParamInfo<const char*>& i) { return std::string(i.param); });
 

@@ -9,6 +9,7 @@
 #include "delivery/restauracao.h"
 #include "delivery/saida_zol.h"
 #include "printing/execucao.h"
+#include "special_sheets/del_rotinas.h"
 #include "printing/impressoras.h"
 #include "sheets/engine/motor.h"
 #include "shell/fichas_declaracao.h"
@@ -169,6 +170,38 @@ std::vector<OperacaoFalha> Monta() {
         b.Preenche(id);
         b.ids[QStringLiteral("id")] = id;
     };
+    // A sheet saved from its window: one value changed in 04A.
+    ops.push_back({"ficha", preenchida, [](Bancada& b) {
+                       Abre(b.ids.value(QStringLiteral("id")));
+                       Ficha_Corrente = QStringLiteral("04A");
+                       Monta_Ficha(true);
+                       Matriz_Ficha(Ind_Linhas[1], 2) = QStringLiteral("999");
+                       Grava_Ficha(QStringLiteral("04A"));
+                   }});
+    // A record list opened with a row not yet numbered: the load numbers it.
+    ops.push_back({"lista_abertura", preenchida, [](Bancada& b) {
+                       Abre(b.ids.value(QStringLiteral("id")));
+                       ListaRegistros(Familia_DEL()).Carrega_Ficha();
+                   }});
+    // A row of a record list confirmed in its window: an electoral donation put before
+    // the one there, the list numbered again.
+    ops.push_back({"lista",
+                   [preenchida](Bancada& b) {
+                       preenchida(b);
+                       // Opened once, as the window opens it: the rows are numbered.
+                       Abre(b.ids.value(QStringLiteral("id")));
+                       ListaRegistros(Familia_DEL()).Carrega_Ficha();
+                   },
+                   [](Bancada& b) {
+                       Abre(b.ids.value(QStringLiteral("id")));
+                       ListaRegistros l(Familia_DEL());
+                       l.Carrega_Ficha();
+                       l.Inclui_Registro();
+                       l.Confirma_Registro({{"Nu_CNPJ_Beneficiario", CNPJ_B},
+                                            {"Co_Tipo_Beneficiario", "01"},
+                                            {"Co_Forma_Doacao", "01"},
+                                            {"Valor", 5.0}});
+                   }});
     ops.push_back({"recalculo", preenchida, [](Bancada& b) {
                        Abre(b.ids.value(QStringLiteral("id")));
                        Recalcula_Declaracao(true);
