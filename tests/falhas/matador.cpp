@@ -51,7 +51,7 @@ Balanco Mata(const OperacaoFalha& op, int mortes, QRandomGenerator& sorte) {
     }
     int estadoCalibra = 0;
     waitpid(calibra, &estadoCalibra, 0);
-    const qint64 janelaUs = qMax<qint64>(1000, relogio.nsecsElapsed() / 1000 * 11 / 10);
+    qint64 janelaUs = qMax<qint64>(1000, relogio.nsecsElapsed() / 1000 * 11 / 10);
     const QStringList calibrado = c.Confere(false);
     if (!calibrado.isEmpty() || c.Lado() != 1) {
         std::fprintf(stderr, "%s: a execução num processo filho não chegou ao fim: %s\n", op.nome,
@@ -61,6 +61,10 @@ Balanco Mata(const OperacaoFalha& op, int mortes, QRandomGenerator& sorte) {
     }
     std::printf("%-18s execução de %lld ms\n", op.nome, qlonglong(janelaUs / 1100));
     for (int i = 0; i < mortes; ++i) {
+        // Children slower than the measured one would all die before their end: when a
+        // tenth of the kills went by without one, the window grows.
+        if (i > 0 && i % 10 == 0 && b.depois == 0)
+            janelaUs = janelaUs * 3 / 2;
         c.Restaura();
         std::fflush(nullptr);
         const pid_t filho = fork();
