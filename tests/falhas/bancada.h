@@ -48,6 +48,7 @@ class Bancada : public CopiaTeste {
     using CopiaTeste::Grava;
     using CopiaTeste::Item;
     using DeclaracaoTeste::Cria;
+    using DeclaracaoTeste::Identifica;
     using DeclaracaoTeste::Preenche;
 
     TelaFalhas telaFalhas;

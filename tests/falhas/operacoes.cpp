@@ -38,13 +38,7 @@ qint32 Pronta(Bancada& b, const QString& cnpj) {
     d.In_IPI = "1";
     const qint32 id = b.Cria(d);
     b.Preenche(id);
-    Banco_Dados.Execute(QStringLiteral("Update REPRESENTANTE_RESPONSAVEL Set No_Representante = 'Joana Araújo', "
-                                       "Nu_CPF_Representante = '12345678909', No_Email_Representante = 'joana@ex.com' "
-                                       "Where In_Declaracao = ?"),
-                        {id});
-    Banco_Dados.Execute(QStringLiteral("Update DECLARACAO Set No_Nome_Empresarial = 'Ação Indústria Ltda', "
-                                       "Co_UF_Logradouro = 'SP' Where In_Declaracao = ?"),
-                        {id});
+    b.Identifica(id);
     return id;
 }
 

@@ -5,6 +5,7 @@
 #include "delivery/regras_arquivo.h"
 #include "platform/texto/pagina_windows.h"
 #include "shell/registros.h"
+#include "support/verificacao_copia.h"
 
 #include <QDir>
 #include <QFile>
@@ -25,6 +26,19 @@ bool RefazCodigos() {
 QString PastaTrabalho() {
     static QTemporaryDir pasta;
     return pasta.path();
+}
+
+QDir FontesConstrutor(const QString& nome, const QString& subpasta, db::Banco& banco) {
+    QDir fontes(PastaTrabalho());
+    fontes.mkpath(nome + QLatin1Char('/') + subpasta);
+    fontes.cd(nome);
+    banco = db::Banco::Cria(fontes.filePath(QStringLiteral("t.db")));
+    return fontes;
+}
+
+bool GravaEntrada(const QString& caminho, const std::uint8_t* dados, std::size_t tamanho) {
+    QFile f(caminho);
+    return f.open(QIODevice::WriteOnly) && f.write(reinterpret_cast<const char*>(dados), qint64(tamanho)) == qint64(tamanho);
 }
 
 void AbreBancoConstruido() {
@@ -62,23 +76,7 @@ QByteArray Digitos(std::int32_t v) { return plataforma::Crc_Em_Digitos(v).toLati
 
 } // namespace
 
-QByteArray RefazCopia(QByteArray copia) {
-    if (copia.size() < 46)
-        return copia;
-    std::int32_t crc = 0;
-    const QList<QByteArray> linhas = Linhas(copia);
-    for (qsizetype i = 0; i < linhas.size(); ++i) {
-        QByteArray l = linhas[i];
-        if (i == 0)
-            l = l.left(35) + "00000000000";
-        crc = plataforma::Crc32(l, crc);
-        // The trailer's end-of-file character closes the text: no CR LF counts after it.
-        if (!l.endsWith(char(26)))
-            crc = plataforma::Crc32(QByteArrayView("\r\n"), crc);
-    }
-    copia.replace(35, 11, Campo_Verificacao(crc).toLatin1());
-    return copia;
-}
+QByteArray RefazCopia(QByteArray copia) { return teste::RefazVerificacaoCopia(std::move(copia)); }
 
 QByteArray RefazEntrega(const QByteArray& arquivo, const QString& nome) {
     QList<QByteArray> linhas = Linhas(arquivo);

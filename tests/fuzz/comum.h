@@ -4,7 +4,10 @@
 // the normal suite replays the inputs kept under tests/fuzz/achados through the same
 // entries, so that every crash found stays a test.
 
+#include "platform/db/banco.h"
+
 #include <QByteArray>
+#include <QDir>
 #include <QList>
 #include <QString>
 
@@ -30,6 +33,11 @@ bool RefazCodigos();
 
 // A folder of the run for the files a target writes and reads.
 QString PastaTrabalho();
+// A sources folder of the database builder for a target: <work>/<nome> with its
+// subfolder made, and the database file t.db created empty in it.
+QDir FontesConstrutor(const QString& nome, const QString& subpasta, db::Banco& banco);
+// Writes the input into the file; false when it cannot.
+bool GravaEntrada(const QString& caminho, const std::uint8_t* dados, std::size_t tamanho);
 // A copy of the database built from the shipped sources, opened as Banco_Dados (once).
 void AbreBancoConstruido();
 

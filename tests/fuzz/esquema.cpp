@@ -8,7 +8,6 @@
 #include "construtor.h"
 
 #include <QDir>
-#include <QFile>
 
 #include <sqlite3.h>
 
@@ -31,10 +30,7 @@ int Instala(sqlite3* h, const char**, const struct sqlite3_api_routines*) {
 }
 
 void Inicia() {
-    fontes = QDir(fuzz::PastaTrabalho());
-    fontes.mkpath(QStringLiteral("esquema/schema"));
-    fontes.cd(QStringLiteral("esquema"));
-    banco = db::Banco::Cria(fontes.filePath(QStringLiteral("t.db")));
+    fontes = fuzz::FontesConstrutor(QStringLiteral("esquema"), QStringLiteral("schema"), banco);
     banco.Close();
     // Every later connection gets the authorizer; the builder's own pragmas ran above.
     sqlite3_auto_extension(reinterpret_cast<void (*)()>(Instala));
@@ -45,11 +41,8 @@ void Executa(const std::uint8_t* dados, std::size_t tamanho) {
     const QByteArray entrada(reinterpret_cast<const char*>(dados), qsizetype(tamanho));
     if (entrada.toUpper().contains("VACUUM"))
         return;
-    QFile f(fontes.filePath(QStringLiteral("schema/01.sql")));
-    if (!f.open(QIODevice::WriteOnly))
+    if (!fuzz::GravaEntrada(fontes.filePath(QStringLiteral("schema/01.sql")), dados, tamanho))
         return;
-    f.write(reinterpret_cast<const char*>(dados), qint64(tamanho));
-    f.close();
     QList<construtor::ErroFonte> erros;
     construtor::Contexto ctx{fontes, banco, erros};
     vigiando = true;

@@ -41,12 +41,7 @@ class Refaz : public ::testing::Test {
 
 TEST_F(Refaz, CodigosRefeitosPassamPelaConferencia) {
     const qint32 id = b.Completa(CNPJ_A);
-    Banco_Dados.Execute(QStringLiteral("Update REPRESENTANTE_RESPONSAVEL Set No_Representante = 'Joana', "
-                                       "Nu_CPF_Representante = '12345678909' Where In_Declaracao = ?"),
-                        {id});
-    Banco_Dados.Execute(QStringLiteral("Update DECLARACAO Set No_Nome_Empresarial = 'Ação Ltda', "
-                                       "Co_UF_Logradouro = 'SP' Where In_Declaracao = ?"),
-                        {id});
+    b.Identifica(id);
 
     const entrega::Gravacao g = entrega::GravarDisqueteZOL(id, QString(), {id, true, 0, 0});
     const QByteArray arquivo = Le(g.caminho);

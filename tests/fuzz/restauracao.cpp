@@ -10,7 +10,6 @@
 #include "support/duplos.h"
 
 #include <QDir>
-#include <QFile>
 
 namespace {
 
@@ -31,11 +30,9 @@ void Executa(const std::uint8_t* dados, std::size_t tamanho) {
     if (!Confere_Copia(copia, leiaute, nullptr, &item.dados))
         return;
     item.caminho = QDir(fuzz::PastaTrabalho()).filePath(QStringLiteral("entrada.DBK"));
-    QFile f(item.caminho);
-    if (!f.open(QIODevice::WriteOnly))
+    if (!fuzz::GravaEntrada(item.caminho, reinterpret_cast<const std::uint8_t*>(copia.constData()),
+                            std::size_t(copia.size())))
         return;
-    f.write(copia);
-    f.close();
     Zera_Estado_Copia();
     tela.caixas.clear();
     Recupera_Copia(item, true);

@@ -45,12 +45,7 @@ int main(int argc, char** argv) {
 
     // The backup copy and the delivery file of a declaration with every family.
     const qint32 id = b.Completa(CNPJ_A);
-    Banco_Dados.Execute(QStringLiteral("Update REPRESENTANTE_RESPONSAVEL Set No_Representante = 'Joana Araújo', "
-                                       "Nu_CPF_Representante = '12345678909' Where In_Declaracao = ?"),
-                        {id});
-    Banco_Dados.Execute(QStringLiteral("Update DECLARACAO Set No_Nome_Empresarial = 'Ação Indústria Ltda', "
-                                       "Co_UF_Logradouro = 'SP' Where In_Declaracao = ?"),
-                        {id});
+    b.Identifica(id);
     const QByteArray copia = Le(b.Grava(id));
     Grava(saida, QStringLiteral("copia"), copia);
     Grava(saida, QStringLiteral("restauracao"), copia);

@@ -5,7 +5,6 @@
 #include "construtor.h"
 
 #include <QDir>
-#include <QFile>
 
 namespace {
 
@@ -13,20 +12,14 @@ db::Banco banco;
 QDir fontes;
 
 void Inicia() {
-    fontes = QDir(fuzz::PastaTrabalho());
-    fontes.mkpath(QStringLiteral("tsv/data"));
-    fontes.cd(QStringLiteral("tsv"));
-    banco = db::Banco::Cria(fontes.filePath(QStringLiteral("t.db")));
+    fontes = fuzz::FontesConstrutor(QStringLiteral("tsv"), QStringLiteral("data"), banco);
     banco.Execute(QStringLiteral("CREATE TABLE T (CO TEXT(6) PRIMARY KEY, NU SMALLINT, LG INTEGER, VA DOUBLE, "
                                  "NO TEXT(250), IN_X BOOLEAN, BY BYTE, MEMO TEXT)"));
 }
 
 void Executa(const std::uint8_t* dados, std::size_t tamanho) {
-    QFile f(fontes.filePath(QStringLiteral("data/T.tsv")));
-    if (!f.open(QIODevice::WriteOnly))
+    if (!fuzz::GravaEntrada(fontes.filePath(QStringLiteral("data/T.tsv")), dados, tamanho))
         return;
-    f.write(reinterpret_cast<const char*>(dados), qint64(tamanho));
-    f.close();
     QList<construtor::ErroFonte> erros;
     construtor::Contexto ctx{fontes, banco, erros};
     db::Transacao t(banco);
