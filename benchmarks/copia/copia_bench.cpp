@@ -11,6 +11,7 @@
 #include "delivery/copia_gravacao.h"
 #include "delivery/restauracao.h"
 #include "platform/texto/pagina_windows.h"
+#include "support/verificacao_copia.h"
 
 #include <QDir>
 #include <QFile>
@@ -124,24 +125,7 @@ struct Dados {
         }
     }
 
-    static QByteArray Refaz(QByteArray copia) {
-        std::int32_t crc = 0;
-        qsizetype pos = 0;
-        while (pos < copia.size()) {
-            qsizetype fim = copia.indexOf("\r\n", pos);
-            if (fim < 0)
-                fim = copia.size();
-            QByteArray l = copia.mid(pos, fim - pos);
-            if (pos == 0)
-                l = l.left(35) + "00000000000";
-            crc = plataforma::Crc32(l, crc);
-            if (!l.endsWith(char(26)))
-                crc = plataforma::Crc32(QByteArrayView("\r\n"), crc);
-            pos = fim + 2;
-        }
-        copia.replace(35, 11, Campo_Verificacao(crc).toLatin1());
-        return copia;
-    }
+    static QByteArray Refaz(QByteArray copia) { return teste::RefazVerificacaoCopia(std::move(copia)); }
 
     static Dados& Um() {
         static Dados d;

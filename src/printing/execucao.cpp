@@ -94,7 +94,8 @@ FimDocumento Imprime_Documento(qint32 id, const std::function<void()>& corpo) {
         TelaAtual().Caixa(
             QStringLiteral("A ficha %1 não pôde ser gravada durante a impressão. As fichas desta "
                            "declaração ficam como estavam e o seu documento não foi impresso.")
-                .arg(f.ficha),
+                    .arg(f.ficha) +
+                (f.motivo.isEmpty() ? QString() : QLatin1Char('\n') + f.motivo),
             vbCritical, Titulo_Aplicativo);
         return FimDocumento::Falhou;
     } catch (const db::Erro& e) {

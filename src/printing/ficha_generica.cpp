@@ -416,9 +416,10 @@ void Imprime_Ficha_Generica(const QString& ficha, int colunas) {
             Modo_Anual(e);
         else
             Modo_Trimestral(e);
-    } catch (const db::TransacaoDesfeita&) {
-        // The declaration's stores are gone: nothing of its print can stand.
-        throw FalhaGravacaoImpressao{ficha};
+    } catch (const db::TransacaoDesfeita& e) {
+        // The declaration's stores are gone: nothing of its print can stand. The cause
+        // goes with the failure, to be told in the run's message.
+        throw FalhaGravacaoImpressao{ficha, e.Description()};
     } catch (const impressao::Erro& e) {
         TrataErroImpressao(e.Number(), e.Description());
     } catch (const db::Erro& e) {

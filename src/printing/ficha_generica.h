@@ -11,6 +11,7 @@
 // declaration's stores and abandons its document.
 struct FalhaGravacaoImpressao {
     QString ficha;
+    QString motivo; // the failure's own text (a disk or lock failure), when not shown yet
 };
 
 // Prints the sheet (full code, "04A", "61B") with colunas value columns per period

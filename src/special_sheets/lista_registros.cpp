@@ -43,26 +43,45 @@ void ListaRegistros::Carrega_Ficha() {
     define_modo(ModoGrid);
     emEdicao_ = QVariant();
     chave_.clear();
-    for (const db::InfoCampo& c : Banco_Dados.Campos(f_.tabela))
-        if (c.autoNumero)
-            chave_ = c.nome;
-    // The table, the fields and the order come from the family, never from input.
-    const bool porPai = !f_.campoSelecao.isEmpty();
-    QString sql = QStringLiteral("Select * from ") + f_.tabela + QStringLiteral(" Where ") +
-                  (porPai ? f_.campoSelecao : QStringLiteral("In_Declaracao")) + QStringLiteral(" = ?");
-    QVariantList parametros{porPai ? (f_.valorSelecao ? f_.valorSelecao() : QVariant()) : QVariant(Declaracao_Atual.In_Declaracao)};
-    if (f_.porFicha) {
-        sql += QStringLiteral(" And In_Ficha = ?");
-        parametros << Ficha_Corrente;
+    // A failure of the database while the list loads is told here: the window that
+    // opens the list has nothing to add to it.
+    const auto informa = [this](const db::Erro& e) {
+        Mensagem_Habilitada = true;
+        Mensagem(QString(), vbOKOnly + vbCritical, f_.tag, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
+                 Modo(), e.Description());
+    };
+    try {
+        for (const db::InfoCampo& c : Banco_Dados.Campos(f_.tabela))
+            if (c.autoNumero)
+                chave_ = c.nome;
+        // The table, the fields and the order come from the family, never from input.
+        const bool porPai = !f_.campoSelecao.isEmpty();
+        QString sql = QStringLiteral("Select * from ") + f_.tabela + QStringLiteral(" Where ") +
+                      (porPai ? f_.campoSelecao : QStringLiteral("In_Declaracao")) + QStringLiteral(" = ?");
+        QVariantList parametros{porPai ? (f_.valorSelecao ? f_.valorSelecao() : QVariant())
+                                       : QVariant(Declaracao_Atual.In_Declaracao)};
+        if (f_.porFicha) {
+            sql += QStringLiteral(" And In_Ficha = ?");
+            parametros << Ficha_Corrente;
+        }
+        if (!f_.ordem.isEmpty())
+            sql += QStringLiteral(" Order By ") + f_.ordem;
+        fonte_.DatabaseName = Banco_Dados.Arquivo();
+        fonte_.DefineRecordSource(sql, parametros);
+        fonte_.Refresh();
+        if (!f_.campoOrdem.isEmpty() && !fonte_.Recordset().Eof()) {
+            // Numbering the rows writes: when that fails the stored numbers stay, the
+            // user is told why, and the list still opens.
+            try {
+                renumera();
+            } catch (const db::Erro& e) {
+                informa(e);
+            }
+        }
+        atualiza();
+    } catch (const db::Erro& e) {
+        informa(e);
     }
-    if (!f_.ordem.isEmpty())
-        sql += QStringLiteral(" Order By ") + f_.ordem;
-    fonte_.DatabaseName = Banco_Dados.Arquivo();
-    fonte_.DefineRecordSource(sql, parametros);
-    fonte_.Refresh();
-    if (!f_.campoOrdem.isEmpty() && !fonte_.Recordset().Eof())
-        renumera();
-    atualiza();
 }
 
 void ListaRegistros::atualiza() {

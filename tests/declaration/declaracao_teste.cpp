@@ -84,6 +84,16 @@ qint32 DeclaracaoTeste::Cria(const RegNovaDeclaracao& escolhas) {
     return Declaracao_Atual.In_Declaracao;
 }
 
+void DeclaracaoTeste::Identifica(qint32 id) {
+    Banco_Dados.Execute(QStringLiteral("Update REPRESENTANTE_RESPONSAVEL Set No_Representante = 'Joana Araújo', "
+                                       "Nu_CPF_Representante = '12345678909', No_Email_Representante = 'joana@ex.com' "
+                                       "Where In_Declaracao = ?"),
+                        {id});
+    Banco_Dados.Execute(QStringLiteral("Update DECLARACAO Set No_Nome_Empresarial = 'Ação Indústria Ltda', "
+                                       "Co_UF_Logradouro = 'SP' Where In_Declaracao = ?"),
+                        {id});
+}
+
 void DeclaracaoTeste::Preenche(qint32 id) {
     const QString decl = QString::number(id);
     // Generic sheets: every value table with rows of the declaration.

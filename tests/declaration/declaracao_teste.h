@@ -51,6 +51,8 @@ class DeclaracaoTeste : public ::testing::Test {
     // operation of each kind with two parties, a foreign company with its result, and
     // an IPI head office and branch with their sheets.
     void Preenche(qint32 id);
+    // The company's name and state and the representative that the delivery file needs.
+    void Identifica(qint32 id);
 
     // Every row of every table, as text: equal pictures are equal databases.
     QString Retrato();

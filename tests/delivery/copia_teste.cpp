@@ -2,6 +2,7 @@
 
 #include "data/banco_dados.h"
 #include "platform/texto/pagina_windows.h"
+#include "support/verificacao_copia.h"
 
 #include <QDir>
 #include <QFile>
@@ -130,17 +131,4 @@ QByteArray Junta_Linhas(const QList<QByteArray>& linhas) {
     return b;
 }
 
-QByteArray Refaz_Verificacao(QByteArray copia) {
-    std::int32_t crc = 0;
-    const QList<QByteArray> linhas = Linhas_Copia(copia);
-    for (qsizetype i = 0; i < linhas.size(); ++i) {
-        QByteArray l = linhas[i];
-        if (i == 0)
-            l = l.left(35) + "00000000000";
-        crc = plataforma::Crc32(l, crc);
-        if (!l.endsWith(char(26)))
-            crc = plataforma::Crc32(QByteArrayView("\r\n"), crc);
-    }
-    copia.replace(35, 11, Campo_Verificacao(crc).toLatin1());
-    return copia;
-}
+QByteArray Refaz_Verificacao(QByteArray copia) { return teste::RefazVerificacaoCopia(std::move(copia)); }

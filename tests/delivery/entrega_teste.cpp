@@ -22,13 +22,7 @@ qint32 EntregaTeste::Nova(const RegNovaDeclaracao& escolhas, bool preenche) {
     const qint32 id = Cria(escolhas);
     if (preenche)
         Preenche(id);
-    Banco_Dados.Execute(QStringLiteral("Update REPRESENTANTE_RESPONSAVEL Set No_Representante = 'Joana Araújo', "
-                                       "Nu_CPF_Representante = '12345678909', No_Email_Representante = 'joana@ex.com' "
-                                       "Where In_Declaracao = ?"),
-                        {id});
-    Banco_Dados.Execute(QStringLiteral("Update DECLARACAO Set No_Nome_Empresarial = 'Ação Indústria Ltda', "
-                                       "Co_UF_Logradouro = 'SP' Where In_Declaracao = ?"),
-                        {id});
+    Identifica(id);
     return id;
 }
 

@@ -6,6 +6,7 @@
 
 #include "data/caches.h"
 #include "delivery/saida_zol.h"
+#include "support/arquivo_falho.h"
 #include "shell/mensagens.h"
 
 #include <QDir>
@@ -188,23 +189,7 @@ TEST_F(Gravacao_, RegistroRecusadoNoMeio) {
     }
 }
 
-// A device that fails once the given number of bytes went through.
-class ArquivoFalho : public QSaveFile {
-  public:
-    ArquivoFalho(const QString& nome, qint64 limite) : QSaveFile(nome), limite_(limite) {}
-
-  protected:
-    qint64 writeData(const char* dados, qint64 tamanho) override {
-        if (escritos_ + tamanho > limite_)
-            return -1;
-        escritos_ += tamanho;
-        return QSaveFile::writeData(dados, tamanho);
-    }
-
-  private:
-    qint64 limite_;
-    qint64 escritos_ = 0;
-};
+using teste::ArquivoFalho;
 
 TEST_F(Gravacao_, DispositivoFalhaNoMeio) {
     Preenche(id); // a file of some size

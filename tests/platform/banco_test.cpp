@@ -209,4 +209,20 @@ TEST_F(BancoTest, CompactacaoQueFalhaDeixaOAntigoIntacto) {
     EXPECT_EQ(Banco::Abrir(antigo).Valor("SELECT count(*) FROM FILHA").toInt(), 1);
 }
 
+// The journal is a rollback journal synced in full: a committed write is in the main
+// file itself, so that a copy of that one file (a compaction renamed over it, a file
+// copied aside) holds it. A file that another tool left in write-ahead mode is put back.
+TEST_F(BancoTest, GravacaoConfirmadaFicaNoProprioArquivo) {
+    const QString arquivo = pasta.arquivo("t.db");
+    banco.Execute("PRAGMA journal_mode=WAL");
+    banco.Close();
+    banco = Banco::Abrir(arquivo);
+    EXPECT_EQ(banco.Valor("PRAGMA journal_mode").toString(), "delete");
+    EXPECT_EQ(banco.Valor("PRAGMA synchronous").toInt(), 2); // FULL
+    banco.Execute("INSERT INTO FILHA VALUES (1, 1, 10)");
+    EXPECT_FALSE(QFileInfo::exists(arquivo + "-wal"));
+    ASSERT_TRUE(QFile::copy(arquivo, pasta.arquivo("copia.db")));
+    EXPECT_EQ(Banco::Abrir(pasta.arquivo("copia.db")).Valor("SELECT count(*) FROM FILHA").toInt(), 1);
+}
+
 } // namespace

@@ -77,7 +77,11 @@ int Abre(sqlite3_vfs* v, const char* nome, sqlite3_file* f, int flags, int* said
         a->base.pMethods = a->real->pMethods ? &Metodos : nullptr;
     return rc;
 }
-int Apaga(sqlite3_vfs*, const char* nome, int sync) { return Base()->xDelete(Base(), nome, sync); }
+int Apaga(sqlite3_vfs* v, const char* nome, int sync) {
+    if (int rc = Dono(v)->Antes(VfsFalha::Apagamento))
+        return rc;
+    return Base()->xDelete(Base(), nome, sync);
+}
 int Acessa(sqlite3_vfs*, const char* nome, int flags, int* r) { return Base()->xAccess(Base(), nome, flags, r); }
 int NomeCompleto(sqlite3_vfs*, const char* nome, int n, char* saida) {
     return Base()->xFullPathname(Base(), nome, n, saida);
@@ -140,6 +144,24 @@ int VfsFalha::Antes(Operacao operacao) {
         return SQLITE_OK;
     falhou_ = true;
     return codigo_;
+}
+
+int VfsFalha::CodigoDe(Operacao operacao) {
+    switch (operacao) {
+    case Sincronia:
+        return SQLITE_IOERR_FSYNC;
+    case Truncagem:
+        return SQLITE_IOERR_TRUNCATE;
+    case Apagamento:
+        return SQLITE_IOERR_DELETE;
+    default:
+        return SQLITE_IOERR_WRITE;
+    }
+}
+
+const char* VfsFalha::Nome(Operacao operacao) {
+    static const char* const nomes[] = {"escrita", "sincronia", "truncagem", "apagamento"};
+    return nomes[operacao];
 }
 
 } // namespace teste

@@ -1,10 +1,12 @@
 #pragma once
 // Test support: a file system for SQLite that fails on purpose. It wraps the default
-// one and, once armed, makes the k-th write, sync or truncate (counted over every file
-// SQLite opens: database, journals, temporary files) fail with the given code; the
-// failure happens once, or on that operation and every later one of its kind (a disk
-// that stays full). While it lives it is the default, so that a database opened in
-// the meantime goes through it; close those databases before it ends.
+// one and, once armed, makes the k-th write, sync, truncate or delete (counted over
+// every file SQLite opens: database, journals, temporary files) fail with the given
+// code; the failure happens once, or on that operation and every later one of its
+// kind (a disk that stays full). It counts the steps of each kind, so that a run that
+// succeeds tells how many steps a fault walk has to try. While it lives it is the
+// default, so that a database opened in the meantime goes through it; close those
+// databases before it ends.
 
 #include <sqlite3.h>
 
@@ -12,7 +14,7 @@ namespace teste {
 
 class VfsFalha {
 public:
-    enum Operacao { Escrita, Sincronia, Truncagem, QtdOperacoes };
+    enum Operacao { Escrita, Sincronia, Truncagem, Apagamento, QtdOperacoes };
 
     VfsFalha();
     ~VfsFalha();
@@ -21,10 +23,15 @@ public:
 
     // Counts from zero again; the k-th operation of the kind from now fails (k >= 1).
     void Arma(Operacao operacao, int k, int codigo, bool seguintes = false);
+    // Counts from zero again and fails nothing.
+    void Conta() { Arma(Escrita, 0, SQLITE_OK); }
     // No more failures; the counts go on.
     void Desarma();
     // Operations of the kind since the last arming (or since it was made).
     int Contagem(Operacao operacao) const { return contagem_[operacao]; }
+    // The error code SQLite gives for a failure of the kind.
+    static int CodigoDe(Operacao operacao);
+    static const char* Nome(Operacao operacao);
     // Whether an operation failed since the last arming.
     bool Falhou() const { return falhou_; }
 

@@ -445,9 +445,17 @@ static std::shared_ptr<Conexao> AbreConexao(const QString& arquivo, int flags) {
         throw;
     }
     // Reading the schema tells a database from any other file.
+    // The journal is a rollback journal beside the file, deleted at each commit, with
+    // every commit synced in full: once a write is confirmed it is in the database file
+    // itself. The program puts a compacted copy in place of the file by a rename and the
+    // backups and the previous year's database are read from the one file; a write-ahead
+    // log would hold confirmed work in a second file that neither carries. A file left in
+    // write-ahead mode by another tool is put back.
     char* erro = nullptr;
-    rc = sqlite3_exec(c->h, "PRAGMA foreign_keys=ON; SELECT count(*) FROM sqlite_master;", nullptr,
-                      nullptr, &erro);
+    rc = sqlite3_exec(c->h,
+                      "PRAGMA foreign_keys=ON; SELECT count(*) FROM sqlite_master; "
+                      "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL;",
+                      nullptr, nullptr, &erro);
     if (rc != SQLITE_OK) {
         sqlite3_free(erro);
         int estendido = sqlite3_extended_errcode(c->h);

@@ -1,0 +1,148 @@
+#include "bancada.h"
+
+#include "data/banco_dados.h"
+#include "data/marcadores.h"
+#include "delivery/fichas_zol.h"
+#include "delivery/gravacao.h"
+#include "delivery/saida_zol.h"
+#include "shell/mensagens.h"
+#include "shell/registros.h"
+#include "shell/tela.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QRegularExpression>
+
+void Bancada::Monta() {
+    CopiaTeste::SetUp();
+    DefineTela(&telaFalhas);
+    PastaPrograma = pasta->caminho();
+    entrega::Gravacao_Cancelada = 0;
+    entrega::Cede_ZOL = [] {};
+}
+
+void Bancada::Desmonta() {
+    entrega::Fabrica_Arquivo_ZOL = [](const QString& c) { return std::make_unique<QSaveFile>(c); };
+    CopiaTeste::TearDown();
+}
+
+void Bancada::Reabre() {
+    Banco_Dados.Close();
+    Banco_Dados = db::Banco::Abrir(Banco());
+}
+
+namespace {
+
+bool TabelaDeDeclaracoes(const QString& t) {
+    return !t.startsWith(QLatin1String("CB_")) && !t.startsWith(QLatin1String("DIC_")) &&
+           t != QLatin1String("PROPRIEDADES_CAMPO") && t != QLatin1String("TabImpress") &&
+           !t.startsWith(QLatin1String("sqlite_"));
+}
+
+} // namespace
+
+Retrato Retrata(const QString& banco) {
+    Retrato r;
+    db::Banco b = db::Banco::Abrir(banco);
+    for (const QString& t : b.Tabelas()) {
+        if (!TabelaDeDeclaracoes(t))
+            continue;
+        QStringList linhas;
+        db::Recordset rs = b.OpenRecordset(QStringLiteral("Select * from \"%1\"").arg(t), db::dbOpenSnapshot);
+        for (; !rs.Eof(); rs.MoveNext()) {
+            QStringList campos;
+            for (int i = 0; i < rs.FieldCount(); ++i)
+                campos << (rs.Valor(i).isNull() ? QStringLiteral("<nulo>") : rs.Valor(i).toString());
+            linhas << campos.join(QLatin1Char('|'));
+        }
+        linhas.sort();
+        r.insert(t, linhas.join(QLatin1Char('\n')));
+    }
+    return r;
+}
+
+QStringList Diferencas(const Retrato& a, const Retrato& b) {
+    QStringList d;
+    for (auto it = a.cbegin(); it != a.cend(); ++it)
+        if (b.value(it.key()) != it.value())
+            d << it.key();
+    for (auto it = b.cbegin(); it != b.cend(); ++it)
+        if (!a.contains(it.key()))
+            d << it.key();
+    return d;
+}
+
+RetratoArquivos RetrataArquivos(const QStringList& pastas) {
+    RetratoArquivos r;
+    for (const QString& p : pastas) {
+        QDirIterator it(p, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString c = it.next();
+            QFile f(c);
+            r.insert(c, f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<ilegível>"));
+        }
+    }
+    return r;
+}
+
+void RestauraArquivos(const QStringList& pastas, const RetratoArquivos& r) {
+    for (const QString& p : pastas) {
+        QDir(p).removeRecursively();
+        QDir().mkpath(p);
+    }
+    for (auto it = r.cbegin(); it != r.cend(); ++it) {
+        QDir().mkpath(QFileInfo(it.key()).path());
+        QFile f(it.key());
+        if (f.open(QIODevice::WriteOnly))
+            f.write(it.value());
+    }
+}
+
+QStringList RecuperaComoNoInicio(const QString& banco) {
+    QStringList problemas;
+    try {
+        db::Banco::VerificaIntegridade(banco); // opening rolls back a hot journal
+        Banco_Dados = db::Banco::Abrir(banco);
+        Recupera_Operacoes_Pendentes();
+        Banco_Dados.Close();
+        db::Banco::VerificaIntegridade(banco);
+        db::Banco b = db::Banco::Abrir(banco);
+        const qint64 marcadas =
+            b.Valor(QStringLiteral("Select Count(*) from DECLARACAO Where In_Operacao <> 0 Or In_Decla_Excluida <> 0"))
+                .toLongLong();
+        if (marcadas != 0)
+            problemas << QStringLiteral("%1 declaração(ões) ainda marcada(s) após a recuperação").arg(marcadas);
+    } catch (const db::Erro& e) {
+        Banco_Dados.Close();
+        problemas << QStringLiteral("recuperação: %1 %2").arg(e.Number()).arg(e.Description());
+    }
+    return problemas;
+}
+
+bool TemMensagemCatalogo(const QString& banco, const QString& texto) {
+    static QString deQual;
+    static QList<QRegularExpression> padroes;
+    if (deQual != banco) {
+        deQual = banco;
+        padroes.clear();
+        db::Banco b = db::Banco::Abrir(banco);
+        db::Recordset rs = b.OpenRecordset(QStringLiteral("Select No_Mensagem from CB_MENSAGENS"), db::dbOpenSnapshot);
+        for (; !rs.Eof(); rs.MoveNext()) {
+            const QString m = rs.Valor(0).toString();
+            // The fixed parts of the text, in order, with anything in place of "#1".."#4".
+            QStringList partes;
+            for (const QString& p : m.split(QRegularExpression(QStringLiteral("#[1-4]"))))
+                partes << QRegularExpression::escape(QString(p).replace(QLatin1String("##"), QLatin1String("\n")));
+            if (m.size() >= 12)
+                padroes << QRegularExpression(partes.join(QStringLiteral(".*")),
+                                              QRegularExpression::DotMatchesEverythingOption);
+        }
+    }
+    // Line breaks are CR LF in the boxes of the catalogue, LF in the texts of the database layer.
+    const QString normal = QString(texto).replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    for (const QRegularExpression& p : std::as_const(padroes))
+        if (p.match(normal).hasMatch())
+            return true;
+    return false;
+}

@@ -1,0 +1,139 @@
+#include "caminhada.h"
+
+#include "data/banco_dados.h"
+#include "shell/registros.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cmath>
+#include <exception>
+
+Caminhada::Caminhada(const OperacaoFalha& op) : op_(op) {
+    b_.Monta();
+    op_.prepara(b_);
+    Banco_Dados.Close();
+    base_ = b_.Banco() + QStringLiteral(".base");
+    QFile::remove(base_);
+    QFile::copy(b_.Banco(), base_);
+    pastas_ = op_.pastas(b_);
+    arquivosAntes_ = RetrataArquivos(pastas_);
+    retratoAntes_ = Retrata(base_);
+}
+
+Caminhada::~Caminhada() {
+    Banco_Dados.Close();
+    b_.Desmonta();
+}
+
+void Caminhada::Restaura() {
+    Banco_Dados.Close();
+    for (const char* resto : {"", "-journal", "-wal", "-shm"})
+        QFile::remove(b_.Banco() + QLatin1String(resto));
+    QFile::copy(base_, b_.Banco());
+    QFile::remove(QFileInfo(b_.Banco()).dir().filePath(QStringLiteral("NwVORN2009V21.MDB")));
+    RestauraArquivos(pastas_, arquivosAntes_);
+    b_.telaFalhas.caixas.clear();
+    b_.limiteBytes = -1;
+    *b_.bytesEscritos = 0;
+    Limpa_Declaracao_Atual();
+    Limpa_Estabelecimento_Atual();
+    DadosNovaDeclaracao = RegNovaDeclaracao();
+    DefineTela(&b_.telaFalhas);
+}
+
+QStringList Caminhada::Executa(const std::function<void()>& arma) {
+    QStringList problemas;
+    Banco_Dados = db::Banco::Abrir(b_.Banco());
+    if (arma)
+        arma();
+    try {
+        op_.executa(b_);
+    } catch (const db::Erro& e) {
+        problemas << QStringLiteral("falha sem mensagem, escapou da operação: %1 %2").arg(e.Number()).arg(e.Description());
+    } catch (const std::exception& e) {
+        problemas << QStringLiteral("exceção escapou da operação: %1").arg(QString::fromUtf8(e.what()));
+    }
+    vfs_.Desarma();
+    Banco_Dados.Close();
+    return problemas;
+}
+
+QStringList Caminhada::Confere(bool falhou) {
+    QStringList problemas = RecuperaComoNoInicio(b_.Banco());
+    const Retrato r = Retrata(b_.Banco());
+    const bool comoAntes = r == retratoAntes_;
+    const bool comoDepois = r == retratoDepois_;
+    if (!comoAntes && !comoDepois)
+        problemas << QStringLiteral("estado misto; difere do anterior em [%1] e do posterior em [%2]")
+                         .arg(Diferencas(r, retratoAntes_).join(QLatin1Char(' ')),
+                              Diferencas(r, retratoDepois_).join(QLatin1Char(' ')));
+    const RetratoArquivos a = RetrataArquivos(pastas_);
+    // Before when nothing of the operation is seen, after when all of it is.
+    const bool arquivosDepois = a == arquivosDepois_ && (arquivosAntes_ != arquivosDepois_ || comoDepois);
+    lado_ = comoDepois && arquivosDepois && Mudou() ? 1 : comoAntes && a == arquivosAntes_ ? 0 : -1;
+    if (a != arquivosAntes_ && a != arquivosDepois_) {
+        QStringList nomes;
+        for (auto it = a.cbegin(); it != a.cend(); ++it)
+            if (arquivosAntes_.value(it.key()) != it.value() && arquivosDepois_.value(it.key()) != it.value())
+                nomes << it.key() + QStringLiteral(" (%1 bytes)").arg(it.value().size());
+        problemas << QStringLiteral("arquivos nem como antes nem como depois: %1").arg(nomes.join(QStringLiteral(", ")));
+    }
+    if (falhou && comoAntes && Mudou()) {
+        bool avisou = false;
+        for (const TelaGravada::Caixa_& c : std::as_const(b_.telaFalhas.caixas))
+            avisou = avisou || TemMensagemCatalogo(base_, c.texto);
+        if (!avisou)
+            problemas << QStringLiteral("a falha não chegou ao usuário numa mensagem do catálogo: [%1]")
+                             .arg(b_.telaFalhas.Textos().join(QStringLiteral(" | ")));
+    }
+    return problemas;
+}
+
+QStringList Caminhada::Conta() {
+    Restaura();
+    QElapsedTimer relogio;
+    relogio.start();
+    QStringList problemas = Executa([this] { vfs_.Conta(); });
+    duracaoMs_ = relogio.elapsed();
+    for (int t = 0; t < teste::VfsFalha::QtdOperacoes; ++t)
+        passos_[t] = vfs_.Contagem(teste::VfsFalha::Operacao(t));
+    bytes_ = *b_.bytesEscritos;
+    problemas += RecuperaComoNoInicio(b_.Banco());
+    retratoDepois_ = Retrata(b_.Banco());
+    arquivosDepois_ = RetrataArquivos(pastas_);
+    if (!Mudou())
+        problemas << QStringLiteral("a operação sem falhas não mudou nada: [%1]")
+                         .arg(b_.telaFalhas.Textos().join(QStringLiteral(" | ")));
+    return problemas;
+}
+
+QList<int> Caminhada::Amostra(int n, int amostras, int maximo) {
+    QList<int> ks;
+    if (n <= 0)
+        return ks;
+    const int quantas = qEnvironmentVariableIsSet("VORN_FALHAS_TODOS") ? maximo : amostras;
+    const int passo = qMax(1, n / qMax(1, quantas));
+    for (int k = 1; k <= n; k += passo)
+        ks << k;
+    if (ks.last() != n)
+        ks << n;
+    return ks;
+}
+
+QStringList Caminhada::FalhaPasso(teste::VfsFalha::Operacao tipo, int k, bool seguintes) {
+    Restaura();
+    // Once: an I/O error; from then on: for writes, a disk that stays full.
+    const int codigo = tipo == teste::VfsFalha::Escrita && seguintes ? SQLITE_FULL : teste::VfsFalha::CodigoDe(tipo);
+    QStringList problemas = Executa([&] { vfs_.Arma(tipo, k, codigo, seguintes); });
+    const bool falhou = vfs_.Falhou();
+    return problemas + Confere(falhou);
+}
+
+QStringList Caminhada::FalhaBytes(qint64 limite) {
+    Restaura();
+    b_.limiteBytes = limite;
+    QStringList problemas = Executa();
+    return problemas + Confere(true);
+}
