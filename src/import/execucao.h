@@ -8,6 +8,7 @@
 #include "platform/db/banco.h"
 #include "sheets/engine/valor.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -58,6 +59,10 @@ struct Execucao {
     // The field dictionary of the record's sheet, and the field being mapped with
     // the value column whose format and capture codes apply.
     const entrega::DicionarioFicha* Dic_Ficha_Atual = nullptr;
+    // Every sheet's dictionary, loaded once per run by the first look-up and read-only
+    // from then on (Dic_Ficha_Atual points into it).
+    QHash<QString, entrega::DicionarioFicha> dicionarios;
+    const entrega::DicionarioFicha* Dicionario(const QString& ficha);
     const entrega::CampoLeiaute* Campo_Atual = nullptr;
     int ColunaAtual = 1;
 
