@@ -5,6 +5,7 @@
 
 #include "delivery/leiaute_zol.h"
 #include "import/importacao.h"
+#include "import/leitores.h"
 
 #include <QFile>
 
@@ -226,6 +227,142 @@ TEST_F(EntradasRuins, RegistroRuimFicaForaComSeuProblema) {
                                     {r.declaracao})
                       .toInt(),
                   esperado.size());
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A replacing import stopped at any of its steps leaves everything as it was, the
+// replaced declaration live, and says that nothing was imported.
+TEST_F(EntradasRuins, FalhaEmCadaPassoDesfazTudo) {
+    QStringList passos;
+    Ponto_Interrupcao = [&](const QString& p) { passos << p; };
+    {
+        // The steps are learnt on a run that completes, then the database is new again.
+        const importacao::ResultadoImportacao r = Importa(arquivo);
+        ASSERT_TRUE(r.armazenada);
+        Ponto_Interrupcao = nullptr;
+        Banco_Dados.Close();
+        pasta = std::make_unique<teste::PastaPrograma>();
+        Banco_Dados = pasta->abre();
+        PastaPrograma = pasta->caminho();
+        id = Nova(Escolhas(CNPJ_B, QStringLiteral("2"), QStringLiteral("2"), QStringLiteral("1")));
+    }
+    // Every kind of step once, and the first and last of the sheets' rows.
+    QStringList escolhidos;
+    for (const QString& p : passos)
+        if (!p.startsWith(QLatin1String("Ficha ")) && !escolhidos.contains(p))
+            escolhidos << p;
+    for (const QString& p : passos)
+        if (p.startsWith(QLatin1String("Ficha "))) {
+            escolhidos << p;
+            break;
+        }
+    for (qsizetype i = passos.size() - 1; i >= 0; --i)
+        if (passos[i].startsWith(QLatin1String("Ficha "))) {
+            escolhidos << passos[i];
+            break;
+        }
+    ASSERT_TRUE(escolhidos.contains(QStringLiteral("Marca_Substituida")));
+    ASSERT_TRUE(escolhidos.contains(QStringLiteral("Exclui_Substituida")));
+    ASSERT_TRUE(escolhidos.contains(QStringLiteral("Atualiza_Va_RBT")));
+
+    const QString antes = Retrato();
+    for (const QString& alvo : escolhidos) {
+        SCOPED_TRACE(alvo.toStdString());
+        Ponto_Interrupcao = [&](const QString& p) {
+            if (p == alvo)
+                throw db::Erro(db::ErroDisco, QStringLiteral("Falha simulada"));
+        };
+        const importacao::ResultadoImportacao r = Importa(arquivo);
+        Ponto_Interrupcao = nullptr;
+        EXPECT_FALSE(r.armazenada);
+        ASSERT_FALSE(tela.caixas.isEmpty());
+        EXPECT_EQ(tela.caixas.last().texto, Texto("900006"));
+        EXPECT_TRUE(tela.Textos().join(u'|').contains(QStringLiteral("Falha simulada")));
+        EXPECT_EQ(Retrato(), antes);
+        EXPECT_EQ(Banco_Dados.Valor(QStringLiteral("Select In_Operacao || In_Decla_Excluida from DECLARACAO "
+                                                   "Where In_Declaracao = ?"),
+                                    {id}),
+                  QStringLiteral("00"));
+    }
+}
+
+TEST_F(EntradasRuins, SubstituicaoRecusadaNadaMuda) {
+    const QString antes = Retrato();
+    tela.respostas = {vbNo};
+    const QString caminho = pasta->arquivo(QStringLiteral("importar.dec"));
+    QFile f(caminho);
+    f.open(QIODevice::WriteOnly);
+    f.write(arquivo);
+    f.close();
+    const importacao::ResultadoImportacao r = importacao::LerDisquete(caminho);
+    EXPECT_FALSE(r.armazenada);
+    EXPECT_EQ(tela.caixas.size(), 1); // the question alone
+    EXPECT_TRUE(tela.caixas.first().texto.contains(QStringLiteral("11.444.777/0001-61")));
+    EXPECT_EQ(Retrato(), antes);
+}
+
+// R01 where it does not belong, or no R01 at all: nothing is stored.
+TEST_F(EntradasRuins, SemR01NaSegundaLinha) {
+    const QList<QByteArray> l = ::Linhas(arquivo);
+    QList<QByteArray> vazia = l;
+    vazia.insert(1, QByteArray());
+    QList<QByteArray> soTrailer = {l[0], l[Linha(l, "T9")]};
+    struct Caso {
+        const char* nome;
+        QByteArray bytes;
+        QStringList mensagens;
+    };
+    const Caso casos[] = {
+        {"an empty line before R01", Sela(Junta(vazia)), {Texto("900002")}},
+        {"the trailer right after the header", Sela(Junta(soTrailer)), {Texto("900002"), Texto("900006")}},
+    };
+    const QString antes = Retrato();
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const importacao::ResultadoImportacao r = Importa(c.bytes);
+        EXPECT_FALSE(r.armazenada);
+        EXPECT_EQ(tela.Textos(), c.mensagens);
+        EXPECT_EQ(Retrato(), antes);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// R01's gross revenue goes to the check row as a number of cents, or 0 when the
+// columns are no number.
+TEST_F(EntradasRuins, ReceitaBrutaDoR01) {
+    const QList<QByteArray> l = ::Linhas(arquivo);
+    struct Caso {
+        const char* colunas;
+        double valor;
+    };
+    for (const Caso& c : {Caso{"00000000012345", 123.45}, Caso{"0000000001234A", 0}, Caso{"-0000000001234", 0}}) {
+        SCOPED_TRACE(c.colunas);
+        db::Transacao t(Banco_Dados);
+        QByteArray r01 = l[1];
+        r01.replace(96, 14, c.colunas);
+        r01.chop(1); // refused for its length: the check row stays to be read
+        importacao::Execucao& e = Corrida(QString::fromLatin1(l[0] + "\r\n" + r01 + "\r\n"));
+        e.PosArquivo = l[0].size() + 2;
+        e.SeqRegistro = 1;
+        importacao::LerR01(e);
+        EXPECT_TRUE(e.ErroHeaderR01);
+        ASSERT_NE(e.Declaracao_Temporaria, 0);
+        EXPECT_EQ(Banco_Dados.Valor(QStringLiteral("Select Va_RBT from DECLARACAO Where In_Declaracao = ?"),
+                                    {e.Declaracao_Temporaria})
+                      .toDouble(),
+                  c.valor);
+        EXPECT_EQ(Banco_Dados.Valor(QStringLiteral("Select In_Operacao || '/' || (In_Decla_Excluida = In_Declaracao) "
+                                                   "from DECLARACAO Where In_Declaracao = ?"),
+                                    {e.Declaracao_Temporaria})
+                      .toString(),
+                  QStringLiteral("3/1"));
     }
 }
 
