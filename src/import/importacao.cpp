@@ -38,17 +38,19 @@ void Pula(Execucao& exec, const QString& codigo) {
         exec.grava_erro(NivelErro, linha, tipo, 1, codigo);
 }
 
-bool Um_De(const QString& tipo, std::initializer_list<int> numeros) {
+// The sheet number of an "R" type with two digits, or -1.
+int Numero_Ficha(const QString& tipo) {
     if (!tipo.startsWith(QLatin1Char('R')) || ClassificaCaracteres(tipo.mid(1, 2)) != 1)
-        return false;
-    const int n = tipo.mid(1, 2).toInt();
-    return std::find(numeros.begin(), numeros.end(), n) != numeros.end();
+        return -1;
+    return tipo.mid(1, 2).toInt();
+}
+
+bool Um_De(const QString& tipo, std::initializer_list<int> numeros) {
+    return std::find(numeros.begin(), numeros.end(), Numero_Ficha(tipo)) != numeros.end();
 }
 
 bool Entre(const QString& tipo, int de, int ate) {
-    if (!tipo.startsWith(QLatin1Char('R')) || ClassificaCaracteres(tipo.mid(1, 2)) != 1)
-        return false;
-    const int n = tipo.mid(1, 2).toInt();
+    const int n = Numero_Ficha(tipo);
     return n >= de && n <= ate;
 }
 

@@ -32,6 +32,7 @@ class EntradasRuins : public ImportacaoTeste {
         f.open(QIODevice::WriteOnly | QIODevice::Truncate);
         f.write(bytes);
         f.close();
+        Guarda_Semente(bytes, QStringLiteral("ruim-%1").arg(++sementes));
         tela.caixas.clear();
         return importacao::LerDisquete(caminho);
     }
@@ -60,6 +61,7 @@ class EntradasRuins : public ImportacaoTeste {
 
     qint32 id = 0;
     QByteArray arquivo;
+    int sementes = 0;
 };
 
 QString Texto(const char* codigo, const QString& p1 = QString()) {

@@ -164,6 +164,8 @@ TEST_P(IdaEVolta, DeclaracaoVoltaIgual) {
     const entrega::Gravacao g = Grava(id);
     ASSERT_EQ(g.resultado, entrega::ResultadoGravacao::Gravada) << tela.Textos().join(u'\n').toStdString();
 
+    Guarda_Semente(Le(g.caminho), QStringLiteral("ida-%1").arg(QString::fromLatin1(GetParam().nome).section(u',', 0, 0).left(16).replace(u' ', u'-')));
+
     // A fresh database.
     Banco_Dados.Close();
     teste::PastaPrograma outra;
