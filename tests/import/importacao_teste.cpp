@@ -2,9 +2,9 @@
 
 #include "delivery/leiaute_zol.h"
 
+#include "delivery/regras_arquivo.h"
 #include <QDir>
 #include <QFile>
-#include "delivery/regras_arquivo.h"
 
 void ImportacaoTeste::SetUp() {
     EntregaTeste::SetUp();
@@ -21,7 +21,11 @@ QStringList ImportacaoTeste::Problemas() const {
     QStringList l;
     if (exec)
         for (const importacao::Problema& p : exec->problemas)
-            l << QStringLiteral("%1/%2/%3/%4").arg(p.codigo).arg(p.sequencia).arg(p.chave.trimmed()).arg(p.ordem);
+            l << QStringLiteral("%1/%2/%3/%4")
+                     .arg(p.codigo)
+                     .arg(p.sequencia)
+                     .arg(p.chave.trimmed())
+                     .arg(p.ordem);
     return l;
 }
 
@@ -35,7 +39,13 @@ QString Registro(const QString& ficha, const QString& chave, const QMap<int, QSt
             continue;
         QString t;
         switch (c.formato[0]) {
-        case 1: case 2: case 3: case 6: case 7: case 8: case 30:
+        case 1:
+        case 2:
+        case 3:
+        case 6:
+        case 7:
+        case 8:
+        case 30:
             t = QString(c.tamanho, QLatin1Char(' '));
             break;
         default:
@@ -47,7 +57,6 @@ QString Registro(const QString& ficha, const QString& chave, const QMap<int, QSt
     }
     return r.left(dic->tamanhoRegistro - 2);
 }
-
 
 void Guarda_Semente(const QByteArray& arquivo, const QString& nome) {
     const QString pasta = qEnvironmentVariable("VORN_SEMENTES");

@@ -31,7 +31,6 @@ class ImportacaoTeste : public EntregaTeste {
 // given fields by layout order. Its length is the sheet's record length without CR LF.
 QString Registro(const QString& ficha, const QString& chave, const QMap<int, QString>& campos = {});
 
-
 // With VORN_SEMENTES set, keeps the file (up to 200 KB) in that folder as a seed of
 // the fuzz target, once as it is and once for the mode that seals it again.
 void Guarda_Semente(const QByteArray& arquivo, const QString& nome);

@@ -44,6 +44,8 @@ QByteArray Sela(const QByteArray& arquivo) {
         return Junta(l);
     QByteArray header = l[0].chopped(10);
     header.replace(101, 10, acumuladoTexto.toLatin1());
-    l[0] = header + entrega::Codigo_Header(QString::fromLatin1(cnpj), QString::fromLatin1(header)).toLatin1();
+    l[0] =
+        header +
+        entrega::Codigo_Header(QString::fromLatin1(cnpj), QString::fromLatin1(header)).toLatin1();
     return Junta(l);
 }
