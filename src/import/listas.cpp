@@ -45,10 +45,13 @@ bool Com_Pais(const QString& ficha) {
     return n >= 41 && n <= 45;
 }
 
+// An empty updatable set of the table's rows, to add to.
+db::Recordset Abre_Para_Incluir(const QString& tabela) {
+    return Banco_Dados.OpenRecordset(QStringLiteral("Select * from %1 Where 0").arg(tabela));
+}
+
 // A new row for the record; stored when the record passes every check.
-void Le_Item(Execucao& exec, const QString& ficha, const QString& tabela, const QString& registro) {
-    db::Recordset rs =
-        Banco_Dados.OpenRecordset(QStringLiteral("Select * from %1 Where 0").arg(tabela));
+void Le_Item(Execucao& exec, const QString& ficha, db::Recordset& rs, const QString& registro) {
     rs.AddNew();
     exec.RegistroValido = true;
     Importa_Registro(exec, ficha, registro, rs, 1);
@@ -96,14 +99,14 @@ void LerFichaLista(Execucao& exec, int& indice, QString& tipo) {
         Obtem_Registro_TXT(exec);
         return;
     }
-    const QString tabela = Tabela(indice);
+    db::Recordset rs = Abre_Para_Incluir(Tabela(indice));
     while (Codigo(indice) == ficha && tipo != QLatin1String("T9 ")) {
         if (exec.PosArquivo >= Execucao::FimLeitura)
             return;
         const QString registro = Obtem_Registro_TXT(exec);
         if (!exec.RegistroValido || !Critica_Perfil(exec, registro.left(4).trimmed()))
             return;
-        Le_Item(exec, ficha, tabela, registro);
+        Le_Item(exec, ficha, rs, registro);
         tipo = Obtem_Tipo(exec);
         indice = Obtem_IndFicha(exec, tipo);
     }
@@ -114,8 +117,10 @@ void LerFicha55(Execucao& exec, int& indice) {
     exec.TipoRegistro.clear();
     const QString registro = Obtem_Registro_TXT(exec);
     if (exec.RegistroValido && Codigo(indice) == QLatin1String("55") &&
-        Critica_Perfil(exec, registro.left(4).trimmed()))
-        Le_Item(exec, QStringLiteral("55"), Tabela(indice), registro);
+        Critica_Perfil(exec, registro.left(4).trimmed())) {
+        db::Recordset rs = Abre_Para_Incluir(Tabela(indice));
+        Le_Item(exec, QStringLiteral("55"), rs, registro);
+    }
     exec.TipoRegistro = Obtem_Tipo(exec);
     indice = Obtem_IndFicha(exec, exec.TipoRegistro);
 }
