@@ -218,8 +218,6 @@ TEST_F(EntradasRuins, RegistroRuimFicaForaComSeuProblema) {
          QStringLiteral("900245 R50 %1").arg(pct.ordem, 2, 10, QLatin1Char('0'))},
         {"a refused character", [&](QList<QByteArray>& c) { c[r50][40] = ';'; }, r50,
          QStringLiteral("900007 R50 ")},
-        {"a period without a row", [&](QList<QByteArray>& c) { c[r14].replace(4, 2, "07"); }, r14,
-         QStringLiteral("900240 R14A 03")},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);

@@ -232,14 +232,6 @@ TEST_P(IdaEVolta, DeclaracaoVoltaIgual) {
             break;
         }
     EXPECT_EQ(original.size(), importada.size());
-    if (qEnvironmentVariableIsSet("VORN_IDA_E_VOLTA")) {
-        QFile a(QStringLiteral("/tmp/ida-original.txt")),
-            b(QStringLiteral("/tmp/ida-importada.txt"));
-        a.open(QIODevice::WriteOnly);
-        b.open(QIODevice::WriteOnly);
-        a.write(original.join(u'\n').toUtf8());
-        b.write(importada.join(u'\n').toUtf8());
-    }
     EXPECT_EQ(
         Banco_Dados.Valor(QStringLiteral("Select No_Nome_Empresarial from DECLARACAO")).toString(),
         QStringLiteral("D'AVILA ACAO INDUSTRIA LTDA"));

@@ -104,4 +104,21 @@ TEST_F(Leitores, MesesForaDoPeriodoZerados) {
     EXPECT_EQ(meses12, QStringLiteral("001111111000"));
 }
 
+// A record whose period has no row in the declaration is left out with an issue on
+// its period, and the reading goes on.
+TEST_F(Leitores, PeriodoSemLinhaEProblema) {
+    importacao::Execucao& e =
+        Prepara(Escolhas(CNPJ_A, QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("1")),
+                {Registro(QStringLiteral("04A"), QStringLiteral("R04A0000"),
+                          {{8, QStringLiteral("00000000000100")}}),
+                 QStringLiteral("T9")});
+    Banco_Dados.Execute(QStringLiteral("Delete from PJ_DESPESAS_CUSTOS Where In_Declaracao = ?"),
+                        {id});
+    int indice = importacao::Obtem_IndFicha(e, e.TipoRegistro);
+    importacao::LerTrimestreColuna(e, indice);
+    EXPECT_FALSE(e.RegistroValido);
+    EXPECT_EQ(Problemas(), QStringList{QStringLiteral("900240/1/R04A/3")});
+    EXPECT_EQ(importacao::Obtem_Tipo(e), QStringLiteral("T9 "));
+}
+
 } // namespace
