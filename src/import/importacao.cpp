@@ -276,6 +276,8 @@ ResultadoImportacao LerDisquete(const QString& caminho, const Progresso& progres
     bool armazenada = false;
     try {
         db::Transacao t(Banco_Dados);
+        // The key memory of the duplicate search starts empty at every run.
+        Banco_Dados.Execute(QStringLiteral("Delete from Chaves_TXT"));
         Estado e;
         TelaAtual().Ampulheta(true);
         const Fim fim = Le_Registros(exec, e, progresso);
