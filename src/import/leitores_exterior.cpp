@@ -11,7 +11,6 @@
 #include "data/banco_dados.h"
 #include "declaration/criacao.h"
 #include "import/criticas.h"
-#include "import/cruzadas.h"
 #include "import/leitura_filhos.h"
 #include "import/leitura.h"
 #include "sheets/engine/valor.h"
@@ -97,9 +96,8 @@ bool GravaParte(Execucao& exec, const QString& ficha, const QString& registro, q
 void LerOperacao(Execucao& exec, int& indice, const CodigosOperacao& c)
 {
     RotinaAtual = QStringLiteral("(LerFicha") + c.operacao + QLatin1Char(')');
-    exec.TipoRegistro.clear();
-    const QString registro = Obtem_Registro_TXT(exec);
-    if (!Critica_Perfil(exec, exec.IdRegistro.trimmed()) || CodigoFicha(indice) != c.operacao)
+    QString registro;
+    if (!LePai(exec, indice, c.operacao, registro))
         return;
     // A refused operation leaves its parties to the driver, which reports them.
     if (!exec.RegistroValido)
@@ -167,10 +165,9 @@ void LerFicha32(Execucao& exec, int& indice)
 void LerFicha34(Execucao& exec, int& indice)
 {
     RotinaAtual = QStringLiteral("(LerFicha34)");
-    exec.TipoRegistro.clear();
-    const QString registro = Obtem_Registro_TXT(exec);
-    const QString ficha = CodigoFicha(indice);
-    if (!Critica_Perfil(exec, exec.IdRegistro.trimmed()) || ficha != QLatin1String("34"))
+    const QString ficha = QStringLiteral("34");
+    QString registro;
+    if (!LePai(exec, indice, ficha, registro))
         return;
 
     qint32 empresa = 0;

@@ -7,7 +7,6 @@
 
 #include "data/banco_dados.h"
 #include "declaration/criacao.h"
-#include "import/criticas.h"
 #include "import/leitura.h"
 #include "import/leitura_filhos.h"
 #include "shell/registros.h"
@@ -101,6 +100,8 @@ void GravaCreditoDebito(Execucao& exec, const QString& ficha, const QString& reg
                        "AND In_Coluna = ?")
             .arg(TabelaFicha(exec, ficha)),
         db::dbOpenDynaset, {estabelecimento, ficha, coluna});
+    // The key check admits only the columns that have a row ("01" to "03"); a
+    // column without one draws the issue of that check, on the column's field.
     if (linha.Eof()) {
         exec.Erro(QStringLiteral("900240"), 4);
         exec.RegistroValido = false;
@@ -133,12 +134,11 @@ void GravaItem(Execucao& exec, const QString& ficha, const QString& registro, qi
 void LerFichaIPI(Execucao& exec, int& indice)
 {
     RotinaAtual = QStringLiteral("(LerFichaIPI)");
-    exec.TipoRegistro.clear();
     // Every establishment's first balance is compared with none before it.
     exec.SaldoR20Anterior = motor::Valor();
-    const QString registro = Obtem_Registro_TXT(exec);
-    const QString ficha = CodigoFicha(indice);
-    if (!Critica_Perfil(exec, exec.IdRegistro.trimmed()) || ficha != QLatin1String("19"))
+    const QString ficha = QStringLiteral("19");
+    QString registro;
+    if (!LePai(exec, indice, ficha, registro))
         return;
 
     qint32 estabelecimento = 0;

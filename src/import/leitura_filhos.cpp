@@ -15,6 +15,13 @@ QString CodigoFicha(int indice)
     return Fichas_Declaracao[size_t(indice)][FD_Codigo].trimmed();
 }
 
+bool LePai(Execucao& exec, int indice, const QString& ficha, QString& registro)
+{
+    exec.TipoRegistro.clear();
+    registro = Obtem_Registro_TXT(exec);
+    return Critica_Perfil(exec, exec.IdRegistro.trimmed()) && CodigoFicha(indice) == ficha;
+}
+
 bool ProximoEh(Execucao& exec, int& indice, const QStringList& tipos)
 {
     if (exec.PosArquivo >= Execucao::FimLeitura)

@@ -18,6 +18,11 @@ namespace importacao {
 // The sheet code of a row of the sheet list; empty for SemFicha.
 QString CodigoFicha(int indice);
 
+// Reads the parent record at the reading position (its row in the sheet list is
+// indice): false, the record consumed, when the profile check refuses it or the row is
+// not the sheet's. Whether it may be stored is then in exec.RegistroValido.
+bool LePai(Execucao& exec, int indice, const QString& ficha, QString& registro);
+
 // Whether the record at the reading position is one of the types, the reading not
 // stopped; tipo and indice get its type and its row in the sheet list.
 bool ProximoEh(Execucao& exec, int& indice, const QStringList& tipos);

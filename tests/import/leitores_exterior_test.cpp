@@ -10,19 +10,24 @@ using importacao::Execucao;
 
 class LeitoresExterior : public LeitoresTeste {};
 
-// Sheet-30 (32) fields by layout order; the amounts in cents.
-QString Operacao(const QString& tipo, const QString& ordem, const QString& total, const QString& ncm) {
-    return Registro(tipo.mid(1), tipo + QStringLiteral(" ") + ordem,
+// A sheet-30 (32) record of goods, as the rules of both sheets want it: the amounts
+// in cents.
+QString Operacao(const QString& tipo, const QString& ordem, const QString& total) {
+    return Registro(tipo.mid(1), Chave(tipo, ordem),
                     {{7, QStringLiteral("1")},
                      {8, QStringLiteral("GRÃOS DE SOJA")},
                      {9, total},
-                     {10, ncm},
+                     {10, QStringLiteral("12010090")},
+                     {11, Centavos(1000)},
                      {12, QStringLiteral("10")},
-                     {22, QStringLiteral("840")}});
+                     {14, QStringLiteral("1")},
+                     {15, Centavos(100)},
+                     {16, Centavos(100)},
+                     {22, QStringLiteral("000")}});
 }
 
-QString Parte(const QString& tipo, const QString& nome, const QString& pais) {
-    return Registro(tipo.mid(1), tipo + QStringLiteral(" 0001"),
+QString Parte(const QString& tipo, const QString& ordem, const QString& nome, const QString& pais) {
+    return Registro(tipo.mid(1), Chave(tipo, ordem),
                     {{7, nome}, {8, pais}, {9, Centavos(50000)}, {10, QStringLiteral("1")}});
 }
 
@@ -36,30 +41,26 @@ TEST_F(LeitoresExterior, OperacaoComPartesTerminaNoPrimeiroRegistroQueNaoEParte)
     struct Caso {
         const char* operacao;
         const char* parte;
-        const char* ncm;       // in the record
-        const char* ncmGuardado;
-    } casos[] = {
-        {"R30", "R31", "12010090", "12010090"},
-        {"R32", "R33", "00000000", ""},
-    };
+    } casos[] = {{"R30", "R31"}, {"R32", "R33"}};
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.operacao);
         const QString op = QLatin1String(c.operacao), parte = QLatin1String(c.parte);
-        Execucao& e = Linhas({Operacao(op, QStringLiteral("0007"), Centavos(100000), QLatin1String(c.ncm)),
-                              Parte(parte, QStringLiteral("ACME LTDA"), QStringLiteral("249")),
-                              Parte(parte, QStringLiteral("SEM PAIS"), QStringLiteral("999")),
-                              Parte(parte, QStringLiteral("BELIZE CO"), QStringLiteral("023")), R80});
+        Execucao& e = Linhas({Operacao(op, QStringLiteral("0007"), Centavos(100000)),
+                              Parte(parte, QStringLiteral("0001"), QStringLiteral("ACME LTDA"), QStringLiteral("249")),
+                              Parte(parte, QStringLiteral("0002"), QStringLiteral("SEM PAIS"), QStringLiteral("999")),
+                              Parte(parte, QStringLiteral("0003"), QStringLiteral("BELIZE CO"), QStringLiteral("023")),
+                              R80});
         Le(op == QLatin1String("R30") ? importacao::LerFicha30 : importacao::LerFicha32);
 
         const QStringList operacoes = Consulta(
             QStringLiteral("Select In_Seq_Ent_Sai, Nu_Ordem, Qt_Remetentes_Destinatarios, Va_Total, Co_Produto_NCM, "
-                           "No_Tipo_Operacao, No_Unidade_Medida, No_Moeda From TC_ENTRADAS_SAIDAS_EXTERIOR "
+                           "Co_Natureza_CNC, No_Tipo_Operacao, No_Unidade_Medida From TC_ENTRADAS_SAIDAS_EXTERIOR "
                            "Where In_Declaracao = ? And In_Ficha = ?"),
             {id, op.mid(1)});
         ASSERT_EQ(operacoes.size(), 1);
         const QString seq = operacoes[0].section(QLatin1Char('|'), 0, 0);
         EXPECT_EQ(operacoes[0].section(QLatin1Char('|'), 1),
-                  QStringLiteral("7|2|1000|%1|Bens|QUILOGRAMA LIQUIDO|Dólar americano").arg(QLatin1String(c.ncmGuardado)));
+                  QStringLiteral("7|2|1000|12010090||Bens|QUILOGRAMA LIQUIDO"));
         EXPECT_EQ(Consulta(QStringLiteral("Select N, No_Empresa, Co_Pais_N From TC_REMETENTES_DESTINATARIO_DIVISAS "
                                           "Where In_Seq_Ent_Sai = ? And In_Ficha = ? Order By N"),
                            {seq, parte.mid(1)}),
@@ -74,11 +75,12 @@ TEST_F(LeitoresExterior, OperacaoComPartesTerminaNoPrimeiroRegistroQueNaoEParte)
 // a party without its operation, with its own line, and the run of parties still
 // ends at the first record that is no party.
 TEST_F(LeitoresExterior, PartesDeOperacaoRecusada) {
-    Execucao& e = Linhas({Operacao(QStringLiteral("R30"), QStringLiteral("0001"), QStringLiteral("0000000001000X"),
-                                   QStringLiteral("12010090")),
-                          Parte(QStringLiteral("R31"), QStringLiteral("A"), QStringLiteral("249")), QString(),
-                          Parte(QStringLiteral("R31"), QStringLiteral("B"), QStringLiteral("249")),
-                          Registro(QStringLiteral("41"), QStringLiteral("R41 0001"), {{7, QStringLiteral("249")}})});
+    Execucao& e = Linhas({Operacao(QStringLiteral("R30"), QStringLiteral("0001"), QStringLiteral("0000000001000X")),
+                          Parte(QStringLiteral("R31"), QStringLiteral("0001"), QStringLiteral("ALFA"), QStringLiteral("249")),
+                          QString(),
+                          Parte(QStringLiteral("R31"), QStringLiteral("0002"), QStringLiteral("BETA"), QStringLiteral("249")),
+                          Registro(QStringLiteral("41"), Chave(QStringLiteral("R41"), QStringLiteral("0001")),
+                                   {{7, QStringLiteral("249")}, {8, QStringLiteral("1")}, {9, QStringLiteral("1")}})});
     Le(importacao::LerFicha30);
     EXPECT_TRUE(Consulta(QStringLiteral("Select * From TC_ENTRADAS_SAIDAS_EXTERIOR Where In_Declaracao = ?"), {id})
                     .isEmpty());
@@ -88,9 +90,19 @@ TEST_F(LeitoresExterior, PartesDeOperacaoRecusada) {
     EXPECT_EQ(importacao::Obtem_Tipo(e), QStringLiteral("R41"));
 }
 
+// The codes of the record reach the name look-ups as values: a quote in a code
+// breaks no query and stops no reading.
+TEST_F(LeitoresExterior, CodigoComAspasNaBuscaDoNome) {
+    QString op = Operacao(QStringLiteral("R30"), QStringLiteral("0001"), Centavos(100));
+    op.replace(311, 2, QStringLiteral("1'"));
+    Execucao& e = Linhas({op, R80});
+    EXPECT_NO_THROW(Le(importacao::LerFicha30));
+    EXPECT_EQ(importacao::Obtem_Tipo(e), QStringLiteral("R80"));
+}
+
 // Sheet-34 fields by layout order, and a sheet-35 record with lines 11 and 14.
 QString Empresa(const QString& valor) {
-    return Registro(QStringLiteral("34"), QStringLiteral("R34 0001"),
+    return Registro(QStringLiteral("34"), Chave(QStringLiteral("R34"), QStringLiteral("0001")),
                     {{7, QStringLiteral("FILHA SA")},
                      {8, QStringLiteral("3")},
                      {9, QStringLiteral("1")},
@@ -100,7 +112,7 @@ QString Empresa(const QString& valor) {
 }
 
 QString Resultado(qint64 linha11, qint64 linha14) {
-    return Registro(QStringLiteral("35"), QStringLiteral("R35 0000"),
+    return Registro(QStringLiteral("35"), Chave(QStringLiteral("R35"), QStringLiteral("0001")),
                     {{8, Centavos(200000)}, {18, Centavos(linha11)}, {21, Centavos(linha14)}});
 }
 

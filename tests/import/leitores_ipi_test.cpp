@@ -16,8 +16,8 @@ const QString R80 = QStringLiteral("R80") + QString(20, QLatin1Char('0'));
 // An establishment (sheet 19): its identifier, the flag digit of the two tax
 // substitution flags, its period (DDMM) and economic activity.
 QString Estabelecimento(const QString& ordem, const QString& identificador, const QString& inicio,
-                        const QString& fim, const QString& atividade = QStringLiteral("1011201")) {
-    return Registro(QStringLiteral("19"), QStringLiteral("R19 ") + ordem,
+                        const QString& fim, const QString& atividade = QStringLiteral("0000000")) {
+    return Registro(QStringLiteral("19"), Chave(QStringLiteral("R19"), ordem),
                     {{7, identificador},
                      {8, QStringLiteral("01")},
                      {9, atividade},
@@ -27,21 +27,15 @@ QString Estabelecimento(const QString& ordem, const QString& identificador, cons
                      {13, fim}});
 }
 
-// The key of a record of sheets 20 to 26: type, period or order, then the
-// establishment's identifier at columns 25-30.
-QString ChaveIPI(const QString& tipo, const QString& ordem, const QString& identificador) {
-    return tipo.leftJustified(4) + ordem + QString(16, QLatin1Char(' ')) + identificador;
-}
-
 QString Saldo(const QString& identificador, const QString& mes, const QString& periodo, qint64 anterior,
               qint64 debito, qint64 credito) {
-    return Registro(QStringLiteral("20"), ChaveIPI(QStringLiteral("R20"), mes + periodo, identificador),
+    return Registro(QStringLiteral("20"), Chave(QStringLiteral("R20"), mes + periodo, identificador),
                     {{9, QStringLiteral("1")}, {10, Centavos(anterior)}, {11, Centavos(debito)}, {12, Centavos(credito)}});
 }
 
 QString Item(const QString& tipo, const QString& ordem, const QString& identificador, qint64 valor) {
     const bool lista23 = tipo == QLatin1String("R23") || tipo == QLatin1String("R25");
-    return Registro(tipo.mid(1), ChaveIPI(tipo, ordem, identificador),
+    return Registro(tipo.mid(1), Chave(tipo, ordem, identificador),
                     lista23 ? QMap<int, QString>{{8, QStringLiteral("11222333000181")}, {9, Centavos(valor)}, {10, QStringLiteral("1")}}
                             : QMap<int, QString>{{8, QStringLiteral("12010090")}, {9, QStringLiteral("000")},
                                                  {10, QStringLiteral("SOJA")}, {11, Centavos(valor)}, {12, QStringLiteral("0")}});
@@ -55,16 +49,16 @@ const QString Filial = QStringLiteral("000262");
 // its balance with the assessed balance worked out, and its lists numbered per sheet.
 // The record after them is left to the driver.
 TEST_F(LeitoresIPI, EstabelecimentoComSeusRegistros) {
-    Execucao& e = Linhas({Estabelecimento(QStringLiteral("0001"), Matriz, QStringLiteral("0101"), QStringLiteral("3006")),
-                          Saldo(Matriz, QStringLiteral("01"), QStringLiteral("00"), 10000, 50000, 30000),
-                          Registro(QStringLiteral("21"), ChaveIPI(QStringLiteral("R21"), QStringLiteral("0002"), Matriz),
+    Execucao& e = Linhas({Estabelecimento(QStringLiteral("0001"), Filial, QStringLiteral("0101"), QStringLiteral("3006")),
+                          Saldo(Filial, QStringLiteral("01"), QStringLiteral("00"), 10000, 50000, 30000),
+                          Registro(QStringLiteral("21"), Chave(QStringLiteral("R21"), QStringLiteral("0002"), Filial),
                                    {{9, Centavos(12345)}}),
-                          Item(QStringLiteral("R23"), QStringLiteral("0001"), Matriz, 100),
-                          Item(QStringLiteral("R23"), QStringLiteral("0002"), Matriz, 200),
-                          Item(QStringLiteral("R24"), QStringLiteral("0001"), Matriz, 300),
-                          Item(QStringLiteral("R25"), QStringLiteral("0001"), Matriz, 400),
-                          Item(QStringLiteral("R23"), QStringLiteral("0003"), Matriz, 500),
-                          Item(QStringLiteral("R25"), QStringLiteral("0002"), Matriz, 600), R80});
+                          Item(QStringLiteral("R23"), QStringLiteral("0001"), Filial, 100),
+                          Item(QStringLiteral("R23"), QStringLiteral("0002"), Filial, 200),
+                          Item(QStringLiteral("R24"), QStringLiteral("0001"), Filial, 300),
+                          Item(QStringLiteral("R25"), QStringLiteral("0001"), Filial, 400),
+                          Item(QStringLiteral("R23"), QStringLiteral("0003"), Filial, 500),
+                          Item(QStringLiteral("R25"), QStringLiteral("0002"), Filial, 600), R80});
     Le(importacao::LerFichaIPI);
 
     const QStringList est = Consulta(QStringLiteral("Select In_Seq_Estabelecimento, Nu_CNPJ_Estabelecimento, "
@@ -73,9 +67,9 @@ TEST_F(LeitoresIPI, EstabelecimentoComSeusRegistros) {
                                      {id});
     ASSERT_EQ(est.size(), 1);
     const QString seq = est[0].section(QLatin1Char('|'), 0, 0);
-    EXPECT_EQ(est[0].section(QLatin1Char('|'), 1), QStringLiteral("000181|0|1|111111000000"));
+    EXPECT_EQ(est[0].section(QLatin1Char('|'), 1), QStringLiteral("000262|0|1|111111000000"));
     EXPECT_EQ(QString::number(Estabelecimento_Atual.In_Seq_Estabelecimento), seq);
-    EXPECT_EQ(e.EstabelecimentoTXT, Matriz);
+    EXPECT_EQ(e.EstabelecimentoTXT, Filial);
     EXPECT_EQ(Consulta(QStringLiteral("Select In_Ficha, In_Coluna, Linha_01 From IPI_CREDITOS_DEBITOS Where "
                                       "In_Seq_Estabelecimento = ? And In_Trimestre = 4 Order By In_Ficha, In_Coluna"),
                        {seq}),
@@ -108,7 +102,7 @@ TEST_F(LeitoresIPI, SaldosApuradosEOSaldoAnteriorPorEstabelecimento) {
     Execucao& e = Linhas({Estabelecimento(QStringLiteral("0001"), Matriz, QStringLiteral("0101"), QStringLiteral("3112")),
                           Saldo(Matriz, QStringLiteral("01"), QStringLiteral("00"), 10000, 50000, 30000),
                           Saldo(Matriz, QStringLiteral("02"), QStringLiteral("00"), 10000, 30000, 20000),
-                          Saldo(Matriz, QStringLiteral("03"), QStringLiteral("00"), 10000, 5000, 20000),
+                          Saldo(Matriz, QStringLiteral("03"), QStringLiteral("00"), 0, 5000, 20000),
                           Estabelecimento(QStringLiteral("0002"), Filial, QStringLiteral("0101"), QStringLiteral("3112")),
                           R80});
     Le(importacao::LerFichaIPI);
@@ -116,9 +110,9 @@ TEST_F(LeitoresIPI, SaldosApuradosEOSaldoAnteriorPorEstabelecimento) {
                                       "Join IPI_ESTABELECIMENTOS e On e.In_Seq_Estabelecimento = s.In_Seq_Estabelecimento "
                                       "Where e.In_Declaracao = ? Order By s.In_Mes"),
                        {id}),
-              QStringList({QStringLiteral("01|100|2"), QStringLiteral("02|0|0"), QStringLiteral("03|250|1")}));
+              QStringList({QStringLiteral("01|100|2"), QStringLiteral("02|0|0"), QStringLiteral("03|150|1")}));
     EXPECT_TRUE(e.MultiplosR20);
-    EXPECT_EQ(e.SaldoR20Anterior.Texto(), QStringLiteral("-250"));
+    EXPECT_EQ(e.SaldoR20Anterior.Texto(), QStringLiteral("-150"));
 
     Le(importacao::LerFichaIPI);
     EXPECT_EQ(e.EstabelecimentoTXT, Filial);
@@ -134,9 +128,10 @@ TEST_F(LeitoresIPI, RegistrosDeEstabelecimentoRecusado) {
     Execucao& e = Linhas({Estabelecimento(QStringLiteral("0001"), Matriz, QStringLiteral("0101"), QStringLiteral("3112"),
                                           QStringLiteral("10A1201")),
                           Saldo(Matriz, QStringLiteral("01"), QStringLiteral("00"), 0, 0, 0),
-                          Registro(QStringLiteral("21"), ChaveIPI(QStringLiteral("R21"), QStringLiteral("0001"), Matriz)),
+                          Registro(QStringLiteral("21"), Chave(QStringLiteral("R21"), QStringLiteral("0001"), Matriz)),
                           QString(), Item(QStringLiteral("R23"), QStringLiteral("0001"), Matriz, 100),
-                          Registro(QStringLiteral("41"), QStringLiteral("R41 0001"), {{7, QStringLiteral("249")}})});
+                          Registro(QStringLiteral("41"), Chave(QStringLiteral("R41"), QStringLiteral("0001")),
+                                   {{7, QStringLiteral("249")}, {8, QStringLiteral("1")}, {9, QStringLiteral("1")}})});
     Le(importacao::LerFichaIPI);
     EXPECT_TRUE(Consulta(QStringLiteral("Select * From IPI_ESTABELECIMENTOS Where In_Declaracao = ?"), {id}).isEmpty());
     EXPECT_TRUE(Consulta(QStringLiteral("Select * From IPI_APURACAO_SALDO")).isEmpty());
@@ -151,10 +146,10 @@ TEST_F(LeitoresIPI, RegistrosDeEstabelecimentoRecusado) {
 // is an answer like any other, not a failure.
 TEST_F(LeitoresIPI, SaldosDoMesInteiroEmSequencia) {
     const auto r20 = [](const QString& dono, const QString& periodo) {
-        return ChaveIPI(QStringLiteral("R20"), QStringLiteral("01") + periodo, dono);
+        return Chave(QStringLiteral("R20"), QStringLiteral("01") + periodo, dono);
     };
-    const QString r21 = ChaveIPI(QStringLiteral("R21"), QStringLiteral("0001"), Matriz);
-    const QString r27 = QStringLiteral("R27 0000");
+    const QString r21 = Chave(QStringLiteral("R21"), QStringLiteral("0001"), Matriz);
+    const QString r27 = Chave(QStringLiteral("R27"), QStringLiteral("0001"));
     const QString t9 = QStringLiteral("T9");
     struct Caso {
         const char* nome;

@@ -37,3 +37,7 @@ QString Centavos(qint64 centavos) {
         return QLatin1Char('-') + QString::number(-centavos).rightJustified(13, QLatin1Char('0'));
     return QString::number(centavos).rightJustified(14, QLatin1Char('0'));
 }
+
+QString Chave(const QString& tipo, const QString& ordem, const QString& estabelecimento) {
+    return tipo.leftJustified(4, QLatin1Char(' ')) + ordem + CNPJ_A + QStringLiteral("00") + estabelecimento;
+}
