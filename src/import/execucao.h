@@ -45,6 +45,7 @@ struct Execucao {
     qint64 SeqRegistro = 0;      // lines read so far (the header is line 1; empty lines count)
     bool RegistroValido = true;  // the current record may be stored
     bool ErroHeaderR01 = false;  // the header or R01 was refused: nothing is imported
+    bool LeituraValida = true;   // false once a missing or misplaced header or R01 was told
     QString TipoRegistro;        // the record's 3-character type
     QString IdRegistro;          // the record's first four characters ("R09A")
     int OrdemRegistro = 0;       // order number of the last sheet-30/32/34/55 record

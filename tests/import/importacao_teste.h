@@ -29,3 +29,12 @@ class ImportacaoTeste : public EntregaTeste {
 // field from the first mapped one blank (texts) or zeros (everything else), then the
 // given fields by layout order. Its length is the sheet's record length without CR LF.
 QString Registro(const QString& ficha, const QString& chave, const QMap<int, QString>& campos = {});
+
+// The file with every check code made again over its lines as they now stand: the
+// line codes, the chain in the header, the header's own code and T9's count, so that
+// a changed record reaches the readers. Empty lines stay and are not counted.
+QByteArray Sela(const QByteArray& arquivo);
+
+// The lines of a file without their CR LF, and back.
+QList<QByteArray> Linhas(const QByteArray& arquivo);
+QByteArray Junta(const QList<QByteArray>& linhas);

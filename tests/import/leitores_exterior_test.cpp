@@ -1,6 +1,6 @@
 // The readers of the foreign-trade operations with their parties and of the companies
 // abroad with their results, on a few records each.
-#include "leitores_teste.h"
+#include "grupos_teste.h"
 
 #include "import/leitura.h"
 
@@ -8,7 +8,7 @@ namespace {
 
 using importacao::Execucao;
 
-class LeitoresExterior : public LeitoresTeste {};
+class LeitoresExterior : public GruposTeste {};
 
 // A sheet-30 (32) record of goods, as the rules of both sheets want it: the amounts
 // in cents.

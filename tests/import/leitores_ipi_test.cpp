@@ -1,6 +1,6 @@
 // The reader of the IPI establishments with their records of sheets 20 to 26, and the
 // run of an establishment's whole-month balances.
-#include "leitores_teste.h"
+#include "grupos_teste.h"
 
 #include "import/leitura.h"
 #include "shell/registros.h"
@@ -9,7 +9,7 @@ namespace {
 
 using importacao::Execucao;
 
-class LeitoresIPI : public LeitoresTeste {};
+class LeitoresIPI : public GruposTeste {};
 
 const QString R80 = QStringLiteral("R80") + QString(20, QLatin1Char('0'));
 

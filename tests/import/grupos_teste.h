@@ -1,5 +1,6 @@
 #pragma once
-// The fixture of the reader tests: a declaration with every sheet of the foreign
+// The fixture of the tests of the readers of record groups (a parent record and its
+// children): a declaration with every sheet of the foreign
 // operations, the companies abroad and the IPI, a run over a few records, and the
 // readers called as the driver calls them.
 
@@ -10,7 +11,7 @@
 #include <QStringList>
 #include <QVariantList>
 
-class LeitoresTeste : public ImportacaoTeste {
+class GruposTeste : public ImportacaoTeste {
   protected:
     void SetUp() override;
 

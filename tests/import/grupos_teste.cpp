@@ -1,27 +1,27 @@
-#include "leitores_teste.h"
+#include "grupos_teste.h"
 
 #include "import/leitura.h"
 
-void LeitoresTeste::SetUp() {
+void GruposTeste::SetUp() {
     ImportacaoTeste::SetUp();
     RegNovaDeclaracao d = Escolhas(CNPJ_A, QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("1"));
     d.In_IPI = d.In_Oper_Exterior = d.In_Oper_Exterior_Pessoa = d.In_Lucro_Exterior = "1";
     id = Cria(d);
 }
 
-importacao::Execucao& LeitoresTeste::Linhas(const QStringList& linhas) {
+importacao::Execucao& GruposTeste::Linhas(const QStringList& linhas) {
     importacao::Execucao& e = Corrida(linhas.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
     e.Declaracao_Importada = id;
     return e;
 }
 
-void LeitoresTeste::Le(void (*leitor)(importacao::Execucao&, int&)) {
+void GruposTeste::Le(void (*leitor)(importacao::Execucao&, int&)) {
     exec->TipoRegistro = importacao::Obtem_Tipo(*exec);
     int indice = importacao::Obtem_IndFicha(*exec, exec->TipoRegistro);
     leitor(*exec, indice);
 }
 
-QStringList LeitoresTeste::Consulta(const QString& sql, const QVariantList& parametros) {
+QStringList GruposTeste::Consulta(const QString& sql, const QVariantList& parametros) {
     QStringList linhas;
     for (db::Recordset rs = Banco_Dados.OpenRecordset(sql, db::dbOpenSnapshot, parametros); !rs.Eof(); rs.MoveNext()) {
         QStringList colunas;
