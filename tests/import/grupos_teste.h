@@ -1,8 +1,8 @@
 #pragma once
 // The fixture of the tests of the readers of record groups (a parent record and its
-// children): a declaration with every sheet of the foreign
-// operations, the companies abroad and the IPI, a run over a few records, and the
-// readers called as the driver calls them.
+// children): a declaration with every sheet of the foreign operations, the companies
+// abroad and the IPI, a run over a few records, and the readers called as the driver
+// calls them.
 
 #include "importacao_teste.h"
 
