@@ -31,7 +31,11 @@ QString Parte(const QString& tipo, const QString& ordem, const QString& nome, co
                     {{7, nome}, {8, pais}, {9, Centavos(50000)}, {10, QStringLiteral("1")}});
 }
 
-const QString R80 = QStringLiteral("R80") + QString(20, QLatin1Char('0'));
+// A record that is no sheet (fiscal parameters, indexes), as it may follow the last
+// group of a file.
+QString NaoFicha(const char* tipo) {
+    return QLatin1String(tipo) + QString(20, QLatin1Char('0'));
+}
 
 // An operation with three parties, the second of a country the country table lacks,
 // then a record that is no party: two parties stored and counted, numbered in file
@@ -41,7 +45,8 @@ TEST_F(LeitoresExterior, OperacaoComPartesTerminaNoPrimeiroRegistroQueNaoEParte)
     struct Caso {
         const char* operacao;
         const char* parte;
-    } casos[] = {{"R30", "R31"}, {"R32", "R33"}};
+        const char* depois; // the record after the parties
+    } casos[] = {{"R30", "R31", "R80"}, {"R32", "R33", "R88"}};
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.operacao);
         const QString op = QLatin1String(c.operacao), parte = QLatin1String(c.parte);
@@ -49,7 +54,7 @@ TEST_F(LeitoresExterior, OperacaoComPartesTerminaNoPrimeiroRegistroQueNaoEParte)
                               Parte(parte, QStringLiteral("0001"), QStringLiteral("ACME LTDA"), QStringLiteral("249")),
                               Parte(parte, QStringLiteral("0002"), QStringLiteral("SEM PAIS"), QStringLiteral("999")),
                               Parte(parte, QStringLiteral("0003"), QStringLiteral("BELIZE CO"), QStringLiteral("023")),
-                              R80});
+                              NaoFicha(c.depois)});
         Le(op == QLatin1String("R30") ? importacao::LerFicha30 : importacao::LerFicha32);
 
         const QStringList operacoes = Consulta(
@@ -66,7 +71,7 @@ TEST_F(LeitoresExterior, OperacaoComPartesTerminaNoPrimeiroRegistroQueNaoEParte)
                            {seq, parte.mid(1)}),
                   QStringList({QStringLiteral("1|ACME LTDA|249"), QStringLiteral("2|BELIZE CO|23")}));
         EXPECT_EQ(Problemas(), QStringList({QStringLiteral("900240/3/%1/8").arg(parte)}));
-        EXPECT_EQ(importacao::Obtem_Tipo(e), QStringLiteral("R80"));
+        EXPECT_EQ(importacao::Obtem_Tipo(e), QLatin1String(c.depois));
         EXPECT_EQ(e.SeqRegistro, 4);
     }
 }
@@ -95,7 +100,7 @@ TEST_F(LeitoresExterior, PartesDeOperacaoRecusada) {
 TEST_F(LeitoresExterior, CodigoComAspasNaBuscaDoNome) {
     QString op = Operacao(QStringLiteral("R30"), QStringLiteral("0001"), Centavos(100));
     op.replace(311, 2, QStringLiteral("1'"));
-    Execucao& e = Linhas({op, R80});
+    Execucao& e = Linhas({op, NaoFicha("R80")});
     EXPECT_NO_THROW(Le(importacao::LerFicha30));
     EXPECT_EQ(importacao::Obtem_Tipo(e), QStringLiteral("R80"));
 }
@@ -129,12 +134,12 @@ TEST_F(LeitoresExterior, EmpresaComResultado) {
         QStringList problemas;
     } casos[] = {
         {"with its result",
-         {Empresa(Centavos(1)), Resultado(100000, -25050), R80},
+         {Empresa(Centavos(1)), Resultado(100000, -25050), NaoFicha("R81")},
          {QStringLiteral("Zimbábue|Controlada|749.5")},
          {QStringLiteral("2000|1000|-250.5")},
          {}},
-        {"without a result", {Empresa(Centavos(1)), R80}, {QStringLiteral("Zimbábue|Controlada|0")}, {QStringLiteral("0|0|0")}, {}},
-        {"refused", {Empresa(QStringLiteral("ABC")), Resultado(100000, -25050), R80}, {}, {}, {QStringLiteral("900240/1/R34/12")}},
+        {"without a result", {Empresa(Centavos(1)), NaoFicha("R81")}, {QStringLiteral("Zimbábue|Controlada|0")}, {QStringLiteral("0|0|0")}, {}},
+        {"refused", {Empresa(QStringLiteral("ABC")), Resultado(100000, -25050), NaoFicha("R81")}, {}, {}, {QStringLiteral("900240/1/R34/12")}},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -151,7 +156,7 @@ TEST_F(LeitoresExterior, EmpresaComResultado) {
                            {id}),
                   c.resultados);
         EXPECT_EQ(Problemas(), c.problemas);
-        EXPECT_EQ(importacao::Obtem_Tipo(e), QStringLiteral("R80"));
+        EXPECT_EQ(importacao::Obtem_Tipo(e), QStringLiteral("R81"));
         EXPECT_EQ(e.SeqRegistro, c.linhas.size() - 1);
     }
 }
