@@ -11,8 +11,8 @@
 #include "data/banco_dados.h"
 #include "declaration/criacao.h"
 #include "import/criticas.h"
-#include "import/leitura_filhos.h"
 #include "import/leitura.h"
+#include "import/leitura_filhos.h"
 #include "sheets/engine/valor.h"
 #include "shell/consultas.h"
 
@@ -28,21 +28,20 @@ struct CodigosOperacao {
     QString parteSemOperacao; // a party of an operation that was not stored
 };
 
-const CodigosOperacao Exportacoes{QStringLiteral("30"), QStringLiteral("31"), QStringLiteral("900035"),
-                                  QStringLiteral("900705")};
-const CodigosOperacao Importacoes{QStringLiteral("32"), QStringLiteral("33"), QStringLiteral("900045"),
-                                  QStringLiteral("900745")};
+const CodigosOperacao Exportacoes{QStringLiteral("30"), QStringLiteral("31"),
+                                  QStringLiteral("900035"), QStringLiteral("900705")};
+const CodigosOperacao Importacoes{QStringLiteral("32"), QStringLiteral("33"),
+                                  QStringLiteral("900045"), QStringLiteral("900745")};
 
 // The name of a code in a code table; empty when the table has no such code.
-QString Nome(const QString& tabela, const QString& campoCodigo, const QString& campoNome, const QVariant& codigo)
-{
+QString Nome(const QString& tabela, const QString& campoCodigo, const QString& campoNome,
+             const QVariant& codigo) {
     return Retorna_Campo(campoCodigo + QStringLiteral(" = ?"), campoNome, tabela, campoNome,
                          {codigo.toString()});
 }
 
 // The operation's row: mapped, completed and stored; its key, or 0 when refused.
-qint32 GravaOperacao(Execucao& exec, const QString& ficha, const QString& registro)
-{
+qint32 GravaOperacao(Execucao& exec, const QString& ficha, const QString& registro) {
     qint32 operacao = 0;
     db::Recordset linha = NovaLinha(exec, ficha);
     const auto preenche = [&](db::Recordset& l) {
@@ -60,19 +59,21 @@ qint32 GravaOperacao(Execucao& exec, const QString& ficha, const QString& regist
         l.Fields(QStringLiteral("No_Unidade_Medida")) =
             Nome(QStringLiteral("CB_UNIDADE_MEDIDA"), QStringLiteral("Co_Unidade_Medida"),
                  QStringLiteral("No_Unidade_Medida"), l.Valor(QStringLiteral("Co_Unidade_Medida")));
-        l.Fields(QStringLiteral("No_Moeda")) = Nome(QStringLiteral("CB_MOEDA"), QStringLiteral("Co_Moeda"),
-                                                    QStringLiteral("No_Moeda"), l.Valor(QStringLiteral("Co_Moeda")));
+        l.Fields(QStringLiteral("No_Moeda")) =
+            Nome(QStringLiteral("CB_MOEDA"), QStringLiteral("Co_Moeda"), QStringLiteral("No_Moeda"),
+                 l.Valor(QStringLiteral("Co_Moeda")));
         l.Fields(QStringLiteral("No_Tipo_Operacao")) =
             Nome(QStringLiteral("CB_TIPO_OPERACAO"), QStringLiteral("Co_Tipo_Operacao"),
                  QStringLiteral("No_Tipo_Operacao"), l.Valor(QStringLiteral("Co_Tipo_Operacao")));
         return true;
     };
-    return GravaRegistro(exec, linha, ficha, registro, 1, preenche, completa).gravada ? operacao : 0;
+    return GravaRegistro(exec, linha, ficha, registro, 1, preenche, completa).gravada ? operacao
+                                                                                      : 0;
 }
 
 // One party of a stored operation; true when its row was stored as number n.
-bool GravaParte(Execucao& exec, const QString& ficha, const QString& registro, qint32 operacao, int n)
-{
+bool GravaParte(Execucao& exec, const QString& ficha, const QString& registro, qint32 operacao,
+                int n) {
     db::Recordset linha = NovaLinha(exec, ficha);
     const auto preenche = [&](db::Recordset& l) {
         l.Fields(QStringLiteral("In_Ficha")) = ficha;
@@ -80,8 +81,9 @@ bool GravaParte(Execucao& exec, const QString& ficha, const QString& registro, q
     };
     // The country's number; a code the country table lacks refuses the party.
     const auto completa = [&](db::Recordset& l) {
-        const QVariant pais = exec.banco.Valor(QStringLiteral("SELECT Co_Pais_N FROM CB_PAIS WHERE Co_Pais = ?"),
-                                               {l.Valor(QStringLiteral("Co_Pais")).toString()});
+        const QVariant pais =
+            exec.banco.Valor(QStringLiteral("SELECT Co_Pais_N FROM CB_PAIS WHERE Co_Pais = ?"),
+                             {l.Valor(QStringLiteral("Co_Pais")).toString()});
         if (pais.isNull()) {
             exec.Erro(QStringLiteral("900240"), OrdemDoCampo(exec, l, QStringLiteral("Co_Pais")));
             return false;
@@ -93,8 +95,7 @@ bool GravaParte(Execucao& exec, const QString& ficha, const QString& registro, q
     return GravaRegistro(exec, linha, ficha, registro, 1, preenche, completa).gravada;
 }
 
-void LerOperacao(Execucao& exec, int& indice, const CodigosOperacao& c)
-{
+void LerOperacao(Execucao& exec, int& indice, const CodigosOperacao& c) {
     RotinaAtual = QStringLiteral("(LerFicha") + c.operacao + QLatin1Char(')');
     QString registro;
     if (!LePai(exec, indice, c.operacao, registro))
@@ -103,7 +104,8 @@ void LerOperacao(Execucao& exec, int& indice, const CodigosOperacao& c)
     if (!exec.RegistroValido)
         return;
     if (!Critica_Operacao5(exec, registro.mid(24, 1), c.operacao)) {
-        exec.grava_erro(NivelErro, exec.SeqRegistro, QLatin1Char('R') + c.operacao, 1, c.segundoTipo5);
+        exec.grava_erro(NivelErro, exec.SeqRegistro, QLatin1Char('R') + c.operacao, 1,
+                        c.segundoTipo5);
         return;
     }
     const qint32 operacao = GravaOperacao(exec, c.operacao, registro);
@@ -116,25 +118,28 @@ void LerOperacao(Execucao& exec, int& indice, const CodigosOperacao& c)
             break;
         if (operacao == 0)
             exec.grava_erro(NivelErro, exec.SeqRegistro, tipoParte, 1, c.parteSemOperacao);
-        else if (exec.RegistroValido && GravaParte(exec, CodigoFicha(indice), parte, operacao, partes + 1))
+        else if (exec.RegistroValido &&
+                 GravaParte(exec, CodigoFicha(indice), parte, operacao, partes + 1))
             ++partes;
     }
     // The count is the number of party rows stored, however the run of parties ended.
     if (partes > 0)
-        exec.banco.Execute(QStringLiteral("UPDATE TC_ENTRADAS_SAIDAS_EXTERIOR SET Qt_Remetentes_Destinatarios = ? "
-                                          "WHERE In_Declaracao = ? AND In_Ficha = ? AND In_Seq_Ent_Sai = ?"),
-                           {partes, exec.Declaracao_Importada, c.operacao, operacao});
+        exec.banco.Execute(
+            QStringLiteral("UPDATE TC_ENTRADAS_SAIDAS_EXTERIOR SET Qt_Remetentes_Destinatarios = ? "
+                           "WHERE In_Declaracao = ? AND In_Ficha = ? AND In_Seq_Ent_Sai = ?"),
+            {partes, exec.Declaracao_Importada, c.operacao, operacao});
 }
 
 // The company's result row, edited by one result record. False once the record was
 // refused by the cross-field rules: the company's later results are passed over.
-bool GravaResultado(Execucao& exec, const QString& ficha, const QString& registro, qint32 empresa)
-{
+bool GravaResultado(Execucao& exec, const QString& ficha, const QString& registro, qint32 empresa) {
     db::Recordset linha = exec.banco.OpenRecordset(
         QStringLiteral("SELECT * FROM %1 WHERE In_Seq_Empresa = ?").arg(TabelaFicha(exec, ficha)),
         db::dbOpenDynaset, {empresa});
     linha.Edit();
-    const auto preenche = [&](db::Recordset& l) { l.Fields(QStringLiteral("In_Seq_Empresa")) = empresa; };
+    const auto preenche = [&](db::Recordset& l) {
+        l.Fields(QStringLiteral("In_Seq_Empresa")) = empresa;
+    };
     motor::Valor lucro;
     const auto completa = [&](db::Recordset& l) {
         lucro = motor::Valor::DeCampo(l.Valor(QStringLiteral("Linha_11"))) +
@@ -152,18 +157,15 @@ bool GravaResultado(Execucao& exec, const QString& ficha, const QString& registr
 
 } // namespace
 
-void LerFicha30(Execucao& exec, int& indice)
-{
+void LerFicha30(Execucao& exec, int& indice) {
     LerOperacao(exec, indice, Exportacoes);
 }
 
-void LerFicha32(Execucao& exec, int& indice)
-{
+void LerFicha32(Execucao& exec, int& indice) {
     LerOperacao(exec, indice, Importacoes);
 }
 
-void LerFicha34(Execucao& exec, int& indice)
-{
+void LerFicha34(Execucao& exec, int& indice) {
     RotinaAtual = QStringLiteral("(LerFicha34)");
     const QString ficha = QStringLiteral("34");
     QString registro;
@@ -180,10 +182,13 @@ void LerFicha34(Execucao& exec, int& indice)
             l.Fields(QStringLiteral("Va_Lucro_Liquido_Per_Base")) = 0.0;
         };
         const auto completa = [&](db::Recordset& l) {
-            l.Fields(QStringLiteral("No_Pais")) = Nome_Pais(l.Valor(QStringLiteral("Co_Pais")).toString());
+            l.Fields(QStringLiteral("No_Pais")) =
+                Nome_Pais(l.Valor(QStringLiteral("Co_Pais")).toString());
             l.Fields(QStringLiteral("No_Tipo_Empresa")) =
-                Nome(QStringLiteral("CB_CLASSIFICACAO_FISCAL"), QStringLiteral("Co_Classificacao_Fiscal"),
-                     QStringLiteral("No_Classificacao_Fiscal"), l.Valor(QStringLiteral("In_Tipo_Empresa")));
+                Nome(QStringLiteral("CB_CLASSIFICACAO_FISCAL"),
+                     QStringLiteral("Co_Classificacao_Fiscal"),
+                     QStringLiteral("No_Classificacao_Fiscal"),
+                     l.Valor(QStringLiteral("In_Tipo_Empresa")));
             return true;
         };
         if (GravaRegistro(exec, linha, ficha, registro, 1, preenche, completa).gravada) {
@@ -197,21 +202,22 @@ void LerFicha34(Execucao& exec, int& indice)
         const QString resultado = Obtem_Registro_TXT(exec);
         if (!Critica_Perfil(exec, exec.IdRegistro.trimmed()))
             return;
-        if (exec.RegistroValido && empresa != 0 && !GravaResultado(exec, CodigoFicha(indice), resultado, empresa))
+        if (exec.RegistroValido && empresa != 0 &&
+            !GravaResultado(exec, CodigoFicha(indice), resultado, empresa))
             empresa = 0;
     }
 }
 
-void AtualizaLucroLiquidoPerBase(db::Banco& banco, qint64 declaracao)
-{
+void AtualizaLucroLiquidoPerBase(db::Banco& banco, qint64 declaracao) {
     db::Recordset resultados = banco.OpenRecordset(
-        QStringLiteral("SELECT e.In_Seq_Empresa, r.Linha_11, r.Linha_14 FROM LE_LUCROS_EXTERIOR e "
-                       "JOIN LE_LUCROS_EXTERIOR_RESULTADO_EXERCICIO r ON r.In_Seq_Empresa = e.In_Seq_Empresa "
-                       "WHERE e.In_Declaracao = ? ORDER BY e.In_Seq_Empresa"),
+        QStringLiteral(
+            "SELECT e.In_Seq_Empresa, r.Linha_11, r.Linha_14 FROM LE_LUCROS_EXTERIOR e "
+            "JOIN LE_LUCROS_EXTERIOR_RESULTADO_EXERCICIO r ON r.In_Seq_Empresa = e.In_Seq_Empresa "
+            "WHERE e.In_Declaracao = ? ORDER BY e.In_Seq_Empresa"),
         db::dbOpenSnapshot, {declaracao});
     for (; !resultados.Eof(); resultados.MoveNext()) {
-        const motor::Valor lucro = motor::Valor::DeCampo(resultados.Valor(1)) +
-                                   motor::Valor::DeCampo(resultados.Valor(2));
+        const motor::Valor lucro =
+            motor::Valor::DeCampo(resultados.Valor(1)) + motor::Valor::DeCampo(resultados.Valor(2));
         banco.Execute(QStringLiteral("UPDATE LE_LUCROS_EXTERIOR SET Va_Lucro_Liquido_Per_Base = ? "
                                      "WHERE In_Seq_Empresa = ?"),
                       {lucro.ParaDouble(), resultados.Valor(0)});

@@ -25,8 +25,7 @@ const QStringList TiposIPI{QStringLiteral("R20"), QStringLiteral("R21"), QString
                            QStringLiteral("R26")};
 
 // The number the leading digits of a text read ("27" 27, "2 " 2, "OR" 0).
-int Numero(QStringView texto)
-{
+int Numero(QStringView texto) {
     int n = 0;
     for (QChar c : texto) {
         if (!c.isDigit())
@@ -36,14 +35,12 @@ int Numero(QStringView texto)
     return n;
 }
 
-QString DoisDigitos(const QString& texto)
-{
+QString DoisDigitos(const QString& texto) {
     return QStringLiteral("%1").arg(texto.trimmed().toInt(), 2, 10, QLatin1Char('0'));
 }
 
 // The establishment's row from its record; its number, or 0 when refused.
-qint32 GravaEstabelecimento(Execucao& exec, const QString& ficha, const QString& registro)
-{
+qint32 GravaEstabelecimento(Execucao& exec, const QString& ficha, const QString& registro) {
     qint32 seq = 0;
     db::Recordset linha = NovaLinha(exec, ficha);
     const auto preenche = [&](db::Recordset& l) {
@@ -58,17 +55,18 @@ qint32 GravaEstabelecimento(Execucao& exec, const QString& ficha, const QString&
     };
     if (!GravaRegistro(exec, linha, ficha, registro, 1, preenche, completa).gravada)
         return 0;
-    db::Recordset estabelecimento = exec.banco.OpenRecordset(
-        QStringLiteral("SELECT * FROM IPI_ESTABELECIMENTOS WHERE In_Declaracao = ? AND In_Seq_Estabelecimento = ?"),
-        db::dbOpenDynaset, {exec.Declaracao_Importada, seq});
+    db::Recordset estabelecimento =
+        exec.banco.OpenRecordset(QStringLiteral("SELECT * FROM IPI_ESTABELECIMENTOS WHERE "
+                                                "In_Declaracao = ? AND In_Seq_Estabelecimento = ?"),
+                                 db::dbOpenDynaset, {exec.Declaracao_Importada, seq});
     Carrega_Estabelecimento_Atual(estabelecimento);
     Insere_Creditos_Debitos_IPI(seq);
     return seq;
 }
 
 // A balance record (sheet 20) of the establishment.
-void GravaSaldo(Execucao& exec, const QString& ficha, const QString& registro, qint32 estabelecimento)
-{
+void GravaSaldo(Execucao& exec, const QString& ficha, const QString& registro,
+                qint32 estabelecimento) {
     const QString periodo = DoisDigitos(registro.mid(6, 2));
     db::Recordset linha = NovaLinha(exec, ficha);
     SaldoApurado saldo;
@@ -76,7 +74,8 @@ void GravaSaldo(Execucao& exec, const QString& ficha, const QString& registro, q
         l.Fields(QStringLiteral("In_Seq_Estabelecimento")) = estabelecimento;
         l.Fields(QStringLiteral("In_Mes")) = DoisDigitos(registro.mid(4, 2));
         l.Fields(QStringLiteral("In_Periodo")) = periodo;
-        saldo = Calcula_Saldo_Apurado(l.Valor(QStringLiteral("Linha_01")), l.Valor(QStringLiteral("Linha_02")),
+        saldo = Calcula_Saldo_Apurado(l.Valor(QStringLiteral("Linha_01")),
+                                      l.Valor(QStringLiteral("Linha_02")),
                                       l.Valor(QStringLiteral("Linha_03")));
         l.Fields(QStringLiteral("In_Credor_Devedor")) = saldo.codigo;
         l.Fields(QStringLiteral("Linha_04")) =
@@ -92,14 +91,15 @@ void GravaSaldo(Execucao& exec, const QString& ficha, const QString& registro, q
 
 // A credit or debit record (sheets 21 and 22) into the establishment's blank row of
 // its column.
-void GravaCreditoDebito(Execucao& exec, const QString& ficha, const QString& registro, qint32 estabelecimento)
-{
+void GravaCreditoDebito(Execucao& exec, const QString& ficha, const QString& registro,
+                        qint32 estabelecimento) {
     const int coluna = registro.mid(6, 2).toInt();
-    db::Recordset linha = exec.banco.OpenRecordset(
-        QStringLiteral("SELECT * FROM %1 WHERE In_Seq_Estabelecimento = ? AND In_Ficha = ? AND In_Trimestre = 4 "
-                       "AND In_Coluna = ?")
-            .arg(TabelaFicha(exec, ficha)),
-        db::dbOpenDynaset, {estabelecimento, ficha, coluna});
+    db::Recordset linha =
+        exec.banco.OpenRecordset(QStringLiteral("SELECT * FROM %1 WHERE In_Seq_Estabelecimento = ? "
+                                                "AND In_Ficha = ? AND In_Trimestre = 4 "
+                                                "AND In_Coluna = ?")
+                                     .arg(TabelaFicha(exec, ficha)),
+                                 db::dbOpenDynaset, {estabelecimento, ficha, coluna});
     // The key check admits only the columns that have a row ("01" to "03"); a
     // column without one draws the issue of that check, on the column's field.
     if (linha.Eof()) {
@@ -114,8 +114,8 @@ void GravaCreditoDebito(Execucao& exec, const QString& ficha, const QString& reg
 
 // A list record (sheets 23 to 26), numbered in the order of the stored rows of its
 // sheet.
-void GravaItem(Execucao& exec, const QString& ficha, const QString& registro, qint32 estabelecimento, int& numero)
-{
+void GravaItem(Execucao& exec, const QString& ficha, const QString& registro,
+               qint32 estabelecimento, int& numero) {
     db::Recordset linha = NovaLinha(exec, ficha);
     const auto preenche = [&](db::Recordset& l) {
         l.Fields(QStringLiteral("In_Seq_Estabelecimento")) = estabelecimento;
@@ -131,8 +131,7 @@ void GravaItem(Execucao& exec, const QString& ficha, const QString& registro, qi
 
 } // namespace
 
-void LerFichaIPI(Execucao& exec, int& indice)
-{
+void LerFichaIPI(Execucao& exec, int& indice) {
     RotinaAtual = QStringLiteral("(LerFichaIPI)");
     // Every establishment's first balance is compared with none before it.
     exec.SaldoR20Anterior = motor::Valor();
@@ -175,8 +174,7 @@ void LerFichaIPI(Execucao& exec, int& indice)
     }
 }
 
-bool ContaR20Estabelecimento(const Execucao& exec)
-{
+bool ContaR20Estabelecimento(const Execucao& exec) {
     const QString& texto = exec.arquivo;
     const QString estabelecimento = exec.EstabelecimentoTXT;
     int conta = 0;
@@ -188,7 +186,8 @@ bool ContaR20Estabelecimento(const Execucao& exec)
         pos = fim + 2;
         if (linha.startsWith(QLatin1String("T9")))
             break;
-        const bool saldo = linha.startsWith(QLatin1String("R20")) && linha.mid(24, 6) == estabelecimento;
+        const bool saldo =
+            linha.startsWith(QLatin1String("R20")) && linha.mid(24, 6) == estabelecimento;
         if (conta == 0 && !saldo) {
             if (Numero(linha.mid(1, 2)) >= 27)
                 return false;

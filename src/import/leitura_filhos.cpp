@@ -8,22 +8,19 @@
 
 namespace importacao {
 
-QString CodigoFicha(int indice)
-{
+QString CodigoFicha(int indice) {
     if (indice < 0 || indice >= MaxFichasDeclaracao)
         return QString();
     return Fichas_Declaracao[size_t(indice)][FD_Codigo].trimmed();
 }
 
-bool LePai(Execucao& exec, int indice, const QString& ficha, QString& registro)
-{
+bool LePai(Execucao& exec, int indice, const QString& ficha, QString& registro) {
     exec.TipoRegistro.clear();
     registro = Obtem_Registro_TXT(exec);
     return Critica_Perfil(exec, exec.IdRegistro.trimmed()) && CodigoFicha(indice) == ficha;
 }
 
-bool ProximoEh(Execucao& exec, int& indice, const QStringList& tipos)
-{
+bool ProximoEh(Execucao& exec, int& indice, const QStringList& tipos) {
     if (exec.PosArquivo >= Execucao::FimLeitura)
         return false;
     exec.TipoRegistro = Obtem_Tipo(exec);
@@ -33,24 +30,21 @@ bool ProximoEh(Execucao& exec, int& indice, const QStringList& tipos)
     return true;
 }
 
-QString TabelaFicha(Execucao& exec, const QString& ficha)
-{
+QString TabelaFicha(Execucao& exec, const QString& ficha) {
     const entrega::DicionarioFicha* d = exec.Dicionario(ficha);
     if (!d)
         throw db::Erro(db::ErroMotor, QStringLiteral("Ficha sem dicionário: ") + ficha);
     return d->tabela;
 }
 
-db::Recordset NovaLinha(Execucao& exec, const QString& ficha)
-{
-    db::Recordset linha =
-        exec.banco.OpenRecordset(QStringLiteral("SELECT * FROM %1 WHERE 0").arg(TabelaFicha(exec, ficha)));
+db::Recordset NovaLinha(Execucao& exec, const QString& ficha) {
+    db::Recordset linha = exec.banco.OpenRecordset(
+        QStringLiteral("SELECT * FROM %1 WHERE 0").arg(TabelaFicha(exec, ficha)));
     linha.AddNew();
     return linha;
 }
 
-int OrdemDoCampo(const Execucao& exec, db::Recordset& linha, const QString& coluna)
-{
+int OrdemDoCampo(const Execucao& exec, db::Recordset& linha, const QString& coluna) {
     const entrega::DicionarioFicha* d = exec.Dic_Ficha_Atual;
     const int indice = linha.IndiceCampo(coluna);
     if (!d || indice < 0)
@@ -58,10 +52,10 @@ int OrdemDoCampo(const Execucao& exec, db::Recordset& linha, const QString& colu
     return d->priCpoLayout + indice - d->priCpoTabela;
 }
 
-LinhaGravada GravaRegistro(Execucao& exec, db::Recordset& linha, const QString& ficha, const QString& registro,
-                           int coluna, const std::function<void(db::Recordset&)>& preenche,
-                           const std::function<bool(db::Recordset&)>& completa)
-{
+LinhaGravada GravaRegistro(Execucao& exec, db::Recordset& linha, const QString& ficha,
+                           const QString& registro, int coluna,
+                           const std::function<void(db::Recordset&)>& preenche,
+                           const std::function<bool(db::Recordset&)>& completa) {
     LinhaGravada r;
     Importa_Registro(exec, ficha, registro, linha, coluna);
     if (preenche)

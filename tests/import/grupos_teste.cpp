@@ -4,7 +4,8 @@
 
 void GruposTeste::SetUp() {
     ImportacaoTeste::SetUp();
-    RegNovaDeclaracao d = Escolhas(CNPJ_A, QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("1"));
+    RegNovaDeclaracao d =
+        Escolhas(CNPJ_A, QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("1"));
     d.In_IPI = d.In_Oper_Exterior = d.In_Oper_Exterior_Pessoa = d.In_Lucro_Exterior = "1";
     id = Cria(d);
 }
@@ -23,7 +24,8 @@ void GruposTeste::Le(void (*leitor)(importacao::Execucao&, int&)) {
 
 QStringList GruposTeste::Consulta(const QString& sql, const QVariantList& parametros) {
     QStringList linhas;
-    for (db::Recordset rs = Banco_Dados.OpenRecordset(sql, db::dbOpenSnapshot, parametros); !rs.Eof(); rs.MoveNext()) {
+    for (db::Recordset rs = Banco_Dados.OpenRecordset(sql, db::dbOpenSnapshot, parametros);
+         !rs.Eof(); rs.MoveNext()) {
         QStringList colunas;
         for (int i = 0; i < rs.FieldCount(); ++i)
             colunas << rs.Valor(i).toString();
@@ -39,5 +41,6 @@ QString Centavos(qint64 centavos) {
 }
 
 QString Chave(const QString& tipo, const QString& ordem, const QString& estabelecimento) {
-    return tipo.leftJustified(4, QLatin1Char(' ')) + ordem + CNPJ_A + QStringLiteral("00") + estabelecimento;
+    return tipo.leftJustified(4, QLatin1Char(' ')) + ordem + CNPJ_A + QStringLiteral("00") +
+           estabelecimento;
 }

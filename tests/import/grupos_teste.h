@@ -29,7 +29,8 @@ class GruposTeste : public ImportacaoTeste {
 // The key part of a record of the declaration (CNPJ_A, normal, original): the type
 // with its letter, the period and column or the order number (4 characters), and
 // for the IPI sheets 20 to 26 the establishment's identifier at columns 25-30.
-QString Chave(const QString& tipo, const QString& ordem, const QString& estabelecimento = QString());
+QString Chave(const QString& tipo, const QString& ordem,
+              const QString& estabelecimento = QString());
 
 // An amount as the delivery file writes it: 14 characters of cents, a leading minus
 // when negative.

@@ -23,16 +23,33 @@ struct Perfil {
 };
 
 RegNovaDeclaracao Real() {
-    RegNovaDeclaracao d = Escolhas(CNPJ_A, QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("1"));
+    RegNovaDeclaracao d =
+        Escolhas(CNPJ_A, QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("1"));
     // Every optional sheet, the foreign operations, the companies abroad and the IPI
     // establishments among them.
-    for (Fixo<1>* f : {&d.In_IPI, &d.In_Oper_Exterior, &d.In_Oper_Exterior_Pessoa, &d.In_Lucro_Exterior,
-                       &d.In_Doacoes_Eleitorais, &d.In_Lucro_Exploracao, &d.In_Fundos_Clubes, &d.In_FinorFinamFunres,
-                       &d.In_Ativo_Exterior, &d.In_Royalties_Recebidos, &d.In_Royalties_Pagos,
-                       &d.In_Rendimentos_Brasil_Exterior, &d.In_Pagamentos_Brasil_Exterior,
-                       &d.In_Inovacao_Tecnologica, &d.In_Capacitacao_Informatica, &d.In_Repes_Recap,
-                       &d.In_Polo_Manaus, &d.In_Participacao_Coligadas, &d.In_Pj_Com_Exportadora,
-                       &d.In_Efetuou_Vendas_Exportadora, &d.In_AtivRural, &d.In_Refis, &d.In_Paes,
+    for (Fixo<1>* f : {&d.In_IPI,
+                       &d.In_Oper_Exterior,
+                       &d.In_Oper_Exterior_Pessoa,
+                       &d.In_Lucro_Exterior,
+                       &d.In_Doacoes_Eleitorais,
+                       &d.In_Lucro_Exploracao,
+                       &d.In_Fundos_Clubes,
+                       &d.In_FinorFinamFunres,
+                       &d.In_Ativo_Exterior,
+                       &d.In_Royalties_Recebidos,
+                       &d.In_Royalties_Pagos,
+                       &d.In_Rendimentos_Brasil_Exterior,
+                       &d.In_Pagamentos_Brasil_Exterior,
+                       &d.In_Inovacao_Tecnologica,
+                       &d.In_Capacitacao_Informatica,
+                       &d.In_Repes_Recap,
+                       &d.In_Polo_Manaus,
+                       &d.In_Participacao_Coligadas,
+                       &d.In_Pj_Com_Exportadora,
+                       &d.In_Efetuou_Vendas_Exportadora,
+                       &d.In_AtivRural,
+                       &d.In_Refis,
+                       &d.In_Paes,
                        &d.In_Isencao_Reducao})
         *f = "1";
     DadosNovaDeclaracao = d;
@@ -46,8 +63,9 @@ RegNovaDeclaracao Imune() {
     return Escolhas(CNPJ_A, QStringLiteral("6"), QStringLiteral("1"), QStringLiteral("01"));
 }
 RegNovaDeclaracao EspecialRetificadora() {
-    return Escolhas(CNPJ_B, QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("1"), QStringLiteral("1"),
-                    QStringLiteral("1"), QStringLiteral("0101"), QStringLiteral("3006"));
+    return Escolhas(CNPJ_B, QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("1"),
+                    QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("0101"),
+                    QStringLiteral("3006"));
 }
 
 const Perfil Perfis[] = {
@@ -62,32 +80,37 @@ const Perfil Perfis[] = {
 // zero told apart from nothing else.
 QStringList Linhas_Declaracao(qint64 id) {
     static const QStringList ignoradas = {
-        QStringLiteral("In_Declaracao"), QStringLiteral("In_Operacao"), QStringLiteral("In_Decla_Excluida"),
-        QStringLiteral("In_Importacao"), QStringLiteral("In_Seq_Ent_Sai"), QStringLiteral("In_Seq_Empresa"),
+        QStringLiteral("In_Declaracao"),         QStringLiteral("In_Operacao"),
+        QStringLiteral("In_Decla_Excluida"),     QStringLiteral("In_Importacao"),
+        QStringLiteral("In_Seq_Ent_Sai"),        QStringLiteral("In_Seq_Empresa"),
         QStringLiteral("In_Seq_Estabelecimento")};
-    static const QStringList fora = {QStringLiteral("ERRO_PENDENCIA"), QStringLiteral("Chaves_TXT"),
-                                     QStringLiteral("TabImpress"), QStringLiteral("PARAMETROS_FISCAIS"),
-                                     QStringLiteral("TRANSPORTE")}; // TRANSPORTE: a cache of the values
+    static const QStringList fora = {
+        QStringLiteral("ERRO_PENDENCIA"), QStringLiteral("Chaves_TXT"),
+        QStringLiteral("TabImpress"), QStringLiteral("PARAMETROS_FISCAIS"),
+        QStringLiteral("TRANSPORTE")}; // TRANSPORTE: a cache of the values
     QStringList linhas;
     for (const QString& t : Banco_Dados.Tabelas()) {
-        if (t.startsWith(QLatin1String("DIC_")) || t.startsWith(QLatin1String("CB_")) || fora.contains(t))
+        if (t.startsWith(QLatin1String("DIC_")) || t.startsWith(QLatin1String("CB_")) ||
+            fora.contains(t))
             continue;
         const QStringList campos = Nomes_Campos(t);
         QString onde;
         if (campos.contains(QStringLiteral("In_Declaracao")))
             onde = QStringLiteral("In_Declaracao = ?");
         else if (campos.contains(QStringLiteral("In_Seq_Estabelecimento")))
-            onde = QStringLiteral("In_Seq_Estabelecimento In (Select In_Seq_Estabelecimento from IPI_ESTABELECIMENTOS "
+            onde = QStringLiteral("In_Seq_Estabelecimento In (Select In_Seq_Estabelecimento from "
+                                  "IPI_ESTABELECIMENTOS "
                                   "Where In_Declaracao = ?)");
         else if (campos.contains(QStringLiteral("In_Seq_Ent_Sai")))
-            onde = QStringLiteral("In_Seq_Ent_Sai In (Select In_Seq_Ent_Sai from TC_ENTRADAS_SAIDAS_EXTERIOR "
-                                  "Where In_Declaracao = ?)");
+            onde = QStringLiteral("In_Seq_Ent_Sai In (Select In_Seq_Ent_Sai from "
+                                  "TC_ENTRADAS_SAIDAS_EXTERIOR Where In_Declaracao = ?)");
         else if (campos.contains(QStringLiteral("In_Seq_Empresa")))
-            onde = QStringLiteral("In_Seq_Empresa In (Select In_Seq_Empresa from LE_LUCROS_EXTERIOR Where In_Declaracao = ?)");
+            onde = QStringLiteral("In_Seq_Empresa In (Select In_Seq_Empresa from "
+                                  "LE_LUCROS_EXTERIOR Where In_Declaracao = ?)");
         else
             continue;
-        db::Recordset rs = Banco_Dados.OpenRecordset(QStringLiteral("Select * from %1 Where %2").arg(t, onde),
-                                                     db::dbOpenSnapshot, {id});
+        db::Recordset rs = Banco_Dados.OpenRecordset(
+            QStringLiteral("Select * from %1 Where %2").arg(t, onde), db::dbOpenSnapshot, {id});
         for (; !rs.Eof(); rs.MoveNext()) {
             QString l = t + QLatin1Char(':');
             for (int i = 0; i < rs.FieldCount(); ++i) {
@@ -113,59 +136,75 @@ QStringList Linhas_Declaracao(qint64 id) {
 // flags of their period, balances assessed within it and their six blank credit and
 // debit rows, lists numbered.
 void Completa_Grupos(qint32 id) {
-    Banco_Dados.Execute(QStringLiteral("Update TC_REMETENTES_DESTINATARIO_DIVISAS Set Co_Pais = '249', Co_Pais_N = 249, "
-                                       "N = (Select Count(*) from TC_REMETENTES_DESTINATARIO_DIVISAS b Where "
-                                       "b.In_Seq_Ent_Sai = TC_REMETENTES_DESTINATARIO_DIVISAS.In_Seq_Ent_Sai And "
-                                       "b.rowid <= TC_REMETENTES_DESTINATARIO_DIVISAS.rowid) Where In_Seq_Ent_Sai In "
-                                       "(Select In_Seq_Ent_Sai from TC_ENTRADAS_SAIDAS_EXTERIOR Where In_Declaracao = ?)"),
-                        {id});
-    Banco_Dados.Execute(QStringLiteral("Update TC_ENTRADAS_SAIDAS_EXTERIOR Set Co_Tipo_Operacao = '2', No_Tipo_Operacao = "
-                                       "'Serviços', No_Descricao = 'SERVICOS PRESTADOS', In_Metodo_Ajuste = '0', "
-                                       "Co_Moeda = '000', Co_Produto_NCM = '', Co_Natureza_CNC = '', "
-                                       "Qt_Remetentes_Destinatarios = (Select Count(*) from "
-                                       "TC_REMETENTES_DESTINATARIO_DIVISAS p Where p.In_Seq_Ent_Sai = "
-                                       "TC_ENTRADAS_SAIDAS_EXTERIOR.In_Seq_Ent_Sai), Nu_Ordem = (Select Count(*) from "
-                                       "TC_ENTRADAS_SAIDAS_EXTERIOR b Where b.In_Declaracao = "
-                                       "TC_ENTRADAS_SAIDAS_EXTERIOR.In_Declaracao And b.In_Ficha = "
-                                       "TC_ENTRADAS_SAIDAS_EXTERIOR.In_Ficha And b.In_Seq_Ent_Sai <= "
-                                       "TC_ENTRADAS_SAIDAS_EXTERIOR.In_Seq_Ent_Sai) Where In_Declaracao = ?"),
-                        {id});
-    Banco_Dados.Execute(QStringLiteral("Update LE_LUCROS_EXTERIOR Set Co_Pais = '249' Where In_Declaracao = ?"), {id});
-    for (db::Recordset e = Banco_Dados.OpenRecordset(QStringLiteral("Select * from IPI_ESTABELECIMENTOS Where "
-                                                                    "In_Declaracao = ?"),
-                                                     db::dbOpenSnapshot, {id});
+    Banco_Dados.Execute(
+        QStringLiteral(
+            "Update TC_REMETENTES_DESTINATARIO_DIVISAS Set Co_Pais = '249', Co_Pais_N = 249, "
+            "N = (Select Count(*) from TC_REMETENTES_DESTINATARIO_DIVISAS b Where "
+            "b.In_Seq_Ent_Sai = TC_REMETENTES_DESTINATARIO_DIVISAS.In_Seq_Ent_Sai And "
+            "b.rowid <= TC_REMETENTES_DESTINATARIO_DIVISAS.rowid) Where In_Seq_Ent_Sai In "
+            "(Select In_Seq_Ent_Sai from TC_ENTRADAS_SAIDAS_EXTERIOR Where In_Declaracao = ?)"),
+        {id});
+    Banco_Dados.Execute(
+        QStringLiteral(
+            "Update TC_ENTRADAS_SAIDAS_EXTERIOR Set Co_Tipo_Operacao = '2', No_Tipo_Operacao = "
+            "'Serviços', No_Descricao = 'SERVICOS PRESTADOS', In_Metodo_Ajuste = '0', "
+            "Co_Moeda = '000', Co_Produto_NCM = '', Co_Natureza_CNC = '', "
+            "Qt_Remetentes_Destinatarios = (Select Count(*) from "
+            "TC_REMETENTES_DESTINATARIO_DIVISAS p Where p.In_Seq_Ent_Sai = "
+            "TC_ENTRADAS_SAIDAS_EXTERIOR.In_Seq_Ent_Sai), Nu_Ordem = (Select Count(*) from "
+            "TC_ENTRADAS_SAIDAS_EXTERIOR b Where b.In_Declaracao = "
+            "TC_ENTRADAS_SAIDAS_EXTERIOR.In_Declaracao And b.In_Ficha = "
+            "TC_ENTRADAS_SAIDAS_EXTERIOR.In_Ficha And b.In_Seq_Ent_Sai <= "
+            "TC_ENTRADAS_SAIDAS_EXTERIOR.In_Seq_Ent_Sai) Where In_Declaracao = ?"),
+        {id});
+    Banco_Dados.Execute(
+        QStringLiteral("Update LE_LUCROS_EXTERIOR Set Co_Pais = '249' Where In_Declaracao = ?"),
+        {id});
+    for (db::Recordset e =
+             Banco_Dados.OpenRecordset(QStringLiteral("Select * from IPI_ESTABELECIMENTOS Where "
+                                                      "In_Declaracao = ?"),
+                                       db::dbOpenSnapshot, {id});
          !e.Eof(); e.MoveNext()) {
         const qint32 seq = e.Valor(QStringLiteral("In_Seq_Estabelecimento")).toInt();
         const QString inicio = e.Valor(QStringLiteral("Da_Periodo_Inicial")).toString();
         const QString fim = e.Valor(QStringLiteral("Da_Periodo_Final")).toString();
-        Banco_Dados.Execute(QStringLiteral("Update IPI_ESTABELECIMENTOS Set In_Cria_IPI_Meses = ?, "
-                                           "Co_Tipo_Estabelecimento = '01', Co_Atividade_Economica = '0000000', "
-                                           "In_Escrit_Eletronico = '1' Where In_Seq_Estabelecimento = ?"),
-                            {Meses_Estabelecimento(inicio, fim), seq});
+        Banco_Dados.Execute(
+            QStringLiteral("Update IPI_ESTABELECIMENTOS Set In_Cria_IPI_Meses = ?, "
+                           "Co_Tipo_Estabelecimento = '01', Co_Atividade_Economica = '0000000', "
+                           "In_Escrit_Eletronico = '1' Where In_Seq_Estabelecimento = ?"),
+            {Meses_Estabelecimento(inicio, fim), seq});
         Exclui_Apuracao_Fora_Periodo(seq, inicio, fim);
         for (const char* f : {"21", "22"})
             for (int c = 1; c <= 3; ++c)
-                Banco_Dados.Execute(QStringLiteral("Insert Or Ignore into IPI_CREDITOS_DEBITOS (In_Seq_Estabelecimento, "
-                                                   "In_Ficha, In_Trimestre, In_Coluna) Values (?, ?, 4, ?)"),
-                                    {seq, QLatin1String(f), c});
-        for (db::Recordset s = Banco_Dados.OpenRecordset(QStringLiteral("Select * from IPI_APURACAO_SALDO Where "
-                                                                        "In_Seq_Estabelecimento = ?"),
-                                                         db::dbOpenDynaset, {seq});
+                Banco_Dados.Execute(
+                    QStringLiteral(
+                        "Insert Or Ignore into IPI_CREDITOS_DEBITOS (In_Seq_Estabelecimento, "
+                        "In_Ficha, In_Trimestre, In_Coluna) Values (?, ?, 4, ?)"),
+                    {seq, QLatin1String(f), c});
+        for (db::Recordset s =
+                 Banco_Dados.OpenRecordset(QStringLiteral("Select * from IPI_APURACAO_SALDO Where "
+                                                          "In_Seq_Estabelecimento = ?"),
+                                           db::dbOpenDynaset, {seq});
              !s.Eof(); s.MoveNext()) {
             const SaldoApurado a = Calcula_Saldo_Apurado(s.Valor(QStringLiteral("Linha_01")),
                                                          s.Valor(QStringLiteral("Linha_02")),
                                                          s.Valor(QStringLiteral("Linha_03")));
             s.Edit();
-            s.Fields(QStringLiteral("Linha_04")) = (a.saldo < motor::Valor() ? -a.saldo : a.saldo).ParaDouble();
+            s.Fields(QStringLiteral("Linha_04")) =
+                (a.saldo < motor::Valor() ? -a.saldo : a.saldo).ParaDouble();
             s.Fields(QStringLiteral("In_Credor_Devedor")) = a.codigo;
             s.Update();
         }
-        for (const char* t : {"IPI_REMETENTE_DESTINATARIO_MERC_INS", "IPI_ENTRADAS_SAIDAS_MERC_INS"})
-            Banco_Dados.Execute(QStringLiteral("Update %1 Set IN_SUBSTITUICAO_TRIBUTARIA = 'N', N = (Select Count(*) from %1 b Where "
-                                               "b.In_Seq_Estabelecimento = %1.In_Seq_Estabelecimento And b.In_Ficha = "
-                                               "%1.In_Ficha And b.rowid <= %1.rowid) Where In_Seq_Estabelecimento = ?")
-                                    .arg(QLatin1String(t)),
-                                {seq});
+        for (const char* t :
+             {"IPI_REMETENTE_DESTINATARIO_MERC_INS", "IPI_ENTRADAS_SAIDAS_MERC_INS"})
+            Banco_Dados.Execute(
+                QStringLiteral(
+                    "Update %1 Set IN_SUBSTITUICAO_TRIBUTARIA = 'N', N = (Select Count(*) from %1 "
+                    "b Where "
+                    "b.In_Seq_Estabelecimento = %1.In_Seq_Estabelecimento And b.In_Ficha = "
+                    "%1.In_Ficha And b.rowid <= %1.rowid) Where In_Seq_Estabelecimento = ?")
+                    .arg(QLatin1String(t)),
+                {seq});
     }
 }
 
@@ -185,42 +224,55 @@ class IdaEVolta : public ImportacaoTeste, public ::testing::WithParamInterface<P
         }
         for (const QString& t : Banco_Dados.Tabelas()) {
             const QStringList campos = Nomes_Campos(t);
-            if (!campos.contains(QStringLiteral("In_Declaracao")) || campos.contains(QStringLiteral("Linha_01")) ||
+            if (!campos.contains(QStringLiteral("In_Declaracao")) ||
+                campos.contains(QStringLiteral("Linha_01")) ||
                 !QRegularExpression(QStringLiteral("^(PJ|TC|LE|IPI)_")).match(t).hasMatch())
                 continue;
             if (!tabelas.contains(t))
-                Banco_Dados.Execute(QStringLiteral("Delete from %1 Where In_Declaracao = ?").arg(t), {id});
-            else if (campos.contains(QStringLiteral("In_Ficha")))
-                Banco_Dados.Execute(QStringLiteral("Delete from %1 Where In_Declaracao = ? And In_Ficha Not In ('%2')")
-                                        .arg(t, fichas.join(QStringLiteral("','"))),
+                Banco_Dados.Execute(QStringLiteral("Delete from %1 Where In_Declaracao = ?").arg(t),
                                     {id});
+            else if (campos.contains(QStringLiteral("In_Ficha")))
+                Banco_Dados.Execute(
+                    QStringLiteral(
+                        "Delete from %1 Where In_Declaracao = ? And In_Ficha Not In ('%2')")
+                        .arg(t, fichas.join(QStringLiteral("','"))),
+                    {id});
         }
         for (const QString& t : Banco_Dados.Tabelas()) {
             const QStringList campos = Nomes_Campos(t);
             if (!campos.contains(QStringLiteral("In_Declaracao")))
                 continue;
             // Order numbers run from 1 in each sheet, as the list windows number them.
-            if (campos.contains(QStringLiteral("N")) && !campos.contains(QStringLiteral("Linha_01")))
-                Banco_Dados.Execute(QStringLiteral("Update %1 Set N = (Select Count(*) from %1 b Where b.In_Declaracao = "
-                                                   "%1.In_Declaracao%2 And b.rowid <= %1.rowid) Where In_Declaracao = ?")
-                                        .arg(t, campos.contains(QStringLiteral("In_Ficha"))
-                                                    ? QStringLiteral(" And b.In_Ficha = %1.In_Ficha").arg(t)
-                                                    : QString()),
-                                    {id});
+            if (campos.contains(QStringLiteral("N")) &&
+                !campos.contains(QStringLiteral("Linha_01")))
+                Banco_Dados.Execute(
+                    QStringLiteral(
+                        "Update %1 Set N = (Select Count(*) from %1 b Where b.In_Declaracao = "
+                        "%1.In_Declaracao%2 And b.rowid <= %1.rowid) Where In_Declaracao = ?")
+                        .arg(t, campos.contains(QStringLiteral("In_Ficha"))
+                                    ? QStringLiteral(" And b.In_Ficha = %1.In_Ficha").arg(t)
+                                    : QString()),
+                    {id});
             if (campos.contains(QStringLiteral("No_Pais")))
-                Banco_Dados.Execute(QStringLiteral("Update %1 Set No_Pais = (Select No_Pais from CB_PAIS Where "
-                                                   "CB_PAIS.Co_Pais = %1.Co_Pais) Where In_Declaracao = ?")
-                                        .arg(t),
-                                    {id});
+                Banco_Dados.Execute(
+                    QStringLiteral("Update %1 Set No_Pais = (Select No_Pais from CB_PAIS Where "
+                                   "CB_PAIS.Co_Pais = %1.Co_Pais) Where In_Declaracao = ?")
+                        .arg(t),
+                    {id});
         }
-        Banco_Dados.Execute(QStringLiteral("Update PJ_ATIVIDADES_INCENTIVADAS Set DA_INICIO_VIGENCIA = '15032008', "
-                                           "DA_FIM_VIGENCIA = '31122012', Da_Inicio_Vigencia_Inv = '20080315', "
-                                           "Da_Fim_Vigencia_Inv = '20121231' Where In_Declaracao = ?"),
-                            {id});
-        Banco_Dados.Execute(QStringLiteral("Update PJ_BENS_EXTERIOR Set Nu_Ordem = rowid Where In_Declaracao = ?"), {id});
-        Banco_Dados.Execute(QStringLiteral("Update DECLARACAO Set No_Nome_Empresarial = 'D''Ávila Ação Indústria Ltda' "
-                                           "Where In_Declaracao = ?"),
-                            {id});
+        Banco_Dados.Execute(
+            QStringLiteral("Update PJ_ATIVIDADES_INCENTIVADAS Set DA_INICIO_VIGENCIA = '15032008', "
+                           "DA_FIM_VIGENCIA = '31122012', Da_Inicio_Vigencia_Inv = '20080315', "
+                           "Da_Fim_Vigencia_Inv = '20121231' Where In_Declaracao = ?"),
+            {id});
+        Banco_Dados.Execute(
+            QStringLiteral("Update PJ_BENS_EXTERIOR Set Nu_Ordem = rowid Where In_Declaracao = ?"),
+            {id});
+        Banco_Dados.Execute(
+            QStringLiteral(
+                "Update DECLARACAO Set No_Nome_Empresarial = 'D''Ávila Ação Indústria Ltda' "
+                "Where In_Declaracao = ?"),
+            {id});
         // The closing steps of an import, so that both sides hold the same totals.
         Recalcula_Declaracao(false);
         importacao::AtualizaLucroLiquidoPerBase(Banco_Dados, id);
@@ -233,7 +285,13 @@ TEST_P(IdaEVolta, DeclaracaoVoltaIgual) {
     Completa(id);
     const QStringList original = Linhas_Declaracao(id);
     const entrega::Gravacao g = Grava(id);
-    ASSERT_EQ(g.resultado, entrega::ResultadoGravacao::Gravada) << tela.Textos().join(u'\n').toStdString();
+    ASSERT_EQ(g.resultado, entrega::ResultadoGravacao::Gravada)
+        << tela.Textos().join(u'\n').toStdString();
+
+    Guarda_Semente(
+        Le(g.caminho),
+        QStringLiteral("ida-%1").arg(
+            QString::fromLatin1(GetParam().nome).section(u',', 0, 0).left(16).replace(u' ', u'-')));
 
     // A fresh database.
     Banco_Dados.Close();
@@ -245,7 +303,8 @@ TEST_P(IdaEVolta, DeclaracaoVoltaIgual) {
     EXPECT_EQ(tela.Textos(), QStringList{Obtem_Mensagem(QStringLiteral("900005"))});
     const QStringList problemas = [&] {
         QStringList l;
-        for (db::Recordset rs = Banco_Dados.OpenRecordset(QStringLiteral("Select * from ERRO_PENDENCIA"), db::dbOpenSnapshot);
+        for (db::Recordset rs = Banco_Dados.OpenRecordset(
+                 QStringLiteral("Select * from ERRO_PENDENCIA"), db::dbOpenSnapshot);
              !rs.Eof(); rs.MoveNext())
             l << rs.Valor(QStringLiteral("Co_Chave")).toString() + QLatin1Char(' ') +
                      rs.Valor(QStringLiteral("CO_SEQUENCIA")).toString() + QLatin1Char(' ') +
@@ -257,19 +316,17 @@ TEST_P(IdaEVolta, DeclaracaoVoltaIgual) {
     const QStringList importada = Linhas_Declaracao(r.declaracao);
     for (qsizetype i = 0; i < std::max(original.size(), importada.size()); ++i)
         if (original.value(i) != importada.value(i)) {
-            ADD_FAILURE() << "first difference at row " << i << "\n  written:  " << original.value(i).toStdString()
+            ADD_FAILURE() << "first difference at row " << i
+                          << "\n  written:  " << original.value(i).toStdString()
                           << "\n  imported: " << importada.value(i).toStdString();
             break;
         }
     EXPECT_EQ(original.size(), importada.size());
-    if (qEnvironmentVariableIsSet("VORN_IDA_E_VOLTA")) {
-        QFile a(QStringLiteral("/tmp/ida-original.txt")), b(QStringLiteral("/tmp/ida-importada.txt"));
-        a.open(QIODevice::WriteOnly); b.open(QIODevice::WriteOnly);
-        a.write(original.join(u'\n').toUtf8()); b.write(importada.join(u'\n').toUtf8());
-    }
-    EXPECT_EQ(Banco_Dados.Valor(QStringLiteral("Select No_Nome_Empresarial from DECLARACAO")).toString(),
-              QStringLiteral("D'AVILA ACAO INDUSTRIA LTDA"));
-    EXPECT_EQ(Banco_Dados.Valor(QStringLiteral("Select In_Operacao || In_Decla_Excluida || In_Importacao from DECLARACAO")),
+    EXPECT_EQ(
+        Banco_Dados.Valor(QStringLiteral("Select No_Nome_Empresarial from DECLARACAO")).toString(),
+        QStringLiteral("D'AVILA ACAO INDUSTRIA LTDA"));
+    EXPECT_EQ(Banco_Dados.Valor(QStringLiteral(
+                  "Select In_Operacao || In_Decla_Excluida || In_Importacao from DECLARACAO")),
               QStringLiteral("001"));
     Banco_Dados.Close();
     Banco_Dados = pasta->abre();
@@ -278,7 +335,8 @@ TEST_P(IdaEVolta, DeclaracaoVoltaIgual) {
 INSTANTIATE_TEST_SUITE_P(Perfis, IdaEVolta, ::testing::ValuesIn(Perfis),
                          [](const ::testing::TestParamInfo<Perfil>& i) {
                              return QString::fromLatin1(i.param.nome)
-                                 .replace(QRegularExpression(QStringLiteral("[^A-Za-z]")), QString())
+                                 .replace(QRegularExpression(QStringLiteral("[^A-Za-z]")),
+                                          QString())
                                  .toStdString();
                          });
 

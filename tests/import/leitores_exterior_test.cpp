@@ -51,25 +51,32 @@ TEST_F(LeitoresExterior, OperacaoComPartesTerminaNoPrimeiroRegistroQueNaoEParte)
         SCOPED_TRACE(c.operacao);
         const QString op = QLatin1String(c.operacao), parte = QLatin1String(c.parte);
         Execucao& e = Linhas({Operacao(op, QStringLiteral("0007"), Centavos(100000)),
-                              Parte(parte, QStringLiteral("0001"), QStringLiteral("ACME LTDA"), QStringLiteral("249")),
-                              Parte(parte, QStringLiteral("0002"), QStringLiteral("SEM PAIS"), QStringLiteral("999")),
-                              Parte(parte, QStringLiteral("0003"), QStringLiteral("BELIZE CO"), QStringLiteral("023")),
+                              Parte(parte, QStringLiteral("0001"), QStringLiteral("ACME LTDA"),
+                                    QStringLiteral("249")),
+                              Parte(parte, QStringLiteral("0002"), QStringLiteral("SEM PAIS"),
+                                    QStringLiteral("999")),
+                              Parte(parte, QStringLiteral("0003"), QStringLiteral("BELIZE CO"),
+                                    QStringLiteral("023")),
                               NaoFicha(c.depois)});
         Le(op == QLatin1String("R30") ? importacao::LerFicha30 : importacao::LerFicha32);
 
-        const QStringList operacoes = Consulta(
-            QStringLiteral("Select In_Seq_Ent_Sai, Nu_Ordem, Qt_Remetentes_Destinatarios, Va_Total, Co_Produto_NCM, "
-                           "Co_Natureza_CNC, No_Tipo_Operacao, No_Unidade_Medida From TC_ENTRADAS_SAIDAS_EXTERIOR "
-                           "Where In_Declaracao = ? And In_Ficha = ?"),
-            {id, op.mid(1)});
+        const QStringList operacoes =
+            Consulta(QStringLiteral("Select In_Seq_Ent_Sai, Nu_Ordem, Qt_Remetentes_Destinatarios, "
+                                    "Va_Total, Co_Produto_NCM, "
+                                    "Co_Natureza_CNC, No_Tipo_Operacao, No_Unidade_Medida From "
+                                    "TC_ENTRADAS_SAIDAS_EXTERIOR "
+                                    "Where In_Declaracao = ? And In_Ficha = ?"),
+                     {id, op.mid(1)});
         ASSERT_EQ(operacoes.size(), 1);
         const QString seq = operacoes[0].section(QLatin1Char('|'), 0, 0);
         EXPECT_EQ(operacoes[0].section(QLatin1Char('|'), 1),
                   QStringLiteral("7|2|1000|12010090||Bens|QUILOGRAMA LIQUIDO"));
-        EXPECT_EQ(Consulta(QStringLiteral("Select N, No_Empresa, Co_Pais_N From TC_REMETENTES_DESTINATARIO_DIVISAS "
-                                          "Where In_Seq_Ent_Sai = ? And In_Ficha = ? Order By N"),
-                           {seq, parte.mid(1)}),
-                  QStringList({QStringLiteral("1|ACME LTDA|249"), QStringLiteral("2|BELIZE CO|23")}));
+        EXPECT_EQ(
+            Consulta(QStringLiteral(
+                         "Select N, No_Empresa, Co_Pais_N From TC_REMETENTES_DESTINATARIO_DIVISAS "
+                         "Where In_Seq_Ent_Sai = ? And In_Ficha = ? Order By N"),
+                     {seq, parte.mid(1)}),
+            QStringList({QStringLiteral("1|ACME LTDA|249"), QStringLiteral("2|BELIZE CO|23")}));
         EXPECT_EQ(Problemas(), QStringList({QStringLiteral("900240/3/%1/8").arg(parte)}));
         EXPECT_EQ(importacao::Obtem_Tipo(e), QLatin1String(c.depois));
         EXPECT_EQ(e.SeqRegistro, 4);
@@ -80,18 +87,26 @@ TEST_F(LeitoresExterior, OperacaoComPartesTerminaNoPrimeiroRegistroQueNaoEParte)
 // a party without its operation, with its own line, and the run of parties still
 // ends at the first record that is no party.
 TEST_F(LeitoresExterior, PartesDeOperacaoRecusada) {
-    Execucao& e = Linhas({Operacao(QStringLiteral("R30"), QStringLiteral("0001"), QStringLiteral("0000000001000X")),
-                          Parte(QStringLiteral("R31"), QStringLiteral("0001"), QStringLiteral("ALFA"), QStringLiteral("249")),
-                          QString(),
-                          Parte(QStringLiteral("R31"), QStringLiteral("0002"), QStringLiteral("BETA"), QStringLiteral("249")),
-                          Registro(QStringLiteral("41"), Chave(QStringLiteral("R41"), QStringLiteral("0001")),
-                                   {{7, QStringLiteral("249")}, {8, QStringLiteral("1")}, {9, QStringLiteral("1")}})});
+    Execucao& e = Linhas(
+        {Operacao(QStringLiteral("R30"), QStringLiteral("0001"), QStringLiteral("0000000001000X")),
+         Parte(QStringLiteral("R31"), QStringLiteral("0001"), QStringLiteral("ALFA"),
+               QStringLiteral("249")),
+         QString(),
+         Parte(QStringLiteral("R31"), QStringLiteral("0002"), QStringLiteral("BETA"),
+               QStringLiteral("249")),
+         Registro(
+             QStringLiteral("41"), Chave(QStringLiteral("R41"), QStringLiteral("0001")),
+             {{7, QStringLiteral("249")}, {8, QStringLiteral("1")}, {9, QStringLiteral("1")}})});
     Le(importacao::LerFicha30);
-    EXPECT_TRUE(Consulta(QStringLiteral("Select * From TC_ENTRADAS_SAIDAS_EXTERIOR Where In_Declaracao = ?"), {id})
+    EXPECT_TRUE(Consulta(QStringLiteral(
+                             "Select * From TC_ENTRADAS_SAIDAS_EXTERIOR Where In_Declaracao = ?"),
+                         {id})
                     .isEmpty());
-    EXPECT_TRUE(Consulta(QStringLiteral("Select * From TC_REMETENTES_DESTINATARIO_DIVISAS")).isEmpty());
-    EXPECT_EQ(Problemas(), QStringList({QStringLiteral("900240/1/R30/9"), QStringLiteral("900705/2/R31/1"),
-                                        QStringLiteral("900705/4/R31/1")}));
+    EXPECT_TRUE(
+        Consulta(QStringLiteral("Select * From TC_REMETENTES_DESTINATARIO_DIVISAS")).isEmpty());
+    EXPECT_EQ(Problemas(),
+              QStringList({QStringLiteral("900240/1/R30/9"), QStringLiteral("900705/2/R31/1"),
+                           QStringLiteral("900705/4/R31/1")}));
     EXPECT_EQ(importacao::Obtem_Tipo(e), QStringLiteral("R41"));
 }
 
@@ -138,23 +153,34 @@ TEST_F(LeitoresExterior, EmpresaComResultado) {
          {QStringLiteral("Zimbábue|Controlada|749.5")},
          {QStringLiteral("2000|1000|-250.5")},
          {}},
-        {"without a result", {Empresa(Centavos(1)), NaoFicha("R81")}, {QStringLiteral("Zimbábue|Controlada|0")}, {QStringLiteral("0|0|0")}, {}},
-        {"refused", {Empresa(QStringLiteral("ABC")), Resultado(100000, -25050), NaoFicha("R81")}, {}, {}, {QStringLiteral("900240/1/R34/12")}},
+        {"without a result",
+         {Empresa(Centavos(1)), NaoFicha("R81")},
+         {QStringLiteral("Zimbábue|Controlada|0")},
+         {QStringLiteral("0|0|0")},
+         {}},
+        {"refused",
+         {Empresa(QStringLiteral("ABC")), Resultado(100000, -25050), NaoFicha("R81")},
+         {},
+         {},
+         {QStringLiteral("900240/1/R34/12")}},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
         Banco_Dados.Execute(QStringLiteral("Delete From LE_LUCROS_EXTERIOR"));
         Execucao& e = Linhas(c.linhas);
         Le(importacao::LerFicha34);
-        EXPECT_EQ(Consulta(QStringLiteral("Select No_Pais, No_Tipo_Empresa, Va_Lucro_Liquido_Per_Base From "
-                                          "LE_LUCROS_EXTERIOR Where In_Declaracao = ?"),
+        EXPECT_EQ(Consulta(QStringLiteral(
+                               "Select No_Pais, No_Tipo_Empresa, Va_Lucro_Liquido_Per_Base From "
+                               "LE_LUCROS_EXTERIOR Where In_Declaracao = ?"),
                            {id}),
                   c.empresas);
-        EXPECT_EQ(Consulta(QStringLiteral("Select r.Linha_01, r.Linha_11, r.Linha_14 From "
-                                          "LE_LUCROS_EXTERIOR_RESULTADO_EXERCICIO r Join LE_LUCROS_EXTERIOR e On "
-                                          "e.In_Seq_Empresa = r.In_Seq_Empresa Where e.In_Declaracao = ?"),
-                           {id}),
-                  c.resultados);
+        EXPECT_EQ(
+            Consulta(QStringLiteral(
+                         "Select r.Linha_01, r.Linha_11, r.Linha_14 From "
+                         "LE_LUCROS_EXTERIOR_RESULTADO_EXERCICIO r Join LE_LUCROS_EXTERIOR e On "
+                         "e.In_Seq_Empresa = r.In_Seq_Empresa Where e.In_Declaracao = ?"),
+                     {id}),
+            c.resultados);
         EXPECT_EQ(Problemas(), c.problemas);
         EXPECT_EQ(importacao::Obtem_Tipo(e), QStringLiteral("R81"));
         EXPECT_EQ(e.SeqRegistro, c.linhas.size() - 1);
@@ -165,7 +191,8 @@ TEST_F(LeitoresExterior, EmpresaComResultado) {
 // its result row, added in fixed point; a company without a result row and the
 // companies of other declarations keep theirs.
 TEST_F(LeitoresExterior, LucroLiquidoPerBaseDosResultadosRecalculados) {
-    const qint32 outra = Cria(Escolhas(CNPJ_B, QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("1")));
+    const qint32 outra =
+        Cria(Escolhas(CNPJ_B, QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("1")));
     struct Caso {
         qint32 declaracao;
         QVariant linha11, linha14; // invalid: no result row
@@ -177,21 +204,26 @@ TEST_F(LeitoresExterior, LucroLiquidoPerBaseDosResultadosRecalculados) {
         {outra, 1.0, 1.0, QStringLiteral("5")},
     };
     for (const Caso& c : casos) {
-        Banco_Dados.Execute(QStringLiteral("Insert Into LE_LUCROS_EXTERIOR (In_Declaracao, Va_Lucro_Liquido_Per_Base) "
-                                           "Values (?, 5)"),
-                            {c.declaracao});
+        Banco_Dados.Execute(
+            QStringLiteral(
+                "Insert Into LE_LUCROS_EXTERIOR (In_Declaracao, Va_Lucro_Liquido_Per_Base) "
+                "Values (?, 5)"),
+            {c.declaracao});
         if (c.linha11.isValid())
-            Banco_Dados.Execute(QStringLiteral("Insert Into LE_LUCROS_EXTERIOR_RESULTADO_EXERCICIO (In_Seq_Empresa, "
-                                               "Linha_11, Linha_14) Values (last_insert_rowid(), ?, ?)"),
-                                {c.linha11, c.linha14});
+            Banco_Dados.Execute(
+                QStringLiteral(
+                    "Insert Into LE_LUCROS_EXTERIOR_RESULTADO_EXERCICIO (In_Seq_Empresa, "
+                    "Linha_11, Linha_14) Values (last_insert_rowid(), ?, ?)"),
+                {c.linha11, c.linha14});
     }
     importacao::AtualizaLucroLiquidoPerBase(Banco_Dados, id);
     QStringList esperados;
     for (const Caso& c : casos)
         esperados << c.esperado;
-    EXPECT_EQ(Consulta(QStringLiteral("Select Va_Lucro_Liquido_Per_Base From LE_LUCROS_EXTERIOR Order By "
-                                      "In_Seq_Empresa")),
-              esperados);
+    EXPECT_EQ(
+        Consulta(QStringLiteral("Select Va_Lucro_Liquido_Per_Base From LE_LUCROS_EXTERIOR Order By "
+                                "In_Seq_Empresa")),
+        esperados);
 }
 
 } // namespace
