@@ -5,8 +5,10 @@
 
 #include "delivery/regras_arquivo.h"
 #include "import/importacao.h"
+#include "import/leitores.h"
 #include "sheets/engine/motor.h"
 #include "shell/fichas_declaracao.h"
+#include "special_sheets/ipi_rotinas.h"
 #include "special_sheets/recb_rotinas.h"
 
 #include <QDir>
@@ -23,8 +25,13 @@ struct Perfil {
 RegNovaDeclaracao Real() {
     RegNovaDeclaracao d =
         Escolhas(CNPJ_A, QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("1"));
-    // Every optional sheet but those of foreign operations, foreign companies and IPI.
-    for (Fixo<1>* f : {&d.In_Doacoes_Eleitorais,
+    // Every optional sheet, the foreign operations, the companies abroad and the IPI
+    // establishments among them.
+    for (Fixo<1>* f : {&d.In_IPI,
+                       &d.In_Oper_Exterior,
+                       &d.In_Oper_Exterior_Pessoa,
+                       &d.In_Lucro_Exterior,
+                       &d.In_Doacoes_Eleitorais,
                        &d.In_Lucro_Exploracao,
                        &d.In_Fundos_Clubes,
                        &d.In_FinorFinamFunres,
@@ -94,6 +101,9 @@ QStringList Linhas_Declaracao(qint64 id) {
             onde = QStringLiteral("In_Seq_Estabelecimento In (Select In_Seq_Estabelecimento from "
                                   "IPI_ESTABELECIMENTOS "
                                   "Where In_Declaracao = ?)");
+        else if (campos.contains(QStringLiteral("In_Seq_Ent_Sai")))
+            onde = QStringLiteral("In_Seq_Ent_Sai In (Select In_Seq_Ent_Sai from "
+                                  "TC_ENTRADAS_SAIDAS_EXTERIOR Where In_Declaracao = ?)");
         else if (campos.contains(QStringLiteral("In_Seq_Empresa")))
             onde = QStringLiteral("In_Seq_Empresa In (Select In_Seq_Empresa from "
                                   "LE_LUCROS_EXTERIOR Where In_Declaracao = ?)");
@@ -120,6 +130,84 @@ QStringList Linhas_Declaracao(qint64 id) {
     return linhas;
 }
 
+// The groups of a parent row and its children as their windows leave them: operations
+// numbered per sheet and counting their parties, parties numbered with a country,
+// companies with a country and their result's profit, establishments with the month
+// flags of their period, balances assessed within it and their six blank credit and
+// debit rows, lists numbered.
+void Completa_Grupos(qint32 id) {
+    Banco_Dados.Execute(
+        QStringLiteral(
+            "Update TC_REMETENTES_DESTINATARIO_DIVISAS Set Co_Pais = '249', Co_Pais_N = 249, "
+            "N = (Select Count(*) from TC_REMETENTES_DESTINATARIO_DIVISAS b Where "
+            "b.In_Seq_Ent_Sai = TC_REMETENTES_DESTINATARIO_DIVISAS.In_Seq_Ent_Sai And "
+            "b.rowid <= TC_REMETENTES_DESTINATARIO_DIVISAS.rowid) Where In_Seq_Ent_Sai In "
+            "(Select In_Seq_Ent_Sai from TC_ENTRADAS_SAIDAS_EXTERIOR Where In_Declaracao = ?)"),
+        {id});
+    Banco_Dados.Execute(
+        QStringLiteral(
+            "Update TC_ENTRADAS_SAIDAS_EXTERIOR Set Co_Tipo_Operacao = '2', No_Tipo_Operacao = "
+            "'Serviços', No_Descricao = 'SERVICOS PRESTADOS', In_Metodo_Ajuste = '0', "
+            "Co_Moeda = '000', Co_Produto_NCM = '', Co_Natureza_CNC = '', "
+            "Qt_Remetentes_Destinatarios = (Select Count(*) from "
+            "TC_REMETENTES_DESTINATARIO_DIVISAS p Where p.In_Seq_Ent_Sai = "
+            "TC_ENTRADAS_SAIDAS_EXTERIOR.In_Seq_Ent_Sai), Nu_Ordem = (Select Count(*) from "
+            "TC_ENTRADAS_SAIDAS_EXTERIOR b Where b.In_Declaracao = "
+            "TC_ENTRADAS_SAIDAS_EXTERIOR.In_Declaracao And b.In_Ficha = "
+            "TC_ENTRADAS_SAIDAS_EXTERIOR.In_Ficha And b.In_Seq_Ent_Sai <= "
+            "TC_ENTRADAS_SAIDAS_EXTERIOR.In_Seq_Ent_Sai) Where In_Declaracao = ?"),
+        {id});
+    Banco_Dados.Execute(
+        QStringLiteral("Update LE_LUCROS_EXTERIOR Set Co_Pais = '249' Where In_Declaracao = ?"),
+        {id});
+    for (db::Recordset e =
+             Banco_Dados.OpenRecordset(QStringLiteral("Select * from IPI_ESTABELECIMENTOS Where "
+                                                      "In_Declaracao = ?"),
+                                       db::dbOpenSnapshot, {id});
+         !e.Eof(); e.MoveNext()) {
+        const qint32 seq = e.Valor(QStringLiteral("In_Seq_Estabelecimento")).toInt();
+        const QString inicio = e.Valor(QStringLiteral("Da_Periodo_Inicial")).toString();
+        const QString fim = e.Valor(QStringLiteral("Da_Periodo_Final")).toString();
+        Banco_Dados.Execute(
+            QStringLiteral("Update IPI_ESTABELECIMENTOS Set In_Cria_IPI_Meses = ?, "
+                           "Co_Tipo_Estabelecimento = '01', Co_Atividade_Economica = '0000000', "
+                           "In_Escrit_Eletronico = '1' Where In_Seq_Estabelecimento = ?"),
+            {Meses_Estabelecimento(inicio, fim), seq});
+        Exclui_Apuracao_Fora_Periodo(seq, inicio, fim);
+        for (const char* f : {"21", "22"})
+            for (int c = 1; c <= 3; ++c)
+                Banco_Dados.Execute(
+                    QStringLiteral(
+                        "Insert Or Ignore into IPI_CREDITOS_DEBITOS (In_Seq_Estabelecimento, "
+                        "In_Ficha, In_Trimestre, In_Coluna) Values (?, ?, 4, ?)"),
+                    {seq, QLatin1String(f), c});
+        for (db::Recordset s =
+                 Banco_Dados.OpenRecordset(QStringLiteral("Select * from IPI_APURACAO_SALDO Where "
+                                                          "In_Seq_Estabelecimento = ?"),
+                                           db::dbOpenDynaset, {seq});
+             !s.Eof(); s.MoveNext()) {
+            const SaldoApurado a = Calcula_Saldo_Apurado(s.Valor(QStringLiteral("Linha_01")),
+                                                         s.Valor(QStringLiteral("Linha_02")),
+                                                         s.Valor(QStringLiteral("Linha_03")));
+            s.Edit();
+            s.Fields(QStringLiteral("Linha_04")) =
+                (a.saldo < motor::Valor() ? -a.saldo : a.saldo).ParaDouble();
+            s.Fields(QStringLiteral("In_Credor_Devedor")) = a.codigo;
+            s.Update();
+        }
+        for (const char* t :
+             {"IPI_REMETENTE_DESTINATARIO_MERC_INS", "IPI_ENTRADAS_SAIDAS_MERC_INS"})
+            Banco_Dados.Execute(
+                QStringLiteral(
+                    "Update %1 Set IN_SUBSTITUICAO_TRIBUTARIA = 'N', N = (Select Count(*) from %1 "
+                    "b Where "
+                    "b.In_Seq_Estabelecimento = %1.In_Seq_Estabelecimento And b.In_Ficha = "
+                    "%1.In_Ficha And b.rowid <= %1.rowid) Where In_Seq_Estabelecimento = ?")
+                    .arg(QLatin1String(t)),
+                {seq});
+    }
+}
+
 class IdaEVolta : public ImportacaoTeste, public ::testing::WithParamInterface<Perfil> {
   protected:
     // What a user's windows would have set besides the values: order numbers and the
@@ -128,6 +216,7 @@ class IdaEVolta : public ImportacaoTeste, public ::testing::WithParamInterface<P
         // The lists of sheets the declaration has; the filler puts an item in all.
         Abre_Declaracao_Id(id);
         Monta_Fichas_Declaracao();
+        Completa_Grupos(id);
         QStringList tabelas, fichas;
         for (const LinhaFichaDeclaracao& f : Fichas_Declaracao) {
             fichas << f[FD_Codigo].trimmed();
@@ -186,6 +275,7 @@ class IdaEVolta : public ImportacaoTeste, public ::testing::WithParamInterface<P
             {id});
         // The closing steps of an import, so that both sides hold the same totals.
         Recalcula_Declaracao(false);
+        importacao::AtualizaLucroLiquidoPerBase(Banco_Dados, id);
         Atualiza_Va_RBT();
     }
 };
