@@ -17,7 +17,9 @@ class EntradasRuins : public ImportacaoTeste {
   protected:
     void SetUp() override {
         ImportacaoTeste::SetUp();
-        id = Nova(Escolhas(CNPJ_B, QStringLiteral("2"), QStringLiteral("2"), QStringLiteral("1")));
+        id = Nova(Respondida(
+            Escolhas(CNPJ_B, QStringLiteral("2"), QStringLiteral("2"), QStringLiteral("1"))));
+        Como_Janelas(id);
         const entrega::Gravacao g = Grava(id);
         ASSERT_EQ(g.resultado, entrega::ResultadoGravacao::Gravada);
         arquivo = Le(g.caminho);
@@ -263,7 +265,9 @@ TEST_F(EntradasRuins, FalhaEmCadaPassoDesfazTudo) {
         pasta = std::make_unique<teste::PastaPrograma>();
         Banco_Dados = pasta->abre();
         PastaPrograma = pasta->caminho();
-        id = Nova(Escolhas(CNPJ_B, QStringLiteral("2"), QStringLiteral("2"), QStringLiteral("1")));
+        id = Nova(Respondida(
+            Escolhas(CNPJ_B, QStringLiteral("2"), QStringLiteral("2"), QStringLiteral("1"))));
+        Como_Janelas(id);
     }
     // Every kind of step once, and the first and last of the sheets' rows.
     QStringList escolhidos;

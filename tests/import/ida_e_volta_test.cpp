@@ -25,7 +25,8 @@ struct Perfil {
 RegNovaDeclaracao Real() {
     RegNovaDeclaracao d =
         Escolhas(CNPJ_A, QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("1"));
-    // Every optional sheet, the foreign operations, the companies abroad and the IPI
+    // Every optional sheet real profit may have (the exemption and reduction sheet is
+    // for presumed profit only), the foreign operations, the companies abroad and the IPI
     // establishments among them.
     for (Fixo<1>* f : {&d.In_IPI,
                        &d.In_Oper_Exterior,
@@ -49,8 +50,7 @@ RegNovaDeclaracao Real() {
                        &d.In_Efetuou_Vendas_Exportadora,
                        &d.In_AtivRural,
                        &d.In_Refis,
-                       &d.In_Paes,
-                       &d.In_Isencao_Reducao})
+                       &d.In_Paes})
         *f = "1";
     DadosNovaDeclaracao = d;
     Calcula_Periodos(d.Da_Periodo_Inicial, d.Da_Periodo_Final);
@@ -281,7 +281,8 @@ class IdaEVolta : public ImportacaoTeste, public ::testing::WithParamInterface<P
 };
 
 TEST_P(IdaEVolta, DeclaracaoVoltaIgual) {
-    const qint32 id = Nova(GetParam().escolhas());
+    const qint32 id = Nova(Respondida(GetParam().escolhas()));
+    Como_Janelas(id);
     Completa(id);
     const QStringList original = Linhas_Declaracao(id);
     const entrega::Gravacao g = Grava(id);
@@ -299,8 +300,6 @@ TEST_P(IdaEVolta, DeclaracaoVoltaIgual) {
     Banco_Dados = outra.abre();
     tela.caixas.clear();
     const importacao::ResultadoImportacao r = importacao::LerDisquete(g.caminho);
-    ASSERT_TRUE(r.armazenada) << tela.Textos().join(u'\n').toStdString();
-    EXPECT_EQ(tela.Textos(), QStringList{Obtem_Mensagem(QStringLiteral("900005"))});
     const QStringList problemas = [&] {
         QStringList l;
         for (db::Recordset rs = Banco_Dados.OpenRecordset(
@@ -308,9 +307,14 @@ TEST_P(IdaEVolta, DeclaracaoVoltaIgual) {
              !rs.Eof(); rs.MoveNext())
             l << rs.Valor(QStringLiteral("Co_Chave")).toString() + QLatin1Char(' ') +
                      rs.Valor(QStringLiteral("CO_SEQUENCIA")).toString() + QLatin1Char(' ') +
+                     rs.Valor(QStringLiteral("Nu_Mensagem")).toString() + QLatin1Char('/') +
+                     rs.Valor(QStringLiteral("No_Descricao")).toString() + QLatin1Char(' ') +
                      rs.Valor(QStringLiteral("No_Mensagem")).toString();
         return l;
     }();
+    ASSERT_TRUE(r.armazenada) << tela.Textos().join(u'\n').toStdString() << "\n"
+                              << problemas.join(u'\n').toStdString();
+    EXPECT_EQ(tela.Textos(), QStringList{Obtem_Mensagem(QStringLiteral("900005"))});
     EXPECT_EQ(problemas, QStringList());
 
     const QStringList importada = Linhas_Declaracao(r.declaracao);

@@ -33,7 +33,12 @@ QString Registro(const QString& ficha, const QString& chave, const QMap<int, QSt
     const std::optional<entrega::DicionarioFicha> dic = entrega::Carrega_Dicionario_Ficha(ficha);
     if (!dic)
         return chave;
-    QString r = chave.leftJustified(dic->tamanhoRegistro - 2, QLatin1Char(' '));
+    // The writer follows the type and order with the declarant: CNPJ, situation and
+    // the rectifying flag (CNPJ_A, normal, original).
+    QString k = chave;
+    if (k.size() == 8)
+        k += CNPJ_A + QStringLiteral("00");
+    QString r = k.leftJustified(dic->tamanhoRegistro - 2, QLatin1Char(' '));
     for (const entrega::CampoLeiaute& c : dic->campos) {
         if (c.ordem < dic->priCpoLayout || c.posInicial < 1 || c.formato[0] == 9)
             continue;
@@ -56,6 +61,48 @@ QString Registro(const QString& ficha, const QString& chave, const QMap<int, QSt
         r.replace(c.posInicial - 1, c.tamanho, t);
     }
     return r.left(dic->tamanhoRegistro - 2);
+}
+
+RegNovaDeclaracao Respondida(RegNovaDeclaracao d) {
+    if (d.In_Forma_Apuracao != "3") {
+        d.In_PJ_Sujeita_Aliquota_CSLL_15 = "2";
+        if (d.In_Forma_Tributacao != "3")
+            d.In_Optante_RTT = "2";
+    }
+    return d;
+}
+
+void Como_Janelas(qint32 id) {
+    const auto executa = [&](const char* sql) { Banco_Dados.Execute(QString::fromUtf8(sql), {id}); };
+    executa("Update DECLARACAO Set Co_Natureza_Juridica = '2062', Co_Atividade_Economica = "
+            "'6622300', Co_Tipo_Logradouro = '01', No_Logradouro = 'Rua das Flores', "
+            "Co_UF_Logradouro = 'SP', Co_Municipio = '4780', Nu_CEP_UF_Logradouro = '01001000' "
+            "Where In_Declaracao = ?");
+    executa("Update REPRESENTANTE_RESPONSAVEL Set No_Responsavel = 'Maria Souza', "
+            "Nu_CPF_Responsavel = '12345678909' Where In_Declaracao = ?");
+    executa("Update PJ_COMERCIO_ELETRONICO Set In_Homepage = '1', In_Servidor_Disposicao = '2' "
+            "Where In_Declaracao = ?");
+    executa("Update PJ_DIRIGENTES_SOCIOS_TITULAR Set In_PF_PJ = '02', In_Qualificacao_Socio = "
+            "'01', No_Nome_Empresarial = 'Joana Araujo', Co_Pais = '105' Where In_Declaracao = ? And "
+            "In_Ficha In ('50', '51A')");
+    executa("Update PJ_DIRIGENTES_SOCIOS_TITULAR Set In_Qualificacao_Socio = '01', "
+            "No_Nome_Empresarial = 'Joana Araujo' Where In_Declaracao = ? And In_Ficha = '51B'");
+    executa("Update PJ_DIRIGENTES_SOCIOS_TITULAR Set Va_Percentual_Total = 100, "
+            "Va_Percentual_Votante = 100 Where In_Declaracao = ? And In_Ficha = '50'");
+    executa("Update PJ_IR_FONTE Set Nu_CNPJ = '11222333000181', No_Fonte_Pagadora = 'Fonte "
+            "Pagadora Ltda', In_Orgao_Publico = '2', Co_Receita_IRRF = '1708', "
+            "Va_Rendimento_Bruto = 100 Where In_Declaracao = ?");
+    // The head office's period starts with the declaration's.
+    executa("Update IPI_ESTABELECIMENTOS Set Da_Periodo_Inicial = (Select Da_Periodo_Inicial "
+            "from DECLARACAO d Where d.In_Declaracao = IPI_ESTABELECIMENTOS.In_Declaracao) Where "
+            "In_Declaracao = ? And Nu_CNPJ_Estabelecimento Like '0001%'");
+    // The filler puts no debit or credit in the balances: answered "without movement".
+    executa("Update IPI_APURACAO_SALDO Set In_Movimento = '2' Where In_Seq_Estabelecimento In "
+            "(Select In_Seq_Estabelecimento from IPI_ESTABELECIMENTOS Where In_Declaracao = ?)");
+    executa("Update PJ_RECEITA_BRUTA_ATIVIDADE_ECONOMICA Set Nu_CNPJ_Estabelecimento = (Select "
+            "substr(Nu_CNPJ, 9, 6) from DECLARACAO d Where d.In_Declaracao = "
+            "PJ_RECEITA_BRUTA_ATIVIDADE_ECONOMICA.In_Declaracao), Co_CNAE = '6622300' Where "
+            "In_Declaracao = ?");
 }
 
 void Guarda_Semente(const QByteArray& arquivo, const QString& nome) {

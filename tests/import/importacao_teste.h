@@ -26,10 +26,22 @@ class ImportacaoTeste : public EntregaTeste {
     std::unique_ptr<importacao::Execucao> exec;
 };
 
-// A record of the sheet as the writer would make it: the key at its start, every
+// A record of the sheet as the writer would make it: the key at its start (a key of
+// type and order alone gets CNPJ_A, normal and original after it, as the writer puts
+// the declarant there), every
 // field from the first mapped one blank (texts) or zeros (everything else), then the
 // given fields by layout order. Its length is the sheet's record length without CR LF.
 QString Registro(const QString& ficha, const QString& chave, const QMap<int, QString>& campos = {});
+
+// The choices with the two yes/no questions of the company's data answered "Não"
+// where its window asks them (every kind of assessment but the third; the RTT option
+// not for form 3 either), as a user must answer them before the file is written.
+RegNovaDeclaracao Respondida(RegNovaDeclaracao d);
+
+// What the filler leaves as no window would: the company's registration data, the
+// person filling in, the answers of the electronic-commerce list and the partners'
+// kind, qualification and shares, set as a user types them.
+void Como_Janelas(qint32 id);
 
 // With VORN_SEMENTES set, keeps the file (up to 200 KB) in that folder as a seed of
 // the fuzz target, once as it is and once for the mode that seals it again.

@@ -71,7 +71,7 @@ TEST_F(Leitores, ListaLeSeusRegistrosEParaNaProximaFicha) {
         Coluna(QStringLiteral("Select In_Ficha || ' ' || N from PJ_DIRIGENTES_SOCIOS_TITULAR Where "
                               "In_Declaracao = ? Order By rowid")),
         (QStringList{QStringLiteral("50 1"), QStringLiteral("51A 1")}));
-    EXPECT_TRUE(e.problemas.isEmpty());
+    EXPECT_TRUE(e.problemas.isEmpty()) << Problemas().join(u' ').toStdString();
 }
 
 // A quarterly record of sheet 63 keeps no value in the months outside the period.
@@ -86,7 +86,7 @@ TEST_F(Leitores, MesesForaDoPeriodoZerados) {
     for (int o = 8; o <= 19; ++o)
         meses.insert(o, QStringLiteral("00000000000100"));
     importacao::Execucao& e = Prepara(
-        DadosNovaDeclaracao, {Registro(QStringLiteral("63"), QStringLiteral("R63 0000"), meses)});
+        DadosNovaDeclaracao, {Registro(QStringLiteral("63"), QStringLiteral("R63 0001"), meses)});
     int indice = importacao::Obtem_IndFicha(e, e.TipoRegistro);
     ASSERT_NE(indice, importacao::SemFicha);
     importacao::LerTrimestreColuna(e, indice);
@@ -109,7 +109,7 @@ TEST_F(Leitores, MesesForaDoPeriodoZerados) {
 TEST_F(Leitores, PeriodoSemLinhaEProblema) {
     importacao::Execucao& e =
         Prepara(Escolhas(CNPJ_A, QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("1")),
-                {Registro(QStringLiteral("04A"), QStringLiteral("R04A0000"),
+                {Registro(QStringLiteral("04A"), QStringLiteral("R04A0001"),
                           {{8, QStringLiteral("00000000000100")}}),
                  QStringLiteral("T9")});
     Banco_Dados.Execute(QStringLiteral("Delete from PJ_DESPESAS_CUSTOS Where In_Declaracao = ?"),

@@ -57,7 +57,7 @@ TEST_F(Leitura, FichaDoRegistroPelosDoisDigitos) {
 TEST_F(Leitura, RegistroComPreCriticas) {
     const QString r41 =
         Registro(QStringLiteral("41"), QStringLiteral("R41 0001"), {{7, QStringLiteral("249")}});
-    const QString r04 = Registro(QStringLiteral("04A"), QStringLiteral("R04A0000"));
+    const QString r04 = Registro(QStringLiteral("04A"), QStringLiteral("R04A0001"));
     ASSERT_EQ(r41.size(), 39);
     struct Caso {
         const char* nome;
@@ -78,7 +78,7 @@ TEST_F(Leitura, RegistroComPreCriticas) {
         {"a percent sign", comPorcento, false, QStringLiteral("900007/0"), true},
         {"one character short", r41b.left(38), false, QStringLiteral("900030/0"), false},
         {"one character long", r41b + QLatin1Char('0'), false, QStringLiteral("900030/0"), false},
-        {"malformed type", QStringLiteral("r04A0000") + r04.mid(8), false,
+        {"malformed type", QStringLiteral("r04A0001") + r04.mid(8), false,
          QStringLiteral("900240/1"), false},
         {"unknown type", QStringLiteral("R65 0000"), false, QStringLiteral("900010/1"), false},
         {"R80 without sheet", QStringLiteral("R80 0000"), true, {}, false},
