@@ -139,6 +139,7 @@ void Completa_Grupos(qint32 id) {
     Banco_Dados.Execute(
         QStringLiteral(
             "Update TC_REMETENTES_DESTINATARIO_DIVISAS Set Co_Pais = '249', Co_Pais_N = 249, "
+            "In_Condicao_Pessoa = '1', "
             "N = (Select Count(*) from TC_REMETENTES_DESTINATARIO_DIVISAS b Where "
             "b.In_Seq_Ent_Sai = TC_REMETENTES_DESTINATARIO_DIVISAS.In_Seq_Ent_Sai And "
             "b.rowid <= TC_REMETENTES_DESTINATARIO_DIVISAS.rowid) Where In_Seq_Ent_Sai In "
@@ -147,7 +148,9 @@ void Completa_Grupos(qint32 id) {
     Banco_Dados.Execute(
         QStringLiteral(
             "Update TC_ENTRADAS_SAIDAS_EXTERIOR Set Co_Tipo_Operacao = '2', No_Tipo_Operacao = "
-            "'Serviços', No_Descricao = 'SERVICOS PRESTADOS', In_Metodo_Ajuste = '0', "
+            "'Serviços', No_Descricao = 'SERVICOS PRESTADOS', In_Metodo_Ajuste = Case In_Ficha When '32' Then "
+            "'1' Else '0' End, Va_Preco_Medio_Praticado = Case In_Ficha When '32' Then 10 Else 0 "
+            "End, Va_Preco_Medio_Apurado = Case In_Ficha When '32' Then 10 Else 0 End, "
             "Co_Moeda = '000', Co_Produto_NCM = '', Co_Natureza_CNC = '', "
             "Qt_Remetentes_Destinatarios = (Select Count(*) from "
             "TC_REMETENTES_DESTINATARIO_DIVISAS p Where p.In_Seq_Ent_Sai = "

@@ -92,6 +92,27 @@ void Como_Janelas(qint32 id) {
     executa("Update PJ_IR_FONTE Set Nu_CNPJ = '11222333000181', No_Fonte_Pagadora = 'Fonte "
             "Pagadora Ltda', In_Orgao_Publico = '2', Co_Receita_IRRF = '1708', "
             "Va_Rendimento_Bruto = 100 Where In_Declaracao = ?");
+    executa("Update PJ_ATIVIDADES_INCENTIVADAS Set Co_Beneficio_Fiscal = '1', Co_Projeto = '1' "
+            "Where In_Declaracao = ?");
+    executa("Update PJ_COLIGADAS_CONTROLADAS Set No_Empresarial = 'Coligada do Sul Ltda', "
+            "Va_Percentual_Total = 50 Where In_Declaracao = ?");
+    executa("Update PJ_BENS_EXTERIOR Set No_Descricao = 'Imovel em Lisboa' Where In_Declaracao = ?");
+    executa("Update PJ_FUNDOS_CLUBES_INVESTIMENTO Set Nu_CNPJ_Fundo = '33445566000186', "
+            "Nu_Quotista = '10', Nu_Quotas = '100', Da_Abertura = '01012005' Where In_Declaracao = ?");
+    executa("Update PJ_DOACOES_ELEITORAIS Set Nu_CNPJ_Beneficiario = '77788899000183', "
+            "Co_Tipo_Beneficiario = '01', Co_Forma_Doacao = '01' Where In_Declaracao = ?");
+    executa("Update PJ_DETALHAMENTO_EXPORTACOES_CE Set Nu_CNPJ_Prod_Vendedor = '77788899000183', "
+            "Co_NCM = '84713012' Where In_Declaracao = ?");
+    executa("Update PJ_VENDAS_CE Set Nu_CNPJ_CE = '77788899000183', Co_NCM = '84713012' Where "
+            "In_Declaracao = ?");
+    executa("Update LE_LUCROS_EXTERIOR Set No_Empresa = 'Controlada no Exterior', In_Tipo_Empresa "
+            "= '1', No_Tipo_Empresa = 'Filial', In_Empresa_Lider = '2', Va_Participacao = 100 Where In_Declaracao = ?");
+    executa("Update IPI_REMETENTE_DESTINATARIO_MERC_INS Set Nu_CNPJ_CPF = '77788899000183' Where "
+            "In_Seq_Estabelecimento In (Select In_Seq_Estabelecimento from IPI_ESTABELECIMENTOS "
+            "Where In_Declaracao = ?)");
+    executa("Update IPI_ENTRADAS_SAIDAS_MERC_INS Set NO_MERCADORIA_INSUMO = 'Parafusos' Where "
+            "In_Seq_Estabelecimento In (Select In_Seq_Estabelecimento from IPI_ESTABELECIMENTOS "
+            "Where In_Declaracao = ?)");
     // The head office's period starts with the declaration's.
     executa("Update IPI_ESTABELECIMENTOS Set Da_Periodo_Inicial = (Select Da_Periodo_Inicial "
             "from DECLARACAO d Where d.In_Declaracao = IPI_ESTABELECIMENTOS.In_Declaracao) Where "

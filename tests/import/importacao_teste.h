@@ -38,9 +38,10 @@ QString Registro(const QString& ficha, const QString& chave, const QMap<int, QSt
 // not for form 3 either), as a user must answer them before the file is written.
 RegNovaDeclaracao Respondida(RegNovaDeclaracao d);
 
-// What the filler leaves as no window would: the company's registration data, the
-// person filling in, the answers of the electronic-commerce list and the partners'
-// kind, qualification and shares, set as a user types them.
+// What the filler leaves as no window would, set as a user types it: the company's
+// registration data and its yes/no answers, the person filling in, the fields each
+// list window asks for (names, documents, codes, shares, dates), the head office's
+// period and the movement of the IPI balances.
 void Como_Janelas(qint32 id);
 
 // With VORN_SEMENTES set, keeps the file (up to 200 KB) in that folder as a seed of

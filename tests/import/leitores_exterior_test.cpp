@@ -10,8 +10,8 @@ using importacao::Execucao;
 
 class LeitoresExterior : public GruposTeste {};
 
-// A sheet-30 (32) record of goods, as the rules of both sheets want it: the amounts
-// in cents.
+// A sheet-30 (32) record of goods subject to adjustment, as the rules of both sheets
+// want it: the amounts in cents.
 QString Operacao(const QString& tipo, const QString& ordem, const QString& total) {
     return Registro(tipo.mid(1), Chave(tipo, ordem),
                     {{7, QStringLiteral("1")},
@@ -20,6 +20,7 @@ QString Operacao(const QString& tipo, const QString& ordem, const QString& total
                      {10, QStringLiteral("12010090")},
                      {11, Centavos(1000)},
                      {12, QStringLiteral("10")},
+                     {13, QStringLiteral("1")},
                      {14, QStringLiteral("1")},
                      {15, Centavos(100)},
                      {16, Centavos(100)},
@@ -67,7 +68,7 @@ TEST_F(LeitoresExterior, OperacaoComPartesTerminaNoPrimeiroRegistroQueNaoEParte)
                                     "TC_ENTRADAS_SAIDAS_EXTERIOR "
                                     "Where In_Declaracao = ? And In_Ficha = ?"),
                      {id, op.mid(1)});
-        ASSERT_EQ(operacoes.size(), 1);
+        ASSERT_EQ(operacoes.size(), 1) << Problemas().join(u' ').toStdString();
         const QString seq = operacoes[0].section(QLatin1Char('|'), 0, 0);
         EXPECT_EQ(operacoes[0].section(QLatin1Char('|'), 1),
                   QStringLiteral("7|2|1000|12010090||Bens|QUILOGRAMA LIQUIDO"));
@@ -83,31 +84,52 @@ TEST_F(LeitoresExterior, OperacaoComPartesTerminaNoPrimeiroRegistroQueNaoEParte)
     }
 }
 
-// An operation refused by its fields stores nothing; each of its parties is told as
-// a party without its operation, with its own line, and the run of parties still
-// ends at the first record that is no party.
+// An operation refused by its fields stores nothing. While no operation of the sheet
+// is stored, its first party is refused by the sheet check as a party without its
+// operation and the reader stops there, leaving the rest to the driver; once one is,
+// the reader tells each party of the refused one, with its own line, and the run of
+// parties ends at the first record that is no party.
 TEST_F(LeitoresExterior, PartesDeOperacaoRecusada) {
-    Execucao& e = Linhas(
-        {Operacao(QStringLiteral("R30"), QStringLiteral("0001"), QStringLiteral("0000000001000X")),
-         Parte(QStringLiteral("R31"), QStringLiteral("0001"), QStringLiteral("ALFA"),
-               QStringLiteral("249")),
-         QString(),
-         Parte(QStringLiteral("R31"), QStringLiteral("0002"), QStringLiteral("BETA"),
-               QStringLiteral("249")),
-         Registro(
-             QStringLiteral("41"), Chave(QStringLiteral("R41"), QStringLiteral("0001")),
-             {{7, QStringLiteral("249")}, {8, QStringLiteral("1")}, {9, QStringLiteral("1")}})});
-    Le(importacao::LerFicha30);
-    EXPECT_TRUE(Consulta(QStringLiteral(
-                             "Select * From TC_ENTRADAS_SAIDAS_EXTERIOR Where In_Declaracao = ?"),
-                         {id})
-                    .isEmpty());
-    EXPECT_TRUE(
-        Consulta(QStringLiteral("Select * From TC_REMETENTES_DESTINATARIO_DIVISAS")).isEmpty());
-    EXPECT_EQ(Problemas(),
-              QStringList({QStringLiteral("900240/1/R30/9"), QStringLiteral("900705/2/R31/1"),
-                           QStringLiteral("900705/4/R31/1")}));
-    EXPECT_EQ(importacao::Obtem_Tipo(e), QStringLiteral("R41"));
+    struct Caso {
+        const char* nome;
+        bool outraGravada; // an operation of sheet 30 stored before
+        QStringList problemas;
+        const char* depois;
+    } casos[] = {
+        {"first operation of the sheet", false,
+         {QStringLiteral("900240/1/R30/9"), QStringLiteral("900705/2/R31/1")}, "R31"},
+        {"after a stored operation", true,
+         {QStringLiteral("900240/1/R30/9"), QStringLiteral("900705/2/R31/1"),
+          QStringLiteral("900705/4/R31/1")},
+         "R41"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        Banco_Dados.Execute(QStringLiteral("Delete From TC_ENTRADAS_SAIDAS_EXTERIOR"));
+        if (c.outraGravada)
+            Banco_Dados.Execute(QStringLiteral("Insert Into TC_ENTRADAS_SAIDAS_EXTERIOR "
+                                               "(In_Declaracao, In_Ficha, Nu_Ordem) Values (?, '30', 9)"),
+                                {id});
+        Execucao& e = Linhas(
+            {Operacao(QStringLiteral("R30"), QStringLiteral("0001"), QStringLiteral("0000000001000X")),
+             Parte(QStringLiteral("R31"), QStringLiteral("0001"), QStringLiteral("ALFA"),
+                   QStringLiteral("249")),
+             QString(),
+             Parte(QStringLiteral("R31"), QStringLiteral("0002"), QStringLiteral("BETA"),
+                   QStringLiteral("249")),
+             Registro(
+                 QStringLiteral("41"), Chave(QStringLiteral("R41"), QStringLiteral("0001")),
+                 {{7, QStringLiteral("249")}, {8, QStringLiteral("1")}, {9, QStringLiteral("1")}})});
+        Le(importacao::LerFicha30);
+        EXPECT_EQ(Consulta(QStringLiteral("Select Nu_Ordem From TC_ENTRADAS_SAIDAS_EXTERIOR Where "
+                                          "In_Declaracao = ?"),
+                           {id}),
+                  c.outraGravada ? QStringList{QStringLiteral("9")} : QStringList());
+        EXPECT_TRUE(
+            Consulta(QStringLiteral("Select * From TC_REMETENTES_DESTINATARIO_DIVISAS")).isEmpty());
+        EXPECT_EQ(Problemas(), c.problemas);
+        EXPECT_EQ(importacao::Obtem_Tipo(e), QLatin1String(c.depois));
+    }
 }
 
 // The codes of the record reach the name look-ups as values: a quote in a code
@@ -125,7 +147,7 @@ QString Empresa(const QString& valor) {
     return Registro(QStringLiteral("34"), Chave(QStringLiteral("R34"), QStringLiteral("0001")),
                     {{7, QStringLiteral("FILHA SA")},
                      {8, QStringLiteral("3")},
-                     {9, QStringLiteral("1")},
+                     {9, QStringLiteral("0")},
                      {10, QStringLiteral("249")},
                      {11, QStringLiteral("05000")},
                      {12, valor}});
@@ -139,7 +161,8 @@ QString Resultado(qint64 linha11, qint64 linha14) {
 // A company with its results: the result row holds the record's lines, the company
 // their sum of lines 11 and 14, exact to the cent; without a result the company has
 // an empty result row and 0; a refused company stores nothing and its result draws
-// no issue of its own. The record after the results is left to the driver.
+// only the sheet check's issue (a result without its company). The record after the
+// results is left to the driver.
 TEST_F(LeitoresExterior, EmpresaComResultado) {
     struct Caso {
         const char* nome;
@@ -162,11 +185,13 @@ TEST_F(LeitoresExterior, EmpresaComResultado) {
          {Empresa(QStringLiteral("ABC")), Resultado(100000, -25050), NaoFicha("R81")},
          {},
          {},
-         {QStringLiteral("900240/1/R34/12")}},
+         {QStringLiteral("900240/1/R34/12"), QStringLiteral("900747/2/R35/1")}},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
+        // Each case is a run of its own: no company, no key kept.
         Banco_Dados.Execute(QStringLiteral("Delete From LE_LUCROS_EXTERIOR"));
+        Banco_Dados.Execute(QStringLiteral("Delete From Chaves_TXT"));
         Execucao& e = Linhas(c.linhas);
         Le(importacao::LerFicha34);
         EXPECT_EQ(Consulta(QStringLiteral(

@@ -29,21 +29,37 @@ class Leitores : public ImportacaoTeste {
     qint32 id = 0;
 };
 
-// One call reads the consecutive records of one sheet and stops at the next sheet.
+// One call reads the consecutive records of one sheet and stops at the next sheet;
+// a refused record among them is left out.
 TEST_F(Leitores, ListaLeSeusRegistrosEParaNaProximaFicha) {
     RegNovaDeclaracao d =
         Escolhas(CNPJ_A, QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("1"));
     d.In_Royalties_Recebidos = "1";
+    // Each record as its window leaves it: the answers, a name, an amount.
     auto r41 = [](const char* n, const char* pais) {
         return Registro(QStringLiteral("41"), QStringLiteral("R41 %1").arg(QLatin1String(n)),
-                        {{7, QLatin1String(pais)}});
+                        {{7, QLatin1String(pais)}, {8, QStringLiteral("1")}, {9, QStringLiteral("2")}});
     };
     importacao::Execucao& e = Prepara(
         d,
         {r41("0001", "002"), r41("0002", "999"), r41("0003", "003"),
-         Registro(QStringLiteral("42"), QStringLiteral("R42 0001"), {{7, QStringLiteral("105")}}),
-         Registro(QStringLiteral("50"), QStringLiteral("R50 0001")),
-         Registro(QStringLiteral("51A"), QStringLiteral("R51A0001")), QStringLiteral("T9")});
+         Registro(QStringLiteral("42"), QStringLiteral("R42 0001"),
+                  {{7, QStringLiteral("105")}, {8, QStringLiteral("00000000000100")}}),
+         Registro(QStringLiteral("50"), QStringLiteral("R50 0001"),
+                  {{7, QStringLiteral("105")},
+                   {8, QStringLiteral("02")},
+                   {9, QStringLiteral("12345678909")},
+                   {10, QStringLiteral("JOANA ARAUJO")},
+                   {11, QStringLiteral("01")},
+                   {12, QStringLiteral("10000")},
+                   {13, QStringLiteral("10000")}}),
+         Registro(QStringLiteral("51A"), QStringLiteral("R51A0001"),
+                  {{7, QStringLiteral("105")},
+                   {8, QStringLiteral("02")},
+                   {9, QStringLiteral("12345678909")},
+                   {10, QStringLiteral("JOANA ARAUJO")},
+                   {11, QStringLiteral("01")}}),
+         QStringLiteral("T9")});
     int indice = importacao::Obtem_IndFicha(e, e.TipoRegistro);
     QString tipo = e.TipoRegistro;
     importacao::LerFichaLista(e, indice, tipo);
@@ -53,8 +69,10 @@ TEST_F(Leitores, ListaLeSeusRegistrosEParaNaProximaFicha) {
     EXPECT_EQ(
         Coluna(QStringLiteral("Select N || ' ' || Co_Pais || ' ' || Coalesce(No_Pais, '') from "
                               "PJ_COMERCIO_ELETRONICO Where In_Declaracao = ? Order By N")),
-        (QStringList{QStringLiteral("1 002 África do Sul"), QStringLiteral("2 999 "),
-                     QStringLiteral("3 003 Albânia")}));
+        (QStringList{QStringLiteral("1 002 África do Sul"), QStringLiteral("3 003 Albânia")}));
+    // A country outside the code table is refused, and the list reads on.
+    EXPECT_EQ(Problemas(), QStringList{QStringLiteral("900240/2/R41/7")});
+    e.problemas.clear();
 
     for (const char* esperado : {"R50", "R51"}) {
         importacao::LerFichaLista(e, indice, tipo);

@@ -239,28 +239,38 @@ class MapeamentoFichas : public ImportacaoTeste {
     qint32 id = 0;
 };
 
-// Sheet 19: one digit fills the two flags; a digit outside 0-3 fills neither.
+// Sheet 19: one digit fills the two flags. The window sets one flag at most, so "3"
+// is refused like any digit outside 0-2, and a refused digit fills neither.
 TEST_F(MapeamentoFichas, Ficha19UmDigitoDuasFlags) {
     struct Caso {
         const char* digito;
+        bool aceito;
         bool substituto, substituido;
     };
-    for (const Caso& c : {Caso{"2", false, true}, Caso{"3", true, true}, Caso{"7", true, true}}) {
+    for (const Caso& c : {Caso{"1", true, true, false}, Caso{"2", true, false, true},
+                          Caso{"0", true, false, false}, Caso{"3", false, true, true},
+                          Caso{"7", false, true, true}}) {
         SCOPED_TRACE(c.digito);
         importacao::Execucao& e = Corrida(QString());
         db::Recordset rs =
             Banco_Dados.OpenRecordset(QStringLiteral("Select * from IPI_ESTABELECIMENTOS"));
         rs.AddNew();
         rs.Fields(QStringLiteral("In_Declaracao")) = id;
-        rs.Fields(QStringLiteral("In_Substituto")) = true; // "7" leaves what was there
+        rs.Fields(QStringLiteral("In_Substituto")) = true; // a refused digit leaves these
         rs.Fields(QStringLiteral("In_Substituido")) = true;
         importacao::Importa_Registro(e, QStringLiteral("19"),
                                      Registro(QStringLiteral("19"), QStringLiteral("R19 0001"),
                                               {{7, QStringLiteral("000262")},
+                                               {8, QStringLiteral("01")},
+                                               {9, QStringLiteral("6622300")},
                                                {10, QLatin1String(c.digito)},
-                                               {11, QStringLiteral("1")}}),
+                                               {11, QStringLiteral("1")},
+                                               {12, QStringLiteral("0101")},
+                                               {13, QStringLiteral("3112")}}),
                                      rs, 1);
-        EXPECT_TRUE(e.RegistroValido) << Problemas().join(u' ').toStdString();
+        EXPECT_EQ(e.RegistroValido, c.aceito) << Problemas().join(u' ').toStdString();
+        EXPECT_EQ(Problemas(), c.aceito ? QStringList()
+                                        : QStringList{QStringLiteral("900240/0/R19/10")});
         rs.Update();
         db::Recordset l = Banco_Dados.OpenRecordset(
             QStringLiteral(
@@ -268,6 +278,8 @@ TEST_F(MapeamentoFichas, Ficha19UmDigitoDuasFlags) {
             db::dbOpenSnapshot);
         EXPECT_EQ(l.Valor(QStringLiteral("Nu_CNPJ_Estabelecimento")).toString(),
                   QStringLiteral("000262"));
+        EXPECT_EQ(l.Valor(QStringLiteral("Co_Atividade_Economica")).toString(),
+                  QStringLiteral("6622300"));
         EXPECT_EQ(l.Valor(QStringLiteral("In_Substituto")).toBool(), c.substituto);
         EXPECT_EQ(l.Valor(QStringLiteral("In_Substituido")).toBool(), c.substituido);
         EXPECT_EQ(l.Valor(QStringLiteral("In_Escrit_Eletronico")).toString(), QStringLiteral("1"));
