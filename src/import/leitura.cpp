@@ -117,10 +117,9 @@ QString Obtem_Registro_TXT(Execucao& exec) {
         if (!Tipo_Bem_Formado(tipo)) {
             exec.Erro(QStringLiteral("900240"), 1);
         } else if (tipo.startsWith(QLatin1Char('R')) && nn >= 1 && nn <= 64) {
-            // A sheet the declaration lacks: the profile check names a sheet that does
-            // not apply; one that applies but has no row in the list is told here.
-            if (Critica_Perfil(exec, exec.IdRegistro.trimmed()))
-                exec.Erro(QStringLiteral("900020"), 1);
+            // A sheet the declaration lacks: the profile check tells it, whether the
+            // sheet does not apply or applies without a place in the declaration.
+            Critica_Perfil(exec, exec.IdRegistro.trimmed());
         } else if (tipo.toUpper() == QLatin1String("R80") ||
                    tipo.toUpper() == QLatin1String("R81")) {
             return registro;

@@ -89,7 +89,8 @@ void Le_Item(Execucao& exec, const QString& ficha, db::Recordset& rs, const QStr
 
 void LerFichaLista(Execucao& exec, int& indice, QString& tipo) {
     RotinaAtual = QStringLiteral("(LerFichaLista)");
-    if (!Critica_Perfil(exec, tipo.trimmed())) {
+    // The record is judged before it is read: its issue carries the line it is on.
+    if (!Critica_Perfil(exec, tipo.trimmed(), exec.SeqRegistro + 1)) {
         LerDummy(exec);
         return;
     }

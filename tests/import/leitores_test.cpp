@@ -92,6 +92,30 @@ TEST_F(Leitores, ListaLeSeusRegistrosEParaNaProximaFicha) {
     EXPECT_TRUE(e.problemas.isEmpty()) << Problemas().join(u' ').toStdString();
 }
 
+// A list record of a sheet the declaration's choices exclude is refused before it is
+// read, with its own line (after an empty line), and consumed.
+TEST_F(Leitores, ListaRecusadaPeloPerfilNaSuaLinha) {
+    RegNovaDeclaracao d =
+        Escolhas(CNPJ_A, QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("1"));
+    d.In_Royalties_Recebidos = "0";
+    importacao::Execucao& e = Prepara(
+        d, {Registro(QStringLiteral("41"), QStringLiteral("R41 0001"),
+                     {{7, QStringLiteral("002")}, {8, QStringLiteral("1")}, {9, QStringLiteral("2")}}),
+            QString(), Registro(QStringLiteral("42"), QStringLiteral("R42 0001"),
+                                {{7, QStringLiteral("105")}, {8, QStringLiteral("00000000000100")}}),
+            QStringLiteral("T9")});
+    int indice = importacao::Obtem_IndFicha(e, e.TipoRegistro);
+    QString tipo = e.TipoRegistro;
+    importacao::LerFichaLista(e, indice, tipo);
+    ASSERT_EQ(tipo, QStringLiteral("R42"));
+    importacao::LerFichaLista(e, indice, tipo);
+    EXPECT_EQ(Problemas(), QStringList{QStringLiteral("900020/3/R42/1")});
+    EXPECT_EQ(importacao::Obtem_Tipo(e), QStringLiteral("T9 "));
+    EXPECT_EQ(Coluna(QStringLiteral("Select Co_Pais from PJ_COMERCIO_ELETRONICO Where "
+                                    "In_Declaracao = ?")),
+              QStringList{QStringLiteral("002")});
+}
+
 // A quarterly record of sheet 63 keeps no value in the months outside the period.
 TEST_F(Leitores, MesesForaDoPeriodoZerados) {
     RegNovaDeclaracao d = Escolhas(CNPJ_A, QStringLiteral("1"), QStringLiteral("1"),
