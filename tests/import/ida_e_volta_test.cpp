@@ -3,6 +3,8 @@
 // row (ids aside, texts folded as the file holds them).
 #include "importacao_teste.h"
 
+#include "delivery/leiaute_zol.h"
+
 #include "delivery/regras_arquivo.h"
 #include "import/importacao.h"
 #include "import/leitores.h"
@@ -14,6 +16,8 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+
+#include <functional>
 
 namespace {
 
@@ -346,5 +350,133 @@ INSTANTIATE_TEST_SUITE_P(Perfis, IdaEVolta, ::testing::ValuesIn(Perfis),
                                           QString())
                                  .toStdString();
                          });
+
+// The real-profit file with one record changed so that it breaks one rule of its
+// sheet, or with records added that the run must refuse, imported over the
+// declaration it came from: the issue is listed with its line, key and field, that
+// record is left out and every other row is stored.
+class RegraQuebrada : public IdaEVolta {
+  protected:
+    importacao::ResultadoImportacao Importa(const QByteArray& bytes) {
+        const QString caminho = pasta->arquivo(QStringLiteral("importar.dec"));
+        QFile f(caminho);
+        f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        f.write(bytes);
+        f.close();
+        tela.caixas.clear();
+        return importacao::LerDisquete(caminho);
+    }
+    QStringList Problemas_Gravados() {
+        QStringList p;
+        for (db::Recordset rs = Banco_Dados.OpenRecordset(
+                 QStringLiteral("Select * from ERRO_PENDENCIA Where In_Modulo = 3 Order By rowid"),
+                 db::dbOpenSnapshot);
+             !rs.Eof(); rs.MoveNext())
+            p << QStringLiteral("%1 %2 %3 %4")
+                     .arg(rs.Valor(QStringLiteral("Nu_Mensagem")).toString(),
+                          rs.Valor(QStringLiteral("CO_SEQUENCIA")).toString(),
+                          rs.Valor(QStringLiteral("Co_Chave")).toString().trimmed(),
+                          rs.Valor(QStringLiteral("No_Descricao")).toString());
+        return p;
+    }
+};
+
+// The field of that layout order, replaced by the text (blank-padded to its width).
+void Troca(QByteArray& registro, const char* ficha, int ordem, const QByteArray& texto) {
+    const std::optional<entrega::DicionarioFicha> d =
+        entrega::Carrega_Dicionario_Ficha(QLatin1String(ficha));
+    ASSERT_TRUE(d.has_value());
+    for (const entrega::CampoLeiaute& c : d->campos)
+        if (c.ordem == ordem) {
+            registro.replace(c.posInicial - 1, c.tamanho,
+                             texto.leftJustified(c.tamanho, ' ', true));
+            return;
+        }
+    ADD_FAILURE() << "no field " << ordem << " in " << ficha;
+}
+
+TEST_F(RegraQuebrada, RegistroFicaForaOsOutrosFicam) {
+    const qint32 id = Nova(Respondida(Real()));
+    Como_Janelas(id);
+    Completa(id);
+    const qsizetype linhasOriginais = Linhas_Declaracao(id).size();
+    const entrega::Gravacao g = Grava(id);
+    ASSERT_EQ(g.resultado, entrega::ResultadoGravacao::Gravada);
+    const QList<QByteArray> l = ::Linhas(Le(g.caminho));
+    const auto linha = [&](const char* tipo) {
+        for (qsizetype i = 1; i < l.size(); ++i)
+            if (l[i].startsWith(tipo))
+                return i;
+        ADD_FAILURE() << "no line " << tipo;
+        return qsizetype(1);
+    };
+    const qsizetype r41 = linha("R41"), r50 = linha("R50"), r54 = linha("R54"),
+                    r61 = linha("R61A"), r30 = linha("R30"), r32 = linha("R32");
+    // An export of type 5 as its rules want it: no description, parties or method.
+    QByteArray tipo5 = l[r30];
+    Troca(tipo5, "30", 7, "5");
+    Troca(tipo5, "30", 8, "");
+    struct Caso {
+        const char* nome;
+        std::function<void(QList<QByteArray>&)> muda;
+        qsizetype linha;      // 0-based index of the line at fault in the changed file
+        QStringList problemas; // "code key order", in the order the rules give them
+        const char* tabela;   // the table of the record and the rows it must keep
+        const char* condicao;
+        int linhas;
+        qsizetype diferenca;  // rows of the declaration against the written one
+    };
+    const Caso casos[] = {
+        {"a resident partner with a company's qualification (sheet 50)",
+         [&](QList<QByteArray>& c) { Troca(c[r50], "50", 11, "03"); }, r50,
+         {QStringLiteral("900965 R50 11")}, "PJ_DIRIGENTES_SOCIOS_TITULAR", "In_Ficha = '50'", 0,
+         -1},
+        // The blank code is told, not looked up; the tax withheld then has no code.
+        {"a withholding without its revenue code (sheet 54)",
+         [&](QList<QByteArray>& c) { Troca(c[r54], "54", 10, ""); }, r54,
+         {QStringLiteral("900240 R54 10"), QStringLiteral("900455 R54 12")}, "PJ_IR_FONTE", "1 = 1",
+         0, -1},
+        {"a site neither kept nor hosted (sheet 41)",
+         [&](QList<QByteArray>& c) {
+             Troca(c[r41], "41", 8, "2");
+             Troca(c[r41], "41", 9, "2");
+         },
+         r41, {QStringLiteral("900985 R41 08")}, "PJ_COMERCIO_ELETRONICO", "1 = 1", 0, -1},
+        {"a second R61A", [&](QList<QByteArray>& c) { c.insert(r61 + 1, l[r61]); }, r61 + 1,
+         {QStringLiteral("900015 R61A ")}, "PJ_INFORMACOES_GERAIS_LUCRO_REAL", "1 = 1", 1, 0},
+        {"a second export of type 5",
+         [&](QList<QByteArray>& c) {
+             QByteArray segunda = tipo5;
+             segunda.replace(4, 4, "0003");
+             c.insert(r32, segunda);
+             QByteArray primeira = tipo5;
+             primeira.replace(4, 4, "0002");
+             c.insert(r32, primeira);
+         },
+         r32 + 1, {QStringLiteral("900035 R30 07")}, "TC_ENTRADAS_SAIDAS_EXTERIOR", "In_Ficha = '30'",
+         2, 1},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        QList<QByteArray> linhas = l;
+        c.muda(linhas);
+        const importacao::ResultadoImportacao r = Importa(Sela(Junta(linhas)));
+        ASSERT_TRUE(r.armazenada) << tela.Textos().join(u'|').toStdString();
+        QStringList esperado;
+        for (const QString& p : c.problemas)
+            esperado << QStringLiteral("%1 %2 %3")
+                            .arg(p.section(u' ', 0, 0))
+                            .arg(c.linha + 1, 5, 10, QLatin1Char('0'))
+                            .arg(p.section(u' ', 1));
+        EXPECT_EQ(Problemas_Gravados(), esperado);
+        EXPECT_EQ(Banco_Dados
+                      .Valor(QStringLiteral("Select Count(*) from %1 Where In_Declaracao = ? And %2")
+                                 .arg(QLatin1String(c.tabela), QLatin1String(c.condicao)),
+                             {r.declaracao})
+                      .toInt(),
+                  c.linhas);
+        EXPECT_EQ(Linhas_Declaracao(r.declaracao).size(), linhasOriginais + c.diferenca);
+    }
+}
 
 } // namespace
