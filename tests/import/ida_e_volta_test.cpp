@@ -24,6 +24,9 @@ namespace {
 struct Perfil {
     const char* nome;
     RegNovaDeclaracao (*escolhas)();
+    // The record types whose sheets the form does not import: each record draws a
+    // warning and its sheet comes back blank.
+    const char* avisadas = nullptr;
 };
 
 RegNovaDeclaracao Real() {
@@ -72,11 +75,20 @@ RegNovaDeclaracao EspecialRetificadora() {
                     QStringLiteral("3006"));
 }
 
+// Form 9, a presumed, an arbitrated and a real quarter among them: the sheets of the
+// period results and of the tax are typed in, never imported.
+RegNovaDeclaracao Forma9() {
+    return Escolhas(CNPJ_A, QStringLiteral("9"), QStringLiteral("0"), QStringLiteral("1"),
+                    QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0101"),
+                    QStringLiteral("3112"), QStringLiteral("3242"));
+}
+
 const Perfil Perfis[] = {
     {"real profit, every optional sheet", Real},
     {"presumed profit, quarterly", PresumidoTrimestral},
     {"immune entity", Imune},
     {"special situation, rectifying", EspecialRetificadora},
+    {"form nine", Forma9, "R04A R05A R06A R09A R12A R14A R15 R17 R18A"},
 };
 
 // Every row of the declaration in every table, as sorted texts: the auto-numbers and
@@ -291,10 +303,37 @@ TEST_P(IdaEVolta, DeclaracaoVoltaIgual) {
     const qint32 id = Nova(Respondida(GetParam().escolhas()));
     Como_Janelas(id);
     Completa(id);
-    const QStringList original = Linhas_Declaracao(id);
     const entrega::Gravacao g = Grava(id);
     ASSERT_EQ(g.resultado, entrega::ResultadoGravacao::Gravada)
         << tela.Textos().join(u'\n').toStdString();
+    // A warned sheet: one warning per record (type, line), and its rows blank.
+    QStringList avisos;
+    if (GetParam().avisadas) {
+        const QStringList tipos = QString::fromLatin1(GetParam().avisadas).split(u' ');
+        const QList<QByteArray> l = ::Linhas(Le(g.caminho));
+        QStringList tabelas;
+        for (qsizetype i = 0; i < l.size(); ++i) {
+            const QString tipo = QString::fromLatin1(l[i].left(4)).trimmed();
+            if (!tipos.contains(tipo))
+                continue;
+            avisos << QStringLiteral("%1 %2 900025/01").arg(tipo).arg(i + 1, 5, 10, QLatin1Char('0'));
+            const QString tabela = entrega::Carrega_Dicionario_Ficha(tipo.mid(1))->tabela;
+            if (!tabelas.contains(tabela))
+                tabelas << tabela;
+        }
+        for (const QString& t : tabelas) {
+            QStringList zera;
+            for (const QString& c : Nomes_Campos(t))
+                if (c.startsWith(QLatin1String("Linha_")))
+                    zera << c + QStringLiteral(" = Null");
+            Banco_Dados.Execute(
+                QStringLiteral("Update %1 Set %2 Where In_Declaracao = ?").arg(t, zera.join(u',')),
+                {id});
+        }
+        Recalcula_Declaracao(false);
+        Atualiza_Va_RBT();
+    }
+    const QStringList original = Linhas_Declaracao(id);
 
     Guarda_Semente(
         Le(g.caminho),
@@ -322,7 +361,10 @@ TEST_P(IdaEVolta, DeclaracaoVoltaIgual) {
     ASSERT_TRUE(r.armazenada) << tela.Textos().join(u'\n').toStdString() << "\n"
                               << problemas.join(u'\n').toStdString();
     EXPECT_EQ(tela.Textos(), QStringList{Obtem_Mensagem(QStringLiteral("900005"))});
-    EXPECT_EQ(problemas, QStringList());
+    QStringList resumo;
+    for (const QString& p : problemas)
+        resumo << p.section(u' ', 0, 2);
+    EXPECT_EQ(resumo, avisos) << problemas.join(u'\n').toStdString();
 
     const QStringList importada = Linhas_Declaracao(r.declaracao);
     for (qsizetype i = 0; i < std::max(original.size(), importada.size()); ++i)
