@@ -164,7 +164,8 @@ void Completa_Grupos(qint32 id) {
     Banco_Dados.Execute(
         QStringLiteral(
             "Update TC_ENTRADAS_SAIDAS_EXTERIOR Set Co_Tipo_Operacao = '2', No_Tipo_Operacao = "
-            "'Serviços', No_Descricao = 'SERVICOS PRESTADOS', In_Metodo_Ajuste = Case In_Ficha When '32' Then "
+            "'Serviços', No_Descricao = 'SERVICOS PRESTADOS', In_Metodo_Ajuste = Case In_Ficha "
+            "When '32' Then "
             "'1' Else '0' End, Va_Preco_Medio_Praticado = Case In_Ficha When '32' Then 10 Else 0 "
             "End, Va_Preco_Medio_Apurado = Case In_Ficha When '32' Then 10 Else 0 End, "
             "Co_Moeda = '000', Co_Produto_NCM = '', Co_Natureza_CNC = '', "
@@ -316,7 +317,8 @@ TEST_P(IdaEVolta, DeclaracaoVoltaIgual) {
             const QString tipo = QString::fromLatin1(l[i].left(4)).trimmed();
             if (!tipos.contains(tipo))
                 continue;
-            avisos << QStringLiteral("%1 %2 900025/01").arg(tipo).arg(i + 1, 5, 10, QLatin1Char('0'));
+            avisos
+                << QStringLiteral("%1 %2 900025/01").arg(tipo).arg(i + 1, 5, 10, QLatin1Char('0'));
             const QString tabela = entrega::Carrega_Dicionario_Ficha(tipo.mid(1))->tabela;
             if (!tabelas.contains(tabela))
                 tabelas << tabela;
@@ -452,8 +454,8 @@ TEST_F(RegraQuebrada, RegistroFicaForaOsOutrosFicam) {
         ADD_FAILURE() << "no line " << tipo;
         return qsizetype(1);
     };
-    const qsizetype r41 = linha("R41"), r50 = linha("R50"), r54 = linha("R54"),
-                    r61 = linha("R61A"), r30 = linha("R30"), r32 = linha("R32");
+    const qsizetype r41 = linha("R41"), r50 = linha("R50"), r54 = linha("R54"), r61 = linha("R61A"),
+                    r30 = linha("R30"), r32 = linha("R32");
     // An export of type 5 as its rules want it: no description, parties or method.
     QByteArray tipo5 = l[r30];
     Troca(tipo5, "30", 7, "5");
@@ -461,31 +463,50 @@ TEST_F(RegraQuebrada, RegistroFicaForaOsOutrosFicam) {
     struct Caso {
         const char* nome;
         std::function<void(QList<QByteArray>&)> muda;
-        qsizetype linha;      // 0-based index of the line at fault in the changed file
+        qsizetype linha;       // 0-based index of the line at fault in the changed file
         QStringList problemas; // "code key order", in the order the rules give them
-        const char* tabela;   // the table of the record and the rows it must keep
+        const char* tabela;    // the table of the record and the rows it must keep
         const char* condicao;
         int linhas;
-        qsizetype diferenca;  // rows of the declaration against the written one
+        qsizetype diferenca; // rows of the declaration against the written one
     };
     const Caso casos[] = {
         {"a resident partner with a company's qualification (sheet 50)",
-         [&](QList<QByteArray>& c) { Troca(c[r50], "50", 11, "03"); }, r50,
-         {QStringLiteral("900965 R50 11")}, "PJ_DIRIGENTES_SOCIOS_TITULAR", "In_Ficha = '50'", 0,
+         [&](QList<QByteArray>& c) { Troca(c[r50], "50", 11, "03"); },
+         r50,
+         {QStringLiteral("900965 R50 11")},
+         "PJ_DIRIGENTES_SOCIOS_TITULAR",
+         "In_Ficha = '50'",
+         0,
          -1},
         // The blank code is told, not looked up; the tax withheld then has no code.
         {"a withholding without its revenue code (sheet 54)",
-         [&](QList<QByteArray>& c) { Troca(c[r54], "54", 10, ""); }, r54,
-         {QStringLiteral("900240 R54 10"), QStringLiteral("900455 R54 12")}, "PJ_IR_FONTE", "1 = 1",
-         0, -1},
+         [&](QList<QByteArray>& c) { Troca(c[r54], "54", 10, ""); },
+         r54,
+         {QStringLiteral("900240 R54 10"), QStringLiteral("900455 R54 12")},
+         "PJ_IR_FONTE",
+         "1 = 1",
+         0,
+         -1},
         {"a site neither kept nor hosted (sheet 41)",
          [&](QList<QByteArray>& c) {
              Troca(c[r41], "41", 8, "2");
              Troca(c[r41], "41", 9, "2");
          },
-         r41, {QStringLiteral("900985 R41 08")}, "PJ_COMERCIO_ELETRONICO", "1 = 1", 0, -1},
-        {"a second R61A", [&](QList<QByteArray>& c) { c.insert(r61 + 1, l[r61]); }, r61 + 1,
-         {QStringLiteral("900015 R61A ")}, "PJ_INFORMACOES_GERAIS_LUCRO_REAL", "1 = 1", 1, 0},
+         r41,
+         {QStringLiteral("900985 R41 08")},
+         "PJ_COMERCIO_ELETRONICO",
+         "1 = 1",
+         0,
+         -1},
+        {"a second R61A",
+         [&](QList<QByteArray>& c) { c.insert(r61 + 1, l[r61]); },
+         r61 + 1,
+         {QStringLiteral("900015 R61A ")},
+         "PJ_INFORMACOES_GERAIS_LUCRO_REAL",
+         "1 = 1",
+         1,
+         0},
         {"a second export of type 5",
          [&](QList<QByteArray>& c) {
              QByteArray segunda = tipo5;
@@ -495,8 +516,12 @@ TEST_F(RegraQuebrada, RegistroFicaForaOsOutrosFicam) {
              primeira.replace(4, 4, "0002");
              c.insert(r32, primeira);
          },
-         r32 + 1, {QStringLiteral("900035 R30 07")}, "TC_ENTRADAS_SAIDAS_EXTERIOR", "In_Ficha = '30'",
-         2, 1},
+         r32 + 1,
+         {QStringLiteral("900035 R30 07")},
+         "TC_ENTRADAS_SAIDAS_EXTERIOR",
+         "In_Ficha = '30'",
+         2,
+         1},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -511,12 +536,13 @@ TEST_F(RegraQuebrada, RegistroFicaForaOsOutrosFicam) {
                             .arg(c.linha + 1, 5, 10, QLatin1Char('0'))
                             .arg(p.section(u' ', 1));
         EXPECT_EQ(Problemas_Gravados(), esperado);
-        EXPECT_EQ(Banco_Dados
-                      .Valor(QStringLiteral("Select Count(*) from %1 Where In_Declaracao = ? And %2")
-                                 .arg(QLatin1String(c.tabela), QLatin1String(c.condicao)),
-                             {r.declaracao})
-                      .toInt(),
-                  c.linhas);
+        EXPECT_EQ(
+            Banco_Dados
+                .Valor(QStringLiteral("Select Count(*) from %1 Where In_Declaracao = ? And %2")
+                           .arg(QLatin1String(c.tabela), QLatin1String(c.condicao)),
+                       {r.declaracao})
+                .toInt(),
+            c.linhas);
         EXPECT_EQ(Linhas_Declaracao(r.declaracao).size(), linhasOriginais + c.diferenca);
     }
 }

@@ -73,7 +73,9 @@ RegNovaDeclaracao Respondida(RegNovaDeclaracao d) {
 }
 
 void Como_Janelas(qint32 id) {
-    const auto executa = [&](const char* sql) { Banco_Dados.Execute(QString::fromUtf8(sql), {id}); };
+    const auto executa = [&](const char* sql) {
+        Banco_Dados.Execute(QString::fromUtf8(sql), {id});
+    };
     executa("Update DECLARACAO Set Co_Natureza_Juridica = '2062', Co_Atividade_Economica = "
             "'6622300', Co_Tipo_Logradouro = '01', No_Logradouro = 'Rua das Flores', "
             "Co_UF_Logradouro = 'SP', Co_Municipio = '4780', Nu_CEP_UF_Logradouro = '01001000' "
@@ -82,9 +84,10 @@ void Como_Janelas(qint32 id) {
             "Nu_CPF_Responsavel = '12345678909' Where In_Declaracao = ?");
     executa("Update PJ_COMERCIO_ELETRONICO Set In_Homepage = '1', In_Servidor_Disposicao = '2' "
             "Where In_Declaracao = ?");
-    executa("Update PJ_DIRIGENTES_SOCIOS_TITULAR Set In_PF_PJ = '02', In_Qualificacao_Socio = "
-            "'01', No_Nome_Empresarial = 'Joana Araujo', Co_Pais = '105' Where In_Declaracao = ? And "
-            "In_Ficha In ('50', '51A')");
+    executa(
+        "Update PJ_DIRIGENTES_SOCIOS_TITULAR Set In_PF_PJ = '02', In_Qualificacao_Socio = "
+        "'01', No_Nome_Empresarial = 'Joana Araujo', Co_Pais = '105' Where In_Declaracao = ? And "
+        "In_Ficha In ('50', '51A')");
     executa("Update PJ_DIRIGENTES_SOCIOS_TITULAR Set In_Qualificacao_Socio = '01', "
             "No_Nome_Empresarial = 'Joana Araujo' Where In_Declaracao = ? And In_Ficha = '51B'");
     executa("Update PJ_DIRIGENTES_SOCIOS_TITULAR Set Va_Percentual_Total = 100, "
@@ -96,9 +99,11 @@ void Como_Janelas(qint32 id) {
             "Where In_Declaracao = ?");
     executa("Update PJ_COLIGADAS_CONTROLADAS Set No_Empresarial = 'Coligada do Sul Ltda', "
             "Va_Percentual_Total = 50 Where In_Declaracao = ?");
-    executa("Update PJ_BENS_EXTERIOR Set No_Descricao = 'Imovel em Lisboa' Where In_Declaracao = ?");
-    executa("Update PJ_FUNDOS_CLUBES_INVESTIMENTO Set Nu_CNPJ_Fundo = '33445566000186', "
-            "Nu_Quotista = '10', Nu_Quotas = '100', Da_Abertura = '01012005' Where In_Declaracao = ?");
+    executa(
+        "Update PJ_BENS_EXTERIOR Set No_Descricao = 'Imovel em Lisboa' Where In_Declaracao = ?");
+    executa(
+        "Update PJ_FUNDOS_CLUBES_INVESTIMENTO Set Nu_CNPJ_Fundo = '33445566000186', "
+        "Nu_Quotista = '10', Nu_Quotas = '100', Da_Abertura = '01012005' Where In_Declaracao = ?");
     executa("Update PJ_DOACOES_ELEITORAIS Set Nu_CNPJ_Beneficiario = '77788899000183', "
             "Co_Tipo_Beneficiario = '01', Co_Forma_Doacao = '01' Where In_Declaracao = ?");
     executa("Update PJ_DETALHAMENTO_EXPORTACOES_CE Set Nu_CNPJ_Prod_Vendedor = '77788899000183', "
@@ -106,7 +111,8 @@ void Como_Janelas(qint32 id) {
     executa("Update PJ_VENDAS_CE Set Nu_CNPJ_CE = '77788899000183', Co_NCM = '84713012' Where "
             "In_Declaracao = ?");
     executa("Update LE_LUCROS_EXTERIOR Set No_Empresa = 'Controlada no Exterior', In_Tipo_Empresa "
-            "= '1', No_Tipo_Empresa = 'Filial', In_Empresa_Lider = '2', Va_Participacao = 100 Where In_Declaracao = ?");
+            "= '1', No_Tipo_Empresa = 'Filial', In_Empresa_Lider = '2', Va_Participacao = 100 "
+            "Where In_Declaracao = ?");
     executa("Update IPI_REMETENTE_DESTINATARIO_MERC_INS Set Nu_CNPJ_CPF = '77788899000183' Where "
             "In_Seq_Estabelecimento In (Select In_Seq_Estabelecimento from IPI_ESTABELECIMENTOS "
             "Where In_Declaracao = ?)");

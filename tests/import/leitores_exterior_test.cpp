@@ -96,9 +96,12 @@ TEST_F(LeitoresExterior, PartesDeOperacaoRecusada) {
         QStringList problemas;
         const char* depois;
     } casos[] = {
-        {"first operation of the sheet", false,
-         {QStringLiteral("900240/1/R30/9"), QStringLiteral("900705/2/R31/1")}, "R31"},
-        {"after a stored operation", true,
+        {"first operation of the sheet",
+         false,
+         {QStringLiteral("900240/1/R30/9"), QStringLiteral("900705/2/R31/1")},
+         "R31"},
+        {"after a stored operation",
+         true,
          {QStringLiteral("900240/1/R30/9"), QStringLiteral("900705/2/R31/1"),
           QStringLiteral("900705/4/R31/1")},
          "R41"},
@@ -107,19 +110,22 @@ TEST_F(LeitoresExterior, PartesDeOperacaoRecusada) {
         SCOPED_TRACE(c.nome);
         Banco_Dados.Execute(QStringLiteral("Delete From TC_ENTRADAS_SAIDAS_EXTERIOR"));
         if (c.outraGravada)
-            Banco_Dados.Execute(QStringLiteral("Insert Into TC_ENTRADAS_SAIDAS_EXTERIOR "
-                                               "(In_Declaracao, In_Ficha, Nu_Ordem) Values (?, '30', 9)"),
-                                {id});
+            Banco_Dados.Execute(
+                QStringLiteral("Insert Into TC_ENTRADAS_SAIDAS_EXTERIOR "
+                               "(In_Declaracao, In_Ficha, Nu_Ordem) Values (?, '30', 9)"),
+                {id});
         Execucao& e = Linhas(
-            {Operacao(QStringLiteral("R30"), QStringLiteral("0001"), QStringLiteral("0000000001000X")),
+            {Operacao(QStringLiteral("R30"), QStringLiteral("0001"),
+                      QStringLiteral("0000000001000X")),
              Parte(QStringLiteral("R31"), QStringLiteral("0001"), QStringLiteral("ALFA"),
                    QStringLiteral("249")),
              QString(),
              Parte(QStringLiteral("R31"), QStringLiteral("0002"), QStringLiteral("BETA"),
                    QStringLiteral("249")),
-             Registro(
-                 QStringLiteral("41"), Chave(QStringLiteral("R41"), QStringLiteral("0001")),
-                 {{7, QStringLiteral("249")}, {8, QStringLiteral("1")}, {9, QStringLiteral("1")}})});
+             Registro(QStringLiteral("41"), Chave(QStringLiteral("R41"), QStringLiteral("0001")),
+                      {{7, QStringLiteral("249")},
+                       {8, QStringLiteral("1")},
+                       {9, QStringLiteral("1")}})});
         Le(importacao::LerFicha30);
         EXPECT_EQ(Consulta(QStringLiteral("Select Nu_Ordem From TC_ENTRADAS_SAIDAS_EXTERIOR Where "
                                           "In_Declaracao = ?"),

@@ -37,29 +37,29 @@ TEST_F(Leitores, ListaLeSeusRegistrosEParaNaProximaFicha) {
     d.In_Royalties_Recebidos = "1";
     // Each record as its window leaves it: the answers, a name, an amount.
     auto r41 = [](const char* n, const char* pais) {
-        return Registro(QStringLiteral("41"), QStringLiteral("R41 %1").arg(QLatin1String(n)),
-                        {{7, QLatin1String(pais)}, {8, QStringLiteral("1")}, {9, QStringLiteral("2")}});
+        return Registro(
+            QStringLiteral("41"), QStringLiteral("R41 %1").arg(QLatin1String(n)),
+            {{7, QLatin1String(pais)}, {8, QStringLiteral("1")}, {9, QStringLiteral("2")}});
     };
-    importacao::Execucao& e = Prepara(
-        d,
-        {r41("0001", "002"), r41("0002", "999"), r41("0003", "003"),
-         Registro(QStringLiteral("42"), QStringLiteral("R42 0001"),
-                  {{7, QStringLiteral("105")}, {8, QStringLiteral("00000000000100")}}),
-         Registro(QStringLiteral("50"), QStringLiteral("R50 0001"),
-                  {{7, QStringLiteral("105")},
-                   {8, QStringLiteral("02")},
-                   {9, QStringLiteral("12345678909")},
-                   {10, QStringLiteral("JOANA ARAUJO")},
-                   {11, QStringLiteral("01")},
-                   {12, QStringLiteral("10000")},
-                   {13, QStringLiteral("10000")}}),
-         Registro(QStringLiteral("51A"), QStringLiteral("R51A0001"),
-                  {{7, QStringLiteral("105")},
-                   {8, QStringLiteral("02")},
-                   {9, QStringLiteral("12345678909")},
-                   {10, QStringLiteral("JOANA ARAUJO")},
-                   {11, QStringLiteral("01")}}),
-         QStringLiteral("T9")});
+    importacao::Execucao& e =
+        Prepara(d, {r41("0001", "002"), r41("0002", "999"), r41("0003", "003"),
+                    Registro(QStringLiteral("42"), QStringLiteral("R42 0001"),
+                             {{7, QStringLiteral("105")}, {8, QStringLiteral("00000000000100")}}),
+                    Registro(QStringLiteral("50"), QStringLiteral("R50 0001"),
+                             {{7, QStringLiteral("105")},
+                              {8, QStringLiteral("02")},
+                              {9, QStringLiteral("12345678909")},
+                              {10, QStringLiteral("JOANA ARAUJO")},
+                              {11, QStringLiteral("01")},
+                              {12, QStringLiteral("10000")},
+                              {13, QStringLiteral("10000")}}),
+                    Registro(QStringLiteral("51A"), QStringLiteral("R51A0001"),
+                             {{7, QStringLiteral("105")},
+                              {8, QStringLiteral("02")},
+                              {9, QStringLiteral("12345678909")},
+                              {10, QStringLiteral("JOANA ARAUJO")},
+                              {11, QStringLiteral("01")}}),
+                    QStringLiteral("T9")});
     int indice = importacao::Obtem_IndFicha(e, e.TipoRegistro);
     QString tipo = e.TipoRegistro;
     importacao::LerFichaLista(e, indice, tipo);
@@ -99,11 +99,13 @@ TEST_F(Leitores, ListaRecusadaPeloPerfilNaSuaLinha) {
         Escolhas(CNPJ_A, QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("1"));
     d.In_Royalties_Recebidos = "0";
     importacao::Execucao& e = Prepara(
-        d, {Registro(QStringLiteral("41"), QStringLiteral("R41 0001"),
-                     {{7, QStringLiteral("002")}, {8, QStringLiteral("1")}, {9, QStringLiteral("2")}}),
-            QString(), Registro(QStringLiteral("42"), QStringLiteral("R42 0001"),
-                                {{7, QStringLiteral("105")}, {8, QStringLiteral("00000000000100")}}),
-            QStringLiteral("T9")});
+        d,
+        {Registro(QStringLiteral("41"), QStringLiteral("R41 0001"),
+                  {{7, QStringLiteral("002")}, {8, QStringLiteral("1")}, {9, QStringLiteral("2")}}),
+         QString(),
+         Registro(QStringLiteral("42"), QStringLiteral("R42 0001"),
+                  {{7, QStringLiteral("105")}, {8, QStringLiteral("00000000000100")}}),
+         QStringLiteral("T9")});
     int indice = importacao::Obtem_IndFicha(e, e.TipoRegistro);
     QString tipo = e.TipoRegistro;
     importacao::LerFichaLista(e, indice, tipo);

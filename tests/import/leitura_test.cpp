@@ -247,9 +247,9 @@ TEST_F(MapeamentoFichas, Ficha19UmDigitoDuasFlags) {
         bool aceito;
         bool substituto, substituido;
     };
-    for (const Caso& c : {Caso{"1", true, true, false}, Caso{"2", true, false, true},
-                          Caso{"0", true, false, false}, Caso{"3", false, true, true},
-                          Caso{"7", false, true, true}}) {
+    for (const Caso& c :
+         {Caso{"1", true, true, false}, Caso{"2", true, false, true}, Caso{"0", true, false, false},
+          Caso{"3", false, true, true}, Caso{"7", false, true, true}}) {
         SCOPED_TRACE(c.digito);
         importacao::Execucao& e = Corrida(QString());
         db::Recordset rs =
@@ -269,8 +269,8 @@ TEST_F(MapeamentoFichas, Ficha19UmDigitoDuasFlags) {
                                                {13, QStringLiteral("3112")}}),
                                      rs, 1);
         EXPECT_EQ(e.RegistroValido, c.aceito) << Problemas().join(u' ').toStdString();
-        EXPECT_EQ(Problemas(), c.aceito ? QStringList()
-                                        : QStringList{QStringLiteral("900240/0/R19/10")});
+        EXPECT_EQ(Problemas(),
+                  c.aceito ? QStringList() : QStringList{QStringLiteral("900240/0/R19/10")});
         rs.Update();
         db::Recordset l = Banco_Dados.OpenRecordset(
             QStringLiteral(
