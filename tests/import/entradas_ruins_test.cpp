@@ -27,16 +27,10 @@ class EntradasRuins : public ImportacaoTeste {
         tela.caixas.clear();
     }
 
-    // Imports the bytes from a file of the test's folder.
+    // Imports the bytes, kept as a seed of the fuzz target.
     importacao::ResultadoImportacao Importa(const QByteArray& bytes) {
-        const QString caminho = pasta->arquivo(QStringLiteral("importar.dec"));
-        QFile f(caminho);
-        f.open(QIODevice::WriteOnly | QIODevice::Truncate);
-        f.write(bytes);
-        f.close();
         Guarda_Semente(bytes, QStringLiteral("ruim-%1").arg(++sementes));
-        tela.caixas.clear();
-        return importacao::LerDisquete(caminho);
+        return Importa_Bytes(bytes);
     }
 
     // The first line of the file whose type begins so.
@@ -46,20 +40,6 @@ class EntradasRuins : public ImportacaoTeste {
                 return i;
         ADD_FAILURE() << "no line " << tipo;
         return 1;
-    }
-
-    QStringList Problemas_Gravados() {
-        QStringList p;
-        for (db::Recordset rs = Banco_Dados.OpenRecordset(
-                 QStringLiteral("Select * from ERRO_PENDENCIA Where In_Modulo = 3 Order By rowid"),
-                 db::dbOpenSnapshot);
-             !rs.Eof(); rs.MoveNext())
-            p << QStringLiteral("%1 %2 %3 %4")
-                     .arg(rs.Valor(QStringLiteral("Nu_Mensagem")).toString(),
-                          rs.Valor(QStringLiteral("CO_SEQUENCIA")).toString(),
-                          rs.Valor(QStringLiteral("Co_Chave")).toString().trimmed(),
-                          rs.Valor(QStringLiteral("No_Descricao")).toString());
-        return p;
     }
 
     qint32 id = 0;

@@ -399,31 +399,7 @@ INSTANTIATE_TEST_SUITE_P(Perfis, IdaEVolta, ::testing::ValuesIn(Perfis),
 // sheet, or with records added that the run must refuse, imported over the
 // declaration it came from: the issue is listed with its line, key and field, that
 // record is left out and every other row is stored.
-class RegraQuebrada : public IdaEVolta {
-  protected:
-    importacao::ResultadoImportacao Importa(const QByteArray& bytes) {
-        const QString caminho = pasta->arquivo(QStringLiteral("importar.dec"));
-        QFile f(caminho);
-        f.open(QIODevice::WriteOnly | QIODevice::Truncate);
-        f.write(bytes);
-        f.close();
-        tela.caixas.clear();
-        return importacao::LerDisquete(caminho);
-    }
-    QStringList Problemas_Gravados() {
-        QStringList p;
-        for (db::Recordset rs = Banco_Dados.OpenRecordset(
-                 QStringLiteral("Select * from ERRO_PENDENCIA Where In_Modulo = 3 Order By rowid"),
-                 db::dbOpenSnapshot);
-             !rs.Eof(); rs.MoveNext())
-            p << QStringLiteral("%1 %2 %3 %4")
-                     .arg(rs.Valor(QStringLiteral("Nu_Mensagem")).toString(),
-                          rs.Valor(QStringLiteral("CO_SEQUENCIA")).toString(),
-                          rs.Valor(QStringLiteral("Co_Chave")).toString().trimmed(),
-                          rs.Valor(QStringLiteral("No_Descricao")).toString());
-        return p;
-    }
-};
+class RegraQuebrada : public IdaEVolta {};
 
 // The field of that layout order, replaced by the text (blank-padded to its width).
 void Troca(QByteArray& registro, const char* ficha, int ordem, const QByteArray& texto) {
@@ -527,7 +503,7 @@ TEST_F(RegraQuebrada, RegistroFicaForaOsOutrosFicam) {
         SCOPED_TRACE(c.nome);
         QList<QByteArray> linhas = l;
         c.muda(linhas);
-        const importacao::ResultadoImportacao r = Importa(Sela(Junta(linhas)));
+        const importacao::ResultadoImportacao r = Importa_Bytes(Sela(Junta(linhas)));
         ASSERT_TRUE(r.armazenada) << tela.Textos().join(u'|').toStdString();
         QStringList esperado;
         for (const QString& p : c.problemas)

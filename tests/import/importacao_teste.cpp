@@ -29,6 +29,30 @@ QStringList ImportacaoTeste::Problemas() const {
     return l;
 }
 
+importacao::ResultadoImportacao ImportacaoTeste::Importa_Bytes(const QByteArray& bytes) {
+    const QString caminho = pasta->arquivo(QStringLiteral("importar.dec"));
+    QFile f(caminho);
+    f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    f.write(bytes);
+    f.close();
+    tela.caixas.clear();
+    return importacao::LerDisquete(caminho);
+}
+
+QStringList ImportacaoTeste::Problemas_Gravados() {
+    QStringList p;
+    for (db::Recordset rs = Banco_Dados.OpenRecordset(
+             QStringLiteral("Select * from ERRO_PENDENCIA Where In_Modulo = 3 Order By rowid"),
+             db::dbOpenSnapshot);
+         !rs.Eof(); rs.MoveNext())
+        p << QStringLiteral("%1 %2 %3 %4")
+                 .arg(rs.Valor(QStringLiteral("Nu_Mensagem")).toString(),
+                      rs.Valor(QStringLiteral("CO_SEQUENCIA")).toString(),
+                      rs.Valor(QStringLiteral("Co_Chave")).toString().trimmed(),
+                      rs.Valor(QStringLiteral("No_Descricao")).toString());
+    return p;
+}
+
 QString Registro(const QString& ficha, const QString& chave, const QMap<int, QString>& campos) {
     const std::optional<entrega::DicionarioFicha> dic = entrega::Carrega_Dicionario_Ficha(ficha);
     if (!dic)

@@ -6,6 +6,7 @@
 #include "entrega_teste.h"
 
 #include "import/execucao.h"
+#include "import/importacao.h"
 #include "sela.h"
 
 #include <QMap>
@@ -22,6 +23,11 @@ class ImportacaoTeste : public EntregaTeste {
 
     // The issues of the run as "code/line/key/order" texts.
     QStringList Problemas() const;
+
+    // Imports the bytes from a file of the test's folder.
+    importacao::ResultadoImportacao Importa_Bytes(const QByteArray& bytes);
+    // The issues the import left in the list, as "code line key order" texts.
+    QStringList Problemas_Gravados();
 
     std::unique_ptr<importacao::Execucao> exec;
 };
