@@ -147,7 +147,8 @@ QStringList Linhas_Declaracao(qint64 id) {
 }
 
 // The groups of a parent row and its children as their windows leave them: operations
-// numbered per sheet and counting their parties, parties numbered with a country,
+// numbered per sheet and counting their parties, exports of goods and imports of
+// services, parties numbered with a country,
 // companies with a country and their result's profit, establishments with the month
 // flags of their period, balances assessed within it and their six blank credit and
 // debit rows, lists numbered.
@@ -176,6 +177,15 @@ void Completa_Grupos(qint32 id) {
             "TC_ENTRADAS_SAIDAS_EXTERIOR.In_Declaracao And b.In_Ficha = "
             "TC_ENTRADAS_SAIDAS_EXTERIOR.In_Ficha And b.In_Seq_Ent_Sai <= "
             "TC_ENTRADAS_SAIDAS_EXTERIOR.In_Seq_Ent_Sai) Where In_Declaracao = ?"),
+        {id});
+    // The exports are goods, with their NCM code, quantity and unit; the imports stay
+    // services without codes, written as zeros: both must come back as they were.
+    Banco_Dados.Execute(
+        QStringLiteral("Update TC_ENTRADAS_SAIDAS_EXTERIOR Set Co_Tipo_Operacao = '1', "
+                       "No_Tipo_Operacao = 'Bens', No_Descricao = 'GRAOS DE SOJA', Co_Produto_NCM "
+                       "= '12010090', Qt_produto_NCM = 1000, Co_Unidade_Medida = '10', "
+                       "No_Unidade_Medida = 'QUILOGRAMA LIQUIDO' Where In_Declaracao = ? And "
+                       "In_Ficha = '30'"),
         {id});
     Banco_Dados.Execute(
         QStringLiteral("Update LE_LUCROS_EXTERIOR Set Co_Pais = '249' Where In_Declaracao = ?"),
@@ -432,10 +442,14 @@ TEST_F(RegraQuebrada, RegistroFicaForaOsOutrosFicam) {
     };
     const qsizetype r41 = linha("R41"), r50 = linha("R50"), r54 = linha("R54"), r61 = linha("R61A"),
                     r30 = linha("R30"), r32 = linha("R32");
-    // An export of type 5 as its rules want it: no description, parties or method.
+    // An export of type 5 as its rules want it and the writer writes it: no
+    // description, goods code, quantity, unit, parties or method.
     QByteArray tipo5 = l[r30];
     Troca(tipo5, "30", 7, "5");
     Troca(tipo5, "30", 8, "");
+    Troca(tipo5, "30", 10, "00000000");
+    Troca(tipo5, "30", 11, "00000000000000");
+    Troca(tipo5, "30", 12, "");
     struct Caso {
         const char* nome;
         std::function<void(QList<QByteArray>&)> muda;
