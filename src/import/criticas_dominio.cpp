@@ -163,7 +163,9 @@ const QList<Regra>& Tabela()
         {"03", 18, 18, Algum({Vazio, Consulta("CB_UF", "Co_UF")})},
         {"11 16", 8, 8, Lista("0 1")},
         {"19", 7, 7, RaizCNPJ},
-        {"19", 9, 9, Igual("0000000")},
+        // The establishment's activity code as the writer puts it: seven digits, zeros
+        // when none was typed.
+        {"19", 9, 9, Todos({DigitosAparado, Tamanho(7)})},
         // "3" (both flags) is never written: the establishment window sets one flag at most.
         {"19", 10, 10, Lista("0 1 2")},
         {"19", 11, 11, Lista("1 2")},

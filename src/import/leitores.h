@@ -32,6 +32,12 @@ void LerFicha34(Execucao& exec, int& indice);
 // An IPI establishment (19) with its records of sheets 20 to 26.
 void LerFichaIPI(Execucao& exec, int& indice);
 
+// Whether the balance records (sheet 20) of the establishment just read (its
+// identifier in exec.EstabelecimentoTXT) form a run of two or more that all cover a
+// whole month (period "00"). Looks through the file text from the reading position,
+// up to the first record of sheet 27 or later, or the trailer.
+bool ContaR20Estabelecimento(const Execucao& exec);
+
 // After a completed import: the net profit per base of sheet 34's rows.
 void AtualizaLucroLiquidoPerBase(db::Banco& banco, qint64 declaracao);
 

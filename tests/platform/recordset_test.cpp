@@ -292,4 +292,24 @@ TEST_F(RecordsetTest, DynasetPelaChaveComposta) {
     EXPECT_FALSE(banco.OpenRecordset("SELECT Nu_Periodo, Linha_01 FROM VALORES").Updatable());
 }
 
+// A table without a primary key is told apart by a unique constraint of required
+// columns, as the sheets' value tables are; a constraint that admits nulls tells
+// nothing apart.
+TEST_F(RecordsetTest, DynasetPelaRestricaoUnica) {
+    banco.Execute("CREATE TABLE VALORES_U (In_Declaracao INTEGER NOT NULL, Nu_Periodo SMALLINT NOT NULL, "
+                  "Linha_01 DOUBLE, UNIQUE (In_Declaracao, Nu_Periodo))");
+    banco.Execute("CREATE TABLE SOLTA (Nu_Periodo SMALLINT, Linha_01 DOUBLE, UNIQUE (Nu_Periodo))");
+    banco.Execute("INSERT INTO VALORES_U VALUES (1, 1, 10), (1, 2, 20), (2, 2, 30)");
+    Recordset rs = banco.OpenRecordset("SELECT * FROM VALORES_U WHERE Nu_Periodo = ? ORDER BY In_Declaracao",
+                                       dbOpenDynaset, {2});
+    ASSERT_TRUE(rs.Updatable());
+    rs.MoveNext();
+    rs.Edit();
+    rs.Fields("Linha_01") = 35.5;
+    rs.Update();
+    EXPECT_EQ(banco.Valor("SELECT group_concat(Linha_01, ' ') FROM VALORES_U").toString(), "10.0 20.0 35.5");
+    EXPECT_FALSE(banco.OpenRecordset("SELECT Nu_Periodo, Linha_01 FROM VALORES_U").Updatable());
+    EXPECT_FALSE(banco.OpenRecordset("SELECT * FROM SOLTA").Updatable());
+}
+
 } // namespace

@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <algorithm>
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -99,6 +101,7 @@ void Conexao::descarta() {
     orfas += guardas;
     guardas = 0;
     campos.clear(); // a rolled-back CREATE or ALTER is gone
+    chaves.clear();
     descricoes.clear();
 }
 
@@ -150,6 +153,7 @@ void Conexao::fecha() {
             sqlite3_finalize(g.st);
     comandos.clear();
     campos.clear();
+    chaves.clear();
     descricoes.clear();
     propriedades.clear();
     propriedadesCarregadas = false;
@@ -415,6 +419,57 @@ const QList<InfoCampo>& Conexao::camposDe(const QString& tabela) const {
     return it.value();
 }
 
+const QStringList& Conexao::chaveDe(const QString& tabela) const {
+    const QString nome = tabela.toLower();
+    auto it = chaves.find(nome);
+    if (it != chaves.end())
+        return it.value();
+    QStringList chave;
+    QHash<QString, bool> obrigatorio;
+    for (const InfoCampo& c : camposDe(tabela)) {
+        if (c.chave)
+            chave << c.nome;
+        obrigatorio.insert(c.nome.toLower(), c.obrigatorio);
+    }
+    if (chave.isEmpty()) {
+        const auto consulta = [this](const QString& sql) {
+            QList<QStringList> linhas;
+            sqlite3_stmt* st = nullptr;
+            if (sqlite3_prepare_v2(h, sql.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK)
+                LancaErroSqlite(h, SQLITE_ERROR);
+            while (sqlite3_step(st) == SQLITE_ROW) {
+                QStringList l;
+                for (int i = 0; i < sqlite3_column_count(st); ++i)
+                    l << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)));
+                linhas << l;
+            }
+            sqlite3_finalize(st);
+            return linhas;
+        };
+        const QString aspas = QString(tabela).replace(QLatin1Char('"'), QLatin1String("\"\""));
+        // index_list: seq, name, unique, origin, partial; oldest constraint last.
+        QList<QStringList> indices = consulta(QStringLiteral("PRAGMA index_list(\"%1\")").arg(aspas));
+        std::reverse(indices.begin(), indices.end());
+        for (const QStringList& indice : std::as_const(indices)) {
+            if (indice.value(2) != QLatin1String("1") || indice.value(4) == QLatin1String("1"))
+                continue;
+            QStringList colunas;
+            bool todas = true;
+            const QString idx = QString(indice.value(1)).replace(QLatin1Char('"'), QLatin1String("\"\""));
+            for (const QStringList& coluna : consulta(QStringLiteral("PRAGMA index_info(\"%1\")").arg(idx))) {
+                const QString c = coluna.value(2);
+                todas = todas && !c.isEmpty() && obrigatorio.value(c.toLower(), false);
+                colunas << c;
+            }
+            if (todas && !colunas.isEmpty()) {
+                chave = colunas;
+                break;
+            }
+        }
+    }
+    return chaves.insert(nome, chave).value();
+}
+
 // ---------------------------------------------------------------- Banco
 
 Banco::Banco() = default;
@@ -510,6 +565,7 @@ qint64 Banco::Execute(const QString& sql, const QVariantList& parametros) {
         if (inicio.startsWith(u"CREATE", Qt::CaseInsensitive) || inicio.startsWith(u"ALTER", Qt::CaseInsensitive) ||
             inicio.startsWith(u"DROP", Qt::CaseInsensitive)) {
             c.campos.clear();
+            c.chaves.clear();
             c.descricoes.clear();
         }
     }
@@ -556,6 +612,7 @@ void Banco::Rollback() {
                                : QStringLiteral("ROLLBACK TO nivel%1; RELEASE nivel%1").arg(c.nivel - 1);
     int rc = sqlite3_exec(c.h, sql.toUtf8().constData(), nullptr, nullptr, nullptr);
     c.campos.clear(); // a rolled-back CREATE or ALTER is gone
+    c.chaves.clear();
     c.descricoes.clear();
     if (rc == SQLITE_OK) {
         --c.nivel;

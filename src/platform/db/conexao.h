@@ -55,6 +55,7 @@ struct Conexao {
     };
     QHash<QString, ComandoGuardado> comandos;
     mutable QHash<QString, QList<InfoCampo>> campos; // by lower-case table name
+    mutable QHash<QString, QStringList> chaves;      // by lower-case table name
     // The column description of a query's result, by record-set kind and SQL text:
     // a query opened again (with other parameters) is not described again. It goes
     // with the table descriptions it was built from.
@@ -85,6 +86,10 @@ struct Conexao {
     void exigeTransacaoViva() const;
     sqlite3_stmt* prepara(const QString& sql);
     const QList<InfoCampo>& camposDe(const QString& tabela) const;
+    // The columns that tell the table's rows apart: its primary key or, in a table
+    // without one, its first unique constraint whose columns are all required (the
+    // value tables of the sheets). Empty when the table has neither.
+    const QStringList& chaveDe(const QString& tabela) const;
     QList<InfoCampo> leCampos(const QString& tabela) const;
 };
 

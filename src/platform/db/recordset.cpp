@@ -185,16 +185,13 @@ void Conjunto::carrega() {
                 atualizavel = true;
             } else {
                 // A dynaset is updatable when its rows carry the whole key of their table.
-                const QList<InfoCampo>& campos = con->camposDe(tabelaBase);
-                bool temChave = false;
+                const QStringList& chave = con->chaveDe(tabelaBase);
+                bool temChave = !chave.isEmpty();
                 bool completa = true;
-                for (const InfoCampo& b : campos) {
-                    if (!b.chave)
-                        continue;
-                    temChave = true;
+                for (const QString& nomeChave : chave) {
                     int achada = -1;
                     for (int i = 0; i < ncols; ++i)
-                        if (origem[i].compare(b.nome, Qt::CaseInsensitive) == 0)
+                        if (origem[i].compare(nomeChave, Qt::CaseInsensitive) == 0)
                             achada = i;
                     if (achada < 0)
                         completa = false;

@@ -181,6 +181,9 @@ TEST_F(Dominio, TabelaPorPredicado)
         {"23", 8, "00000000000000", true}, {"23", 8, "11222333000181", true}, {"23", 8, "11222333000182", false},
         {"23", 8, "123", false}, {"50", 9, "              ", true}, {"50", 9, "00000000000000", false},
         {"19", 7, "000181", true}, {"19", 7, "000182", false}, {"03", 8, "12345678909", true},
+        // The establishment's activity code, as written: seven digits, zeros when absent.
+        {"19", 9, "2511000", true}, {"19", 9, "0000000", true}, {"19", 9, "25110 0", false},
+        {"19", 9, "       ", false},
         // No rule.
         {"04A", 9, "' OR '1'='1", true}, {"99", 1, "x", true},
     };
