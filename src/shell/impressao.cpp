@@ -179,3 +179,32 @@ int ImprimeTexto(int largura, const QString& texto, double coluna, int* linhas, 
         *linhas = contadas;
     return contadas;
 }
+
+void Texto_Relatorio(double x, const QString& texto, bool negrito, bool fica) {
+    impressao::Impressora& p = Printer();
+    const double y = p.CurrentY;
+    p.CurrentX = x;
+    p.FontBold(negrito);
+    p.Print(texto);
+    p.FontBold(false);
+    if (fica) {
+        p.CurrentY = y;
+        p.CurrentX = x + p.TextWidth(texto);
+    }
+}
+
+void Direita_Relatorio(const QString& texto, double margem, bool negrito) {
+    Texto_Relatorio(Printer().ScaleWidth() - Printer().TextWidth(texto) - margem, texto, negrito);
+}
+
+void Regua_Relatorio(double margem) {
+    impressao::Impressora& p = Printer();
+    p.DrawWidth(2);
+    p.Line(margem, p.CurrentY, p.ScaleWidth() - margem, p.CurrentY);
+    p.CurrentX = margem;
+}
+
+void Desce_Relatorio(double dy, double margem) {
+    Printer().CurrentY += dy;
+    Printer().CurrentX = margem;
+}

@@ -94,3 +94,14 @@ void Abandona_Documento(const impressao::Erro& erro);
 // impressora.", any other non-zero error its description, in a critical box captioned
 // "Atenção!"; then the default pointer.
 void TrataErroImpressao(int numero, const QString& descricao);
+
+// Layout steps of the issue reports on Printer(). Texto_Relatorio prints the text at
+// x and ends the line, or with fica keeps the position on the line just after the
+// text; Direita_Relatorio prints it ending margem cells short of the right edge;
+// Regua_Relatorio draws the separator (pen 2) from margem to margem short of the
+// right edge; Desce_Relatorio moves dy lines down, back to column margem. Printer
+// failures reach the caller.
+void Texto_Relatorio(double x, const QString& texto, bool negrito = false, bool fica = false);
+void Direita_Relatorio(const QString& texto, double margem, bool negrito = false);
+void Regua_Relatorio(double margem);
+void Desce_Relatorio(double dy, double margem);

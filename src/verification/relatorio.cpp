@@ -28,36 +28,12 @@ struct Entrada {
 
 impressao::Impressora& P() { return Printer(); }
 
-// Prints the text at x; the line ends unless fica, which keeps the position on it
-// just after the text.
 void Texto(double x, const QString& texto, bool negrito = false, bool fica = false) {
-    impressao::Impressora& p = P();
-    const double y = p.CurrentY;
-    p.CurrentX = x;
-    p.FontBold(negrito);
-    p.Print(texto);
-    p.FontBold(false);
-    if (fica) {
-        p.CurrentY = y;
-        p.CurrentX = x + p.TextWidth(texto);
-    }
+    Texto_Relatorio(x, texto, negrito, fica);
 }
-
-void Direita(const QString& texto, bool negrito = false) {
-    Texto(P().ScaleWidth() - P().TextWidth(texto) - Margem, texto, negrito);
-}
-
-void Regua() {
-    impressao::Impressora& p = P();
-    p.DrawWidth(2);
-    p.Line(Margem, p.CurrentY, p.ScaleWidth() - Margem, p.CurrentY);
-    p.CurrentX = Margem;
-}
-
-void Desce(double dy) {
-    P().CurrentY += dy;
-    P().CurrentX = Margem;
-}
+void Direita(const QString& texto, bool negrito = false) { Direita_Relatorio(texto, Margem, negrito); }
+void Regua() { Regua_Relatorio(Margem); }
+void Desce(double dy) { Desce_Relatorio(dy, Margem); }
 
 // Between steps: the window repaints and Cancel is seen.
 void Cede() {

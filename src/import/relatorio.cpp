@@ -1,0 +1,217 @@
+#include "import/relatorio.h"
+
+#include "data/banco_dados.h"
+#include "shell/impressao.h"
+#include "shell/mensagens.h"
+#include "shell/principal.h"
+#include "shell/registros.h"
+#include "shell/tela.h"
+
+#include <QList>
+
+namespace importacao {
+
+qint64 Declaracao_Pendencias = 0;
+
+namespace {
+
+constexpr double Margem = 7;
+constexpr double ColunaRegistro = 9;
+constexpr double ColunaContinuacao = 17;
+constexpr double UltimaLinha = 54;
+constexpr int LarguraPrimeira = 70;
+constexpr int LarguraSeguintes = 75;
+
+// The report stops: the print was cancelled or failed.
+struct Interrompido {};
+
+struct Entrada {
+    QString sequencia, chave, ordem, nivel, mensagem;
+};
+
+impressao::Impressora& P() { return Printer(); }
+
+void Texto(double x, const QString& texto, bool negrito = false, bool fica = false) {
+    Texto_Relatorio(x, texto, negrito, fica);
+}
+void Direita(const QString& texto, bool negrito = false) { Direita_Relatorio(texto, Margem, negrito); }
+void Regua() { Regua_Relatorio(Margem); }
+void Desce(double dy) { Desce_Relatorio(dy, Margem); }
+
+// Between steps: the window repaints and Cancel is seen.
+void Cede() {
+    TelaAtual().Cede();
+    if (CancelaImpressao)
+        throw Interrompido{};
+}
+
+int Conta(qint64 declaracao, const char* nivel) {
+    return Banco_Dados
+        .Valor(QStringLiteral("Select Count(*) from ERRO_PENDENCIA Where In_Declaracao = ? And In_Modulo = 3 "
+                              "And In_Mensagem = ?"),
+               {declaracao, QLatin1String(nivel)})
+        .toInt();
+}
+
+// The issues in the order they were recorded.
+QList<Entrada> LeEntradas(qint64 declaracao) {
+    QList<Entrada> entradas;
+    db::Recordset rs = Banco_Dados.OpenRecordset(
+        QStringLiteral("Select * from ERRO_PENDENCIA Where In_Declaracao = ? And In_Modulo = 3 Order By rowid"),
+        db::dbOpenSnapshot, {declaracao});
+    auto campo = [&rs](const char* nome) { return rs.Valor(QString::fromLatin1(nome)).toString(); };
+    for (; !rs.Eof(); rs.MoveNext())
+        entradas << Entrada{campo("CO_SEQUENCIA"), campo("Co_Chave"), campo("No_Descricao"), campo("In_Mensagem"),
+                            campo("No_Mensagem").trimmed()};
+    return entradas;
+}
+
+// The font of the rows is the one the page header leaves: 10 points after the first
+// page's legend, 11 points on the following pages.
+double PontosFonte = 10;
+
+void Fonte(double pontos, bool negrito) {
+    PontosFonte = pontos;
+    P().DefineFonte(QStringLiteral("Courier New"), pontos);
+    P().FontBold(negrito);
+}
+
+QString Ano() {
+    return Declaracao_Atual.In_Situacao_Declaracao == "0" ? AnoCalendarioAtual : AnoExercicioAtual;
+}
+
+void ImprimeEntrada(const Entrada& e) {
+    Desce(1);
+    Fonte(PontosFonte, true);
+    QString registro = QStringLiteral("Registro ") + e.sequencia + QStringLiteral(" Tipo ") + e.chave;
+    if (!e.ordem.trimmed().isEmpty())
+        registro += QStringLiteral("  Ordem do Campo ") + e.ordem;
+    Texto(ColunaRegistro, registro, true);
+    Texto(ColunaRegistro, e.nivel == QLatin1String("2") ? QStringLiteral("Erro - ") : QStringLiteral("Aviso - "),
+          true, true);
+    // The message goes on from the level's line; its following pieces are indented.
+    const QStringList linhas = Quebra_Mensagem_Importacao(e.mensagem);
+    for (qsizetype i = 0; i < linhas.size(); ++i)
+        Texto(i == 0 ? P().CurrentX : ColunaContinuacao, linhas[i]);
+}
+
+} // namespace
+
+TotaisImportacao Totais_Importacao(qint64 declaracao) {
+    return {Conta(declaracao, "2"), Conta(declaracao, "4")};
+}
+
+bool Tem_Pendencias_Importacao(qint64 declaracao) {
+    return Banco_Dados
+        .Valor(QStringLiteral("Select Exists (Select 1 from ERRO_PENDENCIA Where In_Declaracao = ? And In_Modulo = 3)"),
+               {declaracao})
+        .toBool();
+}
+
+void Exclui_Pendencias_Importacao(qint64 declaracao) {
+    Banco_Dados.Execute(QStringLiteral("Delete from ERRO_PENDENCIA Where In_Declaracao = ? And In_Modulo = 3"),
+                        {declaracao});
+}
+
+QStringList Quebra_Mensagem_Importacao(const QString& mensagem) {
+    const QString m = mensagem.trimmed();
+    if (m.size() < LarguraSeguintes)
+        return {m};
+    // The first piece: up to the last blank within 70 characters, or the 70 first.
+    const QString primeira = Quebra_Texto(LarguraPrimeira, m).first().texto;
+    QStringList linhas{primeira.trimmed()};
+    for (const LinhaQuebrada& l : Quebra_Texto(LarguraSeguintes, m.mid(primeira.size()).trimmed()))
+        linhas << l.texto.trimmed();
+    return linhas;
+}
+
+void CabecVerifPend(int pagina, const TotaisImportacao& totais) {
+    impressao::Impressora& p = P();
+    RotinaAtual = QStringLiteral("(CabecVerifPend)");
+    p.CurrentX = Margem;
+    Desce(2);
+    Fonte(11, true);
+    Texto(Margem, QStringLiteral("MINISTÉRIO DA PELVORA"), true, true);
+    Direita(QStringLiteral("SECRETARIA DA ORVALA DO BRASIL"), true);
+    Cede();
+    Regua();
+    Fonte(10, false);
+    Desce(0.5);
+    Texto(Margem, QStringLiteral("QUELTARA - VORN ") + AnoExercicioAtual);
+    Desce(0.15);
+    Texto(Margem, QStringLiteral("CNPJ: ") + Formata_CNPJ(Declaracao_Atual.Nu_CNPJ), false, true);
+    Direita(QStringLiteral("Ano-calendário: ") + Ano());
+    Desce(0.15);
+    Texto(Margem, QStringLiteral("Nome Empresarial: ") + Declaracao_Atual.No_Nome_Empresarial.texto().left(54));
+    Desce(0.15);
+    Texto(Margem, QStringLiteral("Tipo: ") + (Declaracao_Atual.In_Retificadora == "0" ? QStringLiteral("Original")
+                                                                                       : QStringLiteral("Retificadora")));
+    Cede();
+    Desce(0.5);
+    Regua();
+    Desce(1);
+    Fonte(11, true);
+    const QString titulo = (QStringLiteral("RELAÇÃO DE ERROS DA IMPORTAÇÃO DO VORN ") + AnoExercicioAtual).trimmed();
+    Texto((p.ScaleWidth() - p.TextWidth(titulo)) / 2 - 3, titulo, true, true);
+    Direita(QStringLiteral("Página ") + QString::number(pagina), true);
+    Desce(1);
+    Regua();
+    Cede();
+    if (pagina == 1) {
+        Desce(0.5);
+        Texto(Margem, QStringLiteral("ERROS:"), true);
+        Fonte(10, false);
+        Texto(Margem, QStringLiteral("        NO REGISTRO TIPO R01 >>> IMPEDEM a importação da declaração."));
+        Texto(Margem, QStringLiteral("        NOS DEMAIS REGISTROS >>> IMPEDEM a importação do registro indicado."));
+        Desce(0.25);
+        const QString brancos(15, QLatin1Char(' '));
+        Texto(Margem, brancos + QStringLiteral("TOTAL DE AVISOS = ") + QString::number(totais.avisos), true, true);
+        Texto(p.CurrentX, brancos + QStringLiteral("TOTAL DE ERROS = ") + QString::number(totais.erros), true);
+        Desce(0.5);
+        Regua();
+    }
+    Cede();
+}
+
+void Impr_VerifImportacao() {
+    ModuloAtual = QStringLiteral("Importação");
+    RotinaAtual = QStringLiteral("(Impr_VerifImportacao)");
+    CancelaImpressao = false;
+    impressao::Impressora& p = P();
+    if (!p.Instalada()) {
+        TelaAtual().Caixa(QString::fromUtf8(TextoSemImpressora), vbCritical, Titulo_Aplicativo);
+        return;
+    }
+    try {
+        // The rows first: without them no document is started.
+        const QList<Entrada> entradas = LeEntradas(Declaracao_Pendencias);
+        if (entradas.isEmpty()) {
+            TelaAtual().Caixa(QStringLiteral("Não existe Pendência."), vbInformation, Titulo_Aplicativo);
+            return;
+        }
+        const TotaisImportacao totais = Totais_Importacao(Declaracao_Pendencias);
+        int pagina = 1;
+        CabecVerifPend(pagina, totais);
+        for (const Entrada& e : entradas) {
+            Cede();
+            if (p.CurrentY > UltimaLinha) {
+                p.NewPage();
+                Cede();
+                CabecVerifPend(++pagina, totais);
+            }
+            ImprimeEntrada(e);
+        }
+        p.EndDoc();
+    } catch (const Interrompido&) {
+    } catch (const impressao::Erro& e) {
+        Abandona_Documento(e);
+    } catch (const db::Erro& e) {
+        CancelaImpressao = true;
+        TelaAtual().Caixa(e.Description(), vbCritical, QStringLiteral("Atenção!"));
+        TelaAtual().Ampulheta(false);
+    }
+}
+
+void Registra_Relatorio_Importacao() { Trabalhos_Impressao.verifImportacao = Impr_VerifImportacao; }
+
+} // namespace importacao
