@@ -7,7 +7,7 @@
 // its bytes and running crc32 over them once (held to 2 times), and the list of
 // written declarations filled from 200 delivery folders (held under 1 s).
 
-#include "declaration/declaracao_teste.h"
+#include "maior_declaracao.h"
 
 #include "data/caches.h"
 #include "delivery/cadeia_zol.h"
@@ -27,77 +27,6 @@
 #include <sqlite3.h>
 
 namespace {
-
-struct Ambiente : DeclaracaoTeste {
-    void TestBody() override {}
-    using DeclaracaoTeste::Preenche;
-    using DeclaracaoTeste::SetUp;
-    using DeclaracaoTeste::TearDown;
-    using DeclaracaoTeste::pasta;
-};
-
-RegNovaDeclaracao Maior() {
-    RegNovaDeclaracao d = Escolhas(CNPJ_A, "9", "0", "1", "0", "0", "0101", "3112", "3242");
-    for (int i = 1; i <= 8; ++i)
-        Flag_Ficha_Opcional(d, i) = "1";
-    for (int i = 1; i <= 9; ++i)
-        Flag_Informacao_Economica(d, i) = "1";
-    d.In_IPI = d.In_Refis = d.In_Paes = d.In_AtivRural = "1";
-    d.In_Participacao_Coligadas = d.In_Pj_Com_Exportadora = d.In_Efetuou_Vendas_Exportadora = "1";
-    d.In_Oper_Exterior = d.In_Oper_Exterior_Pessoa = "1";
-    DadosNovaDeclaracao = d;
-    Calcula_Periodos(d.Da_Periodo_Inicial, d.Da_Periodo_Final);
-    return DadosNovaDeclaracao;
-}
-
-// The record lists of the declaration at 1,000 rows each: the first row copied.
-void Listas_Com_Mil(qint32 id) {
-    for (const QString& t : Banco_Dados.Tabelas()) {
-        const QList<db::InfoCampo> campos = Banco_Dados.Campos(t);
-        if (campos.isEmpty() || campos.first().nome != QLatin1String("In_Declaracao"))
-            continue;
-        bool lista = false;
-        QStringList copiadas;
-        for (const db::InfoCampo& c : campos) {
-            lista = lista || c.autoNumero;
-            if (!c.autoNumero)
-                copiadas << c.nome;
-        }
-        if (!lista || t == QLatin1String("IPI_ESTABELECIMENTOS") || t == QLatin1String("LE_LUCROS_EXTERIOR"))
-            continue;
-        const QString c = copiadas.join(QStringLiteral(", "));
-        const int tem = Banco_Dados.Valor(QStringLiteral("Select Count(*) from %1 Where In_Declaracao = ?").arg(t), {id}).toInt();
-        if (tem == 0 || tem >= 1000)
-            continue;
-        try {
-            Banco_Dados.Execute(QStringLiteral("With Recursive n(k) As (Select 1 Union All Select k + 1 from n Where k < ?) "
-                                               "Insert into %1 (%2) Select %2 from (Select * from %1 Where In_Declaracao = ? "
-                                               "Limit 1), n")
-                                    .arg(t, c),
-                                {1000 - tem, id});
-        } catch (const db::Erro&) {
-            // A list whose rows must differ keeps the rows it has.
-        }
-    }
-}
-
-struct Declaracao {
-    Ambiente a;
-    qint32 id = 0;
-    Declaracao() {
-        a.SetUp();
-        PastaPrograma = a.pasta->caminho();
-        entrega::Cede_ZOL = [] {};
-        DadosNovaDeclaracao = Maior();
-        Cria_Declaracao(0, QString(), false);
-        id = Declaracao_Atual.In_Declaracao;
-        a.Preenche(id);
-        Listas_Com_Mil(id);
-        Banco_Dados.Execute(QStringLiteral("Update REPRESENTANTE_RESPONSAVEL Set No_Representante = 'Ana' Where In_Declaracao = ?"),
-                            {id});
-    }
-    ~Declaracao() { a.TearDown(); }
-};
 
 void BM_GravaMaior(benchmark::State& state) {
     Declaracao d;
@@ -200,7 +129,7 @@ void BM_Crc32Cru(benchmark::State& state) {
 
 // 200 delivery folders of a filled declaration with its receipt section.
 void BM_ListaGravadas(benchmark::State& state) {
-    Ambiente a;
+    AmbienteDeclaracao a;
     a.SetUp();
     PastaPrograma = a.pasta->caminho();
     entrega::Cede_ZOL = [] {};

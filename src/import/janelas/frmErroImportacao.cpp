@@ -104,9 +104,9 @@ frmErroImportacao::frmErroImportacao(qint64 declaracao, QWidget* pai)
     } catch (const db::Erro& e) {
         TelaAtual().Caixa(e.Description(), vbCritical, Titulo_Aplicativo);
     }
-    const int larguras[] = {900, 1200, 1200, 800};
+    // The short columns as wide as their captions and values; the message takes the rest.
     for (int c = 0; c < 4; ++c)
-        grade->setColumnWidth(c, Twips_Em_Pixels(larguras[c]));
+        grade->resizeColumnToContents(c);
 
     auto* botoes = new QHBoxLayout;
     botoes->addStretch();

@@ -98,11 +98,9 @@ frmImportar::frmImportar(QWidget* pai) : QDialog(pai, Qt::Dialog | Qt::Customize
     seletor_ = new SeletorPasta(QStringLiteral("&Unidade Origem:"), QStringLiteral("&Pasta Origem:"));
     origem->addWidget(seletor_, 1);
     auto* arquivo = new QVBoxLayout;
-    auto* label2 = Rotulo("Label2", QStringLiteral("Nome do &Arquivo:"));
+    auto* label2 = Rotulo("Label2", QStringLiteral("Nome do Arquivo:"));
     Text1_ = new QLineEdit;
     Text1_->setObjectName(QStringLiteral("Text1"));
-    label2->setBuddy(Text1_);
-    label2->setTextFormat(Qt::AutoText);
     lstArquivos_ = new QListWidget;
     lstArquivos_->setObjectName(QStringLiteral("lstArquivos"));
     lstArquivos_->setSortingEnabled(true);
