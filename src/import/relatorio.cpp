@@ -15,35 +15,17 @@ qint64 Declaracao_Pendencias = 0;
 
 namespace {
 
-constexpr double Margem = 7;
 constexpr double ColunaRegistro = 9;
 constexpr double ColunaContinuacao = 17;
 constexpr double UltimaLinha = 54;
 constexpr int LarguraPrimeira = 70;
 constexpr int LarguraSeguintes = 75;
 
-// The report stops: the print was cancelled or failed.
-struct Interrompido {};
-
 struct Entrada {
     QString sequencia, chave, ordem, nivel, mensagem;
 };
 
 impressao::Impressora& P() { return Printer(); }
-
-void Texto(double x, const QString& texto, bool negrito = false, bool fica = false) {
-    Texto_Relatorio(x, texto, negrito, fica);
-}
-void Direita(const QString& texto, bool negrito = false) { Direita_Relatorio(texto, Margem, negrito); }
-void Regua() { Regua_Relatorio(Margem); }
-void Desce(double dy) { Desce_Relatorio(dy, Margem); }
-
-// Between steps: the window repaints and Cancel is seen.
-void Cede() {
-    TelaAtual().Cede();
-    if (CancelaImpressao)
-        throw Interrompido{};
-}
 
 int Conta(qint64 declaracao, const char* nivel) {
     return Banco_Dados
@@ -81,18 +63,18 @@ QString Ano() {
 }
 
 void ImprimeEntrada(const Entrada& e) {
-    Desce(1);
+    Desce_Relatorio(1);
     Fonte(PontosFonte, true);
     QString registro = QStringLiteral("Registro ") + e.sequencia + QStringLiteral(" Tipo ") + e.chave;
     if (!e.ordem.trimmed().isEmpty())
         registro += QStringLiteral("  Ordem do Campo ") + e.ordem;
-    Texto(ColunaRegistro, registro, true);
-    Texto(ColunaRegistro, e.nivel == QLatin1String("2") ? QStringLiteral("Erro - ") : QStringLiteral("Aviso - "),
+    Texto_Relatorio(ColunaRegistro, registro, true);
+    Texto_Relatorio(ColunaRegistro, e.nivel == QLatin1String("2") ? QStringLiteral("Erro - ") : QStringLiteral("Aviso - "),
           true, true);
     // The message goes on from the level's line; its following pieces are indented.
     const QStringList linhas = Quebra_Mensagem_Importacao(e.mensagem);
     for (qsizetype i = 0; i < linhas.size(); ++i)
-        Texto(i == 0 ? P().CurrentX : ColunaContinuacao, linhas[i]);
+        Texto_Relatorio(i == 0 ? P().CurrentX : ColunaContinuacao, linhas[i]);
 }
 
 } // namespace
@@ -128,88 +110,76 @@ QStringList Quebra_Mensagem_Importacao(const QString& mensagem) {
 void CabecVerifPend(int pagina, const TotaisImportacao& totais) {
     impressao::Impressora& p = P();
     RotinaAtual = QStringLiteral("(CabecVerifPend)");
-    p.CurrentX = Margem;
-    Desce(2);
+    p.CurrentX = MargemRelatorio;
+    Desce_Relatorio(2);
     Fonte(11, true);
-    Texto(Margem, QStringLiteral("MINISTÉRIO DA PELVORA"), true, true);
-    Direita(QStringLiteral("SECRETARIA DA ORVALA DO BRASIL"), true);
-    Cede();
-    Regua();
+    Texto_Relatorio(MargemRelatorio, QStringLiteral("MINISTÉRIO DA PELVORA"), true, true);
+    Direita_Relatorio(QStringLiteral("SECRETARIA DA ORVALA DO BRASIL"), true);
+    Cede_Relatorio();
+    Regua_Relatorio();
     Fonte(10, false);
-    Desce(0.5);
-    Texto(Margem, QStringLiteral("QUELTARA - VORN ") + AnoExercicioAtual);
-    Desce(0.15);
-    Texto(Margem, QStringLiteral("CNPJ: ") + Formata_CNPJ(Declaracao_Atual.Nu_CNPJ), false, true);
-    Direita(QStringLiteral("Ano-calendário: ") + Ano());
-    Desce(0.15);
-    Texto(Margem, QStringLiteral("Nome Empresarial: ") + Declaracao_Atual.No_Nome_Empresarial.texto().left(54));
-    Desce(0.15);
-    Texto(Margem, QStringLiteral("Tipo: ") + (Declaracao_Atual.In_Retificadora == "0" ? QStringLiteral("Original")
+    Desce_Relatorio(0.5);
+    Texto_Relatorio(MargemRelatorio, QStringLiteral("QUELTARA - VORN ") + AnoExercicioAtual);
+    Desce_Relatorio(0.15);
+    Texto_Relatorio(MargemRelatorio, QStringLiteral("CNPJ: ") + Formata_CNPJ(Declaracao_Atual.Nu_CNPJ), false, true);
+    Direita_Relatorio(QStringLiteral("Ano-calendário: ") + Ano());
+    Desce_Relatorio(0.15);
+    Texto_Relatorio(MargemRelatorio, QStringLiteral("Nome Empresarial: ") + Declaracao_Atual.No_Nome_Empresarial.texto().left(54));
+    Desce_Relatorio(0.15);
+    Texto_Relatorio(MargemRelatorio, QStringLiteral("Tipo: ") + (Declaracao_Atual.In_Retificadora == "0" ? QStringLiteral("Original")
                                                                                        : QStringLiteral("Retificadora")));
-    Cede();
-    Desce(0.5);
-    Regua();
-    Desce(1);
+    Cede_Relatorio();
+    Desce_Relatorio(0.5);
+    Regua_Relatorio();
+    Desce_Relatorio(1);
     Fonte(11, true);
     const QString titulo = (QStringLiteral("RELAÇÃO DE ERROS DA IMPORTAÇÃO DO VORN ") + AnoExercicioAtual).trimmed();
-    Texto((p.ScaleWidth() - p.TextWidth(titulo)) / 2 - 3, titulo, true, true);
-    Direita(QStringLiteral("Página ") + QString::number(pagina), true);
-    Desce(1);
-    Regua();
-    Cede();
+    Texto_Relatorio((p.ScaleWidth() - p.TextWidth(titulo)) / 2 - 3, titulo, true, true);
+    Direita_Relatorio(QStringLiteral("Página ") + QString::number(pagina), true);
+    Desce_Relatorio(1);
+    Regua_Relatorio();
+    Cede_Relatorio();
     if (pagina == 1) {
-        Desce(0.5);
-        Texto(Margem, QStringLiteral("ERROS:"), true);
+        Desce_Relatorio(0.5);
+        Texto_Relatorio(MargemRelatorio, QStringLiteral("ERROS:"), true);
         Fonte(10, false);
-        Texto(Margem, QStringLiteral("        NO REGISTRO TIPO R01 >>> IMPEDEM a importação da declaração."));
-        Texto(Margem, QStringLiteral("        NOS DEMAIS REGISTROS >>> IMPEDEM a importação do registro indicado."));
-        Desce(0.25);
+        Texto_Relatorio(MargemRelatorio, QStringLiteral("        NO REGISTRO TIPO R01 >>> IMPEDEM a importação da declaração."));
+        Texto_Relatorio(MargemRelatorio, QStringLiteral("        NOS DEMAIS REGISTROS >>> IMPEDEM a importação do registro indicado."));
+        Desce_Relatorio(0.25);
         const QString brancos(15, QLatin1Char(' '));
-        Texto(Margem, brancos + QStringLiteral("TOTAL DE AVISOS = ") + QString::number(totais.avisos), true, true);
-        Texto(p.CurrentX, brancos + QStringLiteral("TOTAL DE ERROS = ") + QString::number(totais.erros), true);
-        Desce(0.5);
-        Regua();
+        Texto_Relatorio(MargemRelatorio, brancos + QStringLiteral("TOTAL DE AVISOS = ") + QString::number(totais.avisos), true, true);
+        Texto_Relatorio(p.CurrentX, brancos + QStringLiteral("TOTAL DE ERROS = ") + QString::number(totais.erros), true);
+        Desce_Relatorio(0.5);
+        Regua_Relatorio();
     }
-    Cede();
+    Cede_Relatorio();
 }
 
 void Impr_VerifImportacao() {
     ModuloAtual = QStringLiteral("Importação");
     RotinaAtual = QStringLiteral("(Impr_VerifImportacao)");
-    CancelaImpressao = false;
-    impressao::Impressora& p = P();
-    if (!p.Instalada()) {
-        TelaAtual().Caixa(QString::fromUtf8(TextoSemImpressora), vbCritical, Titulo_Aplicativo);
-        return;
-    }
-    try {
+    Executa_Relatorio([] {
+        impressao::Impressora& p = P();
         // The rows first: without them no document is started.
         const QList<Entrada> entradas = LeEntradas(Declaracao_Pendencias);
         if (entradas.isEmpty()) {
-            TelaAtual().Caixa(QStringLiteral("Não existe Pendência."), vbInformation, Titulo_Aplicativo);
+            TelaAtual().Caixa(QString::fromUtf8(TextoSemPendencia), vbInformation, Titulo_Aplicativo);
             return;
         }
         const TotaisImportacao totais = Totais_Importacao(Declaracao_Pendencias);
         int pagina = 1;
         CabecVerifPend(pagina, totais);
         for (const Entrada& e : entradas) {
-            Cede();
+            Cede_Relatorio();
             if (p.CurrentY > UltimaLinha) {
                 p.NewPage();
-                Cede();
+                Cede_Relatorio();
                 CabecVerifPend(++pagina, totais);
             }
             ImprimeEntrada(e);
         }
         p.EndDoc();
-    } catch (const Interrompido&) {
-    } catch (const impressao::Erro& e) {
-        Abandona_Documento(e);
-    } catch (const db::Erro& e) {
-        CancelaImpressao = true;
-        TelaAtual().Caixa(e.Description(), vbCritical, QStringLiteral("Atenção!"));
-        TelaAtual().Ampulheta(false);
-    }
+    });
 }
 
 void Registra_Relatorio_Importacao() { Trabalhos_Impressao.verifImportacao = Impr_VerifImportacao; }

@@ -1,6 +1,7 @@
 #include "impressao.h"
 
 #include "data/banco_dados.h"
+#include "shell/mensagens.h"
 #include "shell/tela.h"
 
 namespace {
@@ -193,18 +194,42 @@ void Texto_Relatorio(double x, const QString& texto, bool negrito, bool fica) {
     }
 }
 
-void Direita_Relatorio(const QString& texto, double margem, bool negrito) {
-    Texto_Relatorio(Printer().ScaleWidth() - Printer().TextWidth(texto) - margem, texto, negrito);
+void Direita_Relatorio(const QString& texto, bool negrito) {
+    Texto_Relatorio(Printer().ScaleWidth() - Printer().TextWidth(texto) - MargemRelatorio, texto, negrito);
 }
 
-void Regua_Relatorio(double margem) {
+void Regua_Relatorio() {
     impressao::Impressora& p = Printer();
     p.DrawWidth(2);
-    p.Line(margem, p.CurrentY, p.ScaleWidth() - margem, p.CurrentY);
-    p.CurrentX = margem;
+    p.Line(MargemRelatorio, p.CurrentY, p.ScaleWidth() - MargemRelatorio, p.CurrentY);
+    p.CurrentX = MargemRelatorio;
 }
 
-void Desce_Relatorio(double dy, double margem) {
+void Desce_Relatorio(double dy) {
     Printer().CurrentY += dy;
-    Printer().CurrentX = margem;
+    Printer().CurrentX = MargemRelatorio;
+}
+
+void Cede_Relatorio() {
+    TelaAtual().Cede();
+    if (CancelaImpressao)
+        throw RelatorioInterrompido{};
+}
+
+void Executa_Relatorio(const std::function<void()>& corpo) {
+    CancelaImpressao = false;
+    if (!Printer().Instalada()) {
+        TelaAtual().Caixa(QString::fromUtf8(TextoSemImpressora), vbCritical, Titulo_Aplicativo);
+        return;
+    }
+    try {
+        corpo();
+    } catch (const RelatorioInterrompido&) {
+    } catch (const impressao::Erro& e) {
+        Abandona_Documento(e);
+    } catch (const db::Erro& e) {
+        CancelaImpressao = true;
+        TelaAtual().Caixa(e.Description(), vbCritical, QStringLiteral("Atenção!"));
+        TelaAtual().Ampulheta(false);
+    }
 }
