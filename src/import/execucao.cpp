@@ -17,4 +17,12 @@ void Execucao::grava_erro(const QString& nivel, qint64 sequencia, const QString&
     problemas.append(p);
 }
 
+const entrega::DicionarioFicha* Execucao::Dicionario(const QString& ficha)
+{
+    if (dicionarios.isEmpty())
+        dicionarios = entrega::Carrega_Dicionarios();
+    const auto it = dicionarios.constFind(ficha.trimmed());
+    return it == dicionarios.cend() ? nullptr : &*it;
+}
+
 } // namespace importacao

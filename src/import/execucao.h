@@ -8,6 +8,7 @@
 #include "platform/db/banco.h"
 #include "sheets/engine/valor.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -44,6 +45,7 @@ struct Execucao {
     qint64 SeqRegistro = 0;      // lines read so far (the header is line 1; empty lines count)
     bool RegistroValido = true;  // the current record may be stored
     bool ErroHeaderR01 = false;  // the header or R01 was refused: nothing is imported
+    bool LeituraValida = true;   // false once a missing or misplaced header or R01 was told
     QString TipoRegistro;        // the record's 3-character type
     QString IdRegistro;          // the record's first four characters ("R09A")
     int OrdemRegistro = 0;       // order number of the last sheet-30/32/34/55 record
@@ -58,6 +60,10 @@ struct Execucao {
     // The field dictionary of the record's sheet, and the field being mapped with
     // the value column whose format and capture codes apply.
     const entrega::DicionarioFicha* Dic_Ficha_Atual = nullptr;
+    // Every sheet's dictionary, loaded once per run by the first look-up and read-only
+    // from then on (Dic_Ficha_Atual points into it).
+    QHash<QString, entrega::DicionarioFicha> dicionarios;
+    const entrega::DicionarioFicha* Dicionario(const QString& ficha);
     const entrega::CampoLeiaute* Campo_Atual = nullptr;
     int ColunaAtual = 1;
 
