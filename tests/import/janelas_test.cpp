@@ -130,6 +130,11 @@ TEST_F(JanelasImportacao, ExecucaoPainelListaDePendenciasEFechamento) {
         EXPECT_EQ(Filho<QLabel>(janela, "lblAnoCalendario")->text(), QStringLiteral("2009"));
         EXPECT_EQ(Filho<QLabel>(janela, "lblTipo")->text(), QStringLiteral("Retificadora"));
         EXPECT_EQ(Filho<QProgressBar>(janela, "ProgressBar1")->value(), 40);
+        // The run stores its declaration and, as it ends, leaves none open.
+        Banco_Dados.Execute(QStringLiteral("Insert into DECLARACAO (In_Declaracao, Nu_CNPJ, In_Situacao_Declaracao, "
+                                           "In_Retificadora, No_Nome_Empresarial, In_Operacao, In_Decla_Excluida) "
+                                           "Values (55, '11222333000181', '1', '1', 'A & B COMÉRCIO', 0, 0)"));
+        Limpa_Declaracao_Atual();
         Pendencia(55, "00004", "R02", "07", "2", "Valor não numérico");
         Pendencia(55, "00009", "R12", "", "4", "Ficha não se aplica");
         importacao::ResultadoImportacao r;
@@ -191,6 +196,10 @@ TEST_P(DesfechoDaExecucao, ListaSoQuandoHaPendencias) {
     int antes = -1;
     Importa_Arquivo = [&](const QString&, const importacao::Progresso&) {
         antes = Pendencias(0);
+        if (d.declaracaoProblemas != 0)
+            Banco_Dados.Execute(QStringLiteral("Insert into DECLARACAO (In_Declaracao, Nu_CNPJ, In_Operacao, "
+                                               "In_Decla_Excluida) Values (?, '11222333000181', 0, 0)"),
+                                {d.declaracaoProblemas});
         if (d.problemas)
             Pendencia(d.declaracaoProblemas, "00002", "R01", "23", "2", "Situação inválida");
         importacao::ResultadoImportacao r;

@@ -1,6 +1,7 @@
 #include "import/janelas/frmImportar.h"
 
 #include "data/banco_dados.h"
+#include "declaration/criacao.h"
 #include "delivery/janelas/seletor_pasta.h"
 #include "import/janelas/frmErroImportacao.h"
 #include "import/janelas/identificacao.h"
@@ -290,6 +291,9 @@ void frmImportar::ok() {
     Label1_->setText(QStringLiteral("Selecionar a origem dos dados:"));
     try {
         if (importacao::Tem_Pendencias_Importacao(r.declaracaoProblemas)) {
+            // The list names the declaration stored; a run that stored none names none.
+            if (r.declaracaoProblemas != 0)
+                Abre_Declaracao_Id(qint32(r.declaracaoProblemas));
             frmErroImportacao erros(r.declaracaoProblemas, this);
             erros.exec();
         }
