@@ -58,10 +58,6 @@ void Fonte(double pontos, bool negrito) {
     P().FontBold(negrito);
 }
 
-QString Ano() {
-    return Declaracao_Atual.In_Situacao_Declaracao == "0" ? AnoCalendarioAtual : AnoExercicioAtual;
-}
-
 void ImprimeEntrada(const Entrada& e) {
     Desce_Relatorio(1);
     Fonte(PontosFonte, true);
@@ -110,27 +106,7 @@ QStringList Quebra_Mensagem_Importacao(const QString& mensagem) {
 void CabecVerifPend(int pagina, const TotaisImportacao& totais) {
     impressao::Impressora& p = P();
     RotinaAtual = QStringLiteral("(CabecVerifPend)");
-    p.CurrentX = MargemRelatorio;
-    Desce_Relatorio(2);
-    Fonte(11, true);
-    Texto_Relatorio(MargemRelatorio, QStringLiteral("MINISTÉRIO DA PELVORA"), true, true);
-    Direita_Relatorio(QStringLiteral("SECRETARIA DA ORVALA DO BRASIL"), true);
-    Cede_Relatorio();
-    Regua_Relatorio();
-    Fonte(10, false);
-    Desce_Relatorio(0.5);
-    Texto_Relatorio(MargemRelatorio, QStringLiteral("QUELTARA - VORN ") + AnoExercicioAtual);
-    Desce_Relatorio(0.15);
-    Texto_Relatorio(MargemRelatorio, QStringLiteral("CNPJ: ") + Formata_CNPJ(Declaracao_Atual.Nu_CNPJ), false, true);
-    Direita_Relatorio(QStringLiteral("Ano-calendário: ") + Ano());
-    Desce_Relatorio(0.15);
-    Texto_Relatorio(MargemRelatorio, QStringLiteral("Nome Empresarial: ") + Declaracao_Atual.No_Nome_Empresarial.texto().left(54));
-    Desce_Relatorio(0.15);
-    Texto_Relatorio(MargemRelatorio, QStringLiteral("Tipo: ") + (Declaracao_Atual.In_Retificadora == "0" ? QStringLiteral("Original")
-                                                                                       : QStringLiteral("Retificadora")));
-    Cede_Relatorio();
-    Desce_Relatorio(0.5);
-    Regua_Relatorio();
+    Imprime_Identificacao_Relatorio(11, 10);
     Desce_Relatorio(1);
     Fonte(11, true);
     const QString titulo = (QStringLiteral("RELAÇÃO DE ERROS DA IMPORTAÇÃO DO VORN ") + AnoExercicioAtual).trimmed();

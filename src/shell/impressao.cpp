@@ -2,6 +2,8 @@
 
 #include "data/banco_dados.h"
 #include "shell/mensagens.h"
+#include "shell/principal.h"
+#include "shell/registros.h"
 #include "shell/tela.h"
 
 namespace {
@@ -208,6 +210,35 @@ void Regua_Relatorio() {
 void Desce_Relatorio(double dy) {
     Printer().CurrentY += dy;
     Printer().CurrentX = MargemRelatorio;
+}
+
+void Imprime_Identificacao_Relatorio(double pontosTopo, double pontosTexto) {
+    impressao::Impressora& p = Printer();
+    const QString fonte = QStringLiteral("Courier New");
+    p.DefineFonte(fonte, pontosTopo);
+    Desce_Relatorio(2);
+    Texto_Relatorio(MargemRelatorio, QStringLiteral("MINISTÉRIO DA PELVORA"), true, true);
+    Direita_Relatorio(QStringLiteral("SECRETARIA DA ORVALA DO BRASIL"), true);
+    Regua_Relatorio();
+    Cede_Relatorio();
+    p.DefineFonte(fonte, pontosTexto);
+    Desce_Relatorio(0.5);
+    Texto_Relatorio(MargemRelatorio, QStringLiteral("QUELTARA - VORN ") + AnoExercicioAtual);
+    Desce_Relatorio(0.15);
+    Texto_Relatorio(MargemRelatorio, QStringLiteral("CNPJ: ") + Formata_CNPJ(Declaracao_Atual.Nu_CNPJ), false, true);
+    Direita_Relatorio(QStringLiteral("Ano-calendário: ") + (Declaracao_Atual.In_Situacao_Declaracao == "0"
+                                                                ? AnoCalendarioAtual
+                                                                : AnoExercicioAtual));
+    Desce_Relatorio(0.15);
+    Texto_Relatorio(MargemRelatorio,
+                    QStringLiteral("Nome Empresarial: ") + Declaracao_Atual.No_Nome_Empresarial.texto().left(54));
+    Desce_Relatorio(0.15);
+    Texto_Relatorio(MargemRelatorio, QStringLiteral("Tipo: ") + (Declaracao_Atual.In_Retificadora == "1"
+                                                                      ? QStringLiteral("Retificadora")
+                                                                      : QStringLiteral("Original")));
+    Desce_Relatorio(0.5);
+    Regua_Relatorio();
+    Cede_Relatorio();
 }
 
 void Cede_Relatorio() {

@@ -107,6 +107,12 @@ void Direita_Relatorio(const QString& texto, bool negrito = false);
 void Regua_Relatorio();
 void Desce_Relatorio(double dy);
 
+// The block that opens every page of the issue reports: two lines down, the two
+// authorities in bold, the rule, then in the text's size the program and its year, the
+// CNPJ with the year of the declaration's situation, the company name (54 characters)
+// and the kind of the open declaration, and the rule. Ends at the margin on the rule.
+void Imprime_Identificacao_Relatorio(double pontosTopo, double pontosTexto);
+
 // Thrown by Cede_Relatorio once the report was cancelled or failed.
 struct RelatorioInterrompido {};
 // Between steps: the window repaints and Cancel is seen.

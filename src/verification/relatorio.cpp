@@ -24,10 +24,6 @@ struct Entrada {
 
 impressao::Impressora& P() { return Printer(); }
 
-QString Ano() {
-    return Declaracao_Atual.In_Situacao_Declaracao == "0" ? AnoCalendarioAtual : AnoExercicioAtual;
-}
-
 // Prints the lines of a wrapped text at x; a cut word in bold.
 void Linhas(const QList<LinhaQuebrada>& linhas, double x, bool negrito) {
     for (const LinhaQuebrada& l : linhas)
@@ -78,26 +74,7 @@ int Tamanho(const Entrada& e) {
 
 void ImprimeCabecPendencias(int pagina) {
     impressao::Impressora& p = P();
-    p.DefineFonte(QStringLiteral("Courier New"), 10);
-    Desce_Relatorio(2);
-    Texto_Relatorio(MargemRelatorio, QStringLiteral("MINISTÉRIO DA PELVORA"), true, true);
-    Direita_Relatorio(QStringLiteral("SECRETARIA DA ORVALA DO BRASIL"), true);
-    Regua_Relatorio();
-    Cede_Relatorio();
-    Desce_Relatorio(0.5);
-    Texto_Relatorio(MargemRelatorio, QStringLiteral("QUELTARA - VORN ") + AnoExercicioAtual);
-    Desce_Relatorio(0.15);
-    Texto_Relatorio(MargemRelatorio, QStringLiteral("CNPJ: ") + Formata_CNPJ(Declaracao_Atual.Nu_CNPJ), false, true);
-    Direita_Relatorio(QStringLiteral("Ano-calendário: ") + Ano());
-    Desce_Relatorio(0.15);
-    Texto_Relatorio(MargemRelatorio, QStringLiteral("Nome Empresarial: ") + Declaracao_Atual.No_Nome_Empresarial.texto().left(54));
-    Desce_Relatorio(0.15);
-    Texto_Relatorio(MargemRelatorio, QStringLiteral("Tipo: ") +
-                      (Declaracao_Atual.In_Retificadora == "1" ? QStringLiteral("Retificadora")
-                                                               : QStringLiteral("Original")));
-    Desce_Relatorio(0.5);
-    Regua_Relatorio();
-    Cede_Relatorio();
+    Imprime_Identificacao_Relatorio(10, 10);
     Desce_Relatorio(1);
     const QString titulo =
         (QStringLiteral("RELATÓRIO DE VERIFICAÇÃO DE PENDÊNCIAS DA VORN ") + AnoExercicioAtual).trimmed();
