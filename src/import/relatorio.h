@@ -25,11 +25,11 @@ bool Tem_Pendencias_Importacao(qint64 declaracao);
 // Deletes the declaration's import issues; verification issues stay. Throws db::Erro.
 void Exclui_Pendencias_Importacao(qint64 declaracao);
 
-// The rows of the list window under its column captions, by line, key and field
-// order. The line is compared as a number: its text has 5 digits, or 10 above line
+// The rows of the list window under its column captions (the longer ones in two
+// lines, so that the message keeps the width), by line, key and field order. The line is compared as a number: its text has 5 digits, or 10 above line
 // 32767.
 inline constexpr const char* SQLPendenciasImportacao =
-    "Select CO_SEQUENCIA As \"Registro\", Co_Chave As \"Tipo do Registro\", No_Descricao As \"Ordem do Campo\", "
+    "Select CO_SEQUENCIA As \"Registro\", Co_Chave As \"Tipo do\nRegistro\", No_Descricao As \"Ordem do\nCampo\", "
     "In_Mensagem As \"Definição\", No_Mensagem As \"Descrição \" from ERRO_PENDENCIA "
     "Where In_Declaracao = ? And In_Modulo = 3 "
     "Order By Cast(CO_SEQUENCIA As Integer), Co_Chave, No_Descricao, rowid";

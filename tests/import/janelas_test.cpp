@@ -235,7 +235,7 @@ TEST_F(JanelasImportacao, ListaEmOrdemDeLinhaEImpressaoDaMesmaDeclaracao) {
     ModeloControle* m = j.Modelo();
     QStringList cabecalhos, linhas;
     for (int c = 0; c < m->columnCount(); ++c)
-        cabecalhos << m->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+        cabecalhos << m->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString().replace(QLatin1Char('\n'), QLatin1Char(' '));
     for (int r = 0; r < m->rowCount(); ++r) {
         QStringList l;
         for (int c = 0; c < m->columnCount(); ++c)
