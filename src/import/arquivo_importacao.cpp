@@ -28,7 +28,9 @@ ArquivoImportacao Falha(FalhaArquivo f, qint64 linha = 0) {
 
 int Maior_Linha_Importacao() {
     const int maior =
-        Banco_Dados.Valor(QStringLiteral("Select Max(Nu_Tamanho_Registro) from DIC_FICHAS")).toInt() - 2;
+        Banco_Dados.Valor(QStringLiteral("Select Max(Nu_Tamanho_Registro) from DIC_FICHAS"))
+            .toInt() -
+        2;
     return std::max(maior, TamanhoHeader);
 }
 
@@ -44,8 +46,8 @@ ArquivoImportacao Le_Arquivo_Importacao(const QString& caminho) {
         return Falha(FalhaArquivo::NaoVORN);
 
     const int limite = Maior_Linha_Importacao();
-    QByteArray texto;          // every line read, empty ones included
-    QByteArray cadeia;         // the lines with a code, for the chain check
+    QByteArray texto;                   // every line read, empty ones included
+    QByteArray cadeia;                  // the lines with a code, for the chain check
     std::vector<qint64> linhaDoArquivo; // file line of each line of the chain
     QByteArray linha;
     qint64 numero = 0;
@@ -67,7 +69,8 @@ ArquivoImportacao Le_Arquivo_Importacao(const QString& caminho) {
         linha += parte;
         if (!linha.endsWith(CRLF)) {
             if (linha.size() > limite + 1)
-                return Falha(numero == 0 ? FalhaArquivo::TamanhoHeader : FalhaArquivo::Danificado, numero + 1);
+                return Falha(numero == 0 ? FalhaArquivo::TamanhoHeader : FalhaArquivo::Danificado,
+                             numero + 1);
             continue; // a lone LF stays inside the line
         }
         ++numero;
@@ -94,7 +97,8 @@ ArquivoImportacao Le_Arquivo_Importacao(const QString& caminho) {
 
     // The header's own code is made over the CNPJ root, which T9 carries.
     const QString raiz = QString::fromLatin1(ultima.mid(2, 8));
-    const entrega::CadeiaZOL c = entrega::Verifica_Cadeia_ZOL(cadeia, raiz, entrega::SecaoRecibo::Opcional);
+    const entrega::CadeiaZOL c =
+        entrega::Verifica_Cadeia_ZOL(cadeia, raiz, entrega::SecaoRecibo::Opcional);
     switch (c.falha) {
     case entrega::FalhaCadeia::Nenhuma:
         break;
@@ -131,7 +135,8 @@ void Mostra_Falha_Arquivo(const ArquivoImportacao& a) {
         Mensagem(QStringLiteral("900015"), vbCritical);
         return;
     case FalhaArquivo::Ano:
-        TelaAtual().Caixa(QStringLiteral("Header - Ano de Lançamento do TVK Inválido"), vbCritical, Titulo_Aplicativo);
+        TelaAtual().Caixa(QStringLiteral("Header - Ano de Lançamento do TVK Inválido"), vbCritical,
+                          Titulo_Aplicativo);
         return;
     case FalhaArquivo::Danificado:
         Mensagem(QStringLiteral("901261"), vbCritical, QString(), a.linha);

@@ -22,10 +22,10 @@ enum class FalhaArquivo {
 
 struct ArquivoImportacao {
     FalhaArquivo falha = FalhaArquivo::Nenhuma;
-    qint64 linha = 0;     // the damaged line, counted as the issues count (empty lines too)
-    int erro = 0;         // the file error's number (NaoAberto)
-    QString descricao;    // and its description
-    QString texto;        // the lines up to T9 with their CR LF, one character per byte
+    qint64 linha = 0;  // the damaged line, counted as the issues count (empty lines too)
+    int erro = 0;      // the file error's number (NaoAberto)
+    QString descricao; // and its description
+    QString texto;     // the lines up to T9 with their CR LF, one character per byte
 };
 
 // The longest line a delivery-layout file may hold, without CR LF.

@@ -31,7 +31,9 @@ QString Consome_Linha(Execucao& exec) {
 }
 
 // Columns of R01, 1-based as the layout gives them.
-QString Col(const QString& r01, int de, int ate) { return r01.mid(de - 1, ate - de + 1); }
+QString Col(const QString& r01, int de, int ate) {
+    return r01.mid(de - 1, ate - de + 1);
+}
 
 // The 23 option flags of R01, columns 63 to 85 in this order.
 Fixo<1> RegNovaDeclaracao::*const FlagsR01[23] = {
@@ -68,7 +70,8 @@ RegNovaDeclaracao Dados_R01(const QString& r) {
     d.In_Retificadora = Col(r, 24, 24);
     d.Nu_RecDecRetificada = d.In_Retificadora == "0" ? QString() : Col(r, 25, 36);
     d.In_Evento = Col(r, 37, 37);
-    d.Da_Evento = d.In_Evento == "0" ? QStringLiteral("00000000") : Col(r, 38, 41) + AnoExercicioAtual;
+    d.Da_Evento =
+        d.In_Evento == "0" ? QStringLiteral("00000000") : Col(r, 38, 41) + AnoExercicioAtual;
     d.Da_Periodo_Inicial = Col(r, 42, 45);
     d.Da_Periodo_Final = Col(r, 46, 49);
     d.In_Refis = Col(r, 50, 50);
@@ -136,22 +139,25 @@ void LerR01(Execucao& exec) {
     // The check row, under which the checks of R01 record their issues.
     DadosNovaDeclaracao = Dados_R01(r);
     const qint32 temporaria = Inclui_Declaracao(0, 3, false);
-    Banco_Dados.Execute(QStringLiteral("Update DECLARACAO Set In_Decla_Excluida = ?, Va_RBT = ? Where In_Declaracao = ?"),
-                        {temporaria, Va_RBT_R01(r), temporaria});
+    Banco_Dados.Execute(
+        QStringLiteral(
+            "Update DECLARACAO Set In_Decla_Excluida = ?, Va_RBT = ? Where In_Declaracao = ?"),
+        {temporaria, Va_RBT_R01(r), temporaria});
     exec.Declaracao_Temporaria = temporaria;
     Abre_Declaracao_Id(temporaria);
     ++exec.SeqRegistro;
     exec.IdRegistro = QStringLiteral("R01 ");
 
     if (!dic || resto.size() != dic->tamanhoRegistro - 5) {
-        exec.grava_erro(NivelErro, exec.SeqRegistro, exec.IdRegistro, 0, QStringLiteral("900030"), temporaria);
+        exec.grava_erro(NivelErro, exec.SeqRegistro, exec.IdRegistro, 0, QStringLiteral("900030"),
+                        temporaria);
         exec.ErroHeaderR01 = true;
         return;
     }
     if (!entrega::TestaCaracterValido(resto, entrega::ModoLeitura)) {
         exec.ErroHeaderR01 = true;
-        TelaAtual().Caixa(QStringLiteral("R01 - ") + Obtem_Mensagem(QStringLiteral("900007")), vbCritical,
-                          Titulo_Aplicativo);
+        TelaAtual().Caixa(QStringLiteral("R01 - ") + Obtem_Mensagem(QStringLiteral("900007")),
+                          vbCritical, Titulo_Aplicativo);
         exec.LeituraValida = false;
         return;
     }
@@ -169,15 +175,17 @@ void LerR01(Execucao& exec) {
     Critica_R01(exec);
     if (exec.ErroHeaderR01)
         return;
-    Banco_Dados.Execute(QStringLiteral("Delete from DECLARACAO Where In_Declaracao = ? And In_Operacao = 3"),
-                        {temporaria});
+    Banco_Dados.Execute(
+        QStringLiteral("Delete from DECLARACAO Where In_Declaracao = ? And In_Operacao = 3"),
+        {temporaria});
     exec.Declaracao_Temporaria = 0;
     Limpa_Declaracao_Atual();
 
     // A declaration of the same identity is replaced only when the user agrees.
     db::Recordset existente = Banco_Dados.OpenRecordset(
-        QStringLiteral("Select * from DECLARACAO Where Nu_CNPJ = ? And In_Situacao_Declaracao = ? And "
-                       "In_Retificadora = ? And In_Operacao = 0 And In_Decla_Excluida = 0"),
+        QStringLiteral(
+            "Select * from DECLARACAO Where Nu_CNPJ = ? And In_Situacao_Declaracao = ? And "
+            "In_Retificadora = ? And In_Operacao = 0 And In_Decla_Excluida = 0"),
         db::dbOpenSnapshot, {Col(r, 9, 22), Col(r, 23, 23), Col(r, 24, 24)});
     if (!existente.Eof()) {
         TelaAtual().Ampulheta(false);
@@ -186,7 +194,8 @@ void LerR01(Execucao& exec) {
             existente.Valor(QStringLiteral("No_Nome_Empresarial")).toString(),
             existente.Valor(QStringLiteral("In_Situacao_Declaracao")).toString(),
             existente.Valor(QStringLiteral("In_Retificadora")).toString());
-        if (Mensagem(QStringLiteral("901100"), vbQuestion + vbYesNo, QString(), descricao) != vbYes) {
+        if (Mensagem(QStringLiteral("901100"), vbQuestion + vbYesNo, QString(), descricao) !=
+            vbYes) {
             exec.PosArquivo = Execucao::FimLeitura;
             return;
         }
@@ -197,9 +206,10 @@ void LerR01(Execucao& exec) {
     DadosNovaDeclaracao = Dados_R01(r);
     const qint32 nova = Inclui_Declaracao(0, 1, false);
     exec.Declaracao_Importada = nova;
-    Banco_Dados.Execute(QStringLiteral("Update DECLARACAO Set In_Importacao = '1', In_Decla_Excluida = ? "
-                                       "Where In_Declaracao = ?"),
-                        {exec.Declaracao_Substituida, nova});
+    Banco_Dados.Execute(
+        QStringLiteral("Update DECLARACAO Set In_Importacao = '1', In_Decla_Excluida = ? "
+                       "Where In_Declaracao = ?"),
+        {exec.Declaracao_Substituida, nova});
     if (exec.Declaracao_Substituida != 0) {
         const Resultado marca = MarcaDeclaracaoExistente(exec.Declaracao_Substituida, nova);
         if (!marca.ok())
@@ -216,8 +226,9 @@ void LerR02(Execucao& exec) {
     const QString registro = Obtem_Registro_TXT(exec);
     if (!exec.RegistroValido)
         return;
-    db::Recordset rs = Banco_Dados.OpenRecordset(QStringLiteral("Select * from DECLARACAO Where In_Declaracao = ?"),
-                                                 db::dbOpenDynaset, {exec.Declaracao_Importada});
+    db::Recordset rs = Banco_Dados.OpenRecordset(
+        QStringLiteral("Select * from DECLARACAO Where In_Declaracao = ?"), db::dbOpenDynaset,
+        {exec.Declaracao_Importada});
     rs.Edit();
     Importa_Registro(exec, QStringLiteral("02"), registro, rs, 1);
     Criticas_Cruzadas(exec, QStringLiteral("02"), rs);
@@ -236,8 +247,8 @@ void LerR03(Execucao& exec) {
     if (!exec.RegistroValido)
         return;
     db::Recordset rs = Banco_Dados.OpenRecordset(
-        QStringLiteral("Select * from REPRESENTANTE_RESPONSAVEL Where In_Declaracao = ?"), db::dbOpenDynaset,
-        {exec.Declaracao_Importada});
+        QStringLiteral("Select * from REPRESENTANTE_RESPONSAVEL Where In_Declaracao = ?"),
+        db::dbOpenDynaset, {exec.Declaracao_Importada});
     rs.Edit();
     Importa_Registro(exec, QStringLiteral("03"), registro, rs, 1);
     if (exec.RegistroValido) {

@@ -38,17 +38,19 @@ void Pula(Execucao& exec, const QString& codigo) {
         exec.grava_erro(NivelErro, linha, tipo, 1, codigo);
 }
 
-bool Um_De(const QString& tipo, std::initializer_list<int> numeros) {
+// The sheet number of an "R" type with two digits, or -1.
+int Numero_Ficha(const QString& tipo) {
     if (!tipo.startsWith(QLatin1Char('R')) || ClassificaCaracteres(tipo.mid(1, 2)) != 1)
-        return false;
-    const int n = tipo.mid(1, 2).toInt();
-    return std::find(numeros.begin(), numeros.end(), n) != numeros.end();
+        return -1;
+    return tipo.mid(1, 2).toInt();
+}
+
+bool Um_De(const QString& tipo, std::initializer_list<int> numeros) {
+    return std::find(numeros.begin(), numeros.end(), Numero_Ficha(tipo)) != numeros.end();
 }
 
 bool Entre(const QString& tipo, int de, int ate) {
-    if (!tipo.startsWith(QLatin1Char('R')) || ClassificaCaracteres(tipo.mid(1, 2)) != 1)
-        return false;
-    const int n = tipo.mid(1, 2).toInt();
+    const int n = Numero_Ficha(tipo);
     return n >= de && n <= ate;
 }
 
@@ -72,7 +74,8 @@ bool Despacha(Execucao& exec, Estado& e, const Progresso& progresso) {
     if (tipo == QLatin1String("VOR")) {
         if (e.headerLido) {
             Pula(exec, QString());
-            exec.grava_erro(NivelErro, exec.SeqRegistro, QStringLiteral("VORN2009V21"), 1, QStringLiteral("900015"));
+            exec.grava_erro(NivelErro, exec.SeqRegistro, QStringLiteral("VORN2009V21"), 1,
+                            QStringLiteral("900015"));
             return true;
         }
         LerHeader(exec);
@@ -105,8 +108,8 @@ bool Despacha(Execucao& exec, Estado& e, const Progresso& progresso) {
         Atualiza_Pic(progresso);
     } else if (tipo == QLatin1String("R03")) {
         LerR03(exec);
-    } else if (Um_De(tipo, {4, 5, 6, 8, 9, 10, 12, 13, 14, 15, 17, 18, 27, 29, 36, 37, 38, 39, 40, 46, 47, 48, 49,
-                            63, 64})) {
+    } else if (Um_De(tipo, {4,  5,  6,  8,  9,  10, 12, 13, 14, 15, 17, 18, 27,
+                            29, 36, 37, 38, 39, 40, 46, 47, 48, 49, 63, 64})) {
         LerTrimestreColuna(exec, indice);
     } else if (tipo == QLatin1String("R07")) {
         Pula(exec, QStringLiteral("900013"));
@@ -141,7 +144,8 @@ bool Despacha(Execucao& exec, Estado& e, const Progresso& progresso) {
             LerTrimestreColuna(exec, indice);
         else
             LerMesColuna(exec, indice);
-    } else if (tipo == QLatin1String("R80") || tipo == QLatin1String("R81") || tipo == QLatin1String("R88")) {
+    } else if (tipo == QLatin1String("R80") || tipo == QLatin1String("R81") ||
+               tipo == QLatin1String("R88")) {
         Pula(exec, QString());
     } else {
         Pula(exec, Tipo_Mal_Formado(tipo) ? QStringLiteral("900240") : QStringLiteral("900010"));
@@ -181,18 +185,24 @@ Fim Le_Registros(Execucao& exec, Estado& e, const Progresso& progresso) {
 // The issues of the run under the declaration stored, or under none.
 int Grava_Problemas(const Execucao& exec, qint64 declaracao) {
     db::Transacao t(Banco_Dados);
-    Banco_Dados.Execute(QStringLiteral("Delete from ERRO_PENDENCIA Where In_Declaracao = ? And In_Modulo = 3"),
-                        {declaracao});
+    Banco_Dados.Execute(
+        QStringLiteral("Delete from ERRO_PENDENCIA Where In_Declaracao = ? And In_Modulo = 3"),
+        {declaracao});
     for (const Problema& p : exec.problemas) {
-        const QString texto = ClassificaCaracteres(p.codigo) == 1 ? Obtem_Mensagem(p.codigo) : p.codigo;
-        const QString sequencia = p.sequencia > 32767 ? QStringLiteral("%1").arg(p.sequencia, 10, 10, QLatin1Char('0'))
-                                                      : QStringLiteral("%1").arg(p.sequencia, 5, 10, QLatin1Char('0'));
-        const QString ordem = p.ordem == 0 ? QString() : QStringLiteral("%1").arg(p.ordem, 2, 10, QLatin1Char('0'));
-        Banco_Dados.Execute(QStringLiteral("Insert into ERRO_PENDENCIA (In_Declaracao, In_Modulo, Nu_Mensagem, "
-                                           "In_Mensagem, No_Mensagem, No_Pasta, No_Descricao, Co_Chave, CO_SEQUENCIA) "
-                                           "Values (?, 3, ?, ?, ?, '', ?, ?, ?)"),
-                            {declaracao, ClassificaCaracteres(p.codigo) == 1 ? p.codigo : QString(), p.nivel, texto,
-                             ordem, p.chave, sequencia});
+        const QString texto =
+            ClassificaCaracteres(p.codigo) == 1 ? Obtem_Mensagem(p.codigo) : p.codigo;
+        const QString sequencia =
+            p.sequencia > 32767 ? QStringLiteral("%1").arg(p.sequencia, 10, 10, QLatin1Char('0'))
+                                : QStringLiteral("%1").arg(p.sequencia, 5, 10, QLatin1Char('0'));
+        const QString ordem =
+            p.ordem == 0 ? QString() : QStringLiteral("%1").arg(p.ordem, 2, 10, QLatin1Char('0'));
+        Banco_Dados.Execute(
+            QStringLiteral(
+                "Insert into ERRO_PENDENCIA (In_Declaracao, In_Modulo, Nu_Mensagem, "
+                "In_Mensagem, No_Mensagem, No_Pasta, No_Descricao, Co_Chave, CO_SEQUENCIA) "
+                "Values (?, 3, ?, ?, ?, '', ?, ?, ?)"),
+            {declaracao, ClassificaCaracteres(p.codigo) == 1 ? p.codigo : QString(), p.nivel, texto,
+             ordem, p.chave, sequencia});
     }
     t.Commit();
     return int(exec.problemas.size());
@@ -208,13 +218,17 @@ bool Conclui(Execucao& exec, const Progresso& progresso) {
     Barra(progresso, 90);
     const qint64 nova = exec.Declaracao_Importada;
     if (exec.Declaracao_Substituida != 0) {
-        Banco_Dados.Execute(QStringLiteral("Update DECLARACAO Set In_Operacao = 2 Where In_Declaracao = ?"), {nova});
+        Banco_Dados.Execute(
+            QStringLiteral("Update DECLARACAO Set In_Operacao = 2 Where In_Declaracao = ?"),
+            {nova});
         Banco_Dados.Execute(QStringLiteral("Delete from DECLARACAO Where In_Declaracao = ?"),
                             {exec.Declaracao_Substituida});
         Passo(QStringLiteral("Exclui_Substituida"));
     }
     Banco_Dados.Execute(
-        QStringLiteral("Update DECLARACAO Set In_Operacao = 0, In_Decla_Excluida = 0 Where In_Declaracao = ?"), {nova});
+        QStringLiteral(
+            "Update DECLARACAO Set In_Operacao = 0, In_Decla_Excluida = 0 Where In_Declaracao = ?"),
+        {nova});
     Passo(QStringLiteral("Conclui_Importacao"));
 
     Abre_Declaracao_Id(qint32(nova));
@@ -223,7 +237,8 @@ bool Conclui(Execucao& exec, const Progresso& progresso) {
     const bool recalculada = Recalcula_Declaracao(false);
     if (!recalculada) {
         Recalculando_Declaracao = false;
-        throw db::Erro(db::ErroMotor, QStringLiteral("A declaração importada não pôde ser recalculada."));
+        throw db::Erro(db::ErroMotor,
+                       QStringLiteral("A declaração importada não pôde ser recalculada."));
     }
     Passo(QStringLiteral("Recalcula_Declaracao"));
     AtualizaLucroLiquidoPerBase(exec.banco, nova);
@@ -261,6 +276,8 @@ ResultadoImportacao LerDisquete(const QString& caminho, const Progresso& progres
     bool armazenada = false;
     try {
         db::Transacao t(Banco_Dados);
+        // The key memory of the duplicate search starts empty at every run.
+        Banco_Dados.Execute(QStringLiteral("Delete from Chaves_TXT"));
         Estado e;
         TelaAtual().Ampulheta(true);
         const Fim fim = Le_Registros(exec, e, progresso);
@@ -287,8 +304,8 @@ ResultadoImportacao LerDisquete(const QString& caminho, const Progresso& progres
         Recalculando_Declaracao = false;
         armazenada = false;
         if (Trata_Erro_Arquivo(erro.Number(), erro.Description()) == ErroDoChamador)
-            TelaAtual().Caixa(QStringLiteral("%1 - %2").arg(erro.Number()).arg(erro.Description()), vbCritical,
-                              Titulo_Aplicativo);
+            TelaAtual().Caixa(QStringLiteral("%1 - %2").arg(erro.Number()).arg(erro.Description()),
+                              vbCritical, Titulo_Aplicativo);
         Mensagem(QStringLiteral("900006"), vbCritical);
     }
     Limpa_Declaracao_Atual();

@@ -5,10 +5,18 @@
 
 namespace importacao {
 
-void LerFicha30(Execucao& exec, int&) { LerDummy(exec); }
-void LerFicha32(Execucao& exec, int&) { LerDummy(exec); }
-void LerFicha34(Execucao& exec, int&) { LerDummy(exec); }
-void LerFichaIPI(Execucao& exec, int&) { LerDummy(exec); }
+void LerFicha30(Execucao& exec, int&) {
+    LerDummy(exec);
+}
+void LerFicha32(Execucao& exec, int&) {
+    LerDummy(exec);
+}
+void LerFicha34(Execucao& exec, int&) {
+    LerDummy(exec);
+}
+void LerFichaIPI(Execucao& exec, int&) {
+    LerDummy(exec);
+}
 void AtualizaLucroLiquidoPerBase(db::Banco&, qint64) {}
 
 } // namespace importacao

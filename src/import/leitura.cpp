@@ -28,13 +28,18 @@ Linha Le_Linha(const Execucao& exec) {
     return {exec.arquivo.mid(inicio, fim - inicio), fim + 2};
 }
 
-bool Digitos(const QString& t) { return ClassificaCaracteres(t) == 1; }
-bool Zeros(const QString& t) { return !t.isEmpty() && t.count(QLatin1Char('0')) == t.size(); }
+bool Digitos(const QString& t) {
+    return ClassificaCaracteres(t) == 1;
+}
+bool Zeros(const QString& t) {
+    return !t.isEmpty() && t.count(QLatin1Char('0')) == t.size();
+}
 
 // A type of three characters beginning "R" or "T" whose last two are digits.
 bool Tipo_Bem_Formado(const QString& tipo) {
     const QString t = tipo.trimmed();
-    return t.size() == 3 && (t[0] == QLatin1Char('R') || t[0] == QLatin1Char('T')) && Digitos(t.mid(1, 2));
+    return t.size() == 3 && (t[0] == QLatin1Char('R') || t[0] == QLatin1Char('T')) &&
+           Digitos(t.mid(1, 2));
 }
 
 // The record's key for the duplicate search, by its sheet number.
@@ -42,9 +47,11 @@ QString Chave_Registro(const Execucao& exec, const QString& registro, int nn) {
     if (nn >= 19 && nn <= 26)
         return registro.left(30);
     if (nn == 31 || nn == 33 || nn == 35)
-        return registro.left(24).leftJustified(24) + QString::number(exec.OrdemRegistro) + QStringLiteral("  ");
+        return registro.left(24).leftJustified(24) + QString::number(exec.OrdemRegistro) +
+               QStringLiteral("  ");
     if (nn == 55)
-        return registro.left(23).leftJustified(23) + QString::number(exec.OrdemRegistro) + QStringLiteral("    ");
+        return registro.left(23).leftJustified(23) + QString::number(exec.OrdemRegistro) +
+               QStringLiteral("    ");
     return registro.left(24).leftJustified(24) + QString(6, QLatin1Char(' '));
 }
 
@@ -114,7 +121,8 @@ QString Obtem_Registro_TXT(Execucao& exec) {
             // not apply; one that applies but has no row in the list is told here.
             if (Critica_Perfil(exec, exec.IdRegistro.trimmed()))
                 exec.Erro(QStringLiteral("900020"), 1);
-        } else if (tipo.toUpper() == QLatin1String("R80") || tipo.toUpper() == QLatin1String("R81")) {
+        } else if (tipo.toUpper() == QLatin1String("R80") ||
+                   tipo.toUpper() == QLatin1String("R81")) {
             return registro;
         } else {
             exec.Erro(QStringLiteral("900010"), 1);
@@ -158,7 +166,7 @@ namespace {
 // What one field gives: refused (with the code of its issue) or a value to assign.
 struct Campo {
     bool aceito = true;
-    QString codigo;   // the issue of a refused field
+    QString codigo; // the issue of a refused field
     bool atribui = true;
     QVariant valor;
 };
@@ -270,7 +278,8 @@ Campo Converte(Contexto& c, int formato, const QString& t) {
             return Recusa("900240");
         return Valor(Escala(t, 10000.0));
     case 20:
-        if (c.exec.IdRegistro == QLatin1String("R09A") && Declaracao_Atual.In_AtivRural == "1" && !Zeros(t))
+        if (c.exec.IdRegistro == QLatin1String("R09A") && Declaracao_Atual.In_AtivRural == "1" &&
+            !Zeros(t))
             return Recusa("900230");
         if (!Dominio(c, t))
             return Recusa("900240");
@@ -287,7 +296,8 @@ Campo Converte(Contexto& c, int formato, const QString& t) {
             return Valor(t);
         if (((f == QLatin1String("23") || f == QLatin1String("25")) && c.posicao == 5) ||
             ((f == QLatin1String("24") || f == QLatin1String("26")) && c.posicao == 7))
-            return Valor(t.trimmed() == QLatin1String("1") ? QStringLiteral("S") : QStringLiteral("N"));
+            return Valor(t.trimmed() == QLatin1String("1") ? QStringLiteral("S")
+                                                           : QStringLiteral("N"));
         return Valor(t.toLongLong() != 0);
     }
     case 23:
@@ -335,8 +345,8 @@ int Proxima_Posicao(const QString& ficha, int p) {
 
 } // namespace
 
-void Importa_Registro(Execucao& exec, const QString& ficha, const QString& registro, db::Recordset& linha,
-                      int coluna) {
+void Importa_Registro(Execucao& exec, const QString& ficha, const QString& registro,
+                      db::Recordset& linha, int coluna) {
     RotinaAtual = QStringLiteral("(Importa_Registro)");
     exec.IdRegistro = registro.left(4);
     exec.RegistroValido = true;
@@ -372,7 +382,8 @@ void Importa_Registro(Execucao& exec, const QString& ficha, const QString& regis
         if (!r.aceito) {
             exec.Erro(r.codigo, campo.ordem);
             exec.RegistroValido = false;
-        } else if (r.atribui && campo.ordem >= dic->priCpoLayout && campo.ordem <= dic->ultCpoLayout) {
+        } else if (r.atribui && campo.ordem >= dic->priCpoLayout &&
+                   campo.ordem <= dic->ultCpoLayout) {
             if (codigo == QLatin1String("19") && p == 5)
                 Atribui_Flags_19(linha, r.valor.toString());
             else

@@ -16,7 +16,9 @@ QString Codigo(int indice) {
     return indice == SemFicha ? QString() : Fichas_Declaracao[size_t(indice)][FD_Codigo].trimmed();
 }
 
-QString Tabela(int indice) { return Fichas_Declaracao[size_t(indice)][FD_No_Tabela].trimmed(); }
+QString Tabela(int indice) {
+    return Fichas_Declaracao[size_t(indice)][FD_No_Tabela].trimmed();
+}
 
 // A name of a code table by its code, trimmed; empty when the table has no such code.
 QString Nome(const char* tabela, const char* campo, const char* chave, const QVariant& codigo) {
@@ -34,8 +36,8 @@ QString Invertida(const QVariant& data) {
 }
 
 bool Com_Ficha(const QString& ficha) {
-    return ficha == QLatin1String("42") || ficha == QLatin1String("44") || ficha == QLatin1String("50") ||
-           ficha.startsWith(QLatin1String("51"));
+    return ficha == QLatin1String("42") || ficha == QLatin1String("44") ||
+           ficha == QLatin1String("50") || ficha.startsWith(QLatin1String("51"));
 }
 
 bool Com_Pais(const QString& ficha) {
@@ -43,9 +45,13 @@ bool Com_Pais(const QString& ficha) {
     return n >= 41 && n <= 45;
 }
 
+// An empty updatable set of the table's rows, to add to.
+db::Recordset Abre_Para_Incluir(const QString& tabela) {
+    return Banco_Dados.OpenRecordset(QStringLiteral("Select * from %1 Where 0").arg(tabela));
+}
+
 // A new row for the record; stored when the record passes every check.
-void Le_Item(Execucao& exec, const QString& ficha, const QString& tabela, const QString& registro) {
-    db::Recordset rs = Banco_Dados.OpenRecordset(QStringLiteral("Select * from %1 Where 0").arg(tabela));
+void Le_Item(Execucao& exec, const QString& ficha, db::Recordset& rs, const QString& registro) {
     rs.AddNew();
     exec.RegistroValido = true;
     Importa_Registro(exec, ficha, registro, rs, 1);
@@ -61,14 +67,16 @@ void Le_Item(Execucao& exec, const QString& ficha, const QString& tabela, const 
     const int ordem = registro.mid(4, 4).toInt();
     if (ficha == QLatin1String("55")) {
         rs.Fields(QStringLiteral("Nu_Ordem")) = ordem;
-        rs.Fields(QStringLiteral("No_Tipo_Bem")) =
-            Nome("CB_TIPO_BEM", "No_Tipo_Bem", "Co_Tipo_Bem", rs.Valor(QStringLiteral("Co_Tipo_Bem")));
+        rs.Fields(QStringLiteral("No_Tipo_Bem")) = Nome("CB_TIPO_BEM", "No_Tipo_Bem", "Co_Tipo_Bem",
+                                                        rs.Valor(QStringLiteral("Co_Tipo_Bem")));
     } else {
         rs.Fields(QStringLiteral("N")) = ordem;
     }
     if (ficha == QLatin1String("28")) {
-        rs.Fields(QStringLiteral("Da_Inicio_Vigencia_Inv")) = Invertida(rs.Valor(QStringLiteral("DA_INICIO_VIGENCIA")));
-        rs.Fields(QStringLiteral("Da_Fim_Vigencia_Inv")) = Invertida(rs.Valor(QStringLiteral("DA_FIM_VIGENCIA")));
+        rs.Fields(QStringLiteral("Da_Inicio_Vigencia_Inv")) =
+            Invertida(rs.Valor(QStringLiteral("DA_INICIO_VIGENCIA")));
+        rs.Fields(QStringLiteral("Da_Fim_Vigencia_Inv")) =
+            Invertida(rs.Valor(QStringLiteral("DA_FIM_VIGENCIA")));
     }
     if (Com_Pais(ficha) || ficha == QLatin1String("55"))
         rs.Fields(QStringLiteral("No_Pais")) =
@@ -91,14 +99,14 @@ void LerFichaLista(Execucao& exec, int& indice, QString& tipo) {
         Obtem_Registro_TXT(exec);
         return;
     }
-    const QString tabela = Tabela(indice);
+    db::Recordset rs = Abre_Para_Incluir(Tabela(indice));
     while (Codigo(indice) == ficha && tipo != QLatin1String("T9 ")) {
         if (exec.PosArquivo >= Execucao::FimLeitura)
             return;
         const QString registro = Obtem_Registro_TXT(exec);
         if (!exec.RegistroValido || !Critica_Perfil(exec, registro.left(4).trimmed()))
             return;
-        Le_Item(exec, ficha, tabela, registro);
+        Le_Item(exec, ficha, rs, registro);
         tipo = Obtem_Tipo(exec);
         indice = Obtem_IndFicha(exec, tipo);
     }
@@ -109,8 +117,10 @@ void LerFicha55(Execucao& exec, int& indice) {
     exec.TipoRegistro.clear();
     const QString registro = Obtem_Registro_TXT(exec);
     if (exec.RegistroValido && Codigo(indice) == QLatin1String("55") &&
-        Critica_Perfil(exec, registro.left(4).trimmed()))
-        Le_Item(exec, QStringLiteral("55"), Tabela(indice), registro);
+        Critica_Perfil(exec, registro.left(4).trimmed())) {
+        db::Recordset rs = Abre_Para_Incluir(Tabela(indice));
+        Le_Item(exec, QStringLiteral("55"), rs, registro);
+    }
     exec.TipoRegistro = Obtem_Tipo(exec);
     indice = Obtem_IndFicha(exec, exec.TipoRegistro);
 }

@@ -33,7 +33,8 @@ void Le_Periodo(Execucao& exec, int indice, Periodo tipo, bool fixoQuarto) {
         periodo = 4;
         coluna = 1;
     }
-    const QString campo = tipo == Periodo::Trimestre ? QStringLiteral("In_Trimestre") : QStringLiteral("In_Mes");
+    const QString campo =
+        tipo == Periodo::Trimestre ? QStringLiteral("In_Trimestre") : QStringLiteral("In_Mes");
     db::Recordset rs = Banco_Dados.OpenRecordset(tabela, db::dbOpenTable);
     rs.FindFirst(QStringLiteral("In_Declaracao = ? And %1 = ? And In_Coluna = ?").arg(campo),
                  {exec.Declaracao_Importada, periodo, coluna});
@@ -52,7 +53,8 @@ void Le_Periodo(Execucao& exec, int indice, Periodo tipo, bool fixoQuarto) {
         return;
     }
     rs.Update();
-    if (tipo == Periodo::Trimestre && (ficha == QLatin1String("62B") || ficha.startsWith(QLatin1String("63"))))
+    if (tipo == Periodo::Trimestre &&
+        (ficha == QLatin1String("62B") || ficha.startsWith(QLatin1String("63"))))
         Zera_Meses_Fora_Periodo(tabela, qint32(exec.Declaracao_Importada));
     GravaChaveTXT(exec);
 }
@@ -64,12 +66,15 @@ void LerTrimestreColuna(Execucao& exec, int& indice) {
     Le_Periodo(exec, indice, Periodo::Trimestre, false);
 }
 
-void LerMesColuna(Execucao& exec, int& indice) { Le_Periodo(exec, indice, Periodo::Mes, false); }
+void LerMesColuna(Execucao& exec, int& indice) {
+    Le_Periodo(exec, indice, Periodo::Mes, false);
+}
 
 void LerFicha61(Execucao& exec, int& indice) {
     RotinaAtual = QStringLiteral("(LerFicha61)");
-    const bool ficha61A = indice != SemFicha && Fichas_Declaracao[size_t(indice)][FD_Codigo].trimmed() ==
-                                                    QLatin1String("61A");
+    const bool ficha61A =
+        indice != SemFicha &&
+        Fichas_Declaracao[size_t(indice)][FD_Codigo].trimmed() == QLatin1String("61A");
     Le_Periodo(exec, indice, Periodo::Trimestre, ficha61A);
 }
 

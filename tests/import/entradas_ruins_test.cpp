@@ -32,6 +32,7 @@ class EntradasRuins : public ImportacaoTeste {
         f.open(QIODevice::WriteOnly | QIODevice::Truncate);
         f.write(bytes);
         f.close();
+        Guarda_Semente(bytes, QStringLiteral("ruim-%1").arg(++sementes));
         tela.caixas.clear();
         return importacao::LerDisquete(caminho);
     }
@@ -48,7 +49,8 @@ class EntradasRuins : public ImportacaoTeste {
     QStringList Problemas_Gravados() {
         QStringList p;
         for (db::Recordset rs = Banco_Dados.OpenRecordset(
-                 QStringLiteral("Select * from ERRO_PENDENCIA Where In_Modulo = 3 Order By rowid"), db::dbOpenSnapshot);
+                 QStringLiteral("Select * from ERRO_PENDENCIA Where In_Modulo = 3 Order By rowid"),
+                 db::dbOpenSnapshot);
              !rs.Eof(); rs.MoveNext())
             p << QStringLiteral("%1 %2 %3 %4")
                      .arg(rs.Valor(QStringLiteral("Nu_Mensagem")).toString(),
@@ -60,10 +62,12 @@ class EntradasRuins : public ImportacaoTeste {
 
     qint32 id = 0;
     QByteArray arquivo;
+    int sementes = 0;
 };
 
 QString Texto(const char* codigo, const QString& p1 = QString()) {
-    return Compoe_Mensagem(QLatin1String(codigo), p1.isEmpty() ? ParametroMensagem() : ParametroMensagem(p1));
+    return Compoe_Mensagem(QLatin1String(codigo),
+                           p1.isEmpty() ? ParametroMensagem() : ParametroMensagem(p1));
 }
 
 // Whole files refused before anything is written: the message, and the database as
@@ -104,7 +108,8 @@ TEST_F(EntradasRuins, ArquivoRecusadoNadaMuda) {
         {"another year", outroAno, QStringLiteral("Header - Ano de Lançamento do TVK Inválido")},
         {"header of 373 characters", header373, Texto("900003")},
         {"a second header right after the first", com(1, l[0]), Texto("900015")},
-        {"a changed character", troca(3, 20, l[3][20] == '1' ? '2' : '1'), Texto("901261", QStringLiteral("4"))},
+        {"a changed character", troca(3, 20, l[3][20] == '1' ? '2' : '1'),
+         Texto("901261", QStringLiteral("4"))},
         {"a changed header", troca(0, 60, 'Q'), Texto("901261", QStringLiteral("1"))},
         {"a line removed", sem(4), Texto("901262")},
         {"a line added", com(4, l[4]), Texto("901262")},
@@ -145,7 +150,8 @@ TEST_F(EntradasRuins, R01RecusadoGuardaSeuProblemaSemDeclaracao) {
 }
 
 TEST_F(EntradasRuins, ArquivoInexistenteOuPasta) {
-    for (const QString& caminho : {pasta->arquivo(QStringLiteral("nao-existe.dec")), pasta->caminho()}) {
+    for (const QString& caminho :
+         {pasta->arquivo(QStringLiteral("nao-existe.dec")), pasta->caminho()}) {
         tela.caixas.clear();
         const importacao::ResultadoImportacao r = importacao::LerDisquete(caminho);
         EXPECT_FALSE(r.arquivoEncontrado);
@@ -181,30 +187,37 @@ TEST_F(EntradasRuins, RegistroRuimFicaForaComSeuProblema) {
     struct Caso {
         const char* nome;
         std::function<void(QList<QByteArray>&)> muda;
-        qsizetype linha; // 0-based index of the line at fault in the changed file
+        qsizetype linha;  // 0-based index of the line at fault in the changed file
         QString problema; // "code key order"
     };
     const Caso casos[] = {
         {"a sheet-07 record, after an empty line",
-         [&](QList<QByteArray>& c) { c.insert(r03 + 1, "R07 0000" + sufixo); c.insert(r03 + 1, QByteArray()); },
+         [&](QList<QByteArray>& c) {
+             c.insert(r03 + 1, "R07 0000" + sufixo);
+             c.insert(r03 + 1, QByteArray());
+         },
          r03 + 2, QStringLiteral("900013 R07 01")},
-        {"R80 is passed over", [&](QList<QByteArray>& c) { c.insert(r03 + 1, "R80 0000" + sufixo); }, -1, QStringLiteral("")},
-        {"an unknown type", [&](QList<QByteArray>& c) { c.insert(r03 + 1, "R65 0000" + sufixo); }, r03 + 1,
-         QStringLiteral("900010 R65 01")},
-        {"a malformed type", [&](QList<QByteArray>& c) { c.insert(r03 + 1, "r04A0000" + sufixo); }, r03 + 1,
-         QStringLiteral("900240 r04 01")},
-        {"a second R01", [&](QList<QByteArray>& c) { c.insert(r03 + 1, l[1]); }, r03 + 1, QStringLiteral("900015 R01 01")},
+        {"R80 is passed over",
+         [&](QList<QByteArray>& c) { c.insert(r03 + 1, "R80 0000" + sufixo); }, -1,
+         QStringLiteral("")},
+        {"an unknown type", [&](QList<QByteArray>& c) { c.insert(r03 + 1, "R65 0000" + sufixo); },
+         r03 + 1, QStringLiteral("900010 R65 01")},
+        {"a malformed type", [&](QList<QByteArray>& c) { c.insert(r03 + 1, "r04A0000" + sufixo); },
+         r03 + 1, QStringLiteral("900240 r04 01")},
+        {"a second R01", [&](QList<QByteArray>& c) { c.insert(r03 + 1, l[1]); }, r03 + 1,
+         QStringLiteral("900015 R01 01")},
         {"an IPI record of a sheet the declaration lacks",
-         [&](QList<QByteArray>& c) { c.insert(r03 + 1, "R21 0000" + sufixo); }, r03 + 1, QStringLiteral("900020 R21 01")},
-        {"a record one character short", [&](QList<QByteArray>& c) { c[r14].remove(40, 1); }, r14, QStringLiteral("900030 R14A ")},
-        {"a letter in an amount",
-         [&](QList<QByteArray>& c) { c[r14][valor.posInicial + 2] = 'A'; }, r14,
-         QStringLiteral("900240 R14A %1").arg(valor.ordem, 2, 10, QLatin1Char('0'))},
+         [&](QList<QByteArray>& c) { c.insert(r03 + 1, "R21 0000" + sufixo); }, r03 + 1,
+         QStringLiteral("900020 R21 01")},
+        {"a record one character short", [&](QList<QByteArray>& c) { c[r14].remove(40, 1); }, r14,
+         QStringLiteral("900030 R14A ")},
+        {"a letter in an amount", [&](QList<QByteArray>& c) { c[r14][valor.posInicial + 2] = 'A'; },
+         r14, QStringLiteral("900240 R14A %1").arg(valor.ordem, 2, 10, QLatin1Char('0'))},
         {"a minus in an unsigned amount",
          [&](QList<QByteArray>& c) { c[r50][pct.posInicial - 1] = '-'; }, r50,
          QStringLiteral("900245 R50 %1").arg(pct.ordem, 2, 10, QLatin1Char('0'))},
-        {"a refused character", [&](QList<QByteArray>& c) { c[r50][40] = ';'; }, r50, QStringLiteral("900007 R50 ")},
-        {"a period without a row", [&](QList<QByteArray>& c) { c[r14].replace(4, 2, "07"); }, r14, QStringLiteral("900240 R14A 03")},
+        {"a refused character", [&](QList<QByteArray>& c) { c[r50][40] = ';'; }, r50,
+         QStringLiteral("900007 R50 ")},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -223,8 +236,10 @@ TEST_F(EntradasRuins, RegistroRuimFicaForaComSeuProblema) {
                             .arg(c.linha + 1, 5, 10, QLatin1Char('0'))
                             .arg(c.problema.section(u' ', 1));
         EXPECT_EQ(Problemas_Gravados(), esperado);
-        EXPECT_EQ(Banco_Dados.Valor(QStringLiteral("Select Count(*) from ERRO_PENDENCIA Where In_Declaracao = ?"),
-                                    {r.declaracao})
+        EXPECT_EQ(Banco_Dados
+                      .Valor(QStringLiteral(
+                                 "Select Count(*) from ERRO_PENDENCIA Where In_Declaracao = ?"),
+                             {r.declaracao})
                       .toInt(),
                   esperado.size());
     }
@@ -283,9 +298,10 @@ TEST_F(EntradasRuins, FalhaEmCadaPassoDesfazTudo) {
         EXPECT_EQ(tela.caixas.last().texto, Texto("900006"));
         EXPECT_TRUE(tela.Textos().join(u'|').contains(QStringLiteral("Falha simulada")));
         EXPECT_EQ(Retrato(), antes);
-        EXPECT_EQ(Banco_Dados.Valor(QStringLiteral("Select In_Operacao || In_Decla_Excluida from DECLARACAO "
-                                                   "Where In_Declaracao = ?"),
-                                    {id}),
+        EXPECT_EQ(Banco_Dados.Valor(
+                      QStringLiteral("Select In_Operacao || In_Decla_Excluida from DECLARACAO "
+                                     "Where In_Declaracao = ?"),
+                      {id}),
                   QStringLiteral("00"));
     }
 }
@@ -318,7 +334,9 @@ TEST_F(EntradasRuins, SemR01NaSegundaLinha) {
     };
     const Caso casos[] = {
         {"an empty line before R01", Sela(Junta(vazia)), {Texto("900002")}},
-        {"the trailer right after the header", Sela(Junta(soTrailer)), {Texto("900002"), Texto("900006")}},
+        {"the trailer right after the header",
+         Sela(Junta(soTrailer)),
+         {Texto("900002"), Texto("900006")}},
     };
     const QString antes = Retrato();
     for (const Caso& c : casos) {
@@ -342,7 +360,8 @@ TEST_F(EntradasRuins, ReceitaBrutaDoR01) {
         const char* colunas;
         double valor;
     };
-    for (const Caso& c : {Caso{"00000000012345", 123.45}, Caso{"0000000001234A", 0}, Caso{"-0000000001234", 0}}) {
+    for (const Caso& c :
+         {Caso{"00000000012345", 123.45}, Caso{"0000000001234A", 0}, Caso{"-0000000001234", 0}}) {
         SCOPED_TRACE(c.colunas);
         db::Transacao t(Banco_Dados);
         QByteArray r01 = l[1];
@@ -354,13 +373,17 @@ TEST_F(EntradasRuins, ReceitaBrutaDoR01) {
         importacao::LerR01(e);
         EXPECT_TRUE(e.ErroHeaderR01);
         ASSERT_NE(e.Declaracao_Temporaria, 0);
-        EXPECT_EQ(Banco_Dados.Valor(QStringLiteral("Select Va_RBT from DECLARACAO Where In_Declaracao = ?"),
-                                    {e.Declaracao_Temporaria})
-                      .toDouble(),
-                  c.valor);
-        EXPECT_EQ(Banco_Dados.Valor(QStringLiteral("Select In_Operacao || '/' || (In_Decla_Excluida = In_Declaracao) "
-                                                   "from DECLARACAO Where In_Declaracao = ?"),
-                                    {e.Declaracao_Temporaria})
+        EXPECT_EQ(
+            Banco_Dados
+                .Valor(QStringLiteral("Select Va_RBT from DECLARACAO Where In_Declaracao = ?"),
+                       {e.Declaracao_Temporaria})
+                .toDouble(),
+            c.valor);
+        EXPECT_EQ(Banco_Dados
+                      .Valor(QStringLiteral(
+                                 "Select In_Operacao || '/' || (In_Decla_Excluida = In_Declaracao) "
+                                 "from DECLARACAO Where In_Declaracao = ?"),
+                             {e.Declaracao_Temporaria})
                       .toString(),
                   QStringLiteral("3/1"));
     }

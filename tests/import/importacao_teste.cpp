@@ -1,7 +1,10 @@
 #include "importacao_teste.h"
 
 #include "delivery/leiaute_zol.h"
+
 #include "delivery/regras_arquivo.h"
+#include <QDir>
+#include <QFile>
 
 void ImportacaoTeste::SetUp() {
     EntregaTeste::SetUp();
@@ -18,7 +21,11 @@ QStringList ImportacaoTeste::Problemas() const {
     QStringList l;
     if (exec)
         for (const importacao::Problema& p : exec->problemas)
-            l << QStringLiteral("%1/%2/%3/%4").arg(p.codigo).arg(p.sequencia).arg(p.chave.trimmed()).arg(p.ordem);
+            l << QStringLiteral("%1/%2/%3/%4")
+                     .arg(p.codigo)
+                     .arg(p.sequencia)
+                     .arg(p.chave.trimmed())
+                     .arg(p.ordem);
     return l;
 }
 
@@ -32,7 +39,13 @@ QString Registro(const QString& ficha, const QString& chave, const QMap<int, QSt
             continue;
         QString t;
         switch (c.formato[0]) {
-        case 1: case 2: case 3: case 6: case 7: case 8: case 30:
+        case 1:
+        case 2:
+        case 3:
+        case 6:
+        case 7:
+        case 8:
+        case 30:
             t = QString(c.tamanho, QLatin1Char(' '));
             break;
         default:
@@ -45,44 +58,13 @@ QString Registro(const QString& ficha, const QString& chave, const QMap<int, QSt
     return r.left(dic->tamanhoRegistro - 2);
 }
 
-QList<QByteArray> Linhas(const QByteArray& arquivo) {
-    QList<QByteArray> l = arquivo.split('\n');
-    for (QByteArray& x : l)
-        if (x.endsWith('\r'))
-            x.chop(1);
-    if (!l.isEmpty() && l.last().isEmpty())
-        l.removeLast();
-    return l;
-}
-
-QByteArray Junta(const QList<QByteArray>& linhas) {
-    QByteArray a;
-    for (const QByteArray& l : linhas)
-        a += l + "\r\n";
-    return a;
-}
-
-QByteArray Sela(const QByteArray& arquivo) {
-    QList<QByteArray> l = Linhas(arquivo);
-    std::int32_t acumulado = 0;
-    QString acumuladoTexto = QStringLiteral("0000000000");
-    int contadas = 1;
-    QByteArray cnpj;
-    for (qsizetype i = 1; i < l.size(); ++i) {
-        if (l[i].isEmpty())
-            continue;
-        ++contadas;
-        QByteArray texto = l[i].size() > 10 ? l[i].chopped(10) : QByteArray();
-        if (texto.startsWith("T9")) {
-            texto.replace(21, 5, QByteArray::number(contadas).rightJustified(5, '0'));
-            cnpj = texto.mid(2, 14);
-        }
-        l[i] = texto + entrega::CalcHash10_Bytes(texto, acumulado, acumuladoTexto).toLatin1();
-        if (texto.startsWith("T9"))
-            break;
+void Guarda_Semente(const QByteArray& arquivo, const QString& nome) {
+    const QString pasta = qEnvironmentVariable("VORN_SEMENTES");
+    if (pasta.isEmpty() || arquivo.size() > 200 * 1024)
+        return;
+    for (const char modo : {'\0', '\1'}) {
+        QFile f(QDir(pasta).filePath(nome + (modo ? QStringLiteral("-selado") : QString())));
+        if (f.open(QIODevice::WriteOnly))
+            f.write(QByteArray(1, modo) + arquivo);
     }
-    QByteArray header = l[0].chopped(10);
-    header.replace(101, 10, acumuladoTexto.toLatin1());
-    l[0] = header + entrega::Codigo_Header(QString::fromLatin1(cnpj), QString::fromLatin1(header)).toLatin1();
-    return Junta(l);
 }

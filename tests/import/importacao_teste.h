@@ -6,6 +6,7 @@
 #include "entrega_teste.h"
 
 #include "import/execucao.h"
+#include "sela.h"
 
 #include <QMap>
 #include <QString>
@@ -30,11 +31,6 @@ class ImportacaoTeste : public EntregaTeste {
 // given fields by layout order. Its length is the sheet's record length without CR LF.
 QString Registro(const QString& ficha, const QString& chave, const QMap<int, QString>& campos = {});
 
-// The file with every check code made again over its lines as they now stand: the
-// line codes, the chain in the header, the header's own code and T9's count, so that
-// a changed record reaches the readers. Empty lines stay and are not counted.
-QByteArray Sela(const QByteArray& arquivo);
-
-// The lines of a file without their CR LF, and back.
-QList<QByteArray> Linhas(const QByteArray& arquivo);
-QByteArray Junta(const QList<QByteArray>& linhas);
+// With VORN_SEMENTES set, keeps the file (up to 200 KB) in that folder as a seed of
+// the fuzz target, once as it is and once for the mode that seals it again.
+void Guarda_Semente(const QByteArray& arquivo, const QString& nome);

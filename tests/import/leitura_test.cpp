@@ -55,7 +55,8 @@ TEST_F(Leitura, FichaDoRegistroPelosDoisDigitos) {
 // One record read after another, each with the issue it draws and where the next
 // record starts.
 TEST_F(Leitura, RegistroComPreCriticas) {
-    const QString r41 = Registro(QStringLiteral("41"), QStringLiteral("R41 0001"), {{7, QStringLiteral("249")}});
+    const QString r41 =
+        Registro(QStringLiteral("41"), QStringLiteral("R41 0001"), {{7, QStringLiteral("249")}});
     const QString r04 = Registro(QStringLiteral("04A"), QStringLiteral("R04A0000"));
     ASSERT_EQ(r41.size(), 39);
     struct Caso {
@@ -77,11 +78,12 @@ TEST_F(Leitura, RegistroComPreCriticas) {
         {"a percent sign", comPorcento, false, QStringLiteral("900007/0"), true},
         {"one character short", r41b.left(38), false, QStringLiteral("900030/0"), false},
         {"one character long", r41b + QLatin1Char('0'), false, QStringLiteral("900030/0"), false},
-        {"malformed type", QStringLiteral("r04A0000") + r04.mid(8), false, QStringLiteral("900240/1"), false},
+        {"malformed type", QStringLiteral("r04A0000") + r04.mid(8), false,
+         QStringLiteral("900240/1"), false},
         {"unknown type", QStringLiteral("R65 0000"), false, QStringLiteral("900010/1"), false},
         {"R80 without sheet", QStringLiteral("R80 0000"), true, {}, false},
-        {"sheet the declaration lacks", Registro(QStringLiteral("13"), QStringLiteral("R13 0000")), false,
-         QStringLiteral("900020/1"), false},
+        {"sheet the declaration lacks", Registro(QStringLiteral("13"), QStringLiteral("R13 0000")),
+         false, QStringLiteral("900020/1"), false},
     };
     QString texto;
     for (const Caso& c : casos)
@@ -125,12 +127,13 @@ namespace {
 class Mapeamento : public ImportacaoTeste {};
 
 TEST_F(Mapeamento, FormatoETextoDaoValorOuProblema) {
-    Banco_Dados.Execute(QStringLiteral("Create Table MAPA (Chave INTEGER PRIMARY KEY, Texto TEXT(30), Numero DOUBLE, Flag BOOLEAN)"));
+    Banco_Dados.Execute(QStringLiteral("Create Table MAPA (Chave INTEGER PRIMARY KEY, Texto "
+                                       "TEXT(30), Numero DOUBLE, Flag BOOLEAN)"));
     struct Caso {
         int formato;
         const char* texto;
-        QVariant valor;      // expected value; invalid when the record is refused
-        const char* codigo;  // the issue, or ""
+        QVariant valor;     // expected value; invalid when the record is refused
+        const char* codigo; // the issue, or ""
     };
     const QVariant nada;
     const Caso casos[] = {
@@ -151,7 +154,7 @@ TEST_F(Mapeamento, FormatoETextoDaoValorOuProblema) {
         {12, "12a45", nada, "900240"},
         {13, "-12", 0.0, ""},
         {14, "0000", QString(), ""},
-        {15, "123456789", 1234567.89, ""},        // exact, not single precision
+        {15, "123456789", 1234567.89, ""}, // exact, not single precision
         {16, "15000", 1.5, ""},
         {16, "0000000012345678", 1234.5678, ""}, // exact four decimals
         {17, "-1", nada, "900240"},
@@ -162,12 +165,15 @@ TEST_F(Mapeamento, FormatoETextoDaoValorOuProblema) {
         {23, "0012", QStringLiteral("0012"), ""},
         {31, "999", 0.0, ""},
         {32, "0000012345", 123.45, ""},
-        {33, "0000012345", 123.45, ""},          // written as 32: read as 32
+        {33, "0000012345", 123.45, ""}, // written as 32: read as 32
         {34, "12345", 12.345, ""},
-        {99, "12", nada, "900240"},             // a format without conversion is an issue
+        {99, "12", nada, "900240"}, // a format without conversion is an issue
     };
     for (const Caso& c : casos) {
-        SCOPED_TRACE(QStringLiteral("format %1 \"%2\"").arg(c.formato).arg(QString::fromUtf8(c.texto)).toStdString());
+        SCOPED_TRACE(QStringLiteral("format %1 \"%2\"")
+                         .arg(c.formato)
+                         .arg(QString::fromUtf8(c.texto))
+                         .toStdString());
         const QString t = QString::fromUtf8(c.texto);
         importacao::Execucao& e = Corrida(QString());
         entrega::DicionarioFicha d;
@@ -175,10 +181,11 @@ TEST_F(Mapeamento, FormatoETextoDaoValorOuProblema) {
         d.tabela = QStringLiteral("MAPA");
         const bool numero = c.valor.typeId() == QMetaType::Double;
         const bool flag = c.valor.typeId() == QMetaType::Bool || c.formato == 22;
-        d.priCpoTabela = flag ? 3 : numero || (c.formato >= 10 && c.formato != 14 && c.formato != 21 &&
-                                                c.formato != 23 && c.formato != 20)
-                                        ? 2
-                                        : 1;
+        d.priCpoTabela = flag ? 3
+                         : numero || (c.formato >= 10 && c.formato != 14 && c.formato != 21 &&
+                                      c.formato != 23 && c.formato != 20)
+                             ? 2
+                             : 1;
         d.priCpoLayout = 2;
         d.ultCpoLayout = 2;
         entrega::CampoLeiaute tipo, campo, codigo;
@@ -193,15 +200,17 @@ TEST_F(Mapeamento, FormatoETextoDaoValorOuProblema) {
         db::Recordset rs = Banco_Dados.OpenRecordset(QStringLiteral("Select * from MAPA"));
         rs.AddNew();
         rs.Fields(0) = 1;
-        importacao::Importa_Registro(e, QStringLiteral("MP"), QStringLiteral("RMP ") + t + QStringLiteral("0123456789"),
-                                     rs, 1);
+        importacao::Importa_Registro(e, QStringLiteral("MP"),
+                                     QStringLiteral("RMP ") + t + QStringLiteral("0123456789"), rs,
+                                     1);
         EXPECT_EQ(e.IdRegistro, QStringLiteral("RMP "));
         if (QLatin1String(c.codigo).isEmpty()) {
             EXPECT_TRUE(e.RegistroValido);
             EXPECT_EQ(Problemas(), QStringList());
             rs.Update();
             const QVariant v = Banco_Dados.Valor(
-                QStringLiteral("Select %1 from MAPA").arg(QStringList{"", "Texto", "Numero", "Flag"}[d.priCpoTabela]));
+                QStringLiteral("Select %1 from MAPA")
+                    .arg(QStringList{"", "Texto", "Numero", "Flag"}[d.priCpoTabela]));
             if (numero)
                 EXPECT_EQ(v.toDouble(), c.valor.toDouble());
             else if (flag)
@@ -210,7 +219,8 @@ TEST_F(Mapeamento, FormatoETextoDaoValorOuProblema) {
                 EXPECT_EQ(v.toString(), c.valor.toString());
         } else {
             EXPECT_FALSE(e.RegistroValido);
-            EXPECT_EQ(Problemas(), QStringList{QStringLiteral("%1/7/RMP/2").arg(QLatin1String(c.codigo))});
+            EXPECT_EQ(Problemas(),
+                      QStringList{QStringLiteral("%1/7/RMP/2").arg(QLatin1String(c.codigo))});
             rs.CancelUpdate();
         }
     }
@@ -238,21 +248,26 @@ TEST_F(MapeamentoFichas, Ficha19UmDigitoDuasFlags) {
     for (const Caso& c : {Caso{"2", false, true}, Caso{"3", true, true}, Caso{"7", true, true}}) {
         SCOPED_TRACE(c.digito);
         importacao::Execucao& e = Corrida(QString());
-        db::Recordset rs = Banco_Dados.OpenRecordset(QStringLiteral("Select * from IPI_ESTABELECIMENTOS"));
+        db::Recordset rs =
+            Banco_Dados.OpenRecordset(QStringLiteral("Select * from IPI_ESTABELECIMENTOS"));
         rs.AddNew();
         rs.Fields(QStringLiteral("In_Declaracao")) = id;
         rs.Fields(QStringLiteral("In_Substituto")) = true; // "7" leaves what was there
         rs.Fields(QStringLiteral("In_Substituido")) = true;
-        importacao::Importa_Registro(
-            e, QStringLiteral("19"),
-            Registro(QStringLiteral("19"), QStringLiteral("R19 0001"),
-                     {{7, QStringLiteral("000262")}, {10, QLatin1String(c.digito)}, {11, QStringLiteral("1")}}),
-            rs, 1);
+        importacao::Importa_Registro(e, QStringLiteral("19"),
+                                     Registro(QStringLiteral("19"), QStringLiteral("R19 0001"),
+                                              {{7, QStringLiteral("000262")},
+                                               {10, QLatin1String(c.digito)},
+                                               {11, QStringLiteral("1")}}),
+                                     rs, 1);
         EXPECT_TRUE(e.RegistroValido) << Problemas().join(u' ').toStdString();
         rs.Update();
         db::Recordset l = Banco_Dados.OpenRecordset(
-            QStringLiteral("Select * from IPI_ESTABELECIMENTOS Order By In_Seq_Estabelecimento Desc"), db::dbOpenSnapshot);
-        EXPECT_EQ(l.Valor(QStringLiteral("Nu_CNPJ_Estabelecimento")).toString(), QStringLiteral("000262"));
+            QStringLiteral(
+                "Select * from IPI_ESTABELECIMENTOS Order By In_Seq_Estabelecimento Desc"),
+            db::dbOpenSnapshot);
+        EXPECT_EQ(l.Valor(QStringLiteral("Nu_CNPJ_Estabelecimento")).toString(),
+                  QStringLiteral("000262"));
         EXPECT_EQ(l.Valor(QStringLiteral("In_Substituto")).toBool(), c.substituto);
         EXPECT_EQ(l.Valor(QStringLiteral("In_Substituido")).toBool(), c.substituido);
         EXPECT_EQ(l.Valor(QStringLiteral("In_Escrit_Eletronico")).toString(), QStringLiteral("1"));
@@ -264,14 +279,16 @@ TEST_F(MapeamentoFichas, Ficha19UmDigitoDuasFlags) {
 TEST_F(MapeamentoFichas, Ficha27CampoDaOutraColunaEAviso) {
     importacao::Execucao& e = Corrida(QString());
     e.SeqRegistro = 12;
-    db::Recordset rs = Banco_Dados.OpenRecordset(QStringLiteral("PJ_APLICACOES_INCENTIVOS_FISCAIS"), db::dbOpenTable);
+    db::Recordset rs = Banco_Dados.OpenRecordset(QStringLiteral("PJ_APLICACOES_INCENTIVOS_FISCAIS"),
+                                                 db::dbOpenTable);
     rs.AddNew();
     rs.Fields(QStringLiteral("In_Declaracao")) = id;
     rs.Fields(QStringLiteral("In_Trimestre")) = 9;
     rs.Fields(QStringLiteral("In_Coluna")) = 1;
     importacao::Importa_Registro(e, QStringLiteral("27"),
                                  Registro(QStringLiteral("27"), QStringLiteral("R27 0001"),
-                                          {{9, QStringLiteral("00012")}, {10, QStringLiteral("00000000001234")},
+                                          {{9, QStringLiteral("00012")},
+                                           {10, QStringLiteral("00000000001234")},
                                            {11, QStringLiteral("00034")}}),
                                  rs, 1);
     EXPECT_TRUE(e.RegistroValido);
@@ -282,7 +299,8 @@ TEST_F(MapeamentoFichas, Ficha27CampoDaOutraColunaEAviso) {
     EXPECT_EQ(e.problemas[0].sequencia, 12);
     rs.Update();
     db::Recordset l = Banco_Dados.OpenRecordset(
-        QStringLiteral("Select * from PJ_APLICACOES_INCENTIVOS_FISCAIS Where In_Trimestre = 9"), db::dbOpenSnapshot);
+        QStringLiteral("Select * from PJ_APLICACOES_INCENTIVOS_FISCAIS Where In_Trimestre = 9"),
+        db::dbOpenSnapshot);
     EXPECT_EQ(l.Valor(QStringLiteral("Linha_02")).toDouble(), 0.12);
     EXPECT_EQ(l.Valor(QStringLiteral("Linha_03")).toDouble(), 0.34);
 }
