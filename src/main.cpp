@@ -16,6 +16,7 @@
 #include "special_sheets/janelas/registro_fichas_bens.h"
 #include "special_sheets/janelas/registro_ipi.h"
 #include "delivery/janelas/registro.h"
+#include "import/janelas/registro.h"
 
 #include <QApplication>
 
@@ -47,6 +48,8 @@ int main(int argc, char** argv) {
     Registra_Fichas_IPI();
     // Writing for delivery, the receipt and the transmission.
     Registra_Janelas_Entrega();
+    // The import of a delivery-layout file and the list of its issues.
+    Registra_Janelas_Importacao();
 
     frmAbertura abertura(ambiente, QCoreApplication::applicationDirPath());
     abertura.show();

@@ -1,6 +1,9 @@
 #include "impressao.h"
 
 #include "data/banco_dados.h"
+#include "shell/mensagens.h"
+#include "shell/principal.h"
+#include "shell/registros.h"
 #include "shell/tela.h"
 
 namespace {
@@ -178,4 +181,86 @@ int ImprimeTexto(int largura, const QString& texto, double coluna, int* linhas, 
     if (linhas)
         *linhas = contadas;
     return contadas;
+}
+
+void Texto_Relatorio(double x, const QString& texto, bool negrito, bool fica) {
+    impressao::Impressora& p = Printer();
+    const double y = p.CurrentY;
+    p.CurrentX = x;
+    p.FontBold(negrito);
+    p.Print(texto);
+    p.FontBold(false);
+    if (fica) {
+        p.CurrentY = y;
+        p.CurrentX = x + p.TextWidth(texto);
+    }
+}
+
+void Direita_Relatorio(const QString& texto, bool negrito) {
+    Texto_Relatorio(Printer().ScaleWidth() - Printer().TextWidth(texto) - MargemRelatorio, texto, negrito);
+}
+
+void Regua_Relatorio() {
+    impressao::Impressora& p = Printer();
+    p.DrawWidth(2);
+    p.Line(MargemRelatorio, p.CurrentY, p.ScaleWidth() - MargemRelatorio, p.CurrentY);
+    p.CurrentX = MargemRelatorio;
+}
+
+void Desce_Relatorio(double dy) {
+    Printer().CurrentY += dy;
+    Printer().CurrentX = MargemRelatorio;
+}
+
+void Imprime_Identificacao_Relatorio(double pontosTopo, double pontosTexto) {
+    impressao::Impressora& p = Printer();
+    const QString fonte = QStringLiteral("Courier New");
+    p.DefineFonte(fonte, pontosTopo);
+    Desce_Relatorio(2);
+    Texto_Relatorio(MargemRelatorio, QStringLiteral("MINISTÉRIO DA PELVORA"), true, true);
+    Direita_Relatorio(QStringLiteral("SECRETARIA DA ORVALA DO BRASIL"), true);
+    Regua_Relatorio();
+    Cede_Relatorio();
+    p.DefineFonte(fonte, pontosTexto);
+    Desce_Relatorio(0.5);
+    Texto_Relatorio(MargemRelatorio, QStringLiteral("QUELTARA - VORN ") + AnoExercicioAtual);
+    Desce_Relatorio(0.15);
+    Texto_Relatorio(MargemRelatorio, QStringLiteral("CNPJ: ") + Formata_CNPJ(Declaracao_Atual.Nu_CNPJ), false, true);
+    Direita_Relatorio(QStringLiteral("Ano-calendário: ") + (Declaracao_Atual.In_Situacao_Declaracao == "0"
+                                                                ? AnoCalendarioAtual
+                                                                : AnoExercicioAtual));
+    Desce_Relatorio(0.15);
+    Texto_Relatorio(MargemRelatorio,
+                    QStringLiteral("Nome Empresarial: ") + Declaracao_Atual.No_Nome_Empresarial.texto().left(54));
+    Desce_Relatorio(0.15);
+    Texto_Relatorio(MargemRelatorio, QStringLiteral("Tipo: ") + (Declaracao_Atual.In_Retificadora == "1"
+                                                                      ? QStringLiteral("Retificadora")
+                                                                      : QStringLiteral("Original")));
+    Desce_Relatorio(0.5);
+    Regua_Relatorio();
+    Cede_Relatorio();
+}
+
+void Cede_Relatorio() {
+    TelaAtual().Cede();
+    if (CancelaImpressao)
+        throw RelatorioInterrompido{};
+}
+
+void Executa_Relatorio(const std::function<void()>& corpo) {
+    CancelaImpressao = false;
+    if (!Printer().Instalada()) {
+        TelaAtual().Caixa(QString::fromUtf8(TextoSemImpressora), vbCritical, Titulo_Aplicativo);
+        return;
+    }
+    try {
+        corpo();
+    } catch (const RelatorioInterrompido&) {
+    } catch (const impressao::Erro& e) {
+        Abandona_Documento(e);
+    } catch (const db::Erro& e) {
+        CancelaImpressao = true;
+        TelaAtual().Caixa(e.Description(), vbCritical, QStringLiteral("Atenção!"));
+        TelaAtual().Ampulheta(false);
+    }
 }

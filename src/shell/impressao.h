@@ -94,3 +94,34 @@ void Abandona_Documento(const impressao::Erro& erro);
 // impressora.", any other non-zero error its description, in a critical box captioned
 // "Atenção!"; then the default pointer.
 void TrataErroImpressao(int numero, const QString& descricao);
+
+// The issue reports (the pending issues of verification, the import errors) on
+// Printer(), laid out from their left margin. Texto_Relatorio prints the text at x
+// and ends the line, or with fica keeps the position on the line just after the text;
+// Direita_Relatorio prints it ending at the margin's distance from the right edge;
+// Regua_Relatorio draws the separator (pen 2) from margin to margin; Desce_Relatorio
+// moves dy lines down, back to the margin. Printer failures reach the caller.
+inline constexpr double MargemRelatorio = 7;
+void Texto_Relatorio(double x, const QString& texto, bool negrito = false, bool fica = false);
+void Direita_Relatorio(const QString& texto, bool negrito = false);
+void Regua_Relatorio();
+void Desce_Relatorio(double dy);
+
+// The block that opens every page of the issue reports: two lines down, the two
+// authorities in bold, the rule, then in the text's size the program and its year, the
+// CNPJ with the year of the declaration's situation, the company name (54 characters)
+// and the kind of the open declaration, and the rule. Ends at the margin on the rule.
+void Imprime_Identificacao_Relatorio(double pontosTopo, double pontosTexto);
+
+// Thrown by Cede_Relatorio once the report was cancelled or failed.
+struct RelatorioInterrompido {};
+// Between steps: the window repaints and Cancel is seen.
+void Cede_Relatorio();
+
+inline constexpr const char* TextoSemPendencia = "Não existe Pendência.";
+
+// Runs a report's body: CancelaImpressao cleared; without a printer the critical box
+// TextoSemImpressora and nothing runs. A cancel ends the body quietly; a printer
+// failure abandons the document (Abandona_Documento); a database failure sets
+// CancelaImpressao and is shown in a critical box captioned "Atenção!".
+void Executa_Relatorio(const std::function<void()>& corpo);

@@ -12,15 +12,11 @@
 
 namespace {
 
-constexpr double Margem = 7;
 constexpr double ColunaPasta = 9;
 constexpr double ColunaMensagem = 17;
 constexpr int LarguraDescricao = 78;
 constexpr int LarguraMensagem = 70;
 constexpr double FimDaPagina = 60;
-
-// The report stops: the print was cancelled or failed.
-struct Interrompido {};
 
 struct Entrada {
     QString pasta, descricao, sequencia, nivel, mensagem;
@@ -28,52 +24,10 @@ struct Entrada {
 
 impressao::Impressora& P() { return Printer(); }
 
-// Prints the text at x; the line ends unless fica, which keeps the position on it
-// just after the text.
-void Texto(double x, const QString& texto, bool negrito = false, bool fica = false) {
-    impressao::Impressora& p = P();
-    const double y = p.CurrentY;
-    p.CurrentX = x;
-    p.FontBold(negrito);
-    p.Print(texto);
-    p.FontBold(false);
-    if (fica) {
-        p.CurrentY = y;
-        p.CurrentX = x + p.TextWidth(texto);
-    }
-}
-
-void Direita(const QString& texto, bool negrito = false) {
-    Texto(P().ScaleWidth() - P().TextWidth(texto) - Margem, texto, negrito);
-}
-
-void Regua() {
-    impressao::Impressora& p = P();
-    p.DrawWidth(2);
-    p.Line(Margem, p.CurrentY, p.ScaleWidth() - Margem, p.CurrentY);
-    p.CurrentX = Margem;
-}
-
-void Desce(double dy) {
-    P().CurrentY += dy;
-    P().CurrentX = Margem;
-}
-
-// Between steps: the window repaints and Cancel is seen.
-void Cede() {
-    TelaAtual().Cede();
-    if (CancelaImpressao)
-        throw Interrompido{};
-}
-
-QString Ano() {
-    return Declaracao_Atual.In_Situacao_Declaracao == "0" ? AnoCalendarioAtual : AnoExercicioAtual;
-}
-
 // Prints the lines of a wrapped text at x; a cut word in bold.
 void Linhas(const QList<LinhaQuebrada>& linhas, double x, bool negrito) {
     for (const LinhaQuebrada& l : linhas)
-        Texto(x, l.texto, negrito || l.cortada);
+        Texto_Relatorio(x, l.texto, negrito || l.cortada);
 }
 
 QList<Entrada> LeEntradas() {
@@ -100,12 +54,12 @@ QList<Entrada> LeEntradas() {
 void ImprimeEntrada(const Entrada& e) {
     const QList<LinhaQuebrada> descricao = Quebra_Texto(LarguraDescricao, e.descricao);
     const QList<LinhaQuebrada> mensagem = Quebra_Texto(LarguraMensagem, e.mensagem);
-    Desce(1);
-    Texto(ColunaPasta, e.pasta, true);
+    Desce_Relatorio(1);
+    Texto_Relatorio(ColunaPasta, e.pasta, true);
     Linhas(descricao, ColunaPasta, true);
     if (!e.sequencia.isEmpty())
-        Texto(ColunaPasta, e.sequencia, true);
-    Texto(ColunaPasta, e.nivel + QStringLiteral(" - "), true, true);
+        Texto_Relatorio(ColunaPasta, e.sequencia, true);
+    Texto_Relatorio(ColunaPasta, e.nivel + QStringLiteral(" - "), true, true);
     // The message goes on from the level's line.
     Linhas(mensagem, ColunaMensagem, false);
 }
@@ -120,91 +74,60 @@ int Tamanho(const Entrada& e) {
 
 void ImprimeCabecPendencias(int pagina) {
     impressao::Impressora& p = P();
-    p.DefineFonte(QStringLiteral("Courier New"), 10);
-    Desce(2);
-    Texto(Margem, QStringLiteral("MINISTÉRIO DA PELVORA"), true, true);
-    Direita(QStringLiteral("SECRETARIA DA ORVALA DO BRASIL"), true);
-    Regua();
-    Cede();
-    Desce(0.5);
-    Texto(Margem, QStringLiteral("QUELTARA - VORN ") + AnoExercicioAtual);
-    Desce(0.15);
-    Texto(Margem, QStringLiteral("CNPJ: ") + Formata_CNPJ(Declaracao_Atual.Nu_CNPJ), false, true);
-    Direita(QStringLiteral("Ano-calendário: ") + Ano());
-    Desce(0.15);
-    Texto(Margem, QStringLiteral("Nome Empresarial: ") + Declaracao_Atual.No_Nome_Empresarial.texto().left(54));
-    Desce(0.15);
-    Texto(Margem, QStringLiteral("Tipo: ") +
-                      (Declaracao_Atual.In_Retificadora == "1" ? QStringLiteral("Retificadora")
-                                                               : QStringLiteral("Original")));
-    Desce(0.5);
-    Regua();
-    Cede();
-    Desce(1);
+    Imprime_Identificacao_Relatorio(10, 10);
+    Desce_Relatorio(1);
     const QString titulo =
         (QStringLiteral("RELATÓRIO DE VERIFICAÇÃO DE PENDÊNCIAS DA VORN ") + AnoExercicioAtual).trimmed();
-    Texto((p.ScaleWidth() - p.TextWidth(titulo)) / 2 - 4, titulo, true, true);
-    Direita(QStringLiteral("Página ") + QString::number(pagina), true);
-    Desce(1);
-    Regua();
-    Cede();
-    Desce(0.5);
-    Texto(Margem, QStringLiteral("ERRO >>> "), false, true);
-    Texto(p.CurrentX, QStringLiteral("IMPEDE "), true, true);
-    Texto(p.CurrentX, QStringLiteral("a gravação da declaração."));
-    Desce(0.15);
-    Texto(Margem, QStringLiteral("AVISO >>> "), false, true);
-    Texto(p.CurrentX, QStringLiteral("NÃO IMPEDE "), true, true);
-    Texto(p.CurrentX, QStringLiteral("a gravação da declaração. Além disso, não  contempla todas "));
-    Desce(0.15);
-    Texto(Margem, QStringLiteral("as possibilidades de verificação e pode, inclusive, não se aplicar à situação"));
-    Desce(0.15);
-    Texto(Margem, QStringLiteral("da pessoa jurídica declarante."));
-    Desce(0.25);
+    Texto_Relatorio((p.ScaleWidth() - p.TextWidth(titulo)) / 2 - 4, titulo, true, true);
+    Direita_Relatorio(QStringLiteral("Página ") + QString::number(pagina), true);
+    Desce_Relatorio(1);
+    Regua_Relatorio();
+    Cede_Relatorio();
+    Desce_Relatorio(0.5);
+    Texto_Relatorio(MargemRelatorio, QStringLiteral("ERRO >>> "), false, true);
+    Texto_Relatorio(p.CurrentX, QStringLiteral("IMPEDE "), true, true);
+    Texto_Relatorio(p.CurrentX, QStringLiteral("a gravação da declaração."));
+    Desce_Relatorio(0.15);
+    Texto_Relatorio(MargemRelatorio, QStringLiteral("AVISO >>> "), false, true);
+    Texto_Relatorio(p.CurrentX, QStringLiteral("NÃO IMPEDE "), true, true);
+    Texto_Relatorio(p.CurrentX, QStringLiteral("a gravação da declaração. Além disso, não  contempla todas "));
+    Desce_Relatorio(0.15);
+    Texto_Relatorio(MargemRelatorio, QStringLiteral("as possibilidades de verificação e pode, inclusive, não se aplicar à situação"));
+    Desce_Relatorio(0.15);
+    Texto_Relatorio(MargemRelatorio, QStringLiteral("da pessoa jurídica declarante."));
+    Desce_Relatorio(0.25);
     const QString brancos(15, QLatin1Char(' '));
-    Texto(Margem, brancos + QStringLiteral("TOTAL DE ERROS = ") + QString::number(TotalErros) + brancos +
+    Texto_Relatorio(MargemRelatorio, brancos + QStringLiteral("TOTAL DE ERROS = ") + QString::number(TotalErros) + brancos +
                       QStringLiteral("TOTAL DE AVISOS = ") + QString::number(TotalAvisos),
           true);
-    Desce(0.5);
-    Regua();
-    Cede();
+    Desce_Relatorio(0.5);
+    Regua_Relatorio();
+    Cede_Relatorio();
 }
 
 void ImprimeRelatorioPendencias() {
-    CancelaImpressao = false;
-    impressao::Impressora& p = P();
-    if (!p.Instalada()) {
-        TelaAtual().Caixa(QString::fromUtf8(TextoSemImpressora), vbCritical, Titulo_Aplicativo);
-        return;
-    }
-    try {
+    Executa_Relatorio([] {
+        impressao::Impressora& p = P();
         // The rows first: without them no document is started.
         const QList<Entrada> entradas = LeEntradas();
         if (entradas.isEmpty()) {
-            TelaAtual().Caixa(QStringLiteral("Não existe Pendência."), vbInformation, Titulo_Aplicativo);
+            TelaAtual().Caixa(QString::fromUtf8(TextoSemPendencia), vbInformation, Titulo_Aplicativo);
             return;
         }
         int pagina = 1;
         ImprimeCabecPendencias(pagina);
         for (const Entrada& e : entradas) {
-            Cede();
+            Cede_Relatorio();
             if (p.CurrentY + Tamanho(e) > FimDaPagina) {
                 p.NewPage();
-                Cede();
+                Cede_Relatorio();
                 ImprimeCabecPendencias(++pagina);
-                Desce(0.5);
+                Desce_Relatorio(0.5);
             }
             ImprimeEntrada(e);
         }
         p.EndDoc();
-    } catch (const Interrompido&) {
-    } catch (const impressao::Erro& e) {
-        Abandona_Documento(e);
-    } catch (const db::Erro& e) {
-        CancelaImpressao = true;
-        TelaAtual().Caixa(e.Description(), vbCritical, QStringLiteral("Atenção!"));
-        TelaAtual().Ampulheta(false);
-    }
+    });
 }
 
 void Registra_Relatorio_Pendencias() { Trabalhos_Impressao.relatorioPendencias = ImprimeRelatorioPendencias; }

@@ -20,6 +20,8 @@
 #include "delivery/gravacao.h"
 #include "delivery/janelas/frmConfirmaGerar.h"
 #include "delivery/janelas/registro.h"
+#include "import/janelas/frmErroImportacao.h"
+#include "import/janelas/registro.h"
 #include "delivery/unidades.h"
 #include "declaration/janelas_gerais.h"
 #include "printing/janelas/frmMsgImpressao.h"
@@ -65,6 +67,8 @@
 #include <QScreen>
 #include <QTableView>
 #include <QTemporaryDir>
+
+#include <tuple>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -498,6 +502,39 @@ std::vector<Janela> Janelas_Dialogos() {
              ModoRecibo = QStringLiteral("Kivmox");
              return Registro().janelas.at(QStringLiteral("frmMostraDclaGerada"))(p.principal);
          })},
+        {"frmImportar", Registrada("frmImportar")},
+        // The dialog during a run: the progress panel with a declaration read.
+        {"frmImportar_Progresso", Mostrada([] {
+             Programa& p = Programa::Um();
+             p.Mostra(p.declaracaoDaFicha.at(QStringLiteral("01")));
+             auto* janela = Registro().janelas.at(QStringLiteral("frmImportar"))(p.principal);
+             janela->findChild<QWidget*>(QStringLiteral("Frame1"))->hide();
+             janela->findChild<QWidget*>(QStringLiteral("fraDeclaracao"))->show();
+             janela->findChild<QLabel*>(QStringLiteral("Label1"))->setText(QStringLiteral("Importando declaração"));
+             janela->findChild<QLabel*>(QStringLiteral("lblNome"))->setText(QStringLiteral("EMPRESA DE DEMONSTRAÇÃO & FILHOS LTDA"));
+             janela->findChild<QLabel*>(QStringLiteral("lblCGC"))->setText(QStringLiteral("11.222.333/0001-81"));
+             janela->findChild<QLabel*>(QStringLiteral("lblAnoCalendario"))->setText(QStringLiteral("2008"));
+             janela->findChild<QLabel*>(QStringLiteral("lblTipo"))->setText(QStringLiteral("Original"));
+             janela->findChild<QProgressBar*>(QStringLiteral("ProgressBar1"))->setValue(40);
+             return janela;
+         })},
+        // The issues of a run: an error with a long message and a warning.
+        {"frmErroImportacao", Mostrada([] {
+             Programa& p = Programa::Um();
+             const qint32 id = p.declaracaoDaFicha.at(QStringLiteral("01"));
+             p.Mostra(id);
+             const QString longa = QStringLiteral("Registro com tamanho diferente do previsto para a ficha no leiaute "
+                                                  "do arquivo de entrega; o registro não foi importado.");
+             for (const auto& [seq, chave, ordem, nivel, texto] :
+                  {std::tuple{"00003", "R02", "07", "2", longa},
+                   std::tuple{"00012", "R04A", "", "4", QStringLiteral("Ficha não se aplica à forma de tributação.")}})
+                 Banco_Dados.Execute(QStringLiteral("Insert into ERRO_PENDENCIA (In_Declaracao, In_Modulo, Nu_Mensagem, "
+                                                    "In_Mensagem, No_Mensagem, No_Descricao, Co_Chave, CO_SEQUENCIA) "
+                                                    "Values (?, 3, '900030', ?, ?, ?, ?, ?)"),
+                                     {id, QLatin1String(nivel), texto, QLatin1String(ordem), QLatin1String(chave),
+                                      QLatin1String(seq)});
+             return new frmErroImportacao(id, p.principal);
+         })},
     };
 }
 
@@ -661,6 +698,7 @@ int main(int argc, char** argv) {
     Registra_Janelas_Gerais();
     Registra_Janelas_Verificacao();
     Registra_Janelas_Entrega();
+    Registra_Janelas_Importacao();
     // A removable medium, so that the unit lists show one.
     entrega::Midias_Removiveis = [] { return QStringList{QStringLiteral("/media/pendrive")}; };
     Registra_Janelas_Especiais();

@@ -1,0 +1,265 @@
+// The import dialog and its issue list offscreen: the proposed files and the Ok rule,
+// a run with its progress panel, the issue list it opens and what closing it deletes,
+// the list's order, levels and report.
+
+#include "pendencias_teste.h"
+
+#include "delivery/janelas/seletor_pasta.h"
+#include "import/janelas/frmErroImportacao.h"
+#include "import/janelas/frmImportar.h"
+#include "import/janelas/registro.h"
+#include "shell/impressao.h"
+#include "shell/modelo_controle.h"
+#include "shell/registro_janelas.h"
+#include "support/impressora_gravada.h"
+#include "support/janelas_teste.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+using teste::Filho;
+using teste::QuandoAparecer;
+
+namespace {
+
+class JanelasImportacao : public PendenciasTeste {
+  protected:
+    void SetUp() override {
+        PendenciasTeste::SetUp();
+        Registro() = RegistroJanelas();
+        Registra_Janelas_Importacao();
+        pastaInicial = QDir::currentPath();
+        for (const char* nome : {"decl.MEK", "outra.mek", "vorn2009.txt", "VORN2008.TXT", "x.dec", "notas.txt"}) {
+            QFile f(arquivos.arquivo(QLatin1String(nome)));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        }
+        QDir(arquivos.caminho()).mkdir(QStringLiteral("pasta.mek"));
+    }
+    void TearDown() override {
+        Importa_Arquivo = importacao::LerDisquete;
+        Registro() = RegistroJanelas();
+        DefineImpressora(nullptr);
+        PendenciasTeste::TearDown();
+    }
+    // The dialog over the folder of the test's files.
+    std::unique_ptr<frmImportar> Dialogo() {
+        auto j = std::make_unique<frmImportar>();
+        j->show();
+        j->findChild<SeletorPasta*>()->DefinePasta(arquivos.caminho());
+        QApplication::processEvents();
+        return j;
+    }
+    static QStringList Itens(QListWidget* l) {
+        QStringList r;
+        for (int i = 0; i < l->count(); ++i)
+            r << l->item(i)->text();
+        return r;
+    }
+    static void Clica(QListWidget* l, const QString& nome) {
+        const auto achados = l->findItems(nome, Qt::MatchExactly);
+        ASSERT_EQ(achados.size(), 1) << nome.toStdString();
+        QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, l->visualItemRect(achados[0]).center());
+    }
+
+    teste::PastaTemporaria arquivos;
+    QString pastaInicial;
+};
+
+TEST_F(JanelasImportacao, ArquivosPropostosEOkPorNomeNaoBranco) {
+    auto j = Dialogo();
+    auto* lista = Filho<QListWidget>(j.get(), "lstArquivos");
+    auto* nome = Filho<QLineEdit>(j.get(), "Text1");
+    auto* ok = Filho<QPushButton>(j.get(), "cmdOk");
+    EXPECT_EQ(Itens(lista), (QStringList{QStringLiteral("decl.MEK"), QStringLiteral("outra.mek"),
+                                         QStringLiteral("vorn2009.txt")}));
+    EXPECT_TRUE(nome->text().isEmpty());
+    EXPECT_FALSE(ok->isEnabled());
+    QTest::keyClicks(nome, QStringLiteral("   "));
+    EXPECT_FALSE(ok->isEnabled());
+    nome->clear();
+    // A name that is not proposed is accepted all the same.
+    QTest::keyClicks(nome, QStringLiteral("x.dec"));
+    EXPECT_TRUE(ok->isEnabled());
+    Clica(lista, QStringLiteral("outra.mek"));
+    EXPECT_EQ(nome->text(), QStringLiteral("outra.mek"));
+    EXPECT_EQ(QApplication::focusWidget(), ok);
+    EXPECT_EQ(j->PastaArquivos(), arquivos.caminho() + QLatin1Char('/'));
+    EXPECT_EQ(QDir::currentPath(), pastaInicial);
+}
+
+// A run shows the progress panel with the declaration as the run reads it; the issues
+// it left open their list, whose closing deletes them and nothing else.
+TEST_F(JanelasImportacao, ExecucaoPainelListaDePendenciasEFechamento) {
+    auto j = Dialogo();
+    QWidget* janela = j.get();
+    auto* lista = Filho<QListWidget>(janela, "lstArquivos");
+    Pendencia(55, "00001", "R01", "", "2", "De outro módulo", 1);
+    Pendencia(56, "00001", "R01", "", "2", "De outra declaração");
+    QString caminho;
+    bool durante = false;
+    Importa_Arquivo = [&](const QString& c, const importacao::Progresso& p) {
+        caminho = c;
+        durante = true;
+        EXPECT_EQ(Filho<QLabel>(janela, "Label1")->text(), QStringLiteral("Importando declaração"));
+        EXPECT_FALSE(Filho<QWidget>(janela, "Frame1")->isVisible());
+        EXPECT_TRUE(Filho<QWidget>(janela, "fraDeclaracao")->isVisible());
+        for (const char* b : {"cmdOk", "cmdCancelar", "cmdAjuda"})
+            EXPECT_FALSE(Filho<QPushButton>(janela, b)->isEnabled()) << b;
+        // At the start: no name, the empty CNPJ mask, no year, "Original".
+        EXPECT_EQ(Filho<QLabel>(janela, "lblNome")->text(), QString());
+        EXPECT_EQ(Filho<QLabel>(janela, "lblCGC")->text(), QStringLiteral("  .   .   /    -  "));
+        EXPECT_EQ(Filho<QLabel>(janela, "lblAnoCalendario")->text(), QString());
+        EXPECT_EQ(Filho<QLabel>(janela, "lblTipo")->text(), QStringLiteral("Original"));
+        Declaracao_Atual.In_Declaracao = 55;
+        Declaracao_Atual.Nu_CNPJ = "11222333000181";
+        Declaracao_Atual.In_Situacao_Declaracao = "1";
+        Declaracao_Atual.In_Retificadora = "1";
+        Declaracao_Atual.No_Nome_Empresarial = "A & B COMÉRCIO";
+        p.Atualiza_Pic();
+        p.barra(40);
+        EXPECT_EQ(Filho<QLabel>(janela, "lblNome")->text(), QStringLiteral("A & B COMÉRCIO"));
+        EXPECT_EQ(Filho<QLabel>(janela, "lblCGC")->text(), QStringLiteral("11.222.333/0001-81"));
+        EXPECT_EQ(Filho<QLabel>(janela, "lblAnoCalendario")->text(), QStringLiteral("2009"));
+        EXPECT_EQ(Filho<QLabel>(janela, "lblTipo")->text(), QStringLiteral("Retificadora"));
+        EXPECT_EQ(Filho<QProgressBar>(janela, "ProgressBar1")->value(), 40);
+        // The run stores its declaration and, as it ends, leaves none open.
+        Banco_Dados.Execute(QStringLiteral("Insert into DECLARACAO (In_Declaracao, Nu_CNPJ, In_Situacao_Declaracao, "
+                                           "In_Retificadora, No_Nome_Empresarial, In_Operacao, In_Decla_Excluida) "
+                                           "Values (55, '11222333000181', '1', '1', 'A & B COMÉRCIO', 0, 0)"));
+        Limpa_Declaracao_Atual();
+        Pendencia(55, "00004", "R02", "07", "2", "Valor não numérico");
+        Pendencia(55, "00009", "R12", "", "4", "Ficha não se aplica");
+        importacao::ResultadoImportacao r;
+        r.armazenada = true;
+        r.declaracao = r.declaracaoProblemas = 55;
+        r.problemas = 2;
+        return r;
+    };
+    QStringList painel;
+    int linhas = -1;
+    auto vigia = QuandoAparecer(QStringLiteral("frmErroImportacao"), [&](QWidget* erros) {
+        for (const char* n : {"PanCgcPend", "PanAnoPend", "PanTipopend", "PanErro", "PanAviso"})
+            painel << Filho<QLabel>(erros, n)->text();
+        linhas = Filho<QTableView>(erros, "TDBGrid1")->model()->rowCount();
+        QTest::mouseClick(Filho<QPushButton>(erros, "ComFechar"), Qt::LeftButton);
+    });
+    Clica(lista, QStringLiteral("decl.MEK"));
+    QTest::keyClick(Filho<QPushButton>(janela, "cmdOk"), Qt::Key_Return);
+
+    EXPECT_TRUE(durante);
+    EXPECT_EQ(caminho, QDir(arquivos.caminho()).filePath(QStringLiteral("decl.MEK")));
+    EXPECT_EQ(painel, (QStringList{QStringLiteral("11.222.333/0001-81"), QStringLiteral("2009"),
+                                   QStringLiteral("Retificadora"), QStringLiteral("Total de Erros - 1"),
+                                   QStringLiteral("Total de Avisos - 1")}));
+    EXPECT_EQ(linhas, 2);
+    EXPECT_EQ(Pendencias(55), 0);
+    EXPECT_EQ(Pendencias(55, 1), 1);
+    EXPECT_EQ(Pendencias(56), 1);
+    EXPECT_EQ(Declaracao_Atual.In_Declaracao, 0);
+    EXPECT_TRUE(Filho<QWidget>(janela, "Frame1")->isVisible());
+    EXPECT_EQ(Filho<QLabel>(janela, "Label1")->text(), QStringLiteral("Selecionar a origem dos dados:"));
+    EXPECT_TRUE(Filho<QPushButton>(janela, "cmdCancelar")->isEnabled());
+    // The same file again does not enable Ok; another name does.
+    auto* ok = Filho<QPushButton>(janela, "cmdOk");
+    EXPECT_FALSE(ok->isEnabled());
+    Clica(lista, QStringLiteral("decl.MEK"));
+    EXPECT_FALSE(ok->isEnabled());
+    Clica(lista, QStringLiteral("vorn2009.txt"));
+    EXPECT_TRUE(ok->isEnabled());
+    EXPECT_EQ(QDir::currentPath(), pastaInicial);
+}
+
+struct Desfecho {
+    const char* nome;
+    qint64 declaracaoProblemas; // where the run wrote its issues
+    bool problemas;
+};
+
+void PrintTo(const Desfecho& d, std::ostream* os) { *os << d.nome; }
+
+class DesfechoDaExecucao : public JanelasImportacao, public ::testing::WithParamInterface<Desfecho> {};
+
+// Issues of a run that stored nothing are written under no declaration (0); those of
+// an earlier such run are deleted before the next run starts.
+TEST_P(DesfechoDaExecucao, ListaSoQuandoHaPendencias) {
+    const Desfecho& d = GetParam();
+    Pendencia(0, "00002", "R01", "23", "2", "De uma execução anterior");
+    auto j = Dialogo();
+    int antes = -1;
+    Importa_Arquivo = [&](const QString&, const importacao::Progresso&) {
+        antes = Pendencias(0);
+        if (d.declaracaoProblemas != 0)
+            Banco_Dados.Execute(QStringLiteral("Insert into DECLARACAO (In_Declaracao, Nu_CNPJ, In_Operacao, "
+                                               "In_Decla_Excluida) Values (?, '11222333000181', 0, 0)"),
+                                {d.declaracaoProblemas});
+        if (d.problemas)
+            Pendencia(d.declaracaoProblemas, "00002", "R01", "23", "2", "Situação inválida");
+        importacao::ResultadoImportacao r;
+        r.declaracaoProblemas = d.declaracaoProblemas;
+        return r;
+    };
+    bool abriu = false;
+    auto vigia = QuandoAparecer(QStringLiteral("frmErroImportacao"), [&](QWidget* erros) {
+        abriu = true;
+        QTest::keyClick(Filho<QPushButton>(erros, "ComFechar"), Qt::Key_Space);
+    });
+    QTest::keyClicks(Filho<QLineEdit>(j.get(), "Text1"), QStringLiteral("x.dec"));
+    QTest::keyClick(Filho<QLineEdit>(j.get(), "Text1"), Qt::Key_Return);
+    EXPECT_EQ(antes, 0);
+    EXPECT_EQ(abriu, d.problemas);
+    EXPECT_EQ(Pendencias(d.declaracaoProblemas), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Janelas, DesfechoDaExecucao,
+                         ::testing::Values(Desfecho{"r01_recusado", 0, true}, Desfecho{"importada_com_avisos", 55, true},
+                                           Desfecho{"sem_pendencias", 55, false}),
+                         [](const ::testing::TestParamInfo<Desfecho>& i) { return std::string(i.param.nome); });
+
+// The list in line order (the line compared as a number), the levels in words, and its
+// report printing the list's declaration.
+TEST_F(JanelasImportacao, ListaEmOrdemDeLinhaEImpressaoDaMesmaDeclaracao) {
+    Pendencia(55, "0000040000", "R41", "", "4", "Linha alta");
+    Pendencia(55, "00012", "R04A", "", "2", "Linha doze");
+    Pendencia(55, "00003", "R02", "07", "2", "Linha três");
+    Pendencia(77, "00001", "R02", "", "2", "Da declaração aberta");
+    frmErroImportacao j(55);
+    j.show();
+    ModeloControle* m = j.Modelo();
+    QStringList cabecalhos, linhas;
+    for (int c = 0; c < m->columnCount(); ++c)
+        cabecalhos << m->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString().replace(QLatin1Char('\n'), QLatin1Char(' '));
+    for (int r = 0; r < m->rowCount(); ++r) {
+        QStringList l;
+        for (int c = 0; c < m->columnCount(); ++c)
+            l << m->data(m->index(r, c), Qt::DisplayRole).toString();
+        linhas << l.join(QLatin1Char('|'));
+    }
+    EXPECT_EQ(cabecalhos, (QStringList{QStringLiteral("Registro"), QStringLiteral("Tipo do Registro"),
+                                       QStringLiteral("Ordem do Campo"), QStringLiteral("Definição"),
+                                       QStringLiteral("Descrição ")}));
+    EXPECT_EQ(linhas, (QStringList{QStringLiteral("00003|R02|07|ERRO|Linha três"),
+                                   QStringLiteral("00012|R04A||ERRO|Linha doze"),
+                                   QStringLiteral("0000040000|R41||AVISO|Linha alta")}));
+
+    ImpressoraGravada impressora;
+    DefineImpressora(&impressora);
+    QTest::mouseClick(Filho<QPushButton>(&j, "CmdImprimir"), Qt::LeftButton);
+    const QStringList textos = impressora.Textos();
+    EXPECT_TRUE(textos.contains(QStringLiteral("Linha três"))) << textos.join('\n').toStdString();
+    EXPECT_FALSE(textos.contains(QStringLiteral("Da declaração aberta")));
+    EXPECT_EQ(impressora.chamadas.value(impressora.chamadas.size() - 1), QStringLiteral("F"));
+    EXPECT_EQ(Pendencias(55), 3);
+    j.accept();
+    EXPECT_EQ(Pendencias(55), 0);
+    EXPECT_EQ(Pendencias(77), 1);
+}
+
+} // namespace
