@@ -138,6 +138,7 @@ void Chaves_Distintas(qint32 id, const QString& tabela, const QString& onde, con
 // with rows of their own below them (establishments, operations abroad, companies
 // abroad) keep the rows they have.
 void Cresce_Listas(qint32 id) {
+    db::Transacao transacao(Banco_Dados);
     for (const QString& t : Banco_Dados.Tabelas()) {
         const QList<db::InfoCampo> campos = Banco_Dados.Campos(t);
         if (campos.isEmpty() || campos.first().nome != QLatin1String("In_Declaracao"))
@@ -184,6 +185,7 @@ void Cresce_Listas(qint32 id) {
             Chaves_Distintas(id, t, onde, p);
         }
     }
+    transacao.Commit();
 }
 
 // The rows of one table that belong to the declaration, as SQLite holds them.

@@ -48,6 +48,10 @@ ArquivoImportacao Le_Arquivo_Importacao(const QString& caminho) {
     const int limite = Maior_Linha_Importacao();
     QByteArray texto;                   // every line read, empty ones included
     QByteArray cadeia;                  // the lines with a code, for the chain check
+    // Room for the whole file at once, appended into in place: appending line by line
+    // would otherwise copy what was read again and again as the texts grow.
+    texto.reserve(f.size());
+    cadeia.reserve(f.size());
     std::vector<qint64> linhaDoArquivo; // file line of each line of the chain
     QByteArray linha;
     qint64 numero = 0;
@@ -77,11 +81,11 @@ ArquivoImportacao Le_Arquivo_Importacao(const QString& caminho) {
         const QByteArrayView conteudo = QByteArrayView(linha).chopped(2);
         if (numero == 1 && conteudo.size() != TamanhoHeader)
             return Falha(FalhaArquivo::TamanhoHeader);
-        texto += linha;
+        texto.append(linha.constData(), linha.size());
         if (!conteudo.isEmpty()) {
             if (linhaDoArquivo.size() == 1 && conteudo.startsWith("VOR"))
                 return Falha(FalhaArquivo::SegundoHeader);
-            cadeia += linha;
+            cadeia.append(linha.constData(), linha.size());
             linhaDoArquivo.push_back(numero);
             ultima = conteudo.toByteArray();
             t9 = conteudo.startsWith("T9");
