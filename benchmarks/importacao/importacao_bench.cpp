@@ -229,10 +229,16 @@ QString Filtro(const QList<db::InfoCampo>& campos) {
     return {};
 }
 
-// Issues, fiscal flags and the key memory of a run are not rows of the declaration.
+// Issues and fiscal flags are not rows a run stores. The key memory of the duplicate
+// search is: a row per stored record, left in place until the next import.
 bool Fora(const QString& tabela) {
-    return tabela == QLatin1String("ERRO_PENDENCIA") || tabela == QLatin1String("PARAMETROS_FISCAIS") ||
-           tabela == QLatin1String("Chaves_TXT");
+    return tabela == QLatin1String("ERRO_PENDENCIA") || tabela == QLatin1String("PARAMETROS_FISCAIS");
+}
+
+// Rows an import makes that the declaration written need not hold: the key memory,
+// and the transported values, a cache the closing recalculation makes again.
+bool Da_Importacao(const QString& tabela) {
+    return tabela == QLatin1String("Chaves_TXT") || tabela == QLatin1String("TRANSPORTE");
 }
 
 // The rows of the declaration, table by table, parents first, from the database file.
@@ -308,8 +314,8 @@ importacao::ResultadoImportacao Importa(Preparo& p) {
 
 // Imports the file once into a copy of the database without the declaration: the
 // raw side inserts the rows that import stored. Every record must be taken, and the
-// rows must be those of the declaration written, table by table; the transported
-// values apart, a cache the closing recalculation makes again.
+// rows must be those of the declaration written, table by table, the import's own
+// rows apart.
 void Importa_Uma_Vez(Preparo& p) {
     Banco_Dados.Close();
     const QString importado = p.pasta.filePath(QStringLiteral("importado.MDB"));
@@ -335,7 +341,7 @@ void Importa_Uma_Vez(Preparo& p) {
         Banco_Dados = p.ambiente->pasta->abre();
         const QMap<QString, qint64> escritas = Contagens(p, p.id);
         for (const Tabela& t : p.tabelas)
-            if (t.nome != QLatin1String("TRANSPORTE") && escritas.value(t.nome) != qint64(t.linhas.size()))
+            if (!Da_Importacao(t.nome) && escritas.value(t.nome) != qint64(t.linhas.size()))
                 diferencas << QStringLiteral("%1: %2 written, %3 imported")
                                   .arg(t.nome)
                                   .arg(escritas.value(t.nome))
