@@ -1,5 +1,6 @@
 #include "data/banco_dados.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 QString PastaPrograma;
@@ -28,6 +29,28 @@ void Monta_Credenciais() {
     }
 }
 
+namespace {
+
+// The last account checked against a workgroup file, with the file's bytes then.
+// The check derives a deliberately slow key, and start-up makes the workspace twice
+// over the same file (to compact the database, then to open it): a second check of
+// the same account against the same bytes would give the same answer.
+struct ContaConferida {
+    QString arquivo;
+    QString usuario;
+    QString senha;
+    QByteArray conteudo;
+    db::AreaTrabalho area;
+};
+ContaConferida UltimaConta;
+
+QByteArray ConteudoGrupo(const QString& arquivo) {
+    QFile f(arquivo);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
 Resultado Cria_Workspace(const QString& pasta, const QString& arquivoSistema,
                          const QString& usuario, const QString& senha, db::AreaTrabalho& area) {
     if (arquivoSistema.isEmpty())
@@ -40,8 +63,16 @@ Resultado Cria_Workspace(const QString& pasta, const QString& arquivoSistema,
                                                       AnoExercicioAtual + QLatin1Char('.')};
     if (!QFileInfo::exists(arquivo))
         return ausente;
+    const QByteArray conteudo = ConteudoGrupo(arquivo);
+    if (!conteudo.isEmpty() && UltimaConta.area.Criada() && UltimaConta.arquivo == arquivo &&
+        UltimaConta.usuario == usuario && UltimaConta.senha == senha && UltimaConta.conteudo == conteudo) {
+        area = UltimaConta.area;
+        return Resultado::Sucesso();
+    }
     try {
         area = db::AreaTrabalho::Criar(arquivo, usuario, senha);
+        if (!conteudo.isEmpty())
+            UltimaConta = {arquivo, usuario, senha, conteudo, area};
     } catch (const db::Erro& e) {
         if (e.Number() == db::ErroGrupoAusente)
             return ausente;

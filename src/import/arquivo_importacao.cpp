@@ -47,7 +47,12 @@ ArquivoImportacao Le_Arquivo_Importacao(const QString& caminho) {
 
     const int limite = Maior_Linha_Importacao();
     QByteArray texto;                   // every line read, empty ones included
-    QByteArray cadeia;                  // the lines with a code, for the chain check
+    QByteArray cadeia;                  // the lines with a code, for the chain check,
+                                        // made apart only from the first empty line on
+    bool semVazias = true;              // until then the chain's lines are texto itself
+    // Room for the whole file at once, appended into in place: appending line by line
+    // would otherwise copy what was read again and again as the texts grow.
+    texto.reserve(f.size());
     std::vector<qint64> linhaDoArquivo; // file line of each line of the chain
     QByteArray linha;
     qint64 numero = 0;
@@ -77,11 +82,17 @@ ArquivoImportacao Le_Arquivo_Importacao(const QString& caminho) {
         const QByteArrayView conteudo = QByteArrayView(linha).chopped(2);
         if (numero == 1 && conteudo.size() != TamanhoHeader)
             return Falha(FalhaArquivo::TamanhoHeader);
-        texto += linha;
+        if (conteudo.isEmpty() && semVazias) {
+            semVazias = false;
+            cadeia.reserve(f.size());
+            cadeia.append(texto.constData(), texto.size());
+        }
+        texto.append(linha.constData(), linha.size());
         if (!conteudo.isEmpty()) {
             if (linhaDoArquivo.size() == 1 && conteudo.startsWith("VOR"))
                 return Falha(FalhaArquivo::SegundoHeader);
-            cadeia += linha;
+            if (!semVazias)
+                cadeia.append(linha.constData(), linha.size());
             linhaDoArquivo.push_back(numero);
             ultima = conteudo.toByteArray();
             t9 = conteudo.startsWith("T9");
@@ -98,7 +109,7 @@ ArquivoImportacao Le_Arquivo_Importacao(const QString& caminho) {
     // The header's own code is made over the CNPJ root, which T9 carries.
     const QString raiz = QString::fromLatin1(ultima.mid(2, 8));
     const entrega::CadeiaZOL c =
-        entrega::Verifica_Cadeia_ZOL(cadeia, raiz, entrega::SecaoRecibo::Opcional);
+        entrega::Verifica_Cadeia_ZOL(semVazias ? texto : cadeia, raiz, entrega::SecaoRecibo::Opcional);
     switch (c.falha) {
     case entrega::FalhaCadeia::Nenhuma:
         break;

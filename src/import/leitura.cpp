@@ -77,9 +77,9 @@ int Obtem_IndFicha(Execucao& exec, const QString& tipo) {
     if (numero.size() < 2)
         return SemFicha;
     for (int i = 0; i < MaxFichasDeclaracao; ++i) {
-        const QString codigo = Fichas_Declaracao[size_t(i)][FD_Codigo].trimmed();
+        const QStringView codigo = QStringView(Fichas_Declaracao[size_t(i)][FD_Codigo]).trimmed();
         if (!codigo.isEmpty() && codigo.startsWith(numero)) {
-            exec.Dic_Ficha_Atual = exec.Dicionario(codigo);
+            exec.Dic_Ficha_Atual = exec.Dicionario(codigo.toString());
             return i;
         }
     }

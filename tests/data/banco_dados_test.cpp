@@ -79,6 +79,36 @@ TEST_F(BancoDados, ArquivoDeGrupoAusente) {
     EXPECT_EQ(Abre_Banco().descricao, r.descricao);
 }
 
+// After one good check of the account, each later one still answers for the file
+// and the account as they are then.
+TEST_F(BancoDados, ContaJaConferidaAindaSegueOArquivoEAConta) {
+    Monta_Credenciais();
+    const QString usuario = Usuario_Banco, senha = Senha_Banco;
+    const QString grupo = pasta.arquivo(QStringLiteral("VORN2009V21.mdw"));
+    const struct {
+        const char* caso;
+        QString senhaArquivo; // empty: the file is left as it is
+        QString senhaDada;
+        int numero;
+    } casos[] = {
+        {"the same account again", {}, senha, 0},
+        {"another password given", {}, senha.left(9), db::ErroCredenciais},
+        {"the file rewritten for another password", QStringLiteral("OUTRASENHA"), senha, db::ErroCredenciais},
+        {"the file rewritten for the account, new salt", senha, senha, 0},
+    };
+    for (const auto& c : casos) {
+        db::AreaTrabalho area;
+        ASSERT_TRUE(Cria_Workspace(pasta.caminho(), QLatin1String(NomeArquivoGrupo), usuario, senha, area).ok());
+        if (!c.senhaArquivo.isEmpty())
+            db::EscreveArquivoGrupo(grupo, usuario, c.senhaArquivo);
+        db::AreaTrabalho outra;
+        const Resultado r = Cria_Workspace(pasta.caminho(), QLatin1String(NomeArquivoGrupo), usuario, c.senhaDada, outra);
+        EXPECT_EQ(r.numero, c.numero) << c.caso;
+        EXPECT_EQ(outra.Criada(), c.numero == 0) << c.caso;
+        db::EscreveArquivoGrupo(grupo, usuario, senha);
+    }
+}
+
 TEST_F(BancoDados, SemArquivoDeSistemaNadaECriado) {
     db::AreaTrabalho area;
     EXPECT_TRUE(Cria_Workspace(pasta.caminho(), QString(), QString(), QString(), area).ok());

@@ -45,11 +45,12 @@ std::optional<QByteArray> Para_Pagina_Windows(QStringView texto) {
 }
 
 QString De_Pagina_Windows(QByteArrayView bytes) {
-    QString texto;
-    texto.reserve(bytes.size());
+    // Written in place: one character per byte, the text as long as the bytes.
+    QString texto(bytes.size(), Qt::Uninitialized);
+    char16_t* destino = reinterpret_cast<char16_t*>(texto.data());
     for (char b : bytes) {
         const auto u = static_cast<unsigned char>(b);
-        texto.append(QChar(u >= 0x80 && u < 0xA0 ? kFaixa80[u - 0x80] : char16_t(u)));
+        *destino++ = u >= 0x80 && u < 0xA0 ? kFaixa80[u - 0x80] : char16_t(u);
     }
     return texto;
 }
