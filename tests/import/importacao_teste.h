@@ -50,6 +50,14 @@ RegNovaDeclaracao Respondida(RegNovaDeclaracao d);
 // period and the movement of the IPI balances.
 void Como_Janelas(qint32 id);
 
+// The real-profit choices with every optional sheet that form may have (foreign
+// operations, companies abroad and IPI establishments among them).
+RegNovaDeclaracao Todas_As_Fichas();
+// What a user's windows would have set besides the values, over a filled declaration
+// (after Como_Janelas): order numbers, names looked up from codes, the parties and
+// establishments as their windows leave them, and the totals an import closes with.
+void Completa_Como_Janelas(qint32 id);
+
 // With VORN_SEMENTES set, keeps the file (up to 200 KB) in that folder as a seed of
 // the fuzz target, once as it is and once for the mode that seals it again.
 void Guarda_Semente(const QByteArray& arquivo, const QString& nome);
