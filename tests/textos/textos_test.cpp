@@ -12,11 +12,14 @@
 
 #include "importacao_teste.h"
 
+#include "sheets/grade/grade_falsa.h"
+
 #include "declaration/criacao.h"
 #include "declaration/frmDadPJ.h"
 #include "declaration/frmDadRepre.h"
 #include "delivery/regras_arquivo.h"
 #include "import/importacao.h"
+#include "sheets/engine/motor.h"
 #include "sheets/grade/lista_vinculada.h"
 #include "shell/controles.h"
 #include "shell/fichas_declaracao.h"
@@ -51,6 +54,7 @@ enum class Via {
     Vinculada,     // a bound list: a new row's cells checked and set, the row left
     Empresa,       // the company's data window: pasted into the field, the field left
     Representante, // the representative's window, likewise
+    Ficha,         // a value sheet's text cell: typed, the cell left, the sheet saved
 };
 
 struct Campo {
@@ -76,6 +80,8 @@ const Campo Campos[] = {
     {"Responsavel",        Via::Representante, "03",  "REPRESENTANTE_RESPONSAVEL",    "No_Responsavel",          150, "Nome do responsável pelo preenchimento"},
     {"CRC",                Via::Representante, "03",  "REPRESENTANTE_RESPONSAVEL",    "Nu_CRC_Responsavel",       15, "Número do registro no CRC"},
     {"EmailResponsavel",   Via::Representante, "03",  "REPRESENTANTE_RESPONSAVEL",    "No_Email_Responsavel",    115, "Correio eletrônico do responsável"},
+    {"OrgaoDeliberou",     Via::Ficha,         "38",  "PJ_LUCROS_PREJUIZOS_ACUMULADOS", "Linha_18",           30, "Órgão que Deliberou sobre a Destinação do Resultado"},
+    {"DataDeliberacao",    Via::Ficha,         "38",  "PJ_LUCROS_PREJUIZOS_ACUMULADOS", "Linha_17",            8, "Data da Deliberação sobre a Destinação do Resultado"},
     {"Estabelecimento",    Via::Lista,         "19",  "IPI_ESTABELECIMENTOS",         "Nu_CNPJ_Estabelecimento",   6, "CNPJ do estabelecimento (filial e dígitos verificadores)"},
     {"Mercadoria",         Via::Vinculada,     "24",  "IPI_ENTRADAS_SAIDAS_MERC_INS", "NO_MERCADORIA_INSUMO",    100, "Insumos, mercadorias ou produtos"},
     {"AtoConcessorio",     Via::Lista,         "28",  "PJ_ATIVIDADES_INCENTIVADAS",   "No_Natureza_Ato",          30, "Natureza do ato concessório"},
@@ -178,7 +184,7 @@ QVariantMap Linha_Valida(const QString& ficha) {
 bool Gravavel(QString texto) { return entrega::TestaCaracterValido(texto, entrega::ModoGravacao); }
 
 // The text as the delivery file holds it.
-[[maybe_unused]] QString Dobrado(QString texto) {
+QString Dobrado(QString texto) {
     texto = texto.trimmed();
     entrega::TestaCaracterValido(texto, entrega::ModoGravacao);
     return texto;
@@ -202,6 +208,32 @@ std::string Visivel(const QString& texto) {
     for (const QChar c : texto.left(60))
         v += c.unicode() < 32 || c.isSurrogate() ? QStringLiteral("\\x%1").arg(c.unicode(), 0, 16) : QString(c);
     return (v + (texto.size() > 60 ? QStringLiteral("...(%1)").arg(texto.size()) : QString())).toStdString();
+}
+
+// Types the text into the grid's current cell a key at a time, as the grid takes
+// it: the key filter decides, Backspace deletes, Enter leaves the cell and Escape
+// abandons the edit; any other character the filter lets through is inserted.
+void Digita_Na_Celula(GradeFalsa& grade, const QString& texto) {
+    for (const uint u : texto.toUcs4()) {
+        const int k = Grid_KeyPress(int(u), grade);
+        if (k == 0)
+            continue;
+        if (k == 8) {
+            if (grade.editando && grade.caret > 0)
+                grade.editor.remove(--grade.caret, 1);
+        } else if (k == 13) {
+            if (grade.editando && grade.EncerraEdicao())
+                grade.editando = false;
+        } else if (k == 27) {
+            grade.SetEditActive(false);
+        } else {
+            if (!grade.editando)
+                grade.editando = true, grade.editor.clear(), grade.caret = 0, grade.selecao = 0;
+            grade.editor.remove(grade.caret, grade.selecao);
+            grade.editor.insert(grade.caret, QChar(char16_t(k)));
+            ++grade.caret, grade.selecao = 0;
+        }
+    }
 }
 
 class TextosEstranhos : public ImportacaoTeste {
@@ -266,23 +298,35 @@ class TextosEstranhos : public ImportacaoTeste {
         return {};
     }
 
-    // The rows of the field's table that belong to the declaration, by key.
+    // The rows of the field's sheet that belong to the declaration (its id, then the
+    // sheet code where the table keeps several sheets).
     QString Onde(const Campo& c) const {
         const QString t = QLatin1String(c.tabela);
+        QString onde = QStringLiteral("In_Declaracao = ?");
         if (t == QLatin1String("IPI_ENTRADAS_SAIDAS_MERC_INS"))
-            return QStringLiteral("In_Seq_Estabelecimento In (Select In_Seq_Estabelecimento from IPI_ESTABELECIMENTOS "
+            onde = QStringLiteral("In_Seq_Estabelecimento In (Select In_Seq_Estabelecimento from IPI_ESTABELECIMENTOS "
                                   "Where In_Declaracao = ?)");
-        if (t == QLatin1String("TC_REMETENTES_DESTINATARIO_DIVISAS"))
-            return QStringLiteral("In_Seq_Ent_Sai In (Select In_Seq_Ent_Sai from TC_ENTRADAS_SAIDAS_EXTERIOR "
+        else if (t == QLatin1String("TC_REMETENTES_DESTINATARIO_DIVISAS"))
+            onde = QStringLiteral("In_Seq_Ent_Sai In (Select In_Seq_Ent_Sai from TC_ENTRADAS_SAIDAS_EXTERIOR "
                                   "Where In_Declaracao = ?)");
-        return QStringLiteral("In_Declaracao = ?");
+        return onde;
     }
-    // The field's value in each of the declaration's rows, by rowid.
+    static QString Da_Ficha(const Campo& c) {
+        return Nomes_Campos(QLatin1String(c.tabela)).contains(QStringLiteral("In_Ficha")) ? QLatin1String(c.ficha)
+                                                                                          : QString();
+    }
+    // The field's value in each of the sheet's rows, by rowid.
     QMap<qint64, QString> Valores(const Campo& c) {
         QMap<qint64, QString> v;
+        QString onde = Onde(c);
+        QVariantList p{id};
+        if (!Da_Ficha(c).isEmpty()) {
+            onde += QStringLiteral(" And In_Ficha = ?");
+            p << Da_Ficha(c);
+        }
         db::Recordset rs = Banco_Dados.OpenRecordset(
-            QStringLiteral("Select rowid, %1 from %2 Where %3").arg(QLatin1String(c.coluna), QLatin1String(c.tabela), Onde(c)),
-            db::dbOpenSnapshot, {id});
+            QStringLiteral("Select rowid, %1 from %2 Where %3").arg(QLatin1String(c.coluna), QLatin1String(c.tabela), onde),
+            db::dbOpenSnapshot, p);
         for (; !rs.Eof(); rs.MoveNext())
             v.insert(rs.Valor(0).toLongLong(), rs.Valor(1).toString());
         return v;
@@ -352,6 +396,9 @@ class TextosEstranhos : public ImportacaoTeste {
             ASSERT_TRUE(l.Monta(Ficha_Corrente));
             if (c.ficha == std::string("31"))
                 l.Atualiza_Operacao();
+        } else if (c.via == Via::Ficha) {
+            Monta_Ficha(true);
+            ASSERT_TRUE(Grava_Ficha(Ficha_Corrente));
         }
     }
 
@@ -392,6 +439,20 @@ class TextosEstranhos : public ImportacaoTeste {
                 l.Descarta_Linha();
             break;
         }
+        case Via::Ficha: {
+            Monta_Ficha(true);
+            GradeFalsa grade;
+            grade.linha = int(Ind_Linhas.value(QString::fromLatin1(c.coluna).mid(6).toInt(), -1));
+            ASSERT_GE(grade.linha, 0) << c.coluna;
+            grade.coluna = 2;
+            Digita_Na_Celula(grade, texto);
+            if (grade.editando && !grade.EncerraEdicao())
+                grade.SetEditActive(false); // refused: the cell keeps its value
+            if (mostrado)
+                *mostrado = Matriz_Ficha(grade.linha, grade.coluna).trimmed();
+            ASSERT_TRUE(Grava_Ficha(Ficha_Corrente)) << tela.Textos().join(u'|').toStdString();
+            break;
+        }
         case Via::Empresa:
         case Via::Representante: {
             QLineEdit* campo = Campo_Da_Janela(c);
@@ -412,6 +473,13 @@ class TextosEstranhos : public ImportacaoTeste {
     // children go with them), the window's field and the stored value restored.
     void Desfaz(const Campo& c, const QMap<qint64, QString>& antes) {
         const QMap<qint64, QString> agora = Valores(c);
+        if (c.via == Via::Ficha) {
+            for (auto it = antes.cbegin(); it != antes.cend(); ++it)
+                Banco_Dados.Execute(QStringLiteral("Update %1 Set %2 = ? Where rowid = ?")
+                                        .arg(QLatin1String(c.tabela), QLatin1String(c.coluna)),
+                                    {it.value(), it.key()});
+            return;
+        }
         if (c.via == Via::Empresa || c.via == Via::Representante) {
             const QString base = antes.first();
             Banco_Dados.Execute(QStringLiteral("Update %1 Set %2 = ? Where In_Declaracao = ?")
@@ -470,6 +538,24 @@ TEST_P(CampoGuardado, GuardadoExatoOuRecusadoComMensagem) {
                 !QLatin1String(c.coluna).contains(QLatin1String("Email"))) {
                 EXPECT_EQ(mostrado, t.texto);
             }
+        } else if (c.via == Via::Ficha) {
+            // One row of the sheet holds the cell. Refused with a message: nothing
+            // stored. Else what the cell shows is stored: the characters typed that its
+            // keys take, up to the cell's width (a longer text is cut as it is typed).
+            ASSERT_EQ(depois.keys(), antes.keys());
+            QString guardado = antes.first();
+            int mudadas = 0;
+            for (auto it = antes.cbegin(); it != antes.cend(); ++it)
+                if (depois.value(it.key()) != it.value())
+                    ++mudadas, guardado = depois.value(it.key());
+            EXPECT_LE(mudadas, 1);
+            if (mensagem) {
+                EXPECT_EQ(mudadas, 0) << tela.Textos().join(u'|').toStdString();
+            } else {
+                EXPECT_EQ(guardado.trimmed(), mostrado);
+                EXPECT_LE(mostrado.size(), c.largura);
+                EXPECT_TRUE(mudadas == 0 || Subsequencia(mostrado, t.texto)) << Visivel(mostrado);
+            }
         } else {
             ASSERT_GE(depois.size(), antes.size());
             EXPECT_LE(depois.size(), antes.size() + 1);
@@ -494,5 +580,109 @@ TEST_P(CampoGuardado, GuardadoExatoOuRecusadoComMensagem) {
 
 INSTANTIATE_TEST_SUITE_P(Campos, CampoGuardado, ::testing::ValuesIn(Campos),
                          [](const ::testing::TestParamInfo<Campo>& i) { return std::string(i.param.nome); });
+
+// The delivery files the program's own place holds.
+QStringList Arquivos_Entrega() {
+    QStringList l;
+    for (QDirIterator it(QDir(PastaPrograma).filePath(entrega::PastaGravadas), QDir::Files,
+                         QDirIterator::Subdirectories);
+         it.hasNext();)
+        l << it.next();
+    return l;
+}
+
+class ArquivoDeEntrega : public TextosEstranhos, public ::testing::WithParamInterface<int> {};
+
+// One odd text in every field of the declaration's sheets that keeps it, as each
+// field's path stores it. The writer refuses the declaration while a field holds what
+// the file cannot carry, naming the field, with no file left in place; that field
+// put back, it is written again. The file it finally writes is imported into a fresh
+// database, where every field that kept the text holds it as the writer folds it.
+TEST_P(ArquivoDeEntrega, GravadoOuRecusadoPeloCampoEImportadoComoDobrado) {
+    QStringList fichas;
+    for (const LinhaFichaDeclaracao& f : Fichas_Declaracao)
+        fichas << f[FD_Codigo].trimmed();
+    struct Guardado {
+        const Campo* campo;
+        QMap<qint64, QString> antes;
+        QString valor;
+    };
+    QList<Guardado> guardados;
+    for (const Campo& c : Campos) {
+        if (!fichas.contains(QLatin1String(c.ficha)))
+            continue;
+        const QString texto = teste::Textos_Estranhos(c.largura)[size_t(GetParam())].texto;
+        Recarrega(c);
+        const QMap<qint64, QString> antes = Valores(c);
+        Guarda(c, texto);
+        const QMap<qint64, QString> depois = Valores(c);
+        for (auto it = depois.cbegin(); it != depois.cend(); ++it)
+            if (!antes.contains(it.key()) || antes.value(it.key()) != it.value())
+                guardados.append({&c, antes, it.value()});
+    }
+    entrega::Gravacao g;
+    for (qsizetype tentativas = guardados.size(); tentativas >= 0; --tentativas) {
+        tela.caixas.clear();
+        g = Grava(id);
+        if (g.resultado == entrega::ResultadoGravacao::Gravada)
+            break;
+        const QString caixas = tela.Textos().join(u'|');
+        ASSERT_EQ(g.resultado, entrega::ResultadoGravacao::Recusada) << caixas.toStdString();
+        EXPECT_EQ(Arquivos_Entrega(), QStringList()) << caixas.toStdString();
+        // The message names the sheet and the field, one whose text the file cannot carry.
+        qsizetype nomeado = -1;
+        for (qsizetype i = 0; i < guardados.size() && nomeado < 0; ++i) {
+            const Campo& c = *guardados[i].campo;
+            if (!Gravavel(guardados[i].valor) && caixas.contains(QLatin1String(c.ficha).left(2)) &&
+                caixas.contains(QString::fromUtf8(c.noArquivo)))
+                nomeado = i;
+        }
+        ASSERT_GE(nomeado, 0) << caixas.toStdString();
+        Desfaz(*guardados[nomeado].campo, guardados[nomeado].antes);
+        guardados.removeAt(nomeado);
+    }
+    ASSERT_EQ(g.resultado, entrega::ResultadoGravacao::Gravada) << tela.Textos().join(u'|').toStdString();
+    for (const Guardado& d : guardados)
+        EXPECT_TRUE(Gravavel(d.valor)) << d.campo->nome << ": " << Visivel(d.valor);
+
+    Banco_Dados.Close();
+    teste::PastaPrograma limpa;
+    Banco_Dados = limpa.abre();
+    tela.caixas.clear();
+    const importacao::ResultadoImportacao r = importacao::LerDisquete(g.caminho);
+    EXPECT_TRUE(r.armazenada) << tela.Textos().join(u'|').toStdString();
+    // The records the import left out, by sheet: a name under four characters, which
+    // the verification refuses before a file is written (the writer is called here
+    // without it), and nothing else.
+    QStringList deixadas;
+    for (db::Recordset rs = Banco_Dados.OpenRecordset(QStringLiteral("Select Co_Chave from ERRO_PENDENCIA"),
+                                                      db::dbOpenSnapshot);
+         !rs.Eof(); rs.MoveNext())
+        deixadas << rs.Valor(0).toString().mid(1, 2);
+    for (const QString& ficha : deixadas)
+        EXPECT_TRUE(std::any_of(guardados.cbegin(), guardados.cend(), [&](const Guardado& d) {
+            return QLatin1String(d.campo->ficha).startsWith(ficha) && d.valor.trimmed().size() < 4;
+        })) << ficha.toStdString();
+    for (const Guardado& d : guardados) {
+        const Campo& c = *d.campo;
+        if (deixadas.contains(QLatin1String(c.ficha).left(2)))
+            continue;
+        EXPECT_GE(Banco_Dados
+                      .Valor(QStringLiteral("Select Count(*) from %1 Where Trim(%2) = ?")
+                                 .arg(QLatin1String(c.tabela), QLatin1String(c.coluna)),
+                             {Dobrado(d.valor)})
+                      .toInt(),
+                  1)
+            << c.nome << ": " << Visivel(Dobrado(d.valor));
+    }
+    Banco_Dados.Close();
+    Banco_Dados = pasta->abre();
+}
+
+INSTANTIATE_TEST_SUITE_P(Textos, ArquivoDeEntrega,
+                         ::testing::Range(0, int(teste::Textos_Estranhos(0).size())),
+                         [](const ::testing::TestParamInfo<int>& i) {
+                             return std::string(teste::Textos_Estranhos(0)[size_t(i.param)].nome);
+                         });
 
 } // namespace
