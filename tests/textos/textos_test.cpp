@@ -17,6 +17,7 @@
 #include "declaration/criacao.h"
 #include "declaration/frmDadPJ.h"
 #include "declaration/frmDadRepre.h"
+#include "declaration/frmNova.h"
 #include "delivery/regras_arquivo.h"
 #include "import/importacao.h"
 #include "sheets/engine/motor.h"
@@ -40,7 +41,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDirIterator>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -55,6 +58,7 @@ enum class Via {
     Empresa,       // the company's data window: pasted into the field, the field left
     Representante, // the representative's window, likewise
     Ficha,         // a value sheet's text cell: typed, the cell left, the sheet saved
+    Nova,          // the new-declaration window: typed, the field left, Ok when it can be
 };
 
 struct Campo {
@@ -69,6 +73,7 @@ struct Campo {
 
 // clang-format off
 const Campo Campos[] = {
+    {"CNPJ",               Via::Nova,          "01",  "DECLARACAO",                   "Nu_CNPJ",                  14, "CNPJ"},
     {"NomeEmpresarial",    Via::Empresa,       "02",  "DECLARACAO",                   "No_Nome_Empresarial",     150, "Nome empresarial"},
     {"Logradouro",         Via::Empresa,       "02",  "DECLARACAO",                   "No_Logradouro",           150, "Logradouro"},
     {"Numero",             Via::Empresa,       "02",  "DECLARACAO",                   "Nu_Numero",                 6, "Número"},
@@ -236,6 +241,20 @@ void Digita_Na_Celula(GradeFalsa& grade, const QString& texto) {
     }
 }
 
+// Types the text into the field a key at a time, each character as the key event that
+// carries it (as an input method sends those the keyboard has no key for).
+void Teclas(QWidget* campo, const QString& texto) {
+    for (const uint u : texto.toUcs4()) {
+        const char32_t c = char32_t(u);
+        const QString t = QString::fromUcs4(&c, 1);
+        const int tecla = u < 128 && QChar(char16_t(u)).isLetterOrNumber() ? int(QChar(char16_t(u)).toUpper().unicode()) : 0;
+        QKeyEvent aperta(QEvent::KeyPress, tecla, Qt::NoModifier, t);
+        QApplication::sendEvent(campo, &aperta);
+        QKeyEvent solta(QEvent::KeyRelease, tecla, Qt::NoModifier, t);
+        QApplication::sendEvent(campo, &solta);
+    }
+}
+
 class TextosEstranhos : public ImportacaoTeste {
   protected:
     void SetUp() override {
@@ -318,7 +337,7 @@ class TextosEstranhos : public ImportacaoTeste {
     // The field's value in each of the sheet's rows, by rowid.
     QMap<qint64, QString> Valores(const Campo& c) {
         QMap<qint64, QString> v;
-        QString onde = Onde(c);
+        QString onde = c.via == Via::Nova ? QStringLiteral("? <> 0") : Onde(c);
         QVariantList p{id};
         if (!Da_Ficha(c).isEmpty()) {
             onde += QStringLiteral(" And In_Ficha = ?");
@@ -453,6 +472,29 @@ class TextosEstranhos : public ImportacaoTeste {
             ASSERT_TRUE(Grava_Ficha(Ficha_Corrente)) << tela.Textos().join(u'|').toStdString();
             break;
         }
+        case Via::Nova: {
+            // The window opens from the menu, outside any sheet's editing.
+            Modo_Edicao = QStringLiteral("Menu");
+            DadosNovaDeclaracao = RegNovaDeclaracao();
+            frmNova j;
+            j.show();
+            QApplication::setActiveWindow(&j);
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&j));
+            auto* cnpj = j.findChild<CampoMascara*>(QStringLiteral("mskCNPJ"));
+            ASSERT_NE(cnpj, nullptr);
+            cnpj->setFocus();
+            cnpj->selectAll();
+            Teclas(cnpj, texto);
+            if (mostrado)
+                *mostrado = cnpj->Value();
+            QTest::keyClick(cnpj, Qt::Key_Tab);
+            auto* ok = j.findChild<QPushButton*>(QStringLiteral("cmdOK"));
+            ASSERT_NE(ok, nullptr);
+            if (ok->isEnabled())
+                QTest::mouseClick(ok, Qt::LeftButton);
+            Modo_Edicao = QStringLiteral("Edicao");
+            break;
+        }
         case Via::Empresa:
         case Via::Representante: {
             QLineEdit* campo = Campo_Da_Janela(c);
@@ -473,6 +515,13 @@ class TextosEstranhos : public ImportacaoTeste {
     // children go with them), the window's field and the stored value restored.
     void Desfaz(const Campo& c, const QMap<qint64, QString>& antes) {
         const QMap<qint64, QString> agora = Valores(c);
+        if (c.via == Via::Nova) {
+            for (auto it = agora.cbegin(); it != agora.cend(); ++it)
+                if (!antes.contains(it.key()))
+                    Banco_Dados.Execute(QStringLiteral("Delete from DECLARACAO Where rowid = ?"), {it.key()});
+            Abre_Declaracao_Id(id);
+            return;
+        }
         if (c.via == Via::Ficha) {
             for (auto it = antes.cbegin(); it != antes.cend(); ++it)
                 Banco_Dados.Execute(QStringLiteral("Update %1 Set %2 = ? Where rowid = ?")
@@ -538,6 +587,13 @@ TEST_P(CampoGuardado, GuardadoExatoOuRecusadoComMensagem) {
                 !QLatin1String(c.coluna).contains(QLatin1String("Email"))) {
                 EXPECT_EQ(mostrado, t.texto);
             }
+        } else if (c.via == Via::Nova) {
+            // The mask takes digits alone; no odd text makes a valid CNPJ: nothing is
+            // created, and a field left holding digits is refused with its message.
+            EXPECT_EQ(depois, antes);
+            EXPECT_TRUE(std::all_of(mostrado.cbegin(), mostrado.cend(), [](QChar ch) { return ch.isDigit(); }))
+                << Visivel(mostrado);
+            EXPECT_TRUE(mostrado.isEmpty() || mensagem) << Visivel(mostrado);
         } else if (c.via == Via::Ficha) {
             // One row of the sheet holds the cell. Refused with a message: nothing
             // stored. Else what the cell shows is stored: the characters typed that its
