@@ -84,7 +84,10 @@ class TextosEstranhos : public ImportacaoTeste {
         static QTemporaryDir guardada;
         static qint32 idGuardado = 0;
         const QString copia = guardada.filePath(QStringLiteral("preparada.mdb"));
+        // The sweep's files are thrown away: their commits need not wait for the disk.
+        const QString semEspera = QStringLiteral("PRAGMA synchronous=OFF");
         if (idGuardado == 0) {
+            Banco_Dados.Execute(semEspera);
             // Another declaration, whose rows no case may touch.
             Nova(Respondida(Escolhas(CNPJ_B, QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("1"))));
             idGuardado = Nova(Respondida(Todas_As_Fichas()));
@@ -98,8 +101,7 @@ class TextosEstranhos : public ImportacaoTeste {
             ASSERT_TRUE(QFile::copy(copia, pasta->banco()));
         }
         Banco_Dados = pasta->abre();
-        // The sweep's file is thrown away: its commits need not wait for the disk.
-        Banco_Dados.Execute(QStringLiteral("PRAGMA synchronous=OFF"));
+        Banco_Dados.Execute(semEspera);
         id = idGuardado;
         Abre_Declaracao_Id(id);
         Monta_Fichas_Declaracao();
