@@ -25,7 +25,7 @@ Familia Familia_Da(const QString& ficha) {
         return Familia_Estabelecimentos();
     if (ficha == QLatin1String("28"))
         return Familia_AIN();
-    if (ficha == QLatin1String("30"))
+    if (ficha == QLatin1String("30") || ficha == QLatin1String("32"))
         return Familia_TC(&TipoAnterior);
     if (ficha == QLatin1String("34"))
         return Familia_LE();
@@ -58,6 +58,17 @@ QVariantMap Item_Valido(const QString& ficha) {
                 {"Va_Ajuste", 0.0},               {"Va_Juros", 0.0},
                 {"Va_Taxa_Juros_Minimo", 0.0},    {"Va_Taxa_Juros_Maximo", 0.0},
                 {"Co_Natureza_CNC", ""},          {"Co_Moeda", "000"}};
+    if (ficha == QLatin1String("32")) {
+        // Goods, whose price adjustment an import must give.
+        QVariantMap m = Item_Valido(QStringLiteral("30"));
+        for (const auto& [campo, valor] :
+             std::initializer_list<std::pair<const char*, QVariant>>{{"In_Op_Sujeita_Ajuste", true},
+                                                                    {"In_Metodo_Ajuste", "1"},
+                                                                    {"Va_Preco_Medio_Praticado", 5.0},
+                                                                    {"Va_Preco_Medio_Apurado", 4.0}})
+            m.insert(QLatin1String(campo), valor);
+        return m;
+    }
     if (ficha == QLatin1String("34"))
         return {{"No_Empresa", "Filial Norte"},    {"In_Tipo_Empresa", "1"},       {"Co_Pais", "249"},
                 {"In_Empresa_Lider", "2"},         {"Va_Participacao", 100.0},     {"Va_Ativo_Total", 0.0},
@@ -93,7 +104,7 @@ QVariantMap Item_Valido(const QString& ficha) {
 
 // The other cells of a new row of a bound list, by field.
 QVariantMap Linha_Valida(const QString& ficha) {
-    if (ficha == QLatin1String("24"))
+    if (ficha == QLatin1String("24") || ficha == QLatin1String("26"))
         return {{"CO_CLASSIFICACAO_FISCAL", "12019000"}, {"Va_Mercadoria_Insumo", "100"},
                 {"IN_SUBSTITUICAO_TRIBUTARIA", "N"}};
     return {{"Co_Pais", "001"}, {"Va_Operacao", "1500"}, {"In_Condicao_Pessoa", "1"}};

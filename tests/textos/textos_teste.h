@@ -115,6 +115,7 @@ class TextosEstranhos : public ImportacaoTeste {
             m->clear();
         Limpa_Estabelecimento_Atual();
         Seq_Exportacao_Atual = 0;
+        Seq_Importacao_Atual = 0;
         ImportacaoTeste::TearDown();
     }
 
@@ -205,23 +206,26 @@ class TextosEstranhos : public ImportacaoTeste {
         return c.via == Via::Empresa ? empresa->Sai_Campo(campo) : representante->Sai_Campo(campo);
     }
 
-    // Sets the parent row of a bound list: the head office, the first export.
+    // Sets the parent row of a bound list: the head office, the first operation of
+    // the direction.
     void Prepara_Vinculada(const Campo& c) {
         Ficha_Corrente = QLatin1String(c.ficha);
-        if (Ficha_Corrente == QLatin1String("24")) {
+        if (Ficha_Corrente == QLatin1String("24") || Ficha_Corrente == QLatin1String("26")) {
             db::Recordset rs = Banco_Dados.OpenRecordset(
                 QStringLiteral("Select * from IPI_ESTABELECIMENTOS Where In_Declaracao = ? Order By "
                                "Nu_CNPJ_Estabelecimento"),
                 db::dbOpenSnapshot, {id});
             ASSERT_FALSE(rs.Eof());
             Carrega_Estabelecimento_Atual(rs);
-        } else {
-            Seq_Exportacao_Atual = Banco_Dados
-                                       .Valor(QStringLiteral("Select min(In_Seq_Ent_Sai) from TC_ENTRADAS_SAIDAS_EXTERIOR "
-                                                             "Where In_Declaracao = ? And In_Ficha = '30'"),
-                                              {id})
-                                       .toInt();
+            return;
         }
+        const bool exportacao = Ficha_Corrente == QLatin1String("31");
+        (exportacao ? Seq_Exportacao_Atual : Seq_Importacao_Atual) =
+            Banco_Dados
+                .Valor(QStringLiteral("Select min(In_Seq_Ent_Sai) from TC_ENTRADAS_SAIDAS_EXTERIOR Where "
+                                      "In_Declaracao = ? And In_Ficha = ?"),
+                       {id, exportacao ? QStringLiteral("30") : QStringLiteral("32")})
+                .toInt();
     }
 
     // Reads the list again as its window does on opening (renumbering it).
@@ -234,7 +238,7 @@ class TextosEstranhos : public ImportacaoTeste {
             Prepara_Vinculada(c);
             ListaVinculada l;
             ASSERT_TRUE(l.Monta(Ficha_Corrente));
-            if (c.ficha == std::string("31"))
+            if (c.ficha == std::string("31") || c.ficha == std::string("33"))
                 l.Atualiza_Operacao();
         } else if (c.via == Via::Ficha) {
             Monta_Ficha(true);
