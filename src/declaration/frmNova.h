@@ -7,6 +7,8 @@
 #include <QDialog>
 
 #include <array>
+#include <utility>
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
@@ -42,6 +44,10 @@ class frmNova : public QDialog {
   private:
     void monta();
     void liga();
+    // Runs the field's check when the focus leaves it for another control of the
+    // window, whatever the field holds: a masked field that is not full is checked too
+    // (its editingFinished is only sent once the mask is full).
+    void aoSair(QLineEdit* campo, void (frmNova::*deixado)());
     QString ano() const;
     QString textoForma() const;
     void carregaFormas();
@@ -149,4 +155,5 @@ class frmNova : public QDialog {
     QString guardadoInicio_, guardadoEvento_, guardadoDesenquadramento_, guardadoInclusao_;
     bool carregando_ = false;
     bool fechando_ = false; // the window is closing: its fields' checks on leaving no longer run
+    std::vector<std::pair<QObject*, void (frmNova::*)()>> saidas_;
 };

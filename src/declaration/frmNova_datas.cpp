@@ -19,15 +19,15 @@
 
 void frmNova::ligaCampos() {
     connect(TDBMNu_Retificada_, &QLineEdit::textChanged, this, &frmNova::reciboDigitado);
-    connect(TDBMNu_Retificada_, &QLineEdit::editingFinished, this, &frmNova::reciboDeixado);
+    aoSair(TDBMNu_Retificada_, &frmNova::reciboDeixado);
     connect(TDBMDataEvento_, &QLineEdit::textEdited, this, &frmNova::dataEventoDigitada);
-    connect(TDBMDataEvento_, &QLineEdit::editingFinished, this, &frmNova::dataEventoDeixada);
+    aoSair(TDBMDataEvento_, &frmNova::dataEventoDeixada);
     connect(TDBMPerInicial_, &QLineEdit::textEdited, this, &frmNova::periodoInicialDigitado);
-    connect(TDBMPerInicial_, &QLineEdit::editingFinished, this, &frmNova::periodoInicialDeixado);
+    aoSair(TDBMPerInicial_, &frmNova::periodoInicialDeixado);
     connect(TDBMDataDesenquadramento_, &QLineEdit::textEdited, this, &frmNova::dataDesenquadramentoDigitada);
-    connect(TDBMDataDesenquadramento_, &QLineEdit::editingFinished, this, &frmNova::dataDesenquadramentoDeixada);
+    aoSair(TDBMDataDesenquadramento_, &frmNova::dataDesenquadramentoDeixada);
     connect(TDBMDataInclusaoSimples_, &QLineEdit::textEdited, this, &frmNova::dataInclusaoDigitada);
-    connect(TDBMDataInclusaoSimples_, &QLineEdit::editingFinished, this, &frmNova::dataInclusaoDeixada);
+    aoSair(TDBMDataInclusaoSimples_, &frmNova::dataInclusaoDeixada);
 }
 
 // A field's check on leaving is skipped when the field is left for Cancelar, while a

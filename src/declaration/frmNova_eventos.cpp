@@ -17,6 +17,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -45,7 +46,7 @@ void frmNova::liga() {
     connect(cboSitEsp_, &QComboBox::currentIndexChanged, this, &frmNova::eventoEscolhido);
     connect(chkRetificadora_, &QCheckBox::clicked, this, &frmNova::retificadoraClicada);
     connect(mskCNPJ_, &QLineEdit::textChanged, this, &frmNova::Habilita_Ok);
-    connect(mskCNPJ_, &QLineEdit::editingFinished, this, &frmNova::cnpjDeixado);
+    aoSair(mskCNPJ_, &frmNova::cnpjDeixado);
     ligaCampos();
     connect(chkRefis_, &QCheckBox::clicked, this, &frmNova::refisClicado);
     connect(chkPaes_, &QCheckBox::clicked, this,
@@ -99,7 +100,20 @@ void frmNova::liga() {
 bool frmNova::eventFilter(QObject* objeto, QEvent* evento) {
     if (objeto == cboQualificacao_ && (evento->type() == QEvent::Enter || evento->type() == QEvent::ToolTip))
         cboQualificacao_->setToolTip(cboQualificacao_->currentText());
+    if (evento->type() == QEvent::FocusOut) {
+        // Another window taking the focus, or a field's own menu, leaves nothing.
+        const Qt::FocusReason razao = static_cast<QFocusEvent*>(evento)->reason();
+        if (razao != Qt::ActiveWindowFocusReason && razao != Qt::PopupFocusReason)
+            for (const auto& [campo, deixado] : saidas_)
+                if (campo == objeto)
+                    (this->*deixado)();
+    }
     return QDialog::eventFilter(objeto, evento);
+}
+
+void frmNova::aoSair(QLineEdit* campo, void (frmNova::*deixado)()) {
+    saidas_.emplace_back(campo, deixado);
+    campo->installEventFilter(this);
 }
 
 void frmNova::situacaoClicada(int indice) {

@@ -14,6 +14,7 @@
 #include "shell/registro_janelas.h"
 
 #include <QApplication>
+#include <QFocusEvent>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QPushButton>
@@ -42,7 +43,9 @@ void Digita(QWidget* janela, const char* campo, const QString& texto) {
     auto* c = Filho<CampoMascara>(janela, campo);
     c->setFocus();
     c->SetValue(texto);
-    emit c->editingFinished();
+    // Left as Tab leaves it (the window is not shown: no focus moves).
+    QFocusEvent sai(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(c, &sai);
 }
 
 // Presses a button of the modal dialog that shows next.

@@ -177,6 +177,9 @@ TEST_F(RecordsetTest, ValoresRecusadosPeloCampo) {
     const Caso casos[] = {
         {"No_Nome", QString(21, 'x'), ErroCampoPequeno},
         {"Va_Valor", QString("doze"), ErroTipoIncompativel},
+        // Half a surrogate pair has no UTF-8 form: stored, it would come back as "?".
+        {"No_Nome", QString("a") + QChar(char16_t(0xD800)) + QString("b"), ErroTipoIncompativel},
+        {"No_Nome", QString(QChar(char16_t(0xDC00))), ErroTipoIncompativel},
     };
     for (const Caso& c : casos) {
         try {

@@ -96,7 +96,8 @@ struct Conexao {
 // The type of a field from its declared type ("TEXT(14)", "SMALLINT", ...).
 void TipoDeclarado(const QString& declarado, int& tipo, int& tamanho);
 
-// Refuses a value longer than its text field (ErroCampoPequeno).
+// Refuses a value longer than its text field (ErroCampoPequeno), and a text holding
+// half a surrogate pair (ErroTipoIncompativel), which would not come back as written.
 void ExigeLargura(const InfoCampo& campo, const QVariant& valor);
 // Refuses an INSERT or UPDATE that would put a text parameter or literal into a text
 // column narrower than it.

@@ -1,14 +1,23 @@
 // Text widths: a value longer than its text field is refused, whether it reaches the
-// table through a record set or through a statement.
+// table through a record set or through a statement; so is a text that the file
+// cannot hold as it is.
 
 #include "conexao.h"
 
 namespace db {
 
 void ExigeLargura(const InfoCampo& f, const QVariant& v) {
-    if (f.tipo != dbText || f.tamanho <= 0 || v.isNull() || v.typeId() == QMetaType::QByteArray)
+    if ((f.tipo != dbText && f.tipo != dbMemo) || v.isNull() || v.typeId() == QMetaType::QByteArray)
         return;
-    const qsizetype n = v.toString().size();
+    const QString texto = v.toString();
+    // Half a surrogate pair has no form in the file's UTF-8: written, it would come
+    // back as another character.
+    if (!QStringView(texto).isValidUtf16())
+        throw Erro(ErroTipoIncompativel,
+                   QStringLiteral("O campo %1 tem um caractere que não pode ser gravado.").arg(f.nome));
+    if (f.tipo != dbText || f.tamanho <= 0)
+        return;
+    const qsizetype n = texto.size();
     if (n > f.tamanho)
         throw Erro(ErroCampoPequeno, QStringLiteral("O campo %1 é pequeno demais para o valor (%2 caracteres, máximo %3).")
                                          .arg(f.nome)

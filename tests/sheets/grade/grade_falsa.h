@@ -5,6 +5,7 @@
 #include "sheets/engine/motor.h"
 #include "sheets/grade/grade_valores.h"
 #include "sheets/grade/critica_celula.h"
+#include "sheets/grade/entrada_grade.h"
 
 class GradeFalsa : public GradeValores {
 public:
@@ -55,5 +56,16 @@ public:
     void SetFocus() override { ++focos; }
 
     // Types a character as the grid would: through the key filter, then into the editor.
-    void Digita(const QString& teclas);
+    void Digita(const QString& teclas) {
+        for (const QChar ch : teclas) {
+            const int k = Grid_KeyPress(ch.unicode(), *this);
+            if (k == 0)
+                continue;
+            if (!editando)
+                editando = true, editor.clear(), caret = 0, selecao = 0;
+            editor.remove(caret, selecao);
+            editor.insert(caret, QChar(char16_t(k)));
+            ++caret, selecao = 0;
+        }
+    }
 };

@@ -14,19 +14,6 @@
 
 #include <gtest/gtest.h>
 
-void GradeFalsa::Digita(const QString& teclas) {
-    for (const QChar ch : teclas) {
-        const int k = Grid_KeyPress(ch.unicode(), *this);
-        if (k == 0)
-            continue;
-        if (!editando)
-            editando = true, editor.clear(), caret = 0, selecao = 0;
-        editor.remove(caret, selecao);
-        editor.insert(caret, QChar(char16_t(k)));
-        ++caret, selecao = 0;
-    }
-}
-
 namespace {
 
 const QString Valor = QStringLiteral("###,###,###,##0.00");
