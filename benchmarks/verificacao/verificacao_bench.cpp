@@ -467,23 +467,34 @@ int PendenciasLimites() {
         .toInt();
 }
 
+qint64 UltimaPendencia() {
+    return Banco_Dados.Valor(QStringLiteral("Select Coalesce(Max(rowid), 0) from ERRO_PENDENCIA")).toLongLong();
+}
+
+// The pass as the run makes it: inside the run's transaction, with the catalogue of
+// messages the run loads once already loaded and the shapes of the tables already
+// known (the run's recalculation opened each of them in the same transaction). The
+// issues it records are counted and removed after each pass, untimed; the pass's
+// transaction is committed, not undone, because undoing a transaction makes the
+// database layer forget every table's shape, which a run never does between its steps.
 void BM_VerificaLimitesLegais(benchmark::State& state) {
     Maior();
     int pendencias = 0;
     for (auto _ : state) {
         state.PauseTiming();
+        const int antes = PendenciasLimites();
+        const qint64 ultima = UltimaPendencia();
         std::optional<db::Transacao> t(std::in_place, Banco_Dados);
-        Banco_Dados.Execute(QStringLiteral("Delete from ERRO_PENDENCIA Where In_Declaracao = ?"),
-                            {Declaracao_Atual.In_Declaracao});
+        std::optional<GravacaoPendencias> g(std::in_place, Declaracao_Atual.In_Declaracao);
         state.ResumeTiming();
-        {
-            const GravacaoPendencias g(Declaracao_Atual.In_Declaracao);
-            SemProgresso janela;
-            VerificaLimitesLegais(janela);
-        }
+        SemProgresso janela;
+        VerificaLimitesLegais(janela);
         state.PauseTiming();
-        pendencias = PendenciasLimites();
-        t.reset(); // no commit: nothing of the pass stays
+        g.reset();
+        pendencias = PendenciasLimites() - antes;
+        t->Commit();
+        t.reset();
+        Banco_Dados.Execute(QStringLiteral("Delete from ERRO_PENDENCIA Where rowid > ?"), {ultima});
         state.ResumeTiming();
     }
     state.counters["pendencias"] = pendencias;
@@ -495,24 +506,35 @@ void BM_SQLite_Limites(benchmark::State& state) {
     int pendencias = 0;
     {
         db::Transacao t(Banco_Dados);
-        Banco_Dados.Execute(QStringLiteral("Delete from ERRO_PENDENCIA Where In_Declaracao = ?"),
-                            {Declaracao_Atual.In_Declaracao});
+        const int antes = PendenciasLimites();
         const GravacaoPendencias g(Declaracao_Atual.In_Declaracao);
         SemProgresso janela;
         VerificaLimitesLegais(janela);
-        pendencias = PendenciasLimites();
+        pendencias = PendenciasLimites() - antes;
     }
     std::vector<std::string> leituras;
     for (const QString& t : TabelasLimites())
         leituras.push_back(QStringLiteral("Select * from %1 Where In_Declaracao = ?").arg(t).toStdString());
     leituras.push_back("Select * from TRANSPORTE Where In_Declaracao = ?");
-    MedeBruto(state, d.amb->pasta->banco(), leituras,
+    // Both sides read the same rows: those the pass keeps of its tables and TRANSPORTE.
+    MotorLimites m;
+    m.AbreFichasLimites();
+    int lidas = Banco_Dados
+                    .Valor(QStringLiteral("Select count(*) from TRANSPORTE Where In_Declaracao = ?"),
+                           {Declaracao_Atual.In_Declaracao})
+                    .toInt();
+    for (int n : {4, 5, 6, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 27, 29, 36, 37, 38, 39, 64, 61, 62})
+        lidas += m.Ficha(n).QtdLinhas();
+    const int linhas = MedeBruto(state, d.amb->pasta->banco(), leituras,
               "Insert Into ERRO_PENDENCIA (In_Declaracao, In_Modulo, Nu_Mensagem, In_Mensagem, No_Mensagem, Co_Ficha, "
               "No_Descricao, No_Pasta, CO_SEQUENCIA, Co_Linha, Co_Coluna, CO_ESTABELECIMENTO) "
               "Values (?, 1, '001430', '2', 'O valor da linha difere do valor transportado para ela.', '09A', "
               "'Ficha 09A - Lucro Real', 'IRPJ', '1° Trimestre - Linha 13', 13, 1, NULL)",
               pendencias, false);
+    if (linhas != lidas)
+        state.SkipWithError("the raw reads do not read the rows the pass reads");
 }
+
 BENCHMARK(BM_SQLite_Limites)->Name("limites_legais/bruto")->Unit(benchmark::kMillisecond);
 
 } // namespace
