@@ -22,8 +22,12 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <array>
 #include <chrono>
 #include <optional>
+#include <string>
+#include <variant>
+#include <vector>
 
 namespace {
 
@@ -235,19 +239,77 @@ struct Sql {
     }
 };
 
+qint64 UltimaPendencia() {
+    return Banco_Dados.Valor(QStringLiteral("Select Coalesce(Max(rowid), 0) from ERRO_PENDENCIA")).toLongLong();
+}
+
+// An issue row as the program recorded it, for raw SQLite to insert again: the raw
+// side writes the same rows, texts and all, not one row of literals many times.
+using CampoBruto = std::variant<std::monostate, qint64, double, std::string>;
+using PendenciaBruta = std::array<CampoBruto, 12>;
+const char* const InsercaoBruta =
+    "Insert Into ERRO_PENDENCIA (In_Declaracao, In_Modulo, Nu_Mensagem, In_Mensagem, No_Mensagem, Co_Ficha, "
+    "No_Descricao, No_Pasta, CO_SEQUENCIA, Co_Linha, Co_Coluna, CO_ESTABELECIMENTO) "
+    "Values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
+
+// The issue rows recorded after the row given.
+std::vector<PendenciaBruta> PendenciasDesde(qint64 ultima) {
+    std::vector<PendenciaBruta> r;
+    db::Recordset rs = Banco_Dados.OpenRecordset(
+        QStringLiteral("Select In_Declaracao, In_Modulo, Nu_Mensagem, In_Mensagem, No_Mensagem, Co_Ficha, "
+                       "No_Descricao, No_Pasta, CO_SEQUENCIA, Co_Linha, Co_Coluna, CO_ESTABELECIMENTO "
+                       "from ERRO_PENDENCIA Where rowid > ? Order By rowid"),
+        db::dbOpenSnapshot, {ultima});
+    for (; !rs.Eof(); rs.MoveNext()) {
+        PendenciaBruta p;
+        for (int i = 0; i < 12; ++i) {
+            const QVariant v = rs.Valor(i);
+            if (v.isNull())
+                p[size_t(i)] = std::monostate();
+            else if (v.typeId() == QMetaType::Double)
+                p[size_t(i)] = v.toDouble();
+            else if (v.typeId() == QMetaType::QString || v.typeId() == QMetaType::QByteArray)
+                p[size_t(i)] = v.toString().toStdString();
+            else
+                p[size_t(i)] = v.toLongLong();
+        }
+        r.push_back(std::move(p));
+    }
+    return r;
+}
+
+// Binds and steps each row.
+void InsereBrutas(sqlite3_stmt* st, const std::vector<PendenciaBruta>& pendencias) {
+    for (const PendenciaBruta& p : pendencias) {
+        for (int i = 0; i < 12; ++i) {
+            const CampoBruto& c = p[size_t(i)];
+            if (const auto* n = std::get_if<qint64>(&c))
+                sqlite3_bind_int64(st, i + 1, *n);
+            else if (const auto* d = std::get_if<double>(&c))
+                sqlite3_bind_double(st, i + 1, *d);
+            else if (const auto* t = std::get_if<std::string>(&c))
+                sqlite3_bind_text(st, i + 1, t->c_str(), int(t->size()), SQLITE_STATIC);
+            else
+                sqlite3_bind_null(st, i + 1);
+        }
+        sqlite3_step(st);
+        sqlite3_reset(st);
+    }
+}
+
 // Raw SQLite doing to the database what a pass of checks does: every row of the reads
-// (each bound to the declaration as ?1) stepped and each column taken, and as many
-// issue rows inserted, in one transaction that is undone; the undoing is timed when
-// the program's side times it too. Gives the rows read in the last pass.
+// (each bound to the declaration as ?1) stepped and each column taken, and the issue
+// rows the pass recorded inserted, in one transaction that is undone; the undoing is
+// timed when the program's side times it too. Gives the rows read in the last pass.
 int MedeBruto(benchmark::State& state, const QString& banco, const std::vector<std::string>& leituras,
-              const char* insercao, int pendencias, bool desfazNoTempo) {
+              const std::vector<PendenciaBruta>& pendencias, bool desfazNoTempo) {
     const int id = Declaracao_Atual.In_Declaracao;
     Sql s;
     sqlite3_open_v2(qPrintable(banco), &s.h, SQLITE_OPEN_READWRITE, nullptr);
     std::vector<sqlite3_stmt*> consultas;
     for (const std::string& sql : leituras)
         consultas.push_back(s.Prepara(sql.c_str()));
-    sqlite3_stmt* insere = s.Prepara(insercao);
+    sqlite3_stmt* insere = s.Prepara(InsercaoBruta);
     int linhas = 0;
     for (auto _ : state) {
         s.Executa("Begin");
@@ -256,11 +318,7 @@ int MedeBruto(benchmark::State& state, const QString& banco, const std::vector<s
             sqlite3_bind_int(st, 1, id);
             linhas += s.Le(st);
         }
-        for (int i = 0; i < pendencias; ++i) {
-            sqlite3_bind_int(insere, 1, id);
-            sqlite3_step(insere);
-            sqlite3_reset(insere);
-        }
+        InsereBrutas(insere, pendencias);
         if (!desfazNoTempo)
             state.PauseTiming();
         s.Executa("Rollback");
@@ -271,7 +329,7 @@ int MedeBruto(benchmark::State& state, const QString& banco, const std::vector<s
         sqlite3_finalize(st);
     sqlite3_finalize(insere);
     sqlite3_close(s.h);
-    state.counters["pendencias"] = pendencias;
+    state.counters["pendencias"] = double(pendencias.size());
     state.counters["linhas"] = linhas;
     return linhas;
 }
@@ -279,18 +337,17 @@ int MedeBruto(benchmark::State& state, const QString& banco, const std::vector<s
 void BM_SQLite_Bruto(benchmark::State& state) {
     Declaracao& d = Maior();
     SemProgresso janela;
+    const qint64 ultima = UltimaPendencia();
     const int pendencias = VerificaPendencias(janela);
+    // The run deletes the declaration's issues first: all it recorded come after.
+    const std::vector<PendenciaBruta> gravadas = PendenciasDesde(ultima);
     const int id = Declaracao_Atual.In_Declaracao;
     Sql s;
     sqlite3_open_v2(qPrintable(d.amb->pasta->banco()), &s.h, SQLITE_OPEN_READWRITE, nullptr);
     sqlite3_stmt* declaracao = s.Prepara("Select * from DECLARACAO Where In_Declaracao = ?");
     sqlite3_stmt* representante = s.Prepara("Select * from REPRESENTANTE_RESPONSAVEL Where In_Declaracao = ?");
     sqlite3_stmt* codigo = s.Prepara("Select 1 from CB_MUNICIPIO Where Co_Municipio = ? Limit 1");
-    sqlite3_stmt* insere = s.Prepara(
-        "Insert Into ERRO_PENDENCIA (In_Declaracao, In_Modulo, Nu_Mensagem, In_Mensagem, No_Mensagem, Co_Ficha, "
-        "No_Descricao, No_Pasta, CO_SEQUENCIA, Co_Linha, Co_Coluna, CO_ESTABELECIMENTO) "
-        "Values (?, 1, '020010', '2', 'Nome empresarial não informado.', '02', 'Ficha 02 - Dados Cadastrais', "
-        "'Cadastro', '', 0, NULL, NULL)");
+    sqlite3_stmt* insere = s.Prepara(InsercaoBruta);
     sqlite3_stmt* conta = s.Prepara("Select count(*) from ERRO_PENDENCIA Where (In_MENSAGEM = '2' Or In_MENSAGEM = '3') "
                                     "And In_Declaracao = ? And In_Modulo = 1");
     sqlite3_stmt* apaga = s.Prepara("Delete from PARAMETROS_FISCAIS Where In_Declaracao = ?");
@@ -309,11 +366,7 @@ void BM_SQLite_Bruto(benchmark::State& state) {
         }
         sqlite3_bind_int(representante, 1, id);
         s.Le(representante);
-        for (int i = 0; i < pendencias; ++i) {
-            sqlite3_bind_int(insere, 1, id);
-            sqlite3_step(insere);
-            sqlite3_reset(insere);
-        }
+        InsereBrutas(insere, gravadas);
         for (int i = 0; i < 3; ++i) {
             sqlite3_bind_int(conta, 1, id);
             s.Le(conta);
@@ -343,9 +396,9 @@ BENCHMARK(BM_SQLite_Bruto)->Name("verificacao_checagens/bruto")->Unit(benchmark:
 // transaction that is undone.
 void BM_SQLite_Bruto_Listas_IPI(benchmark::State& state) {
     Declaracao& d = Maior();
-    int pendencias = 0;
+    std::vector<PendenciaBruta> pendencias;
     {
-        const int antes = Pendencias();
+        const qint64 ultima = UltimaPendencia();
         db::Transacao t(Banco_Dados);
         const GravacaoPendencias gravacao(Declaracao_Atual.In_Declaracao);
         VerificaFicha28();
@@ -355,7 +408,7 @@ void BM_SQLite_Bruto_Listas_IPI(benchmark::State& state) {
             VerificaRemetentesDestinatarios(QString::fromLatin1(f));
         VerificaFicha34();
         VerificaFichasIPI();
-        pendencias = Pendencias() - antes;
+        pendencias = PendenciasDesde(ultima);
     }
     const std::vector<std::string> leituras = {
         "Select * from PJ_ATIVIDADES_INCENTIVADAS Where In_Declaracao = ?1",
@@ -378,12 +431,7 @@ void BM_SQLite_Bruto_Listas_IPI(benchmark::State& state) {
         "Select Co_Natureza_CNC from CB_CNC Where ?1 Is Not Null",
         "Select Co_Tipo_Estabelecimento from CB_TIPO_ESTABELECIMENTO Where ?1 Is Not Null",
     };
-    MedeBruto(state, d.amb->pasta->banco(), leituras,
-              "Insert Into ERRO_PENDENCIA (In_Declaracao, In_Modulo, Nu_Mensagem, In_Mensagem, No_Mensagem, Co_Ficha, "
-              "No_Descricao, No_Pasta, CO_SEQUENCIA, Co_Linha, Co_Coluna, CO_ESTABELECIMENTO) "
-              "Values (?, 1, '300040', '2', 'O total da operação deve ser maior que zero.', '30', 'Ficha 30', "
-              "'Comércio Exterior', 'Linha 01', 1, NULL, ' / 0001-81')",
-              pendencias, true);
+    MedeBruto(state, d.amb->pasta->banco(), leituras, pendencias, true);
 }
 BENCHMARK(BM_SQLite_Bruto_Listas_IPI)->Name("criticas_28_34_ipi/bruto")->Unit(benchmark::kMillisecond);
 
@@ -432,20 +480,15 @@ BENCHMARK(BM_Criticas_Listas)->Name("criticas_41_60/programa")->Unit(benchmark::
 
 void BM_SQLite_Listas(benchmark::State& state) {
     Declaracao& d = Maior();
+    const qint64 ultima = UltimaPendencia();
     Banco_Dados.BeginTrans();
-    int pendencias = 0;
     RodaListas();
-    pendencias = ContaPendenciasListas();
+    const std::vector<PendenciaBruta> pendencias = PendenciasDesde(ultima);
     Banco_Dados.Rollback();
     std::vector<std::string> leituras;
     for (const char* t : TabelasListas)
         leituras.push_back(std::string("Select * from ") + t + " Where In_Declaracao = ?");
-    MedeBruto(state, d.amb->pasta->banco(), leituras,
-              "Insert Into ERRO_PENDENCIA (In_Declaracao, In_Modulo, Nu_Mensagem, In_Mensagem, No_Mensagem, Co_Ficha, "
-              "No_Descricao, No_Pasta, CO_SEQUENCIA, Co_Linha, Co_Coluna, CO_ESTABELECIMENTO) "
-              "Values (?, 1, '410010', '2', 'Informe o país.', '41', 'Ficha 41 - Comércio Eletrônico', "
-              "'Informações Gerais', 'Linha 01', 1, NULL, NULL)",
-              pendencias, false);
+    MedeBruto(state, d.amb->pasta->banco(), leituras, pendencias, false);
 }
 BENCHMARK(BM_SQLite_Listas)->Name("criticas_41_60/bruto")->Unit(benchmark::kMillisecond);
 
@@ -465,10 +508,6 @@ int PendenciasLimites() {
         .Valor(QStringLiteral("Select count(*) from ERRO_PENDENCIA Where In_Declaracao = ? And In_Modulo = 1"),
                {Declaracao_Atual.In_Declaracao})
         .toInt();
-}
-
-qint64 UltimaPendencia() {
-    return Banco_Dados.Valor(QStringLiteral("Select Coalesce(Max(rowid), 0) from ERRO_PENDENCIA")).toLongLong();
 }
 
 // The pass as the run makes it: inside the run's transaction, with the catalogue of
@@ -503,14 +542,14 @@ BENCHMARK(BM_VerificaLimitesLegais)->Name("limites_legais/programa")->Unit(bench
 
 void BM_SQLite_Limites(benchmark::State& state) {
     Declaracao& d = Maior();
-    int pendencias = 0;
+    std::vector<PendenciaBruta> pendencias;
     {
+        const qint64 ultima = UltimaPendencia();
         db::Transacao t(Banco_Dados);
-        const int antes = PendenciasLimites();
         const GravacaoPendencias g(Declaracao_Atual.In_Declaracao);
         SemProgresso janela;
         VerificaLimitesLegais(janela);
-        pendencias = PendenciasLimites() - antes;
+        pendencias = PendenciasDesde(ultima);
     }
     std::vector<std::string> leituras;
     for (const QString& t : TabelasLimites())
@@ -525,12 +564,7 @@ void BM_SQLite_Limites(benchmark::State& state) {
                     .toInt();
     for (int n : {4, 5, 6, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 27, 29, 36, 37, 38, 39, 64, 61, 62})
         lidas += m.Ficha(n).QtdLinhas();
-    const int linhas = MedeBruto(state, d.amb->pasta->banco(), leituras,
-              "Insert Into ERRO_PENDENCIA (In_Declaracao, In_Modulo, Nu_Mensagem, In_Mensagem, No_Mensagem, Co_Ficha, "
-              "No_Descricao, No_Pasta, CO_SEQUENCIA, Co_Linha, Co_Coluna, CO_ESTABELECIMENTO) "
-              "Values (?, 1, '001430', '2', 'O valor da linha difere do valor transportado para ela.', '09A', "
-              "'Ficha 09A - Lucro Real', 'IRPJ', '1° Trimestre - Linha 13', 13, 1, NULL)",
-              pendencias, false);
+    const int linhas = MedeBruto(state, d.amb->pasta->banco(), leituras, pendencias, false);
     if (linhas != lidas)
         state.SkipWithError("the raw reads do not read the rows the pass reads");
 }
