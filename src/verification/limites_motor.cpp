@@ -42,6 +42,7 @@ std::shared_ptr<const FichaLimites::Leiaute> FichaLimites::LeiauteDe(const QStri
         l->nomes << rs.Fields(i).Name();
         const QString nome = l->nomes.last().toUpper();
         l->campos.insert(nome, i);
+        l->exatos.insert(l->nomes.last(), i);
         if (nome == QLatin1String("IN_COLUNA"))
             l->coluna = i;
     }
@@ -117,6 +118,11 @@ int FichaLimites::Procura(int periodo, int coluna) const {
 int FichaLimites::IndiceCampo(const QString& nome) const {
     if (!leiaute_)
         return -1;
+    // The checks mostly name a field as the table does (the names of one table differ
+    // in more than case); any other spelling is looked up in capitals.
+    const auto exato = leiaute_->exatos.constFind(nome);
+    if (exato != leiaute_->exatos.cend())
+        return *exato;
     return leiaute_->campos.value(nome.toUpper(), -1);
 }
 

@@ -74,6 +74,7 @@ class FichaLimites {
     struct Leiaute {
         QStringList nomes;             // the fields as the record set names them
         QHash<QString, int> campos;    // field name in capitals -> position
+        QHash<QString, int> exatos;    // field name as the record set gives it -> position
         std::vector<int> linhasCampo;  // line number -> position of Linha_NN; -1 without one
         int periodo = -1;              // position of In_Trimestre or In_Mes; -1 without one
         int coluna = -1;               // position of In_Coluna; -1 without one
