@@ -494,14 +494,27 @@ BENCHMARK(BM_SQLite_Listas)->Name("criticas_41_60/bruto")->Unit(benchmark::kMill
 
 // ---- the legal limits
 
-// The tables the pass reads, as it opens them.
+// The tables the pass reads whole, as it opens them: those of the sheets it checks and,
+// this declaration answering "1" to every option, those of the sheets it must find
+// filled.
 QStringList TabelasLimites() {
     QStringList t;
     for (int n : {4, 5, 6, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 27, 29, 36, 37, 38, 39, 64})
         t << TabelasPorFicha[n];
     t << QStringLiteral("PJ_INFORMACOES_GERAIS_LUCRO_REAL") << TabelasPorFicha[62];
+    for (int n : {40, 46, 47, 48, 49, 63})
+        t << TabelasPorFicha[n];
     return t;
 }
+
+// The pass's other reads on this declaration: whether sheet 54 has payers of each kind
+// (the withholdings ask, and the answer holds for the pass) and the sum of sheet 59's
+// sales.
+const char* const OutrasLeiturasLimites[] = {
+    "Select 1 from PJ_IR_FONTE Where In_Declaracao = ?1 And (In_Orgao_Publico = 1) Limit 1",
+    "Select 1 from PJ_IR_FONTE Where In_Declaracao = ?1 And (In_Orgao_Publico = 2) Limit 1",
+    "Select Sum(IfNull(Va_Venda, 0)) As Total from PJ_VENDAS_CE Where In_Declaracao = ?1",
+};
 
 int PendenciasLimites() {
     return Banco_Dados
@@ -555,15 +568,17 @@ void BM_SQLite_Limites(benchmark::State& state) {
     for (const QString& t : TabelasLimites())
         leituras.push_back(QStringLiteral("Select * from %1 Where In_Declaracao = ?").arg(t).toStdString());
     leituras.push_back("Select * from TRANSPORTE Where In_Declaracao = ?");
-    // Both sides read the same rows: those the pass keeps of its tables and TRANSPORTE.
-    MotorLimites m;
-    m.AbreFichasLimites();
-    int lidas = Banco_Dados
-                    .Valor(QStringLiteral("Select count(*) from TRANSPORTE Where In_Declaracao = ?"),
-                           {Declaracao_Atual.In_Declaracao})
-                    .toInt();
-    for (int n : {4, 5, 6, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 27, 29, 36, 37, 38, 39, 64, 61, 62})
-        lidas += m.Ficha(n).QtdLinhas();
+    for (const char* sql : OutrasLeiturasLimites)
+        leituras.push_back(sql);
+    // Both sides read the same rows: those the pass keeps of its tables, TRANSPORTE's
+    // and those of its other reads.
+    const QVariantList id{Declaracao_Atual.In_Declaracao};
+    int lidas = 0;
+    for (const QString& t : TabelasLimites())
+        lidas += FichaLimites(t).QtdLinhas();
+    lidas += Banco_Dados.Valor(QStringLiteral("Select count(*) from TRANSPORTE Where In_Declaracao = ?"), id).toInt();
+    for (const char* sql : OutrasLeiturasLimites)
+        lidas += Banco_Dados.Valor(QStringLiteral("Select count(*) from (%1)").arg(QLatin1String(sql)), id).toInt();
     const int linhas = MedeBruto(state, d.amb->pasta->banco(), leituras, pendencias, false);
     if (linhas != lidas)
         state.SkipWithError("the raw reads do not read the rows the pass reads");
