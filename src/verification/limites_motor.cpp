@@ -99,16 +99,16 @@ QVariant FichaLimites::Linha(int linha, int numero) const {
 }
 
 int FichaLimites::Procura(int periodo, int coluna) const {
-    const int periodo_ = leiaute_ ? leiaute_->periodo : -1, coluna_ = leiaute_ ? leiaute_->coluna : -1;
+    const int posPeriodo = leiaute_ ? leiaute_->periodo : -1, posColuna = leiaute_ ? leiaute_->coluna : -1;
     if (coluna >= 0) {
-        const qint64 chave = (qint64(periodo_ >= 0 ? periodo : 0) << 32) | quint32(coluna_ >= 0 ? coluna : 0);
+        const qint64 chave = (qint64(posPeriodo >= 0 ? periodo : 0) << 32) | quint32(posColuna >= 0 ? coluna : 0);
         return chaves_.value(chave, -1);
     }
     for (size_t i = 0; i < linhas_.size(); ++i) {
         const std::vector<QVariant>& l = linhas_[i];
-        if (periodo_ >= 0 && l[periodo_].toInt() != periodo)
+        if (posPeriodo >= 0 && l[posPeriodo].toInt() != periodo)
             continue;
-        if (coluna >= 0 && coluna_ >= 0 && l[coluna_].toInt() != coluna)
+        if (coluna >= 0 && posColuna >= 0 && l[posColuna].toInt() != coluna)
             continue;
         return int(i);
     }

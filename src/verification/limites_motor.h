@@ -4,8 +4,9 @@
 //
 // A pass reads each sheet's value table once (the rows of the open declaration, in
 // stored order) and the declaration's TRANSPORTE rows once; every value read is a
-// look-up in those rows. Nothing is kept from one pass to the next: each
-// VerificaLimitesLegais builds its own MotorLimites.
+// look-up in those rows. No value is kept from one pass to the next: each
+// VerificaLimitesLegais builds its own MotorLimites. Only what a table's field names
+// say (where its period, column and lines are) is kept, while the names stay the same.
 
 #include "sheets/engine/valor.h"
 #include "shell/registros.h"
