@@ -252,14 +252,15 @@ const char* const InsercaoBruta =
     "No_Descricao, No_Pasta, CO_SEQUENCIA, Co_Linha, Co_Coluna, CO_ESTABELECIMENTO) "
     "Values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
 
-// The issue rows recorded after the row given.
-std::vector<PendenciaBruta> PendenciasDesde(qint64 ultima) {
+// The issue rows that meet the condition, in the order they were recorded.
+std::vector<PendenciaBruta> PendenciasOnde(const QString& condicao, const QVariantList& valores) {
     std::vector<PendenciaBruta> r;
     db::Recordset rs = Banco_Dados.OpenRecordset(
         QStringLiteral("Select In_Declaracao, In_Modulo, Nu_Mensagem, In_Mensagem, No_Mensagem, Co_Ficha, "
                        "No_Descricao, No_Pasta, CO_SEQUENCIA, Co_Linha, Co_Coluna, CO_ESTABELECIMENTO "
-                       "from ERRO_PENDENCIA Where rowid > ? Order By rowid"),
-        db::dbOpenSnapshot, {ultima});
+                       "from ERRO_PENDENCIA Where %1 Order By rowid")
+            .arg(condicao),
+        db::dbOpenSnapshot, valores);
     for (; !rs.Eof(); rs.MoveNext()) {
         PendenciaBruta p;
         for (int i = 0; i < 12; ++i) {
@@ -276,6 +277,11 @@ std::vector<PendenciaBruta> PendenciasDesde(qint64 ultima) {
         r.push_back(std::move(p));
     }
     return r;
+}
+
+// The issue rows recorded after the row given, by checks that deleted none.
+std::vector<PendenciaBruta> PendenciasDesde(qint64 ultima) {
+    return PendenciasOnde(QStringLiteral("rowid > ?"), {ultima});
 }
 
 // Binds and steps each row.
@@ -337,10 +343,15 @@ int MedeBruto(benchmark::State& state, const QString& banco, const std::vector<s
 void BM_SQLite_Bruto(benchmark::State& state) {
     Declaracao& d = Maior();
     SemProgresso janela;
-    const qint64 ultima = UltimaPendencia();
     const int pendencias = VerificaPendencias(janela);
-    // The run deletes the declaration's issues first: all it recorded come after.
-    const std::vector<PendenciaBruta> gravadas = PendenciasDesde(ultima);
+    // The run deletes the declaration's issues first: those left are all it recorded
+    // (the numbers of deleted rows are given again, so they need not come after).
+    const std::vector<PendenciaBruta> gravadas = PendenciasOnde(
+        QStringLiteral("In_Declaracao = ? And In_Modulo = 1"), {Declaracao_Atual.In_Declaracao});
+    if (gravadas.size() < size_t(pendencias)) {
+        state.SkipWithError("the raw side would insert fewer issues than the run counts");
+        return;
+    }
     const int id = Declaracao_Atual.In_Declaracao;
     Sql s;
     sqlite3_open_v2(qPrintable(d.amb->pasta->banco()), &s.h, SQLITE_OPEN_READWRITE, nullptr);
@@ -388,6 +399,7 @@ void BM_SQLite_Bruto(benchmark::State& state) {
         sqlite3_finalize(st);
     sqlite3_close(s.h);
     state.counters["pendencias"] = pendencias;
+    state.counters["gravadas"] = double(gravadas.size());
 }
 BENCHMARK(BM_SQLite_Bruto)->Name("verificacao_checagens/bruto")->Unit(benchmark::kMicrosecond);
 
