@@ -4,8 +4,8 @@
 // the raw reading.
 //
 // The readers of the written file: the code check of the largest file against reading
-// its bytes and running crc32 over them once (held to 2 times), and the list of
-// written declarations filled from 200 delivery folders (held under 1 s).
+// its bytes and working out the same codes with zlib alone (held to 2 times), and the
+// list of written declarations filled from 200 delivery folders (held under 1 s).
 
 #include "declaration/declaracao_teste.h"
 #include "entrega/maior_declaracao.h"
@@ -26,6 +26,10 @@
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
+#include <zlib.h>
+
+#include <cstring>
+#include <vector>
 
 namespace {
 
@@ -123,11 +127,81 @@ void BM_VerificaMaior(benchmark::State& state) {
     state.counters["bytes"] = double(QFileInfo(arquivo).size());
 }
 
-// The floor: the bytes read and one crc32 over them.
+// The same codes worked out with zlib alone: after the header, each line's text gets
+// its own crc32, set against the ten digits at its end, and the running value goes on
+// over the text (joined with crc32_combine_op, one operator per length of line) and
+// over the digits. The running value before the VOR line is the header's control
+// number.
+struct CadeiaCrua {
+    long linhas = 0;        // lines after the header
+    long certas = 0;        // of them, those whose digits are their text's crc32
+    uLong controle = 0;     // the running value before VOR
+};
+
+bool DigitosIguais(uLong valor, const char* codigo) {
+    char d[10];
+    for (int i = 9; i >= 0; --i) {
+        d[i] = char('0' + valor % 10);
+        valor /= 10;
+    }
+    return std::memcmp(d, codigo, 10) == 0;
+}
+
+CadeiaCrua CalculaCadeiaCrua(const QByteArray& c) {
+    CadeiaCrua r;
+    std::vector<uLong> operadores; // by length of text; 0 until made
+    const char* p = c.constData();
+    const char* const fim = p + c.size();
+    const char* nl = static_cast<const char*>(std::memchr(p, '\n', size_t(fim - p)));
+    if (!nl)
+        return r;
+    p = nl + 1; // the header has a code of its own
+    uLong corrente = 0;
+    bool antesVor = true;
+    while (p < fim) {
+        nl = static_cast<const char*>(std::memchr(p, '\n', size_t(fim - p)));
+        const char* const fimLinha = nl ? nl - 1 : fim; // CR LF
+        const size_t tamanho = size_t(fimLinha - p);
+        if (tamanho > 10) {
+            const size_t texto = tamanho - 10;
+            if (antesVor && std::memcmp(p, "VOR", 3) == 0) {
+                r.controle = corrente;
+                antesVor = false;
+            }
+            const uLong propria = crc32(0, reinterpret_cast<const Bytef*>(p), uInt(texto));
+            r.certas += DigitosIguais(propria, p + texto);
+            if (operadores.size() <= texto)
+                operadores.resize(texto + 1, 0);
+            if (operadores[texto] == 0)
+                operadores[texto] = crc32_combine_gen(z_off_t(texto));
+            corrente = crc32_combine_op(corrente, propria, operadores[texto]);
+            corrente = crc32(corrente, reinterpret_cast<const Bytef*>(p + texto), 10);
+        }
+        ++r.linhas;
+        if (!nl)
+            break;
+        p = nl + 1;
+    }
+    return r;
+}
+
+// The floor: the bytes read and the same codes worked out with zlib alone. The set-up
+// asserts that the raw side finds what the program finds: every line's code right and
+// the header's control number.
 void BM_Crc32Cru(benchmark::State& state) {
     const QString arquivo = ArquivoMaior();
+    const QByteArray conteudo = Le(arquivo);
+    const entrega::CadeiaZOL programa =
+        entrega::Verifica_Cadeia_ZOL(conteudo, QFileInfo(arquivo).fileName(), entrega::SecaoRecibo::Exigida);
+    const CadeiaCrua cru = CalculaCadeiaCrua(conteudo);
+    if (!programa.Ok() || cru.linhas == 0 || cru.certas != cru.linhas ||
+        plataforma::Crc_Em_Digitos(std::int32_t(std::uint32_t(cru.controle))) != programa.controle) {
+        state.SkipWithError("the raw codes differ from the program's");
+        return;
+    }
     for (auto _ : state)
-        benchmark::DoNotOptimize(plataforma::Crc32(Le(arquivo)));
+        benchmark::DoNotOptimize(CalculaCadeiaCrua(Le(arquivo)));
+    state.counters["linhas"] = double(cru.linhas);
 }
 
 // 200 delivery folders of a filled declaration with its receipt section.

@@ -22,8 +22,12 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <array>
 #include <chrono>
 #include <optional>
+#include <string>
+#include <variant>
+#include <vector>
 
 namespace {
 
@@ -235,19 +239,83 @@ struct Sql {
     }
 };
 
+qint64 UltimaPendencia() {
+    return Banco_Dados.Valor(QStringLiteral("Select Coalesce(Max(rowid), 0) from ERRO_PENDENCIA")).toLongLong();
+}
+
+// An issue row as the program recorded it, for raw SQLite to insert again: the raw
+// side writes the same rows, texts and all, not one row of literals many times.
+using CampoBruto = std::variant<std::monostate, qint64, double, std::string>;
+using PendenciaBruta = std::array<CampoBruto, 12>;
+const char* const InsercaoBruta =
+    "Insert Into ERRO_PENDENCIA (In_Declaracao, In_Modulo, Nu_Mensagem, In_Mensagem, No_Mensagem, Co_Ficha, "
+    "No_Descricao, No_Pasta, CO_SEQUENCIA, Co_Linha, Co_Coluna, CO_ESTABELECIMENTO) "
+    "Values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
+
+// The issue rows that meet the condition, in the order they were recorded.
+std::vector<PendenciaBruta> PendenciasOnde(const QString& condicao, const QVariantList& valores) {
+    std::vector<PendenciaBruta> r;
+    db::Recordset rs = Banco_Dados.OpenRecordset(
+        QStringLiteral("Select In_Declaracao, In_Modulo, Nu_Mensagem, In_Mensagem, No_Mensagem, Co_Ficha, "
+                       "No_Descricao, No_Pasta, CO_SEQUENCIA, Co_Linha, Co_Coluna, CO_ESTABELECIMENTO "
+                       "from ERRO_PENDENCIA Where %1 Order By rowid")
+            .arg(condicao),
+        db::dbOpenSnapshot, valores);
+    for (; !rs.Eof(); rs.MoveNext()) {
+        PendenciaBruta p;
+        for (int i = 0; i < 12; ++i) {
+            const QVariant v = rs.Valor(i);
+            if (v.isNull())
+                p[size_t(i)] = std::monostate();
+            else if (v.typeId() == QMetaType::Double)
+                p[size_t(i)] = v.toDouble();
+            else if (v.typeId() == QMetaType::QString || v.typeId() == QMetaType::QByteArray)
+                p[size_t(i)] = v.toString().toStdString();
+            else
+                p[size_t(i)] = v.toLongLong();
+        }
+        r.push_back(std::move(p));
+    }
+    return r;
+}
+
+// The issue rows recorded after the row given, by checks that deleted none.
+std::vector<PendenciaBruta> PendenciasDesde(qint64 ultima) {
+    return PendenciasOnde(QStringLiteral("rowid > ?"), {ultima});
+}
+
+// Binds and steps each row.
+void InsereBrutas(sqlite3_stmt* st, const std::vector<PendenciaBruta>& pendencias) {
+    for (const PendenciaBruta& p : pendencias) {
+        for (int i = 0; i < 12; ++i) {
+            const CampoBruto& c = p[size_t(i)];
+            if (const auto* n = std::get_if<qint64>(&c))
+                sqlite3_bind_int64(st, i + 1, *n);
+            else if (const auto* d = std::get_if<double>(&c))
+                sqlite3_bind_double(st, i + 1, *d);
+            else if (const auto* t = std::get_if<std::string>(&c))
+                sqlite3_bind_text(st, i + 1, t->c_str(), int(t->size()), SQLITE_STATIC);
+            else
+                sqlite3_bind_null(st, i + 1);
+        }
+        sqlite3_step(st);
+        sqlite3_reset(st);
+    }
+}
+
 // Raw SQLite doing to the database what a pass of checks does: every row of the reads
-// (each bound to the declaration as ?1) stepped and each column taken, and as many
-// issue rows inserted, in one transaction that is undone; the undoing is timed when
-// the program's side times it too. Gives the rows read in the last pass.
+// (each bound to the declaration as ?1) stepped and each column taken, and the issue
+// rows the pass recorded inserted, in one transaction that is undone; the undoing is
+// timed when the program's side times it too. Gives the rows read in the last pass.
 int MedeBruto(benchmark::State& state, const QString& banco, const std::vector<std::string>& leituras,
-              const char* insercao, int pendencias, bool desfazNoTempo) {
+              const std::vector<PendenciaBruta>& pendencias, bool desfazNoTempo) {
     const int id = Declaracao_Atual.In_Declaracao;
     Sql s;
     sqlite3_open_v2(qPrintable(banco), &s.h, SQLITE_OPEN_READWRITE, nullptr);
     std::vector<sqlite3_stmt*> consultas;
     for (const std::string& sql : leituras)
         consultas.push_back(s.Prepara(sql.c_str()));
-    sqlite3_stmt* insere = s.Prepara(insercao);
+    sqlite3_stmt* insere = s.Prepara(InsercaoBruta);
     int linhas = 0;
     for (auto _ : state) {
         s.Executa("Begin");
@@ -256,11 +324,7 @@ int MedeBruto(benchmark::State& state, const QString& banco, const std::vector<s
             sqlite3_bind_int(st, 1, id);
             linhas += s.Le(st);
         }
-        for (int i = 0; i < pendencias; ++i) {
-            sqlite3_bind_int(insere, 1, id);
-            sqlite3_step(insere);
-            sqlite3_reset(insere);
-        }
+        InsereBrutas(insere, pendencias);
         if (!desfazNoTempo)
             state.PauseTiming();
         s.Executa("Rollback");
@@ -271,7 +335,7 @@ int MedeBruto(benchmark::State& state, const QString& banco, const std::vector<s
         sqlite3_finalize(st);
     sqlite3_finalize(insere);
     sqlite3_close(s.h);
-    state.counters["pendencias"] = pendencias;
+    state.counters["pendencias"] = double(pendencias.size());
     state.counters["linhas"] = linhas;
     return linhas;
 }
@@ -280,17 +344,21 @@ void BM_SQLite_Bruto(benchmark::State& state) {
     Declaracao& d = Maior();
     SemProgresso janela;
     const int pendencias = VerificaPendencias(janela);
+    // The run deletes the declaration's issues first: those left are all it recorded
+    // (the numbers of deleted rows are given again, so they need not come after).
+    const std::vector<PendenciaBruta> gravadas = PendenciasOnde(
+        QStringLiteral("In_Declaracao = ? And In_Modulo = 1"), {Declaracao_Atual.In_Declaracao});
+    if (gravadas.size() < size_t(pendencias)) {
+        state.SkipWithError("the raw side would insert fewer issues than the run counts");
+        return;
+    }
     const int id = Declaracao_Atual.In_Declaracao;
     Sql s;
     sqlite3_open_v2(qPrintable(d.amb->pasta->banco()), &s.h, SQLITE_OPEN_READWRITE, nullptr);
     sqlite3_stmt* declaracao = s.Prepara("Select * from DECLARACAO Where In_Declaracao = ?");
     sqlite3_stmt* representante = s.Prepara("Select * from REPRESENTANTE_RESPONSAVEL Where In_Declaracao = ?");
     sqlite3_stmt* codigo = s.Prepara("Select 1 from CB_MUNICIPIO Where Co_Municipio = ? Limit 1");
-    sqlite3_stmt* insere = s.Prepara(
-        "Insert Into ERRO_PENDENCIA (In_Declaracao, In_Modulo, Nu_Mensagem, In_Mensagem, No_Mensagem, Co_Ficha, "
-        "No_Descricao, No_Pasta, CO_SEQUENCIA, Co_Linha, Co_Coluna, CO_ESTABELECIMENTO) "
-        "Values (?, 1, '020010', '2', 'Nome empresarial não informado.', '02', 'Ficha 02 - Dados Cadastrais', "
-        "'Cadastro', '', 0, NULL, NULL)");
+    sqlite3_stmt* insere = s.Prepara(InsercaoBruta);
     sqlite3_stmt* conta = s.Prepara("Select count(*) from ERRO_PENDENCIA Where (In_MENSAGEM = '2' Or In_MENSAGEM = '3') "
                                     "And In_Declaracao = ? And In_Modulo = 1");
     sqlite3_stmt* apaga = s.Prepara("Delete from PARAMETROS_FISCAIS Where In_Declaracao = ?");
@@ -309,11 +377,7 @@ void BM_SQLite_Bruto(benchmark::State& state) {
         }
         sqlite3_bind_int(representante, 1, id);
         s.Le(representante);
-        for (int i = 0; i < pendencias; ++i) {
-            sqlite3_bind_int(insere, 1, id);
-            sqlite3_step(insere);
-            sqlite3_reset(insere);
-        }
+        InsereBrutas(insere, gravadas);
         for (int i = 0; i < 3; ++i) {
             sqlite3_bind_int(conta, 1, id);
             s.Le(conta);
@@ -335,6 +399,7 @@ void BM_SQLite_Bruto(benchmark::State& state) {
         sqlite3_finalize(st);
     sqlite3_close(s.h);
     state.counters["pendencias"] = pendencias;
+    state.counters["gravadas"] = double(gravadas.size());
 }
 BENCHMARK(BM_SQLite_Bruto)->Name("verificacao_checagens/bruto")->Unit(benchmark::kMicrosecond);
 
@@ -343,9 +408,9 @@ BENCHMARK(BM_SQLite_Bruto)->Name("verificacao_checagens/bruto")->Unit(benchmark:
 // transaction that is undone.
 void BM_SQLite_Bruto_Listas_IPI(benchmark::State& state) {
     Declaracao& d = Maior();
-    int pendencias = 0;
+    std::vector<PendenciaBruta> pendencias;
     {
-        const int antes = Pendencias();
+        const qint64 ultima = UltimaPendencia();
         db::Transacao t(Banco_Dados);
         const GravacaoPendencias gravacao(Declaracao_Atual.In_Declaracao);
         VerificaFicha28();
@@ -355,7 +420,7 @@ void BM_SQLite_Bruto_Listas_IPI(benchmark::State& state) {
             VerificaRemetentesDestinatarios(QString::fromLatin1(f));
         VerificaFicha34();
         VerificaFichasIPI();
-        pendencias = Pendencias() - antes;
+        pendencias = PendenciasDesde(ultima);
     }
     const std::vector<std::string> leituras = {
         "Select * from PJ_ATIVIDADES_INCENTIVADAS Where In_Declaracao = ?1",
@@ -378,12 +443,7 @@ void BM_SQLite_Bruto_Listas_IPI(benchmark::State& state) {
         "Select Co_Natureza_CNC from CB_CNC Where ?1 Is Not Null",
         "Select Co_Tipo_Estabelecimento from CB_TIPO_ESTABELECIMENTO Where ?1 Is Not Null",
     };
-    MedeBruto(state, d.amb->pasta->banco(), leituras,
-              "Insert Into ERRO_PENDENCIA (In_Declaracao, In_Modulo, Nu_Mensagem, In_Mensagem, No_Mensagem, Co_Ficha, "
-              "No_Descricao, No_Pasta, CO_SEQUENCIA, Co_Linha, Co_Coluna, CO_ESTABELECIMENTO) "
-              "Values (?, 1, '300040', '2', 'O total da operação deve ser maior que zero.', '30', 'Ficha 30', "
-              "'Comércio Exterior', 'Linha 01', 1, NULL, ' / 0001-81')",
-              pendencias, true);
+    MedeBruto(state, d.amb->pasta->banco(), leituras, pendencias, true);
 }
 BENCHMARK(BM_SQLite_Bruto_Listas_IPI)->Name("criticas_28_34_ipi/bruto")->Unit(benchmark::kMillisecond);
 
@@ -432,33 +492,41 @@ BENCHMARK(BM_Criticas_Listas)->Name("criticas_41_60/programa")->Unit(benchmark::
 
 void BM_SQLite_Listas(benchmark::State& state) {
     Declaracao& d = Maior();
+    const qint64 ultima = UltimaPendencia();
     Banco_Dados.BeginTrans();
-    int pendencias = 0;
     RodaListas();
-    pendencias = ContaPendenciasListas();
+    const std::vector<PendenciaBruta> pendencias = PendenciasDesde(ultima);
     Banco_Dados.Rollback();
     std::vector<std::string> leituras;
     for (const char* t : TabelasListas)
         leituras.push_back(std::string("Select * from ") + t + " Where In_Declaracao = ?");
-    MedeBruto(state, d.amb->pasta->banco(), leituras,
-              "Insert Into ERRO_PENDENCIA (In_Declaracao, In_Modulo, Nu_Mensagem, In_Mensagem, No_Mensagem, Co_Ficha, "
-              "No_Descricao, No_Pasta, CO_SEQUENCIA, Co_Linha, Co_Coluna, CO_ESTABELECIMENTO) "
-              "Values (?, 1, '410010', '2', 'Informe o país.', '41', 'Ficha 41 - Comércio Eletrônico', "
-              "'Informações Gerais', 'Linha 01', 1, NULL, NULL)",
-              pendencias, false);
+    MedeBruto(state, d.amb->pasta->banco(), leituras, pendencias, false);
 }
 BENCHMARK(BM_SQLite_Listas)->Name("criticas_41_60/bruto")->Unit(benchmark::kMillisecond);
 
 // ---- the legal limits
 
-// The tables the pass reads, as it opens them.
+// The tables the pass reads whole, as it opens them: those of the sheets it checks and,
+// this declaration answering "1" to every option, those of the sheets it must find
+// filled.
 QStringList TabelasLimites() {
     QStringList t;
     for (int n : {4, 5, 6, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 27, 29, 36, 37, 38, 39, 64})
         t << TabelasPorFicha[n];
     t << QStringLiteral("PJ_INFORMACOES_GERAIS_LUCRO_REAL") << TabelasPorFicha[62];
+    for (int n : {40, 46, 47, 48, 49, 63})
+        t << TabelasPorFicha[n];
     return t;
 }
+
+// The pass's other reads on this declaration: whether sheet 54 has payers of each kind
+// (the withholdings ask, and the answer holds for the pass) and the sum of sheet 59's
+// sales.
+const char* const OutrasLeiturasLimites[] = {
+    "Select 1 from PJ_IR_FONTE Where In_Declaracao = ?1 And (In_Orgao_Publico = 1) Limit 1",
+    "Select 1 from PJ_IR_FONTE Where In_Declaracao = ?1 And (In_Orgao_Publico = 2) Limit 1",
+    "Select Sum(IfNull(Va_Venda, 0)) As Total from PJ_VENDAS_CE Where In_Declaracao = ?1",
+};
 
 int PendenciasLimites() {
     return Banco_Dados
@@ -467,23 +535,30 @@ int PendenciasLimites() {
         .toInt();
 }
 
+// The pass as the run makes it: inside the run's transaction, with the catalogue of
+// messages the run loads once already loaded and the shapes of the tables already
+// known (the run's recalculation opened each of them in the same transaction). The
+// issues it records are counted and removed after each pass, untimed; the pass's
+// transaction is committed, not undone, because undoing a transaction makes the
+// database layer forget every table's shape, which a run never does between its steps.
 void BM_VerificaLimitesLegais(benchmark::State& state) {
     Maior();
     int pendencias = 0;
     for (auto _ : state) {
         state.PauseTiming();
+        const int antes = PendenciasLimites();
+        const qint64 ultima = UltimaPendencia();
         std::optional<db::Transacao> t(std::in_place, Banco_Dados);
-        Banco_Dados.Execute(QStringLiteral("Delete from ERRO_PENDENCIA Where In_Declaracao = ?"),
-                            {Declaracao_Atual.In_Declaracao});
+        std::optional<GravacaoPendencias> g(std::in_place, Declaracao_Atual.In_Declaracao);
         state.ResumeTiming();
-        {
-            const GravacaoPendencias g(Declaracao_Atual.In_Declaracao);
-            SemProgresso janela;
-            VerificaLimitesLegais(janela);
-        }
+        SemProgresso janela;
+        VerificaLimitesLegais(janela);
         state.PauseTiming();
-        pendencias = PendenciasLimites();
-        t.reset(); // no commit: nothing of the pass stays
+        g.reset();
+        pendencias = PendenciasLimites() - antes;
+        t->Commit();
+        t.reset();
+        Banco_Dados.Execute(QStringLiteral("Delete from ERRO_PENDENCIA Where rowid > ?"), {ultima});
         state.ResumeTiming();
     }
     state.counters["pendencias"] = pendencias;
@@ -492,27 +567,35 @@ BENCHMARK(BM_VerificaLimitesLegais)->Name("limites_legais/programa")->Unit(bench
 
 void BM_SQLite_Limites(benchmark::State& state) {
     Declaracao& d = Maior();
-    int pendencias = 0;
+    std::vector<PendenciaBruta> pendencias;
     {
+        const qint64 ultima = UltimaPendencia();
         db::Transacao t(Banco_Dados);
-        Banco_Dados.Execute(QStringLiteral("Delete from ERRO_PENDENCIA Where In_Declaracao = ?"),
-                            {Declaracao_Atual.In_Declaracao});
         const GravacaoPendencias g(Declaracao_Atual.In_Declaracao);
         SemProgresso janela;
         VerificaLimitesLegais(janela);
-        pendencias = PendenciasLimites();
+        pendencias = PendenciasDesde(ultima);
     }
     std::vector<std::string> leituras;
     for (const QString& t : TabelasLimites())
         leituras.push_back(QStringLiteral("Select * from %1 Where In_Declaracao = ?").arg(t).toStdString());
     leituras.push_back("Select * from TRANSPORTE Where In_Declaracao = ?");
-    MedeBruto(state, d.amb->pasta->banco(), leituras,
-              "Insert Into ERRO_PENDENCIA (In_Declaracao, In_Modulo, Nu_Mensagem, In_Mensagem, No_Mensagem, Co_Ficha, "
-              "No_Descricao, No_Pasta, CO_SEQUENCIA, Co_Linha, Co_Coluna, CO_ESTABELECIMENTO) "
-              "Values (?, 1, '001430', '2', 'O valor da linha difere do valor transportado para ela.', '09A', "
-              "'Ficha 09A - Lucro Real', 'IRPJ', '1° Trimestre - Linha 13', 13, 1, NULL)",
-              pendencias, false);
+    for (const char* sql : OutrasLeiturasLimites)
+        leituras.push_back(sql);
+    // Both sides read the same rows: those the pass keeps of its tables, TRANSPORTE's
+    // and those of its other reads.
+    const QVariantList id{Declaracao_Atual.In_Declaracao};
+    int lidas = 0;
+    for (const QString& t : TabelasLimites())
+        lidas += FichaLimites(t).QtdLinhas();
+    lidas += Banco_Dados.Valor(QStringLiteral("Select count(*) from TRANSPORTE Where In_Declaracao = ?"), id).toInt();
+    for (const char* sql : OutrasLeiturasLimites)
+        lidas += Banco_Dados.Valor(QStringLiteral("Select count(*) from (%1)").arg(QLatin1String(sql)), id).toInt();
+    const int linhas = MedeBruto(state, d.amb->pasta->banco(), leituras, pendencias, false);
+    if (linhas != lidas)
+        state.SkipWithError("the raw reads do not read the rows the pass reads");
 }
+
 BENCHMARK(BM_SQLite_Limites)->Name("limites_legais/bruto")->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -6,16 +6,69 @@
 #include "shell/registros.h"
 
 #include <QRegularExpression>
+#include <QVarLengthArray>
 
 namespace {
-
-QString ChaveTransporte(const QString& ficha, int a, int b = 0, int c = 0) {
-    return QStringLiteral("%1|%2|%3|%4").arg(ficha).arg(a).arg(b).arg(c);
-}
 
 QString TextoTrimestre(int trimestre) { return QString::number(trimestre) + QStringLiteral("° Trimestre"); }
 
 } // namespace
+
+namespace {
+
+// The same layout as the one of the record set: the same names in the same order.
+bool MesmosCampos(const QStringList& nomes, db::Recordset& rs) {
+    if (nomes.size() != rs.FieldCount())
+        return false;
+    for (int i = 0; i < rs.FieldCount(); ++i)
+        if (rs.Fields(i).Name() != nomes[i])
+            return false;
+    return true;
+}
+
+} // namespace
+
+// What a table's fields say about its rows, worked out from their names. A pass opens
+// the same tables as the pass before it: the layout of a table is kept for as long as
+// its fields stay the same, names and order.
+std::shared_ptr<const FichaLimites::Leiaute> FichaLimites::LeiauteDe(const QString& tabela, db::Recordset& rs) {
+    static QHash<QString, std::shared_ptr<const Leiaute>> conhecidos;
+    const auto conhecido = conhecidos.constFind(tabela);
+    if (conhecido != conhecidos.cend() && MesmosCampos((*conhecido)->nomes, rs))
+        return *conhecido;
+    auto l = std::make_shared<Leiaute>();
+    const int n = rs.FieldCount();
+    for (int i = 0; i < n; ++i) {
+        l->nomes << rs.Fields(i).Name();
+        const QString nome = l->nomes.last().toUpper();
+        l->campos.insert(nome, i);
+        l->exatos.insert(l->nomes.last(), i);
+        if (nome == QLatin1String("IN_COLUNA"))
+            l->coluna = i;
+    }
+    // The period key is the first In_Trimestre or In_Mes before the line fields.
+    for (int i = 0; i < n; ++i) {
+        const QString nome = l->nomes[i].toUpper();
+        if (nome.startsWith(QLatin1String("LINHA")))
+            break;
+        if (nome == QLatin1String("IN_TRIMESTRE") || nome == QLatin1String("IN_MES")) {
+            l->periodo = i;
+            l->mensal = nome == QLatin1String("IN_MES");
+            break;
+        }
+    }
+    for (auto i = l->campos.cbegin(); i != l->campos.cend(); ++i) {
+        bool ok = false;
+        const int numero = i.key().startsWith(QLatin1String("LINHA_")) ? i.key().mid(6).toInt(&ok) : 0;
+        if (ok && numero > 0) {
+            if (int(l->linhasCampo.size()) <= numero)
+                l->linhasCampo.resize(numero + 1, -1);
+            l->linhasCampo[numero] = i.value();
+        }
+    }
+    conhecidos.insert(tabela, l);
+    return l;
+}
 
 FichaLimites::FichaLimites(const QString& tabela) {
     const std::optional<ConsultaChave> consulta = MontaSQLChave(tabela);
@@ -23,39 +76,15 @@ FichaLimites::FichaLimites(const QString& tabela) {
         return;
     lida_ = true;
     db::Recordset rs = Banco_Dados.OpenRecordset(consulta->sql, db::dbOpenSnapshot, consulta->parametros);
+    leiaute_ = LeiauteDe(tabela, rs);
     const int n = rs.FieldCount();
-    for (int i = 0; i < n; ++i) {
-        const QString nome = rs.Fields(i).Name().toUpper();
-        campos_.insert(nome, i);
-        if (nome == QLatin1String("IN_COLUNA"))
-            coluna_ = i;
-    }
-    // The period key is the first In_Trimestre or In_Mes before the line fields.
-    for (int i = 0; i < n; ++i) {
-        const QString nome = rs.Fields(i).Name().toUpper();
-        if (nome.startsWith(QLatin1String("LINHA")))
-            break;
-        if (nome == QLatin1String("IN_TRIMESTRE") || nome == QLatin1String("IN_MES")) {
-            periodo_ = i;
-            mensal_ = nome == QLatin1String("IN_MES");
-            break;
-        }
-    }
-    for (auto i = campos_.cbegin(); i != campos_.cend(); ++i) {
-        bool ok = false;
-        const int numero = i.key().startsWith(QLatin1String("LINHA_")) ? i.key().mid(6).toInt(&ok) : 0;
-        if (ok && numero > 0) {
-            if (int(linhasCampo_.size()) <= numero)
-                linhasCampo_.resize(numero + 1, -1);
-            linhasCampo_[numero] = i.value();
-        }
-    }
+    const int periodo = leiaute_->periodo, coluna = leiaute_->coluna;
     for (; !rs.Eof(); rs.MoveNext()) {
         std::vector<QVariant> linha(n);
         for (int i = 0; i < n; ++i)
             linha[i] = rs.Valor(i);
-        const qint64 chave = (qint64(periodo_ >= 0 ? linha[periodo_].toInt() : 0) << 32) |
-                             quint32(coluna_ >= 0 ? linha[coluna_].toInt() : 0);
+        const qint64 chave = (qint64(periodo >= 0 ? linha[periodo].toInt() : 0) << 32) |
+                             quint32(coluna >= 0 ? linha[coluna].toInt() : 0);
         if (!chaves_.contains(chave))
             chaves_.insert(chave, int(linhas_.size()));
         linhas_.push_back(std::move(linha));
@@ -63,33 +92,50 @@ FichaLimites::FichaLimites(const QString& tabela) {
 }
 
 QVariant FichaLimites::Linha(int linha, int numero) const {
-    if (linha < 0 || linha >= int(linhas_.size()) || numero < 0 || numero >= int(linhasCampo_.size()) ||
-        linhasCampo_[numero] < 0)
+    if (linha < 0 || linha >= int(linhas_.size()) || numero < 0 || numero >= int(leiaute_->linhasCampo.size()) ||
+        leiaute_->linhasCampo[numero] < 0)
         return {};
-    return linhas_[linha][linhasCampo_[numero]];
+    return linhas_[linha][leiaute_->linhasCampo[numero]];
 }
 
 int FichaLimites::Procura(int periodo, int coluna) const {
+    const int posPeriodo = leiaute_ ? leiaute_->periodo : -1, posColuna = leiaute_ ? leiaute_->coluna : -1;
     if (coluna >= 0) {
-        const qint64 chave = (qint64(periodo_ >= 0 ? periodo : 0) << 32) | quint32(coluna_ >= 0 ? coluna : 0);
+        const qint64 chave = (qint64(posPeriodo >= 0 ? periodo : 0) << 32) | quint32(posColuna >= 0 ? coluna : 0);
         return chaves_.value(chave, -1);
     }
     for (size_t i = 0; i < linhas_.size(); ++i) {
         const std::vector<QVariant>& l = linhas_[i];
-        if (periodo_ >= 0 && l[periodo_].toInt() != periodo)
+        if (posPeriodo >= 0 && l[posPeriodo].toInt() != periodo)
             continue;
-        if (coluna >= 0 && coluna_ >= 0 && l[coluna_].toInt() != coluna)
+        if (coluna >= 0 && posColuna >= 0 && l[posColuna].toInt() != coluna)
             continue;
         return int(i);
     }
     return -1;
 }
 
+int FichaLimites::IndiceCampo(const QString& nome) const {
+    if (!leiaute_)
+        return -1;
+    // The checks mostly name a field as the table does (the names of one table differ
+    // in more than case); any other spelling is looked up in capitals.
+    const auto exato = leiaute_->exatos.constFind(nome);
+    if (exato != leiaute_->exatos.cend())
+        return *exato;
+    return leiaute_->campos.value(nome.toUpper(), -1);
+}
+
+QVariant FichaLimites::Celula(int linha, int indice) const {
+    if (linha < 0 || linha >= int(linhas_.size()) || indice < 0)
+        return {};
+    return linhas_[linha][indice];
+}
+
 QVariant FichaLimites::Campo(int linha, const QString& nome) const {
     if (linha < 0 || linha >= int(linhas_.size()))
         return {};
-    const auto i = campos_.constFind(nome.toUpper());
-    return i == campos_.cend() ? QVariant() : linhas_[linha][*i];
+    return Celula(linha, IndiceCampo(nome));
 }
 
 MotorLimites::MotorLimites() {
@@ -203,18 +249,17 @@ void MotorLimites::CarregaTransportes() {
                        "In_Declaracao = ?"),
         db::dbOpenSnapshot, {Declaracao_Atual.In_Declaracao});
     for (; !rs.Eof(); rs.MoveNext()) {
-        const QString ficha = rs.Valor(0).toString();
+        TransportesFicha& t = transportes_[rs.Valor(0).toString()];
         const int slot = rs.Valor(1).toInt(), periodo = rs.Valor(2).toInt(), coluna = rs.Valor(3).toInt();
         const motor::Valor valor = ValorNumerico(rs.Valor(4));
+        // The first row of a key wins; a header row (period and column 0) gives the
+        // slot of the line its value names.
         if (periodo == 0 && coluna == 0) {
-            // A header row: the slot of the line; the first one found wins.
-            const QString linha = ChaveTransporte(ficha, int(valor.Bruto() / motor::Valor::Escala));
-            if (!slots_.contains(linha))
-                slots_.insert(linha, slot);
-        } else {
-            const QString chave = ChaveTransporte(ficha, slot, periodo, coluna);
-            if (!transportes_.contains(chave))
-                transportes_.insert(chave, valor);
+            const int linha = int(valor.Bruto() / motor::Valor::Escala);
+            if (!t.slotDaLinha.contains(linha))
+                t.slotDaLinha.insert(linha, slot);
+        } else if (const ValorDoSlot chave{slot, periodo, coluna}; !t.valores.contains(chave)) {
+            t.valores.insert(chave, valor);
         }
     }
 }
@@ -222,10 +267,13 @@ void MotorLimites::CarregaTransportes() {
 motor::Valor MotorLimites::ValorTransporte(int linha, int coluna, int periodo) {
     if (!transportesLidos_)
         CarregaTransportes();
-    const auto slot = slots_.constFind(ChaveTransporte(FichaSelecionada, linha));
-    if (slot == slots_.cend())
+    const auto t = transportes_.constFind(FichaSelecionada);
+    if (t == transportes_.cend())
         return {};
-    return transportes_.value(ChaveTransporte(FichaSelecionada, *slot, periodo, coluna));
+    const auto slot = t->slotDaLinha.constFind(linha);
+    if (slot == t->slotDaLinha.cend())
+        return {};
+    return t->valores.value(ValorDoSlot{*slot, periodo, coluna});
 }
 
 void MotorLimites::Transportado(int ficha, int linha, int coluna, const QString& texto, int abaixo, int acima) {
@@ -240,8 +288,13 @@ void MotorLimites::Transportado(int ficha, int linha, int coluna, const QString&
 }
 
 void MotorLimites::Retencao54(int ficha, const QString& expressao, int orgao, const QString& codigo) {
-    if (Soma(ficha, expressao) > motor::Valor() &&
-        !ExisteRegistroFicha(54, QStringLiteral("In_Orgao_Publico = ?"), {orgao}))
+    if (Soma(ficha, expressao) <= motor::Valor())
+        return;
+    auto pagador = pagadores54_.find(orgao);
+    if (pagador == pagadores54_.end())
+        pagador = pagadores54_.emplace(orgao, ExisteRegistroFicha(54, QStringLiteral("In_Orgao_Publico = ?"), {orgao}))
+                      .first;
+    if (!pagador->second)
         GravaPendencia(codigo, QStringLiteral("54"));
 }
 
@@ -312,17 +365,17 @@ std::optional<QList<Termo>> Termos(const QString& expressao) {
     return termos;
 }
 
-// "Campo = ?" or "Campo = literal" joined by " And ", with the values bound in order;
-// empty when the condition is of another form.
-struct Igualdade {
+// "Campo = ?" or "Campo = literal" joined by " And "; empty when the condition is of
+// another form. A "?" takes the next value bound.
+struct ParteCondicao {
     QString campo;
-    QString valor;
+    bool parametro; // "?"; otherwise the literal's text
+    QString literal;
 };
-std::optional<QList<Igualdade>> Igualdades(const QString& condicao, const QVariantList& parametros) {
-    QList<Igualdade> r;
+std::optional<QList<ParteCondicao>> PartesCondicao(const QString& condicao) {
+    QList<ParteCondicao> r;
     if (condicao.trimmed().isEmpty())
         return r;
-    int p = 0;
     static const QRegularExpression e(QStringLiteral("\\s+And\\s+"), QRegularExpression::CaseInsensitiveOption);
     for (const QString& parte : condicao.split(e)) {
         const QStringList lados = parte.split(QLatin1Char('='));
@@ -330,10 +383,9 @@ std::optional<QList<Igualdade>> Igualdades(const QString& condicao, const QVaria
             return std::nullopt;
         const QString campo = lados[0].trimmed();
         QString valor = lados[1].trimmed();
-        if (valor == QLatin1String("?")) {
-            if (p >= parametros.size())
-                return std::nullopt;
-            valor = parametros[p++].toString();
+        const bool parametro = valor == QLatin1String("?");
+        if (parametro) {
+            valor.clear();
         } else if (valor.size() >= 2 && valor.startsWith(QLatin1Char('\'')) && valor.endsWith(QLatin1Char('\''))) {
             valor = valor.mid(1, valor.size() - 2);
         } else {
@@ -344,9 +396,19 @@ std::optional<QList<Igualdade>> Igualdades(const QString& condicao, const QVaria
         }
         if (campo.isEmpty() || campo.contains(QLatin1Char(' ')) || campo.contains(QLatin1Char('(')))
             return std::nullopt;
-        r.append({campo, valor});
+        r.append({campo, parametro, valor});
     }
     return r;
+}
+
+// The checks sum a few dozen expressions and conditions, the same in every pass: each
+// text is read once.
+template <class T> std::optional<T> Lido(const QString& texto, std::optional<T> (*le)(const QString&)) {
+    static QHash<QString, std::optional<T>> lidos;
+    auto i = lidos.constFind(texto);
+    if (i == lidos.cend())
+        i = lidos.insert(texto, le(texto));
+    return *i;
 }
 
 // A stored key as the text a bound value compares with: whole numbers without decimals.
@@ -363,21 +425,37 @@ QString TextoChave(const QVariant& v) {
 motor::Valor MotorLimites::Soma(int ficha, const QString& expressao, const QString& condicao,
                                 const QVariantList& parametros) {
     const auto f = fichas_.find(ficha);
-    const auto termos = Termos(expressao);
-    const auto igualdades = Igualdades(condicao, parametros);
-    if (f == fichas_.end() || !f->second.Lida() || !termos || !igualdades)
+    const auto termos = Lido(expressao, Termos);
+    const auto partes = Lido(condicao, PartesCondicao);
+    qsizetype ligados = 0;
+    if (partes)
+        for (const ParteCondicao& p : *partes)
+            ligados += p.parametro;
+    if (f == fichas_.end() || !f->second.Lida() || !termos || !partes || ligados > parametros.size())
         return SomaCamposCondicao(TabelasPorFicha[ficha], expressao, condicao, parametros);
     const FichaLimites& t = f->second;
+    // Each field's position once; the values the rows must hold, in order.
+    struct Igualdade {
+        int indice;
+        QString valor;
+    };
+    QVarLengthArray<Igualdade, 4> igualdades;
+    qsizetype p = 0;
+    for (const ParteCondicao& parte : *partes)
+        igualdades.append({t.IndiceCampo(parte.campo), parte.parametro ? parametros[p++].toString() : parte.literal});
+    QVarLengthArray<std::pair<int, int>, 8> campos; // (position, sign)
+    for (const Termo& termo : *termos)
+        campos.append({t.IndiceCampo(termo.campo), termo.sinal});
     motor::Valor total;
     for (int i = 0; i < t.QtdLinhas(); ++i) {
         bool atende = true;
-        for (const Igualdade& g : *igualdades)
-            atende = atende && TextoChave(t.Campo(i, g.campo)) == g.valor;
+        for (const Igualdade& g : igualdades)
+            atende = atende && TextoChave(t.Celula(i, g.indice)) == g.valor;
         if (!atende)
             continue;
-        for (const Termo& termo : *termos) {
-            const motor::Valor v = ValorNumerico(t.Campo(i, termo.campo));
-            total += termo.sinal > 0 ? v : -v;
+        for (const auto& [indice, sinal] : campos) {
+            const motor::Valor v = ValorNumerico(t.Celula(i, indice));
+            total += sinal > 0 ? v : -v;
         }
     }
     return total;

@@ -4,8 +4,9 @@
 //
 // A pass reads each sheet's value table once (the rows of the open declaration, in
 // stored order) and the declaration's TRANSPORTE rows once; every value read is a
-// look-up in those rows. Nothing is kept from one pass to the next: each
-// VerificaLimitesLegais builds its own MotorLimites.
+// look-up in those rows. No value is kept from one pass to the next: each
+// VerificaLimitesLegais builds its own MotorLimites. Only what a table's field names
+// say (where its period, column and lines are) is kept, while the names stay the same.
 
 #include "sheets/engine/valor.h"
 #include "shell/registros.h"
@@ -17,10 +18,14 @@
 #include <QVariant>
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <vector>
 
 class ProgressoVerificacao;
+namespace db {
+class Recordset;
+}
 
 namespace limites {
 inline const motor::Valor Zero;
@@ -56,20 +61,31 @@ class FichaLimites {
     QVariant Campo(int linha, const QString& nome) const;
     // Linha_NN of a row as stored; Null when the row or the field is missing.
     QVariant Linha(int linha, int numero) const;
+    // The position of a field, without regard to case; -1 when the table has none.
+    int IndiceCampo(const QString& nome) const;
+    // The field at that position of a row as stored; Null when either is missing.
+    QVariant Celula(int linha, int indice) const;
     // Whether the table's period key is In_Mes (false: In_Trimestre, or none).
-    bool Mensal() const { return mensal_; }
+    bool Mensal() const { return leiaute_ && leiaute_->mensal; }
 
     // The row PosicionaTrimestre or PosicionaMes found last (-1 before).
     int atual = -1;
 
   private:
+    struct Leiaute {
+        QStringList nomes;             // the fields as the record set names them
+        QHash<QString, int> campos;    // field name in capitals -> position
+        QHash<QString, int> exatos;    // field name as the record set gives it -> position
+        std::vector<int> linhasCampo;  // line number -> position of Linha_NN; -1 without one
+        int periodo = -1;              // position of In_Trimestre or In_Mes; -1 without one
+        int coluna = -1;               // position of In_Coluna; -1 without one
+        bool mensal = false;
+    };
+    static std::shared_ptr<const Leiaute> LeiauteDe(const QString& tabela, db::Recordset& rs);
+
+    std::shared_ptr<const Leiaute> leiaute_;
     std::vector<std::vector<QVariant>> linhas_;
-    QHash<QString, int> campos_; // field name in capitals -> position
-    QHash<qint64, int> chaves_;  // (period, column) -> first row
-    std::vector<int> linhasCampo_; // line number -> position of Linha_NN; -1 without one
-    int periodo_ = -1;           // position of In_Trimestre or In_Mes; -1 without one
-    int coluna_ = -1;            // position of In_Coluna; -1 without one
-    bool mensal_ = false;
+    QHash<qint64, int> chaves_; // (period, column) -> first row
     bool lida_ = false;
 };
 
@@ -194,9 +210,21 @@ class MotorLimites {
     bool mensal_ = false;
     std::map<int, FichaLimites> fichas_;
     bool transportesLidos_ = false;
-    // (sheet code, line) -> slot; (sheet code, slot, period, column) -> value
-    QHash<QString, int> slots_;
-    QHash<QString, motor::Valor> transportes_;
+    // The TRANSPORTE rows of one sheet code: line -> slot; (slot, period, column) -> value.
+    struct ValorDoSlot {
+        int slot, periodo, coluna;
+        bool operator==(const ValorDoSlot&) const = default;
+        friend size_t qHash(const ValorDoSlot& k, size_t semente = 0) {
+            return qHashMulti(semente, k.slot, k.periodo, k.coluna);
+        }
+    };
+    struct TransportesFicha {
+        QHash<int, int> slotDaLinha;
+        QHash<ValorDoSlot, motor::Valor> valores;
+    };
+    QHash<QString, TransportesFicha> transportes_;
+    // Whether sheet 54 has a row of each kind of payer (In_Orgao_Publico), asked once.
+    std::map<int, bool> pagadores54_;
 };
 
 // Runs every legal-limit check of the open declaration; the window's bar moves

@@ -19,6 +19,9 @@ struct EntradaCatalogo {
     QString nivel;
     int parametro = 0;
     int linha = 0;
+    // Whether the text holds a "#": without one it has no place for a value and no
+    // line break, and goes out as it is.
+    bool marcas = false;
 };
 
 // What an issue row takes from the sheet table for one sheet code.
@@ -84,10 +87,11 @@ GravacaoPendencias::GravacaoPendencias(qint32 declaracao) {
     db::Recordset rs = Banco_Dados.OpenRecordset(
         QStringLiteral("Select CO_MENSAGEM, IN_MENSAGEM, No_Mensagem, nu_parametro, IN_LINHA from CB_MENSAGENS"),
         db::dbOpenSnapshot);
-    for (; !rs.Eof(); rs.MoveNext())
-        g->catalogo.insert(rs.Valor(0).toString(),
-                           {rs.Valor(2).toString(), rs.Valor(1).toString().trimmed(), rs.Valor(3).toInt(),
-                            rs.Valor(4).toInt()});
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const QString texto = rs.Valor(2).toString();
+        g->catalogo.insert(rs.Valor(0).toString(), {texto, rs.Valor(1).toString().trimmed(), rs.Valor(3).toInt(),
+                                                    rs.Valor(4).toInt(), texto.contains(QLatin1Char('#'))});
+    }
     gravacaoAtual = g.release();
 }
 
@@ -112,13 +116,15 @@ void GravaPendencia(const QString& codigo, const QString& ficha, const OpcoesPen
     } else {
         MarcaParametroFiscal(e->parametro);
         texto = e->texto;
-        if (o.numero)
-            SubstituiPrimeiro(texto, FormataNumeroLinha(*o.numero));
-        if (linha != 0)
-            SubstituiPrimeiro(texto, FormataNumeroLinha(linha));
-        if (!o.ordinal.isEmpty())
-            SubstituiPrimeiro(texto, o.ordinal + QStringLiteral("º"));
-        texto.replace(QStringLiteral("##"), CRLF);
+        if (e->marcas) {
+            if (o.numero)
+                SubstituiPrimeiro(texto, FormataNumeroLinha(*o.numero));
+            if (linha != 0)
+                SubstituiPrimeiro(texto, FormataNumeroLinha(linha));
+            if (!o.ordinal.isEmpty())
+                SubstituiPrimeiro(texto, o.ordinal + QStringLiteral("º"));
+            texto.replace(QStringLiteral("##"), CRLF);
+        }
         if (e->nivel == QLatin1String("2") || e->nivel == QLatin1String("3"))
             nivel = QStringLiteral("2");
         else if (e->nivel == QLatin1String("4") || e->nivel == QLatin1String("5"))
