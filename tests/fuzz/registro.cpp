@@ -1,0 +1,125 @@
+// The import's reading core on one record, as fast as it runs: the record's type and
+// sheet, its characters, length, key and duplicate search (Obtem_Registro_TXT), then,
+// when the record may stay, its fields converted and checked into a new row of its
+// sheet's table (Importa_Registro, its value column taken from the record as the period
+// readers take it). The row is never stored and nothing else is written, so the one
+// declaration the records are read for, created once with every sheet, serves every
+// input. The input is the record's text without its CR LF; a line longer
+// than the longest record is refused by the file pass before the core sees it.
+// The core checks no check code: both modes read the input as it is.
+#include "comum.h"
+
+#include "data/banco_dados.h"
+#include "declaration/classificacao.h"
+#include "declaration/criacao.h"
+#include "declaration/nova_declaracao.h"
+#include "declaration/periodos.h"
+#include "import/arquivo_importacao.h"
+#include "import/leitura.h"
+#include "platform/texto/pagina_windows.h"
+#include "shell/fichas_declaracao.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <memory>
+
+namespace {
+
+std::unique_ptr<importacao::Execucao> exec;
+std::map<QString, db::Recordset> linhas; // an empty updatable set per sheet table
+int maiorLinha = 0;
+
+// A declaration of real profit, annual, with every optional sheet and the IPI sheets,
+// created as the new-declaration window creates one: its blank rows in every sheet.
+qint32 Declaracao_Com_Todas_As_Fichas() {
+    RegNovaDeclaracao d;
+    d.Nu_CNPJ = "11222333000181";
+    d.In_Forma_Tributacao = "1";
+    d.In_Forma_Apuracao = "1";
+    d.In_Qualificacao_PJ = "1";
+    d.Da_Periodo_Inicial = "0101";
+    for (Fixo<1>* opcao : {&d.In_Oper_Exterior,
+                           &d.In_Doacoes_Eleitorais,
+                           &d.In_Lucro_Exploracao,
+                           &d.In_Lucro_Exterior,
+                           &d.In_Fundos_Clubes,
+                           &d.In_FinorFinamFunres,
+                           &d.In_Ativo_Exterior,
+                           &d.In_Oper_Exterior_Pessoa,
+                           &d.In_Comercio_Eletronico,
+                           &d.In_Royalties_Recebidos,
+                           &d.In_Royalties_Pagos,
+                           &d.In_Rendimentos_Brasil_Exterior,
+                           &d.In_Pagamentos_Brasil_Exterior,
+                           &d.In_Inovacao_Tecnologica,
+                           &d.In_Capacitacao_Informatica,
+                           &d.In_Repes_Recap,
+                           &d.In_Polo_Manaus,
+                           &d.In_Participacao_Coligadas,
+                           &d.In_Pj_Com_Exportadora,
+                           &d.In_Isencao_Reducao,
+                           &d.In_IPI})
+        *opcao = "1";
+    DadosNovaDeclaracao = d;
+    Calcula_Periodos(d.Da_Periodo_Inicial, d.Da_Periodo_Final);
+    const Resultado r = Cria_Declaracao(0, QString(), false);
+    if (!r.ok()) {
+        std::fprintf(stderr, "registro: a declaração não foi criada: %s\n",
+                     qPrintable(r.descricao));
+        std::abort();
+    }
+    return Declaracao_Atual.In_Declaracao;
+}
+
+void Inicia() {
+    fuzz::PreparaPrograma();
+    maiorLinha = importacao::Maior_Linha_Importacao();
+    const qint32 id = Declaracao_Com_Todas_As_Fichas();
+    // The run begins: no key read yet; the declaration open with its sheet list.
+    Banco_Dados.Execute(QStringLiteral("Delete from Chaves_TXT"));
+    Abre_Declaracao_Id(id);
+    Monta_Fichas_Declaracao();
+    linhas.clear();
+    exec = std::make_unique<importacao::Execucao>(Banco_Dados);
+    exec->Declaracao_Importada = id;
+}
+
+db::Recordset& Linha(const QString& tabela) {
+    auto it = linhas.find(tabela);
+    if (it == linhas.end())
+        it = linhas
+                 .emplace(tabela, Banco_Dados.OpenRecordset(
+                                      QStringLiteral("Select * from %1 Where 0").arg(tabela)))
+                 .first;
+    return it->second;
+}
+
+void Executa(const std::uint8_t* dados, std::size_t tamanho) {
+    if (tamanho > std::size_t(maiorLinha))
+        return;
+    importacao::Execucao& e = *exec;
+    e.arquivo = plataforma::De_Pagina_Windows(
+        QByteArrayView(reinterpret_cast<const char*>(dados), qsizetype(tamanho)));
+    e.PosArquivo = 0;
+    e.SeqRegistro = 1;
+    e.problemas.clear();
+    // A database failure here would be a fault of the core: it is left to stop the run.
+    const QString registro = importacao::Obtem_Registro_TXT(e);
+    if (!e.RegistroValido)
+        return;
+    const int indice = importacao::Obtem_IndFicha(e, e.TipoRegistro);
+    if (indice == importacao::SemFicha)
+        return;
+    const QString ficha = Fichas_Declaracao[std::size_t(indice)][FD_Codigo].trimmed();
+    const QString tabela = Fichas_Declaracao[std::size_t(indice)][FD_No_Tabela].trimmed();
+    const int coluna = registro.mid(6, 2).toInt();
+    db::Recordset& linha = Linha(tabela);
+    linha.AddNew();
+    importacao::Importa_Registro(e, ficha, registro, linha, coluna == 0 ? 1 : coluna);
+    linha.CancelUpdate();
+}
+
+} // namespace
+
+VORN_ALVO_FUZZ(registro, Inicia, Executa)
