@@ -18,6 +18,7 @@
 #include "import/leitura.h"
 #include "platform/texto/pagina_windows.h"
 #include "shell/fichas_declaracao.h"
+#include "support/todas_opcoes.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -39,28 +40,7 @@ qint32 Declaracao_Com_Todas_As_Fichas() {
     d.In_Forma_Apuracao = "1";
     d.In_Qualificacao_PJ = "1";
     d.Da_Periodo_Inicial = "0101";
-    for (Fixo<1>* opcao : {&d.In_Oper_Exterior,
-                           &d.In_Doacoes_Eleitorais,
-                           &d.In_Lucro_Exploracao,
-                           &d.In_Lucro_Exterior,
-                           &d.In_Fundos_Clubes,
-                           &d.In_FinorFinamFunres,
-                           &d.In_Ativo_Exterior,
-                           &d.In_Oper_Exterior_Pessoa,
-                           &d.In_Comercio_Eletronico,
-                           &d.In_Royalties_Recebidos,
-                           &d.In_Royalties_Pagos,
-                           &d.In_Rendimentos_Brasil_Exterior,
-                           &d.In_Pagamentos_Brasil_Exterior,
-                           &d.In_Inovacao_Tecnologica,
-                           &d.In_Capacitacao_Informatica,
-                           &d.In_Repes_Recap,
-                           &d.In_Polo_Manaus,
-                           &d.In_Participacao_Coligadas,
-                           &d.In_Pj_Com_Exportadora,
-                           &d.In_Isencao_Reducao,
-                           &d.In_IPI})
-        *opcao = "1";
+    d = Com_Todas_Opcoes(d);
     DadosNovaDeclaracao = d;
     Calcula_Periodos(d.Da_Periodo_Inicial, d.Da_Periodo_Final);
     const Resultado r = Cria_Declaracao(0, QString(), false);
