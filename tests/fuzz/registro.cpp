@@ -65,6 +65,22 @@ void Inicia() {
     exec->Declaracao_Importada = id;
 }
 
+// The value column the import's readers map a record with, as the driver sends each
+// type to its reader: the generic sheets' period readers take it from the record (0 is
+// 1), the others use 1; 0 for the records no reader maps field by field (the
+// identification record has a reader of its own, sheet 7 is passed over).
+int Coluna(const QString& tipo, const QString& registro) {
+    static const QList<int> periodos = {4,  5,  6,  8,  9,  10, 11, 12, 13, 14, 15, 16, 17, 18, 27,
+                                        29, 36, 37, 38, 39, 40, 46, 47, 48, 49, 61, 62, 63, 64};
+    const int n = tipo.mid(1, 2).toInt();
+    if (n == 1 || n == 7)
+        return 0;
+    if (!periodos.contains(n))
+        return 1;
+    const int c = registro.mid(6, 2).toInt();
+    return c == 0 ? 1 : c;
+}
+
 db::Recordset& Linha(const QString& tabela) {
     auto it = linhas.find(tabela);
     if (it == linhas.end())
@@ -91,12 +107,14 @@ void Executa(const std::uint8_t* dados, std::size_t tamanho) {
     const int indice = importacao::Obtem_IndFicha(e, e.TipoRegistro);
     if (indice == importacao::SemFicha)
         return;
+    const int coluna = Coluna(e.TipoRegistro, registro);
+    if (coluna == 0)
+        return;
     const QString ficha = Fichas_Declaracao[std::size_t(indice)][FD_Codigo].trimmed();
     const QString tabela = Fichas_Declaracao[std::size_t(indice)][FD_No_Tabela].trimmed();
-    const int coluna = registro.mid(6, 2).toInt();
     db::Recordset& linha = Linha(tabela);
     linha.AddNew();
-    importacao::Importa_Registro(e, ficha, registro, linha, coluna == 0 ? 1 : coluna);
+    importacao::Importa_Registro(e, ficha, registro, linha, coluna);
     linha.CancelUpdate();
 }
 
