@@ -204,6 +204,10 @@ std::function<int(QFileDevice&, const QByteArray&)> Escreve_Copia = [](QFileDevi
 };
 
 Resultado Grava_Arquivo_Inteiro(const QString& caminho, const QByteArray& bytes) {
+    // A symbolic link at the name would be written through, outside the folder chosen
+    // (a new file saved follows the link): it is refused as a path that cannot be used.
+    if (QFileInfo(caminho).isSymLink())
+        return {75, QStringLiteral("O caminho é um atalho: %1").arg(caminho)};
     QSaveFile arquivo(caminho);
     arquivo.setDirectWriteFallback(false);
     if (!arquivo.open(QIODevice::WriteOnly))

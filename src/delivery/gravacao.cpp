@@ -93,7 +93,10 @@ Escrita Escreve_Linhas(const ProgressoGravacao& p) {
     return Escrita::Completa;
 }
 
-// The names in the place, without the writer's own temporary file ("name.XXXXXX").
+// The names in the place, without the writer's own temporary file ("name.XXXXXX"). A
+// symbolic link is never the declaration's file or its receipt, whatever its name: the
+// file would be written, or the receipt removed, through it outside the place. It counts
+// under a name no entry can have (it ends in "/"), as another entry of the place.
 std::optional<QSet<QString>> Entradas(const QString& lugar, const QString& nome) {
     QDir d(lugar);
     if (lugar.isEmpty() || !d.exists() || !d.isReadable())
@@ -104,7 +107,9 @@ std::optional<QSet<QString>> Entradas(const QString& lugar, const QString& nome)
         return std::nullopt;
     QSet<QString> e;
     for (const QString& n : nomes)
-        if (!(n.size() == nome.size() + 7 && n.startsWith(nome + QLatin1Char('.'))))
+        if (QFileInfo(d.filePath(n)).isSymLink())
+            e.insert(n + QLatin1Char('/'));
+        else if (!(n.size() == nome.size() + 7 && n.startsWith(nome + QLatin1Char('.'))))
             e.insert(n);
     return e;
 }

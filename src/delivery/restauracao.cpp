@@ -146,7 +146,9 @@ QList<ItemCopia> Lista_Copias(const QString& pasta) {
     QList<TabelaCopia> leiaute;
     if (!Monta_Leiaute_Copia(Banco_Dados, leiaute).ok())
         return lista;
-    static const QRegularExpression raiz(QStringLiteral("^\\d{8}$"));
+    // Exactly eight digits 0 to 9: "$" alone would let a name end in a line break.
+    static const QRegularExpression raiz(
+        QRegularExpression::anchoredPattern(QStringLiteral("[0-9]{8}")));
     const QDir dir(pasta);
     for (const QString& sub : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
         if (!raiz.match(sub).hasMatch())

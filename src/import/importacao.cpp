@@ -258,8 +258,10 @@ ResultadoImportacao LerDisquete(const QString& caminho, const Progresso& progres
     Barra(progresso, 0);
     ResultadoImportacao resultado;
 
+    // Only a regular file (or a link to one) is read: a folder, a device or a named pipe
+    // is no file to import, and opening a pipe would wait for a writer forever.
     const QFileInfo info(caminho);
-    if (!info.exists() || info.isDir()) {
+    if (!info.isFile()) {
         Mensagem(QStringLiteral("991100"), vbCritical);
         resultado.arquivoEncontrado = false;
         return resultado;

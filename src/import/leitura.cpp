@@ -280,7 +280,9 @@ Campo Converte(Contexto& c, int formato, const QString& t) {
         if (c.exec.IdRegistro == QLatin1String("R09A") && Declaracao_Atual.In_AtivRural == "1" &&
             !Zeros(t))
             return Recusa("900230");
-        if (!Dominio(c, t))
+        // The writer puts zeros here; any other character is damage, and the text would
+        // not even fit the numeric column some of these fields are stored in.
+        if (!digitos || !Dominio(c, t))
             return Recusa("900240");
         return Valor(t);
     case 21:

@@ -13,6 +13,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <functional>
 
 using namespace entrega;
 
@@ -108,6 +109,146 @@ TEST_F(Gravacao_, ConferenciaDoLugar) {
                 EXPECT_EQ(Le(QDir(lugar).filePath(nome)), QByteArray("OLD")) << c.descricao;
             }
         }
+    }
+}
+
+// The place from outside: the unit the dialog hands over, and what stands in the program's
+// own place. A unit or declaration folder that is a link a user made to a real folder is
+// that folder; a link at the file's own name is not the declaration's file, so nothing is
+// ever written through it outside the place; whatever is not a folder cannot be read.
+struct CasoCaminho {
+    const char* descricao;
+    // Sets the case up below raiz (the program folder), with fora a folder outside every
+    // place; returns the unit ("" for the program's own place).
+    std::function<QString(const QString& raiz, const QString& fora)> prepara;
+    const char* mensagem;  // the catalogue code of the first box ("" none but the closing one)
+    const char* gravadoEm; // the file's folder after, below raiz ("" nowhere)
+};
+
+TEST_F(Gravacao_, CaminhosDeFora) {
+    const auto link = [](const QString& alvo, const QString& nomeLink) {
+        QDir().mkpath(QFileInfo(nomeLink).path());
+        EXPECT_TRUE(QFile::link(alvo, nomeLink)) << nomeLink.toStdString();
+    };
+    const QString nomeArquivo = nome;
+    const QString propria =
+        QStringLiteral("Declaracoes Gravadas/11222333000181-VORN-2009-2008-ORIGI");
+    const CasoCaminho casos[] = {
+        {"unidade com ..",
+         [](const QString& r, const QString&) {
+             QDir().mkpath(r + QStringLiteral("/midia"));
+             QDir().mkpath(r + QStringLiteral("/outra"));
+             return r + QStringLiteral("/midia/../outra");
+         },
+         "", "outra"},
+        {"unidade é link para pasta de fora",
+         [&](const QString& r, const QString& f) {
+             link(f, r + QStringLiteral("/midia"));
+             return r + QStringLiteral("/midia");
+         },
+         "", "fora"},
+        {"unidade é link pendente",
+         [&](const QString& r, const QString& f) {
+             link(f + QStringLiteral("/sumiu"), r + QStringLiteral("/midia"));
+             return r + QStringLiteral("/midia");
+         },
+         "001110", ""},
+        {"unidade com quebra de linha",
+         [](const QString& r, const QString&) {
+             QDir().mkpath(r + QStringLiteral("/mí\ndia"));
+             return r + QStringLiteral("/mí\ndia");
+         },
+         "", "mí\ndia"},
+        {"arquivo no lugar da unidade",
+         [this](const QString& r, const QString&) {
+             Escreve(r, QStringLiteral("midia"));
+             return r + QStringLiteral("/midia");
+         },
+         "001110", ""},
+        {"arquivo da declaração é link pendente para fora",
+         [&](const QString& r, const QString& f) {
+             link(f + QLatin1Char('/') + nomeArquivo, r + QStringLiteral("/midia/") + nomeArquivo);
+             return r + QStringLiteral("/midia");
+         },
+         "001120", ""},
+        {"arquivo da declaração é link para arquivo de fora",
+         [&](const QString& r, const QString& f) {
+             Escreve(f, QStringLiteral("alheio.txt"));
+             link(f + QStringLiteral("/alheio.txt"), r + QStringLiteral("/midia/") + nomeArquivo);
+             return r + QStringLiteral("/midia");
+         },
+         "001120", ""},
+        {"arquivo no lugar das declarações gravadas",
+         [this](const QString& r, const QString&) {
+             Escreve(r, QStringLiteral("Declaracoes Gravadas"));
+             return QString();
+         },
+         "001110", ""},
+        {"arquivo no lugar da pasta da declaração",
+         [&](const QString& r, const QString&) {
+             Escreve(QFileInfo(r + QLatin1Char('/') + propria).path(),
+                     QFileInfo(propria).fileName());
+             return QString();
+         },
+         "001110", ""},
+        {"pasta da declaração é link pendente",
+         [&](const QString& r, const QString& f) {
+             link(f + QStringLiteral("/sumiu"), r + QLatin1Char('/') + propria);
+             return QString();
+         },
+         "001110", ""},
+        {"pasta da declaração é link para pasta de fora",
+         [&](const QString& r, const QString& f) {
+             link(f, r + QLatin1Char('/') + propria);
+             return QString();
+         },
+         "", "fora"},
+        {"recibo da declaração é link na própria pasta",
+         [&](const QString& r, const QString& f) {
+             Escreve(f, QStringLiteral("alheio.txt"));
+             link(f + QStringLiteral("/alheio.txt"),
+                  r + QLatin1Char('/') + propria + QLatin1Char('/') + recibo);
+             return QString();
+         },
+         "001170", ""},
+    };
+    int n = 0;
+    for (const CasoCaminho& c : casos) {
+        // A program folder of its own per case, so that nothing of one case meets the next.
+        const QString raiz = pasta->arquivo(QStringLiteral("caso%1").arg(++n));
+        const QString fora = pasta->arquivo(QStringLiteral("fora%1").arg(n));
+        QDir().mkpath(raiz);
+        QDir().mkpath(fora);
+        PastaPrograma = raiz;
+        const QString unidade = c.prepara(raiz, fora);
+        const QStringList antesFora = Conteudo(fora);
+        tela.caixas.clear();
+        // Yes to a replacement, then Cancel: a link taken for the file would be written through.
+        tela.respostas = {vbYes, vbCancel, vbCancel};
+        const Gravacao g = Grava(id, unidade);
+        const QString onde = QString::fromUtf8(c.gravadoEm);
+        if (*c.mensagem) {
+            ASSERT_FALSE(tela.caixas.isEmpty()) << c.descricao;
+            const QString catalogo = Obtem_Mensagem(QLatin1String(c.mensagem));
+            EXPECT_TRUE(
+                tela.caixas[0].texto.startsWith(catalogo.left(catalogo.indexOf(QLatin1Char('#')))))
+                << c.descricao << ": " << tela.caixas[0].texto.toStdString();
+        }
+        if (onde.isEmpty()) {
+            EXPECT_NE(g.resultado, ResultadoGravacao::Gravada) << c.descricao;
+            EXPECT_EQ(Conteudo(fora), antesFora) << c.descricao; // nothing written outside
+            if (QFile::exists(fora + QStringLiteral("/alheio.txt"))) {
+                EXPECT_EQ(Le(fora + QStringLiteral("/alheio.txt")), QByteArray("OLD"))
+                    << c.descricao;
+            }
+            continue;
+        }
+        EXPECT_EQ(g.resultado, ResultadoGravacao::Gravada) << c.descricao;
+        EXPECT_EQ(tela.Textos(), QStringList{Recibo}) << c.descricao;
+        const QString pastaArquivo =
+            onde == QLatin1String("fora") ? fora : raiz + QLatin1Char('/') + onde;
+        EXPECT_TRUE(Le(pastaArquivo + QLatin1Char('/') + nome).startsWith("VORN    "))
+            << c.descricao;
     }
 }
 

@@ -48,11 +48,32 @@ const Montagem Montagens[] = {
     {"biblioteca_ausente", "0", {}, true, "", "", false, false},
     {"biblioteca_pasta", "0", {}, true, "", "", false, false},
     {"sem_a_funcao", "0", {}, false, "A declaração não foi transmitida", "", false, false},
-    {"resultado_19_sim", "19", {vbYes, vbOK}, false, "Já foi entregue declaração original para este CNPJ.",
-     "Grave uma declaração retificadora e faça a transmissão", false, true},
-    {"resultado_19_nao", "19", {vbNo, vbOK}, false, "Já foi entregue declaração original para este CNPJ.",
-     "ERRO! A DECLARAÇÃO NÃO FOI TRANSMITIDA. Já foi entregue declaração original para este CNPJ.", false, true},
+    {"resultado_19_sim",
+     "19",
+     {vbYes, vbOK},
+     false,
+     "Já foi entregue declaração original para este CNPJ.",
+     "Grave uma declaração retificadora e faça a transmissão",
+     false,
+     true},
+    {"resultado_19_nao",
+     "19",
+     {vbNo, vbOK},
+     false,
+     "Já foi entregue declaração original para este CNPJ.",
+     "ERRO! A DECLARAÇÃO NÃO FOI TRANSMITIDA. Já foi entregue declaração original para este CNPJ.",
+     false,
+     true},
     {"resultado_7", "7", {}, false, "Falha na comunicação com o servidor.", "", false, true},
+    // The folder named in the settings is outside text: an absolute folder is the one it
+    // names, "..", links and odd names included; anything else is no library.
+    {"path_com_ponto_ponto", "0", {}, false, "Declaração recebida.", "", true, true},
+    {"path_relativo", "0", {}, true, "", "", false, false},
+    {"path_link_para_pasta", "0", {}, false, "Declaração recebida.", "", true, true},
+    {"path_link_pendente", "0", {}, true, "", "", false, false},
+    {"biblioteca_link_pendente", "0", {}, true, "", "", false, false},
+    {"path_com_quebra_de_linha", "0", {}, false, "Declaração recebida.", "", true, true},
+    {"path_arquivo", "0", {}, true, "", "", false, false},
 };
 
 // Sets the INI and the library folder of the set-up up, in an empty folder of its own.
@@ -75,6 +96,32 @@ void Prepara(Transmissao& t, const Montagem& m, const QString& vazia) {
         // A real shared library, but not one that exports the function.
         QFile::copy(QStringLiteral(VORN_LIBZ), QDir(vazia).filePath(QLatin1String(BibliotecaTransmissao)));
         t.IniPublico(vazia, QStringLiteral("201001"));
+    } else if (n == "path_com_ponto_ponto") {
+        t.IniPublico(Biblioteca + QStringLiteral("/../") + QFileInfo(Biblioteca).fileName(),
+                     QStringLiteral("201001"));
+    } else if (n == "path_relativo") {
+        t.IniPublico(QDir::current().relativeFilePath(Biblioteca), QStringLiteral("201001"));
+    } else if (n == "path_link_para_pasta") {
+        QFile::link(Biblioteca, QDir(vazia).filePath(QStringLiteral("instalacao")));
+        t.IniPublico(QDir(vazia).filePath(QStringLiteral("instalacao")), QStringLiteral("201001"));
+    } else if (n == "path_link_pendente") {
+        QFile::link(QDir(vazia).filePath(QStringLiteral("removida")),
+                    QDir(vazia).filePath(QStringLiteral("instalacao")));
+        t.IniPublico(QDir(vazia).filePath(QStringLiteral("instalacao")), QStringLiteral("201001"));
+    } else if (n == "biblioteca_link_pendente") {
+        QFile::link(QDir(vazia).filePath(QStringLiteral("removida.so")),
+                    QDir(vazia).filePath(QLatin1String(BibliotecaTransmissao)));
+        t.IniPublico(vazia, QStringLiteral("201001"));
+    } else if (n == "path_com_quebra_de_linha") {
+        const QString pasta = QDir(vazia).filePath(QStringLiteral("Kiv\nmox"));
+        QDir().mkpath(pasta);
+        QFile::copy(QStringLiteral(VORN_DORVAK21),
+                    QDir(pasta).filePath(QLatin1String(BibliotecaTransmissao)));
+        t.IniPublico(pasta, QStringLiteral("201001"));
+    } else if (n == "path_arquivo") {
+        QFile f(QDir(vazia).filePath(QStringLiteral("instalacao")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        t.IniPublico(f.fileName(), QStringLiteral("201001"));
     }
 }
 

@@ -1,10 +1,13 @@
 #include "comum.h"
 
 #include "data/banco_dados.h"
+#include "data/caches.h"
 #include "delivery/copia_formato.h"
 #include "delivery/regras_arquivo.h"
 #include "platform/texto/pagina_windows.h"
+#include "shell/mensagens.h"
 #include "shell/registros.h"
+#include "shell/tela.h"
 #include "support/verificacao_copia.h"
 
 #include <QDir>
@@ -52,6 +55,42 @@ void AbreBancoConstruido() {
     AnoCalendarioAtual = QStringLiteral("2008");
     AnoExercicioAtual = QStringLiteral("2009");
     VersaoBanco = QStringLiteral("VORN2009V21210");
+}
+
+namespace {
+
+// Every box answered as a user who agrees would, so that a replacement goes on.
+class TelaConcorda : public Tela {
+  public:
+    int Caixa(const QString&, int estilo, const QString&) override {
+        return (estilo & 7) == vbYesNo || (estilo & 7) == vbYesNoCancel ? vbYes : vbOK;
+    }
+    void Ampulheta(bool) override {}
+    void Cede() override {}
+};
+
+} // namespace
+
+void PreparaPrograma() {
+    static TelaConcorda tela;
+    AbreBancoConstruido();
+    PastaPrograma = PastaTrabalho();
+    Titulo_Aplicativo = QStringLiteral("VORN 2009");
+    Modo_Edicao = QStringLiteral("Menu");
+    DefineTela(&tela);
+    Carrega_Tab_Simbolos();
+    Carrega_Tab_Mascaras();
+    Carrega_Tab_Fichas();
+    Carrega_Tabelas_Fichas();
+}
+
+QByteArray FonteFuzz(const QString& nome) {
+    QFile f(QDir(QStringLiteral(VORN_FONTES_FUZZ)).filePath(nome));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QByteArray EntregaEscrita(const QString& semente) {
+    return FonteFuzz(QStringLiteral("sementes/") + semente).mid(1);
 }
 
 namespace {

@@ -40,6 +40,15 @@ QDir FontesConstrutor(const QString& nome, const QString& subpasta, db::Banco& b
 bool GravaEntrada(const QString& caminho, const std::uint8_t* dados, std::size_t tamanho);
 // A copy of the database built from the shipped sources, opened as Banco_Dados (once).
 void AbreBancoConstruido();
+// The built database with what the import and the receipt read besides it: the
+// caches of the dictionary, the program folder, a screen that answers every box as a
+// user who agrees would (Ok, Yes; never Retry, so that no failure is tried forever).
+void PreparaPrograma();
+// The bytes of a file of the fuzz tree's sources (tests/fuzz), "" when unreadable.
+QByteArray FonteFuzz(const QString& nome);
+// A delivery file the program's writer wrote, with its receipt section, kept among the
+// import's seeds (its first byte there is the chain target's mode byte, dropped here).
+QByteArray EntregaEscrita(const QString& semente);
 
 // The copy's check value computed again over its lines, into its header.
 QByteArray RefazCopia(QByteArray copia);

@@ -5,40 +5,17 @@
 #include "comum.h"
 
 #include "data/banco_dados.h"
-#include "data/caches.h"
 #include "import/importacao.h"
-#include "shell/mensagens.h"
-#include "shell/registros.h"
-#include "shell/tela.h"
 
 #include <QDir>
 
 namespace {
 
-// Every box answered as a user who agrees would, so that a replacement goes on.
-class TelaConcorda : public Tela {
-public:
-    int Caixa(const QString&, int estilo, const QString&) override {
-        return (estilo & 7) == vbYesNo || (estilo & 7) == vbYesNoCancel ? vbYes : vbOK;
-    }
-    void Ampulheta(bool) override {}
-    void Cede() override {}
-};
-
 const QString Nome = QStringLiteral("11222333000181-VORN-2009-2008-ORIGI.DEC");
-TelaConcorda tela;
 QString arquivo;
 
 void Inicia() {
-    fuzz::AbreBancoConstruido();
-    PastaPrograma = fuzz::PastaTrabalho();
-    Titulo_Aplicativo = QStringLiteral("VORN 2009");
-    Modo_Edicao = QStringLiteral("Menu");
-    DefineTela(&tela);
-    Carrega_Tab_Simbolos();
-    Carrega_Tab_Mascaras();
-    Carrega_Tab_Fichas();
-    Carrega_Tabelas_Fichas();
+    fuzz::PreparaPrograma();
     arquivo = QDir(fuzz::PastaTrabalho()).filePath(QStringLiteral("importar.dec"));
 }
 

@@ -1,7 +1,8 @@
 // The seed corpora of the fuzz targets, from what the program itself writes and reads:
 // a delivery file and a backup copy of a filled declaration written by the real
-// writers, the dictionary's formulas and transports, amounts as the sheets show them,
-// the builder's own data and schema files.
+// writers, the delivery file's records one by one, the receipts the transmission hand-off
+// leaves beside a delivery file, the dictionary's formulas and transports, amounts as
+// the sheets show them, the builder's own data and schema files.
 //
 //   semeia_fuzz <pasta>      writes <pasta>/<alvo>/<n> for every target
 
@@ -9,10 +10,15 @@
 
 #include "data/banco_dados.h"
 #include "delivery/gravacao.h"
+#include "delivery/transmissao.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
+#include <QSet>
+#include <QSettings>
+#include <QTemporaryDir>
 
 #include <cstdio>
 
@@ -30,6 +36,39 @@ void Grava(const QString& pasta, const QString& alvo, const QByteArray& bytes) {
 QByteArray Le(const QString& caminho) {
     QFile f(caminho);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The receipts the transmission hand-off leaves beside the delivery file that the
+// receipt target reads (a file of the import's seeds, its first byte dropped), one per
+// kind of receipt the stand-in transmission library makes, and an empty ".REC" (a
+// delivery that has no receipt yet). The target's first byte: 0 ".REC", 1 ".bin".
+void Recibos(const QString& saida) {
+    QTemporaryDir config, entrega;
+    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+    {
+        QSettings ini(config.filePath(QStringLiteral("kiv-mox.ini")), QSettings::IniFormat);
+        ini.setValue(QStringLiteral("Kiv-mox/Path"),
+                     QFileInfo(QStringLiteral(VORN_DORVAK21)).absolutePath());
+        ini.setValue(QStringLiteral("Kiv-mox/Versao"), QStringLiteral("200901"));
+    }
+    const QByteArray dec = Le(QStringLiteral(VORN_FONTES_FUZZ "/sementes/ida-presumed-pro")).mid(1);
+    const QString base = QDir(entrega.path())
+                             .filePath(QString::fromLatin1(dec.mid(21, 14)) +
+                                       QStringLiteral("-VORN-2009-2008-ORIGI"));
+    QFile f(base + QStringLiteral(".dec"));
+    if (!f.open(QIODevice::WriteOnly) || f.write(dec) != dec.size())
+        return;
+    f.close();
+    Grava(saida, QStringLiteral("recibo"), QByteArray(1, '\0'));
+    for (const char* tipo : {"REC", "REC1", "REC2", "REC3", "BIN"}) {
+        qputenv("DORVAK_RECIBO", tipo);
+        const bool bin = qstrcmp(tipo, "BIN") == 0;
+        const QString recibo = base + (bin ? QStringLiteral(".bin") : QStringLiteral(".REC"));
+        if (entrega::TransmiteDeclaracao(base + QStringLiteral(".dec"), {}, QString()))
+            Grava(saida, QStringLiteral("recibo"), QByteArray(1, bin ? '\1' : '\0') + Le(recibo));
+        QFile::remove(recibo);
+    }
+    qunsetenv("DORVAK_RECIBO");
 }
 
 } // namespace
@@ -53,6 +92,16 @@ int main(int argc, char** argv) {
     const QByteArray arquivo = Le(g.caminho);
     for (char secao : {'\0', '\1'})
         Grava(saida, QStringLiteral("cadeia"), QByteArray(1, secao) + arquivo);
+    // Its records one by one, for the reading core, each once.
+    QSet<QByteArray> registros;
+    for (const QByteArray& linha : arquivo.split('\n')) {
+        const QByteArray r = linha.endsWith('\r') ? linha.chopped(1) : linha;
+        if (!r.isEmpty() && !registros.contains(r)) {
+            registros.insert(r);
+            Grava(saida, QStringLiteral("registro"), r);
+        }
+    }
+    Recibos(saida);
 
     // The dictionary's formulas and transports.
     for (const auto& [alvo, colunas] : {std::pair{"formula", "Ds_Total_Col"}, std::pair{"transporte", "Ds_Transp_Col"}}) {

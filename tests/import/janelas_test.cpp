@@ -25,6 +25,11 @@
 #include <QTableView>
 #include <QTest>
 
+#include <sys/stat.h>
+
+#include <functional>
+#include <utility>
+
 using teste::Filho;
 using teste::QuandoAparecer;
 
@@ -175,6 +180,115 @@ TEST_F(JanelasImportacao, ExecucaoPainelListaDePendenciasEFechamento) {
     Clica(lista, QStringLiteral("vorn2009.txt"));
     EXPECT_TRUE(ok->isEnabled());
     EXPECT_EQ(QDir::currentPath(), pastaInicial);
+}
+
+// The folder chosen and the name typed are outside text. A folder that is a link a user
+// made to a real folder is that folder; the name is read as the file it names, ".." and
+// links to files included (nothing is written there); what is not a regular file is no
+// file to import: 991100, and the dialog never waits on it.
+struct CaminhoImportacao {
+    const char* caso;
+    // Sets the case up with the test's files (arquivos) and a folder outside (fora):
+    // the folder the tree is set to and the name typed.
+    std::function<std::pair<QString, QString>(const QString& arquivos, const QString& fora)>
+        prepara;
+    const char* proposto; // a file the list proposes ("" the list is empty)
+    const char* mensagem; // the catalogue code of the box Ok gives
+};
+
+void Escreve_Vazio(const QString& caminho) {
+    QFile f(caminho);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+}
+
+const CaminhoImportacao CaminhosImportacao[] = {
+    {"pasta com ..",
+     [](const QString& a, const QString&) {
+         QDir(a).mkdir(QStringLiteral("sub"));
+         return std::pair{a + QStringLiteral("/sub/.."), QStringLiteral("decl.MEK")};
+     },
+     "decl.MEK", "900001"},
+    {"pasta é link para pasta de fora",
+     [](const QString& a, const QString& f) {
+         Escreve_Vazio(f + QStringLiteral("/fora.MEK"));
+         QFile::link(f, a + QStringLiteral("/ligada"));
+         return std::pair{a + QStringLiteral("/ligada"), QStringLiteral("fora.MEK")};
+     },
+     "fora.MEK", "900001"},
+    {"pasta é link pendente",
+     [](const QString& a, const QString& f) {
+         QFile::link(f + QStringLiteral("/sumiu"), a + QStringLiteral("/ligada"));
+         return std::pair{a + QStringLiteral("/ligada"), QStringLiteral("decl.MEK")};
+     },
+     "", "991100"},
+    {"nome com quebra de linha",
+     [](const QString&, const QString& f) {
+         Escreve_Vazio(f + QStringLiteral("/de\ncl.MEK"));
+         return std::pair{f, QStringLiteral("de\ncl.MEK")};
+     },
+     "de\ncl.MEK", "900001"},
+    {"arquivo no lugar da pasta",
+     [](const QString& a, const QString&) {
+         return std::pair{a + QStringLiteral("/decl.MEK"), QStringLiteral("decl.MEK")};
+     },
+     "", "991100"},
+    {"nome é uma pasta",
+     [](const QString& a, const QString&) {
+         return std::pair{a, QStringLiteral("pasta.mek")};
+     },
+     "decl.MEK", "991100"},
+    {"nome é link pendente",
+     [](const QString& a, const QString& f) {
+         QFile::link(f + QStringLiteral("/sumiu.MEK"), a + QStringLiteral("/ligado.MEK"));
+         return std::pair{a, QStringLiteral("ligado.MEK")};
+     },
+     "decl.MEK", "991100"},
+    {"nome sobe com ..",
+     [](const QString& a, const QString& f) {
+         Escreve_Vazio(f + QStringLiteral("/fora.MEK"));
+         return std::pair{a, QDir(a).relativeFilePath(f + QStringLiteral("/fora.MEK"))};
+     },
+     "decl.MEK", "900001"},
+    {"nome é fila nomeada",
+     [](const QString& a, const QString&) {
+         EXPECT_EQ(mkfifo(QFile::encodeName(a + QStringLiteral("/fila.MEK")).constData(), 0600), 0);
+         return std::pair{a, QStringLiteral("fila.MEK")};
+     },
+     "decl.MEK", "991100"},
+};
+
+TEST_F(JanelasImportacao, CaminhosDeFora) {
+    for (const CaminhoImportacao& c : CaminhosImportacao) {
+        teste::PastaTemporaria casoArquivos, fora;
+        for (const char* nome : {"decl.MEK", "notas.txt"})
+            Escreve_Vazio(casoArquivos.arquivo(QLatin1String(nome)));
+        QDir(casoArquivos.caminho()).mkdir(QStringLiteral("pasta.mek"));
+        const auto [pastaEscolhida, nomeDigitado] =
+            c.prepara(casoArquivos.caminho(), fora.caminho());
+        auto j = std::make_unique<frmImportar>();
+        j->show();
+        j->findChild<SeletorPasta*>()->DefinePasta(pastaEscolhida);
+        QApplication::processEvents();
+        auto* lista = Filho<QListWidget>(j.get(), "lstArquivos");
+        if (*c.proposto) {
+            EXPECT_TRUE(Itens(lista).contains(QString::fromUtf8(c.proposto))) << c.caso;
+        } else {
+            EXPECT_TRUE(Itens(lista).isEmpty() ||
+                        !Itens(lista).contains(QStringLiteral("decl.MEK")))
+                << c.caso;
+        }
+        auto* nome = Filho<QLineEdit>(j.get(), "Text1");
+        nome->setText(nomeDigitado);
+        tela.caixas.clear();
+        tela.respostas = {vbCancel};
+        QTest::keyClick(Filho<QPushButton>(j.get(), "cmdOk"), Qt::Key_Space);
+        ASSERT_FALSE(tela.caixas.isEmpty()) << c.caso;
+        const QString catalogo = Obtem_Mensagem(QLatin1String(c.mensagem));
+        EXPECT_TRUE(
+            tela.caixas[0].texto.startsWith(catalogo.left(catalogo.indexOf(QLatin1Char('#')))))
+            << c.caso << ": " << tela.caixas[0].texto.toStdString();
+        EXPECT_EQ(QDir::currentPath(), pastaInicial) << c.caso;
+    }
 }
 
 struct Desfecho {

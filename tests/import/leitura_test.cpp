@@ -158,6 +158,8 @@ TEST_F(Mapeamento, FormatoETextoDaoValorOuProblema) {
         {16, "15000", 1.5, ""},
         {16, "0000000012345678", 1234.5678, ""}, // exact four decimals
         {17, "-1", nada, "900240"},
+        {20, "0000", QStringLiteral("0000"), ""},
+        {20, "061B", nada, "900240"}, // written as zeros: anything but digits is damage
         {21, "000", QString(), ""},
         {21, "012", QStringLiteral("012"), ""},
         {22, "0", false, ""},

@@ -8,37 +8,6 @@
 #include "shell/inicio.h"
 #include "shell/principal.h"
 
-RegNovaDeclaracao Com_Todas_Opcoes(RegNovaDeclaracao d) {
-    for (auto* f : {&d.In_Oper_Exterior,
-                    &d.In_Doacoes_Eleitorais,
-                    &d.In_Lucro_Exploracao,
-                    &d.In_Lucro_Exterior,
-                    &d.In_Fundos_Clubes,
-                    &d.In_FinorFinamFunres,
-                    &d.In_Ativo_Exterior,
-                    &d.In_Oper_Exterior_Pessoa,
-                    &d.In_Comercio_Eletronico,
-                    &d.In_Royalties_Recebidos,
-                    &d.In_Royalties_Pagos,
-                    &d.In_Rendimentos_Brasil_Exterior,
-                    &d.In_Pagamentos_Brasil_Exterior,
-                    &d.In_Inovacao_Tecnologica,
-                    &d.In_Capacitacao_Informatica,
-                    &d.In_Repes_Recap,
-                    &d.In_Polo_Manaus,
-                    &d.In_Refis,
-                    &d.In_Paes,
-                    &d.In_Participacao_Coligadas,
-                    &d.In_Pj_Com_Exportadora,
-                    &d.In_Efetuou_Vendas_Exportadora,
-                    &d.In_Isencao_Reducao,
-                    &d.In_IPI,
-                    &d.In_Optante_RTT,
-                    &d.In_PJ_Sujeita_Aliquota_CSLL_15})
-        *f = "1";
-    return d;
-}
-
 ::testing::AssertionResult Em_Ordem(const QStringList& textos, const QStringList& esperados) {
     qsizetype i = 0;
     for (const QString& e : esperados) {

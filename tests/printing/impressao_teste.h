@@ -5,6 +5,7 @@
 
 #include "declaration/declaracao_teste.h"
 #include "support/impressora_gravada.h"
+#include "support/todas_opcoes.h"
 
 #include <QString>
 #include <QStringList>
@@ -12,9 +13,6 @@
 inline void PrintTo(const QString& s, std::ostream* os) {
     *os << '"' << s.toStdString() << '"';
 }
-
-// The choices of a declaration with every optional sheet.
-RegNovaDeclaracao Com_Todas_Opcoes(RegNovaDeclaracao d);
 
 // Whether every text of `esperados` occurs in `textos`, in that order (others may
 // stand between). On failure the message says which was not found.
