@@ -24,11 +24,15 @@
 
 namespace {
 
-// The field dictionary's format of text fields: the one the import takes with any
-// character, checking them against the reading rule.
+// The field dictionary's formats whose fields the import takes with any character,
+// checking them against the reading rule alone: texts, and the amounts of a column
+// where the line does not apply, which it takes as read.
 constexpr int FormatoTexto = 2;
+constexpr int FormatoComoLido = 20;
 
-// The sheets the import reads whose records hold a text field, and R01, whose own
+bool Varrido(int formato) { return formato == FormatoTexto || formato == FormatoComoLido; }
+
+// The sheets the import reads whose records hold such a field, and R01, whose own
 // reader takes every column as a text: read from the built database's dictionary
 // before any test runs, so that a sheet or field added there is swept too.
 std::vector<std::string> Fichas_Com_Texto() {
@@ -41,10 +45,12 @@ std::vector<std::string> Fichas_Com_Texto() {
             "Select Distinct f.Nu_Ficha from DIC_FICHAS f Join DIC_LINHAS l On l.Nu_Ficha = "
             "f.Nu_Ficha Where Coalesce(f.No_Tabela, '') <> '' And l.In_Tipo_Apresentacao In "
             "(0, 1, 3) And l.Nu_Ordem_Layout Between f.Nu_Pri_Cpo_Layout And f.Nu_Ult_Cpo_Layout "
-            "And ?1 In (l.Co_FormatoCol1, l.Co_FormatoCol2, l.Co_FormatoCol3) Order By 1";
+            "And (?1 In (l.Co_FormatoCol1, l.Co_FormatoCol2, l.Co_FormatoCol3) Or ?2 In "
+            "(l.Co_FormatoCol1, l.Co_FormatoCol2, l.Co_FormatoCol3)) Order By 1";
         sqlite3_stmt* st = nullptr;
         if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK) {
             sqlite3_bind_int(st, 1, FormatoTexto);
+            sqlite3_bind_int(st, 2, FormatoComoLido);
             while (sqlite3_step(st) == SQLITE_ROW)
                 fichas.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
         }
@@ -110,9 +116,23 @@ RegNovaDeclaracao Imune_Sucedida() {
     return d;
 }
 
+// Real profit without the rural activity, whose sheets have variants of their own.
+RegNovaDeclaracao Real_Sem_Rural() {
+    RegNovaDeclaracao d = Real();
+    d.In_AtivRural = "0";
+    DadosNovaDeclaracao = d;
+    return d;
+}
+
+RegNovaDeclaracao Presumido() {
+    return Escolhas(CNPJ_B, QStringLiteral("2"), QStringLiteral("2"), QStringLiteral("1"));
+}
+
 const Perfil Perfis[] = {
     {"real", Real, Com_Destinatarios},
     {"imune_sucedida", Imune_Sucedida, Com_Sucessoras},
+    {"real_sem_rural", Real_Sem_Rural, Completa},
+    {"presumido", Presumido, Completa},
 };
 
 // The files of the profiles, written once per run of the executable.
@@ -215,11 +235,29 @@ class TextosEstranhos : public ImportacaoTeste, public ::testing::WithParamInter
             if (l.startsWith("T9"))
                 break;
         }
-        alvo = -1;
-        for (qsizetype i = 0; i < linhas.size() && alvo < 0; ++i)
-            if (Do_Tipo(linhas[i]))
-                alvo = i;
-        ASSERT_GE(alvo, 0);
+        // The first record of each value column whose fields are swept.
+        for (qsizetype i = 0; i < linhas.size(); ++i) {
+            if (!Do_Tipo(linhas[i]))
+                continue;
+            const int coluna =
+                dic->qtdColunas > 1 ? std::max(1, linhas[i].mid(6, 2).toInt()) : 1;
+            if (!alvos.contains(coluna) && !Campos(coluna).empty())
+                alvos.insert(coluna, i);
+        }
+        ASSERT_FALSE(alvos.isEmpty()) << "no record of " << tipo.toStdString()
+                                      << " holds a swept field";
+    }
+
+    // The swept fields of the value column; every field of R01, which its reader
+    // takes as texts.
+    std::vector<entrega::CampoLeiaute> Campos(int coluna) const {
+        std::vector<entrega::CampoLeiaute> r;
+        for (const entrega::CampoLeiaute& c : dic->campos)
+            if (c.ordem >= dic->priCpoLayout && c.ordem <= dic->ultCpoLayout &&
+                (ficha == QLatin1String("01") ||
+                 Varrido(ficha == QLatin1String("20") ? c.formato[0] : c.FormatoDa(coluna))))
+                r.push_back(c);
+        return r;
     }
 
     struct Estado {
@@ -255,8 +293,8 @@ class TextosEstranhos : public ImportacaoTeste, public ::testing::WithParamInter
         return r;
     }
 
-    // The issues of the line of the target record, and those of the others.
-    QStringList Do_Alvo(const QStringList& problemas, bool doAlvo) const {
+    // The issues of the target line, or those of the others.
+    static QStringList Da_Linha(const QStringList& problemas, qsizetype alvo, bool doAlvo) {
         const QString seq = QStringLiteral(" %1 ").arg(alvo + 1, 5, 10, QLatin1Char('0'));
         QStringList r;
         for (const QString& p : problemas)
@@ -270,7 +308,25 @@ class TextosEstranhos : public ImportacaoTeste, public ::testing::WithParamInter
     std::optional<entrega::DicionarioFicha> dic;
     QByteArray base;
     QList<QByteArray> linhas;
-    qsizetype alvo = -1;
+    QMap<int, qsizetype> alvos; // the target line of each value column
+};
+
+// An odd value as the fields of a record hold it.
+struct CampoCaso {
+    entrega::CampoLeiaute campo;
+    QByteArray janela;
+};
+
+bool Recusada(const QByteArray& janela) {
+    return std::any_of(janela.cbegin(), janela.cend(),
+                       [](char c) { return Recusado_Na_Leitura(static_cast<unsigned char>(c)); });
+}
+
+// What became of a changed record: stored, or refused (its record or the whole file)
+// with the layout orders of the fields its issues name.
+struct Desfecho {
+    bool guardado = false;
+    QList<int> ordens;
 };
 
 TEST_P(TextosEstranhos, GuardaExatoOuRecusaSemMudarConsulta) {
@@ -279,119 +335,169 @@ TEST_P(TextosEstranhos, GuardaExatoOuRecusaSemMudarConsulta) {
     Monta_Arquivo();
     const bool r01 = ficha == QLatin1String("01");
 
-    // The file as written, and with the target record refused for a "%" at its end.
     const Estado limpo = Importa_Linhas(linhas);
     ASSERT_TRUE(limpo.armazenada) << tela.Textos().join(u'|').toStdString();
-    EXPECT_EQ(Do_Alvo(limpo.problemas, true), QStringList());
-    QList<QByteArray> comRecusa = linhas;
-    comRecusa[alvo][comRecusa[alvo].size() - 11] = '%';
-    const Estado recusado = r01 ? Estado{} : Importa_Linhas(comRecusa);
-    if (!r01) {
-        ASSERT_TRUE(recusado.armazenada);
-        EXPECT_TRUE(recusado.linhas != limpo.linhas);
-    }
-    Importa_Linhas(linhas);
     const QString fora = Fora_Da_Declaracao();
 
-    struct Caso {
-        QString nome;
-        QList<QByteArray> linhas;
-        int ordem = 0;      // the field's order in the record, 0 for a change of length
-        QByteArray janela;  // the bytes in the field
-    };
-    std::vector<Caso> casos;
-    for (const entrega::CampoLeiaute& c : dic->campos) {
-        if (c.ordem < dic->priCpoLayout || c.ordem > dic->ultCpoLayout ||
-            (!r01 && c.FormatoDa(1) != FormatoTexto))
-            continue;
-        for (const teste::BytesEstranhos& b : teste::Bytes_Estranhos()) {
-            Caso k{QStringLiteral("%1 field %2 %3").arg(tipo).arg(c.ordem).arg(QLatin1String(b.nome)),
-                   linhas, c.ordem, Janela(b.bytes, c.tamanho)};
-            k.linhas[alvo].replace(c.posInicial - 1, c.tamanho, k.janela);
-            casos.push_back(k);
+    for (auto a = alvos.cbegin(); a != alvos.cend(); ++a) {
+        const qsizetype alvo = a.value();
+        SCOPED_TRACE(QStringLiteral("line %1, column %2").arg(alvo + 1).arg(a.key()).toStdString());
+        const auto problema = [&](const char* codigo, int ordem) {
+            return QStringLiteral("%1 %2 %3 %4")
+                .arg(QLatin1String(codigo))
+                .arg(alvo + 1, 5, 10, QLatin1Char('0'))
+                .arg(tipo.trimmed(), ordem == 0 ? QString()
+                                                : QStringLiteral("%1").arg(ordem, 2, 10, QLatin1Char('0')));
+        };
+        ASSERT_EQ(Da_Linha(limpo.problemas, alvo, true), QStringList());
+        // The target record refused for a "%" at its end: what every refusal leaves.
+        QList<QByteArray> comRecusa = linhas;
+        comRecusa[alvo][comRecusa[alvo].size() - 11] = '%';
+        const Estado recusado = r01 ? Estado{} : Importa_Linhas(comRecusa);
+        if (!r01) {
+            ASSERT_TRUE(recusado.armazenada);
+            ASSERT_EQ(Da_Linha(recusado.problemas, alvo, true),
+                      QStringList{problema("900007", 0)});
         }
-    }
-    ASSERT_FALSE(casos.empty());
-    {
-        // The record one character longer or shorter, or ten kilobytes long.
-        const QByteArray& l = linhas[alvo];
-        const QByteArray corpo = l.chopped(10);
-        casos.push_back({QStringLiteral("%1 one character longer").arg(tipo), linhas});
-        casos.back().linhas[alvo] = corpo + ' ' + l.right(10);
-        casos.push_back({QStringLiteral("%1 one character shorter").arg(tipo), linhas});
-        casos.back().linhas[alvo] = corpo.chopped(1) + l.right(10);
-        casos.push_back({QStringLiteral("%1 ten kilobytes").arg(tipo), linhas});
-        casos.back().linhas[alvo] = corpo.leftJustified(10 * 1024, 'B') + l.right(10);
-    }
 
-    for (const Caso& k : casos) {
-        SCOPED_TRACE(k.nome.toStdString());
-        const QString antes = Retrato();
-        const Estado e = Importa_Linhas(k.linhas);
-        if (qEnvironmentVariableIsSet("VORN_DEPURA"))
-            std::printf("%s: %s %s\n", qPrintable(k.nome), e.armazenada ? "stored" : "file-refused",
-                        qPrintable(Do_Alvo(e.problemas, true).join(u',')));
-        const bool recusaCaractere = std::any_of(k.janela.cbegin(), k.janela.cend(),
-                                                 [](char c) { return Recusado_Na_Leitura(c); });
-        if (!e.armazenada) {
-            // The whole file refused: a message, and nothing changed.
-            ASSERT_FALSE(tela.caixas.isEmpty());
-            EXPECT_EQ(tela.caixas.last().estilo & 0x70, vbCritical);
-            Banco_Dados.Execute(QStringLiteral("Delete from ERRO_PENDENCIA Where In_Declaracao = 0"));
-            EXPECT_EQ(Retrato(), antes);
-            EXPECT_TRUE(r01 || k.ordem == 0) << "a text field refused the whole file";
-            continue;
+        // Imports the file with the target line replaced and checks what became of it.
+        const auto confere = [&](const QString& nome, const QByteArray& linha,
+                                 const std::vector<CampoCaso>& campos) {
+            SCOPED_TRACE(nome.toStdString());
+            Desfecho d;
+            QList<int> ordensDoCaso;
+            bool recusaCaractere = false;
+            for (const CampoCaso& c : campos) {
+                ordensDoCaso << c.campo.ordem;
+                recusaCaractere = recusaCaractere || Recusada(c.janela);
+            }
+            const bool comprimento = campos.empty();
+            QList<QByteArray> l = linhas;
+            l[alvo] = linha;
+            const QString antes = Retrato();
+            const Estado e = Importa_Linhas(l);
+            const QStringList doAlvo = Da_Linha(e.problemas, alvo, true);
+            for (const QString& p : doAlvo)
+                if (!p.section(u' ', 3).isEmpty())
+                    d.ordens << p.section(u' ', 3).toInt();
+            if (!e.armazenada) {
+                // The whole file refused with a message, and nothing changed. A field's
+                // text refuses R01 and with it the file, never the file by itself.
+                EXPECT_TRUE(r01 || comprimento) << tela.Textos().join(u'|').toStdString();
+                EXPECT_TRUE(!tela.caixas.isEmpty() &&
+                            (tela.caixas.last().estilo & 0x70) == vbCritical);
+                if (r01 && recusaCaractere) {
+                    EXPECT_TRUE(tela.Textos().contains(
+                        QStringLiteral("R01 - ") + Obtem_Mensagem(QStringLiteral("900007"))));
+                }
+                Banco_Dados.Execute(
+                    QStringLiteral("Delete from ERRO_PENDENCIA Where In_Declaracao = 0"));
+                EXPECT_EQ(Retrato(), antes);
+                return d;
+            }
+            EXPECT_EQ(Fora_Da_Declaracao(), fora);
+            EXPECT_EQ(Banco_Dados.Valor(QStringLiteral(
+                          "Select Count(*) || '/' || Min(In_Operacao || In_Decla_Excluida) "
+                          "from DECLARACAO")),
+                      QStringLiteral("1/00"));
+            if (!doAlvo.isEmpty()) {
+                // The record refused with its issues, and nothing of it stored.
+                EXPECT_FALSE(r01) << doAlvo.join(u'|').toStdString();
+                EXPECT_EQ(e.linhas, recusado.linhas);
+                EXPECT_EQ(Da_Linha(e.problemas, alvo, false),
+                          Da_Linha(recusado.problemas, alvo, false));
+                if (comprimento || recusaCaractere) {
+                    EXPECT_EQ(doAlvo, QStringList{problema(comprimento ? "900030" : "900007", 0)});
+                } else {
+                    // Each refused field has its own issue: the text is outside the
+                    // field's domain (a not-applicable amount of R09A holds zeros).
+                    for (const QString& p : doAlvo) {
+                        const int ordem = p.section(u' ', 3).toInt();
+                        EXPECT_TRUE(ordensDoCaso.contains(ordem)) << p.toStdString();
+                        EXPECT_TRUE(p == problema("900240", ordem) || p == problema("900230", ordem))
+                            << p.toStdString();
+                    }
+                }
+                return d;
+            }
+            // Stored: the issues of the file as written, and each value in its column as
+            // the code page gives it, in capitals, as the writer can write it.
+            d.guardado = true;
+            EXPECT_FALSE(recusaCaractere);
+            EXPECT_FALSE(comprimento);
+            EXPECT_EQ(e.problemas, limpo.problemas);
+            const QStringList novas = Menos(e.linhas, limpo.linhas);
+            const QStringList velhas = Menos(limpo.linhas, e.linhas);
+            if (r01) {
+                // R01's gross revenue may hold any text: it is no value of the
+                // declaration, which computes its own.
+                EXPECT_EQ(novas, QStringList());
+                return d;
+            }
+            EXPECT_LE(novas.size(), 1) << novas.join(u'\n').toStdString();
+            if (novas.size() != 1 || velhas.size() != 1)
+                return d;
+            QStringList esperados;
+            for (const CampoCaso& c : campos)
+                esperados << QLatin1Char('=') +
+                                 plataforma::De_Pagina_Windows(c.janela).trimmed().toUpper();
+            const QStringList n = novas[0].split(u'|'), v = velhas[0].split(u'|');
+            EXPECT_EQ(n.size(), v.size());
+            int mudadas = 0;
+            for (qsizetype i = 0; i < std::min(n.size(), v.size()); ++i) {
+                if (n[i] == v[i])
+                    continue;
+                ++mudadas;
+                EXPECT_TRUE(std::any_of(esperados.cbegin(), esperados.cend(),
+                                        [&](const QString& x) { return n[i].endsWith(x); }))
+                    << n[i].toStdString();
+                QString gravavel = n[i].section(u'=', 1);
+                EXPECT_TRUE(entrega::TestaCaracterValido(gravavel, entrega::ModoGravacao))
+                    << n[i].toStdString();
+            }
+            EXPECT_LE(mudadas, campos.size());
+            return d;
+        };
+
+        // Each odd value in the fields where it holds a refused byte, all at once; then
+        // in the others, all at once, and one by one in those the refusal leaves unnamed.
+        const std::vector<entrega::CampoLeiaute> campos = Campos(a.key());
+        for (const teste::BytesEstranhos& b : teste::Bytes_Estranhos()) {
+            std::vector<CampoCaso> recusados, aceitos;
+            for (const entrega::CampoLeiaute& c : campos) {
+                const QByteArray j = Janela(b.bytes, c.tamanho);
+                (Recusada(j) ? recusados : aceitos).push_back({c, j});
+            }
+            const auto com = [&](const std::vector<CampoCaso>& cs) {
+                QByteArray l = linhas[alvo];
+                for (const CampoCaso& c : cs)
+                    l.replace(c.campo.posInicial - 1, c.campo.tamanho, c.janela);
+                return l;
+            };
+            const QString nome = QStringLiteral("%1 %2 in fields").arg(tipo, QLatin1String(b.nome));
+            if (!recusados.empty())
+                confere(nome + QStringLiteral(" with a refused byte"), com(recusados), recusados);
+            if (aceitos.empty())
+                continue;
+            const Desfecho todos = confere(nome + QStringLiteral(" without one"), com(aceitos), aceitos);
+            if (todos.guardado)
+                continue;
+            for (const CampoCaso& c : aceitos)
+                if (!todos.ordens.contains(c.campo.ordem))
+                    confere(QStringLiteral("%1 %2 in field %3").arg(tipo, QLatin1String(b.nome)).arg(c.campo.ordem),
+                            com({c}), {c});
         }
-        EXPECT_EQ(Fora_Da_Declaracao(), fora);
-        EXPECT_EQ(Banco_Dados.Valor(QStringLiteral("Select Count(*) || '/' || Min(In_Operacao || "
-                                                   "In_Decla_Excluida) from DECLARACAO")),
-                  QStringLiteral("1/00"));
-        const QStringList doAlvo = Do_Alvo(e.problemas, true);
-        if (!doAlvo.isEmpty()) {
-            // The record refused with its issue, and nothing of it stored.
-            ASSERT_FALSE(r01) << doAlvo.join(u'|').toStdString();
-            EXPECT_EQ(e.linhas, recusado.linhas);
-            EXPECT_EQ(Do_Alvo(e.problemas, false), Do_Alvo(recusado.problemas, false));
-            const QString esperado =
-                k.ordem == 0       ? QStringLiteral("900030")
-                : recusaCaractere ? QStringLiteral("900007")
-                                  : QStringLiteral("900240");
-            const QString ordem = k.ordem == 0 || recusaCaractere
-                                      ? QString()
-                                      : QStringLiteral("%1").arg(k.ordem, 2, 10, QLatin1Char('0'));
-            EXPECT_EQ(doAlvo, QStringList{QStringLiteral("%1 %2 %3 %4")
-                                              .arg(esperado)
-                                              .arg(alvo + 1, 5, 10, QLatin1Char('0'))
-                                              .arg(tipo.trimmed(), ordem)});
-            continue;
+        if (a == alvos.cbegin()) {
+            // The record one character longer or shorter, or ten kilobytes long.
+            const QByteArray& l = linhas[alvo];
+            const QByteArray corpo = l.chopped(10);
+            confere(tipo + QStringLiteral(" one character longer"), corpo + ' ' + l.right(10), {});
+            confere(tipo + QStringLiteral(" one character shorter"), corpo.chopped(1) + l.right(10), {});
+            confere(tipo + QStringLiteral(" ten kilobytes"),
+                    corpo.leftJustified(10 * 1024, 'B') + l.right(10), {});
         }
-        // Stored: the issues of the file as written, and the one value in its column.
-        EXPECT_FALSE(recusaCaractere);
-        EXPECT_NE(k.ordem, 0);
-        EXPECT_EQ(e.problemas, limpo.problemas);
-        const QStringList novas = Menos(e.linhas, limpo.linhas);
-        const QStringList velhas = Menos(limpo.linhas, e.linhas);
-        if (r01) {
-            EXPECT_EQ(novas, QStringList());
-            continue;
-        }
-        ASSERT_EQ(novas.size(), 1) << novas.join(u'\n').toStdString();
-        ASSERT_EQ(velhas.size(), 1);
-        const QStringList a = novas[0].split(u'|'), b = velhas[0].split(u'|');
-        ASSERT_EQ(a.size(), b.size());
-        QStringList mudadas;
-        for (qsizetype i = 0; i < a.size(); ++i)
-            if (a[i] != b[i])
-                mudadas << a[i];
-        const QString texto = plataforma::De_Pagina_Windows(k.janela).trimmed().toUpper();
-        ASSERT_EQ(mudadas.size(), 1) << mudadas.join(u'|').toStdString();
-        EXPECT_TRUE(mudadas[0].endsWith(QLatin1Char('=') + texto))
-            << mudadas[0].toStdString() << " / " << texto.toStdString();
-        QString gravavel = texto;
-        EXPECT_TRUE(entrega::TestaCaracterValido(gravavel, entrega::ModoGravacao));
     }
-    EXPECT_EQ(Banco_Dados.Valor(QStringLiteral("PRAGMA integrity_check")),
-              QStringLiteral("ok"));
+    EXPECT_EQ(Banco_Dados.Valor(QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Fichas, TextosEstranhos, ::testing::ValuesIn(Fichas_Com_Texto()),
