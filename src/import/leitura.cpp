@@ -280,7 +280,10 @@ Campo Converte(Contexto& c, int formato, const QString& t) {
         if (c.exec.IdRegistro == QLatin1String("R09A") && Declaracao_Atual.In_AtivRural == "1" &&
             !Zeros(t))
             return Recusa("900230");
-        if (!Dominio(c, t))
+        // The writer puts zeros in an amount of a column where the line does not apply.
+        // Anything but digits is no amount: taken as read, it would fail at the row's
+        // number column and stop the whole import instead of this record.
+        if (!digitos || !Dominio(c, t))
             return Recusa("900240");
         return Valor(t);
     case 21:
