@@ -293,12 +293,12 @@ class TextosEstranhos : public ImportacaoTeste, public ::testing::WithParamInter
         return r;
     }
 
-    // The issues of the target line, or those of the others.
-    static QStringList Da_Linha(const QStringList& problemas, qsizetype alvo, bool doAlvo) {
-        const QString seq = QStringLiteral(" %1 ").arg(alvo + 1, 5, 10, QLatin1Char('0'));
+    // The issues of the lines, or those of the others.
+    static QStringList Das_Linhas(const QStringList& problemas, const QList<qsizetype>& alvos,
+                                  bool dosAlvos) {
         QStringList r;
         for (const QString& p : problemas)
-            if (p.contains(seq) == doAlvo)
+            if (alvos.contains(p.section(u' ', 1, 1).toLongLong() - 1) == dosAlvos)
                 r << p;
         return r;
     }
@@ -322,8 +322,16 @@ bool Recusada(const QByteArray& janela) {
                        [](char c) { return Recusado_Na_Leitura(static_cast<unsigned char>(c)); });
 }
 
-// What became of a changed record: stored, or refused (its record or the whole file)
-// with the layout orders of the fields its issues name.
+// A target record changed: its new line and the fields that hold the odd value (none
+// when its length changed).
+struct Mudanca {
+    qsizetype alvo;
+    QByteArray linha;
+    std::vector<CampoCaso> campos;
+};
+
+// What became of the changed records: stored, or refused (the records or the whole
+// file) with the layout orders of the fields the issues name.
 struct Desfecho {
     bool guardado = false;
     QList<int> ordens;
@@ -337,166 +345,186 @@ TEST_P(TextosEstranhos, GuardaExatoOuRecusaSemMudarConsulta) {
 
     const Estado limpo = Importa_Linhas(linhas);
     ASSERT_TRUE(limpo.armazenada) << tela.Textos().join(u'|').toStdString();
+    ASSERT_EQ(Das_Linhas(limpo.problemas, alvos.values(), true), QStringList());
     const QString fora = Fora_Da_Declaracao();
 
-    for (auto a = alvos.cbegin(); a != alvos.cend(); ++a) {
-        const qsizetype alvo = a.value();
-        SCOPED_TRACE(QStringLiteral("line %1, column %2").arg(alvo + 1).arg(a.key()).toStdString());
-        const auto problema = [&](const char* codigo, int ordem) {
-            return QStringLiteral("%1 %2 %3 %4")
-                .arg(QLatin1String(codigo))
-                .arg(alvo + 1, 5, 10, QLatin1Char('0'))
-                .arg(tipo.trimmed(), ordem == 0 ? QString()
-                                                : QStringLiteral("%1").arg(ordem, 2, 10, QLatin1Char('0')));
-        };
-        ASSERT_EQ(Da_Linha(limpo.problemas, alvo, true), QStringList());
-        // The target record refused for a "%" at its end: what every refusal leaves.
-        QList<QByteArray> comRecusa = linhas;
-        comRecusa[alvo][comRecusa[alvo].size() - 11] = '%';
-        const Estado recusado = r01 ? Estado{} : Importa_Linhas(comRecusa);
-        if (!r01) {
-            ASSERT_TRUE(recusado.armazenada);
-            ASSERT_EQ(Da_Linha(recusado.problemas, alvo, true),
-                      QStringList{problema("900007", 0)});
-        }
+    const auto problema = [&](qsizetype alvo, const char* codigo, int ordem) {
+        return QStringLiteral("%1 %2 %3 %4")
+            .arg(QLatin1String(codigo))
+            .arg(alvo + 1, 5, 10, QLatin1Char('0'))
+            .arg(tipo.trimmed(), ordem == 0 ? QString()
+                                            : QStringLiteral("%1").arg(ordem, 2, 10, QLatin1Char('0')));
+    };
+    // The target records refused for a "%" at their end: what every refusal of them
+    // leaves. Made once for each set of targets.
+    std::map<QList<qsizetype>, Estado> recusados;
+    const auto recusado = [&](const QList<qsizetype>& quais) -> const Estado& {
+        auto it = recusados.find(quais);
+        if (it != recusados.end())
+            return it->second;
+        QList<QByteArray> l = linhas;
+        for (qsizetype alvo : quais)
+            l[alvo][l[alvo].size() - 11] = '%';
+        const Estado e = Importa_Linhas(l);
+        EXPECT_TRUE(e.armazenada);
+        QStringList esperado;
+        for (qsizetype alvo : quais)
+            esperado << problema(alvo, "900007", 0);
+        EXPECT_EQ(Das_Linhas(e.problemas, quais, true), esperado);
+        return recusados.emplace(quais, e).first->second;
+    };
 
-        // Imports the file with the target line replaced and checks what became of it.
-        const auto confere = [&](const QString& nome, const QByteArray& linha,
-                                 const std::vector<CampoCaso>& campos) {
-            SCOPED_TRACE(nome.toStdString());
-            Desfecho d;
-            QList<int> ordensDoCaso;
-            bool recusaCaractere = false;
-            for (const CampoCaso& c : campos) {
+    // Imports the file with the target lines changed and checks what became of them.
+    const auto confere = [&](const QString& nome, const std::vector<Mudanca>& mudancas) {
+        SCOPED_TRACE(nome.toStdString());
+        Desfecho d;
+        QList<qsizetype> quais;
+        QList<int> ordensDoCaso;
+        bool recusaCaractere = false, comprimento = false;
+        QList<QByteArray> l = linhas;
+        for (const Mudanca& m : mudancas) {
+            quais << m.alvo;
+            l[m.alvo] = m.linha;
+            comprimento = comprimento || m.campos.empty();
+            for (const CampoCaso& c : m.campos) {
                 ordensDoCaso << c.campo.ordem;
                 recusaCaractere = recusaCaractere || Recusada(c.janela);
             }
-            const bool comprimento = campos.empty();
-            QList<QByteArray> l = linhas;
-            l[alvo] = linha;
-            const QString antes = Retrato();
-            const Estado e = Importa_Linhas(l);
-            const QStringList doAlvo = Da_Linha(e.problemas, alvo, true);
-            for (const QString& p : doAlvo)
-                if (!p.section(u' ', 3).isEmpty())
-                    d.ordens << p.section(u' ', 3).toInt();
-            if (!e.armazenada) {
-                // The whole file refused with a message, and nothing changed. A field's
-                // text refuses R01 and with it the file, never the file by itself.
-                EXPECT_TRUE(r01 || comprimento) << tela.Textos().join(u'|').toStdString();
-                EXPECT_TRUE(!tela.caixas.isEmpty() &&
-                            (tela.caixas.last().estilo & 0x70) == vbCritical);
-                if (r01 && recusaCaractere) {
-                    EXPECT_TRUE(tela.Textos().contains(
-                        QStringLiteral("R01 - ") + Obtem_Mensagem(QStringLiteral("900007"))));
-                }
-                Banco_Dados.Execute(
-                    QStringLiteral("Delete from ERRO_PENDENCIA Where In_Declaracao = 0"));
-                EXPECT_EQ(Retrato(), antes);
+        }
+        const QString antes = Retrato();
+        const Estado e = Importa_Linhas(l);
+        const QStringList dosAlvos = Das_Linhas(e.problemas, quais, true);
+        for (const QString& p : dosAlvos)
+            if (!p.section(u' ', 3).isEmpty())
+                d.ordens << p.section(u' ', 3).toInt();
+        if (!e.armazenada) {
+            // The whole file refused with a message, and nothing changed. A field's text
+            // refuses R01 and with it the file, never the file by itself.
+            EXPECT_TRUE(r01 || comprimento) << tela.Textos().join(u'|').toStdString();
+            EXPECT_TRUE(!tela.caixas.isEmpty() &&
+                        (tela.caixas.last().estilo & 0x70) == vbCritical);
+            if (r01 && recusaCaractere) {
+                EXPECT_TRUE(tela.Textos().contains(QStringLiteral("R01 - ") +
+                                                   Obtem_Mensagem(QStringLiteral("900007"))));
+            }
+            Banco_Dados.Execute(QStringLiteral("Delete from ERRO_PENDENCIA Where In_Declaracao = 0"));
+            EXPECT_EQ(Retrato(), antes);
+            return d;
+        }
+        EXPECT_EQ(Fora_Da_Declaracao(), fora);
+        EXPECT_EQ(Banco_Dados.Valor(QStringLiteral(
+                      "Select Count(*) || '/' || Min(In_Operacao || In_Decla_Excluida) "
+                      "from DECLARACAO")),
+                  QStringLiteral("1/00"));
+        if (!dosAlvos.isEmpty()) {
+            // The records refused with their issues, and nothing of them stored.
+            EXPECT_FALSE(r01) << dosAlvos.join(u'|').toStdString();
+            const Estado& ref = recusado(quais);
+            EXPECT_EQ(e.linhas, ref.linhas);
+            EXPECT_EQ(Das_Linhas(e.problemas, quais, false), Das_Linhas(ref.problemas, quais, false));
+            if (comprimento || recusaCaractere) {
+                QStringList esperado;
+                for (qsizetype alvo : quais)
+                    esperado << problema(alvo, comprimento ? "900030" : "900007", 0);
+                EXPECT_EQ(dosAlvos, esperado);
                 return d;
             }
-            EXPECT_EQ(Fora_Da_Declaracao(), fora);
-            EXPECT_EQ(Banco_Dados.Valor(QStringLiteral(
-                          "Select Count(*) || '/' || Min(In_Operacao || In_Decla_Excluida) "
-                          "from DECLARACAO")),
-                      QStringLiteral("1/00"));
-            if (!doAlvo.isEmpty()) {
-                // The record refused with its issues, and nothing of it stored.
-                EXPECT_FALSE(r01) << doAlvo.join(u'|').toStdString();
-                EXPECT_EQ(e.linhas, recusado.linhas);
-                EXPECT_EQ(Da_Linha(e.problemas, alvo, false),
-                          Da_Linha(recusado.problemas, alvo, false));
-                if (comprimento || recusaCaractere) {
-                    EXPECT_EQ(doAlvo, QStringList{problema(comprimento ? "900030" : "900007", 0)});
-                } else {
-                    // Each refused field has its own issue: the text is outside the
-                    // field's domain (a not-applicable amount of R09A holds zeros).
-                    for (const QString& p : doAlvo) {
-                        const int ordem = p.section(u' ', 3).toInt();
-                        EXPECT_TRUE(ordensDoCaso.contains(ordem)) << p.toStdString();
-                        EXPECT_TRUE(p == problema("900240", ordem) || p == problema("900230", ordem))
-                            << p.toStdString();
-                    }
-                }
-                return d;
+            // Each refused field has its own issue: the text is outside the field's
+            // domain (a not-applicable amount of R09A holds zeros).
+            for (const QString& p : dosAlvos) {
+                const int ordem = p.section(u' ', 3).toInt();
+                EXPECT_TRUE(ordensDoCaso.contains(ordem)) << p.toStdString();
+                EXPECT_TRUE(p == problema(quais[0], "900240", ordem) ||
+                            p == problema(quais[0], "900230", ordem))
+                    << p.toStdString();
             }
-            // Stored: the issues of the file as written, and each value in its column as
-            // the code page gives it, in capitals, as the writer can write it.
-            d.guardado = true;
-            EXPECT_FALSE(recusaCaractere);
-            EXPECT_FALSE(comprimento);
-            EXPECT_EQ(e.problemas, limpo.problemas);
-            const QStringList novas = Menos(e.linhas, limpo.linhas);
-            const QStringList velhas = Menos(limpo.linhas, e.linhas);
-            if (r01) {
-                // R01's gross revenue may hold any text: it is no value of the
-                // declaration, which computes its own.
-                EXPECT_EQ(novas, QStringList());
-                return d;
-            }
-            EXPECT_LE(novas.size(), 1) << novas.join(u'\n').toStdString();
-            if (novas.size() != 1 || velhas.size() != 1)
-                return d;
-            QStringList esperados;
-            for (const CampoCaso& c : campos)
+            return d;
+        }
+        // Stored: the issues of the file as written, and each value in its column as
+        // the code page gives it, in capitals, as the writer can write it.
+        d.guardado = true;
+        EXPECT_FALSE(recusaCaractere);
+        EXPECT_FALSE(comprimento);
+        EXPECT_EQ(e.problemas, limpo.problemas);
+        const QStringList novas = Menos(e.linhas, limpo.linhas);
+        const QStringList velhas = Menos(limpo.linhas, e.linhas);
+        if (r01) {
+            // R01's gross revenue may hold any text: it is no value of the declaration,
+            // which computes its own.
+            EXPECT_EQ(novas, QStringList());
+            return d;
+        }
+        EXPECT_LE(novas.size(), 1) << novas.join(u'\n').toStdString();
+        if (novas.size() != 1 || velhas.size() != 1)
+            return d;
+        QStringList esperados;
+        for (const Mudanca& m : mudancas)
+            for (const CampoCaso& c : m.campos)
                 esperados << QLatin1Char('=') +
                                  plataforma::De_Pagina_Windows(c.janela).trimmed().toUpper();
-            const QStringList n = novas[0].split(u'|'), v = velhas[0].split(u'|');
-            EXPECT_EQ(n.size(), v.size());
-            int mudadas = 0;
-            for (qsizetype i = 0; i < std::min(n.size(), v.size()); ++i) {
-                if (n[i] == v[i])
-                    continue;
-                ++mudadas;
-                EXPECT_TRUE(std::any_of(esperados.cbegin(), esperados.cend(),
-                                        [&](const QString& x) { return n[i].endsWith(x); }))
-                    << n[i].toStdString();
-                QString gravavel = n[i].section(u'=', 1);
-                EXPECT_TRUE(entrega::TestaCaracterValido(gravavel, entrega::ModoGravacao))
-                    << n[i].toStdString();
-            }
-            EXPECT_LE(mudadas, campos.size());
-            return d;
-        };
-
-        // Each odd value in the fields where it holds a refused byte, all at once; then
-        // in the others, all at once, and one by one in those the refusal leaves unnamed.
-        const std::vector<entrega::CampoLeiaute> campos = Campos(a.key());
-        for (const teste::BytesEstranhos& b : teste::Bytes_Estranhos()) {
-            std::vector<CampoCaso> recusados, aceitos;
-            for (const entrega::CampoLeiaute& c : campos) {
-                const QByteArray j = Janela(b.bytes, c.tamanho);
-                (Recusada(j) ? recusados : aceitos).push_back({c, j});
-            }
-            const auto com = [&](const std::vector<CampoCaso>& cs) {
-                QByteArray l = linhas[alvo];
-                for (const CampoCaso& c : cs)
-                    l.replace(c.campo.posInicial - 1, c.campo.tamanho, c.janela);
-                return l;
-            };
-            const QString nome = QStringLiteral("%1 %2 in fields").arg(tipo, QLatin1String(b.nome));
-            if (!recusados.empty())
-                confere(nome + QStringLiteral(" with a refused byte"), com(recusados), recusados);
-            if (aceitos.empty())
+        const QStringList n = novas[0].split(u'|'), v = velhas[0].split(u'|');
+        EXPECT_EQ(n.size(), v.size());
+        qsizetype mudadas = 0;
+        for (qsizetype i = 0; i < std::min(n.size(), v.size()); ++i) {
+            if (n[i] == v[i])
                 continue;
-            const Desfecho todos = confere(nome + QStringLiteral(" without one"), com(aceitos), aceitos);
+            ++mudadas;
+            EXPECT_TRUE(std::any_of(esperados.cbegin(), esperados.cend(),
+                                    [&](const QString& x) { return n[i].endsWith(x); }))
+                << n[i].toStdString();
+            QString gravavel = n[i].section(u'=', 1);
+            EXPECT_TRUE(entrega::TestaCaracterValido(gravavel, entrega::ModoGravacao))
+                << n[i].toStdString();
+        }
+        EXPECT_LE(mudadas, esperados.size());
+        return d;
+    };
+
+    const auto com = [&](qsizetype alvo, const std::vector<CampoCaso>& cs) {
+        QByteArray l = linhas[alvo];
+        for (const CampoCaso& c : cs)
+            l.replace(c.campo.posInicial - 1, c.campo.tamanho, c.janela);
+        return Mudanca{alvo, l, cs};
+    };
+    for (const teste::BytesEstranhos& b : teste::Bytes_Estranhos()) {
+        // The value in every field where it holds a refused byte, in every target at
+        // once; then, target by target, in the other fields at once, and one by one in
+        // those a refusal leaves unnamed.
+        std::vector<Mudanca> comRecusa;
+        std::map<qsizetype, std::vector<CampoCaso>> aceitos;
+        for (auto a = alvos.cbegin(); a != alvos.cend(); ++a) {
+            std::vector<CampoCaso> comByteRecusado;
+            for (const entrega::CampoLeiaute& c : Campos(a.key())) {
+                const QByteArray j = Janela(b.bytes, c.tamanho);
+                (Recusada(j) ? comByteRecusado : aceitos[a.value()]).push_back({c, j});
+            }
+            if (!comByteRecusado.empty())
+                comRecusa.push_back(com(a.value(), comByteRecusado));
+        }
+        const QString nome = tipo + QLatin1Char(' ') + QLatin1String(b.nome);
+        if (!comRecusa.empty())
+            confere(nome + QStringLiteral(", refused bytes"), comRecusa);
+        for (const auto& [alvo, campos] : aceitos) {
+            if (campos.empty())
+                continue;
+            const QString linha = QStringLiteral(" at line %1").arg(alvo + 1);
+            const Desfecho todos = confere(nome + linha, {com(alvo, campos)});
             if (todos.guardado)
                 continue;
-            for (const CampoCaso& c : aceitos)
+            for (const CampoCaso& c : campos)
                 if (!todos.ordens.contains(c.campo.ordem))
-                    confere(QStringLiteral("%1 %2 in field %3").arg(tipo, QLatin1String(b.nome)).arg(c.campo.ordem),
-                            com({c}), {c});
-        }
-        if (a == alvos.cbegin()) {
-            // The record one character longer or shorter, or ten kilobytes long.
-            const QByteArray& l = linhas[alvo];
-            const QByteArray corpo = l.chopped(10);
-            confere(tipo + QStringLiteral(" one character longer"), corpo + ' ' + l.right(10), {});
-            confere(tipo + QStringLiteral(" one character shorter"), corpo.chopped(1) + l.right(10), {});
-            confere(tipo + QStringLiteral(" ten kilobytes"),
-                    corpo.leftJustified(10 * 1024, 'B') + l.right(10), {});
+                    confere(nome + linha + QStringLiteral(", field %1").arg(c.campo.ordem),
+                            {com(alvo, {c})});
         }
     }
+    // The first target one character longer or shorter, or ten kilobytes long.
+    const qsizetype alvo = alvos.first();
+    const QByteArray& l = linhas[alvo];
+    const QByteArray corpo = l.chopped(10);
+    confere(tipo + QStringLiteral(" one character longer"), {{alvo, corpo + ' ' + l.right(10), {}}});
+    confere(tipo + QStringLiteral(" one character shorter"), {{alvo, corpo.chopped(1) + l.right(10), {}}});
+    confere(tipo + QStringLiteral(" ten kilobytes"),
+            {{alvo, corpo.leftJustified(10 * 1024, 'B') + l.right(10), {}}});
     EXPECT_EQ(Banco_Dados.Valor(QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
 }
 
