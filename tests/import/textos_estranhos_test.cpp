@@ -355,14 +355,14 @@ TEST_P(TextosEstranhos, GuardaExatoOuRecusaSemMudarConsulta) {
             .arg(tipo.trimmed(), ordem == 0 ? QString()
                                             : QStringLiteral("%1").arg(ordem, 2, 10, QLatin1Char('0')));
     };
-    // The target records refused for a "%" at their end: what every refusal of them
-    // leaves. Made once for each set of targets.
-    std::map<QList<qsizetype>, Estado> recusados;
-    const auto recusado = [&](const QList<qsizetype>& quais) -> const Estado& {
-        auto it = recusados.find(quais);
+    // The file with its changed records refused for a "%" at their end: what every
+    // refusal of them leaves. Made once for each shape of file.
+    std::map<std::pair<qsizetype, QList<qsizetype>>, Estado> recusados;
+    const auto recusado = [&](QList<QByteArray> l, const QList<qsizetype>& quais) -> const Estado& {
+        const auto chave = std::make_pair(l.size(), quais);
+        auto it = recusados.find(chave);
         if (it != recusados.end())
             return it->second;
-        QList<QByteArray> l = linhas;
         for (qsizetype alvo : quais)
             l[alvo][l[alvo].size() - 11] = '%';
         const Estado e = Importa_Linhas(l);
@@ -371,20 +371,19 @@ TEST_P(TextosEstranhos, GuardaExatoOuRecusaSemMudarConsulta) {
         for (qsizetype alvo : quais)
             esperado << problema(alvo, "900007", 0);
         EXPECT_EQ(Das_Linhas(e.problemas, quais, true), esperado);
-        return recusados.emplace(quais, e).first->second;
+        return recusados.emplace(chave, e).first->second;
     };
 
-    // Imports the file with the target lines changed and checks what became of them.
-    const auto confere = [&](const QString& nome, const std::vector<Mudanca>& mudancas) {
+    // Imports the file with the records changed and checks what became of them.
+    const auto confere = [&](const QString& nome, const QList<QByteArray>& l,
+                             const std::vector<Mudanca>& mudancas) {
         SCOPED_TRACE(nome.toStdString());
         Desfecho d;
         QList<qsizetype> quais;
         QList<int> ordensDoCaso;
         bool recusaCaractere = false, comprimento = false;
-        QList<QByteArray> l = linhas;
         for (const Mudanca& m : mudancas) {
             quais << m.alvo;
-            l[m.alvo] = m.linha;
             comprimento = comprimento || m.campos.empty();
             for (const CampoCaso& c : m.campos) {
                 ordensDoCaso << c.campo.ordem;
@@ -419,7 +418,7 @@ TEST_P(TextosEstranhos, GuardaExatoOuRecusaSemMudarConsulta) {
         if (!dosAlvos.isEmpty()) {
             // The records refused with their issues, and nothing of them stored.
             EXPECT_FALSE(r01) << dosAlvos.join(u'|').toStdString();
-            const Estado& ref = recusado(quais);
+            const Estado& ref = recusado(l, quais);
             EXPECT_EQ(e.linhas, ref.linhas);
             EXPECT_EQ(Das_Linhas(e.problemas, quais, false), Das_Linhas(ref.problemas, quais, false));
             if (comprimento || recusaCaractere) {
@@ -486,45 +485,88 @@ TEST_P(TextosEstranhos, GuardaExatoOuRecusaSemMudarConsulta) {
             l.replace(c.campo.posInicial - 1, c.campo.tamanho, c.janela);
         return Mudanca{alvo, l, cs};
     };
-    for (const teste::BytesEstranhos& b : teste::Bytes_Estranhos()) {
-        // The value in every field where it holds a refused byte, in every target at
-        // once; then, target by target, in the other fields at once, and one by one in
-        // those a refusal leaves unnamed.
-        std::vector<Mudanca> comRecusa;
-        std::map<qsizetype, std::vector<CampoCaso>> aceitos;
+    // The file with the records changed in place.
+    const auto arquivo = [&](const std::vector<Mudanca>& ms) {
+        QList<QByteArray> l = linhas;
+        for (const Mudanca& m : ms)
+            l[m.alvo] = m.linha;
+        return l;
+    };
+
+    // Where a value holds a byte the reading rule refuses, its record is refused
+    // whatever else it holds: each such value in every field where it holds one, in a
+    // copy of each target put right after it, all in one file. A file has one R01: its
+    // values go one file each.
+    QList<QByteArray> copias;
+    std::vector<Mudanca> comRecusa;
+    // After every line of the file, the copies of it that carry the values.
+    std::map<qsizetype, std::vector<Mudanca>> depois;
+    for (const teste::BytesEstranhos& b : teste::Bytes_Estranhos())
         for (auto a = alvos.cbegin(); a != alvos.cend(); ++a) {
-            std::vector<CampoCaso> comByteRecusado;
+            std::vector<CampoCaso> campos;
             for (const entrega::CampoLeiaute& c : Campos(a.key())) {
                 const QByteArray j = Janela(b.bytes, c.tamanho);
-                (Recusada(j) ? comByteRecusado : aceitos[a.value()]).push_back({c, j});
+                if (Recusada(j))
+                    campos.push_back({c, j});
             }
-            if (!comByteRecusado.empty())
-                comRecusa.push_back(com(a.value(), comByteRecusado));
-        }
-        const QString nome = tipo + QLatin1Char(' ') + QLatin1String(b.nome);
-        if (!comRecusa.empty())
-            confere(nome + QStringLiteral(", refused bytes"), comRecusa);
-        for (const auto& [alvo, campos] : aceitos) {
             if (campos.empty())
                 continue;
-            const QString linha = QStringLiteral(" at line %1").arg(alvo + 1);
-            const Desfecho todos = confere(nome + linha, {com(alvo, campos)});
-            if (todos.guardado)
-                continue;
-            for (const CampoCaso& c : campos)
-                if (!todos.ordens.contains(c.campo.ordem))
-                    confere(nome + linha + QStringLiteral(", field %1").arg(c.campo.ordem),
-                            {com(alvo, {c})});
+            const Mudanca m = com(a.value(), campos);
+            if (r01)
+                confere(tipo + QLatin1Char(' ') + QLatin1String(b.nome), arquivo({m}), {m});
+            else
+                depois[a.value()].push_back(m);
+        }
+    for (qsizetype i = 0; i < linhas.size(); ++i) {
+        copias << linhas[i];
+        for (Mudanca m : depois[i]) {
+            m.alvo = copias.size();
+            copias << m.linha;
+            comRecusa.push_back(m);
         }
     }
+    if (!comRecusa.empty())
+        confere(tipo + QStringLiteral(" every value with a refused byte"), copias, comRecusa);
+
+    // Every other value target by target: in all the fields at once, then one by one
+    // in those a refusal leaves unnamed.
+    for (const teste::BytesEstranhos& b : teste::Bytes_Estranhos())
+        for (auto a = alvos.cbegin(); a != alvos.cend(); ++a) {
+            std::vector<CampoCaso> campos;
+            for (const entrega::CampoLeiaute& c : Campos(a.key())) {
+                const QByteArray j = Janela(b.bytes, c.tamanho);
+                if (!Recusada(j))
+                    campos.push_back({c, j});
+            }
+            if (campos.empty())
+                continue;
+            const QString nome = QStringLiteral("%1 %2 at line %3")
+                                     .arg(tipo, QLatin1String(b.nome))
+                                     .arg(a.value() + 1);
+            const Mudanca todos = com(a.value(), campos);
+            const Desfecho d = confere(nome, arquivo({todos}), {todos});
+            if (d.guardado)
+                continue;
+            for (const CampoCaso& c : campos)
+                if (!d.ordens.contains(c.campo.ordem)) {
+                    const Mudanca um = com(a.value(), {c});
+                    confere(nome + QStringLiteral(", field %1").arg(c.campo.ordem), arquivo({um}), {um});
+                }
+        }
+
     // The first target one character longer or shorter, or ten kilobytes long.
     const qsizetype alvo = alvos.first();
     const QByteArray& l = linhas[alvo];
     const QByteArray corpo = l.chopped(10);
-    confere(tipo + QStringLiteral(" one character longer"), {{alvo, corpo + ' ' + l.right(10), {}}});
-    confere(tipo + QStringLiteral(" one character shorter"), {{alvo, corpo.chopped(1) + l.right(10), {}}});
-    confere(tipo + QStringLiteral(" ten kilobytes"),
-            {{alvo, corpo.leftJustified(10 * 1024, 'B') + l.right(10), {}}});
+    const std::pair<const char*, QByteArray> tamanhos[] = {
+        {" one character longer", corpo + ' '},
+        {" one character shorter", corpo.chopped(1)},
+        {" ten kilobytes", corpo.leftJustified(10 * 1024, 'B')},
+    };
+    for (const auto& [nome, novo] : tamanhos) {
+        const Mudanca m{alvo, novo + l.right(10), {}};
+        confere(tipo + QLatin1String(nome), arquivo({m}), {m});
+    }
     EXPECT_EQ(Banco_Dados.Valor(QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
 }
 
