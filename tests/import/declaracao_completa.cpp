@@ -51,7 +51,6 @@ RegNovaDeclaracao Real() {
     return DadosNovaDeclaracao;
 }
 
-
 QStringList Linhas_Declaracao(qint64 id, bool dobra) {
     static const QStringList ignoradas = {
         QStringLiteral("In_Declaracao"),         QStringLiteral("In_Operacao"),
@@ -223,8 +222,7 @@ void Completa(qint32 id) {
                                 {id});
         else if (campos.contains(QStringLiteral("In_Ficha")))
             Banco_Dados.Execute(
-                QStringLiteral(
-                    "Delete from %1 Where In_Declaracao = ? And In_Ficha Not In ('%2')")
+                QStringLiteral("Delete from %1 Where In_Declaracao = ? And In_Ficha Not In ('%2')")
                     .arg(t, fichas.join(QStringLiteral("','"))),
                 {id});
     }
@@ -233,8 +231,7 @@ void Completa(qint32 id) {
         if (!campos.contains(QStringLiteral("In_Declaracao")))
             continue;
         // Order numbers run from 1 in each sheet, as the list windows number them.
-        if (campos.contains(QStringLiteral("N")) &&
-            !campos.contains(QStringLiteral("Linha_01")))
+        if (campos.contains(QStringLiteral("N")) && !campos.contains(QStringLiteral("Linha_01")))
             Banco_Dados.Execute(
                 QStringLiteral(
                     "Update %1 Set N = (Select Count(*) from %1 b Where b.In_Declaracao = "
@@ -259,9 +256,8 @@ void Completa(qint32 id) {
         QStringLiteral("Update PJ_BENS_EXTERIOR Set Nu_Ordem = rowid Where In_Declaracao = ?"),
         {id});
     Banco_Dados.Execute(
-        QStringLiteral(
-            "Update DECLARACAO Set No_Nome_Empresarial = 'D''Ávila Ação Indústria Ltda' "
-            "Where In_Declaracao = ?"),
+        QStringLiteral("Update DECLARACAO Set No_Nome_Empresarial = 'D''Ávila Ação Indústria Ltda' "
+                       "Where In_Declaracao = ?"),
         {id});
     // The closing steps of an import, so that both sides hold the same totals.
     Recalcula_Declaracao(false);

@@ -30,11 +30,13 @@ namespace {
 constexpr int FormatoTexto = 2;
 constexpr int FormatoComoLido = 20;
 
-bool Varrido(int formato) { return formato == FormatoTexto || formato == FormatoComoLido; }
+bool Varrido(int formato) {
+    return formato == FormatoTexto || formato == FormatoComoLido;
+}
 
-// The sheets the import reads whose records hold such a field, and R01, whose own
-// reader takes every column as a text: read from the built database's dictionary
-// before any test runs, so that a sheet or field added there is swept too.
+// The record types whose layout holds such a field (R88's the import passes over),
+// and R01, whose own reader takes every column as a text: read from the built
+// database's dictionary before any test runs, so that a field added there is swept too.
 std::vector<std::string> Fichas_Com_Texto() {
     std::vector<std::string> fichas{"01"};
     sqlite3* db = nullptr;
@@ -43,7 +45,7 @@ std::vector<std::string> Fichas_Com_Texto() {
     if (sqlite3_open_v2(caminho.constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
         const char* sql =
             "Select Distinct f.Nu_Ficha from DIC_FICHAS f Join DIC_LINHAS l On l.Nu_Ficha = "
-            "f.Nu_Ficha Where Coalesce(f.No_Tabela, '') <> '' And l.In_Tipo_Apresentacao In "
+            "f.Nu_Ficha Where l.In_Tipo_Apresentacao In "
             "(0, 1, 3) And l.Nu_Ordem_Layout Between f.Nu_Pri_Cpo_Layout And f.Nu_Ult_Cpo_Layout "
             "And (?1 In (l.Co_FormatoCol1, l.Co_FormatoCol2, l.Co_FormatoCol3) Or ?2 In "
             "(l.Co_FormatoCol1, l.Co_FormatoCol2, l.Co_FormatoCol3)) Order By 1";
@@ -57,10 +59,14 @@ std::vector<std::string> Fichas_Com_Texto() {
         sqlite3_finalize(st);
     }
     sqlite3_close(db);
+    // A dictionary that could not be read fails, rather than sweeping nothing.
+    if (fichas.size() == 1)
+        fichas.emplace_back("sem_dicionario");
     return fichas;
 }
 
-// Bytes a reader refuses in a record, by their code in the Windows code page.
+// The bytes a reader refuses in a record (its reading rule), by their code in the
+// Windows code page.
 bool Recusado_Na_Leitura(unsigned char c) {
     static const QByteArray avulsos("\x22\x23\x24\x25\x3B\x3D\x5B\x5C\x5D\xC5\xC6\xD0\xD7\xD8\xDE"
                                     "\xDF\xE5\xE6\xF0\xF7\xF8\xFE");
@@ -107,10 +113,9 @@ void Com_Sucessoras(qint32 id) {
 }
 
 RegNovaDeclaracao Imune_Sucedida() {
-    RegNovaDeclaracao d =
-        Escolhas(CNPJ_B, QStringLiteral("6"), QStringLiteral("1"), QStringLiteral("01"),
-                 QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("0101"),
-                 QStringLiteral("3006"));
+    RegNovaDeclaracao d = Escolhas(CNPJ_B, QStringLiteral("6"), QStringLiteral("1"),
+                                   QStringLiteral("01"), QStringLiteral("1"), QStringLiteral("0"),
+                                   QStringLiteral("0101"), QStringLiteral("3006"));
     d.In_Evento = "2";
     DadosNovaDeclaracao = d;
     return d;
@@ -148,8 +153,8 @@ QByteArray Janela(const QByteArray& valor, int largura) {
     if (valor.size() <= largura)
         return valor.leftJustified(largura, ' ');
     qsizetype inicio = 0;
-    while (inicio < valor.size() && (std::isalnum(static_cast<unsigned char>(valor[inicio])) ||
-                                     valor[inicio] == ' '))
+    while (inicio < valor.size() &&
+           (std::isalnum(static_cast<unsigned char>(valor[inicio])) || valor[inicio] == ' '))
         ++inicio;
     inicio = std::min(inicio, valor.size() - largura);
     return valor.mid(inicio, largura);
@@ -175,9 +180,12 @@ class TextosEstranhos : public ImportacaoTeste, public ::testing::WithParamInter
         ASSERT_TRUE(dic.has_value());
         // The record type of the sheet: "R", its number and its letter A to D (04AR
         // writes "R04A", 17R "R17 "); its length tells the variants apart.
-        tipo = QLatin1Char('R') + ficha.left(2) +
-               (ficha.size() > 2 && QStringLiteral("ABCD").contains(ficha[2]) ? ficha[2]
-                                                                              : QChar(u' '));
+        if (ficha.startsWith(QLatin1Char('R')))
+            tipo = ficha.leftJustified(4, u' ');
+        else
+            tipo = QLatin1Char('R') + ficha.left(2) +
+                   (ficha.size() > 2 && QStringLiteral("ABCD").contains(ficha[2]) ? ficha[2]
+                                                                                  : QChar(u' '));
     }
 
     // The written file of the first profile whose declaration has the sheet.
@@ -214,23 +222,20 @@ class TextosEstranhos : public ImportacaoTeste, public ::testing::WithParamInter
         return linha.mid(1, 2).toInt();
     }
 
-    // The header, R01 to R03, the records of the sheet's family (a parent with its
-    // children) and the trailer: a small file that still passes every check.
+    // The header, R01 to R03, the records of the sheet's group and the trailer: a small
+    // file that still passes every check. The IPI sheets go together, and a foreign
+    // operation or company (30, 32, 34) with its parties or results (31, 33, 35).
     void Monta_Arquivo() {
-        const int n = ficha.left(2).toInt();
-        auto familia = [n](int m) {
-            if (n >= 19 && n <= 26)
-                return m >= 19 && m <= 26;
-            if (n == 30 || n == 31 || n == 32 || n == 33)
-                return m == (n % 2 == 0 ? n : n - 1) || m == (n % 2 == 0 ? n + 1 : n);
-            if (n == 34 || n == 35)
-                return m == 34 || m == 35;
-            return m == n;
+        const auto grupo = [](int m) {
+            if (m >= 19 && m <= 26)
+                return 19;
+            return m >= 30 && m <= 35 ? m - m % 2 : m;
         };
+        const int n = grupo(Numero(tipo.toLatin1()));
         for (const QByteArray& l : ::Linhas(base)) {
             const int m = Numero(l);
             if (l.startsWith("VOR") || l.startsWith("T9") || (m >= 1 && m <= 3) ||
-                (m > 3 && familia(m)))
+                (m > 3 && grupo(m) == n))
                 linhas << l;
             if (l.startsWith("T9"))
                 break;
@@ -239,13 +244,12 @@ class TextosEstranhos : public ImportacaoTeste, public ::testing::WithParamInter
         for (qsizetype i = 0; i < linhas.size(); ++i) {
             if (!Do_Tipo(linhas[i]))
                 continue;
-            const int coluna =
-                dic->qtdColunas > 1 ? std::max(1, linhas[i].mid(6, 2).toInt()) : 1;
+            const int coluna = dic->qtdColunas > 1 ? std::max(1, linhas[i].mid(6, 2).toInt()) : 1;
             if (!alvos.contains(coluna) && !Campos(coluna).empty())
                 alvos.insert(coluna, i);
         }
-        ASSERT_FALSE(alvos.isEmpty()) << "no record of " << tipo.toStdString()
-                                      << " holds a swept field";
+        ASSERT_FALSE(alvos.isEmpty())
+            << "no record of " << tipo.toStdString() << " holds a swept field";
     }
 
     // The swept fields of the value column; every field of R01, which its reader
@@ -283,9 +287,10 @@ class TextosEstranhos : public ImportacaoTeste, public ::testing::WithParamInter
             const QStringList campos = Nomes_Campos(t);
             if (t.startsWith(QLatin1String("DIC_")) || t.startsWith(QLatin1String("CB_")) ||
                 t == QLatin1String("ERRO_PENDENCIA") || t == QLatin1String("Chaves_TXT") ||
-                std::any_of(campos.cbegin(), campos.cend(),
-                            [](const QString& c) { return c.startsWith(QLatin1String("In_Seq_")) ||
-                                                          c == QLatin1String("In_Declaracao"); }))
+                std::any_of(campos.cbegin(), campos.cend(), [](const QString& c) {
+                    return c.startsWith(QLatin1String("In_Seq_")) ||
+                           c == QLatin1String("In_Declaracao");
+                }))
                 continue;
             r += QLatin1Char('\n') + t + QLatin1Char(':') +
                  Banco_Dados.Valor(QStringLiteral("Select Count(*) from %1").arg(t)).toString();
@@ -342,6 +347,8 @@ TEST_P(TextosEstranhos, GuardaExatoOuRecusaSemMudarConsulta) {
                                << ficha.toStdString();
     Monta_Arquivo();
     const bool r01 = ficha == QLatin1String("01");
+    // A record of no table (R88) is passed over whatever it holds.
+    const bool passado = dic->tabela.isEmpty();
 
     const Estado limpo = Importa_Linhas(linhas);
     ASSERT_TRUE(limpo.armazenada) << tela.Textos().join(u'|').toStdString();
@@ -352,8 +359,8 @@ TEST_P(TextosEstranhos, GuardaExatoOuRecusaSemMudarConsulta) {
         return QStringLiteral("%1 %2 %3 %4")
             .arg(QLatin1String(codigo))
             .arg(alvo + 1, 5, 10, QLatin1Char('0'))
-            .arg(tipo.trimmed(), ordem == 0 ? QString()
-                                            : QStringLiteral("%1").arg(ordem, 2, 10, QLatin1Char('0')));
+            .arg(tipo.trimmed(),
+                 ordem == 0 ? QString() : QStringLiteral("%1").arg(ordem, 2, 10, QLatin1Char('0')));
     };
     // The file with its changed records refused for a "%" at their end: what every
     // refusal of them leaves. Made once for each shape of file.
@@ -400,13 +407,13 @@ TEST_P(TextosEstranhos, GuardaExatoOuRecusaSemMudarConsulta) {
             // The whole file refused with a message, and nothing changed. A field's text
             // refuses R01 and with it the file, never the file by itself.
             EXPECT_TRUE(r01 || comprimento) << tela.Textos().join(u'|').toStdString();
-            EXPECT_TRUE(!tela.caixas.isEmpty() &&
-                        (tela.caixas.last().estilo & 0x70) == vbCritical);
+            EXPECT_TRUE(!tela.caixas.isEmpty() && (tela.caixas.last().estilo & 0x70) == vbCritical);
             if (r01 && recusaCaractere) {
                 EXPECT_TRUE(tela.Textos().contains(QStringLiteral("R01 - ") +
                                                    Obtem_Mensagem(QStringLiteral("900007"))));
             }
-            Banco_Dados.Execute(QStringLiteral("Delete from ERRO_PENDENCIA Where In_Declaracao = 0"));
+            Banco_Dados.Execute(
+                QStringLiteral("Delete from ERRO_PENDENCIA Where In_Declaracao = 0"));
             EXPECT_EQ(Retrato(), antes);
             return d;
         }
@@ -415,12 +422,20 @@ TEST_P(TextosEstranhos, GuardaExatoOuRecusaSemMudarConsulta) {
                       "Select Count(*) || '/' || Min(In_Operacao || In_Decla_Excluida) "
                       "from DECLARACAO")),
                   QStringLiteral("1/00"));
+        if (passado) {
+            // A record the import passes over: nothing of it is read.
+            EXPECT_EQ(e.linhas, limpo.linhas);
+            EXPECT_EQ(e.problemas, limpo.problemas);
+            d.guardado = true;
+            return d;
+        }
         if (!dosAlvos.isEmpty()) {
             // The records refused with their issues, and nothing of them stored.
             EXPECT_FALSE(r01) << dosAlvos.join(u'|').toStdString();
             const Estado& ref = recusado(l, quais);
             EXPECT_EQ(e.linhas, ref.linhas);
-            EXPECT_EQ(Das_Linhas(e.problemas, quais, false), Das_Linhas(ref.problemas, quais, false));
+            EXPECT_EQ(Das_Linhas(e.problemas, quais, false),
+                      Das_Linhas(ref.problemas, quais, false));
             if (comprimento || recusaCaractere) {
                 QStringList esperado;
                 for (qsizetype alvo : quais)
@@ -468,9 +483,9 @@ TEST_P(TextosEstranhos, GuardaExatoOuRecusaSemMudarConsulta) {
             if (n[i] == v[i])
                 continue;
             ++mudadas;
-            EXPECT_TRUE(std::any_of(esperados.cbegin(), esperados.cend(),
-                                    [&](const QString& x) { return n[i].endsWith(x); }))
-                << n[i].toStdString();
+            EXPECT_TRUE(std::any_of(esperados.cbegin(), esperados.cend(), [&](const QString& x) {
+                return n[i].endsWith(x);
+            })) << n[i].toStdString();
             QString gravavel = n[i].section(u'=', 1);
             EXPECT_TRUE(entrega::TestaCaracterValido(gravavel, entrega::ModoGravacao))
                 << n[i].toStdString();
@@ -550,7 +565,8 @@ TEST_P(TextosEstranhos, GuardaExatoOuRecusaSemMudarConsulta) {
             for (const CampoCaso& c : campos)
                 if (!d.ordens.contains(c.campo.ordem)) {
                     const Mudanca um = com(a.value(), {c});
-                    confere(nome + QStringLiteral(", field %1").arg(c.campo.ordem), arquivo({um}), {um});
+                    confere(nome + QStringLiteral(", field %1").arg(c.campo.ordem), arquivo({um}),
+                            {um});
                 }
         }
 
@@ -572,7 +588,7 @@ TEST_P(TextosEstranhos, GuardaExatoOuRecusaSemMudarConsulta) {
 
 INSTANTIATE_TEST_SUITE_P(Fichas, TextosEstranhos, ::testing::ValuesIn(Fichas_Com_Texto()),
                          [](const ::testing::TestParamInfo<std::string>& i) {
-                             return "R" + i.param;
+                             return i.param[0] == 'R' ? i.param : "R" + i.param;
                          });
 
 } // namespace
