@@ -468,16 +468,27 @@ TEST_P(TextosEstranhos, GuardaExatoOuRecusaSemMudarConsulta) {
             EXPECT_EQ(novas, QStringList());
             return d;
         }
-        EXPECT_LE(novas.size(), 1) << novas.join(u'\n').toStdString();
-        if (novas.size() != 1 || velhas.size() != 1)
-            return d;
         QStringList esperados;
         for (const Mudanca& m : mudancas)
             for (const CampoCaso& c : m.campos)
                 esperados << QLatin1Char('=') +
                                  plataforma::De_Pagina_Windows(c.janela).trimmed().toUpper();
-        const QStringList n = novas[0].split(u'|'), v = velhas[0].split(u'|');
-        EXPECT_EQ(n.size(), v.size());
+        // One row changed, unless it held the values already; each value is a column
+        // of it.
+        EXPECT_LE(novas.size(), 1) << novas.join(u'\n').toStdString();
+        EXPECT_EQ(velhas.size(), novas.size());
+        if (novas.size() > 1 || velhas.size() != novas.size())
+            return d;
+        const QStringList n = (novas.isEmpty() ? velhas : novas).join(u'|').split(u'|');
+        const QStringList v = velhas.join(u'|').split(u'|');
+        const QStringList celulas = limpo.linhas.join(u'|').split(u'|');
+        for (const QString& x : esperados)
+            EXPECT_TRUE(
+                std::any_of(n.cbegin(), n.cend(),
+                            [&](const QString& c) { return c.endsWith(x); }) ||
+                (novas.isEmpty() && std::any_of(celulas.cbegin(), celulas.cend(),
+                                                [&](const QString& c) { return c.endsWith(x); })))
+                << x.toStdString() << " in " << n.join(u'|').toStdString();
         qsizetype mudadas = 0;
         for (qsizetype i = 0; i < std::min(n.size(), v.size()); ++i) {
             if (n[i] == v[i])
