@@ -78,7 +78,7 @@ TEST_P(TextosEstranhos, GuardaExatoOuRecusaSemMudarConsulta) {
 
     // Imports the file with the records changed and checks what became of them.
     const auto confere = [&](const QString& nome, const QList<QByteArray>& l,
-                             const std::vector<Mudanca>& mudancas) {
+                             const std::vector<Mudanca>& mudancas, bool linhaLonga = false) {
         SCOPED_TRACE(nome.toStdString());
         Desfecho d;
         QList<qsizetype> quais;
@@ -100,8 +100,9 @@ TEST_P(TextosEstranhos, GuardaExatoOuRecusaSemMudarConsulta) {
                 d.ordens << p.section(u' ', 3).toInt();
         if (!e.armazenada) {
             // The whole file refused with a message, and nothing changed. A field's text
-            // refuses R01 and with it the file, never the file by itself.
-            EXPECT_TRUE(r01 || comprimento) << tela.Textos().join(u'|').toStdString();
+            // refuses R01 and with it the file, never the file by itself; a line longer
+            // than any record does.
+            EXPECT_TRUE(r01 || linhaLonga) << tela.Textos().join(u'|').toStdString();
             EXPECT_TRUE(!tela.caixas.isEmpty() && (tela.caixas.last().estilo & 0x70) == vbCritical);
             if (r01 && recusaCaractere) {
                 EXPECT_TRUE(tela.Textos().contains(QStringLiteral("R01 - ") +
@@ -132,9 +133,10 @@ TEST_P(TextosEstranhos, GuardaExatoOuRecusaSemMudarConsulta) {
             EXPECT_EQ(Das_Linhas(e.problemas, quais, false),
                       Das_Linhas(ref.problemas, quais, false));
             if (comprimento || recusaCaractere) {
+                // A record of another length, or holding a refused byte.
                 QStringList esperado;
-                for (qsizetype alvo : quais)
-                    esperado << problema(alvo, comprimento ? "900030" : "900007", 0);
+                for (const Mudanca& m : mudancas)
+                    esperado << problema(m.alvo, m.campos.empty() ? "900030" : "900007", 0);
                 EXPECT_EQ(dosAlvos, esperado);
                 return d;
             }
@@ -238,6 +240,17 @@ TEST_P(TextosEstranhos, GuardaExatoOuRecusaSemMudarConsulta) {
             else
                 depois[a.value()].push_back(m);
         }
+    // And copies of the first target one character longer and shorter.
+    const qsizetype primeiro = alvos.first();
+    const QByteArray corpo = linhas[primeiro].chopped(10), codigo = linhas[primeiro].right(10);
+    for (const QByteArray& outro : {corpo + ' ', corpo.chopped(1)}) {
+        const Mudanca m{primeiro, outro + codigo, {}};
+        if (r01)
+            confere(tipo + QStringLiteral(" of %1 characters").arg(outro.size()), arquivo({m}),
+                    {m});
+        else
+            depois[primeiro].push_back(m);
+    }
     for (qsizetype i = 0; i < linhas.size(); ++i) {
         copias << linhas[i];
         for (Mudanca m : depois[i]) {
@@ -247,7 +260,8 @@ TEST_P(TextosEstranhos, GuardaExatoOuRecusaSemMudarConsulta) {
         }
     }
     if (!comRecusa.empty())
-        confere(tipo + QStringLiteral(" every value with a refused byte"), copias, comRecusa);
+        confere(tipo + QStringLiteral(" every value with a refused byte, and lengths"), copias,
+                comRecusa);
 
     // Every other value target by target: in all the fields at once, then one by one
     // in those a refusal leaves unnamed.
@@ -276,19 +290,9 @@ TEST_P(TextosEstranhos, GuardaExatoOuRecusaSemMudarConsulta) {
                 }
         }
 
-    // The first target one character longer or shorter, or ten kilobytes long.
-    const qsizetype alvo = alvos.first();
-    const QByteArray& l = linhas[alvo];
-    const QByteArray corpo = l.chopped(10);
-    const std::pair<const char*, QByteArray> tamanhos[] = {
-        {" one character longer", corpo + ' '},
-        {" one character shorter", corpo.chopped(1)},
-        {" ten kilobytes", corpo.leftJustified(10 * 1024, 'B')},
-    };
-    for (const auto& [nome, novo] : tamanhos) {
-        const Mudanca m{alvo, novo + l.right(10), {}};
-        confere(tipo + QLatin1String(nome), arquivo({m}), {m});
-    }
+    // A line of ten kilobytes, longer than any record.
+    const Mudanca longa{primeiro, corpo.leftJustified(10 * 1024, 'B') + codigo, {}};
+    confere(tipo + QStringLiteral(" ten kilobytes"), arquivo({longa}), {longa}, true);
     EXPECT_EQ(Banco_Dados.Valor(QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
 }
 
