@@ -8,6 +8,7 @@
 // checks that it stored as many. The closing recalculation (the
 // whole declaration, the net profit per base, the gross revenue) is also timed apart.
 
+#include "declaracao_completa.h"
 #include "importacao_teste.h"
 
 #include "data/banco_dados.h"

@@ -77,9 +77,9 @@ int Obtem_IndFicha(Execucao& exec, const QString& tipo) {
     if (numero.size() < 2)
         return SemFicha;
     for (int i = 0; i < MaxFichasDeclaracao; ++i) {
-        const QStringView codigo = QStringView(Fichas_Declaracao[size_t(i)][FD_Codigo]).trimmed();
+        const QString codigo = Fichas_Declaracao[size_t(i)][FD_Codigo].trimmed();
         if (!codigo.isEmpty() && codigo.startsWith(numero)) {
-            exec.Dic_Ficha_Atual = exec.Dicionario(codigo.toString());
+            exec.Dic_Ficha_Atual = exec.Dicionario(codigo);
             return i;
         }
     }
@@ -280,8 +280,9 @@ Campo Converte(Contexto& c, int formato, const QString& t) {
         if (c.exec.IdRegistro == QLatin1String("R09A") && Declaracao_Atual.In_AtivRural == "1" &&
             !Zeros(t))
             return Recusa("900230");
-        // The writer puts zeros here; any other character is damage, and the text would
-        // not even fit the numeric column some of these fields are stored in.
+        // The writer puts zeros in an amount of a column where the line does not apply.
+        // Anything but digits is no amount: taken as read, it would fail at the row's
+        // number column and stop the whole import instead of this record.
         if (!digitos || !Dominio(c, t))
             return Recusa("900240");
         return Valor(t);

@@ -1,16 +1,13 @@
 // The oracle of the import: a declaration filled in every sheet and list, written by
 // the program's own writer and imported into a fresh database, comes back row for
 // row (ids aside, texts folded as the file holds them).
+#include "declaracao_completa.h"
 #include "importacao_teste.h"
 
 #include "delivery/leiaute_zol.h"
 
-#include "delivery/regras_arquivo.h"
 #include "import/importacao.h"
-#include "import/leitores.h"
 #include "sheets/engine/motor.h"
-#include "shell/fichas_declaracao.h"
-#include "special_sheets/ipi_rotinas.h"
 #include "special_sheets/recb_rotinas.h"
 
 #include <QDir>
@@ -56,61 +53,6 @@ const Perfil Perfis[] = {
     {"special situation, rectifying", EspecialRetificadora},
     {"form nine", Forma9, "R04A R05A R06A R09A R12A R14A R15 R17 R18A"},
 };
-
-// Every row of the declaration in every table, as sorted texts: the auto-numbers and
-// markers left out, texts folded as the file holds them, and an empty value, null and
-// zero told apart from nothing else.
-QStringList Linhas_Declaracao(qint64 id) {
-    static const QStringList ignoradas = {
-        QStringLiteral("In_Declaracao"),         QStringLiteral("In_Operacao"),
-        QStringLiteral("In_Decla_Excluida"),     QStringLiteral("In_Importacao"),
-        QStringLiteral("In_Seq_Ent_Sai"),        QStringLiteral("In_Seq_Empresa"),
-        QStringLiteral("In_Seq_Estabelecimento")};
-    static const QStringList fora = {
-        QStringLiteral("ERRO_PENDENCIA"), QStringLiteral("Chaves_TXT"),
-        QStringLiteral("TabImpress"), QStringLiteral("PARAMETROS_FISCAIS"),
-        QStringLiteral("TRANSPORTE")}; // TRANSPORTE: a cache of the values
-    QStringList linhas;
-    for (const QString& t : Banco_Dados.Tabelas()) {
-        if (t.startsWith(QLatin1String("DIC_")) || t.startsWith(QLatin1String("CB_")) ||
-            fora.contains(t))
-            continue;
-        const QStringList campos = Nomes_Campos(t);
-        QString onde;
-        if (campos.contains(QStringLiteral("In_Declaracao")))
-            onde = QStringLiteral("In_Declaracao = ?");
-        else if (campos.contains(QStringLiteral("In_Seq_Estabelecimento")))
-            onde = QStringLiteral("In_Seq_Estabelecimento In (Select In_Seq_Estabelecimento from "
-                                  "IPI_ESTABELECIMENTOS "
-                                  "Where In_Declaracao = ?)");
-        else if (campos.contains(QStringLiteral("In_Seq_Ent_Sai")))
-            onde = QStringLiteral("In_Seq_Ent_Sai In (Select In_Seq_Ent_Sai from "
-                                  "TC_ENTRADAS_SAIDAS_EXTERIOR Where In_Declaracao = ?)");
-        else if (campos.contains(QStringLiteral("In_Seq_Empresa")))
-            onde = QStringLiteral("In_Seq_Empresa In (Select In_Seq_Empresa from "
-                                  "LE_LUCROS_EXTERIOR Where In_Declaracao = ?)");
-        else
-            continue;
-        db::Recordset rs = Banco_Dados.OpenRecordset(
-            QStringLiteral("Select * from %1 Where %2").arg(t, onde), db::dbOpenSnapshot, {id});
-        for (; !rs.Eof(); rs.MoveNext()) {
-            QString l = t + QLatin1Char(':');
-            for (int i = 0; i < rs.FieldCount(); ++i) {
-                const QString nome = rs.Fields(i).Name();
-                if (ignoradas.contains(nome) || nome.startsWith(QLatin1String("In_Seq_")))
-                    continue;
-                QString v = rs.Valor(i).toString().trimmed();
-                entrega::TestaCaracterValido(v, entrega::ModoGravacao);
-                if (v == QLatin1String("0") || v == QLatin1String("false"))
-                    v.clear();
-                l += nome + QLatin1Char('=') + v + QLatin1Char('|');
-            }
-            linhas << l;
-        }
-    }
-    linhas.sort();
-    return linhas;
-}
 
 class IdaEVolta : public ImportacaoTeste, public ::testing::WithParamInterface<Perfil> {};
 

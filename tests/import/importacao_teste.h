@@ -50,15 +50,6 @@ RegNovaDeclaracao Respondida(RegNovaDeclaracao d);
 // period and the movement of the IPI balances.
 void Como_Janelas(qint32 id);
 
-// Real profit with every optional sheet it may have, the foreign operations, the
-// companies abroad and the IPI establishments among them.
-RegNovaDeclaracao Real();
-
-// What a user's windows would have set besides the values: order numbers and the
-// names looked up from codes; then the closing steps of an import (the recalculation,
-// the net profit per base, the gross revenue), so that a declaration and its import
-// hold the same totals.
-void Completa(qint32 id);
 
 // With VORN_SEMENTES set, keeps the file (up to 200 KB) in that folder as a seed of
 // the fuzz target, once as it is and once for the mode that seals it again.

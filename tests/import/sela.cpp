@@ -5,12 +5,14 @@
 #include <QString>
 
 QList<QByteArray> Linhas(const QByteArray& arquivo) {
-    QList<QByteArray> l = arquivo.split('\n');
-    for (QByteArray& x : l)
-        if (x.endsWith('\r'))
-            x.chop(1);
-    if (!l.isEmpty() && l.last().isEmpty())
-        l.removeLast();
+    // Lines end with CR LF alone: a lone CR or LF stays inside its line, as the
+    // import reads it.
+    QList<QByteArray> l;
+    qsizetype inicio = 0;
+    for (qsizetype fim; (fim = arquivo.indexOf("\r\n", inicio)) >= 0; inicio = fim + 2)
+        l << arquivo.mid(inicio, fim - inicio);
+    if (inicio < arquivo.size())
+        l << arquivo.mid(inicio);
     return l;
 }
 

@@ -56,6 +56,15 @@ inline std::vector<BytesEstranhos> Bytes_Estranhos() {
         {"apostrofo", QByteArray("D'AVILA")},
         {"sempre_verdade", QByteArray("X' OR '1'='1")},
         {"apaga_tabela", QByteArray("\"; DROP TABLE DECLARACAO; --")},
+        {"aspas", QByteArray("\"BAR\" DO ZE")},
+        {"por_cento", QByteArray("10%")},
+        {"ponto_e_virgula", QByteArray("A;B")},
+        {"igual", QByteArray("A=B")},
+        {"controles", QByteArray("a\x01\x02\x03\x04\x05\x06\x07\x08\x09\x0B\x0C\x0E\x0F\x10\x11"
+                                 "\x12\x13\x14\x15\x16\x17\x18\x19\x1A\x1B\x1C\x1D\x1E\x1F\x7F" "b")},
+        {"cr_sem_lf", QByteArray("a\rb")},
+        {"lf_sem_cr", QByteArray("a\nb")},
+        {"surrogate_sozinho", QByteArray("a\xED\xA0\x80" "b")}, // a lone surrogate, UTF-8 style
     };
 }
 

@@ -3,6 +3,7 @@
 // once, copied for each test), the fields' paths of storing, what each left in the
 // database, and the undoing of a case.
 
+#include "declaracao_completa.h"
 #include "importacao_teste.h"
 
 #include "sheets/grade/grade_falsa.h"
