@@ -92,7 +92,7 @@ void Inicia() {
     DefineImpressora(&impressora);
     entrega::Mostra_Impressao_Recibo = nullptr;
     entrega::Registra_Impressao_Recibo();
-    const QByteArray dec = fuzz::EntregaEscrita(QStringLiteral("ida-presumed-pro"));
+    const QByteArray dec = fuzz::EntregaEscrita(QStringLiteral("ida-presumed-profit"));
     const QString header = QString::fromLatin1(dec.left(111));
     cnpj = header.mid(21, 14);
     controle = header.mid(101, 10);

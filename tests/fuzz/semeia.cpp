@@ -51,7 +51,7 @@ void Recibos(const QString& saida) {
                      QFileInfo(QStringLiteral(VORN_DORVAK21)).absolutePath());
         ini.setValue(QStringLiteral("Kiv-mox/Versao"), QStringLiteral("200901"));
     }
-    const QByteArray dec = Le(QStringLiteral(VORN_FONTES_FUZZ "/sementes/ida-presumed-pro")).mid(1);
+    const QByteArray dec = Le(QStringLiteral(VORN_FONTES_FUZZ "/sementes/ida-presumed-profit")).mid(1);
     const QString base = QDir(entrega.path())
                              .filePath(QString::fromLatin1(dec.mid(21, 14)) +
                                        QStringLiteral("-VORN-2009-2008-ORIGI"));
