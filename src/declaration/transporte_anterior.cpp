@@ -95,6 +95,14 @@ QString Localiza_DeclaracaoAnterior(const QString& cnpj) {
     const QFileInfo arquivo(pasta + QLatin1Char('/') + QLatin1String(NomeBancoAnterior));
     if (!arquivo.exists() || arquivo.isDir())
         return QString();
+    // A journal beside the file is a write of the previous edition, interrupted or going
+    // on: opening the file would roll it back or wait on it, changing what is only read.
+    for (const char* diario : {"-journal", "-wal"})
+        if (QFileInfo::exists(arquivo.filePath() + QLatin1String(diario))) {
+            Informa(pasta, QStringLiteral("Há uma gravação interrompida ou em andamento nesse banco de dados; "
+                                          "ele não foi aberto, para que nada nele seja alterado."));
+            return QString();
+        }
 
     try {
         const db::Credenciais cred =

@@ -20,7 +20,9 @@ QString Pasta_ProgramaAnterior();
 // representative rows; the first one (special situation before normal year, rectifying
 // before original) is the source. Returns the folder when there is one, the database
 // then staying open; otherwise the empty text with nothing open. A missing file says
-// nothing; a database that cannot be opened or read is reported in a box.
+// nothing; a database that cannot be opened or read, or that has a journal beside it
+// (a write of the previous edition interrupted or going on), is reported in a box and
+// left untouched.
 QString Localiza_DeclaracaoAnterior(const QString& cnpj);
 
 // Whether the assets abroad may be carried to the new declaration (DadosNovaDeclaracao)

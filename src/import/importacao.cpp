@@ -273,9 +273,18 @@ ResultadoImportacao LerDisquete(const QString& caminho, const Progresso& progres
         return resultado;
     }
 
+    // The text that says nothing was imported, read while the database is sound: after
+    // a failure of the disk the catalogue may not be readable any more.
+    QString nadaImportado;
+    try {
+        nadaImportado = Obtem_Mensagem(QStringLiteral("900006"));
+    } catch (const db::Erro&) {
+    }
+
     Execucao exec(Banco_Dados);
     exec.arquivo = arquivo.texto;
     bool armazenada = false;
+    bool falhou = false;
     try {
         db::Transacao t(Banco_Dados);
         // The key memory of the duplicate search starts empty at every run.
@@ -297,18 +306,29 @@ ResultadoImportacao LerDisquete(const QString& caminho, const Progresso& progres
             armazenada = Conclui(exec, progresso);
         }
         if (armazenada) {
+            // The issues of a stored declaration are part of the run: written in its
+            // transaction, they are there exactly when the declaration is.
+            resultado.problemas = Grava_Problemas(exec, exec.Declaracao_Importada);
             t.Commit();
         }
         TelaAtual().Ampulheta(false);
     } catch (const db::Erro& erro) {
-        // Nothing of the run stays: the transaction is rolled back whole.
+        // Nothing of the run stays: the transaction is rolled back whole, and its issues
+        // are not written either.
         TelaAtual().Ampulheta(false);
         Recalculando_Declaracao = false;
         armazenada = false;
-        if (Trata_Erro_Arquivo(erro.Number(), erro.Description()) == ErroDoChamador)
-            TelaAtual().Caixa(QStringLiteral("%1 - %2").arg(erro.Number()).arg(erro.Description()),
-                              vbCritical, Titulo_Aplicativo);
-        Mensagem(QStringLiteral("900006"), vbCritical);
+        falhou = true;
+        resultado.problemas = 0;
+        try {
+            if (Trata_Erro_Arquivo(erro.Number(), erro.Description()) == ErroDoChamador)
+                TelaAtual().Caixa(QStringLiteral("%1 - %2").arg(erro.Number()).arg(erro.Description()),
+                                  vbCritical, Titulo_Aplicativo);
+            Mensagem(QStringLiteral("900006"), vbCritical, QString(), std::nullopt, std::nullopt, std::nullopt,
+                     std::nullopt, std::nullopt, nadaImportado);
+        } catch (const db::Erro&) {
+            // The catalogue went unreadable with the disk: the failure was shown above.
+        }
     }
     Limpa_Declaracao_Atual();
     Limpa_Estabelecimento_Atual();
@@ -316,11 +336,14 @@ ResultadoImportacao LerDisquete(const QString& caminho, const Progresso& progres
     resultado.armazenada = armazenada;
     resultado.declaracao = armazenada ? exec.Declaracao_Importada : 0;
     resultado.declaracaoProblemas = resultado.declaracao;
-    try {
-        resultado.problemas = Grava_Problemas(exec, resultado.declaracao);
-    } catch (const db::Erro& erro) {
-        Trata_Erro_Arquivo(erro.Number(), erro.Description());
-        resultado.problemas = 0;
+    if (!armazenada && !falhou) {
+        // A refused or declined file: its issues, under no declaration, are all it leaves.
+        try {
+            resultado.problemas = Grava_Problemas(exec, 0);
+        } catch (const db::Erro& erro) {
+            Trata_Erro_Arquivo(erro.Number(), erro.Description());
+            resultado.problemas = 0;
+        }
     }
     if (armazenada) {
         Barra(progresso, 100);

@@ -46,7 +46,8 @@ RegNovaDeclaracao Escolhas(const QString& cnpj, const QString& forma, const QStr
 }
 
 void DeclaracaoTeste::SetUp() {
-    pasta = std::make_unique<teste::PastaPrograma>();
+    if (!pasta)
+        pasta = std::make_unique<teste::PastaPrograma>();
     Banco_Dados = pasta->abre();
     AnoCalendarioAtual = QStringLiteral("2008");
     AnoExercicioAtual = QStringLiteral("2009");

@@ -61,7 +61,7 @@ class DeclaracaoTeste : public ::testing::Test {
     // Whether a row of the table of the declaration holds the filled value 7 in Linha_01.
     bool Guardou(const QString& tabela, qint32 id, const QString& ficha = QString());
 
-    std::unique_ptr<teste::PastaPrograma> pasta;
+    std::unique_ptr<teste::PastaPrograma> pasta; // made by SetUp unless set before it
     TelaGravada tela;
     QList<bool> recalculos; // the argument of each recalculation
 };

@@ -242,11 +242,39 @@ TEST_F(TransporteAnterior, SemBancoUtilizavelADeclaracaoSegueSemTransporte) {
              Declara({.tag = "B", .cnpj = CNPJ_B});
          },
          false},
+        // The previous edition stopped in the middle of a commit: its journal synced
+        // beside the file, part of the new pages already written over it. Opening it
+        // to write would roll that back, changing the previous edition's files.
+        {"gravacao interrompida",
+         [this] {
+             Instala();
+             Declara({.tag = "X"});
+             db::Banco b = db::Banco::Abrir(BancoAnterior());
+             b.Execute("Pragma cache_size = 2");
+             b.BeginTrans();
+             b.Execute("Update CB_MUNICIPIO Set No_Municipio = Lower(No_Municipio)");
+             ASSERT_TRUE(QFile::copy(BancoAnterior(), anterior + "/meio"));
+             ASSERT_TRUE(QFile::copy(BancoAnterior() + "-journal", anterior + "/meio-journal"));
+             b.Rollback();
+             b.Close();
+             QFile::remove(BancoAnterior());
+             QFile::rename(anterior + "/meio", BancoAnterior());
+             QFile::rename(anterior + "/meio-journal", BancoAnterior() + "-journal");
+         },
+         true},
+    };
+    // Every file of the previous folder with its bytes.
+    const auto arquivos = [this] {
+        QStringList l;
+        for (const QString& n : QDir(anterior).entryList(QDir::Files | QDir::Hidden))
+            l << n + " " + QString::fromLatin1(Resumo(anterior + "/" + n).toHex().left(16));
+        return l;
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.nome);
         QDir(anterior).removeRecursively();
         caso.prepara();
+        const QStringList antes = arquivos();
         tela.caixas.clear();
 
         const qint32 id = Nova();
@@ -255,6 +283,7 @@ TEST_F(TransporteAnterior, SemBancoUtilizavelADeclaracaoSegueSemTransporte) {
         EXPECT_EQ(Perguntou("banco de dados do ano anterior"), caso.avisa);
         EXPECT_TRUE(Linha("DECLARACAO", id).value("No_Nome_Empresarial").toString().trimmed().isEmpty());
         EXPECT_FALSE(BancoAnterior_Aberto());
+        EXPECT_EQ(arquivos(), antes);
         Banco_Dados.Execute("Delete From DECLARACAO");
     }
 }

@@ -15,6 +15,9 @@
 #include <QRegularExpression>
 
 void Bancada::Monta() {
+    // The program folder inside a folder of the bench's own: the previous year's folder
+    // the program looks for beside it is then this bench's, whatever else runs.
+    pasta = std::make_unique<teste::PastaPrograma>(QStringLiteral("programa"));
     CopiaTeste::SetUp();
     DefineTela(&telaFalhas);
     PastaPrograma = pasta->caminho();

@@ -40,6 +40,8 @@ class Bancada : public CopiaTeste {
 
     QString Banco() const { return pasta->banco(); }
     QString Programa() const { return pasta->caminho(); }
+    // The bench's own folder, which holds the program folder and what lies beside it.
+    QString Pai() const { return pasta->pai(); }
     QString Destino() const { return destino->caminho(); }
     // Closes Banco_Dados and opens it again (through whatever file system is the default).
     void Reabre();

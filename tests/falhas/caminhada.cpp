@@ -19,6 +19,8 @@ Caminhada::Caminhada(const OperacaoFalha& op) : op_(op) {
     QFile::copy(b_.Banco(), base_);
     pastas_ = op_.pastas(b_);
     arquivosAntes_ = RetrataArquivos(pastas_);
+    lidas_ = op_.lidas(b_);
+    arquivosLidos_ = RetrataArquivos(lidas_);
     retratoAntes_ = Retrata(base_);
 }
 
@@ -34,6 +36,8 @@ void Caminhada::Restaura() {
     QFile::copy(base_, b_.Banco());
     QFile::remove(QFileInfo(b_.Banco()).dir().filePath(QStringLiteral("NwVORN2009V21.MDB")));
     RestauraArquivos(pastas_, arquivosAntes_);
+    if (!lidas_.isEmpty() && RetrataArquivos(lidas_) != arquivosLidos_)
+        RestauraArquivos(lidas_, arquivosLidos_);
     b_.telaFalhas.caixas.clear();
     b_.limiteBytes = -1;
     *b_.bytesEscritos = 0;
@@ -60,8 +64,23 @@ QStringList Caminhada::Executa(const std::function<void()>& arma) {
     return problemas;
 }
 
+// The files of the folders the operation only reads that are not as they were.
+static QStringList Mudados(const RetratoArquivos& antes, const RetratoArquivos& agora) {
+    QStringList nomes;
+    for (auto it = agora.cbegin(); it != agora.cend(); ++it)
+        if (antes.value(it.key()) != it.value() || !antes.contains(it.key()))
+            nomes << it.key();
+    for (auto it = antes.cbegin(); it != antes.cend(); ++it)
+        if (!agora.contains(it.key()))
+            nomes << it.key() + QStringLiteral(" (apagado)");
+    if (nomes.isEmpty())
+        return {};
+    return {QStringLiteral("arquivos só lidos mudaram: %1").arg(nomes.join(QStringLiteral(", ")))};
+}
+
 QStringList Caminhada::Confere(bool falhou) {
     QStringList problemas = RecuperaComoNoInicio(b_.Banco());
+    problemas += Mudados(arquivosLidos_, RetrataArquivos(lidas_));
     const Retrato r = Retrata(b_.Banco());
     const bool comoAntes = r == retratoAntes_;
     const bool comoDepois = r == retratoDepois_;
@@ -101,6 +120,7 @@ QStringList Caminhada::Conta() {
         passos_[t] = vfs_.Contagem(teste::VfsFalha::Operacao(t));
     bytes_ = *b_.bytesEscritos;
     problemas += RecuperaComoNoInicio(b_.Banco());
+    problemas += Mudados(arquivosLidos_, RetrataArquivos(lidas_));
     retratoDepois_ = Retrata(b_.Banco());
     arquivosDepois_ = RetrataArquivos(pastas_);
     if (!Mudou())

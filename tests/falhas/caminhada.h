@@ -53,7 +53,8 @@ class Caminhada {
     Bancada b_;
     teste::VfsFalha vfs_;
     QString base_;
-    QStringList pastas_;
+    QStringList pastas_, lidas_;
+    RetratoArquivos arquivosLidos_;
     Retrato retratoAntes_, retratoDepois_;
     RetratoArquivos arquivosAntes_, arquivosDepois_;
     int passos_[teste::VfsFalha::QtdOperacoes] = {};

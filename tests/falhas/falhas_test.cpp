@@ -56,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(Operacoes, Falhas,
                          ::testing::Values("criacao", "alteracao", "copia", "exclusao", "arquivo_entrega",
                                            "copia_seguranca", "restauracao", "ficha", "lista_abertura", "lista",
                                            "recalculo", "verificacao",
-                                           "impressao", "inicio"),
+                                           "impressao", "inicio", "transporte", "importacao"),
                          [](const ::testing::TestParamInfo<const char*>& i) { return std::string(i.param); });
 
 } // namespace

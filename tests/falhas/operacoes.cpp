@@ -241,6 +241,7 @@ std::vector<OperacaoFalha> Monta() {
                            Carga_Principal();
                        Libera_Instancia();
                    }});
+    Acrescenta_Operacoes_Entrada(ops);
     return ops;
 }
 

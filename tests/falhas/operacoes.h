@@ -18,7 +18,12 @@ struct OperacaoFalha {
     std::function<QStringList(const Bancada&)> pastas = [](const Bancada&) { return QStringList(); };
     // Whether the operation writes its file through the bench's file device.
     bool dispositivo = false;
+    // Folders whose files the operation only reads: byte for byte as they were after
+    // every run, whatever failed.
+    std::function<QStringList(const Bancada&)> lidas = [](const Bancada&) { return QStringList(); };
 };
 
 const std::vector<OperacaoFalha>& Operacoes();
+// The carry-over from the previous year's database and the import of a delivery file.
+void Acrescenta_Operacoes_Entrada(std::vector<OperacaoFalha>& ops);
 const OperacaoFalha* Operacao(const QString& nome);

@@ -12,12 +12,17 @@ QString PastaConstruida() { return QFileInfo(QStringLiteral(VORN_BANCO_CONSTRUID
 QString FontesBanco() { return QStringLiteral(VORN_FONTES_DB); }
 QString Fixtures() { return QStringLiteral(VORN_FIXTURES); }
 
-PastaPrograma::PastaPrograma() {
+PastaPrograma::PastaPrograma() : PastaPrograma(QString()) {}
+
+PastaPrograma::PastaPrograma(const QString& subpasta) {
     if (!dir_.isValid())
         throw std::runtime_error("no temporary folder");
+    caminho_ = subpasta.isEmpty() ? dir_.path() : dir_.filePath(subpasta);
+    if (!QDir().mkpath(caminho_))
+        throw std::runtime_error("no program folder");
     QDir origem(PastaConstruida());
     for (const char* nome : {"VORN2009V21.MDB", "VORN2009V21.mdw", "VORN2009V21.ini"}) {
-        if (!QFile::copy(origem.filePath(QString::fromLatin1(nome)), dir_.filePath(QString::fromLatin1(nome))))
+        if (!QFile::copy(origem.filePath(QString::fromLatin1(nome)), arquivo(QString::fromLatin1(nome))))
             throw std::runtime_error(std::string("cannot copy the built ") + nome);
     }
 }

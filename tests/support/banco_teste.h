@@ -12,13 +12,20 @@ namespace teste {
 class PastaPrograma {
 public:
     PastaPrograma(); // copies the built files in
-    QString caminho() const { return dir_.path(); }
-    QString arquivo(const QString& nome) const { return dir_.filePath(nome); }
+    // The program folder as the folder `subpasta` inside a temporary folder of its own, so
+    // that the folders the program finds beside its own (the previous year's) are the
+    // test's alone.
+    explicit PastaPrograma(const QString& subpasta);
+    QString caminho() const { return caminho_; }
+    QString arquivo(const QString& nome) const { return caminho_ + QLatin1Char('/') + nome; }
     QString banco() const { return arquivo(QStringLiteral("VORN2009V21.MDB")); }
     db::Banco abre() const { return db::Banco::Abrir(banco()); }
+    // The temporary folder that holds the program folder (itself when not nested).
+    QString pai() const { return dir_.path(); }
 
 private:
     QTemporaryDir dir_;
+    QString caminho_;
 };
 
 // An empty temporary folder.
