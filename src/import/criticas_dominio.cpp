@@ -58,11 +58,17 @@ Predicado Igual(const char* texto)
 {
     return [t = QString::fromLatin1(texto)](const Campo& c) { return c.v == t; };
 }
-// A code of a code table: one bound count on the table by the value as cut.
+// A code of a code table: one bound count on the table by the value as cut, less the
+// blanks that pad a shorter code written left-aligned (the unit "0" in its field of two).
 Predicado Consulta(const char* tabela, const char* campo)
 {
     const QString sql = QStringLiteral("Select count(*) from %1 Where %2 = ?").arg(QLatin1String(tabela), QLatin1String(campo));
-    return [sql](const Campo& c) { return c.exec.banco.Valor(sql, {c.v}).toLongLong() > 0; };
+    return [sql](const Campo& c) {
+        qsizetype n = c.v.size();
+        while (n > 0 && c.v.at(n - 1) == u' ')
+            --n;
+        return c.exec.banco.Valor(sql, {c.v.left(n)}).toLongLong() > 0;
+    };
 }
 const Predicado Pais = Todos({Consulta("CB_PAIS", "Co_Pais"), [](const Campo& c) { return c.v.trimmed() != QLatin1String("000"); }});
 // Not digits only, and at least four characters.

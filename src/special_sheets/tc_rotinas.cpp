@@ -85,6 +85,10 @@ EstadosOperacao Estados_Operacao(const QString& ficha, int tipo, bool caixaMarca
     return e;
 }
 
+bool Unidade_Se_Aplica(int tipo) {
+    return tipo < 2 || tipo > 5;
+}
+
 QStringList Grupos_Brancos_Operacao(int tipo) {
     switch (tipo) {
     case 1:
@@ -210,6 +214,10 @@ QString Nome_Do_Codigo(const QString& tabela, const QString& campoCodigo, const 
 void Completa_Operacao(QVariantMap& v) {
     const QString tipo = v.value(QStringLiteral("Co_Tipo_Operacao")).toString();
     v.insert(QStringLiteral("No_Tipo_Operacao"), Nome_Tipo(tipo));
+    // Only goods have a unit: for the other types the window leaves the combo on its
+    // "none" code "0", but the file carries a blank unit for them, so a blank is kept.
+    if (!Unidade_Se_Aplica(tipo.trimmed().toInt()))
+        v.insert(QStringLiteral("Co_Unidade_Medida"), QString());
     v.insert(QStringLiteral("No_Unidade_Medida"),
              Nome_Do_Codigo(QStringLiteral("CB_UNIDADE_MEDIDA"),
                             QStringLiteral("Co_Unidade_Medida"),

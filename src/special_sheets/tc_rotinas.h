@@ -40,6 +40,10 @@ bool Ajuste_Exigido(const QString& ficha, int tipo, bool caixaMarcada);
 // operation is entered. On sheet 32 the box is hidden and stays unticked.
 EstadosOperacao Estados_Operacao(const QString& ficha, int tipo, bool caixaMarcada);
 
+// False for the types that take no unit of measure (2 to 5: services, rights,
+// financial, unspecified): their unit is stored and written blank.
+bool Unidade_Se_Aplica(int tipo);
+
 // The Tag groups the type paints white ("CPO1" ...), for Cor_Campos.
 QStringList Grupos_Brancos_Operacao(int tipo);
 
@@ -55,8 +59,9 @@ QString Nome_Tipo(const QString& codigo);
 // alteration began (empty while one is included); the window keeps it up to date.
 Familia Familia_TC(QString* tipoAnterior);
 
-// The values derived on every save: the type, unit and currency names of their codes
-// and the quantity rounded to a whole number, halves away from zero.
+// The values derived on every save: the type, unit and currency names of their codes,
+// the unit blank where the type takes none, and the quantity rounded to a whole
+// number, halves away from zero.
 void Completa_Operacao(QVariantMap& valores);
 
 // The header lines of sheet 31 (33) for an operation of sheet 30 (32), into

@@ -152,6 +152,10 @@ TEST_F(Dominio, TabelaPorPredicado)
         {"30", 21, "00000", true}, {"30", 21, "'; --", false}, {"30", 21, "     ", false},
         {"30", 22, "000", true}, {"30", 22, "008", true}, {"30", 22, "9'9", false},
         {"60", 9, "0000000", false}, {"60", 9, "       ", false},
+        // A code of fewer characters than its field, written left-aligned and padded,
+        // is found as written; a code padded on the left is not.
+        {"30", 12, "0 ", true}, {"32", 12, "10", true}, {"30", 12, "  ", true},
+        {"32", 12, " 0", false}, {"30", 12, "1 ", false}, {"32", 12, "99", false},
         // Country: a look-up that refuses "000".
         {"31", 8, "105", true}, {"31", 8, "000", false}, {"31", 8, "   ", false}, {"31", 8, "9'9", false},
         {"41", 7, "   ", true}, {"51A", 7, "001", true}, {"51A", 7, "999", false},
