@@ -1,8 +1,9 @@
 // The database layer against raw SQLite calls on the same work: inserting 100,000
 // rows in one transaction, and reading them back field by field into the values the
-// program uses (numbers and texts). The raw side opens its connection as the layer
-// does (no mutex of the library's own: one thread per connection), and each side's
-// result is checked against the other's before the timing starts.
+// program uses (a field's value, a QVariant holding a number or a text). The raw side
+// opens its connection as the layer does (no mutex of the library's own: one thread
+// per connection), and each side's result is checked against the other's before the
+// timing starts.
 
 #include "platform/db/banco.h"
 
@@ -111,18 +112,21 @@ Resultado LeCamada(db::Banco& b) {
     return r;
 }
 
+// Each value turned into the program's value of a field, as the layer hands it over.
 Resultado LeBruto(sqlite3* h) {
     Resultado r;
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(h, "SELECT * FROM LINHA", -1, &st, nullptr);
+    const auto texto = [st](int i) {
+        return QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)),
+                                          sqlite3_column_bytes(st, i)));
+    };
     while (sqlite3_step(st) == SQLITE_ROW) {
-        r.soma += double(sqlite3_column_int64(st, 0));
-        r.soma += double(sqlite3_column_int64(st, 1));
-        r.tamanho += QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 2)),
-                                       sqlite3_column_bytes(st, 2)).size();
-        r.soma += sqlite3_column_double(st, 3);
-        r.tamanho += QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 4)),
-                                       sqlite3_column_bytes(st, 4)).size();
+        r.soma += double(QVariant(qint64(sqlite3_column_int64(st, 0))).toLongLong());
+        r.soma += double(QVariant(qint64(sqlite3_column_int64(st, 1))).toLongLong());
+        r.tamanho += texto(2).toString().size();
+        r.soma += QVariant(sqlite3_column_double(st, 3)).toDouble();
+        r.tamanho += texto(4).toString().size();
         ++r.linhas;
     }
     sqlite3_finalize(st);
