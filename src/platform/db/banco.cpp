@@ -251,6 +251,20 @@ Comando::~Comando() {
 
 bool Comando::mudaForma() const { return guardado_ ? guardado_->mudaForma : MudaForma(sql_); }
 
+int Comando::ligaTexto(int i, QByteArray bytes, bool blob) {
+    // The engine reads the bytes where they are, kept here until the next value of the
+    // parameter or the end of the statement's run (reset and cleared before they go).
+    const char* p = bytes.isNull() ? "" : bytes.constData();
+    const int rc = blob ? sqlite3_bind_blob(st_, i, p, int(bytes.size()), SQLITE_STATIC)
+                        : sqlite3_bind_text(st_, i, p, int(bytes.size()), SQLITE_STATIC);
+    if (rc == SQLITE_OK) {
+        if (textos_.size() < size_t(i))
+            textos_.resize(size_t(i));
+        textos_[size_t(i) - 1] = std::move(bytes);
+    }
+    return rc;
+}
+
 void Comando::liga(int i, const QVariant& v) {
     int rc;
     if (v.isNull()) {
@@ -267,11 +281,9 @@ void Comando::liga(int i, const QVariant& v) {
         case QMetaType::Double:
             rc = sqlite3_bind_double(st_, i, *static_cast<const double*>(v.constData()));
             break;
-        case QMetaType::QString: {
-            const QByteArray t = static_cast<const QString*>(v.constData())->toUtf8();
-            rc = sqlite3_bind_text(st_, i, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+        case QMetaType::QString:
+            rc = ligaTexto(i, static_cast<const QString*>(v.constData())->toUtf8(), false);
             break;
-        }
         case QMetaType::Bool:
             rc = sqlite3_bind_int(st_, i, v.toBool() ? 1 : 0);
             break;
@@ -291,16 +303,12 @@ void Comando::liga(int i, const QVariant& v) {
         case QMetaType::Float:
             rc = sqlite3_bind_double(st_, i, v.toDouble());
             break;
-        case QMetaType::QByteArray: {
-            QByteArray b = v.toByteArray();
-            rc = sqlite3_bind_blob(st_, i, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+        case QMetaType::QByteArray:
+            rc = ligaTexto(i, v.toByteArray(), true);
             break;
-        }
-        default: {
-            QByteArray t = v.toString().toUtf8();
-            rc = sqlite3_bind_text(st_, i, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+        default:
+            rc = ligaTexto(i, v.toString().toUtf8(), false);
             break;
-        }
         }
     }
     if (rc != SQLITE_OK)

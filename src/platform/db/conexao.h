@@ -137,8 +137,10 @@ private:
     Conexao& c_;
     sqlite3_stmt* st_ = nullptr;
     QString sql_;
+    int ligaTexto(int indice, QByteArray bytes, bool blob);
     Conexao::ComandoGuardado* guardado_ = nullptr;
     quint64 geracao_ = 0;
+    std::vector<QByteArray> textos_; // bound texts and blobs, by parameter
 };
 
 // The type of a field from its declared type ("TEXT(14)", "SMALLINT", ...).

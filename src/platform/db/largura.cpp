@@ -224,8 +224,6 @@ void ConfereDestinos(const QList<InfoCampo>& campos, const Analise& a, const QVa
             valor = &parametros[simbolo.parametro - 1];
         else
             continue;
-        if (valor->isNull())
-            continue;
         qsizetype& k = a.posicoes[d];
         if (k < 0)
             for (qsizetype f = 0; f < campos.size() && k < 0; ++f)

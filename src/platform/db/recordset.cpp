@@ -33,6 +33,17 @@ bool Numerico(int tipo) { return tipo != dbText && tipo != dbMemo; }
 
 // ---------------------------------------------------------------- loading
 
+namespace {
+
+// The text converted straight into the value's own string, not copied into it.
+QVariant ValorDeTexto(const char* p, quint32 tamanho) {
+    QVariant valor{QMetaType::fromType<QString>()};
+    *static_cast<QString*>(valor.data()) = QString::fromUtf8(p, tamanho);
+    return valor;
+}
+
+} // namespace
+
 QVariant Conjunto::v(long linha, int col) const {
     const Celula& c = celulas[size_t(linha) * ncols + col];
     switch (c.tipo) {
@@ -40,12 +51,8 @@ QVariant Conjunto::v(long linha, int col) const {
         return QVariant(c.i);
     case Celula::Real:
         return QVariant(c.d);
-    case Celula::Texto: {
-        // The text converted straight into the value's own string, not copied into it.
-        QVariant valor{QMetaType::fromType<QString>()};
-        *static_cast<QString*>(valor.data()) = QString::fromUtf8(c.p, c.tamanho);
-        return valor;
-    }
+    case Celula::Texto:
+        return ValorDeTexto(c.p, c.tamanho);
     case Celula::Blob:
         return QVariant(QByteArray(c.p, c.tamanho));
     default:
@@ -80,7 +87,8 @@ void Conjunto::define(long linha, int col, const QVariant& valor) {
     }
 }
 
-void Conjunto::leCelula(sqlite3_stmt* st, int i, Celula& c) {
+// Inlined into the loop that reads a query's rows, where it runs for every value.
+[[gnu::always_inline]] inline void Conjunto::leCelula(sqlite3_stmt* st, int i, Celula& c) {
     sqlite3_value* valor = sqlite3_column_value(st, i);
     switch (sqlite3_value_type(valor)) {
     case SQLITE_INTEGER:
@@ -700,13 +708,16 @@ int Recordset::IndiceCampo(const QString& nome) const {
 }
 
 Campo Recordset::Fields(int indice) {
-    // The common case first, in one test: an open record set and a field it has.
+    // The common case first, in one test: an open record set and a field it has. The
+    // rest apart, so that the common case costs no more than its test.
     if (const Conjunto* c = conj_.get(); c && c->con->h && unsigned(indice) < unsigned(c->ncols)) [[likely]]
         return Campo(this, indice);
-    exigeAberto();
-    if (indice < 0 || indice >= conj_->ncols)
-        throw Erro(ErroItemNaoEncontrado, QStringLiteral("Não há campo na posição %1.").arg(indice));
-    return Campo(this, indice);
+    return [this, indice]() __attribute__((noinline, cold)) {
+        exigeAberto();
+        if (indice < 0 || indice >= conj_->ncols)
+            throw Erro(ErroItemNaoEncontrado, QStringLiteral("Não há campo na posição %1.").arg(indice));
+        return Campo(this, indice);
+    }();
 }
 
 Campo Recordset::Fields(const QString& nome) {
@@ -717,14 +728,17 @@ Campo Recordset::Fields(const QString& nome) {
 }
 
 QVariant Recordset::valorAtual(int i) const {
-    // A field of the current row, outside an edit: the checks of exigeAtual in one.
+    // A field of the current row, outside an edit: the checks of exigeAtual in one,
+    // the rest apart.
     if (const Conjunto* c = conj_.get(); modo_ == dbEditNone && c && c->con->h && !eof_ && !bof_ && pos_ >= 0 &&
                                           pos_ < c->linhas && !c->excluida[size_t(pos_)]) [[likely]]
         return c->v(pos_, i);
-    if (modo_ != dbEditNone)
-        return buffer_[i];
-    exigeAtual();
-    return conj_->v(pos_, i);
+    return [this, i]() __attribute__((noinline, cold)) {
+        if (modo_ != dbEditNone)
+            return buffer_[i];
+        exigeAtual();
+        return conj_->v(pos_, i);
+    }();
 }
 
 void Recordset::defineValor(int i, const QVariant& valor) {
