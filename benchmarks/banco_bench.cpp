@@ -1,6 +1,9 @@
 // The database layer against raw SQLite calls on the same work: inserting 100,000
 // rows in one transaction, and reading them back field by field into the values the
-// program uses (numbers and texts).
+// program uses (a field's value, a QVariant holding a number or a text). The raw side
+// opens its connection as the layer does (no mutex of the library's own: one thread
+// per connection), and each side's result is checked against the other's before the
+// timing starts.
 
 #include "platform/db/banco.h"
 
@@ -29,6 +32,8 @@ QString NovoBanco(QTemporaryDir& dir) {
     return arquivo;
 }
 
+bool LadosConcordam(benchmark::State& state);
+
 void InsereCamada(const QString& arquivo) {
     db::Banco b = db::Banco::Abrir(arquivo);
     db::Transacao t(b);
@@ -40,7 +45,7 @@ void InsereCamada(const QString& arquivo) {
 
 void InsereBruto(const QString& arquivo) {
     sqlite3* h = nullptr;
-    sqlite3_open_v2(QFile::encodeName(arquivo).constData(), &h, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3_open_v2(QFile::encodeName(arquivo).constData(), &h, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     sqlite3_exec(h, "PRAGMA foreign_keys=ON; BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(h, "INSERT INTO LINHA VALUES (?, ?, ?, ?, ?)", -1, &st, nullptr);
@@ -60,6 +65,8 @@ void InsereBruto(const QString& arquivo) {
 }
 
 void BM_InsereCamada(benchmark::State& state) {
+    if (!LadosConcordam(state))
+        return;
     QTemporaryDir dir;
     for (auto _ : state) {
         state.PauseTiming();
@@ -70,6 +77,8 @@ void BM_InsereCamada(benchmark::State& state) {
 }
 
 void BM_InsereBruto(benchmark::State& state) {
+    if (!LadosConcordam(state))
+        return;
     QTemporaryDir dir;
     for (auto _ : state) {
         state.PauseTiming();
@@ -79,64 +88,107 @@ void BM_InsereBruto(benchmark::State& state) {
     }
 }
 
+// What both sides of a workload must agree on: the rows' count, the sum of their
+// numbers and the characters of their texts as the program's strings count them.
+struct Resultado {
+    qint64 linhas = 0;
+    double soma = 0;
+    qint64 tamanho = 0;
+    bool operator==(const Resultado&) const = default;
+};
+
+Resultado LeCamada(db::Banco& b) {
+    Resultado r;
+    db::Recordset rs = b.OpenRecordset(QStringLiteral("SELECT * FROM LINHA"), db::dbOpenSnapshot);
+    while (!rs.Eof()) {
+        r.soma += rs.Fields(0).Value().toLongLong();
+        r.soma += rs.Fields(1).Value().toLongLong();
+        r.tamanho += rs.Fields(2).Value().toString().size();
+        r.soma += rs.Fields(3).Value().toDouble();
+        r.tamanho += rs.Fields(4).Value().toString().size();
+        ++r.linhas;
+        rs.MoveNext();
+    }
+    return r;
+}
+
+// Each value turned into the program's value of a field, as the layer hands it over.
+Resultado LeBruto(sqlite3* h) {
+    Resultado r;
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(h, "SELECT * FROM LINHA", -1, &st, nullptr);
+    const auto texto = [st](int i) {
+        return QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)),
+                                          sqlite3_column_bytes(st, i)));
+    };
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        r.soma += double(QVariant(qint64(sqlite3_column_int64(st, 0))).toLongLong());
+        r.soma += double(QVariant(qint64(sqlite3_column_int64(st, 1))).toLongLong());
+        r.tamanho += texto(2).toString().size();
+        r.soma += QVariant(sqlite3_column_double(st, 3)).toDouble();
+        r.tamanho += texto(4).toString().size();
+        ++r.linhas;
+    }
+    sqlite3_finalize(st);
+    return r;
+}
+
+sqlite3* AbreBruto(const QString& arquivo) {
+    sqlite3* h = nullptr;
+    sqlite3_open_v2(QFile::encodeName(arquivo).constData(), &h, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    return h;
+}
+
+// The rows each side wrote and read back, the same for both or the figures mean
+// nothing; found once per run.
+bool Concordam() {
+    QTemporaryDir dir;
+    QString arquivo = NovoBanco(dir);
+    InsereBruto(arquivo);
+    sqlite3* h = AbreBruto(arquivo);
+    const Resultado bruto = LeBruto(h);
+    sqlite3_close(h);
+    QString outro = dir.filePath(QStringLiteral("camada.db"));
+    {
+        db::Banco b = db::Banco::Cria(outro);
+        b.Execute(QString::fromLatin1(Esquema));
+    }
+    InsereCamada(outro);
+    db::Banco b = db::Banco::Abrir(outro);
+    const Resultado camada = LeCamada(b);
+    return bruto.linhas == Linhas && bruto == camada;
+}
+
+bool LadosConcordam(benchmark::State& state) {
+    static const bool concordam = Concordam();
+    if (!concordam)
+        state.SkipWithError("a camada e o SQLite puro não gravaram ou não leram as mesmas linhas");
+    return concordam;
+}
+
 void BM_LeCamada(benchmark::State& state) {
+    if (!LadosConcordam(state))
+        return;
     QTemporaryDir dir;
     QString arquivo = NovoBanco(dir);
     InsereBruto(arquivo);
     db::Banco b = db::Banco::Abrir(arquivo);
-    for (auto _ : state) {
-        double soma = 0;
-        qint64 tamanho = 0;
-        db::Recordset rs = b.OpenRecordset(QStringLiteral("SELECT * FROM LINHA"), db::dbOpenSnapshot);
-        while (!rs.Eof()) {
-            soma += rs.Fields(0).Value().toLongLong();
-            soma += rs.Fields(1).Value().toLongLong();
-            tamanho += rs.Fields(2).Value().toString().size();
-            soma += rs.Fields(3).Value().toDouble();
-            tamanho += rs.Fields(4).Value().toString().size();
-            rs.MoveNext();
-        }
-        benchmark::DoNotOptimize(soma);
-        benchmark::DoNotOptimize(tamanho);
-    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(LeCamada(b));
 }
 
 void BM_LeBruto(benchmark::State& state) {
+    if (!LadosConcordam(state))
+        return;
     QTemporaryDir dir;
     QString arquivo = NovoBanco(dir);
     InsereBruto(arquivo);
-    sqlite3* h = nullptr;
-    sqlite3_open_v2(QFile::encodeName(arquivo).constData(), &h, SQLITE_OPEN_READWRITE, nullptr);
-    for (auto _ : state) {
-        double soma = 0;
-        qint64 tamanho = 0;
-        sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(h, "SELECT * FROM LINHA", -1, &st, nullptr);
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            soma += sqlite3_column_int64(st, 0);
-            soma += sqlite3_column_int64(st, 1);
-            tamanho += QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 2)),
-                                         sqlite3_column_bytes(st, 2)).size();
-            soma += sqlite3_column_double(st, 3);
-            tamanho += QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 4)),
-                                         sqlite3_column_bytes(st, 4)).size();
-        }
-        sqlite3_finalize(st);
-        benchmark::DoNotOptimize(soma);
-        benchmark::DoNotOptimize(tamanho);
-    }
+    sqlite3* h = AbreBruto(arquivo);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(LeBruto(h));
     sqlite3_close(h);
 }
 
-} // namespace
-
-BENCHMARK(BM_InsereBruto)->Name("banco_insercao/bruto")->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_InsereCamada)->Name("banco_insercao/programa")->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LeBruto)->Name("banco_leitura/bruto")->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LeCamada)->Name("banco_leitura/programa")->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
-
-namespace {
 void BM_AbreCamada(benchmark::State& state) {
     QTemporaryDir dir;
     QString arquivo = NovoBanco(dir);
@@ -147,5 +199,12 @@ void BM_AbreCamada(benchmark::State& state) {
         benchmark::DoNotOptimize(rs.RecordCount());
     }
 }
+
 } // namespace
+
+BENCHMARK(BM_InsereBruto)->Name("banco_insercao/bruto")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InsereCamada)->Name("banco_insercao/programa")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LeBruto)->Name("banco_leitura/bruto")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LeCamada)->Name("banco_leitura/programa")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AbreCamada)->Name("banco_abertura_conjunto/programa")->Unit(benchmark::kMillisecond);
+BENCHMARK_MAIN();

@@ -74,9 +74,12 @@ QVariant RegistroCruzado::Valor(const QString& campo)
 {
     static QHash<QString, int> posicoes;
     auto it = posicoes.find(campo);
-    if (it != posicoes.end() && it.value() < linha.FieldCount() &&
-        linha.Fields(it.value()).Name().compare(campo, Qt::CaseInsensitive) == 0)
-        return linha.Valor(it.value());
+    if (it != posicoes.end() && it.value() < linha.FieldCount()) {
+        // The rules write the names as the table does: the exact comparison first.
+        const QString nome = linha.Fields(it.value()).Name();
+        if (nome == campo || nome.compare(campo, Qt::CaseInsensitive) == 0)
+            return linha.Valor(it.value());
+    }
     const int i = linha.IndiceCampo(campo);
     if (i < 0)
         return linha.Valor(campo); // the layer's error for a field the row lacks

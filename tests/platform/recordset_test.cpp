@@ -278,6 +278,71 @@ TEST_F(RecordsetTest, MarcadoresERequery) {
     EXPECT_EQ(rs.RecordCount(), 4);
 }
 
+// Rows enough for the values to span many blocks of the record set's store: numbers,
+// null, empty and accented texts, a text longer than a block, blobs with a zero byte.
+// Two record sets live at once while a third takes the memory of one closed before it.
+TEST_F(RecordsetTest, MuitasLinhasVoltamComoGravadas) {
+    banco.Execute("CREATE TABLE GRANDE (In_Id INTEGER PRIMARY KEY, Va_Real DOUBLE, No_Texto TEXT, Bl_Dados BLOB)");
+    const int linhas = 9000;
+    const auto esperado = [](int i) {
+        QVariant real = i % 7 == 0 ? QVariant() : QVariant(i * 0.5);
+        QString texto = i % 11 == 0 ? QString("") : QString("ção %1 ").arg(i).repeated(1 + i % 4);
+        if (i == 4321)
+            texto = QString("x").repeated(300000);
+        QVariant dados = i % 3 == 0 ? QVariant(QByteArray("a\0b", 3) + QByteArray::number(i)) : QVariant();
+        return QVariantList{qint64(i), real, texto, dados};
+    };
+    {
+        Transacao t(banco);
+        for (int i = 1; i <= linhas; ++i)
+            banco.Execute("INSERT INTO GRANDE VALUES (?, ?, ?, ?)", esperado(i));
+        t.Commit();
+    }
+    const auto confere = [&](Recordset& rs, const char* qual) {
+        int i = 0;
+        for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
+            const QVariantList e = esperado(++i);
+            for (int c = 0; c < 4; ++c) {
+                const QVariant v = rs.Fields(c).Value();
+                ASSERT_EQ(v.isNull(), e[c].isNull()) << qual << " linha " << i << " campo " << c;
+                if (!e[c].isNull()) {
+                    ASSERT_EQ(v, e[c]) << qual << " linha " << i << " campo " << c;
+                }
+            }
+        }
+        EXPECT_EQ(i, linhas) << qual;
+    };
+    const QString consulta = "SELECT * FROM GRANDE ORDER BY In_Id";
+    Recordset a = banco.OpenRecordset(consulta, dbOpenSnapshot);
+    Recordset tabela = banco.OpenRecordset("GRANDE", dbOpenTable);
+    confere(a, "primeiro");
+    a.Close();
+    Recordset b = banco.OpenRecordset(consulta, dbOpenSnapshot);
+    confere(b, "aberto depois");
+    confere(tabela, "aberto antes");
+
+    // Values written through the record set land after full blocks and read back.
+    tabela.AddNew();
+    tabela.Fields("In_Id") = linhas + 1;
+    tabela.Fields("No_Texto") = QString("ú").repeated(200000);
+    tabela.Update();
+    tabela.SetBookmark(tabela.LastModified());
+    EXPECT_EQ(tabela.Valor("No_Texto").toString(), QString("ú").repeated(200000));
+    EXPECT_TRUE(tabela.Valor("Va_Real").isNull());
+    tabela.SetAbsolutePosition(4320);
+    tabela.Edit();
+    tabela.Fields("No_Texto") = QString("trocado");
+    tabela.Update();
+    EXPECT_EQ(tabela.Valor("No_Texto").toString(), "trocado");
+    EXPECT_EQ(tabela.Valor("In_Id").toLongLong(), 4321);
+    confere(b, "antes da gravação");
+
+    b.Requery();
+    b.MoveLast();
+    EXPECT_EQ(b.RecordCount(), linhas + 1);
+    EXPECT_EQ(b.Valor("No_Texto").toString().size(), 200000);
+}
+
 TEST_F(RecordsetTest, DynasetPelaChaveComposta) {
     banco.Execute("CREATE TABLE VALORES (In_Declaracao INTEGER NOT NULL, Nu_Periodo SMALLINT NOT NULL, "
                   "Linha_01 DOUBLE, PRIMARY KEY (In_Declaracao, Nu_Periodo))");

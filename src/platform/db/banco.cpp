@@ -148,10 +148,13 @@ void Conexao::fecha() {
     if (nivel > 0)
         descarta();
     orfas = guardas = 0;
-    for (const ComandoGuardado& g : std::as_const(comandos))
+    for (const auto& [texto, g] : comandos)
         if (!g.emUso) // a statement in use is finalized by its Comando
             sqlite3_finalize(g.st);
     comandos.clear();
+    ++geracaoComandos;
+    ultimoTexto.clear();
+    ultimoComando = nullptr;
     campos.clear();
     chaves.clear();
     descricoes.clear();
@@ -163,13 +166,32 @@ void Conexao::fecha() {
     }
 }
 
-sqlite3_stmt* Conexao::prepara(const QString& sql) {
+namespace {
+
+bool MudaForma(const QString& sql) {
+    const QStringView inicio = QStringView(sql).trimmed();
+    return inicio.startsWith(u"CREATE", Qt::CaseInsensitive) || inicio.startsWith(u"ALTER", Qt::CaseInsensitive) ||
+           inicio.startsWith(u"DROP", Qt::CaseInsensitive);
+}
+
+} // namespace
+
+sqlite3_stmt* Conexao::prepara(const QString& sql, ComandoGuardado*& guardado) {
     if (!h)
         throw Erro(ErroFechado, QStringLiteral("O banco de dados está fechado."));
-    auto it = comandos.find(sql);
-    if (it != comandos.end() && !it->emUso) {
-        it->emUso = true;
-        return it->st;
+    guardado = nullptr;
+    ComandoGuardado* achado = nullptr;
+    if (ultimoComando && MesmoTexto(sql, ultimoTexto)) {
+        achado = ultimoComando;
+    } else if (auto it = comandos.find(sql); it != comandos.end()) {
+        achado = &it->second;
+        ultimoTexto = it->first;
+        ultimoComando = achado;
+    }
+    if (achado && !achado->emUso) {
+        achado->emUso = true;
+        guardado = achado;
+        return achado->st;
     }
     QByteArray texto = sql.toUtf8();
     sqlite3_stmt* st = nullptr;
@@ -183,36 +205,64 @@ sqlite3_stmt* Conexao::prepara(const QString& sql) {
     }
     if (!st) // empty statement
         throw Erro(ErroMotor, QStringLiteral("Comando vazio."));
-    if (it != comandos.end())
+    if (achado)
         return st; // the text runs inside itself: this one is not kept
     // A full cache gives up a statement not in use, so that the one a loop runs again
     // and again stays prepared however many others the program ran before.
     if (comandos.size() >= 200)
         for (auto velho = comandos.begin(); velho != comandos.end(); ++velho)
-            if (!velho->emUso) {
-                sqlite3_finalize(velho->st);
+            if (!velho->second.emUso) {
+                sqlite3_finalize(velho->second.st);
+                if (ultimoComando == &velho->second) {
+                    ultimoComando = nullptr;
+                    ultimoTexto.clear();
+                }
                 comandos.erase(velho);
                 break;
             }
-    comandos.insert(sql, {st, true});
+    try {
+        auto [novo, inserido] = comandos.emplace(sql, ComandoGuardado{st, true, MudaForma(sql)});
+        guardado = &novo->second;
+        ultimoTexto = novo->first;
+        ultimoComando = guardado;
+    } catch (...) {
+        sqlite3_finalize(st);
+        throw;
+    }
     return st;
 }
 
-Comando::Comando(Conexao& c, const QString& sql) : c_(c), sql_(sql) { st_ = c.prepara(sql); }
+Comando::Comando(Conexao& c, const QString& sql) : c_(c), sql_(sql) {
+    st_ = c.prepara(sql, guardado_);
+    geracao_ = c.geracaoComandos;
+}
 
 Comando::~Comando() {
     if (!st_)
         return;
     sqlite3_reset(st_);
     sqlite3_clear_bindings(st_);
-    if (c_.h) {
-        const auto it = c_.comandos.find(sql_);
-        if (it != c_.comandos.end() && it->st == st_) {
-            it->emUso = false;
-            return;
-        }
+    if (guardado_ && c_.geracaoComandos == geracao_) {
+        guardado_->emUso = false;
+        return;
     }
     sqlite3_finalize(st_);
+}
+
+bool Comando::mudaForma() const { return guardado_ ? guardado_->mudaForma : MudaForma(sql_); }
+
+int Comando::ligaTexto(int i, QByteArray bytes, bool blob) {
+    // The engine reads the bytes where they are, kept here until the next value of the
+    // parameter or the end of the statement's run (reset and cleared before they go).
+    const char* p = bytes.isNull() ? "" : bytes.constData();
+    const int rc = blob ? sqlite3_bind_blob(st_, i, p, int(bytes.size()), SQLITE_STATIC)
+                        : sqlite3_bind_text(st_, i, p, int(bytes.size()), SQLITE_STATIC);
+    if (rc == SQLITE_OK) {
+        if (textos_.size() < size_t(i))
+            textos_.resize(size_t(i));
+        textos_[size_t(i) - 1] = std::move(bytes);
+    }
+    return rc;
 }
 
 void Comando::liga(int i, const QVariant& v) {
@@ -220,16 +270,27 @@ void Comando::liga(int i, const QVariant& v) {
     if (v.isNull()) {
         rc = sqlite3_bind_null(st_, i);
     } else {
+        // The common kinds read in place, without converting a copy.
         switch (v.typeId()) {
+        case QMetaType::Int:
+            rc = sqlite3_bind_int64(st_, i, *static_cast<const int*>(v.constData()));
+            break;
+        case QMetaType::LongLong:
+            rc = sqlite3_bind_int64(st_, i, *static_cast<const qlonglong*>(v.constData()));
+            break;
+        case QMetaType::Double:
+            rc = sqlite3_bind_double(st_, i, *static_cast<const double*>(v.constData()));
+            break;
+        case QMetaType::QString:
+            rc = ligaTexto(i, static_cast<const QString*>(v.constData())->toUtf8(), false);
+            break;
         case QMetaType::Bool:
             rc = sqlite3_bind_int(st_, i, v.toBool() ? 1 : 0);
             break;
-        case QMetaType::Int:
         case QMetaType::Short:
         case QMetaType::UShort:
         case QMetaType::UInt:
         case QMetaType::Long:
-        case QMetaType::LongLong:
         case QMetaType::Char:
         case QMetaType::SChar:
         case QMetaType::UChar:
@@ -239,20 +300,15 @@ void Comando::liga(int i, const QVariant& v) {
         case QMetaType::ULong:
             rc = sqlite3_bind_int64(st_, i, qint64(v.toULongLong()));
             break;
-        case QMetaType::Double:
         case QMetaType::Float:
             rc = sqlite3_bind_double(st_, i, v.toDouble());
             break;
-        case QMetaType::QByteArray: {
-            QByteArray b = v.toByteArray();
-            rc = sqlite3_bind_blob(st_, i, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+        case QMetaType::QByteArray:
+            rc = ligaTexto(i, v.toByteArray(), true);
             break;
-        }
-        default: {
-            QByteArray t = v.toString().toUtf8();
-            rc = sqlite3_bind_text(st_, i, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+        default:
+            rc = ligaTexto(i, v.toString().toUtf8(), false);
             break;
-        }
         }
     }
     if (rc != SQLITE_OK)
@@ -411,11 +467,12 @@ QList<InfoCampo> Conexao::leCampos(const QString& tabela) const {
     return lista;
 }
 
-const QList<InfoCampo>& Conexao::camposDe(const QString& tabela) const {
-    QString chave = tabela.toLower();
-    auto it = campos.find(chave);
+const QList<InfoCampo>& Conexao::camposDe(const QString& tabela) const { return camposDe(tabela, tabela.toLower()); }
+
+const QList<InfoCampo>& Conexao::camposDe(const QString& tabela, const QString& minusculo) const {
+    auto it = campos.find(minusculo);
     if (it == campos.end())
-        it = campos.insert(chave, leCampos(tabela));
+        it = campos.insert(minusculo, leCampos(tabela));
     return it.value();
 }
 
@@ -560,14 +617,10 @@ qint64 Banco::Execute(const QString& sql, const QVariantList& parametros) {
     while (cmd.passo()) {
     }
     // Table shapes may have changed: forget their descriptions.
-    if (escreve) {
-        const QStringView inicio = QStringView(sql).trimmed();
-        if (inicio.startsWith(u"CREATE", Qt::CaseInsensitive) || inicio.startsWith(u"ALTER", Qt::CaseInsensitive) ||
-            inicio.startsWith(u"DROP", Qt::CaseInsensitive)) {
-            c.campos.clear();
-            c.chaves.clear();
-            c.descricoes.clear();
-        }
+    if (escreve && cmd.mudaForma()) {
+        c.campos.clear();
+        c.chaves.clear();
+        c.descricoes.clear();
     }
     return sqlite3_changes64(c.h);
 }

@@ -264,4 +264,6 @@ private:
     QList<bool> alterado_;     // fields set in the buffer
 };
 
+inline QVariant Campo::Value() const { return rs_->valorAtual(i_); }
+
 } // namespace db

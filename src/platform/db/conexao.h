@@ -8,35 +8,49 @@
 
 #include <sqlite3.h>
 
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
 namespace db {
+
+struct HashTexto {
+    size_t operator()(const QString& s) const noexcept { return qHash(s); }
+};
+
+// The same text as one held: the same characters in the same place. The held copy
+// keeps them there, so no other text can have taken that place.
+inline bool MesmoTexto(const QString& texto, const QString& guardado) {
+    return texto.size() == guardado.size() && texto.constData() == guardado.constData();
+}
 
 // Throws the error of the last failed call on the connection.
 [[noreturn]] void LancaErroSqlite(sqlite3* h, int rc, const QString& contexto = {});
 int NumeroDoCodigo(int codigoEstendido);
 
-// A prepared statement, reset and cleared when the guard ends.
-class Comando {
+QVariant LeColuna(sqlite3_stmt* st, int i);
+
+// Full-size memory blocks of a connection's record sets, kept when a record set ends
+// for the next one to fill (up to a limit, beyond which they go back to the system).
+class ReservaBlocos {
 public:
-    Comando(Conexao& c, const QString& sql);
-    ~Comando();
-    Comando(const Comando&) = delete;
-    Comando& operator=(const Comando&) = delete;
-    sqlite3_stmt* stmt() const { return st_; }
-    void liga(const QVariantList& parametros, int primeiro = 1);
-    void liga(int indice, const QVariant& valor);
-    bool passo(); // true with a row, false when done; throws on error
-    QString sql() const { return sql_; }
+    static constexpr size_t Tamanho = 128 * 1024;
+    static constexpr size_t Maximo = 128; // blocks kept: 16 MiB
+    ReservaBlocos() = default;
+    ReservaBlocos(const ReservaBlocos&) = delete;
+    ReservaBlocos& operator=(const ReservaBlocos&) = delete;
+    ~ReservaBlocos() { esvazia(); }
+    char* toma();
+    void devolve(char* bloco);
+    void esvazia();
 
 private:
-    Conexao& c_;
-    sqlite3_stmt* st_ = nullptr;
-    QString sql_;
+    std::vector<char*> livres_;
 };
-
-QVariant LeColuna(sqlite3_stmt* st, int i);
 
 struct Conexao {
     sqlite3* h = nullptr;
+    std::shared_ptr<ReservaBlocos> reserva = std::make_shared<ReservaBlocos>();
     QString arquivo;
     int nivel = 0; // transaction depth
     // Transactions discarded after a failure, so far: a guard knows its own is gone
@@ -48,12 +62,19 @@ struct Conexao {
     QHash<int, QString> textosFalha; // catalogue texts of disk and lock failures, by number
     // Statement cache by SQL text. A statement stays in it while a Comando runs it
     // (emUso): a loop that runs one text again and again finds it without giving it
-    // up and putting it back each time.
+    // up and putting it back each time. An entry stays in place while it is in the
+    // cache, so that its Comando gives it back without looking it up again; the
+    // generation moves when the cache is emptied (the connection closed).
     struct ComandoGuardado {
         sqlite3_stmt* st = nullptr;
         bool emUso = false;
+        bool mudaForma = false; // CREATE, ALTER or DROP: the table descriptions go
     };
-    QHash<QString, ComandoGuardado> comandos;
+    std::unordered_map<QString, ComandoGuardado, HashTexto> comandos;
+    quint64 geracaoComandos = 0;
+    // The text prepared last and its entry, found again without hashing the text.
+    QString ultimoTexto;
+    ComandoGuardado* ultimoComando = nullptr;
     mutable QHash<QString, QList<InfoCampo>> campos; // by lower-case table name
     mutable QHash<QString, QStringList> chaves;      // by lower-case table name
     // The column description of a query's result, by record-set kind and SQL text:
@@ -84,13 +105,42 @@ struct Conexao {
     void descarta();
     // Refuses a write while guards of a discarded transaction live.
     void exigeTransacaoViva() const;
-    sqlite3_stmt* prepara(const QString& sql);
+    // A statement for the text and its cache entry (null when the text is already
+    // running and this one is not kept).
+    sqlite3_stmt* prepara(const QString& sql, ComandoGuardado*& guardado);
     const QList<InfoCampo>& camposDe(const QString& tabela) const;
+    // The same, for a caller that keeps the name in lower case.
+    const QList<InfoCampo>& camposDe(const QString& tabela, const QString& minusculo) const;
     // The columns that tell the table's rows apart: its primary key or, in a table
     // without one, its first unique constraint whose columns are all required (the
     // value tables of the sheets). Empty when the table has neither.
     const QStringList& chaveDe(const QString& tabela) const;
     QList<InfoCampo> leCampos(const QString& tabela) const;
+};
+
+// A prepared statement, reset and cleared when the guard ends.
+class Comando {
+public:
+    Comando(Conexao& c, const QString& sql);
+    ~Comando();
+    Comando(const Comando&) = delete;
+    Comando& operator=(const Comando&) = delete;
+    sqlite3_stmt* stmt() const { return st_; }
+    // A CREATE, ALTER or DROP, after which the table descriptions are read again.
+    bool mudaForma() const;
+    void liga(const QVariantList& parametros, int primeiro = 1);
+    void liga(int indice, const QVariant& valor);
+    bool passo(); // true with a row, false when done; throws on error
+    QString sql() const { return sql_; }
+
+private:
+    Conexao& c_;
+    sqlite3_stmt* st_ = nullptr;
+    QString sql_;
+    int ligaTexto(int indice, QByteArray bytes, bool blob);
+    Conexao::ComandoGuardado* guardado_ = nullptr;
+    quint64 geracao_ = 0;
+    std::vector<QByteArray> textos_; // bound texts and blobs, by parameter
 };
 
 // The type of a field from its declared type ("TEXT(14)", "SMALLINT", ...).

@@ -9,15 +9,17 @@ namespace db {
 void ExigeLargura(const InfoCampo& f, const QVariant& v) {
     if ((f.tipo != dbText && f.tipo != dbMemo) || v.isNull() || v.typeId() == QMetaType::QByteArray)
         return;
-    const QString texto = v.toString();
+    QString copia;
+    const QString* texto = v.typeId() == QMetaType::QString ? static_cast<const QString*>(v.constData())
+                                                            : &(copia = v.toString());
     // Half a surrogate pair has no form in the file's UTF-8: written, it would come
     // back as another character.
-    if (!QStringView(texto).isValidUtf16())
+    if (!QStringView(*texto).isValidUtf16())
         throw Erro(ErroTipoIncompativel,
                    QStringLiteral("O campo %1 tem um caractere que não pode ser gravado.").arg(f.nome));
     if (f.tipo != dbText || f.tamanho <= 0)
         return;
-    const qsizetype n = texto.size();
+    const qsizetype n = texto->size();
     if (n > f.tamanho)
         throw Erro(ErroCampoPequeno, QStringLiteral("O campo %1 é pequeno demais para o valor (%2 caracteres, máximo %3).")
                                          .arg(f.nome)
@@ -128,6 +130,7 @@ QList<QPair<int, int>> Itens(const QList<Simbolo>& s, int& i, bool entreParentes
 // with the single parameter or literal that it receives.
 struct Analise {
     QString tabela;
+    QString tabelaMinuscula;
     QList<QPair<QString, Simbolo>> destinos;
     // The table's fields the statement was last checked against (a description read
     // again, after a change of shape, is another list), and the position of each
@@ -197,6 +200,7 @@ Analise Analisa(const Conexao& c, const QString& sql, bool& implicitas) {
     } else {
         return r;
     }
+    r.tabelaMinuscula = tabela.toLower();
     for (const auto& [coluna, k] : destinos)
         r.destinos.append({coluna, s[k]});
     r.posicoes.fill(-1, r.destinos.size());
@@ -205,9 +209,9 @@ Analise Analisa(const Conexao& c, const QString& sql, bool& implicitas) {
 
 // The fields of the statement's table, or nothing when it has no such table (the
 // statement itself will say what is wrong).
-const QList<InfoCampo>* CamposDa(const Conexao& c, const QString& tabela) {
+const QList<InfoCampo>* CamposDa(const Conexao& c, const Analise& a) {
     try {
-        return &c.camposDe(tabela);
+        return &c.camposDe(a.tabela, a.tabelaMinuscula);
     } catch (const Erro&) {
         return nullptr;
     }
@@ -222,14 +226,13 @@ void ConfereDestinos(const QList<InfoCampo>& campos, const Analise& a, const QVa
     }
     for (qsizetype d = 0; d < a.destinos.size(); ++d) {
         const auto& [coluna, simbolo] = a.destinos[d];
-        QVariant valor;
+        QVariant literal;
+        const QVariant* valor;
         if (simbolo.tipo == Simbolo::Texto)
-            valor = simbolo.texto;
+            valor = &(literal = simbolo.texto);
         else if (simbolo.tipo == Simbolo::Parametro && simbolo.parametro >= 1 && simbolo.parametro <= parametros.size())
-            valor = parametros[simbolo.parametro - 1];
+            valor = &parametros[simbolo.parametro - 1];
         else
-            continue;
-        if (valor.isNull())
             continue;
         qsizetype& k = a.posicoes[d];
         if (k < 0)
@@ -237,7 +240,7 @@ void ConfereDestinos(const QList<InfoCampo>& campos, const Analise& a, const QVa
                 if (campos[f].nome.compare(coluna, Qt::CaseInsensitive) == 0)
                     k = f;
         if (k >= 0)
-            ExigeLargura(campos[k], valor);
+            ExigeLargura(campos[k], *valor);
     }
 }
 
@@ -246,33 +249,54 @@ void ConfereDestinos(const QList<InfoCampo>& campos, const Analise& a, const QVa
 void ConfereLarguras(const Conexao& c, const QString& sql, const QVariantList& parametros) {
     // The analysis depends on the text alone, or, when the statement names no columns,
     // on the text and the table's shape: a run that writes thousands of rows with one
-    // statement reads it once.
-    static thread_local QHash<QString, Analise> analises;
-    auto it = analises.find(sql);
+    // statement reads it once, and finds it again without hashing the text.
+    struct Analises {
+        std::unordered_map<QString, Analise, HashTexto> porTexto; // an entry stays in place
+        QString ultimoTexto;
+        Analise* ultima = nullptr;
+        void esquece(const QString& sql) {
+            porTexto.erase(sql);
+            ultima = nullptr;
+        }
+    };
+    static thread_local Analises analises;
+    Analise* a = nullptr;
+    if (analises.ultima && MesmoTexto(sql, analises.ultimoTexto)) {
+        a = analises.ultima;
+    } else if (auto it = analises.porTexto.find(sql); it != analises.porTexto.end()) {
+        a = &it->second;
+        analises.ultimoTexto = it->first;
+        analises.ultima = a;
+    }
     const QList<InfoCampo>* campos = nullptr;
-    if (it != analises.end() && it->implicitas) {
-        campos = CamposDa(c, it->tabela);
-        if (!campos || !it->forma.isSharedWith(*campos)) {
-            analises.erase(it);
-            it = analises.end();
+    if (a && a->implicitas) {
+        campos = CamposDa(c, *a);
+        if (!campos || !a->forma.isSharedWith(*campos)) {
+            analises.esquece(sql);
+            a = nullptr;
         }
     }
-    if (it == analises.end()) {
+    if (!a) {
         bool implicitas = false;
-        Analise a = Analisa(c, sql, implicitas);
-        if (implicitas && a.forma.isEmpty())
+        Analise nova = Analisa(c, sql, implicitas);
+        if (implicitas && nova.forma.isEmpty())
             return; // no such table: the statement itself says so
-        if (analises.size() >= 500)
-            analises.clear();
-        it = analises.insert(sql, std::move(a));
+        if (analises.porTexto.size() >= 500) {
+            analises.porTexto.clear();
+            analises.ultima = nullptr;
+        }
+        auto [it, inserida] = analises.porTexto.insert_or_assign(sql, std::move(nova));
+        a = &it->second;
+        analises.ultimoTexto = it->first;
+        analises.ultima = a;
         campos = nullptr;
     }
-    if (it->destinos.isEmpty())
+    if (a->destinos.isEmpty())
         return;
     if (!campos)
-        campos = CamposDa(c, it->tabela);
+        campos = CamposDa(c, *a);
     if (campos)
-        ConfereDestinos(*campos, *it, parametros);
+        ConfereDestinos(*campos, *a, parametros);
 }
 
 } // namespace db

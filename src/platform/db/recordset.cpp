@@ -33,6 +33,17 @@ bool Numerico(int tipo) { return tipo != dbText && tipo != dbMemo; }
 
 // ---------------------------------------------------------------- loading
 
+namespace {
+
+// The text converted straight into the value's own string, not copied into it.
+QVariant ValorDeTexto(const char* p, quint32 tamanho) {
+    QVariant valor{QMetaType::fromType<QString>()};
+    *static_cast<QString*>(valor.data()) = QString::fromUtf8(p, tamanho);
+    return valor;
+}
+
+} // namespace
+
 QVariant Conjunto::v(long linha, int col) const {
     const Celula& c = celulas[size_t(linha) * ncols + col];
     switch (c.tipo) {
@@ -41,9 +52,9 @@ QVariant Conjunto::v(long linha, int col) const {
     case Celula::Real:
         return QVariant(c.d);
     case Celula::Texto:
-        return QVariant(QString::fromUtf8(textos.data() + c.t.inicio, c.t.tamanho));
+        return ValorDeTexto(c.p, c.tamanho);
     case Celula::Blob:
-        return QVariant(QByteArray(textos.data() + c.t.inicio, c.t.tamanho));
+        return QVariant(QByteArray(c.p, c.tamanho));
     default:
         return QVariant();
     }
@@ -68,16 +79,16 @@ void Conjunto::define(long linha, int col, const QVariant& valor) {
     default: {
         bool blob = valor.typeId() == QMetaType::QByteArray;
         QByteArray b = blob ? valor.toByteArray() : valor.toString().toUtf8();
+        c.p = celulas.guarda(b.constData(), size_t(b.size()));
+        c.tamanho = quint32(b.size());
         c.tipo = blob ? Celula::Blob : Celula::Texto;
-        c.t.inicio = quint32(textos.size());
-        c.t.tamanho = quint32(b.size());
-        textos.append(b.constData(), size_t(b.size()));
         return;
     }
     }
 }
 
-void Conjunto::leCelula(sqlite3_stmt* st, int i, Celula& c) {
+// Inlined into the loop that reads a query's rows, where it runs for every value.
+[[gnu::always_inline]] inline void Conjunto::leCelula(sqlite3_stmt* st, int i, Celula& c) {
     sqlite3_value* valor = sqlite3_column_value(st, i);
     switch (sqlite3_value_type(valor)) {
     case SQLITE_INTEGER:
@@ -93,11 +104,10 @@ void Conjunto::leCelula(sqlite3_stmt* st, int i, Celula& c) {
         bool texto = sqlite3_value_type(valor) == SQLITE_TEXT;
         const char* p = texto ? reinterpret_cast<const char*>(sqlite3_value_text(valor))
                               : static_cast<const char*>(sqlite3_value_blob(valor));
-        int n = sqlite3_value_bytes(valor);
+        const size_t n = size_t(sqlite3_value_bytes(valor));
+        c.p = celulas.guarda(p, n);
+        c.tamanho = quint32(n);
         c.tipo = texto ? Celula::Texto : Celula::Blob;
-        c.t.inicio = quint32(textos.size());
-        c.t.tamanho = quint32(n);
-        textos.append(p, size_t(n));
         break;
     }
     default:
@@ -207,18 +217,17 @@ void Conjunto::carrega() {
                                                 colunasChave});
     }
 
-    celulas.clear();
-    textos.clear();
+    celulas.limpa();
     rowids.clear();
     linhas = 0;
     while (cmd.passo()) {
         if (usaRowid)
             rowids.append(sqlite3_column_int64(st, 0));
         for (int i = primeira; i < total; ++i)
-            leCelula(st, i, celulas.emplace_back());
+            leCelula(st, i, celulas.acrescenta());
         ++linhas;
     }
-    excluida = QVector<char>(linhas, 0);
+    excluida.assign(size_t(linhas), 0);
     linhasOriginais = linhas;
     excluidas = 0;
     ultimaModificada = -1;
@@ -258,8 +267,7 @@ void Conjunto::releLinha(long linha, const QString& onde, const QVariantList& pa
 Recordset Banco::OpenRecordset(const QString& fonte, TipoRecordset tipo, const QVariantList& parametros) {
     if (!c_ || !c_->h)
         throw Erro(ErroFechado, QStringLiteral("O banco de dados está fechado."));
-    auto conj = std::make_shared<Conjunto>();
-    conj->con = c_;
+    auto conj = std::make_shared<Conjunto>(c_);
     conj->tipo = tipo;
     conj->parametros = parametros;
     QString texto = fonte.trimmed();
@@ -566,10 +574,11 @@ void Recordset::Update() {
         banco.Execute(sql, valores);
         qint64 rowid = sqlite3_last_insert_rowid(c.con->h);
         long linha = c.linhas;
-        c.celulas.resize(size_t(linha + 1) * c.ncols);
+        for (int i = 0; i < c.ncols; ++i)
+            c.celulas.acrescenta().tipo = Celula::Nulo;
         if (c.usaRowid)
             c.rowids.append(rowid);
-        c.excluida.append(0);
+        c.excluida.push_back(0);
         ++c.linhas;
         c.releLinha(linha, QStringLiteral("rowid = ?"), {rowid});
         c.ultimaModificada = linha;
@@ -699,10 +708,16 @@ int Recordset::IndiceCampo(const QString& nome) const {
 }
 
 Campo Recordset::Fields(int indice) {
-    exigeAberto();
-    if (indice < 0 || indice >= conj_->ncols)
-        throw Erro(ErroItemNaoEncontrado, QStringLiteral("Não há campo na posição %1.").arg(indice));
-    return Campo(this, indice);
+    // The common case first, in one test: an open record set and a field it has. The
+    // rest apart, so that the common case costs no more than its test.
+    if (const Conjunto* c = conj_.get(); c && c->con->h && unsigned(indice) < unsigned(c->ncols)) [[likely]]
+        return Campo(this, indice);
+    return [this, indice]() __attribute__((noinline, cold)) {
+        exigeAberto();
+        if (indice < 0 || indice >= conj_->ncols)
+            throw Erro(ErroItemNaoEncontrado, QStringLiteral("Não há campo na posição %1.").arg(indice));
+        return Campo(this, indice);
+    }();
 }
 
 Campo Recordset::Fields(const QString& nome) {
@@ -713,10 +728,17 @@ Campo Recordset::Fields(const QString& nome) {
 }
 
 QVariant Recordset::valorAtual(int i) const {
-    if (modo_ != dbEditNone)
-        return buffer_[i];
-    exigeAtual();
-    return conj_->v(pos_, i);
+    // A field of the current row, outside an edit: the checks of exigeAtual in one,
+    // the rest apart.
+    if (const Conjunto* c = conj_.get(); modo_ == dbEditNone && c && c->con->h && !eof_ && !bof_ && pos_ >= 0 &&
+                                          pos_ < c->linhas && !c->excluida[size_t(pos_)]) [[likely]]
+        return c->v(pos_, i);
+    return [this, i]() __attribute__((noinline, cold)) {
+        if (modo_ != dbEditNone)
+            return buffer_[i];
+        exigeAtual();
+        return conj_->v(pos_, i);
+    }();
 }
 
 void Recordset::defineValor(int i, const QVariant& valor) {
@@ -752,7 +774,6 @@ void Recordset::defineValor(int i, const QVariant& valor) {
 // ---------------------------------------------------------------- fields
 
 QString Campo::Name() const { return rs_->conj_->nomes[i_]; }
-QVariant Campo::Value() const { return rs_->valorAtual(i_); }
 void Campo::SetValue(const QVariant& v) { rs_->defineValor(i_, v); }
 int Campo::Type() const { return rs_->conj_->info[i_].tipo; }
 int Campo::Size() const { return rs_->conj_->info[i_].tamanho; }

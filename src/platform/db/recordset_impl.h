@@ -9,7 +9,80 @@
 
 namespace db {
 
+// A value as the engine gave it: numbers in place, texts and blobs as the engine's
+// UTF-8 or bytes, turned into the program's values only when a field is read.
+struct Celula {
+    enum : quint8 { Nulo, Inteiro, Real, Texto, Blob };
+    union {
+        qint64 i;
+        double d;
+        const char* p; // a text's or blob's bytes, kept by the record set's store
+    };
+    quint32 tamanho; // of a text or blob, in bytes
+    quint8 tipo;
+};
+
+// The values of a record set's rows, row after row. Cells live in blocks that never
+// move once filled, texts in blocks of their own; full-size blocks come from the
+// connection's reserve and go back to it, so that a large query fills memory already
+// in place instead of asking the system for fresh pages and copying as it grows.
+class Armazem {
+public:
+    static constexpr size_t CelulasPorBloco = ReservaBlocos::Tamanho / sizeof(Celula);
+
+    explicit Armazem(std::shared_ptr<ReservaBlocos> reserva) : reserva_(std::move(reserva)) {}
+    // A copy is empty, on the same reserve: a record set run again reads its rows anew.
+    Armazem(const Armazem& outro) : reserva_(outro.reserva_) {}
+    Armazem& operator=(const Armazem&) = delete;
+    ~Armazem() { limpa(); }
+
+    void limpa();
+    size_t total() const { return total_; }
+    Celula& operator[](size_t k) { return blocos_[k / CelulasPorBloco][k % CelulasPorBloco]; }
+    const Celula& operator[](size_t k) const { return blocos_[k / CelulasPorBloco][k % CelulasPorBloco]; }
+    // A new cell at the end, its contents unset.
+    Celula& acrescenta() {
+        if (livre_ == fim_)
+            cresce();
+        ++total_;
+        return *livre_++;
+    }
+    // A copy of n bytes that lasts as long as the store.
+    const char* guarda(const char* p, size_t n) {
+        if (n == 0)
+            return ""; // an empty text, not a missing one
+        if (n > size_t(fimTexto_ - livreTexto_))
+            novoBlocoTexto(n);
+        char* destino = livreTexto_;
+        std::memcpy(destino, p, n);
+        livreTexto_ += n;
+        return destino;
+    }
+
+private:
+    struct Bloco {
+        char* p;
+        size_t tamanho;
+    };
+    void cresce();
+    void novoBlocoTexto(size_t n);
+    void devolve(const Bloco& b);
+    template <typename Lista>
+    void anota(Lista& lista, const Bloco& b);
+
+    std::shared_ptr<ReservaBlocos> reserva_;
+    std::vector<Celula*> blocos_;
+    size_t capacidadePrimeiro_ = 0; // cells of the first block, which grows up to a full one
+    Celula* livre_ = nullptr;
+    Celula* fim_ = nullptr;
+    size_t total_ = 0;
+    std::vector<Bloco> textos_;
+    char* livreTexto_ = nullptr;
+    char* fimTexto_ = nullptr;
+};
+
 struct Conjunto {
+    explicit Conjunto(std::shared_ptr<Conexao> c) : con(std::move(c)) {}
     std::shared_ptr<Conexao> con;
     int tipo = dbOpenSnapshot;
     QString sql;
@@ -25,30 +98,10 @@ struct Conjunto {
     bool usaRowid = false;       // rows identified by rowid (table kind) instead of their key
     QList<int> colunasChave;     // columns holding the base table's key
 
-    // A value as stored: numbers in place, texts and blobs as UTF-8 bytes in one
-    // arena, turned into QString only when read. This keeps reading a large query
-    // close to the cost of the engine's own calls.
-    // A value as stored: numbers in place, texts and blobs as UTF-8 bytes in one
-    // arena, turned into QString only when read. This keeps reading a large query
-    // close to the cost of the engine's own calls.
-    struct Celula {
-        enum : quint8 { Nulo, Inteiro, Real, Texto, Blob } tipo = Nulo;
-        union {
-            qint64 i;
-            double d;
-            struct {
-                quint32 inicio; // in textos
-                quint32 tamanho;
-            } t;
-        };
-        Celula() : i(0) {}
-    };
-
     int ncols = 0;
-    std::vector<Celula> celulas; // row-major, ncols per row
-    std::string textos;
+    Armazem celulas{con->reserva}; // row-major, ncols per row
     QVector<qint64> rowids;      // when usaRowid
-    QVector<char> excluida;
+    std::vector<char> excluida;
     long linhas = 0;
     long linhasOriginais = 0;
     long excluidas = 0;
