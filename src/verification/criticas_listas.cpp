@@ -11,15 +11,20 @@
 
 namespace listas {
 
-QString Linha::T(const char* nome) const { return c_.value(QString::fromLatin1(nome)).toString().trimmed(); }
+QVariant Linha::Valor(const QString& nome) const {
+    const auto i = nomes_->constFind(nome);
+    return i == nomes_->cend() ? QVariant() : valores_[size_t(*i)];
+}
 
-QString Linha::Bruto(const char* nome) const { return c_.value(QString::fromLatin1(nome)).toString(); }
+QString Linha::T(const char* nome) const { return Valor(QString::fromLatin1(nome)).toString().trimmed(); }
 
-motor::Valor Linha::V(const char* nome) const { return ValorNumerico(c_.value(QString::fromLatin1(nome))); }
+QString Linha::Bruto(const char* nome) const { return Valor(QString::fromLatin1(nome)).toString(); }
+
+motor::Valor Linha::V(const char* nome) const { return ValorNumerico(Valor(QString::fromLatin1(nome))); }
 
 int Linha::Ordem() const {
-    const auto n = c_.find(QStringLiteral("N"));
-    return n != c_.end() ? n->toInt() : c_.value(QStringLiteral("Nu_Ordem")).toInt();
+    const auto n = nomes_->constFind(QStringLiteral("N"));
+    return n != nomes_->cend() ? valores_[size_t(*n)].toInt() : Valor(QStringLiteral("Nu_Ordem")).toInt();
 }
 
 std::vector<Linha> LeLinhas(const QString& tabela, const QString& condicao, const QVariantList& parametros) {
@@ -34,11 +39,17 @@ std::vector<Linha> LeLinhas(const QString& tabela, const QString& condicao, cons
     }
     std::vector<Linha> linhas;
     db::Recordset rs = Banco_Dados.OpenRecordset(sql, db::dbOpenSnapshot, p);
+    // The names once for all rows; of two fields of one name the later one is found.
+    const int n = rs.FieldCount();
+    auto nomes = std::make_shared<QHash<QString, int>>();
+    for (int i = 0; i < n; ++i)
+        nomes->insert(rs.Fields(i).Name(), i);
+    const Linha::Nomes comuns = std::move(nomes);
     for (; !rs.Eof(); rs.MoveNext()) {
-        QVariantMap c;
-        for (int i = 0; i < rs.FieldCount(); ++i)
-            c.insert(rs.Fields(i).Name(), rs.Valor(i));
-        linhas.emplace_back(std::move(c));
+        std::vector<QVariant> valores(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i)
+            valores[size_t(i)] = rs.Valor(i);
+        linhas.emplace_back(comuns, std::move(valores));
     }
     return linhas;
 }

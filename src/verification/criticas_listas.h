@@ -10,8 +10,9 @@
 
 #include <QHash>
 #include <QString>
-#include <QVariantMap>
+#include <QVariant>
 
+#include <memory>
 #include <vector>
 
 namespace listas {
@@ -19,7 +20,9 @@ namespace listas {
 // One row of a sheet, its fields by name as read.
 class Linha {
   public:
-    explicit Linha(QVariantMap campos) : c_(std::move(campos)) {}
+    // The positions of the fields by name, shared by the rows of one read.
+    using Nomes = std::shared_ptr<const QHash<QString, int>>;
+    Linha(Nomes nomes, std::vector<QVariant> valores) : nomes_(std::move(nomes)), valores_(std::move(valores)) {}
     // The field as text without its surrounding blanks; Null gives "".
     QString T(const char* nome) const;
     // The field as text as stored; Null gives "".
@@ -30,7 +33,10 @@ class Linha {
     int Ordem() const;
 
   private:
-    QVariantMap c_;
+    // The field as read; Null when the row has no field of that name.
+    QVariant Valor(const QString& nome) const;
+    Nomes nomes_;
+    std::vector<QVariant> valores_;
 };
 
 // The open declaration's rows of the table, in the order the table holds them; the

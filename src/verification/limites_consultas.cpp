@@ -17,8 +17,12 @@ bool NomeValido(const QString& nome) {
 }
 
 // Every field name of the expression wrapped so that a Null reads as 0; names followed
-// by "(" are functions and stay as they are.
+// by "(" are functions and stay as they are. The checks sum a few hundred expressions,
+// the same in every run: each is rewritten once.
 QString NuloComoZero(const QString& expressao) {
+    static QHash<QString, QString> feitas;
+    if (const auto i = feitas.constFind(expressao); i != feitas.cend())
+        return *i;
     static const QRegularExpression re(QStringLiteral("\\b([A-Za-z_][A-Za-z0-9_]*)\\b(?!\\s*\\()"));
     QString r;
     qsizetype fim = 0;
@@ -28,7 +32,7 @@ QString NuloComoZero(const QString& expressao) {
         r += QStringLiteral("IfNull(%1, 0)").arg(m.captured(1));
         fim = m.capturedEnd();
     }
-    return r + expressao.mid(fim);
+    return *feitas.insert(expressao, r + expressao.mid(fim));
 }
 
 } // namespace
@@ -58,21 +62,45 @@ QStringList CamposIniciais(const QString& tabela) {
     return campos;
 }
 
-QList<Chave> ChavesTabela(const QString& tabela) {
-    QList<Chave> chaves;
+// Which value of the open declaration a leading key field takes.
+enum class Origem { Declaracao, Estabelecimento, Empresa };
+struct CampoChave {
+    QString campo;
+    Origem origem;
+};
+
+// The leading key fields of the table, worked out once for each table that has one.
+QList<CampoChave> FormaChave(const QString& tabela) {
+    static QHash<QString, QList<CampoChave>> formas;
+    const auto i = formas.constFind(tabela);
+    if (i != formas.cend())
+        return *i;
+    QList<CampoChave> forma;
     if (!NomeValido(tabela))
-        return chaves;
+        return forma;
     for (const QString& campo : CamposIniciais(tabela)) {
         const auto e = [&](const char* nome) { return campo.compare(QLatin1String(nome), Qt::CaseInsensitive) == 0; };
         if (e("In_Declaracao"))
-            chaves.append({campo, Declaracao_Atual.In_Declaracao});
+            forma.append({campo, Origem::Declaracao});
         else if (e("In_Seq_Estabelecimento"))
-            chaves.append({campo, Estabelecimento_Atual.In_Seq_Estabelecimento});
+            forma.append({campo, Origem::Estabelecimento});
         else if (e("In_Seq_Empresa"))
-            chaves.append({campo, Seq_Empresa_Atual});
+            forma.append({campo, Origem::Empresa});
         else
             break;
     }
+    if (!forma.isEmpty())
+        formas.insert(tabela, forma);
+    return forma;
+}
+
+// The key fields with the values they take now.
+QList<Chave> ChavesTabela(const QString& tabela) {
+    QList<Chave> chaves;
+    for (const CampoChave& c : FormaChave(tabela))
+        chaves.append({c.campo, c.origem == Origem::Declaracao       ? QVariant(Declaracao_Atual.In_Declaracao)
+                                : c.origem == Origem::Estabelecimento ? QVariant(Estabelecimento_Atual.In_Seq_Estabelecimento)
+                                                                      : QVariant(Seq_Empresa_Atual)});
     return chaves;
 }
 

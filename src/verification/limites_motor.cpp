@@ -75,27 +75,22 @@ FichaLimites::FichaLimites(const QString& tabela) {
     if (!consulta)
         return;
     lida_ = true;
-    db::Recordset rs = Banco_Dados.OpenRecordset(consulta->sql, db::dbOpenSnapshot, consulta->parametros);
-    leiaute_ = LeiauteDe(tabela, rs);
-    const int n = rs.FieldCount();
+    rs_ = Banco_Dados.OpenRecordset(consulta->sql, db::dbOpenSnapshot, consulta->parametros);
+    leiaute_ = LeiauteDe(tabela, rs_);
     const int periodo = leiaute_->periodo, coluna = leiaute_->coluna;
-    for (; !rs.Eof(); rs.MoveNext()) {
-        std::vector<QVariant> linha(n);
-        for (int i = 0; i < n; ++i)
-            linha[i] = rs.Valor(i);
-        const qint64 chave = (qint64(periodo >= 0 ? linha[periodo].toInt() : 0) << 32) |
-                             quint32(coluna >= 0 ? linha[coluna].toInt() : 0);
+    for (; !rs_.Eof(); rs_.MoveNext()) {
+        const int p = periodo >= 0 ? rs_.Valor(periodo).toInt() : 0;
+        const qint64 chave = (qint64(p) << 32) | quint32(coluna >= 0 ? rs_.Valor(coluna).toInt() : 0);
         if (!chaves_.contains(chave))
-            chaves_.insert(chave, int(linhas_.size()));
-        linhas_.push_back(std::move(linha));
+            chaves_.insert(chave, int(periodos_.size()));
+        periodos_.push_back(p);
     }
 }
 
 QVariant FichaLimites::Linha(int linha, int numero) const {
-    if (linha < 0 || linha >= int(linhas_.size()) || numero < 0 || numero >= int(leiaute_->linhasCampo.size()) ||
-        leiaute_->linhasCampo[numero] < 0)
+    if (linha < 0 || linha >= QtdLinhas() || numero < 0 || numero >= int(leiaute_->linhasCampo.size()))
         return {};
-    return linhas_[linha][leiaute_->linhasCampo[numero]];
+    return Celula(linha, leiaute_->linhasCampo[numero]);
 }
 
 int FichaLimites::Procura(int periodo, int coluna) const {
@@ -104,14 +99,9 @@ int FichaLimites::Procura(int periodo, int coluna) const {
         const qint64 chave = (qint64(posPeriodo >= 0 ? periodo : 0) << 32) | quint32(posColuna >= 0 ? coluna : 0);
         return chaves_.value(chave, -1);
     }
-    for (size_t i = 0; i < linhas_.size(); ++i) {
-        const std::vector<QVariant>& l = linhas_[i];
-        if (posPeriodo >= 0 && l[posPeriodo].toInt() != periodo)
-            continue;
-        if (coluna >= 0 && posColuna >= 0 && l[posColuna].toInt() != coluna)
-            continue;
-        return int(i);
-    }
+    for (size_t i = 0; i < periodos_.size(); ++i)
+        if (posPeriodo < 0 || periodos_[i] == periodo)
+            return int(i);
     return -1;
 }
 
@@ -127,13 +117,15 @@ int FichaLimites::IndiceCampo(const QString& nome) const {
 }
 
 QVariant FichaLimites::Celula(int linha, int indice) const {
-    if (linha < 0 || linha >= int(linhas_.size()) || indice < 0)
+    if (linha < 0 || linha >= QtdLinhas() || indice < 0 || indice >= int(leiaute_->nomes.size()))
         return {};
-    return linhas_[linha][indice];
+    if (rs_.AbsolutePosition() != linha)
+        rs_.SetAbsolutePosition(linha);
+    return rs_.Valor(indice);
 }
 
 QVariant FichaLimites::Campo(int linha, const QString& nome) const {
-    if (linha < 0 || linha >= int(linhas_.size()))
+    if (linha < 0 || linha >= QtdLinhas())
         return {};
     return Celula(linha, IndiceCampo(nome));
 }

@@ -4,10 +4,12 @@
 //
 // A pass reads each sheet's value table once (the rows of the open declaration, in
 // stored order) and the declaration's TRANSPORTE rows once; every value read is a
-// look-up in those rows. No value is kept from one pass to the next: each
+// look-up in those rows, kept in the record set as read: only the fields the checks
+// ask are converted. No value is kept from one pass to the next: each
 // VerificaLimitesLegais builds its own MotorLimites. Only what a table's field names
 // say (where its period, column and lines are) is kept, while the names stay the same.
 
+#include "platform/db/banco.h"
 #include "sheets/engine/valor.h"
 #include "shell/registros.h"
 #include "verification/limites_consultas.h"
@@ -23,9 +25,6 @@
 #include <vector>
 
 class ProgressoVerificacao;
-namespace db {
-class Recordset;
-}
 
 namespace limites {
 inline const motor::Valor Zero;
@@ -49,8 +48,8 @@ class FichaLimites {
     // Reads the rows MontaSQLChave selects; a table it refuses gives no rows.
     explicit FichaLimites(const QString& tabela);
 
-    bool TemLinhas() const { return !linhas_.empty(); }
-    int QtdLinhas() const { return int(linhas_.size()); }
+    bool TemLinhas() const { return !periodos_.empty(); }
+    int QtdLinhas() const { return int(periodos_.size()); }
     // The table was read (a table MontaSQLChave refuses is not).
     bool Lida() const { return lida_; }
     // The first row of the period (a quarter or a month, by the table's key) and
@@ -84,7 +83,9 @@ class FichaLimites {
     static std::shared_ptr<const Leiaute> LeiauteDe(const QString& tabela, db::Recordset& rs);
 
     std::shared_ptr<const Leiaute> leiaute_;
-    std::vector<std::vector<QVariant>> linhas_;
+    // The rows as read; the cursor moves to the row a field is asked of.
+    mutable db::Recordset rs_;
+    std::vector<int> periodos_; // each row's period (0 without a period key)
     QHash<qint64, int> chaves_; // (period, column) -> first row
     bool lida_ = false;
 };
