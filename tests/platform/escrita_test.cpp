@@ -291,4 +291,18 @@ TEST_F(EscritaTest, DesfazerUmaMudancaDeFormaEsqueceADescricao) {
     EXPECT_EQ(campos(), 2);
 }
 
+TEST_F(EscritaTest, MesmaConsultaDescritaParaCadaTipo) {
+    // A query's description is kept for the kind of record set it was opened as.
+    banco.Execute(TabelaPai);
+    banco.Execute("INSERT INTO PAI (No_Nome) VALUES ('x')");
+    const QString consulta = QStringLiteral("SELECT * FROM PAI");
+    for (int vez = 0; vez < 2; ++vez) {
+        EXPECT_FALSE(banco.OpenRecordset(consulta, dbOpenSnapshot).Updatable());
+        EXPECT_TRUE(banco.OpenRecordset(consulta, dbOpenDynaset).Updatable());
+    }
+    Recordset tabela = banco.OpenRecordset("PAI", dbOpenTable);
+    EXPECT_EQ(tabela.FieldCount(), 2);
+    EXPECT_TRUE(tabela.Updatable());
+}
+
 } // namespace

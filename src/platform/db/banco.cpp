@@ -115,7 +115,7 @@ void Conexao::esqueceFormas() {
     campos.clear();
     gravacao.clear();
     chaves.clear();
-    descricoes.clear();
+    ++geracaoFormas; // the query descriptions go with them
     gatilhosDeEscrita = -1;
 }
 
@@ -323,7 +323,7 @@ sqlite3_stmt* Conexao::prepara(const QString& sql, ComandoGuardado*& guardado) {
         }
     }
     try {
-        auto [novo, inserido] = comandos.emplace(sql, ComandoGuardado{st, true, MudaForma(sql), NomeiaSequencia(sql), ++relogioComandos});
+        auto [novo, inserido] = comandos.emplace(sql, ComandoGuardado{{}, st, true, MudaForma(sql), NomeiaSequencia(sql), ++relogioComandos});
         guardado = &novo->second;
         ultimoTexto = novo->first;
         ultimoComando = guardado;

@@ -72,7 +72,27 @@ struct Conexao {
     // cache, so that its Comando gives it back without looking it up again; the
     // generation moves when the cache is emptied (the connection closed). A full
     // cache gives up the statement used least recently.
+    // The column description of a query's result, kept with its statement for the
+    // record-set kind it was made for: a query opened again (with other parameters)
+    // is not described again. It holds while the table descriptions it was built from
+    // hold (the generation).
+    struct DescricaoConsulta {
+        QStringList nomes;
+        QHash<QString, int> indice;
+        QList<InfoCampo> info;
+        QStringList origem;
+        QStringList tabelaOrigem;
+        QString tabelaBase;
+        bool atualizavel = false;
+        QList<int> colunasChave;
+        std::shared_ptr<TextosEscrita> textos;
+        int tipo = 0;
+        bool usaRowid = false;
+        quint64 geracao = 0;
+    };
+    quint64 geracaoFormas = 0; // moves when the table descriptions are forgotten
     struct ComandoGuardado {
+        std::shared_ptr<const DescricaoConsulta> descricao;
         sqlite3_stmt* st = nullptr;
         bool emUso = false;
         bool mudaForma = false; // CREATE, ALTER or DROP: the table descriptions go
@@ -88,21 +108,6 @@ struct Conexao {
     ComandoGuardado* ultimoComando = nullptr;
     mutable QHash<QString, QList<InfoCampo>> campos; // by lower-case table name
     mutable QHash<QString, QStringList> chaves;      // by lower-case table name
-    // The column description of a query's result, by record-set kind and SQL text:
-    // a query opened again (with other parameters) is not described again. It goes
-    // with the table descriptions it was built from.
-    struct DescricaoConsulta {
-        QStringList nomes;
-        QHash<QString, int> indice;
-        QList<InfoCampo> info;
-        QStringList origem;
-        QStringList tabelaOrigem;
-        QString tabelaBase;
-        bool atualizavel = false;
-        QList<int> colunasChave;
-        std::shared_ptr<TextosEscrita> textos;
-    };
-    mutable QHash<QString, DescricaoConsulta> descricoes;
     // Whether a trigger may change a row as it is written (one that fires on an insert
     // or update, or whose body inserts or updates); -1 until the schema is read.
     mutable int gatilhosDeEscrita = -1;
@@ -173,6 +178,8 @@ public:
     Comando(const Comando&) = delete;
     Comando& operator=(const Comando&) = delete;
     sqlite3_stmt* stmt() const { return st_; }
+    // The statement's entry in the cache, while it is there (null when not kept).
+    Conexao::ComandoGuardado* guardado() const { return geracao_ == c_.geracaoComandos ? guardado_ : nullptr; }
     // A CREATE, ALTER or DROP, after which the table descriptions are read again.
     bool mudaForma() const;
     // Names sqlite_sequence, where the numbered keys are kept.

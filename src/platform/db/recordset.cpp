@@ -124,9 +124,10 @@ void Conjunto::carrega() {
     int total = sqlite3_column_count(st);
     int primeira = usaRowid ? 1 : 0;
 
-    const QString chaveDescricao = QString::number(tipo) + (usaRowid ? u'R' : u'C') + sql;
     if (nomes.isEmpty()) {
-        if (auto d = con->descricoes.constFind(chaveDescricao); d != con->descricoes.constEnd()) {
+        const Conexao::ComandoGuardado* guardado = cmd.guardado();
+        if (const Conexao::DescricaoConsulta* d = guardado ? guardado->descricao.get() : nullptr;
+            d && d->geracao == con->geracaoFormas && d->tipo == tipo && d->usaRowid == usaRowid) {
             nomes = d->nomes;
             indice = d->indice;
             info = d->info;
@@ -214,10 +215,11 @@ void Conjunto::carrega() {
                 atualizavel = temChave && completa;
             }
         }
-        if (con->descricoes.size() >= 500) // queries that carry their values in the text
-            con->descricoes.clear();
-        con->descricoes.insert(chaveDescricao, {nomes, indice, info, origem, tabelaOrigem, tabelaBase, atualizavel,
-                                                colunasChave, textos});
+        textos = std::make_shared<TextosEscrita>();
+        if (Conexao::ComandoGuardado* guardado = cmd.guardado())
+            guardado->descricao = std::make_shared<const Conexao::DescricaoConsulta>(
+                Conexao::DescricaoConsulta{nomes, indice, info, origem, tabelaOrigem, tabelaBase, atualizavel, colunasChave,
+                                           textos, tipo, usaRowid, con->geracaoFormas});
     }
 
     celulas.limpa();

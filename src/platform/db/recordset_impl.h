@@ -113,7 +113,7 @@ struct Conjunto {
     bool atualizavel = false;
     bool usaRowid = false;       // rows identified by rowid (table kind) instead of their key
     QList<int> colunasChave;     // columns holding the base table's key
-    std::shared_ptr<TextosEscrita> textos = std::make_shared<TextosEscrita>();
+    std::shared_ptr<TextosEscrita> textos; // with the description
 
     int ncols = 0;
     Armazem celulas{con->reserva}; // row-major, ncols per row
