@@ -1,5 +1,6 @@
 #include "colacao.h"
 #include "conexao.h"
+#include "diagnostico.h"
 #include "recordset_impl.h"
 
 #include <QDir>
@@ -8,6 +9,8 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <atomic>
+#include <cstring>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -96,13 +99,66 @@ void CarregaTextosFalha(Conexao& c) {
 } // namespace
 
 void Conexao::descarta() {
+    esqueceChaves();
+    ++serieTransacao;
     nivel = 0;
     ++desfeitas;
     orfas += guardas;
     guardas = 0;
-    campos.clear(); // a rolled-back CREATE or ALTER is gone
+    esqueceFormas(); // a rolled-back CREATE or ALTER is gone
+    if (formaMudou)
+        esqueceComandos();
+    formaMudou = false;
+}
+
+void Conexao::esqueceFormas() {
+    campos.clear();
+    gravacao.clear();
     chaves.clear();
-    descricoes.clear();
+    ++geracaoFormas; // the query descriptions go with them
+    gatilhosDeEscrita = -1;
+}
+
+bool Conexao::temGatilhosDeEscrita() const {
+    if (gatilhosDeEscrita < 0) {
+        sqlite3_stmt* st = nullptr;
+        const char* sql = "SELECT 1 FROM (SELECT sql FROM sqlite_master WHERE type = 'trigger' UNION ALL "
+                          "SELECT sql FROM sqlite_temp_master WHERE type = 'trigger') "
+                          "WHERE sql LIKE '%INSERT%' OR sql LIKE '%UPDATE%'";
+        if (sqlite3_prepare_v2(h, sql, -1, &st, nullptr) != SQLITE_OK) {
+            sqlite3_finalize(st);
+            LancaErroSqlite(h, SQLITE_ERROR);
+        }
+        const int rc = sqlite3_step(st);
+        sqlite3_finalize(st);
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+            LancaErroSqlite(h, rc);
+        gatilhosDeEscrita = rc == SQLITE_ROW ? 1 : 0;
+    }
+    return gatilhosDeEscrita == 1;
+}
+
+void Conexao::esqueceComandos() {
+    for (const auto& [texto, g] : comandos)
+        if (!g.emUso) // a statement in use is finalized by its Comando
+            sqlite3_finalize(g.st);
+    comandos.clear();
+    ++geracaoComandos;
+    ultimoTexto.clear();
+    ultimoComando = nullptr;
+}
+
+void Conexao::depoisDeEscrever(const Comando& cmd) {
+    if (cmd.mudaForma()) {
+        // A statement prepared before tells the old shape until it is run again.
+        esqueceComandos();
+        esqueceFormas();
+        esqueceChaves(); // a table dropped and made again numbers its keys anew
+        if (nivel > 0)
+            formaMudou = true;
+    } else if (cmd.nomeiaSequencia()) {
+        esqueceChaves();
+    }
 }
 
 void Conexao::exigeTransacaoViva() const {
@@ -129,6 +185,8 @@ void Conexao::falha(int rc, const QString& contexto) {
         if (!contexto.isEmpty())
             texto = contexto + ": " + texto;
     }
+    // A failed statement's rows are undone, those the hook saw with them.
+    esqueceChaves();
     const bool naoConfiavel = NumeroArmazenamento(primario) != 0 || primario == SQLITE_NOMEM ||
                               primario == SQLITE_CORRUPT || primario == SQLITE_NOTADB;
     if (h && nivel > 0 && (naoConfiavel || sqlite3_get_autocommit(h))) {
@@ -148,16 +206,9 @@ void Conexao::fecha() {
     if (nivel > 0)
         descarta();
     orfas = guardas = 0;
-    for (const auto& [texto, g] : comandos)
-        if (!g.emUso) // a statement in use is finalized by its Comando
-            sqlite3_finalize(g.st);
-    comandos.clear();
-    ++geracaoComandos;
-    ultimoTexto.clear();
-    ultimoComando = nullptr;
-    campos.clear();
-    chaves.clear();
-    descricoes.clear();
+    esqueceChaves();
+    esqueceComandos();
+    esqueceFormas();
     propriedades.clear();
     propriedadesCarregadas = false;
     if (h) {
@@ -174,7 +225,52 @@ bool MudaForma(const QString& sql) {
            inicio.startsWith(u"DROP", Qt::CaseInsensitive);
 }
 
+std::atomic<quint64> preparados{0}; // statements prepared by the process, for tests of the cache
+
+bool NomeiaSequencia(const QString& sql) { return sql.contains(QLatin1String("sqlite_sequence"), Qt::CaseInsensitive); }
+
+// Every row this connection inserts or changes, while key numbers are kept: a key
+// given by the table or written by a statement moves the table's next number past it.
+// A key once given is not given again, so a deleted row changes nothing.
+void AoGravarLinha(void* dados, int operacao, const char* base, const char* tabela, sqlite3_int64 rowid) {
+    auto& c = *static_cast<Conexao*>(dados);
+    if (operacao == SQLITE_DELETE)
+        return;
+    if (std::strcmp(base, "main") != 0) { // a table of another schema may share the name
+        c.proximasChaves.clear();
+        return;
+    }
+    for (Conexao::ProximaChave& p : c.proximasChaves)
+        if (p.nome == tabela)
+            p.proxima = std::max(p.proxima, qint64(rowid) + 1);
+}
+
 } // namespace
+
+bool Conexao::chaveGuardada(const QString& tabela, qint64& proxima) const {
+    for (const ProximaChave& p : proximasChaves)
+        if (p.tabela == tabela) {
+            proxima = p.proxima;
+            return true;
+        }
+    return false;
+}
+
+void Conexao::guardaChave(const QString& tabela, qint64 proxima) {
+    if (nivel == 0 || !h) // between transactions other connections may write
+        return;
+    if (proximasChaves.empty())
+        sqlite3_update_hook(h, AoGravarLinha, this);
+    proximasChaves.push_back({tabela, tabela.toUtf8(), proxima});
+}
+
+void Conexao::esqueceChaves() {
+    if (proximasChaves.empty())
+        return;
+    proximasChaves.clear();
+    if (h)
+        sqlite3_update_hook(h, nullptr, nullptr);
+}
 
 sqlite3_stmt* Conexao::prepara(const QString& sql, ComandoGuardado*& guardado) {
     if (!h)
@@ -190,6 +286,7 @@ sqlite3_stmt* Conexao::prepara(const QString& sql, ComandoGuardado*& guardado) {
     }
     if (achado && !achado->emUso) {
         achado->emUso = true;
+        achado->uso = ++relogioComandos;
         guardado = achado;
         return achado->st;
     }
@@ -199,6 +296,7 @@ sqlite3_stmt* Conexao::prepara(const QString& sql, ComandoGuardado*& guardado) {
     int rc = sqlite3_prepare_v2(h, texto.constData(), int(texto.size()), &st, &resto);
     if (rc != SQLITE_OK)
         falha(rc);
+    preparados.fetch_add(1, std::memory_order_relaxed);
     if (resto && QByteArray(resto).trimmed().size() > 0 && !QByteArray(resto).trimmed().startsWith("--")) {
         sqlite3_finalize(st);
         throw Erro(ErroMotor, QStringLiteral("Mais de um comando no mesmo texto: %1").arg(sql));
@@ -207,21 +305,25 @@ sqlite3_stmt* Conexao::prepara(const QString& sql, ComandoGuardado*& guardado) {
         throw Erro(ErroMotor, QStringLiteral("Comando vazio."));
     if (achado)
         return st; // the text runs inside itself: this one is not kept
-    // A full cache gives up a statement not in use, so that the one a loop runs again
-    // and again stays prepared however many others the program ran before.
-    if (comandos.size() >= 200)
-        for (auto velho = comandos.begin(); velho != comandos.end(); ++velho)
-            if (!velho->second.emUso) {
-                sqlite3_finalize(velho->second.st);
-                if (ultimoComando == &velho->second) {
-                    ultimoComando = nullptr;
-                    ultimoTexto.clear();
-                }
-                comandos.erase(velho);
-                break;
+    // A full cache gives up the statement not in use that was taken least recently, so
+    // that the ones a long run takes for every record stay prepared however many
+    // others it runs between them.
+    if (comandos.size() >= MaximoComandos) {
+        auto velho = comandos.end();
+        for (auto it = comandos.begin(); it != comandos.end(); ++it)
+            if (!it->second.emUso && (velho == comandos.end() || it->second.uso < velho->second.uso))
+                velho = it;
+        if (velho != comandos.end()) {
+            sqlite3_finalize(velho->second.st);
+            if (ultimoComando == &velho->second) {
+                ultimoComando = nullptr;
+                ultimoTexto.clear();
             }
+            comandos.erase(velho);
+        }
+    }
     try {
-        auto [novo, inserido] = comandos.emplace(sql, ComandoGuardado{st, true, MudaForma(sql)});
+        auto [novo, inserido] = comandos.emplace(sql, ComandoGuardado{{}, st, true, MudaForma(sql), NomeiaSequencia(sql), ++relogioComandos});
         guardado = &novo->second;
         ultimoTexto = novo->first;
         ultimoComando = guardado;
@@ -250,6 +352,7 @@ Comando::~Comando() {
 }
 
 bool Comando::mudaForma() const { return guardado_ ? guardado_->mudaForma : MudaForma(sql_); }
+bool Comando::nomeiaSequencia() const { return guardado_ ? guardado_->nomeiaSequencia : NomeiaSequencia(sql_); }
 
 int Comando::ligaTexto(int i, QByteArray bytes, bool blob) {
     // The engine reads the bytes where they are, kept here until the next value of the
@@ -411,12 +514,21 @@ bool TipoDeTexto(const QString& declarado) {
     return tipo == dbText || tipo == dbMemo;
 }
 
-bool AfinidadeDeTexto(const QString& declarado) {
+char Afinidade(const QString& declarado) {
     // SQLite's rules, in their order: "INT" gives integer affinity before any other.
     const QString t = declarado.toUpper();
-    return !t.contains(QLatin1String("INT")) &&
-           (t.contains(QLatin1String("CHAR")) || t.contains(QLatin1String("CLOB")) || t.contains(QLatin1String("TEXT")));
+    if (t.contains(QLatin1String("INT")))
+        return 'I';
+    if (t.contains(QLatin1String("CHAR")) || t.contains(QLatin1String("CLOB")) || t.contains(QLatin1String("TEXT")))
+        return 'T';
+    if (t.contains(QLatin1String("BLOB")) || t.trimmed().isEmpty())
+        return 'B';
+    if (t.contains(QLatin1String("REAL")) || t.contains(QLatin1String("FLOA")) || t.contains(QLatin1String("DOUB")))
+        return 'R';
+    return 'N';
 }
+
+bool AfinidadeDeTexto(const QString& declarado) { return Afinidade(declarado) == 'T'; }
 
 static QVariant LiteralPadrao(const QString& texto) {
     QString t = texto.trimmed();
@@ -436,7 +548,7 @@ static QVariant LiteralPadrao(const QString& texto) {
     return QVariant(); // an expression: the database applies it
 }
 
-QList<InfoCampo> Conexao::leCampos(const QString& tabela) const {
+QList<InfoCampo> Conexao::leCampos(const QString& tabela, QList<ComoGrava>& comoGrava) const {
     QList<InfoCampo> lista;
     QByteArray nomeTabela = tabela.toUtf8();
     sqlite3_stmt* st = nullptr;
@@ -448,9 +560,14 @@ QList<InfoCampo> Conexao::leCampos(const QString& tabela) const {
         c.nome = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)));
         QString declarado = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 2)));
         TipoDeclarado(declarado, c.tipo, c.tamanho);
+        ComoGrava g{Afinidade(declarado), false};
         c.obrigatorio = sqlite3_column_int(st, 3) != 0;
-        if (sqlite3_column_type(st, 4) != SQLITE_NULL)
-            c.padrao = LiteralPadrao(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 4))));
+        if (sqlite3_column_type(st, 4) != SQLITE_NULL) {
+            const QString padrao = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 4)));
+            c.padrao = LiteralPadrao(padrao);
+            g.padraoCalculado = c.padrao.isNull() && padrao.trimmed().compare(QLatin1String("NULL"), Qt::CaseInsensitive) != 0;
+        }
+        comoGrava.append(g);
         c.chave = sqlite3_column_int(st, 5) != 0;
         lista.append(c);
     }
@@ -471,9 +588,18 @@ const QList<InfoCampo>& Conexao::camposDe(const QString& tabela) const { return 
 
 const QList<InfoCampo>& Conexao::camposDe(const QString& tabela, const QString& minusculo) const {
     auto it = campos.find(minusculo);
-    if (it == campos.end())
-        it = campos.insert(minusculo, leCampos(tabela));
+    if (it == campos.end()) {
+        QList<ComoGrava> g;
+        it = campos.insert(minusculo, leCampos(tabela, g));
+        gravacao.insert(minusculo, g);
+    }
     return it.value();
+}
+
+const QList<Conexao::ComoGrava>& Conexao::gravacaoDe(const QString& tabela) const {
+    const QString minusculo = tabela.toLower();
+    camposDe(tabela, minusculo);
+    return *gravacao.constFind(minusculo);
 }
 
 const QStringList& Conexao::chaveDe(const QString& tabela) const {
@@ -616,12 +742,8 @@ qint64 Banco::Execute(const QString& sql, const QVariantList& parametros) {
     }
     while (cmd.passo()) {
     }
-    // Table shapes may have changed: forget their descriptions.
-    if (escreve && cmd.mudaForma()) {
-        c.campos.clear();
-        c.chaves.clear();
-        c.descricoes.clear();
-    }
+    if (escreve)
+        c.depoisDeEscrever(cmd);
     return sqlite3_changes64(c.h);
 }
 
@@ -629,9 +751,10 @@ QVariant Banco::Valor(const QString& sql, const QVariantList& parametros) {
     Conexao& c = Exige(c_);
     Comando cmd(c, sql);
     cmd.liga(parametros);
-    if (!cmd.passo())
-        return QVariant();
-    return LeColuna(cmd.stmt(), 0);
+    const QVariant valor = cmd.passo() ? LeColuna(cmd.stmt(), 0) : QVariant();
+    if (!sqlite3_stmt_readonly(cmd.stmt()))
+        c.depoisDeEscrever(cmd);
+    return valor;
 }
 
 void Banco::BeginTrans() {
@@ -642,7 +765,8 @@ void Banco::BeginTrans() {
     int rc = sqlite3_exec(c.h, sql.toUtf8().constData(), nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK)
         c.falha(rc);
-    ++c.nivel;
+    if (c.nivel++ == 0)
+        ++c.serieTransacao;
 }
 
 void Banco::CommitTrans() {
@@ -654,7 +778,10 @@ void Banco::CommitTrans() {
     int rc = sqlite3_exec(c.h, sql.toUtf8().constData(), nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK)
         c.falha(rc); // unless the transaction is gone, it stays open: the caller rolls back
-    --c.nivel;
+    if (--c.nivel == 0) {
+        c.esqueceChaves(); // other connections may write from now on
+        c.formaMudou = false;
+    }
 }
 
 void Banco::Rollback() {
@@ -664,11 +791,15 @@ void Banco::Rollback() {
     QString sql = c.nivel == 1 ? QStringLiteral("ROLLBACK")
                                : QStringLiteral("ROLLBACK TO nivel%1; RELEASE nivel%1").arg(c.nivel - 1);
     int rc = sqlite3_exec(c.h, sql.toUtf8().constData(), nullptr, nullptr, nullptr);
-    c.campos.clear(); // a rolled-back CREATE or ALTER is gone
-    c.chaves.clear();
-    c.descricoes.clear();
+    ++c.serieTransacao;
+    c.esqueceChaves(); // the rows the hook saw are gone
+    if (c.formaMudou || rc != SQLITE_OK) { // a rolled-back CREATE or ALTER is gone
+        c.esqueceComandos();
+        c.esqueceFormas();
+    }
     if (rc == SQLITE_OK) {
-        --c.nivel;
+        if (--c.nivel == 0)
+            c.formaMudou = false;
         return;
     }
     if (c.nivel > 1) {
@@ -683,11 +814,14 @@ void Banco::Rollback() {
     if (!sqlite3_get_autocommit(c.h))
         rc = sqlite3_exec(c.h, "ROLLBACK", nullptr, nullptr, nullptr);
     c.nivel = 0;
+    c.formaMudou = false;
     if (!sqlite3_get_autocommit(c.h))
         LancaErroSqlite(c.h, rc);
 }
 
 int Banco::NivelTransacao() const { return c_ ? c_->nivel : 0; }
+
+quint64 ComandosPreparadosNoProcesso() { return preparados.load(std::memory_order_relaxed); }
 
 bool Banco::ExisteTabela(const QString& tabela) const {
     Conexao& c = Exige(c_);

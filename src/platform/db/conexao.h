@@ -24,6 +24,9 @@ inline bool MesmoTexto(const QString& texto, const QString& guardado) {
     return texto.size() == guardado.size() && texto.constData() == guardado.constData();
 }
 
+class Comando;
+struct TextosEscrita;
+
 // Throws the error of the last failed call on the connection.
 [[noreturn]] void LancaErroSqlite(sqlite3* h, int rc, const QString& contexto = {});
 int NumeroDoCodigo(int codigoEstendido);
@@ -53,6 +56,9 @@ struct Conexao {
     std::shared_ptr<ReservaBlocos> reserva = std::make_shared<ReservaBlocos>();
     QString arquivo;
     int nivel = 0; // transaction depth
+    // Moves when a transaction begins and at every rollback: rows read under another
+    // value may no longer be what the table holds.
+    quint64 serieTransacao = 0;
     // Transactions discarded after a failure, so far: a guard knows its own is gone
     // when the count moved since it began.
     quint64 desfeitas = 0;
@@ -64,22 +70,12 @@ struct Conexao {
     // (emUso): a loop that runs one text again and again finds it without giving it
     // up and putting it back each time. An entry stays in place while it is in the
     // cache, so that its Comando gives it back without looking it up again; the
-    // generation moves when the cache is emptied (the connection closed).
-    struct ComandoGuardado {
-        sqlite3_stmt* st = nullptr;
-        bool emUso = false;
-        bool mudaForma = false; // CREATE, ALTER or DROP: the table descriptions go
-    };
-    std::unordered_map<QString, ComandoGuardado, HashTexto> comandos;
-    quint64 geracaoComandos = 0;
-    // The text prepared last and its entry, found again without hashing the text.
-    QString ultimoTexto;
-    ComandoGuardado* ultimoComando = nullptr;
-    mutable QHash<QString, QList<InfoCampo>> campos; // by lower-case table name
-    mutable QHash<QString, QStringList> chaves;      // by lower-case table name
-    // The column description of a query's result, by record-set kind and SQL text:
-    // a query opened again (with other parameters) is not described again. It goes
-    // with the table descriptions it was built from.
+    // generation moves when the cache is emptied (the connection closed). A full
+    // cache gives up the statement used least recently.
+    // The column description of a query's result, kept with its statement for the
+    // record-set kind it was made for: a query opened again (with other parameters)
+    // is not described again. It holds while the table descriptions it was built from
+    // hold (the generation).
     struct DescricaoConsulta {
         QStringList nomes;
         QHash<QString, int> indice;
@@ -89,10 +85,57 @@ struct Conexao {
         QString tabelaBase;
         bool atualizavel = false;
         QList<int> colunasChave;
+        std::shared_ptr<TextosEscrita> textos;
+        int tipo = 0;
+        bool usaRowid = false;
+        quint64 geracao = 0;
     };
-    mutable QHash<QString, DescricaoConsulta> descricoes;
+    quint64 geracaoFormas = 0; // moves when the table descriptions are forgotten
+    struct ComandoGuardado {
+        std::shared_ptr<const DescricaoConsulta> descricao;
+        sqlite3_stmt* st = nullptr;
+        bool emUso = false;
+        bool mudaForma = false; // CREATE, ALTER or DROP: the table descriptions go
+        bool nomeiaSequencia = false; // names sqlite_sequence: the kept key numbers go
+        quint64 uso = 0;        // the clock when it was last taken
+    };
+    static constexpr size_t MaximoComandos = 200;
+    std::unordered_map<QString, ComandoGuardado, HashTexto> comandos;
+    quint64 geracaoComandos = 0;
+    quint64 relogioComandos = 0; // moves each time a statement is taken
+    // The text prepared last and its entry, found again without hashing the text.
+    QString ultimoTexto;
+    ComandoGuardado* ultimoComando = nullptr;
+    mutable QHash<QString, QList<InfoCampo>> campos; // by lower-case table name
+    mutable QHash<QString, QStringList> chaves;      // by lower-case table name
+    // Whether a trigger may change a row as it is written (one that fires on an insert
+    // or update, or whose body inserts or updates); -1 until the schema is read.
+    mutable int gatilhosDeEscrita = -1;
+    bool temGatilhosDeEscrita() const;
     mutable bool propriedadesCarregadas = false;
     mutable QHash<QString, QString> propriedades; // "tabela|campo|nome" lower-case
+
+    // The number each table's numbered key takes next, worked out once within the
+    // transaction that stands and carried along from the rows this connection writes
+    // (seen by an update hook, set while any number is kept). Forgotten when the
+    // transaction ends, a statement fails, a table's shape changes or a statement
+    // names sqlite_sequence: other connections write only between transactions.
+    struct ProximaChave {
+        QString tabela;
+        QByteArray nome; // as the hook names the table
+        qint64 proxima;
+    };
+    std::vector<ProximaChave> proximasChaves;
+    bool chaveGuardada(const QString& tabela, qint64& proxima) const;
+    void guardaChave(const QString& tabela, qint64 proxima); // kept inside a transaction only
+    void esqueceChaves();
+    // Forgets the table and query descriptions (a table's shape may have changed).
+    void esqueceFormas();
+    // Gives up the cached statements (finalized, or by their Comando when in use).
+    void esqueceComandos();
+    bool formaMudou = false; // a CREATE, ALTER or DROP ran in the transaction that stands
+    // What a statement that wrote leaves behind: a changed shape, key numbers written.
+    void depoisDeEscrever(const Comando& cmd);
 
     ~Conexao();
     void fecha();
@@ -115,7 +158,16 @@ struct Conexao {
     // without one, its first unique constraint whose columns are all required (the
     // value tables of the sheets). Empty when the table has neither.
     const QStringList& chaveDe(const QString& tabela) const;
-    QList<InfoCampo> leCampos(const QString& tabela) const;
+    // How a column keeps what is written to it: SQLite's affinity of its declared type
+    // ('T'ext, 'I'nteger, 'N'umeric, 'R'eal, 'B'lob) and whether the database works
+    // out its default (an expression). By lower-case table name, in the table's order.
+    struct ComoGrava {
+        char afinidade;
+        bool padraoCalculado;
+    };
+    mutable QHash<QString, QList<ComoGrava>> gravacao;
+    const QList<ComoGrava>& gravacaoDe(const QString& tabela) const;
+    QList<InfoCampo> leCampos(const QString& tabela, QList<ComoGrava>& comoGrava) const;
 };
 
 // A prepared statement, reset and cleared when the guard ends.
@@ -126,8 +178,12 @@ public:
     Comando(const Comando&) = delete;
     Comando& operator=(const Comando&) = delete;
     sqlite3_stmt* stmt() const { return st_; }
+    // The statement's entry in the cache, while it is there (null when not kept).
+    Conexao::ComandoGuardado* guardado() const { return geracao_ == c_.geracaoComandos ? guardado_ : nullptr; }
     // A CREATE, ALTER or DROP, after which the table descriptions are read again.
     bool mudaForma() const;
+    // Names sqlite_sequence, where the numbered keys are kept.
+    bool nomeiaSequencia() const;
     void liga(const QVariantList& parametros, int primeiro = 1);
     void liga(int indice, const QVariant& valor);
     bool passo(); // true with a row, false when done; throws on error
@@ -142,6 +198,9 @@ private:
     quint64 geracao_ = 0;
     std::vector<QByteArray> textos_; // bound texts and blobs, by parameter
 };
+
+// SQLite's affinity of a declared type: 'T'ext, 'I'nteger, 'N'umeric, 'R'eal, 'B'lob.
+char Afinidade(const QString& declarado);
 
 // The type of a field from its declared type ("TEXT(14)", "SMALLINT", ...).
 void TipoDeclarado(const QString& declarado, int& tipo, int& tamanho);

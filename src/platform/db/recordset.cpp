@@ -2,6 +2,8 @@
 
 #include <QHash>
 
+#include <cmath>
+
 namespace db {
 
 namespace {
@@ -122,9 +124,10 @@ void Conjunto::carrega() {
     int total = sqlite3_column_count(st);
     int primeira = usaRowid ? 1 : 0;
 
-    const QString chaveDescricao = QString::number(tipo) + (usaRowid ? u'R' : u'C') + sql;
     if (nomes.isEmpty()) {
-        if (auto d = con->descricoes.constFind(chaveDescricao); d != con->descricoes.constEnd()) {
+        const Conexao::ComandoGuardado* guardado = cmd.guardado();
+        if (const Conexao::DescricaoConsulta* d = guardado ? guardado->descricao.get() : nullptr;
+            d && d->geracao == con->geracaoFormas && d->tipo == tipo && d->usaRowid == usaRowid) {
             nomes = d->nomes;
             indice = d->indice;
             info = d->info;
@@ -133,6 +136,7 @@ void Conjunto::carrega() {
             tabelaBase = d->tabelaBase;
             atualizavel = d->atualizavel;
             colunasChave = d->colunasChave;
+            textos = d->textos;
             ncols = total - primeira;
         }
     }
@@ -211,10 +215,11 @@ void Conjunto::carrega() {
                 atualizavel = temChave && completa;
             }
         }
-        if (con->descricoes.size() >= 500) // queries that carry their values in the text
-            con->descricoes.clear();
-        con->descricoes.insert(chaveDescricao, {nomes, indice, info, origem, tabelaOrigem, tabelaBase, atualizavel,
-                                                colunasChave});
+        textos = std::make_shared<TextosEscrita>();
+        if (Conexao::ComandoGuardado* guardado = cmd.guardado())
+            guardado->descricao = std::make_shared<const Conexao::DescricaoConsulta>(
+                Conexao::DescricaoConsulta{nomes, indice, info, origem, tabelaOrigem, tabelaBase, atualizavel, colunasChave,
+                                           textos, tipo, usaRowid, con->geracaoFormas});
     }
 
     celulas.limpa();
@@ -228,6 +233,8 @@ void Conjunto::carrega() {
         ++linhas;
     }
     excluida.assign(size_t(linhas), 0);
+    serie = con->nivel > 0 ? con->serieTransacao : 0;
+    mudancas = sqlite3_total_changes64(con->h);
     linhasOriginais = linhas;
     excluidas = 0;
     ultimaModificada = -1;
@@ -248,12 +255,30 @@ void Conjunto::carrega() {
     }
 }
 
-void Conjunto::releLinha(long linha, const QString& onde, const QVariantList& params) {
-    QStringList cols;
-    for (const QString& o : std::as_const(origem))
-        cols << Aspas(o);
-    QString texto = QStringLiteral("SELECT rowid, %1 FROM %2 WHERE %3")
-                        .arg(cols.join(QStringLiteral(", ")), Aspas(tabelaBase), onde);
+const QString& Conjunto::onde() {
+    QString& texto = textos->onde;
+    if (texto.isEmpty()) {
+        if (usaRowid) {
+            texto = QStringLiteral("rowid = ?");
+        } else {
+            QStringList partes;
+            for (int i : std::as_const(colunasChave))
+                partes << QStringLiteral("%1 IS ?").arg(Aspas(origem[i]));
+            texto = partes.join(QStringLiteral(" AND "));
+        }
+    }
+    return texto;
+}
+
+void Conjunto::releLinha(long linha, bool porRowid, const QVariantList& params) {
+    QString& texto = porRowid ? textos->releituraRowid : textos->releitura;
+    if (texto.isEmpty()) {
+        QStringList cols;
+        for (const QString& o : std::as_const(origem))
+            cols << Aspas(o);
+        texto = QStringLiteral("SELECT rowid, %1 FROM %2 WHERE %3")
+                    .arg(cols.join(QStringLiteral(", ")), Aspas(tabelaBase), porRowid ? QStringLiteral("rowid = ?") : onde());
+    }
     Comando cmd(*con, texto);
     cmd.liga(params);
     if (!cmd.passo())
@@ -520,12 +545,19 @@ void Recordset::AddNew() {
     for (int i = 0; i < c.ncols; ++i) {
         const InfoCampo& f = c.info[i];
         if (f.autoNumero) {
-            // The key the table will give the new row, known at once as callers expect.
-            QVariant seq = Banco(c.con).Valor(QStringLiteral("SELECT max(coalesce((SELECT seq FROM sqlite_sequence WHERE name = ?), 0), "
-                                                              "coalesce((SELECT max(%1) FROM %2), 0)) + 1")
-                                                  .arg(Aspas(c.origem[i]), Aspas(c.tabelaBase)),
-                                              {c.tabelaBase});
-            buffer_[i] = seq;
+            // The key the table would give the new row, known at once as callers expect;
+            // worked out once a transaction, then carried along by the connection.
+            qint64 proxima = 0;
+            if (!c.con->chaveGuardada(c.tabelaBase, proxima)) {
+                proxima = Banco(c.con)
+                              .Valor(QStringLiteral("SELECT max(coalesce((SELECT seq FROM sqlite_sequence WHERE name = ?), 0), "
+                                                    "coalesce((SELECT max(%1) FROM %2), 0)) + 1")
+                                         .arg(Aspas(c.origem[i]), Aspas(c.tabelaBase)),
+                                     {c.tabelaBase})
+                              .toLongLong();
+                c.con->guardaChave(c.tabelaBase, proxima);
+            }
+            buffer_[i] = QVariant(proxima);
             alterado_[i] = true;
         } else if (!f.padrao.isNull()) {
             buffer_[i] = f.padrao;
@@ -547,32 +579,157 @@ void Recordset::Edit() {
     modo_ = dbEditInProgress;
 }
 
+namespace {
+
+// What the table keeps of a value bound to a column of the affinity (as SQLite names
+// them: 'T'ext, 'I'nteger, 'N'umeric, 'R'eal, 'B'lob, the last converting nothing),
+// that is, the value the row gives when read again. False when that cannot be told
+// without reading it: a text a numeric column may turn into a number, a real number
+// a text column writes in a form of its own, a kind of value bound as text.
+bool ComoGuardado(const QVariant& v, char afinidade, QVariant& guardado) {
+    if (afinidade == '?') // a column the table's description does not name
+        return false;
+    if (v.isNull()) {
+        guardado = QVariant();
+        return true;
+    }
+    switch (v.typeId()) {
+    case QMetaType::QByteArray: // a blob is kept as it is
+        guardado = v;
+        return true;
+    case QMetaType::QString: {
+        guardado = v;
+        if (afinidade == 'T' || afinidade == 'B')
+            return true;
+        // A text holding anything but what a number is written with stays a text.
+        const QString& texto = *static_cast<const QString*>(v.constData());
+        for (const QChar ch : texto)
+            if (!((ch >= u'0' && ch <= u'9') || ch == u'.' || ch == u'+' || ch == u'-' || ch == u'e' ||
+                  ch == u'E' || ch.unicode() <= u' '))
+                return true;
+        return texto.isEmpty(); // else it may read as a number
+    }
+    case QMetaType::Int:
+    case QMetaType::LongLong: {
+        const qint64 i = v.toLongLong();
+        guardado = afinidade == 'T' ? QVariant(QString::number(i)) : afinidade == 'R' ? QVariant(double(i)) : QVariant(i);
+        return true;
+    }
+    case QMetaType::Double: {
+        const double d = *static_cast<const double*>(v.constData());
+        if (afinidade == 'T' || !std::isfinite(d) || (d == 0 && std::signbit(d)))
+            return false;
+        if (afinidade == 'I' || afinidade == 'N') { // a whole number is kept as an integer
+            if (std::fabs(d) >= 1e15)
+                return false;
+            guardado = d == std::trunc(d) ? QVariant(qint64(d)) : QVariant(d);
+            return true;
+        }
+        guardado = v;
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+bool Conjunto::preencheLinha(long linha, const QList<QVariant>& valores, const QList<bool>& escritos, bool inclusao) {
+    if (con->temGatilhosDeEscrita())
+        return false;
+    QList<Conexao::ComoGrava>& gravacao = textos->gravacao;
+    if (gravacao.isEmpty()) {
+        const QList<InfoCampo>& campos = con->camposDe(tabelaBase);
+        const QList<Conexao::ComoGrava>& daTabela = con->gravacaoDe(tabelaBase);
+        for (int i = 0; i < ncols; ++i) {
+            qsizetype k = 0;
+            while (k < campos.size() && campos[k].nome.compare(origem[i], Qt::CaseInsensitive) != 0)
+                ++k;
+            gravacao.append(k < campos.size() ? daTabela[k] : Conexao::ComoGrava{'?', true});
+        }
+    }
+    // On false the row is read again whole, so the cells filled so far do not matter.
+    for (int i = 0; i < ncols; ++i) {
+        const InfoCampo& f = info[i];
+        const Conexao::ComoGrava& g = gravacao[i];
+        QVariant guardado;
+        if (escritos[i]) {
+            // A key left empty may be numbered by the table; a key changed may move the rowid.
+            if (!ComoGuardado(valores[i], g.afinidade, guardado) || (f.chave && (guardado.isNull() || (!inclusao && usaRowid))))
+                return false;
+        } else if (!inclusao) {
+            continue; // as it was
+        } else if (g.padraoCalculado || !f.padrao.isNull() || f.chave) {
+            return false; // the table fills it in
+        }
+        define(linha, i, guardado);
+    }
+    return true;
+}
+
+bool Conjunto::emDia() const {
+    return serie != 0 && serie == con->serieTransacao && con->nivel > 0 && sqlite3_total_changes64(con->h) == mudancas;
+}
+
+void Conjunto::escreveu(bool estavaEmDia) { mudancas = estavaEmDia ? sqlite3_total_changes64(con->h) : -1; }
+
+QVariantList Conjunto::chaveDa(long linha) const {
+    QVariantList chave;
+    if (usaRowid)
+        chave << rowids[linha];
+    else
+        for (int i : std::as_const(colunasChave))
+            chave << v(linha, i);
+    return chave;
+}
+
 void Recordset::Update() {
     exigeAberto();
     if (modo_ == dbEditNone)
         throw Erro(ErroSemEdicao, QStringLiteral("Atualizar ou cancelar sem Incluir ou Editar."));
     Conjunto& c = *conj_;
-    Banco banco(c.con);
-    QStringList colunas;
-    QVariantList valores;
-    for (int i = 0; i < c.ncols; ++i)
-        if (alterado_[i]) {
-            colunas << Aspas(c.origem[i]);
-            valores << buffer_[i];
+    Conexao& con = *c.con;
+    TextosEscrita& t = *c.textos;
+    // The texts are built once for each set of fields written, the values bound as they
+    // stand in the buffer.
+    const auto colunas = [&](const QString& depois) {
+        QStringList lista;
+        for (int i = 0; i < c.ncols; ++i)
+            if (alterado_[i])
+                lista << Aspas(c.origem[i]) + depois;
+        return lista.join(QStringLiteral(", "));
+    };
+    const auto escreve = [&](const QString& sql, const QVariantList& depois) {
+        con.exigeTransacaoViva();
+        Comando cmd(con, sql);
+        int k = 1;
+        for (int i = 0; i < c.ncols; ++i)
+            if (alterado_[i])
+                cmd.liga(k++, buffer_[i]);
+        for (const QVariant& v : depois)
+            cmd.liga(k++, v);
+        while (cmd.passo()) {
         }
+        return sqlite3_changes64(con.h);
+    };
+    const bool algum = alterado_.contains(true);
+    const bool emDia = c.emDia();
     if (modo_ == dbEditAdd) {
-        QString sql;
-        if (colunas.isEmpty()) {
-            sql = QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(Aspas(c.tabelaBase));
-        } else {
-            QStringList marcas;
-            for (int k = 0; k < colunas.size(); ++k)
-                marcas << QStringLiteral("?");
-            sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                      .arg(Aspas(c.tabelaBase), colunas.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", ")));
+        // The values the caller set were checked as they were set; the defaults not yet.
+        for (int i = 0; i < c.ncols; ++i)
+            if (alterado_[i])
+                ExigeLargura(c.info[i], buffer_[i]);
+        if (t.insercao.isEmpty() || t.camposInsercao != alterado_) {
+            QString marcas = QStringLiteral("?");
+            marcas += QStringLiteral(", ?").repeated(qMax(0, int(alterado_.count(true)) - 1));
+            t.insercao = algum ? QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(Aspas(c.tabelaBase), colunas({}), marcas)
+                               : QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(Aspas(c.tabelaBase));
+            t.camposInsercao = alterado_;
         }
-        banco.Execute(sql, valores);
-        qint64 rowid = sqlite3_last_insert_rowid(c.con->h);
+        escreve(t.insercao, {});
+        c.escreveu(emDia);
+        qint64 rowid = sqlite3_last_insert_rowid(con.h);
         long linha = c.linhas;
         for (int i = 0; i < c.ncols; ++i)
             c.celulas.acrescenta().tipo = Celula::Nulo;
@@ -580,38 +737,28 @@ void Recordset::Update() {
             c.rowids.append(rowid);
         c.excluida.push_back(0);
         ++c.linhas;
-        c.releLinha(linha, QStringLiteral("rowid = ?"), {rowid});
+        if (!c.preencheLinha(linha, buffer_, alterado_, true))
+            c.releLinha(linha, true, {rowid});
         c.ultimaModificada = linha;
     } else {
-        QVariantList chave;
-        QString onde;
-        if (c.usaRowid) {
-            onde = QStringLiteral("rowid = ?");
-            chave << c.rowids[pos_];
-        } else {
-            QStringList partes;
-            for (int i : std::as_const(c.colunasChave)) {
-                partes << QStringLiteral("%1 IS ?").arg(Aspas(c.origem[i]));
-                chave << c.v(pos_, i);
+        if (algum) {
+            if (t.atualizacao.isEmpty() || t.camposAtualizacao != alterado_) {
+                t.atualizacao = QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                                    .arg(Aspas(c.tabelaBase), colunas(QStringLiteral(" = ?")), c.onde());
+                t.camposAtualizacao = alterado_;
             }
-            onde = partes.join(QStringLiteral(" AND "));
-        }
-        if (!colunas.isEmpty()) {
-            QStringList sets;
-            for (const QString& col : std::as_const(colunas))
-                sets << col + QStringLiteral(" = ?");
-            QVariantList todos = valores + chave;
-            qint64 n = banco.Execute(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
-                                         .arg(Aspas(c.tabelaBase), sets.join(QStringLiteral(", ")), onde),
-                                     todos);
-            if (n == 0)
+            QVariantList chave = c.chaveDa(pos_);
+            if (escreve(t.atualizacao, chave) == 0)
                 throw Erro(ErroSemRegistroAtual, QStringLiteral("O registro foi excluído por outra operação."));
+            c.escreveu(emDia);
             if (!c.usaRowid) { // the key may have changed: find the row by its new key
                 chave.clear();
                 for (int i : std::as_const(c.colunasChave))
                     chave << (alterado_[i] ? buffer_[i] : c.v(pos_, i));
             }
-            c.releLinha(pos_, onde, chave);
+            // The row's other fields are as read while nothing else wrote since.
+            if (!emDia || !c.preencheLinha(pos_, buffer_, alterado_, false))
+                c.releLinha(pos_, false, chave);
         }
         c.ultimaModificada = pos_;
     }
@@ -628,20 +775,12 @@ void Recordset::Delete() {
     if (modo_ != dbEditNone)
         CancelUpdate();
     Conjunto& c = *conj_;
-    QVariantList chave;
-    QString onde;
-    if (c.usaRowid) {
-        onde = QStringLiteral("rowid = ?");
-        chave << c.rowids[pos_];
-    } else {
-        QStringList partes;
-        for (int i : std::as_const(c.colunasChave)) {
-            partes << QStringLiteral("%1 IS ?").arg(Aspas(c.origem[i]));
-            chave << c.v(pos_, i);
-        }
-        onde = partes.join(QStringLiteral(" AND "));
-    }
-    Banco(c.con).Execute(QStringLiteral("DELETE FROM %1 WHERE %2").arg(Aspas(c.tabelaBase), onde), chave);
+    QString& texto = c.textos->exclusao;
+    if (texto.isEmpty())
+        texto = QStringLiteral("DELETE FROM %1 WHERE %2").arg(Aspas(c.tabelaBase), c.onde());
+    const bool emDia = c.emDia();
+    Banco(c.con).Execute(texto, c.chaveDa(pos_));
+    c.escreveu(emDia);
     c.excluida[pos_] = 1;
     ++c.excluidas;
 }

@@ -81,6 +81,22 @@ private:
     char* fimTexto_ = nullptr;
 };
 
+// The texts a record set writes its table with, built once for its query and kept with
+// the query's description, so that record sets opened again on the same query (one per
+// row added, in a long run) find them built.
+struct TextosEscrita {
+    QList<bool> camposInsercao; // the fields the insert text binds
+    QString insercao;
+    QList<bool> camposAtualizacao; // the fields the update text sets
+    QString atualizacao;
+    QString onde;     // the row by rowid or by its key, each part with its "?"
+    QString releitura; // the row read again, by onde
+    QString releituraRowid; // the same, by rowid (a row just added)
+    QString exclusao;
+    // How each column keeps what is written to it; read at the first write.
+    QList<Conexao::ComoGrava> gravacao;
+};
+
 struct Conjunto {
     explicit Conjunto(std::shared_ptr<Conexao> c) : con(std::move(c)) {}
     std::shared_ptr<Conexao> con;
@@ -97,6 +113,7 @@ struct Conjunto {
     bool atualizavel = false;
     bool usaRowid = false;       // rows identified by rowid (table kind) instead of their key
     QList<int> colunasChave;     // columns holding the base table's key
+    std::shared_ptr<TextosEscrita> textos; // with the description
 
     int ncols = 0;
     Armazem celulas{con->reserva}; // row-major, ncols per row
@@ -106,13 +123,28 @@ struct Conjunto {
     long linhasOriginais = 0;
     long excluidas = 0;
     long ultimaModificada = -1;
+    // The rows as the table holds them, while nothing but this set wrote since they were
+    // read: read in the transaction that stands (serie), with the connection's count of
+    // rows written then (mudancas, -1 once others wrote).
+    quint64 serie = 0;
+    qint64 mudancas = -1;
+    bool emDia() const;
+    void escreveu(bool estavaEmDia); // after a write of this set's own
 
     void carrega();             // runs the query and reads every row
     QVariant v(long linha, int col) const;
     void define(long linha, int col, const QVariant& valor);
     void leCelula(sqlite3_stmt* st, int i, Celula& c);
-    // Reads one row of the base table again (after an insert or update).
-    void releLinha(long linha, const QString& onde, const QVariantList& parametros);
+    // The values onde() finds the row by.
+    QVariantList chaveDa(long linha) const;
+    // The row's place: rowid = ? or the key's columns, each IS ?.
+    const QString& onde();
+    // Reads one row of the base table again (after an insert or update), found by its
+    // rowid or by onde().
+    void releLinha(long linha, bool porRowid, const QVariantList& parametros);
+    // Puts in the row what the table keeps of the values written to its columns, when
+    // that can be told without reading the row: false when it cannot (the row unchanged).
+    bool preencheLinha(long linha, const QList<QVariant>& valores, const QList<bool>& escritos, bool inclusao);
 };
 
 } // namespace db
