@@ -20,7 +20,7 @@ void RaizPropria(RegistroCruzado& r, const char* campo)
 }
 
 // Another row of the sheet stored before meets the look-up's conditions.
-bool Repetido(RegistroCruzado& r, const Consulta& consulta, const QVariantList& valores)
+bool Repetido(RegistroCruzado& r, const Consulta& consulta, std::initializer_list<QVariant> valores)
 {
     return consulta.Conta(r.exec, TabelaDaFicha(r.ficha), valores) != 0;
 }

@@ -160,32 +160,35 @@ const QString& Consulta::Texto(const QString& tabela, const QString& coluna, boo
     return texto_;
 }
 
-qint64 Consulta::Conta(Execucao& exec, const QString& tabela, const QVariantList& valores) const
+qint64 Consulta::Conta(Execucao& exec, const QString& tabela, std::initializer_list<QVariant> valores) const
 {
     return Valor(exec, Texto(tabela, QStringLiteral("count(*)"), false), valores).toLongLong();
 }
 
 QVariant Consulta::Primeira(Execucao& exec, const QString& tabela, const QString& coluna,
-                            const QVariantList& valores) const
+                            std::initializer_list<QVariant> valores) const
 {
     return Valor(exec, Texto(tabela, coluna, true), valores);
 }
 
-QVariant Consulta::Valor(Execucao& exec, const QString& sql, const QVariantList& valores) const
+QVariant Consulta::Valor(Execucao& exec, const QString& sql, std::initializer_list<QVariant> valores) const
 {
-    Q_ASSERT(valores.size() == colunas_.size());
-    if (origem_ == DeCodigos)
-        return exec.banco.Valor(sql, valores);
-    QVariantList p;
-    p.reserve(valores.size() + 1);
-    p << QVariant(Declaracao_Atual.In_Declaracao);
-    p << valores;
-    return exec.banco.Valor(sql, p);
+    Q_ASSERT(qsizetype(valores.size()) == colunas_.size());
+    parametros_.clear();
+    if (origem_ == DaDeclaracao)
+        parametros_.append(QVariant(Declaracao_Atual.In_Declaracao));
+    for (const QVariant& v : valores)
+        parametros_.append(v);
+    return exec.banco.Valor(sql, parametros_);
 }
 
 const QString& TabelaDaFicha(const QString& ficha)
 {
-    const int n = QStringView(ficha).left(2).toInt();
+    // Two digits read as they stand, as every record asks it; anything else as a number.
+    const auto digito = [&](int i) { return ficha[i] >= u'0' && ficha[i] <= u'9'; };
+    const int n = ficha.size() >= 2 && digito(0) && digito(1)
+                      ? (ficha[0].unicode() - u'0') * 10 + (ficha[1].unicode() - u'0')
+                      : QStringView(ficha).left(2).toInt();
     if (n <= 0 || n >= int(TabelasPorFicha.size()) || TabelasPorFicha[size_t(n)].isEmpty())
         throw db::Erro(db::ErroMotor, QStringLiteral("Não há tabela de valores da ficha %1.").arg(ficha));
     return TabelasPorFicha[size_t(n)];

@@ -15,6 +15,7 @@
 #include <QVariant>
 
 #include <functional>
+#include <initializer_list>
 
 namespace importacao {
 
@@ -88,20 +89,22 @@ public:
     Consulta(Origem origem, QList<Coluna> colunas) : origem_(origem), colunas_(std::move(colunas)) {}
 
     // How many rows meet every condition.
-    qint64 Conta(Execucao& exec, const QString& tabela, const QVariantList& valores) const;
+    qint64 Conta(Execucao& exec, const QString& tabela, std::initializer_list<QVariant> valores) const;
     // A column of the first row (in the order the rows were stored) that meets every
     // condition; null when there is none.
     QVariant Primeira(Execucao& exec, const QString& tabela, const QString& coluna,
-                      const QVariantList& valores) const;
+                      std::initializer_list<QVariant> valores) const;
 
 private:
     // The text for the table and column (the first row's, or count(*)).
     const QString& Texto(const QString& tabela, const QString& coluna, bool primeira) const;
-    QVariant Valor(Execucao& exec, const QString& sql, const QVariantList& valores) const;
+    QVariant Valor(Execucao& exec, const QString& sql, std::initializer_list<QVariant> valores) const;
     Origem origem_;
     QList<Coluna> colunas_;
-    // The text kept, and the table and column it was written for.
+    // The text kept, and the table and column it was written for; the parameters of
+    // the last call, their room kept for the next.
     mutable QString tabela_, coluna_, texto_;
+    mutable QVariantList parametros_;
 };
 
 // The value table of the sheet of a code (its first two digits); throws db::Erro
