@@ -260,18 +260,40 @@ const QList<Regra>& Tabela()
 }
 // clang-format on
 
-// The rules by sheet (a number, or a whole code with its letter) and order.
-const QHash<QString, Predicado>& Indice()
+// The rules by sheet (a number, or a whole code with its letter), then by order.
+using PorOrdem = QHash<int, Predicado>;
+const QHash<QString, PorOrdem>& Indice()
 {
-    static const QHash<QString, Predicado> indice = [] {
-        QHash<QString, Predicado> h;
+    static const QHash<QString, PorOrdem> indice = [] {
+        QHash<QString, PorOrdem> h;
         for (const Regra& r : Tabela())
             for (const QString& ficha : QString::fromLatin1(r.fichas).split(QLatin1Char(' ')))
                 for (int o = r.de; o <= r.ate; ++o)
-                    h.insert(ficha + QLatin1Char('/') + QString::number(o), r.p);
+                    h[ficha].insert(o, r.p);
         return h;
     }();
     return indice;
+}
+
+// The rules of a sheet code: those of the whole code, then those of its number. The
+// records of a sheet come one after another: the last code's rules serve again.
+struct RegrasDaFicha {
+    const PorOrdem* codigo = nullptr;
+    const PorOrdem* numero = nullptr;
+};
+const RegrasDaFicha& Regras_Da_Ficha(const QString& ficha)
+{
+    static QString ultima;
+    static RegrasDaFicha regras;
+    if (ficha != ultima) {
+        const QHash<QString, PorOrdem>& indice = Indice();
+        const auto codigo = indice.constFind(ficha.trimmed());
+        const auto numero = indice.constFind(ficha.left(2));
+        regras.codigo = codigo == indice.cend() ? nullptr : &*codigo;
+        regras.numero = numero == indice.cend() ? nullptr : &*numero;
+        ultima = ficha;
+    }
+    return regras;
 }
 
 } // namespace
@@ -289,14 +311,15 @@ QList<DominioCampo> Campos_Com_Dominio()
 bool Critica_Dominio(Execucao& exec, const QString& ficha, const QString& valor, int ordem, db::Recordset& linha)
 {
     RotinaAtual = QStringLiteral("(Critica_Dominio)");
-    const QHash<QString, Predicado>& indice = Indice();
-    const QString o = QLatin1Char('/') + QString::number(ordem);
-    auto it = indice.constFind(ficha.trimmed() + o);
-    if (it == indice.constEnd())
-        it = indice.constFind(ficha.left(2) + o);
-    if (it == indice.constEnd())
-        return true;
-    return (*it)(Campo{exec, valor, linha});
+    const RegrasDaFicha& regras = Regras_Da_Ficha(ficha);
+    for (const PorOrdem* porOrdem : {regras.codigo, regras.numero}) {
+        if (!porOrdem)
+            continue;
+        const auto it = porOrdem->constFind(ordem);
+        if (it != porOrdem->cend())
+            return (*it)(Campo{exec, valor, linha});
+    }
+    return true;
 }
 
 } // namespace importacao

@@ -180,14 +180,16 @@ const QList<LinhaPerfil> TabelaPerfil = {
 };
 // clang-format on
 
-// Whether the declaration's sheet list holds a sheet of that number.
+// Whether the declaration's sheet list holds a sheet of that number (1 to 99). Its
+// two digits compared in place: every record asks it.
 bool NaDeclaracao(int ficha)
 {
-    const QString numero = QStringLiteral("%1").arg(ficha, 2, 10, QLatin1Char('0'));
+    const QChar dezena(u'0' + ficha / 10), unidade(u'0' + ficha % 10);
     for (const LinhaFichaDeclaracao& linha : Fichas_Declaracao) {
-        if (linha[FD_Codigo].isEmpty())
+        const QString& codigo = linha[FD_Codigo];
+        if (codigo.isEmpty())
             break;
-        if (linha[FD_Codigo].startsWith(numero))
+        if (codigo.size() >= 2 && codigo[0] == dezena && codigo[1] == unidade)
             return true;
     }
     return false;

@@ -7,8 +7,6 @@
 #include "import/cruzadas_regras.h"
 #include "shell/registros.h"
 
-#include <QByteArrayView>
-
 #include <array>
 #include <iterator>
 
@@ -97,6 +95,9 @@ const LinhaDespacho Despacho[] = {
     {"64", nullptr, Regras_64},
 };
 
+// The number of a dispatch row's sheet ("09" is 9).
+int Numero(const char* ficha) { return (ficha[0] - '0') * 10 + (ficha[1] - '0'); }
+
 } // namespace
 
 RegraCruzada Escolhe_Regras(const QString& ficha, const RegDeclaracao& declaracao)
@@ -106,7 +107,7 @@ RegraCruzada Escolhe_Regras(const QString& ficha, const RegDeclaracao& declaraca
         std::array<int, 100> p;
         p.fill(-1);
         for (int i = int(std::size(Despacho)) - 1; i >= 0; --i)
-            p[size_t(QByteArrayView(Despacho[i].ficha).toInt())] = i;
+            p[size_t(Numero(Despacho[i].ficha))] = i;
         return p;
     }();
     if (ficha.size() < 2 || !ficha[0].isDigit() || !ficha[1].isDigit())
@@ -114,7 +115,7 @@ RegraCruzada Escolhe_Regras(const QString& ficha, const RegDeclaracao& declaraca
     const int numero = ficha[0].digitValue() * 10 + ficha[1].digitValue();
     for (int i = primeira[size_t(numero)]; i >= 0 && i < int(std::size(Despacho)); ++i) {
         const LinhaDespacho& l = Despacho[size_t(i)];
-        if (QByteArrayView(l.ficha).toInt() != numero)
+        if (Numero(l.ficha) != numero)
             break;
         if (!l.aplica || l.aplica(declaracao))
             return l.regras;

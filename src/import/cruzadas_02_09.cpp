@@ -14,8 +14,8 @@ void Regras_02(RegistroCruzado& r)
     const QString uf = r.Texto(QStringLiteral("Co_UF_Logradouro"));
     if (Branco(municipio) || Branco(uf))
         return;
-    if (Conta_Codigos(r.exec, QStringLiteral("CB_MUNICIPIO"),
-                      {{QStringLiteral("Co_Municipio"), municipio}, {QStringLiteral("Co_UF"), uf}}) == 0)
+    static const Consulta municipios(Consulta::DeCodigos, {QStringLiteral("Co_Municipio"), QStringLiteral("Co_UF")});
+    if (municipios.Conta(r.exec, QStringLiteral("CB_MUNICIPIO"), {municipio, uf}) == 0)
         r.Problema(QStringLiteral("900555"), 15);
 }
 

@@ -67,9 +67,9 @@ void Regras_34(RegistroCruzado& r)
     } else if (lider == QLatin1String("0")) {
         r.Problema(QStringLiteral("900885"), 9);
     } else if (lider == QLatin1String("1")) {
-        if (Conta_Gravadas(r.exec, TabelaDaFicha(r.ficha),
-                           {{QStringLiteral("Co_Pais"), r.Texto(QStringLiteral("Co_Pais"))},
-                            {QStringLiteral("In_Empresa_Lider"), lider}}) != 0)
+        static const Consulta outraLider(Consulta::DaDeclaracao,
+                                         {QStringLiteral("Co_Pais"), QStringLiteral("In_Empresa_Lider")});
+        if (outraLider.Conta(r.exec, TabelaDaFicha(r.ficha), {r.Texto(QStringLiteral("Co_Pais")), lider}) != 0)
             r.Problema(QStringLiteral("900840"), 9);
     }
     if (r.Texto(QStringLiteral("Co_Pais")) == QLatin1String("105"))

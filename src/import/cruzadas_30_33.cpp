@@ -135,9 +135,9 @@ bool Falha(RegistroCruzado& r, const Regra& regra)
         return t.size() == 1 && QStringLiteral("1234").contains(t);
     }
     case Teste::MoedaZero:
-        return ValorNumerico(r.Texto(campo)) == 0;
+        return r.Numero(campo) == 0;
     case Teste::MoedaNaoZero:
-        return ValorNumerico(r.Texto(campo)) != 0;
+        return r.Numero(campo) != 0;
     case Teste::TotalMenorApurado:
         return r.Quantia(QStringLiteral("Va_Total")) < r.Quantia(campo);
     case Teste::AjusteSemSujeicao:

@@ -7,11 +7,16 @@ namespace importacao {
 namespace {
 
 // The country repeats a row stored earlier (in the sheet's own rows when the table
-// is shared).
-void PaisRepetido(RegistroCruzado& r, QList<Condicao> condicoes)
+// is shared by sheets 42 and 44).
+void PaisRepetido(RegistroCruzado& r, bool tabelaPartilhada)
 {
-    condicoes << Condicao{QStringLiteral("Co_Pais"), r.Texto(QStringLiteral("Co_Pais"))};
-    if (Conta_Gravadas(r.exec, TabelaDaFicha(r.ficha), condicoes) != 0)
+    static const Consulta mesmoPais(Consulta::DaDeclaracao, {QStringLiteral("Co_Pais")});
+    static const Consulta mesmoPaisNaFicha(Consulta::DaDeclaracao,
+                                           {QStringLiteral("In_Ficha"), QStringLiteral("Co_Pais")});
+    const QString pais = r.Texto(QStringLiteral("Co_Pais"));
+    const QString& tabela = TabelaDaFicha(r.ficha);
+    if ((tabelaPartilhada ? mesmoPaisNaFicha.Conta(r.exec, tabela, {r.ficha.left(2), pais})
+                          : mesmoPais.Conta(r.exec, tabela, {pais})) != 0)
         r.Problema(QStringLiteral("900995"), 7);
 }
 
@@ -25,7 +30,7 @@ bool SemPais(RegistroCruzado& r)
 
 void Regras_41(RegistroCruzado& r)
 {
-    PaisRepetido(r, {});
+    PaisRepetido(r, false);
     if (r.Texto(QStringLiteral("In_Homepage")) == QLatin1String("2") &&
         r.Texto(QStringLiteral("In_Servidor_Disposicao")) == QLatin1String("2"))
         r.Problema(QStringLiteral("900985"), 8);
@@ -33,7 +38,7 @@ void Regras_41(RegistroCruzado& r)
 
 void Regras_42_44(RegistroCruzado& r)
 {
-    PaisRepetido(r, {{QStringLiteral("In_Ficha"), r.ficha.left(2)}});
+    PaisRepetido(r, true);
     if (SemPais(r))
         return;
     if (r.TodosZero({QStringLiteral("Va_Direitos_Rel_Software"), QStringLiteral("Va_Direitos_Exc_Software"),
@@ -45,7 +50,7 @@ void Regras_42_44(RegistroCruzado& r)
 
 void Regras_43_45(RegistroCruzado& r)
 {
-    PaisRepetido(r, {});
+    PaisRepetido(r, false);
     if (SemPais(r))
         return;
     const QStringList servicos{QStringLiteral("Va_Servicos_Com_Transferencia"),

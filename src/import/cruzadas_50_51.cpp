@@ -43,10 +43,11 @@ void Qualificacao(RegistroCruzado& r, bool ficha51A)
 // The country: none given, or not in the code table.
 void Pais(RegistroCruzado& r)
 {
+    static const Consulta paises(Consulta::DeCodigos, {QStringLiteral("Co_Pais")});
     const QString pais = r.Texto(QStringLiteral("Co_Pais"));
     if (Branco(pais) || pais.trimmed() == QLatin1String("000"))
         r.Problema(QStringLiteral("900920"), 7);
-    else if (Conta_Codigos(r.exec, QStringLiteral("CB_PAIS"), {{QStringLiteral("Co_Pais"), pais}}) == 0)
+    else if (paises.Conta(r.exec, QStringLiteral("CB_PAIS"), {pais}) == 0)
         r.Problema(QStringLiteral("900240"), 7);
 }
 
@@ -62,9 +63,9 @@ void Nome(RegistroCruzado& r, int campo, const QString& codigoBranco)
 
 void DocumentoRepetido(RegistroCruzado& r, const char* ficha, int campo)
 {
-    if (Conta_Gravadas(r.exec, Tabela,
-                       {{QStringLiteral("In_Ficha"), QLatin1String(ficha)},
-                        {QStringLiteral("Nu_CPF_CNPJ"), r.Texto(QStringLiteral("Nu_CPF_CNPJ"))}}) != 0)
+    static const Consulta mesmoDocumento(Consulta::DaDeclaracao,
+                                         {QStringLiteral("In_Ficha"), QStringLiteral("Nu_CPF_CNPJ")});
+    if (mesmoDocumento.Conta(r.exec, Tabela, {QLatin1String(ficha), r.Texto(QStringLiteral("Nu_CPF_CNPJ"))}) != 0)
         r.Problema(QStringLiteral("900990"), campo);
 }
 

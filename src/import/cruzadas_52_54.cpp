@@ -53,29 +53,34 @@ int ListasDoCodigo(const QString& codigo)
 // One rule of sheet 54: the paying source (1 public body, 2 other, 0 any but 1),
 // the list of codes it applies to (in it, or outside it), the amount that breaks it
 // (zero or present; none for rule 5e, which tests two) and the issue.
+// The names are texts made once: the rules run for every record.
 struct RegraRetencao {
     int fonte;
     int lista;
     bool naLista;
-    const char* quantia;
+    QString quantia;
     bool quebraSeZero;
-    const char* codigo;
+    QString codigo;
     int campo;
 };
 
+const QString IRRF = QStringLiteral("Va_IRRF");
+const QString CSLL = QStringLiteral("Va_CSLLRF");
+const QString ContPrev = QStringLiteral("Va_ContPrev");
+
 const RegraRetencao RegrasRetencao[] = {
-    {2, NaListaA, true, "Va_IRRF", true, "900458", 12},           // 4a
-    {2, NaListaA, false, "Va_IRRF", false, "900455", 12},         // 4b
-    {1, Nas3Publicas, true, "Va_IRRF", false, "900456", 12},      // 4c
-    {0, NaCsll, true, "Va_CSLLRF", true, "900458", 13},           // 5a
-    {0, NaCsll, false, "Va_CSLLRF", false, "900455", 13},         // 5b
-    {1, Em2640, true, "Va_CSLLRF", false, "900456", 13},          // 5c
-    {1, Em4085_4397, true, "Va_CSLLRF", true, "900459", 13},      // 5d
-    {1, Nas3Publicas, false, nullptr, true, "900983", 13},        // 5e
-    {0, Em2631, true, "Va_ContPrev", true, "900458", 14},         // 6a
-    {0, Em2631, false, "Va_ContPrev", false, "900455", 14},       // 6b
-    {1, Em2640, true, "Va_ContPrev", true, "900459", 14},         // 6c
-    {1, Em2640, false, "Va_ContPrev", false, "900456", 14},       // 6d
+    {2, NaListaA, true, IRRF, true, QStringLiteral("900458"), 12},             // 4a
+    {2, NaListaA, false, IRRF, false, QStringLiteral("900455"), 12},           // 4b
+    {1, Nas3Publicas, true, IRRF, false, QStringLiteral("900456"), 12},        // 4c
+    {0, NaCsll, true, CSLL, true, QStringLiteral("900458"), 13},               // 5a
+    {0, NaCsll, false, CSLL, false, QStringLiteral("900455"), 13},             // 5b
+    {1, Em2640, true, CSLL, false, QStringLiteral("900456"), 13},              // 5c
+    {1, Em4085_4397, true, CSLL, true, QStringLiteral("900459"), 13},          // 5d
+    {1, Nas3Publicas, false, QString(), true, QStringLiteral("900983"), 13},   // 5e
+    {0, Em2631, true, ContPrev, true, QStringLiteral("900458"), 14},           // 6a
+    {0, Em2631, false, ContPrev, false, QStringLiteral("900455"), 14},         // 6b
+    {1, Em2640, true, ContPrev, true, QStringLiteral("900459"), 14},           // 6c
+    {1, Em2640, false, ContPrev, false, QStringLiteral("900456"), 14},         // 6d
 };
 
 } // namespace
@@ -85,8 +90,8 @@ void Regras_52(RegistroCruzado& r)
     const QString cnpj = r.Texto(QStringLiteral("Nu_CNPJ"));
     if (Raiz(cnpj) == RaizDeclarante())
         r.Problema(QStringLiteral("901000"), 7);
-    if (ValidaCNPJ(cnpj) &&
-        Conta_Gravadas(r.exec, TabelaDaFicha(r.ficha), {{QStringLiteral("Nu_CNPJ"), cnpj}}) != 0)
+    static const Consulta mesmoCnpj(Consulta::DaDeclaracao, {QStringLiteral("Nu_CNPJ")});
+    if (ValidaCNPJ(cnpj) && mesmoCnpj.Conta(r.exec, TabelaDaFicha(r.ficha), {cnpj}) != 0)
         r.Problema(QStringLiteral("900993"), 7);
     NomeEmpresarial(r, 8);
     if (NaLista(Declaracao_Atual.In_Forma_Tributacao, QStringLiteral("1 4 8 9")))
@@ -109,10 +114,11 @@ void Regras_53(RegistroCruzado& r)
     else if (Raiz(sucessora) == RaizDeclarante())
         r.Problema(QStringLiteral("901010"), 9);
     const bool cisaoTotal = NaLista(evento, QStringLiteral("2 3"));
-    if (cisaoTotal && Conta_Gravadas(r.exec, tabela, {}) != 0)
+    static const Consulta todas(Consulta::DaDeclaracao, {});
+    if (cisaoTotal && todas.Conta(r.exec, tabela, {}) != 0)
         r.Problema(QStringLiteral("901020"), 9);
-    if (NaLista(evento, QStringLiteral("5 6")) &&
-        Conta_Gravadas(r.exec, tabela, {{QStringLiteral("Nu_CNPJ_Sucessora"), sucessora}}) != 0)
+    static const Consulta mesmaSucessora(Consulta::DaDeclaracao, {QStringLiteral("Nu_CNPJ_Sucessora")});
+    if (NaLista(evento, QStringLiteral("5 6")) && mesmaSucessora.Conta(r.exec, tabela, {sucessora}) != 0)
         r.Problema(QStringLiteral("900950"), 9);
     NomeEmpresarial(r, 10);
     const motor::Valor percentual = r.Quantia(QStringLiteral("Va_Percentual_Patrimonio_Liquido"));
@@ -126,7 +132,7 @@ void Regras_53(RegistroCruzado& r)
 
 void Regras_54(RegistroCruzado& r)
 {
-    const int fonte = ValorNumerico(r.Texto(QStringLiteral("In_Orgao_Publico")));
+    const int fonte = r.Numero(QStringLiteral("In_Orgao_Publico"));
     const QString codigo = r.Texto(QStringLiteral("Co_Receita_IRRF"));
     const QString cnpj = r.Texto(QStringLiteral("Nu_CNPJ"));
     if (fonte == 1 && Raiz(cnpj.trimmed()) == RaizDeclarante())
@@ -134,17 +140,17 @@ void Regras_54(RegistroCruzado& r)
 
     // A code the table does not hold (a blank one: the domain check refuses the
     // others) admits no source.
-    const QVariant fontes = Primeiro_Codigo(r.exec, QStringLiteral("CB_RECEITA_IR_CSLL_RET_FONTE"),
-                                            QStringLiteral("In_Orgao_Publico"),
-                                            {{QStringLiteral("Co_Receita"), codigo}});
+    static const Consulta fontesDoCodigo(Consulta::DeCodigos, {QStringLiteral("Co_Receita")});
+    const QVariant fontes = fontesDoCodigo.Primeira(r.exec, QStringLiteral("CB_RECEITA_IR_CSLL_RET_FONTE"),
+                                                    QStringLiteral("In_Orgao_Publico"), {codigo});
     if (fontes.isNull() ||
         !NaLista(fontes.toString(), fonte == 1 ? QStringLiteral("1 3") : QStringLiteral("2 3")))
         r.Problema(QStringLiteral("900240"), 10);
 
     // The same code for the same paying source in any row stored before.
-    if (Conta_Gravadas(r.exec, TabelaDaFicha(r.ficha),
-                       {{QStringLiteral("Nu_CNPJ"), cnpj},
-                        {QStringLiteral("Trim(Co_Receita_IRRF)"), codigo.trimmed()}}) != 0)
+    static const Consulta mesmoCodigo(Consulta::DaDeclaracao,
+                                      {QStringLiteral("Nu_CNPJ"), QStringLiteral("Trim(Co_Receita_IRRF)")});
+    if (mesmoCodigo.Conta(r.exec, TabelaDaFicha(r.ficha), {cnpj, codigo.trimmed()}) != 0)
         r.Problema(QStringLiteral("900015"), 10);
 
     const int listas = ListasDoCodigo(codigo);
@@ -153,10 +159,9 @@ void Regras_54(RegistroCruzado& r)
             continue;
         if (((listas & g.lista) != 0) != g.naLista)
             continue;
-        const bool zero = g.quantia ? r.Zero(QLatin1String(g.quantia))
-                                    : r.TodosZero({QStringLiteral("Va_IRRF"), QStringLiteral("Va_CSLLRF")});
+        const bool zero = !g.quantia.isEmpty() ? r.Zero(g.quantia) : r.Zero(IRRF) && r.Zero(CSLL);
         if (zero == g.quebraSeZero)
-            r.Problema(QLatin1String(g.codigo), g.campo);
+            r.Problema(g.codigo, g.campo);
     }
 }
 

@@ -19,17 +19,16 @@ void RaizPropria(RegistroCruzado& r, const char* campo)
         r.Problema(QStringLiteral("901000"), 7);
 }
 
-// Another row stored before has the same value in every column of the list.
-bool Repetido(RegistroCruzado& r, const QList<Condicao>& condicoes)
+// Another row of the sheet stored before meets the look-up's conditions.
+bool Repetido(RegistroCruzado& r, const Consulta& consulta, std::initializer_list<QVariant> valores)
 {
-    return Conta_Gravadas(r.exec, TabelaDaFicha(r.ficha), condicoes) != 0;
+    return consulta.Conta(r.exec, TabelaDaFicha(r.ficha), valores) != 0;
 }
 
 // The same goods code for the same CNPJ in any row stored before (sheets 58, 59).
-void NcmRepetido(RegistroCruzado& r, const char* cnpj)
+void NcmRepetido(RegistroCruzado& r, const Consulta& consulta, const char* cnpj)
 {
-    if (Repetido(r, {{C(cnpj), r.Texto(C(cnpj))},
-                     {QStringLiteral("Trim(CO_NCM)"), r.Texto(QStringLiteral("CO_NCM")).trimmed()}}))
+    if (Repetido(r, consulta, {r.Texto(C(cnpj)), r.Texto(QStringLiteral("CO_NCM")).trimmed()}))
         r.Problema(QStringLiteral("900015"), 8);
 }
 
@@ -53,7 +52,8 @@ void Regras_56(RegistroCruzado& r)
     const QString fundo = r.Texto(C("Nu_CNPJ_Fundo"));
     if (fundo.trimmed() == d.Nu_CNPJ.texto())
         r.Problema(QStringLiteral("901000"), 7);
-    if (ValidaCNPJ(fundo) && Repetido(r, {{C("Nu_CNPJ_Fundo"), fundo}}))
+    static const Consulta mesmoFundo(Consulta::DaDeclaracao, {C("Nu_CNPJ_Fundo")});
+    if (ValidaCNPJ(fundo) && Repetido(r, mesmoFundo, {fundo}))
         r.Problema(QStringLiteral("900993"), 7);
 
     const QString abertura = r.Texto(C("Da_Abertura")).trimmed();
@@ -81,11 +81,13 @@ void Regras_57(RegistroCruzado& r)
         r.Problema(QStringLiteral("900240"), 7);
     else
         RaizPropria(r, "Nu_CNPJ_Beneficiario");
-    if (Repetido(r, {{C("Nu_CNPJ_Beneficiario"), beneficiario}, {C("Co_Tipo_Beneficiario"), tipo, C("<>")}}))
+    static const Consulta outroTipo(Consulta::DaDeclaracao,
+                                    {C("Nu_CNPJ_Beneficiario"), {C("Co_Tipo_Beneficiario"), C("<>")}});
+    static const Consulta mesmaForma(
+        Consulta::DaDeclaracao, {C("Nu_CNPJ_Beneficiario"), C("Co_Tipo_Beneficiario"), C("Trim(Co_Forma_Doacao)")});
+    if (Repetido(r, outroTipo, {beneficiario, tipo}))
         r.Problema(QStringLiteral("901005"), 8);
-    if (Repetido(r, {{C("Nu_CNPJ_Beneficiario"), beneficiario},
-                     {C("Co_Tipo_Beneficiario"), tipo},
-                     {C("Trim(Co_Forma_Doacao)"), r.Texto(C("Co_Forma_Doacao")).trimmed()}}))
+    if (Repetido(r, mesmaForma, {beneficiario, tipo, r.Texto(C("Co_Forma_Doacao")).trimmed()}))
         r.Problema(QStringLiteral("901015"), 9);
     if (r.Zero(C("Valor")))
         r.Problema(QStringLiteral("900900"), 10);
@@ -94,7 +96,8 @@ void Regras_57(RegistroCruzado& r)
 void Regras_58(RegistroCruzado& r)
 {
     RaizPropria(r, "Nu_CNPJ_Prod_Vendedor");
-    NcmRepetido(r, "Nu_CNPJ_Prod_Vendedor");
+    static const Consulta mesmoNcm(Consulta::DaDeclaracao, {C("Nu_CNPJ_Prod_Vendedor"), C("Trim(CO_NCM)")});
+    NcmRepetido(r, mesmoNcm, "Nu_CNPJ_Prod_Vendedor");
     if (r.TodosZero({C("Valor_Compra"), C("Valor_Exportado")}))
         r.Problema(QStringLiteral("900982"), 10);
 }
@@ -102,12 +105,14 @@ void Regras_58(RegistroCruzado& r)
 void Regras_59(RegistroCruzado& r)
 {
     RaizPropria(r, "Nu_CNPJ_CE");
-    NcmRepetido(r, "Nu_CNPJ_CE");
+    static const Consulta mesmoNcm(Consulta::DaDeclaracao, {C("Nu_CNPJ_CE"), C("Trim(CO_NCM)")});
+    NcmRepetido(r, mesmoNcm, "Nu_CNPJ_CE");
 }
 
 void Regras_60(RegistroCruzado& r)
 {
-    if (Repetido(r, {{C("Nu_CNPJ_Estabelecimento"), r.Texto(C("Nu_CNPJ_Estabelecimento"))}}))
+    static const Consulta mesmoEstabelecimento(Consulta::DaDeclaracao, {C("Nu_CNPJ_Estabelecimento")});
+    if (Repetido(r, mesmoEstabelecimento, {r.Texto(C("Nu_CNPJ_Estabelecimento"))}))
         r.Problema(QStringLiteral("900017"), 7);
 }
 

@@ -15,13 +15,16 @@ void Regras_19(RegistroCruzado& r)
     const QString tabela = QStringLiteral("IPI_ESTABELECIMENTOS");
 
     const QVariant sequencia = r.Valor(QStringLiteral("In_Seq_Estabelecimento"));
+    static const Consulta mesmaSequencia(Consulta::DaDeclaracao, {QStringLiteral("In_Seq_Estabelecimento")});
     if (r.Texto(QStringLiteral("In_Seq_Estabelecimento")).trimmed() != QLatin1String("0000") &&
-        Conta_Gravadas(r.exec, tabela, {{QStringLiteral("In_Seq_Estabelecimento"), sequencia}}) != 0)
+        mesmaSequencia.Conta(r.exec, tabela, {sequencia}) != 0)
         r.Problema(QStringLiteral("900016"), 3);
 
     const QString estabelecimento = r.Texto(QStringLiteral("Nu_CNPJ_Estabelecimento"));
     if (estabelecimento.trimmed() != QLatin1String("000000")) {
-        if (Conta_Gravadas(r.exec, tabela, {{QStringLiteral("Nu_CNPJ_Estabelecimento"), estabelecimento}}) != 0)
+        static const Consulta mesmoEstabelecimento(Consulta::DaDeclaracao,
+                                                   {QStringLiteral("Nu_CNPJ_Estabelecimento")});
+        if (mesmoEstabelecimento.Conta(r.exec, tabela, {estabelecimento}) != 0)
             r.Problema(QStringLiteral("900017"), 7);
         const QString cnpj = (RaizDeclarante() + estabelecimento).left(14).leftJustified(14, QLatin1Char(' '));
         if (!ValidaCNPJ(cnpj))
@@ -29,9 +32,8 @@ void Regras_19(RegistroCruzado& r)
     }
 
     const QString tipo = r.Texto(QStringLiteral("Co_Tipo_Estabelecimento"));
-    if (tipo != QLatin1String("00") &&
-        Conta_Codigos(r.exec, QStringLiteral("CB_TIPO_ESTABELECIMENTO"),
-                      {{QStringLiteral("Co_Tipo_Estabelecimento"), tipo}}) == 0)
+    static const Consulta tipos(Consulta::DeCodigos, {QStringLiteral("Co_Tipo_Estabelecimento")});
+    if (tipo != QLatin1String("00") && tipos.Conta(r.exec, QStringLiteral("CB_TIPO_ESTABELECIMENTO"), {tipo}) == 0)
         r.Problema(QStringLiteral("900806"), 8);
 
     const bool proprio = d.Nu_CNPJ.trimmed().mid(8, 6) == estabelecimento.trimmed();

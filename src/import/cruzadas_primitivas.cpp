@@ -11,46 +11,15 @@ namespace importacao {
 
 namespace {
 
-QString ChaveDoRegistro(const QString& ficha) { return QStringLiteral("R") + ficha.left(4).trimmed(); }
-
-// The look-up "Select <coluna> from <tabela> Where In_Declaracao = ? And c1 = ? ...",
-// without the declaration for a code table; its parameters in p. Written in one
-// pass: a rule runs it for every record of the file.
-QString Consulta(const QString& coluna, const QString& tabela, bool daDeclaracao,
-                 const QList<Condicao>& condicoes, QVariantList& p)
+QString ChaveDoRegistro(const QString& ficha)
 {
-    QString sql;
-    sql.reserve(192);
-    sql.append(u"Select ").append(coluna).append(u" from ").append(tabela);
-    p.reserve(condicoes.size() + 1);
-    QStringView juncao = u" Where ";
-    if (daDeclaracao) {
-        sql.append(juncao).append(u"In_Declaracao = ?");
-        p << QVariant(Declaracao_Atual.In_Declaracao);
-        juncao = u" And ";
+    // The records of a sheet come one after another: the last sheet's key serves again.
+    static QString ultimaFicha, ultimaChave;
+    if (ultimaChave.isEmpty() || ficha != ultimaFicha) {
+        ultimaChave = QStringLiteral("R") + ficha.left(4).trimmed();
+        ultimaFicha = ficha;
     }
-    for (const Condicao& c : condicoes) {
-        sql.append(juncao).append(c.coluna).append(u' ').append(c.operador).append(u" ?");
-        p << c.valor;
-        juncao = u" And ";
-    }
-    return sql;
-}
-
-qint64 Conta(Execucao& exec, const QString& tabela, bool daDeclaracao, const QList<Condicao>& condicoes)
-{
-    QVariantList p;
-    const QString sql = Consulta(QStringLiteral("count(*)"), tabela, daDeclaracao, condicoes, p);
-    return exec.banco.Valor(sql, p).toLongLong();
-}
-
-QVariant Primeira(Execucao& exec, const QString& tabela, const QString& coluna, bool daDeclaracao,
-                  const QList<Condicao>& condicoes)
-{
-    QVariantList p;
-    const QString sql =
-        Consulta(coluna, tabela, daDeclaracao, condicoes, p).append(u" Order By rowid Limit 1");
-    return exec.banco.Valor(sql, p);
+    return ultimaChave;
 }
 
 } // namespace
@@ -73,8 +42,8 @@ void RegistroCruzado::Problema(const QString& codigo, int campo)
 QVariant RegistroCruzado::Valor(const QString& campo)
 {
     static QHash<QString, int> posicoes;
-    auto it = posicoes.find(campo);
-    if (it != posicoes.end() && it.value() < linha.FieldCount()) {
+    const auto it = posicoes.constFind(campo);
+    if (it != posicoes.cend() && it.value() < linha.FieldCount()) {
         // The rules write the names as the table does: the exact comparison first.
         const QString nome = linha.Fields(it.value()).Name();
         if (nome == campo || nome.compare(campo, Qt::CaseInsensitive) == 0)
@@ -98,6 +67,18 @@ motor::Valor RegistroCruzado::Quantia(const QString& campo) { return motor::Valo
 bool RegistroCruzado::Zero(const QString& campo) { return Quantia(campo) == motor::Valor(); }
 
 bool RegistroCruzado::Branco(const QString& campo) { return importacao::Branco(Texto(campo)); }
+
+int RegistroCruzado::Numero(const QString& campo)
+{
+    // A whole number in the row is its own digits: read without writing its text.
+    const QVariant v = Valor(campo);
+    if (v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong) {
+        const qint64 n = v.toLongLong();
+        if (n >= 0 && n <= 100000000)
+            return int(n);
+    }
+    return ValorNumerico(v.isNull() ? QString() : v.toString());
+}
 
 bool RegistroCruzado::TodosZero(const QStringList& campos)
 {
@@ -155,35 +136,62 @@ bool DataAntes(const QString& a, const QString& b)
     return !Branco(a) && !Branco(b) && ComparaDatas(a, b, 8, 0) == 2;
 }
 
-qint64 Conta_Gravadas(Execucao& exec, const QString& tabela, const QList<Condicao>& condicoes)
+const QString& Consulta::Texto(const QString& tabela, const QString& coluna, bool primeira) const
 {
-    return Conta(exec, tabela, true, condicoes);
+    if (!texto_.isEmpty() && tabela == tabela_ && coluna == coluna_)
+        return texto_;
+    // "Select <coluna> from <tabela> Where In_Declaracao = ? And c1 = ? ...", without
+    // the declaration for a code table.
+    QString sql = QStringLiteral("Select ") + coluna + QStringLiteral(" from ") + tabela;
+    QStringView juncao = u" Where ";
+    if (origem_ == DaDeclaracao) {
+        sql.append(juncao).append(u"In_Declaracao = ?");
+        juncao = u" And ";
+    }
+    for (const Coluna& c : colunas_) {
+        sql.append(juncao).append(c.nome).append(u' ').append(c.operador).append(u" ?");
+        juncao = u" And ";
+    }
+    if (primeira)
+        sql.append(u" Order By rowid Limit 1");
+    texto_ = sql;
+    tabela_ = tabela;
+    coluna_ = coluna;
+    return texto_;
 }
 
-qint64 Conta_Codigos(Execucao& exec, const QString& tabela, const QList<Condicao>& condicoes)
+qint64 Consulta::Conta(Execucao& exec, const QString& tabela, std::initializer_list<QVariant> valores) const
 {
-    return Conta(exec, tabela, false, condicoes);
+    return Valor(exec, Texto(tabela, QStringLiteral("count(*)"), false), valores).toLongLong();
 }
 
-QVariant Primeira_Gravada(Execucao& exec, const QString& tabela, const QString& coluna,
-                          const QList<Condicao>& condicoes)
+QVariant Consulta::Primeira(Execucao& exec, const QString& tabela, const QString& coluna,
+                            std::initializer_list<QVariant> valores) const
 {
-    return Primeira(exec, tabela, coluna, true, condicoes);
+    return Valor(exec, Texto(tabela, coluna, true), valores);
 }
 
-QVariant Primeiro_Codigo(Execucao& exec, const QString& tabela, const QString& coluna,
-                         const QList<Condicao>& condicoes)
+QVariant Consulta::Valor(Execucao& exec, const QString& sql, std::initializer_list<QVariant> valores) const
 {
-    return Primeira(exec, tabela, coluna, false, condicoes);
+    Q_ASSERT(qsizetype(valores.size()) == colunas_.size());
+    parametros_.clear();
+    if (origem_ == DaDeclaracao)
+        parametros_.append(QVariant(Declaracao_Atual.In_Declaracao));
+    for (const QVariant& v : valores)
+        parametros_.append(v);
+    return exec.banco.Valor(sql, parametros_);
 }
 
-QString TabelaDaFicha(const QString& ficha)
+const QString& TabelaDaFicha(const QString& ficha)
 {
-    const int n = ficha.left(2).toInt();
-    const QString t = n > 0 && n < int(TabelasPorFicha.size()) ? TabelasPorFicha[size_t(n)] : QString();
-    if (t.isEmpty())
+    // Two digits read as they stand, as every record asks it; anything else as a number.
+    const auto digito = [&](int i) { return ficha[i] >= u'0' && ficha[i] <= u'9'; };
+    const int n = ficha.size() >= 2 && digito(0) && digito(1)
+                      ? (ficha[0].unicode() - u'0') * 10 + (ficha[1].unicode() - u'0')
+                      : QStringView(ficha).left(2).toInt();
+    if (n <= 0 || n >= int(TabelasPorFicha.size()) || TabelasPorFicha[size_t(n)].isEmpty())
         throw db::Erro(db::ErroMotor, QStringLiteral("Não há tabela de valores da ficha %1.").arg(ficha));
-    return t;
+    return TabelasPorFicha[size_t(n)];
 }
 
 void Percorre_Campos(RegistroCruzado& r, const VisitaCampo& visita)

@@ -15,6 +15,7 @@
 #include <QVariant>
 
 #include <functional>
+#include <initializer_list>
 
 namespace importacao {
 
@@ -44,6 +45,8 @@ public:
     motor::Valor Quantia(const QString& campo);
     bool Zero(const QString& campo);
     bool Branco(const QString& campo);
+    // The number at the start of the field's text (ValorNumerico).
+    int Numero(const QString& campo);
     // Whether every amount of the list is 0.
     bool TodosZero(const QStringList& campos);
 
@@ -68,30 +71,45 @@ bool SoDigitos(const QString& texto);
 bool DataDepois(const QString& a, const QString& b);
 bool DataAntes(const QString& a, const QString& b);
 
-// A condition of a look-up: a column (or an expression over columns, written by
-// the code), its operator and the value, bound as a parameter.
-struct Condicao {
-    QString coluna;
-    QVariant valor;
-    QString operador = QStringLiteral("=");
-};
+// A look-up a rule runs for every record: the rows of a table, of the open
+// declaration or of a code table, whose columns (or expressions over columns,
+// written by the code) compare with the values given, each bound as a parameter.
+// The SQL text is written on the first call and kept while the table stays the
+// same, so a call only binds its values and the database layer finds its
+// statement again.
+class Consulta {
+public:
+    enum Origem { DaDeclaracao, DeCodigos };
+    // A condition: the column and its operator.
+    struct Coluna {
+        Coluna(QString n, QString op = QStringLiteral("=")) : nome(std::move(n)), operador(std::move(op)) {}
+        QString nome;
+        QString operador;
+    };
+    Consulta(Origem origem, QList<Coluna> colunas) : origem_(origem), colunas_(std::move(colunas)) {}
 
-// Rows of the table stored for the open declaration that meet every condition.
-qint64 Conta_Gravadas(Execucao& exec, const QString& tabela, const QList<Condicao>& condicoes);
-// Rows of a code table that meet every condition.
-qint64 Conta_Codigos(Execucao& exec, const QString& tabela, const QList<Condicao>& condicoes);
-// A column of the first row (in the order the rows were stored) of the open
-// declaration's rows that meet the conditions; null when there is none.
-QVariant Primeira_Gravada(Execucao& exec, const QString& tabela, const QString& coluna,
-                          const QList<Condicao>& condicoes);
-// A column of the first row of a code table that meets the conditions; null when
-// there is none.
-QVariant Primeiro_Codigo(Execucao& exec, const QString& tabela, const QString& coluna,
-                         const QList<Condicao>& condicoes);
+    // How many rows meet every condition.
+    qint64 Conta(Execucao& exec, const QString& tabela, std::initializer_list<QVariant> valores) const;
+    // A column of the first row (in the order the rows were stored) that meets every
+    // condition; null when there is none.
+    QVariant Primeira(Execucao& exec, const QString& tabela, const QString& coluna,
+                      std::initializer_list<QVariant> valores) const;
+
+private:
+    // The text for the table and column (the first row's, or count(*)).
+    const QString& Texto(const QString& tabela, const QString& coluna, bool primeira) const;
+    QVariant Valor(Execucao& exec, const QString& sql, std::initializer_list<QVariant> valores) const;
+    Origem origem_;
+    QList<Coluna> colunas_;
+    // The text kept, and the table and column it was written for; the parameters of
+    // the last call, their room kept for the next.
+    mutable QString tabela_, coluna_, texto_;
+    mutable QVariantList parametros_;
+};
 
 // The value table of the sheet of a code (its first two digits); throws db::Erro
 // when the dictionary names none.
-QString TabelaDaFicha(const QString& ficha);
+const QString& TabelaDaFicha(const QString& ficha);
 
 // The field walk: the row's columns from Nu_Pri_Cpo_Tabela to Nu_Ult_Cpo_Tabela,
 // each paired with a dictionary row from the positioned one on, one row per column;

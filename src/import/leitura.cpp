@@ -73,12 +73,16 @@ int Obtem_IndFicha(Execucao& exec, const QString& tipo) {
     RotinaAtual = QStringLiteral("(Obtem_IndFicha)");
     if (!tipo.startsWith(QLatin1Char('R')))
         return SemFicha;
-    const QString numero = tipo.mid(1, 2);
-    if (numero.size() < 2)
+    if (tipo.size() < 3)
         return SemFicha;
+    // The first code, its leading blanks aside, that starts with the type's two
+    // digits; compared in place, as every record of the file asks it.
     for (int i = 0; i < MaxFichasDeclaracao; ++i) {
-        const QString codigo = Fichas_Declaracao[size_t(i)][FD_Codigo].trimmed();
-        if (!codigo.isEmpty() && codigo.startsWith(numero)) {
+        const QString& codigo = Fichas_Declaracao[size_t(i)][FD_Codigo];
+        qsizetype k = 0;
+        while (k < codigo.size() && codigo[k].isSpace())
+            ++k;
+        if (k + 1 < codigo.size() && codigo[k] == tipo[1] && codigo[k + 1] == tipo[2]) {
             exec.Dic_Ficha_Atual = exec.Dicionario(codigo);
             return i;
         }
