@@ -210,6 +210,18 @@ TEST_F(Inicio, CadaFalhaMostraSuaMensagemEncerraENadaMuda) {
           QStringLiteral("/VORN2009V21.mdw não encontrado.\nReinstale o Programa VORN.")},
          vbCritical,
          Critico},
+        {"database corrupt and workgroup file missing: the repair speaks first",
+         [&] {
+             QFile f(pasta->banco());
+             ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+             f.seek(100);
+             f.write(QByteArray(4096, '\x5a'));
+             f.close();
+             QFile::remove(pasta->arquivo("VORN2009V21.mdw"));
+         },
+         {reparo + "..."},
+         vbCritical,
+         Critico},
         {"wrong credentials",
          [&] {
              QSettings ini(pasta->arquivo("VORN2009V21.ini"), QSettings::IniFormat);
