@@ -12,7 +12,9 @@
 #include <QFileInfo>
 #include <QLockFile>
 
+#include <future>
 #include <memory>
+#include <utility>
 
 QString Versao_Programa;
 QString Reserva_Header;
@@ -62,6 +64,49 @@ bool ExisteArquivoPrograma(const QString& nome) {
 
 QString Ajusta4(const QString& s) {
     return s.left(4).leftJustified(4, QLatin1Char(' '));
+}
+
+// The repair's connection, kept for the compaction that follows it.
+db::Banco BancoReparado;
+
+// The workspace the compaction begins with.
+struct Workspace {
+    Resultado resultado;
+    db::AreaTrabalho area;
+};
+
+Workspace CriaWorkspace(const QString& pasta, const QString& usuario, const QString& senha) {
+    Workspace w;
+    w.resultado = Cria_Workspace(pasta, QLatin1String(NomeArquivoGrupo), usuario, senha, w.area);
+    return w;
+}
+
+int Compacta(Workspace w) {
+    db::Banco origem = std::exchange(BancoReparado, db::Banco());
+    if (w.resultado.numero == db::ErroGrupoAusente)
+        return Encerra(w.resultado.descricao);
+    // Without a workspace the database is not touched; its opening reports why.
+    if (!w.resultado.ok())
+        return 0;
+    Area_Trabalho = w.area;
+
+    const QString banco = CaminhoPrograma(Arquivo_Banco);
+    const QString novo = CaminhoPrograma(QStringLiteral("NwVORN2009V21.MDB"));
+    try {
+        // A copy left by an interrupted compaction is only a copy: the database still
+        // stands under its own name.
+        if (QFileInfo::exists(novo) && !QFile::remove(novo))
+            throw db::Erro(db::ErroArquivoExiste,
+                           QStringLiteral("Não foi possível apagar o arquivo '%1'.").arg(novo));
+        if (!origem.Aberto())
+            origem = db::Banco::AbreParaReparo(banco);
+        origem.CompactaEm(novo);
+        origem.Close();
+        db::Banco::SubstituiArquivo(novo, banco);
+    } catch (const db::Erro& e) {
+        return EncerraFalhaBanco(e);
+    }
+    return 0;
 }
 
 } // namespace
@@ -165,46 +210,34 @@ int Verifica_Ambiente(Ambiente& ambiente) {
         TelaAtual().Ampulheta(true);
     }
 
+    // The account check of the compaction's workspace (a deliberately slow derivation)
+    // needs nothing of the repair: it runs on a second thread while the repair reads
+    // the database, and its outcome is taken in the compaction's turn.
+    std::future<Workspace> workspace =
+        std::async(std::launch::async, CriaWorkspace, PastaPrograma, Usuario_Banco, Senha_Banco);
     if (int saida = Repara_Banco())
         return saida;
-    if (int saida = Compacta_Banco())
+    Workspace w = workspace.get();
+    if (int saida = Compacta(std::move(w)))
         return saida;
     TelaAtual().Ampulheta(false);
     return 0;
 }
 
 int Repara_Banco() {
+    BancoReparado.Close();
     try {
-        db::Banco::VerificaIntegridade(CaminhoPrograma(Arquivo_Banco));
+        BancoReparado = db::Banco::AbreParaReparo(CaminhoPrograma(Arquivo_Banco));
+        BancoReparado.ConfereIntegridade();
     } catch (const db::Erro& e) {
+        BancoReparado.Close();
         return EncerraFalhaBanco(e);
     }
     return 0;
 }
 
 int Compacta_Banco() {
-    const Resultado r = Cria_Workspace(PastaPrograma, QLatin1String(NomeArquivoGrupo),
-                                       Usuario_Banco, Senha_Banco, Area_Trabalho);
-    if (r.numero == db::ErroGrupoAusente)
-        return Encerra(r.descricao);
-    // Without a workspace the database is not touched; its opening reports why.
-    if (!r.ok())
-        return 0;
-
-    const QString banco = CaminhoPrograma(Arquivo_Banco);
-    const QString novo = CaminhoPrograma(QStringLiteral("NwVORN2009V21.MDB"));
-    try {
-        // A copy left by an interrupted compaction is only a copy: the database still
-        // stands under its own name.
-        if (QFileInfo::exists(novo) && !QFile::remove(novo))
-            throw db::Erro(db::ErroArquivoExiste,
-                           QStringLiteral("Não foi possível apagar o arquivo '%1'.").arg(novo));
-        db::Banco::Compacta(banco, novo);
-        db::Banco::SubstituiArquivo(novo, banco);
-    } catch (const db::Erro& e) {
-        return EncerraFalhaBanco(e);
-    }
-    return 0;
+    return Compacta(CriaWorkspace(PastaPrograma, Usuario_Banco, Senha_Banco));
 }
 
 int Carga_Principal(int* declaracoes) {

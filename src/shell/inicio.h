@@ -34,7 +34,8 @@ int Inicia_Programa(Ambiente& ambiente, const QString& pastaAplicativo);
 // Compacta_Banco.
 int Verifica_Ambiente(Ambiente& ambiente);
 
-// The integrity check of the database file.
+// The integrity check of the database file. Its connection stays open for the
+// compaction that follows.
 int Repara_Banco();
 
 // Writes a compacted copy "NwVORN2009V21.MDB" and puts it in place of the database

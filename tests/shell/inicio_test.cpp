@@ -127,6 +127,12 @@ TEST_F(Inicio, CadaFalhaMostraSuaMensagemEncerraENadaMuda) {
     const QString reparo =
         QStringLiteral("Não foi possível reparar o Banco de Dados!\rErro numero: ");
     std::unique_ptr<QLockFile> outraInstancia;
+    const auto corrompe = [&] {
+        QFile f(pasta->banco());
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        f.seek(100);
+        f.write(QByteArray(4096, '\x5a'));
+    };
 
     const struct {
         const char* causa;
@@ -195,12 +201,7 @@ TEST_F(Inicio, CadaFalhaMostraSuaMensagemEncerraENadaMuda) {
          vbCritical,
          Critico},
         {"database corrupt",
-         [&] {
-             QFile f(pasta->banco());
-             ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-             f.seek(100);
-             f.write(QByteArray(4096, '\x5a'));
-         },
+         [&] { corrompe(); },
          {reparo + "..."},
          vbCritical,
          Critico},
@@ -208,6 +209,14 @@ TEST_F(Inicio, CadaFalhaMostraSuaMensagemEncerraENadaMuda) {
          [&] { QFile::remove(pasta->arquivo("VORN2009V21.mdw")); },
          {QStringLiteral("Arquivo ") + p +
           QStringLiteral("/VORN2009V21.mdw não encontrado.\nReinstale o Programa VORN.")},
+         vbCritical,
+         Critico},
+        {"database corrupt and workgroup file missing: the repair speaks first",
+         [&] {
+             corrompe();
+             QFile::remove(pasta->arquivo("VORN2009V21.mdw"));
+         },
+         {reparo + "..."},
          vbCritical,
          Critico},
         {"wrong credentials",

@@ -865,9 +865,23 @@ std::optional<QString> Banco::Propriedade(const QString& tabela, const QString& 
 
 // ---------------------------------------------------------------- files
 
-void Banco::VerificaIntegridade(const QString& arquivo) {
+Banco Banco::AbreParaReparo(const QString& arquivo) {
     Banco b = Abrir(arquivo);
-    Comando cmd(*b.c_, QStringLiteral("PRAGMA integrity_check"));
+    // Room for every page of the file, so that the integrity check reads each page
+    // once however the indexes lead it; the compacted copy gets a cache of the same
+    // size, so it is written once at the end and never spilled through a journal of
+    // its own.
+    const qint64 kib = QFileInfo(arquivo).size() / 1024;
+    const QByteArray pragma = "PRAGMA cache_size=-" + QByteArray::number(std::max<qint64>(2000, kib + kib / 4 + 256));
+    const int rc = sqlite3_exec(b.c_->h, pragma.constData(), nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK)
+        b.c_->falha(rc);
+    return b;
+}
+
+void Banco::ConfereIntegridade() {
+    Conexao& c = Exige(c_);
+    Comando cmd(c, QStringLiteral("PRAGMA integrity_check"));
     QStringList problemas;
     while (cmd.passo()) {
         QString linha = LeColuna(cmd.stmt(), 0).toString();
@@ -876,12 +890,44 @@ void Banco::VerificaIntegridade(const QString& arquivo) {
     }
     if (!problemas.isEmpty())
         throw Erro(ErroBancoCorrompido, QStringLiteral("O banco de dados '%1' está danificado: %2")
-                                            .arg(arquivo, problemas.join(QStringLiteral("; "))));
-    Comando fk(*b.c_, QStringLiteral("PRAGMA foreign_key_check"));
+                                            .arg(c.arquivo, problemas.join(QStringLiteral("; "))));
+    Comando fk(c, QStringLiteral("PRAGMA foreign_key_check"));
     if (fk.passo())
         throw Erro(ErroBancoCorrompido,
                    QStringLiteral("O banco de dados '%1' tem linhas sem a linha de que dependem (tabela %2).")
-                       .arg(arquivo, LeColuna(fk.stmt(), 0).toString()));
+                       .arg(c.arquivo, LeColuna(fk.stmt(), 0).toString()));
+}
+
+void Banco::VerificaIntegridade(const QString& arquivo) { AbreParaReparo(arquivo).ConfereIntegridade(); }
+
+void Banco::CompactaEm(const QString& destino) {
+    Conexao& c = Exige(c_);
+    if (QFileInfo::exists(destino))
+        throw Erro(ErroArquivoExiste, QStringLiteral("O arquivo '%1' já existe.").arg(destino));
+    // The copy takes the connection's sync setting. Its writes are not synced one by
+    // one: the copy is synced whole before it takes the database's name, and until then
+    // it is only a copy.
+    const auto sincronia = [&c](const char* pragma) {
+        if (const int rc = sqlite3_exec(c.h, pragma, nullptr, nullptr, nullptr); rc != SQLITE_OK)
+            c.falha(rc);
+    };
+    sincronia("PRAGMA synchronous=OFF");
+    try {
+        Comando cmd(c, QStringLiteral("VACUUM INTO ?"));
+        cmd.liga({destino});
+        cmd.passo();
+    } catch (...) {
+        sqlite3_exec(c.h, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+        QFile::remove(destino);
+        throw;
+    }
+    sincronia("PRAGMA synchronous=FULL");
+}
+
+void Banco::Compacta(const QString& origem, const QString& destino) {
+    if (QFileInfo::exists(destino))
+        throw Erro(ErroArquivoExiste, QStringLiteral("O arquivo '%1' já existe.").arg(destino));
+    AbreParaReparo(origem).CompactaEm(destino);
 }
 
 static void SincronizaArquivo(const QString& caminho, bool pasta) {
@@ -892,28 +938,6 @@ static void SincronizaArquivo(const QString& caminho, bool pasta) {
     ::close(fd);
     if (rc != 0 && !pasta)
         throw Erro(ErroMotor, QStringLiteral("Não foi possível gravar '%1' no disco.").arg(caminho));
-}
-
-void Banco::Compacta(const QString& origem, const QString& destino) {
-    if (QFileInfo::exists(destino))
-        throw Erro(ErroArquivoExiste, QStringLiteral("O arquivo '%1' já existe.").arg(destino));
-    Banco b = Abrir(origem);
-    try {
-        Comando cmd(*b.c_, QStringLiteral("VACUUM INTO ?"));
-        cmd.liga({destino});
-        cmd.passo();
-    } catch (...) {
-        b.Close();
-        QFile::remove(destino);
-        throw;
-    }
-    b.Close();
-    try {
-        SincronizaArquivo(destino, false);
-    } catch (...) {
-        QFile::remove(destino);
-        throw;
-    }
 }
 
 void Banco::SubstituiArquivo(const QString& novo, const QString& antigo) {

@@ -126,8 +126,16 @@ public:
     // missing, not a database, or damaged.
     static void VerificaIntegridade(const QString& arquivo);
     // Writes a compacted copy of origem into destino; fails when destino exists.
-    // The origin is never changed. A partial destino is removed on failure.
+    // The origin is never changed. A partial destino is removed on failure. The copy
+    // is not synced to disk: SubstituiArquivo syncs it before it takes the old name.
     static void Compacta(const QString& origem, const QString& destino);
+
+    // The same two steps on one connection, for the start, which checks the file and
+    // then compacts it: the file is opened, its schema read and its pages cached once
+    // for both. The page cache holds the whole file (and the copy being written).
+    static Banco AbreParaReparo(const QString& arquivo);
+    void ConfereIntegridade();
+    void CompactaEm(const QString& destino);
     // Puts novo in place of antigo in one atomic step (after syncing novo to disk):
     // at every moment one complete file stands under the name antigo.
     static void SubstituiArquivo(const QString& novo, const QString& antigo);
