@@ -73,8 +73,9 @@ void frmNova::liga() {
         {chkParticipacaoColigadas_, &RegNovaDeclaracao::In_Participacao_Coligadas},
         {chkPjComExportadora_, &RegNovaDeclaracao::In_Pj_Com_Exportadora},
         {chkEFetuouVendasExportadora_, &RegNovaDeclaracao::In_Efetuou_Vendas_Exportadora}};
+    // Each binding is copied by name: clang 14 cannot capture a structured binding.
     for (const auto& [caixa, campo] : simples)
-        connect(caixa, &QCheckBox::clicked, this, [this, campo](bool m) {
+        connect(caixa, &QCheckBox::clicked, this, [this, campo = campo](bool m) {
             DadosNovaDeclaracao.*campo = m ? "1" : "0";
             Habilita_Ok();
         });
