@@ -138,7 +138,7 @@ bool DataAntes(const QString& a, const QString& b)
 
 const QString& Consulta::Texto(const QString& tabela, const QString& coluna, bool primeira) const
 {
-    if (!texto_.isEmpty() && tabela == tabela_ && coluna == coluna_)
+    if (!texto_.isEmpty() && tabela == tabela_ && coluna == coluna_ && primeira == primeira_)
         return texto_;
     // "Select <coluna> from <tabela> Where In_Declaracao = ? And c1 = ? ...", without
     // the declaration for a code table.
@@ -157,6 +157,7 @@ const QString& Consulta::Texto(const QString& tabela, const QString& coluna, boo
     texto_ = sql;
     tabela_ = tabela;
     coluna_ = coluna;
+    primeira_ = primeira;
     return texto_;
 }
 

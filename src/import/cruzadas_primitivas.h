@@ -101,9 +101,10 @@ private:
     QVariant Valor(Execucao& exec, const QString& sql, std::initializer_list<QVariant> valores) const;
     Origem origem_;
     QList<Coluna> colunas_;
-    // The text kept, and the table and column it was written for; the parameters of
-    // the last call, their room kept for the next.
+    // The text kept, and the table, column and kind it was written for; the parameters
+    // of the last call, their room kept for the next.
     mutable QString tabela_, coluna_, texto_;
+    mutable bool primeira_ = false;
     mutable QVariantList parametros_;
 };
 
