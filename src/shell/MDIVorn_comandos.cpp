@@ -4,9 +4,11 @@
 // by the number of declarations and the declaration shown again in edit mode "Edicao".
 
 #include "data/banco_dados.h"
+#include "platform/print/escolha.h"
 #include "shell/MDIVorn.h"
 #include "shell/frmAjuda.h"
 #include "shell/frmSobre.h"
+#include "shell/impressao.h"
 #include "shell/mensagens.h"
 #include "shell/principal.h"
 #include "shell/registro_janelas.h"
@@ -20,8 +22,6 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPrintDialog>
-#include <QPrinter>
-#include <QPrinterInfo>
 
 #include <memory>
 
@@ -249,16 +249,18 @@ void MDIVorn::mnuConfig_Impr_Click() {
     Modo_Edicao = QStringLiteral("Menu");
     Confirma_Enter();
     try {
-        if (QPrinterInfo::availablePrinters().isEmpty()) {
-            TelaAtual().Caixa(QStringLiteral("Não há impressora instalada."), vbCritical, Titulo_Aplicativo);
-        } else {
-            QPrinter impressora;
-            QPrintDialog dialogo(&impressora, this);
+        // Without a printer the dialog still offers a PDF file: the box says so first.
+        if (impressao::Impressoras_Sistema().isEmpty())
+            TelaAtual().Caixa(QString::fromUtf8(TextoSemImpressora) +
+                                  QStringLiteral("\nA declaração pode ser impressa em um arquivo PDF: na "
+                                                 "janela a seguir, escolha a impressão em arquivo e o "
+                                                 "nome do arquivo."),
+                              vbCritical, Titulo_Aplicativo);
+        // What is chosen there serves every later print.
+        impressao::Configura_Impressora(this, [](QPrintDialog& dialogo) {
             dialogo.setWindowTitle(QStringLiteral("Configurar Impressora"));
-            dialogo.setOption(QAbstractPrintDialog::PrintToFile, false);
             dialogo.setProperty("ContextoAjuda", 6011);
-            dialogo.exec();
-        }
+        });
     } catch (...) {
     }
     Modo_Edicao = QStringLiteral("Edicao");

@@ -28,6 +28,7 @@ class frmImprimir : public QDialog {
     QTimer* timer_;
 };
 
-// Installs the system's default printer as the printer of every report. Called once
-// by the start-up of the windows.
+// Installs the system printer as the printer of every report: the printer, paper and
+// file of the print set-up ("Configurar Impressão..."), else the system's default
+// printer. Called once by the start-up of the windows.
 void InstalaImpressoraSistema();

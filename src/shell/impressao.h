@@ -13,9 +13,10 @@
 
 #include <functional>
 
-// The printer of every report. The windows install the system's default printer at
-// start-up (InstalaImpressoraSistema, frmImprimir.h); tests install a double or a
-// PDF printer. Until one is installed, a printer that is not installed.
+// The printer of every report. The windows install the system printer at start-up
+// (InstalaImpressoraSistema, frmImprimir.h), which follows the print set-up; tests
+// install a double or a PDF printer. Until one is installed, a printer that is not
+// installed.
 impressao::Impressora& Printer();
 void DefineImpressora(impressao::Impressora* impressora);
 

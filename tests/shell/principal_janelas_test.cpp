@@ -13,6 +13,10 @@
 #include "shell/registro_janelas.h"
 #include "shell/registros.h"
 #include "support/banco_teste.h"
+#include "support/texto_pdf.h"
+#include "platform/print/escolha.h"
+#include "platform/print/impressora_qt.h"
+#include "shell/impressao.h"
 
 #include <QAction>
 #include <QApplication>
@@ -23,7 +27,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPrinterInfo>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QScopeGuard>
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTableView>
@@ -880,15 +886,95 @@ TEST_F(Principal, PaineisDeIdentificacao) {
 // ---- printer set-up
 
 TEST_F(Principal, ConfigurarImpressaoSemImpressora) {
-    if (!QPrinterInfo::availablePrinters().isEmpty())
-        GTEST_SKIP() << "a printer is installed";
+    // Without a printer the box says where a PDF file is chosen, and the dialog that
+    // offers it opens.
+    const auto sistemaAntes = std::exchange(impressao::Impressoras_Sistema, [] { return QStringList(); });
+    QStringList titulos;
+    const auto dialogoAntes =
+        std::exchange(impressao::Mostra_Dialogo_Impressora, [&](QPrintDialog& d) {
+            titulos << d.windowTitle();
+            EXPECT_TRUE(d.testOption(QAbstractPrintDialog::PrintToFile));
+            EXPECT_EQ(tela.caixas.size(), 1); // the box came first
+            return int(QDialog::Rejected);
+        });
+    const auto restaura = qScopeGuard([&] {
+        impressao::Impressoras_Sistema = sistemaAntes;
+        impressao::Mostra_Dialogo_Impressora = dialogoAntes;
+    });
     AbreDeclaracao();
     Executa("mnuConfig_Impr");
     ASSERT_EQ(tela.caixas.size(), 1);
-    EXPECT_EQ(tela.caixas[0].texto, QStringLiteral("Não há impressora instalada."));
+    EXPECT_EQ(tela.caixas[0].texto,
+              QStringLiteral("Não há impressora instalada.\nA declaração pode ser impressa em um "
+                             "arquivo PDF: na janela a seguir, escolha a impressão em arquivo e o "
+                             "nome do arquivo."));
     EXPECT_EQ(tela.caixas[0].estilo, vbCritical);
+    EXPECT_EQ(titulos, QStringList{QStringLiteral("Configurar Impressora")});
     EXPECT_EQ(Modo_Edicao, QStringLiteral("Edicao"));
     EXPECT_EQ(janela->Janelas_Filhas().size(), 1); // the declaration stays open
+}
+
+TEST_F(Principal, ImpressoraConfiguradaServeAsImpressoesSeguintes) {
+    if (teste::Pdftotext().isEmpty())
+        GTEST_SKIP() << "pdftotext (poppler-utils) não instalado";
+    teste::PastaTemporaria pdfs;
+    const QString escolhido = pdfs.arquivo(QStringLiteral("declaracao.pdf"));
+    const QString desistido = pdfs.arquivo(QStringLiteral("desistido.pdf"));
+    // A machine without printers; in the dialog the user chooses a PDF file in
+    // landscape, or chooses another file and cancels.
+    const auto sistemaAntes = std::exchange(impressao::Impressoras_Sistema, [] { return QStringList(); });
+    bool cancela = false;
+    QStringList titulos;
+    const auto dialogoAntes =
+        std::exchange(impressao::Mostra_Dialogo_Impressora, [&](QPrintDialog& d) {
+            titulos << d.windowTitle();
+            EXPECT_TRUE(d.testOption(QAbstractPrintDialog::PrintToFile));
+            d.printer()->setOutputFileName(cancela ? desistido : escolhido);
+            d.printer()->setPageOrientation(QPageLayout::Landscape);
+            return int(cancela ? QDialog::Rejected : QDialog::Accepted);
+        });
+    impressao::ImpressoraQt sistema;
+    DefineImpressora(&sistema);
+    // A report run as the print-job window runs it.
+    Trabalhos_Impressao.relatorioPendencias = [] {
+        Executa_Relatorio([] {
+            Texto_Relatorio(MargemRelatorio, QStringLiteral("Relatório de teste"));
+            Printer().EndDoc();
+        });
+    };
+    const auto restaura = qScopeGuard([&] {
+        impressao::Impressoras_Sistema = sistemaAntes;
+        impressao::Mostra_Dialogo_Impressora = dialogoAntes;
+        Trabalhos_Impressao = {};
+        DefineImpressora(nullptr);
+    });
+
+    // Before the set-up there is nowhere to print; the page is measured meanwhile.
+    const double larguraRetrato = sistema.ScaleWidth();
+    Executa_Trabalho_Impressao(ImpressaoPendencias);
+    EXPECT_EQ(tela.Textos(), QStringList{QStringLiteral("Não há impressora instalada.")});
+    tela.caixas.clear();
+
+    AbreDeclaracao();
+    Executa("mnuConfig_Impr");
+    ASSERT_EQ(titulos.size(), 1);
+    tela.caixas.clear(); // the box of a machine without printers
+
+    // The next print goes to the file, on the paper chosen.
+    Executa_Trabalho_Impressao(ImpressaoPendencias);
+    EXPECT_TRUE(tela.caixas.isEmpty()) << tela.Textos().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(teste::TextoDoPdf(escolhido).contains(QStringLiteral("Relatório de teste")));
+    EXPECT_GT(sistema.ScaleWidth(), larguraRetrato * 1.3);
+
+    // A set-up cancelled changes nothing; a second document keeps the first.
+    cancela = true;
+    Executa("mnuConfig_Impr");
+    EXPECT_EQ(titulos.size(), 2);
+    Executa_Trabalho_Impressao(ImpressaoPendencias);
+    EXPECT_FALSE(QFile::exists(desistido));
+    EXPECT_TRUE(teste::TextoDoPdf(pdfs.arquivo(QStringLiteral("declaracao-2.pdf")))
+                    .contains(QStringLiteral("Relatório de teste")));
+    EXPECT_TRUE(QFile::exists(escolhido));
 }
 
 // ---- help, web page and about box

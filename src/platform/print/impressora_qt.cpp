@@ -1,11 +1,12 @@
 #include "impressora_qt.h"
 
+#include "escolha.h"
+
 #include <QFile>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPen>
 #include <QPrinter>
-#include <QPrinterInfo>
 
 namespace impressao {
 
@@ -21,17 +22,18 @@ ImpressoraQt::~ImpressoraQt() {
         pintor_->end();
 }
 
-bool ImpressoraQt::Instalada() const {
-    return !arquivoPdf_.isEmpty() || !QPrinterInfo::availablePrinters().isEmpty();
-}
+bool ImpressoraQt::Instalada() const { return !arquivoPdf_.isEmpty() || Ha_Onde_Imprimir(); }
 
 QPrinter& ImpressoraQt::impressora() const {
+    // Between documents the system printer follows a set-up chosen since it was made.
+    const bool emDocumento = pintor_ && pintor_->isActive();
+    if (impressora_ && arquivoPdf_.isEmpty() && !emDocumento && geracao_ != Geracao_Escolha())
+        impressora_.reset();
     if (!impressora_) {
         impressora_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
         if (arquivoPdf_.isEmpty()) {
-            const QPrinterInfo padrao = QPrinterInfo::defaultPrinter();
-            if (!padrao.isNull())
-                impressora_->setPrinterName(padrao.printerName());
+            Aplica_Escolha(*impressora_);
+            geracao_ = Geracao_Escolha();
         } else {
             impressora_->setOutputFormat(QPrinter::PdfFormat);
             impressora_->setOutputFileName(arquivoPdf_);
@@ -66,6 +68,12 @@ QPainter& ImpressoraQt::pintor() {
     if (!pintor_)
         pintor_ = std::make_unique<QPainter>();
     if (!pintor_->isActive()) {
+        // A chosen file takes each document at a name of its own.
+        if (arquivoPdf_.isEmpty()) {
+            const QString arquivo = Arquivo_Proximo_Documento();
+            if (!arquivo.isEmpty())
+                impressora().setOutputFileName(arquivo);
+        }
         if (!Instalada() || !pintor_->begin(&impressora())) {
             impressora_.reset();
             throw Erro(ErroImpressora, QStringLiteral("Erro de impressora"));
@@ -112,12 +120,14 @@ void ImpressoraQt::terminaDocumento() {
 void ImpressoraQt::abandonaDocumento() {
     if (!pintor_ || !pintor_->isActive())
         return;
+    // A file printer has no spooler to take the document back: the file goes.
+    const QString arquivo = impressora_->outputFormat() == QPrinter::PdfFormat ? impressora_->outputFileName()
+                                                                              : QString();
     impressora_->abort();
     pintor_->end();
     impressora_.reset();
-    // A file printer has no spooler to take the document back: the file goes.
-    if (!arquivoPdf_.isEmpty())
-        QFile::remove(arquivoPdf_);
+    if (!arquivo.isEmpty())
+        QFile::remove(arquivo);
 }
 
 } // namespace impressao

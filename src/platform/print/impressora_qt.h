@@ -1,6 +1,7 @@
 #pragma once
-// The character-cell printer over QPrinter: the system's default printer, or a PDF
-// file when the printer is set to a file.
+// The character-cell printer over QPrinter: the printer the user chose in the print
+// set-up (escolha.h), else the system's default printer; or a PDF file when the
+// printer is made for a file.
 
 #include "impressora.h"
 
@@ -15,7 +16,7 @@ namespace impressao {
 
 class ImpressoraQt : public Impressora {
 public:
-    // The system's default printer.
+    // The printer of the print set-up, which each document follows.
     ImpressoraQt();
     // A printer that writes each document as a PDF file at this path.
     explicit ImpressoraQt(const QString& arquivoPdf);
@@ -41,6 +42,7 @@ private:
     QString arquivoPdf_;
     QFont fonte_;
     mutable std::unique_ptr<QPrinter> impressora_;
+    mutable int geracao_ = 0; // of the set-up impressora_ was made with
     std::unique_ptr<QPainter> pintor_;
 };
 

@@ -1,0 +1,110 @@
+#include "escolha.h"
+
+#include <QDialog>
+#include <QDir>
+#include <QFileInfo>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+#include <memory>
+
+namespace impressao {
+
+std::function<QStringList()> Impressoras_Sistema = [] { return QPrinterInfo::availablePrinterNames(); };
+
+std::function<int(QPrintDialog&)> Mostra_Dialogo_Impressora = [](QPrintDialog& dialogo) {
+    return dialogo.exec();
+};
+
+namespace {
+
+struct Escolha {
+    std::unique_ptr<QPrinter> impressora; // empty until the user chooses
+    int geracao = 0;
+    int documentos = 0; // documents written to the chosen file since the choice
+};
+
+Escolha& Atual() {
+    static Escolha e;
+    return e;
+}
+
+// The system's default printer, or a PDF printer without a file when there is none.
+void Padrao_Sistema(QPrinter& impressora) {
+    const QPrinterInfo padrao = QPrinterInfo::defaultPrinter();
+    if (!padrao.isNull())
+        impressora.setPrinterName(padrao.printerName());
+}
+
+// What a set-up holds, from one printer to another: the printer or the file first,
+// since choosing a printer gives the page that printer's defaults.
+void Copia_Configuracao(const QPrinter& de, QPrinter& para) {
+    if (de.outputFormat() == QPrinter::PdfFormat) {
+        para.setOutputFormat(QPrinter::PdfFormat);
+        para.setOutputFileName(de.outputFileName());
+    } else {
+        para.setOutputFileName(QString());
+        para.setPrinterName(de.printerName());
+    }
+    para.setPageLayout(de.pageLayout());
+    para.setCopyCount(de.copyCount());
+    para.setCollateCopies(de.collateCopies());
+    para.setDuplex(de.duplex());
+    para.setColorMode(de.colorMode());
+}
+
+} // namespace
+
+bool Configura_Impressora(QWidget* pai, const std::function<void(QPrintDialog&)>& prepara) {
+    QPrinter rascunho(QPrinter::HighResolution);
+    Aplica_Escolha(rascunho);
+    QPrintDialog dialogo(&rascunho, pai);
+    // A set-up, not a print: the pages to print are not asked; a PDF file is offered.
+    dialogo.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize |
+                       QAbstractPrintDialog::PrintCollateCopies);
+    if (prepara)
+        prepara(dialogo);
+    if (Mostra_Dialogo_Impressora(dialogo) != QDialog::Accepted)
+        return false;
+    Escolha& e = Atual();
+    if (!e.impressora)
+        e.impressora = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    Copia_Configuracao(rascunho, *e.impressora);
+    ++e.geracao;
+    e.documentos = 0;
+    return true;
+}
+
+bool Impressora_Escolhida() { return Atual().impressora != nullptr; }
+
+int Geracao_Escolha() { return Atual().geracao; }
+
+void Aplica_Escolha(QPrinter& impressora) {
+    if (const auto& escolhida = Atual().impressora)
+        Copia_Configuracao(*escolhida, impressora);
+    else
+        Padrao_Sistema(impressora);
+}
+
+QString Arquivo_Proximo_Documento() {
+    Escolha& e = Atual();
+    if (!e.impressora || e.impressora->outputFileName().isEmpty())
+        return QString();
+    const QString arquivo = e.impressora->outputFileName();
+    const int n = ++e.documentos;
+    if (n == 1)
+        return arquivo;
+    const QFileInfo info(arquivo);
+    const QString sufixo = info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix();
+    return info.dir().filePath(info.completeBaseName() + QLatin1Char('-') + QString::number(n) + sufixo);
+}
+
+bool Ha_Onde_Imprimir() {
+    const auto& escolhida = Atual().impressora;
+    if (escolhida && !escolhida->outputFileName().isEmpty())
+        return true;
+    return !Impressoras_Sistema().isEmpty();
+}
+
+} // namespace impressao

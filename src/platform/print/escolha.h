@@ -1,0 +1,51 @@
+#pragma once
+// The printer the user chose in the print set-up ("Configurar Impressão..."): its
+// printer, paper, orientation, margins and output file serve every later document of
+// the system printer (ImpressoraQt made without a file). Until the user chooses, each
+// document follows the system's default printer.
+//
+// A set-up that prints to a file writes its first document at the file chosen and
+// each later one beside it, numbered ("declaracao-2.pdf", "declaracao-3.pdf"), so that
+// a run of several documents (several declarations, the receipt and its notice) keeps
+// every one of them.
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class QPrintDialog;
+class QPrinter;
+class QWidget;
+
+namespace impressao {
+
+// The names of the printers the system knows.
+extern std::function<QStringList()> Impressoras_Sistema;
+
+// Shows the print set-up dialog and returns its result (QDialog::Accepted on Ok).
+// Tests put a step of their own here that fills the dialog's printer and answers.
+extern std::function<int(QPrintDialog&)> Mostra_Dialogo_Impressora;
+
+// Opens the print set-up dialog over the chosen set-up; prepara gives the dialog its
+// title and help. The dialog offers the system's printers and a PDF file. On Ok what
+// the dialog holds becomes the chosen set-up; on cancel nothing changes. True on Ok.
+bool Configura_Impressora(QWidget* pai, const std::function<void(QPrintDialog&)>& prepara);
+
+// Whether the user has chosen a set-up in this session.
+bool Impressora_Escolhida();
+// Changes each time the user chooses a set-up.
+int Geracao_Escolha();
+
+// Makes the printer ready for a document: the chosen set-up, or the system's
+// default printer when none was chosen.
+void Aplica_Escolha(QPrinter& impressora);
+
+// The file the next document of the chosen set-up is written to; empty when the
+// chosen set-up is not a file. Each call counts one document.
+QString Arquivo_Proximo_Documento();
+
+// Whether the chosen set-up can print: a file was chosen, or the system knows a printer.
+bool Ha_Onde_Imprimir();
+
+} // namespace impressao
