@@ -5,7 +5,9 @@
 
 #include <QDesktopServices>
 #include <QDir>
+#include <QHBoxLayout>
 #include <QPointer>
+#include <QPushButton>
 #include <QShortcut>
 #include <QTextDocument>
 #include <QUrl>
@@ -56,8 +58,36 @@ QVariant NavegadorAjuda::loadResource(int tipo, const QUrl& nome) {
 frmAjuda::frmAjuda() : navegador_(new NavegadorAjuda(arquivo_, this)) {
     setObjectName(QStringLiteral("frmAjuda"));
     setWindowTitle(QStringLiteral("Ajuda"));
+    // Back and forward through the topics read, and the contents from any topic.
+    auto* barra = new QHBoxLayout;
+    barra->setContentsMargins(4, 4, 4, 0);
+    const auto botao = [this, barra](const char* nome, const QString& texto, QKeySequence atalho) {
+        auto* b = new QPushButton(texto, this);
+        b->setObjectName(QLatin1String(nome));
+        b->setAutoDefault(false);
+        b->setFocusPolicy(Qt::TabFocus);
+        if (!atalho.isEmpty())
+            b->setShortcut(atalho);
+        barra->addWidget(b);
+        return b;
+    };
+    QPushButton* voltar = botao("cmdVoltar", QStringLiteral("< &Voltar"), QKeySequence(Qt::ALT | Qt::Key_Left));
+    QPushButton* avancar =
+        botao("cmdAvancar", QStringLiteral("&Avançar >"), QKeySequence(Qt::ALT | Qt::Key_Right));
+    QPushButton* conteudo = botao("cmdConteudo", QStringLiteral("&Conteúdo"), QKeySequence());
+    barra->addStretch();
+    voltar->setEnabled(false);
+    avancar->setEnabled(false);
+    connect(voltar, &QPushButton::clicked, navegador_, &QTextBrowser::backward);
+    connect(avancar, &QPushButton::clicked, navegador_, &QTextBrowser::forward);
+    connect(navegador_, &QTextBrowser::backwardAvailable, voltar, &QWidget::setEnabled);
+    connect(navegador_, &QTextBrowser::forwardAvailable, avancar, &QWidget::setEnabled);
+    connect(conteudo, &QPushButton::clicked, this, [this] {
+        navegador_->setSource(Url_Topico(arquivo_.Topico_Inicial()), QTextDocument::HtmlResource);
+    });
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    layout->addLayout(barra);
     layout->addWidget(navegador_);
     resize(640, 480);
     auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);

@@ -18,6 +18,7 @@
 #include "platform/print/impressora_qt.h"
 #include "shell/impressao.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -30,12 +31,14 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QScopeGuard>
+#include <QSet>
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTextCursor>
+#include <QTextBlock>
 #include <QTextDocument>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -1058,6 +1061,86 @@ TEST_F(Principal, AjudaNavegaPelosLinksEFechaComEsc) {
 
     QTest::keyClick(ajuda->Navegador(), Qt::Key_Escape);
     EXPECT_FALSE(frmAjuda::Instancia()->isVisible());
+}
+
+// The links a topic shows, each with the middle of its text, as a user clicks it.
+QList<std::pair<QString, int>> Links(QTextBrowser* navegador) {
+    QList<std::pair<QString, int>> links;
+    for (QTextBlock b = navegador->document()->begin(); b.isValid(); b = b.next())
+        for (auto f = b.begin(); !f.atEnd(); ++f) {
+            const QTextCharFormat formato = f.fragment().charFormat();
+            if (formato.isAnchor() && !formato.anchorHref().isEmpty())
+                links.append({formato.anchorHref(), f.fragment().position() + f.fragment().length() / 2});
+        }
+    return links;
+}
+
+void Clica_Posicao(QTextBrowser* navegador, int posicao) {
+    QTextCursor meio(navegador->document());
+    meio.setPosition(posicao);
+    navegador->setTextCursor(meio);
+    navegador->ensureCursorVisible();
+    QTest::mouseClick(navegador->viewport(), Qt::LeftButton, {}, navegador->cursorRect(meio).center());
+}
+
+TEST_F(Principal, ConteudoDaAjudaLevaATodoTopicoEVoltarRetorna) {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // Opened at a sheet's topic, the window leads to the contents.
+    Ajuda_Contexto(janela.get(), 7205);
+    frmAjuda* ajuda = frmAjuda::Instancia();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(ajuda));
+    QTextBrowser* nav = ajuda->Navegador();
+    auto* voltar = ajuda->findChild<QAbstractButton*>(QStringLiteral("cmdVoltar"));
+    auto* avancar = ajuda->findChild<QAbstractButton*>(QStringLiteral("cmdAvancar"));
+    auto* conteudo = ajuda->findChild<QAbstractButton*>(QStringLiteral("cmdConteudo"));
+    ASSERT_TRUE(voltar && avancar && conteudo);
+    EXPECT_FALSE(voltar->isEnabled());
+    EXPECT_FALSE(avancar->isEnabled());
+    conteudo->click();
+    const QUrl inicio = nav->source();
+    ASSERT_EQ(inicio.path(), QStringLiteral("/topicos/inicio.htm"));
+    voltar->click();
+    EXPECT_EQ(nav->source().path(), QStringLiteral("/topicos/f04a.htm"));
+    avancar->click();
+    ASSERT_EQ(nav->source(), inicio);
+
+    // Every topic of the help project is reached from the contents, at most two links
+    // deep, and Back returns to the page of the link.
+    QFile projeto(QStringLiteral(VORN_PROJETO_AJUDA));
+    ASSERT_TRUE(projeto.open(QIODevice::ReadOnly | QIODevice::Text));
+    QSet<QString> faltam;
+    bool arquivos = false;
+    for (const QString& linha : QString::fromUtf8(projeto.readAll()).split(QLatin1Char('\n'))) {
+        if (linha.startsWith(QLatin1Char('[')))
+            arquivos = linha.trimmed() == QLatin1String("[FILES]");
+        else if (arquivos && !linha.trimmed().isEmpty())
+            faltam.insert(QLatin1Char('/') + linha.trimmed());
+    }
+    ASSERT_TRUE(faltam.remove(inicio.path()));
+    ASSERT_GT(faltam.size(), 100);
+    // The contents and the pages it leads to, each link clicked once per topic.
+    QSet<QString> vistos{inicio.path()};
+    std::function<void(int)> percorre = [&](int nivel) {
+        const QUrl pagina = nav->source();
+        for (const auto& [href, posicao] : Links(nav)) {
+            const QUrl destino = pagina.resolved(QUrl(href));
+            if (vistos.contains(destino.path()))
+                continue;
+            Clica_Posicao(nav, posicao);
+            ASSERT_EQ(nav->source(), destino) << href.toStdString();
+            EXPECT_FALSE(nav->documentTitle().isEmpty()) << href.toStdString(); // the topic was read
+            vistos.insert(destino.path());
+            faltam.remove(destino.path());
+            if (nivel < 2)
+                percorre(nivel + 1);
+            ASSERT_TRUE(voltar->isEnabled());
+            voltar->click();
+            ASSERT_EQ(nav->source(), pagina) << href.toStdString();
+            EXPECT_TRUE(avancar->isEnabled());
+        }
+    };
+    percorre(1);
+    EXPECT_TRUE(faltam.isEmpty()) << QStringList(faltam.values()).join(QLatin1Char(' ')).toStdString();
 }
 
 TEST_F(Principal, PaginaNaInternetESobre) {
