@@ -270,8 +270,8 @@ void frmNova::qualificacaoEscolhida() {
     chkFichas_[7]->setEnabled(true);
     chkParticipacaoColigadas_->setEnabled(true);
     fraInformacoesEconomicas_->setEnabled(true);
-    chkPjComExportadora_->setEnabled(v == QLatin1String("1"));
-    chkEFetuouVendasExportadora_->setEnabled(v == QLatin1String("1"));
+    chkPjComExportadora_->setEnabled(Responde_Comercial_Exportadora(f, v));
+    chkEFetuouVendasExportadora_->setEnabled(Responde_Comercial_Exportadora(f, v));
     if (!Em(f, {"6", "7"})) {
         for (int i = 1; i <= 9; ++i)
             chkInformacoesEconomicas_[i]->setEnabled(true);

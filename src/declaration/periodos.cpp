@@ -15,20 +15,27 @@ bool Um(const QString& flags, int i) {
 
 } // namespace
 
-QString Combinacao_Trimestres(const RegNovaDeclaracao& d) {
-    QString situacao = d.In_Situacao_Declaracao;
-    if (situacao == QLatin1String("0") && d.In_Desenquadramento == "1")
-        situacao = QStringLiteral("1");
-    const QString& r = d.In_Trimestres_Apuracao_IR_CSLL;
-    const QVariant v = Banco_Dados.Valor(
+QString Combinacao_Trimestres(db::Banco& banco, const QString& refis, const QString& forma, const QString& situacao,
+                              const QString& desenquadramento, const QString& regimes) {
+    const QString s = situacao == QLatin1String("0") && desenquadramento == QLatin1String("1") ? QStringLiteral("1")
+                                                                                             : situacao;
+    const QVariant v = banco.Valor(
         QStringLiteral("Select Trimestres_Estimativa from CB_COMBINACAO_TRIMESTRE_IRPJ_CSLL "
                        "Where In_Refis = ? And In_Forma_Tributacao = ? And In_Situacao = ? "
                        "And Trimestre1 = ? And Trimestre2 = ? And Trimestre3 = ? And Trimestre4 = ?"),
-        {d.In_Refis.texto(), d.In_Forma_Tributacao.texto(), situacao, r.mid(0, 1), r.mid(1, 1),
-         r.mid(2, 1), r.mid(3, 1)});
+        {refis, forma, s, regimes.mid(0, 1), regimes.mid(1, 1), regimes.mid(2, 1), regimes.mid(3, 1)});
     if (v.isNull())
         return QString();
     return v.toString().isNull() ? QStringLiteral("") : v.toString();
+}
+
+QString Combinacao_Trimestres(const RegNovaDeclaracao& d) {
+    return Combinacao_Trimestres(Banco_Dados, d.In_Refis, d.In_Forma_Tributacao, d.In_Situacao_Declaracao,
+                                 d.In_Desenquadramento, d.In_Trimestres_Apuracao_IR_CSLL);
+}
+
+bool Responde_Comercial_Exportadora(const QString& forma, const QString& qualificacao) {
+    return forma != QLatin1String("6") && forma != QLatin1String("7") && qualificacao == QLatin1String("1");
 }
 
 void Calcula_Periodos(const QString& inicio, const QString& fim) {

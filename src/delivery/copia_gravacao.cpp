@@ -3,6 +3,7 @@
 #include "data/banco_dados.h"
 #include "delivery/copia_formato.h"
 #include "platform/texto/pagina_windows.h"
+#include "shell/consultas.h"
 #include "shell/mensagens.h"
 #include "shell/tela.h"
 #include "shell/utilitarios.h"
@@ -223,13 +224,28 @@ Resultado Grava_Arquivo_Inteiro(const QString& caminho, const QByteArray& bytes)
     return Resultado::Sucesso();
 }
 
-QString Localiza_Copia_Existente(const QString& pastaRaiz, const QString& cnpj, const QString& situacao,
-                                 const QString& retificadora) {
+namespace {
+
+// The five fields that tell one declaration from another of the same CNPJ.
+bool Mesma_Declaracao(const DeclaracaoCopia& a, const DeclaracaoCopia& b) {
+    return a.Nu_CNPJ == b.Nu_CNPJ && a.In_Situacao_Declaracao == b.In_Situacao_Declaracao &&
+           a.In_Retificadora == b.In_Retificadora && a.In_Evento == b.In_Evento && a.Da_Evento == b.Da_Evento;
+}
+
+// The declaration of a file that is a valid copy; false for any other file.
+bool Declaracao_Do_Arquivo(const QString& caminho, const QList<TabelaCopia>& leiaute, DeclaracaoCopia& d) {
+    QFile f(caminho);
+    return f.open(QIODevice::ReadOnly) && Confere_Copia(f.readAll(), leiaute, nullptr, &d);
+}
+
+} // namespace
+
+QString Localiza_Copia_Existente(const QString& pastaRaiz, const DeclaracaoCopia& propria) {
     QList<TabelaCopia> leiaute;
     if (!Monta_Leiaute_Copia(Banco_Dados, leiaute).ok())
         return QString();
-    // The identity is read from the first two lines; only a file of the same identity
-    // is read whole and checked.
+    // The CNPJ is read from the second line; only a file of the same CNPJ is read
+    // whole and checked.
     int posicao = 2, largura = 0;
     for (const db::InfoCampo& c : std::as_const(leiaute[TabelaDeclaracao].campos)) {
         if (c.nome == QLatin1String("Nu_CNPJ")) {
@@ -245,15 +261,47 @@ QString Localiza_Copia_Existente(const QString& pastaRaiz, const QString& cnpj, 
             continue;
         f.readLine();
         const QByteArray declaracao = f.readLine();
-        if (!declaracao.startsWith("01") || declaracao.mid(posicao, largura).trimmed() != cnpj.trimmed().toLatin1())
+        if (!declaracao.startsWith("01") || declaracao.mid(posicao, largura).trimmed() != propria.Nu_CNPJ.toLatin1())
             continue;
         f.seek(0);
         DeclaracaoCopia d;
-        if (Confere_Copia(f.readAll(), leiaute, nullptr, &d) && d.Nu_CNPJ == cnpj.trimmed() &&
-            d.In_Situacao_Declaracao == situacao.trimmed() && d.In_Retificadora == retificadora.trimmed())
+        if (Confere_Copia(f.readAll(), leiaute, nullptr, &d) && Mesma_Declaracao(d, propria))
             return pasta.filePath(nome);
     }
     return QString();
+}
+
+QString Nome_Copia_Livre(const QString& pastaRaiz, const DeclaracaoCopia& propria) {
+    const QString nome = NomeArquivoCopia(propria.Nu_CNPJ, propria.In_Situacao_Declaracao, propria.In_Retificadora,
+                                          propria.In_Evento);
+    QList<TabelaCopia> leiaute;
+    if (!Monta_Leiaute_Copia(Banco_Dados, leiaute).ok())
+        return nome;
+    const QDir pasta(pastaRaiz);
+    const QString base = nome.chopped(4);
+    const QString data = propria.In_Evento.isEmpty() || propria.In_Evento == QLatin1String("0")
+                             ? QString()
+                             : QLatin1Char('-') + propria.Da_Evento;
+    QStringList candidatos{nome};
+    if (!data.isEmpty())
+        candidatos << base + data + QStringLiteral(".DBK");
+    for (int n = 2; n <= 99; ++n)
+        candidatos << base + data + QLatin1Char('-') + QString::number(n) + QStringLiteral(".DBK");
+    for (const QString& c : std::as_const(candidatos)) {
+        DeclaracaoCopia d;
+        if (!QFileInfo::exists(pasta.filePath(c)) || !Declaracao_Do_Arquivo(pasta.filePath(c), leiaute, d) ||
+            Mesma_Declaracao(d, propria))
+            return c;
+    }
+    return nome;
+}
+
+QString Descricao_Declaracao_Copia(const DeclaracaoCopia& d) {
+    QString texto = Descricao_Declaracao(d.Nu_CNPJ, d.No_Nome_Empresarial, d.In_Situacao_Declaracao, d.In_Retificadora);
+    if (!d.In_Evento.isEmpty() && d.In_Evento != QLatin1String("0"))
+        texto += FimDeLinha() + QStringLiteral("Situação Especial: ") + Descricao_Evento(d.In_Evento) + FimDeLinha() +
+                 QStringLiteral("Data do Evento: ") + Formata_Arroba(d.Da_Evento, QString::fromLatin1(MascaraData));
+    return texto;
 }
 
 void Informa_Falha_Copia(int numero, const QString& descricao, bool ultima, int numeroRepetir, bool& cancela,
@@ -301,27 +349,29 @@ void GravarCopia(const QString& pasta, qint64 id, double& livre, bool ultima) {
     ErroRepetirCopia = 0;
     ModuloAtual = QStringLiteral("Cópia de Segurança");
     RotinaAtual = QStringLiteral("(GravarCopia)");
-    QString cnpj, nome, situacao, retificadora, evento;
+    DeclaracaoCopia propria;
     try {
         db::Recordset rs = Banco_Dados.OpenRecordset(QStringLiteral("Select * from DECLARACAO Where In_Declaracao = ?"),
                                                      db::dbOpenSnapshot, {id});
         if (rs.Eof())
             throw db::Erro(db::ErroSemRegistroAtual, QStringLiteral("A declaração não existe mais no banco de dados."));
-        cnpj = rs.Valor(QStringLiteral("Nu_CNPJ")).toString().trimmed();
-        nome = rs.Valor(QStringLiteral("No_Nome_Empresarial")).toString().trimmed();
-        situacao = rs.Valor(QStringLiteral("In_Situacao_Declaracao")).toString().trimmed();
-        retificadora = rs.Valor(QStringLiteral("In_Retificadora")).toString().trimmed();
-        evento = rs.Valor(QStringLiteral("In_Evento")).toString().trimmed();
+        const auto campo = [&rs](const char* nome) { return rs.Valor(QLatin1String(nome)).toString().trimmed(); };
+        propria.Nu_CNPJ = campo("Nu_CNPJ");
+        propria.No_Nome_Empresarial = campo("No_Nome_Empresarial");
+        propria.In_Situacao_Declaracao = campo("In_Situacao_Declaracao");
+        propria.In_Retificadora = campo("In_Retificadora");
+        propria.In_Evento = campo("In_Evento");
+        propria.Da_Evento = campo("Da_Evento");
     } catch (const db::Erro& e) {
         Trata_Falha_Gravacao(e.Number(), e.Description(), ultima, pasta);
         return;
     }
-    const QString raiz = Inclui_Barra(pasta) + cnpj.left(8);
-    const QString existente = Localiza_Copia_Existente(raiz, cnpj, situacao, retificadora);
+    const QString raiz = Inclui_Barra(pasta) + propria.Nu_CNPJ.left(8);
+    const QString existente = Localiza_Copia_Existente(raiz, propria);
     if (!existente.isEmpty()) {
         Mensagem_Habilitada = true;
         const int r = Mensagem(QStringLiteral("001220"), vbYesNoCancel + vbQuestion, QString(),
-                               Descricao_Declaracao(cnpj, nome, situacao, retificadora));
+                               Descricao_Declaracao_Copia(propria));
         if (r == vbNo)
             return;
         if (r != vbYes) {
@@ -359,7 +409,9 @@ void GravarCopia(const QString& pasta, qint64 id, double& livre, bool ultima) {
         Trata_Falha_Gravacao(QDir(pasta).exists() ? 75 : 76, QString(), ultima, pasta);
         return;
     }
-    const QString caminho = Inclui_Barra(raiz) + NomeArquivoCopia(cnpj, situacao, retificadora, evento);
+    // The declaration's own copy is replaced where it lies; a new one never takes the
+    // name of another declaration's copy.
+    const QString caminho = existente.isEmpty() ? Inclui_Barra(raiz) + Nome_Copia_Livre(raiz, propria) : existente;
     Progresso(14);
     const Resultado gravada = Grava_Arquivo_Inteiro(caminho, texto);
     Progresso(15);
@@ -367,11 +419,6 @@ void GravarCopia(const QString& pasta, qint64 id, double& livre, bool ultima) {
         Trata_Falha_Gravacao(gravada.numero, gravada.descricao, ultima, pasta);
         return;
     }
-    // An old copy under another name goes only now that the new one stands.
-    if (!existente.isEmpty() && QFileInfo(existente).fileName() != QFileInfo(caminho).fileName() &&
-        !QFile::remove(existente))
-        TelaAtual().Caixa(QStringLiteral("A cópia anterior %1 não pôde ser excluída.").arg(existente), vbExclamation,
-                          Titulo_Aplicativo);
     ++QtdCopiasGravadas;
     livre -= double(texto.size());
     if (ultima && QtdCopiasGravadas > 0) {

@@ -4,6 +4,7 @@
 // into place; the run state that the progress window, the writer and the restore share.
 
 #include "data/resultado.h"
+#include "delivery/copia_formato.h"
 
 #include <QByteArray>
 #include <QString>
@@ -61,9 +62,15 @@ Resultado Grava_Arquivo_Inteiro(const QString& caminho, const QByteArray& bytes)
 extern std::function<int(QFileDevice& arquivo, const QByteArray& bytes)> Escreve_Copia;
 
 // The existing copy of a declaration in the CNPJ-root folder: a valid copy whose
-// DECLARACAO line has the same CNPJ, situation and kind; "" when none.
-QString Localiza_Copia_Existente(const QString& pastaRaiz, const QString& cnpj, const QString& situacao,
-                                 const QString& retificadora);
+// DECLARACAO line has the same CNPJ, situation, kind, event and event date; "" when none.
+QString Localiza_Copia_Existente(const QString& pastaRaiz, const DeclaracaoCopia& propria);
+// The name of a new copy of the declaration in the CNPJ-root folder: NomeArquivoCopia,
+// or, when a copy of another declaration holds that name (another event date of the
+// same event), the name with "-" and the event date, then "-2", "-3" ... before ".DBK".
+QString Nome_Copia_Livre(const QString& pastaRaiz, const DeclaracaoCopia& propria);
+// The description of "001220": Descricao_Declaracao, and for a special situation the
+// event and its date.
+QString Descricao_Declaracao_Copia(const DeclaracaoCopia& d);
 
 // A failed declaration of a run, told once: the error numeroRepetir asks "001110" with
 // Retry (ErroRepetirCopia set: the declaration again) or Cancel (cancela set); another

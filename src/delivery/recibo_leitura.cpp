@@ -148,12 +148,16 @@ bool Le_REC(const QString& caminho) {
     return true;
 }
 
-// A ".bin" receipt: one line of 74 characters, the 64 shifted characters and the
-// receipt number. The number is its check: it is authentic only for the CNPJ, the
-// control number and the reception time the line carries (Numero_Autentico).
+// A ".bin" receipt: one line of 74 characters, the 64 shifted characters closed by
+// their own check code, which is the receipt number. The control number the line
+// carries must be the delivery file's.
 bool Le_BIN(const QString& caminho) {
     const QStringList l = Linhas_Texto(Le_Arquivo(caminho));
     if (l.isEmpty() || l[0].size() != 74)
+        return Erro("991207");
+    std::int32_t corrente = 0;
+    QString correnteTexto;
+    if (CalcHash10Recibo(l[0].left(64), corrente, correnteTexto) != l[0].right(10))
         return Erro("991207");
     const std::optional<QString> convertida = plataforma::ConverteReciboBin(l[0].left(64));
     if (!convertida)
@@ -169,8 +173,8 @@ bool Le_BIN(const QString& caminho) {
     return true;
 }
 
-// The receipt number of either source must be that of the declaration and the
-// reception time.
+// The receipt number of a ".REC" must be that of the declaration and the reception
+// time.
 bool Numero_Autentico() {
     const auto n = [](const QString& t, int i, int k) { return t.mid(i, k).toInt(); };
     return plataforma::ValidaNumeroRecibo(NumeroRecibo, Recibo_VOR["Nu_CNPJ"], NumeroControle, n(DataRecepcao, 0, 2),
@@ -250,8 +254,6 @@ bool Passos(const QString& pasta, bool raizMidia) {
     } else if (!bin.isEmpty()) {
         if (!Le_BIN(d.filePath(bin)))
             return false;
-        if (!Numero_Autentico())
-            return Erro("991207");
         NumeroRecibo += QStringLiteral("BIN");
     }
     TipoImpressao = ImpressaoRecibo;

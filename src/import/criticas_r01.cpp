@@ -1,6 +1,8 @@
 // The identification record R01: a format pass over every field by itself, then,
 // when that found nothing, the consistency of the fields with each other. Any issue
 // ends the import: nothing of the file is stored.
+#include "declaration/criticas_nova.h"
+#include "declaration/periodos.h"
 #include "import/criticas_comum.h"
 #include "shell/utilitarios.h"
 
@@ -72,20 +74,21 @@ void ChecagemR01::Formato()
     Formato(um(50, "0 1"), 12);
     Formato(um(51, "0 1"), 13);
     Formato(um(52, "1 2 3 4 5 6 7 8 9"), 14);
-    Formato(um(53, "0 1 2 3"), 15);
+    Formato(Qualificacao_Aceita(C(53)), 15);
     Formato(um(54, "0 1 2 3"), 16);
     Formato(cada(55, 58, "0 1"), 17);
     Formato(cada(59, 62, "0 1 2 3 4"), 18);
     const bool imune = Forma("6 7");
     for (int ordem = 19; ordem <= 41; ++ordem) {
         bool ok = NaLista(Opcao(ordem), QStringLiteral("0 1"));
-        if (imune && NaLista(QString::number(ordem), QStringLiteral("28 29 30 31 35 40 41")))
+        if (imune && NaLista(QString::number(ordem), QStringLiteral("28 29 30 31 35")))
             ok = ok && Opcao(ordem) == QLatin1String("0");
-        if ((ordem == 40 || ordem == 41) && C(53) != QLatin1String("1"))
+        // The trading-company answers, by the rule the new-declaration window offers them.
+        if ((ordem == 40 || ordem == 41) && !Responde_Comercial_Exportadora(C(52), C(53)))
             ok = ok && Opcao(ordem) == QLatin1String("0");
         Formato(ok, ordem);
     }
-    Formato(NaLista(C(86, 87), QStringLiteral("00 01 02 03 04 05 06 07 08 09 10 11 12 99")), 42);
+    Formato(Tipo_Entidade_Aceito(C(86, 87)), 42);
     Formato(um(88, "0 1"), 43);
     const QString desenq = C(89, 96);
     Formato(desenq == QLatin1String("00000000") ||
@@ -158,35 +161,20 @@ void ChecagemR01::Trimestres()
             Erro("900380", 18);
         if (algumFora(reg, false, true))
             Erro("900395", 18);
-        const QString situacao = C(23) == QLatin1String("0") && C(88) == QLatin1String("1")
-                                     ? QStringLiteral("1") : C(23);
-        const QVariant achou = exec_.banco.Valor(
-            QStringLiteral("Select 1 from CB_COMBINACAO_TRIMESTRE_IRPJ_CSLL Where In_Refis = ? And "
-                           "In_Forma_Tributacao = ? And In_Situacao = ? And Trimestre1 = ? And "
-                           "Trimestre2 = ? And Trimestre3 = ? And Trimestre4 = ?"),
-            {C(50), C(52), situacao, reg.mid(0, 1), reg.mid(1, 1), reg.mid(2, 1), reg.mid(3, 1)});
-        if (achou.isNull())
+        if (Combinacao_Trimestres(exec_.banco, C(50), C(52), C(23), C(88), reg).isNull())
             Erro("900397", 18);
     } else if (reg != QLatin1String("0000")) {
         Erro("900445", 18);
     }
 }
 
-// Check 27: the entity type against the form of taxation.
+// Check 27: the entity type against the form of taxation, by the rule the
+// new-declaration window holds its choices to.
 void ChecagemR01::Entidade()
 {
-    const QString e = C(86, 87).remove(QLatin1Char(' '));
-    if (Forma("6")) {
-        if (NaLista(e, QStringLiteral("00 04 05 06 07 08 09 10 11 12")))
-            Erro("900450", 42);
-    } else if (Forma("7")) {
-        if (C(50) == QLatin1String("0") && NaLista(e, QStringLiteral("00 01 02 03")))
-            Erro("900460", 42);
-        else if (C(50) == QLatin1String("1") && NaLista(e, QStringLiteral("00 01 02 03 06 11 12")))
-            Erro("900465", 42);
-    } else if (e != QLatin1String("00")) {
-        Erro("900470", 42);
-    }
+    const QString codigo = Critica_Tipo_Entidade(C(52), C(50), C(86, 87).remove(QLatin1Char(' ')));
+    if (!codigo.isEmpty())
+        Erro(codigo.toLatin1().constData(), 42);
 }
 
 // Check 28: the desenquadramento flag and its date.

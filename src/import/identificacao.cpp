@@ -98,6 +98,12 @@ RegNovaDeclaracao Dados_R01(const QString& r) {
     return d;
 }
 
+// The receipt rectified as the row keeps it: empty for an original, whatever the
+// columns hold (the record keeps it in a field of fixed width).
+QString Recibo_Retificado_R01(const QString& r) {
+    return Col(r, 24, 24) == QLatin1String("0") ? QStringLiteral("") : Col(r, 25, 36);
+}
+
 // The gross revenue of R01 in cents; 0 when the columns are not a number.
 double Va_RBT_R01(const QString& r) {
     const QString t = Col(r, 97, 110);
@@ -140,9 +146,9 @@ void LerR01(Execucao& exec) {
     DadosNovaDeclaracao = Dados_R01(r);
     const qint32 temporaria = Inclui_Declaracao(0, 3, false);
     Banco_Dados.Execute(
-        QStringLiteral(
-            "Update DECLARACAO Set In_Decla_Excluida = ?, Va_RBT = ? Where In_Declaracao = ?"),
-        {temporaria, Va_RBT_R01(r), temporaria});
+        QStringLiteral("Update DECLARACAO Set In_Decla_Excluida = ?, Va_RBT = ?, Nu_RecDecRetificada = ? "
+                       "Where In_Declaracao = ?"),
+        {temporaria, Va_RBT_R01(r), Recibo_Retificado_R01(r), temporaria});
     exec.Declaracao_Temporaria = temporaria;
     Abre_Declaracao_Id(temporaria);
     ++exec.SeqRegistro;
@@ -207,9 +213,9 @@ void LerR01(Execucao& exec) {
     const qint32 nova = Inclui_Declaracao(0, 1, false);
     exec.Declaracao_Importada = nova;
     Banco_Dados.Execute(
-        QStringLiteral("Update DECLARACAO Set In_Importacao = '1', In_Decla_Excluida = ? "
-                       "Where In_Declaracao = ?"),
-        {exec.Declaracao_Substituida, nova});
+        QStringLiteral("Update DECLARACAO Set In_Importacao = '1', In_Decla_Excluida = ?, "
+                       "Nu_RecDecRetificada = ? Where In_Declaracao = ?"),
+        {exec.Declaracao_Substituida, Recibo_Retificado_R01(r), nova});
     if (exec.Declaracao_Substituida != 0) {
         const Resultado marca = MarcaDeclaracaoExistente(exec.Declaracao_Substituida, nova);
         if (!marca.ok())

@@ -132,16 +132,16 @@ void LimitesFicha62(MotorLimites& m) {
     };
     Valor total;
     m.LacoMeses(f, [&] { total += SomaMes(); });
-    if (total == Zero) {
+    // A sheet whose counting lines are all zero is told once; the months are still
+    // checked for line 8, which does not count.
+    if (total == Zero)
         m.Simples(QStringLiteral("620010"));
-        return;
-    }
     if (d.In_Situacao_Declaracao != "0")
         return;
     const QString apuracao = d.In_Trimestres_Apuracao_IR_CSLL.texto();
     const bool real = UmDe(d.In_Forma_Tributacao, {"1", "4", "8", "9"});
     m.LacoMeses(f, [&] {
-        if (SomaMes() == Zero)
+        if (total != Zero && SomaMes() == Zero)
             m.PeriodoColuna(QStringLiteral("620020"), m.TextoPeriodoAtual, m.MesAtual);
         const int q = Obtem_Trimestre_Mes(m.MesAtual);
         const QChar c = q >= 1 && q <= apuracao.size() ? apuracao[q - 1] : QChar();

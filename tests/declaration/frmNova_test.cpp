@@ -214,6 +214,31 @@ TEST_F(NovaDigitada, F4EShiftInsertEngolidos) {
     }
 }
 
+// The window makes no declaration its own delivery file cannot bring back: the
+// trading-company answers go with the qualification that offered them, and a choice
+// of a list that the import refuses is refused at Ok in the import's words.
+TEST_F(NovaDigitada, NadaQueAImportacaoRecuse) {
+    LucroReal();
+    Clica("chkPjComExportadora");
+    Clica("chkEFetuouVendasExportadora");
+    ASSERT_EQ(DadosNovaDeclaracao.In_Pj_Com_Exportadora, "1");
+    Escolhe("cboQualificacao", QStringLiteral("2"));
+    for (const char* caixa : {"chkPjComExportadora", "chkEFetuouVendasExportadora"}) {
+        EXPECT_FALSE(W<QCheckBox>(caixa)->isEnabled()) << caixa;
+        EXPECT_FALSE(W<QCheckBox>(caixa)->isChecked()) << caixa;
+    }
+    EXPECT_EQ(DadosNovaDeclaracao.In_Pj_Com_Exportadora, "0");
+    EXPECT_EQ(DadosNovaDeclaracao.In_Efetuou_Vendas_Exportadora, "0");
+
+    Escolhe("cboQualificacao", QStringLiteral("4"));
+    Clica("chkInformacoesEconomicas1");
+    ASSERT_TRUE(W<QPushButton>("cmdOK")->isEnabled());
+    tela.caixas.clear();
+    Clica("cmdOK");
+    EXPECT_EQ(tela.Textos(), QStringList{Compoe_Mensagem(QStringLiteral("900240"))});
+    EXPECT_EQ(Banco_Dados.Valor(QStringLiteral("Select count(*) from DECLARACAO")).toInt(), 0);
+}
+
 // The mouse over the qualification combo shows the text it holds, which a narrow combo
 // cuts, as its tool tip.
 TEST_F(NovaDigitada, DicaDaQualificacao) {

@@ -103,19 +103,71 @@ TEST_F(CopiaTeste, CopiaExistente) {
     EXPECT_EQ(Arquivos(QFileInfo(arquivo).path()), QStringList{QFileInfo(arquivo).fileName()});
 }
 
-// A copy of the same declaration under an older name goes once the new copy stands.
+// A copy of the same declaration under another name is replaced where it lies: the
+// folder keeps one copy of it.
 TEST_F(CopiaTeste, CopiaAntigaDeOutroNome) {
-    RegNovaDeclaracao d = Escolhas(CNPJ_A, "1", "1", "1", "1");
-    const qint32 id = Cria(d);
+    const qint32 id = Cria(Escolhas(CNPJ_A, "1", "1", "1", "1"));
     const QString antigo = Grava(id);
     ASSERT_TRUE(antigo.endsWith(QLatin1String("-EXTINCAO.DBK"))) << antigo.toStdString();
-    Banco_Dados.Execute(QStringLiteral("Update DECLARACAO Set In_Evento = '2' Where In_Declaracao = ?"), {id});
+    const QString renomeado = antigo.chopped(4) + QStringLiteral("-A.DBK");
+    ASSERT_TRUE(QFile::rename(antigo, renomeado));
+    const QByteArray antes = Le_Arquivo(renomeado);
+    Banco_Dados.Execute(QStringLiteral("Update DECLARACAO Set No_Nome_Empresarial = 'Outro Nome' Where In_Declaracao = ?"),
+                        {id});
     tela.caixas.clear();
-    const QString novo = Grava(id);
-    EXPECT_TRUE(novo.endsWith(QLatin1String("-FUSAO.DBK")));
-    EXPECT_TRUE(Mostrou(QStringLiteral("001220"), Descricao(id)));
-    EXPECT_TRUE(QFile::exists(novo));
-    EXPECT_FALSE(QFile::exists(antigo));
+    Grava(id);
+    ASSERT_FALSE(tela.caixas.isEmpty());
+    EXPECT_TRUE(tela.caixas[0].texto.startsWith(Obtem_Mensagem(QStringLiteral("001220")).section(u'#', 0, 0)));
+    EXPECT_EQ(Arquivos(QFileInfo(antigo).path()), QStringList{QFileInfo(renomeado).fileName()});
+    EXPECT_NE(Le_Arquivo(renomeado), antes);
+}
+
+// Declarations of one CNPJ, situation and kind that differ in their event or its date
+// are other declarations: each backup leaves the others' copies alone and asks nothing
+// about them; a copy that takes the same name as another's goes beside it.
+TEST_F(CopiaTeste, CopiasDeOutrosEventosFicam) {
+    const qint32 extincao = Cria(Escolhas(CNPJ_A, "1", "1", "1", "1", "0", "0101", "3006"));
+    RegNovaDeclaracao d = Escolhas(CNPJ_A, "1", "1", "1", "1", "0", "0101", "3006");
+    d.In_Evento = "6";
+    const qint32 cisao = Cria(d);
+    d = Escolhas(CNPJ_A, "1", "1", "1", "1", "0", "0101", "3009");
+    const qint32 extincaoSetembro = Cria(d);
+
+    const QString arquivoExtincao = Grava(extincao);
+    const QByteArray copiaExtincao = Le_Arquivo(arquivoExtincao);
+    const QString arquivoCisao = Grava(cisao);
+    EXPECT_TRUE(arquivoCisao.endsWith(QLatin1String("-CISAOPARCIAL.DBK"))) << arquivoCisao.toStdString();
+    tela.caixas.clear();
+    QtdCopiasGravadas = 0;
+    Grava(extincaoSetembro);
+    EXPECT_EQ(tela.Textos(), QStringList{QStringLiteral("Declaração copiada com sucesso.")});
+    EXPECT_EQ(Le_Arquivo(arquivoExtincao), copiaExtincao);
+    EXPECT_TRUE(QFile::exists(arquivoCisao));
+    const QStringList arquivos = Arquivos(QFileInfo(arquivoExtincao).path());
+    ASSERT_EQ(arquivos.size(), 3) << arquivos.join(QLatin1Char(' ')).toStdString();
+
+    // Each copy holds its own declaration.
+    QList<TabelaCopia> leiaute;
+    ASSERT_TRUE(Monta_Leiaute_Copia(Banco_Dados, leiaute).ok());
+    QStringList datas;
+    for (const QString& a : arquivos) {
+        DeclaracaoCopia lida;
+        ASSERT_TRUE(Confere_Copia(Le_Arquivo(QFileInfo(arquivoExtincao).dir().filePath(a)), leiaute, nullptr, &lida));
+        datas << lida.In_Evento + QLatin1Char(' ') + lida.Da_Evento;
+    }
+    datas.sort();
+    EXPECT_EQ(datas, (QStringList{QStringLiteral("1 30062009"), QStringLiteral("1 30092009"),
+                                  QStringLiteral("6 30062009")}));
+
+    // The same declaration again: the question names its event and the event's date.
+    tela.caixas.clear();
+    tela.respostas = {vbNo};
+    Grava(cisao);
+    ASSERT_EQ(tela.caixas.size(), 1);
+    EXPECT_TRUE(tela.caixas[0].texto.startsWith(Obtem_Mensagem(QStringLiteral("001220")).section(u'#', 0, 0)));
+    EXPECT_TRUE(tela.caixas[0].texto.contains(Descricao(cisao)));
+    EXPECT_TRUE(tela.caixas[0].texto.contains(QStringLiteral("Cisão Parcial"))) << tela.caixas[0].texto.toStdString();
+    EXPECT_TRUE(tela.caixas[0].texto.contains(QStringLiteral("30/06/2009"))) << tela.caixas[0].texto.toStdString();
 }
 
 // A device that fails part way leaves the old copy whole and no other file beside it.

@@ -50,6 +50,13 @@ void Troca_Linha(const QString& arquivo, int indice, const std::function<QString
     Escreve_Linhas(arquivo, l);
 }
 
+// A ".bin" line from its 64 characters: they and their check code.
+QString Com_Codigo_Bin(const QString& texto) {
+    std::int32_t corrente = 0;
+    QString correnteTexto;
+    return texto + CalcHash10Recibo(texto, corrente, correnteTexto);
+}
+
 struct Caso {
     const char* nome;
     const char* recibo; // "" none, "REC", "BIN", "REC2", "REC+BIN"
@@ -152,12 +159,15 @@ const Caso Casos[] = {
          Troca_Linha(b, 0, [](QString l) {
              QString plano = *plataforma::ConverteReciboBin(l.left(64));
              plano.replace(54, 10, QStringLiteral("0000000001"));
-             return *plataforma::CodificaReciboBin(plano) + l.mid(64);
+             return Com_Codigo_Bin(*plataforma::CodificaReciboBin(plano));
          });
      },
      "991207", "", true},
-    {"bin_numero_errado", "BIN",
+    {"bin_codigo_errado", "BIN",
      [](Pasta& p) { Troca_Linha(p.Com(".bin"), 0, [](QString l) { l[73] = l[73] == QLatin1Char('1') ? QLatin1Char('2') : QLatin1Char('1'); return l; }); },
+     "991207", "", true},
+    {"bin_caractere_mudado", "BIN",
+     [](Pasta& p) { Troca_Linha(p.Com(".bin"), 0, [](QString l) { l[2] = l[2] == QLatin1Char('A') ? QLatin1Char('B') : QLatin1Char('A'); return l; }); },
      "991207", "", true},
     {"bin_curto", "BIN", [](Pasta& p) { Troca_Linha(p.Com(".bin"), 0, [](QString l) { return l.left(73); }); },
      "991207", "", true},
@@ -227,6 +237,28 @@ TEST_F(ReciboTeste, ReciboRecLidoCampoACampo) {
     EXPECT_EQ(DadosNotificacao.mesesAtraso, QStringLiteral("07"));
     EXPECT_EQ(DadosNotificacao.multaReduzida, 12345700);
     EXPECT_EQ(NumeroControle, Linhas_Arquivo(dec).first().mid(101, 10));
+}
+
+// A ".bin" receipt as the transmission lays it out: 64 shifted characters and their
+// check code, which is the receipt number.
+TEST_F(ReciboTeste, ReciboBinLidoCampoACampo) {
+    const QString dec = Gravada(Escolhas(CNPJ_A, "1", "1", "1"));
+    const QString controle = Linhas_Arquivo(dec).first().mid(101, 10);
+    const QString plano = QStringLiteral("AGENTE07") + QStringLiteral("20090616081500") + QStringLiteral("7654321") +
+                          QStringLiteral("002") + QStringLiteral("0099") + QStringLiteral("16/06/2009") +
+                          QStringLiteral("08:15:00") + controle;
+    const QString linha = Com_Codigo_Bin(*plataforma::CodificaReciboBin(plano));
+    Escreve_Linhas(dec.left(dec.size() - 3) + QStringLiteral("bin"), {linha});
+
+    LerRecibo(QFileInfo(dec).absolutePath());
+    ASSERT_TRUE(tela.caixas.isEmpty()) << tela.Textos().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(NumeroRecibo.left(10), linha.right(10));
+    EXPECT_EQ(AgenteRecepcao, QStringLiteral("AGENTE07"));
+    EXPECT_EQ(LoteRecepcao, QStringLiteral("2009061608150076543210020099"));
+    EXPECT_EQ(DataRecepcao, QStringLiteral("16062009"));
+    EXPECT_EQ(HoraRecepcao, QStringLiteral("081500"));
+    EXPECT_EQ(NumeroControle, controle);
+    EXPECT_TRUE(impressora.chamadas.contains(QStringLiteral("F")));
 }
 
 } // namespace

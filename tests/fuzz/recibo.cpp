@@ -4,8 +4,8 @@
 // number) and, when it passes, printed to a printer that keeps nothing. Both kinds of
 // receipt are one target: bit 0 of the first byte names the file ".REC" (0) or ".bin"
 // (1); the rest is the receipt's bytes. With the codes put right, the ".REC" lines'
-// running codes, the receipt number of either kind and the control number a ".bin"
-// carries are made again for the delivery file of the folder.
+// running codes and receipt number, and the control number and check code a ".bin"
+// carries, are made again for the delivery file of the folder.
 #include "comum.h"
 
 #include "delivery/recibo_impressao.h"
@@ -71,13 +71,10 @@ QString Recibo_BIN(QStringList l) {
     if (!plano)
         return l.join(QStringLiteral("\r\n"));
     plano->replace(54, 10, controle);
-    const QString d = plano->mid(36, 10).remove(QLatin1Char('/')),
-                  h = plano->mid(46, 8).remove(QLatin1Char(':'));
-    const QString n = plataforma::NumeroReciboCalculado(
-        cnpj, controle, Numero(d, 0, 2), Numero(d, 2, 2), Numero(d, 4, 4), Numero(h, 0, 2),
-        Numero(h, 2, 2), Numero(h, 4, 2));
-    l[0] = plataforma::CodificaReciboBin(*plano).value_or(l[0].left(64)) +
-           (n.isEmpty() ? l[0].mid(64, 10) : n) + l[0].mid(74);
+    const QString deslocado = plataforma::CodificaReciboBin(*plano).value_or(l[0].left(64));
+    std::int32_t corrente = 0;
+    QString correnteTexto;
+    l[0] = deslocado + entrega::CalcHash10Recibo(deslocado, corrente, correnteTexto) + l[0].mid(74);
     return l.join(QStringLiteral("\r\n"));
 }
 

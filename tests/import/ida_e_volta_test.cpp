@@ -139,6 +139,10 @@ TEST_P(IdaEVolta, DeclaracaoVoltaIgual) {
     EXPECT_EQ(Banco_Dados.Valor(QStringLiteral(
                   "Select In_Operacao || In_Decla_Excluida || In_Importacao from DECLARACAO")),
               QStringLiteral("001"));
+    // The receipt rectified: empty for an original, the twelve digits for a rectifying one.
+    const RegNovaDeclaracao escolhas = GetParam().escolhas();
+    EXPECT_EQ(Banco_Dados.Valor(QStringLiteral("Select Nu_RecDecRetificada from DECLARACAO")).toString(),
+              escolhas.In_Retificadora == "1" ? escolhas.Nu_RecDecRetificada.texto() : QString());
     Banco_Dados.Close();
     Banco_Dados = pasta->abre();
 }

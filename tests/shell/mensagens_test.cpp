@@ -5,6 +5,10 @@
 #include "shell/mensagens.h"
 #include "support/banco_teste.h"
 
+#include <QDirIterator>
+#include <QFile>
+#include <QRegularExpression>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -234,6 +238,37 @@ TEST_F(Mensagens, TrataErroRelataSoOPrimeiro) {
     Trata_Erro(cancela, 57, QStringLiteral("Erro de E/S"));
     ASSERT_EQ(tela.caixas.size(), 1);
     EXPECT_EQ(tela.caixas[0].texto, Compoe_Mensagem(QStringLiteral("990061")));
+}
+
+// Every message code written in the program's sources has its text in the shipped
+// catalogue: none shows "**** Mensagem não disponível ****". Codes built from parts
+// (file errors by number, the checks' codes by sheet) are held by the tests of the
+// routines that build them.
+TEST_F(Mensagens, CadaCodigoDoProgramaTemTexto) {
+    // Six-digit texts of the sources that are no message code.
+    const QStringList naoSaoCodigos = {
+        QStringLiteral("000000"), // an establishment number left blank, in the import
+    };
+    const QRegularExpression codigo(QStringLiteral("\"(\\d{6})\""));
+    QStringList faltam;
+    int codigos = 0;
+    QDirIterator it(QStringLiteral(VORN_FONTES_PROGRAMA), {QStringLiteral("*.cpp"), QStringLiteral("*.h")},
+                    QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile f(it.next());
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << f.fileName().toStdString();
+        const QStringList linhas = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
+        for (int i = 0; i < linhas.size(); ++i)
+            for (const QRegularExpressionMatch& m : codigo.globalMatch(linhas[i])) {
+                if (naoSaoCodigos.contains(m.captured(1)))
+                    continue;
+                ++codigos;
+                if (Obtem_Mensagem(m.captured(1)).startsWith(QStringLiteral("****")))
+                    faltam << QStringLiteral("%1 %2:%3").arg(m.captured(1), f.fileName()).arg(i + 1);
+            }
+    }
+    EXPECT_GT(codigos, 0);
+    EXPECT_TRUE(faltam.isEmpty()) << faltam.join(QLatin1Char('\n')).toStdString();
 }
 
 } // namespace

@@ -83,7 +83,10 @@ extern "C" __attribute__((visibility("default"))) std::int32_t EnviarDeclaracaoE
         const QString plano = QStringLiteral("AGENTE01") + QStringLiteral("20090615102030") +
                               QStringLiteral("1234567") + QStringLiteral("001") + QStringLiteral("0042") +
                               QStringLiteral("15/06/2009") + QStringLiteral("10:20:30") + controle;
-        Escreve(base + QStringLiteral("bin"), (*plataforma::CodificaReciboBin(plano) + numero + QStringLiteral("\r\n")).toLatin1());
+        // The 64 shifted characters close with their own check code, the receipt number.
+        const QByteArray deslocado = plataforma::CodificaReciboBin(plano)->toLatin1();
+        Escreve(base + QStringLiteral("bin"),
+                deslocado + plataforma::Crc_Em_Digitos(plataforma::Crc32(deslocado)).toLatin1() + "\r\n");
         return 0;
     }
     Recibo r;
