@@ -8,16 +8,39 @@
 #include "data/banco_dados.h"
 #include "platform/print/impressora_qt.h"
 #include "printing/execucao.h"
+#include "printing/ficha_generica.h"
 #include "printing/impressoras.h"
+#include "sheets/engine/motor.h"
+#include "shell/mensagens.h"
 #include "shell/impressao.h"
 #include "shell/principal.h"
 #include "support/texto_pdf.h"
 
+#include <QDir>
+#include <QProcess>
 #include <QRegularExpression>
+
+#include <functional>
 
 namespace {
 
-class DeclaracaoPdf : public ImpressaoTeste {};
+class DeclaracaoPdf : public ImpressaoTeste {
+  protected:
+    // What `corpo` prints on a PDF printer writing `arquivo`, read back by pdftotext,
+    // with each run of the blanks that `brancos` matches made one blank; the print
+    // showed no box.
+    QString Impresso(const QString& arquivo, const std::function<void()>& corpo, const QString& brancos) {
+        {
+            impressao::ImpressoraQt pdf(arquivo);
+            DefineImpressora(&pdf);
+            corpo();
+            pdf.EndDoc();
+            DefineImpressora(&impressora);
+        }
+        EXPECT_TRUE(tela.caixas.isEmpty()) << tela.Textos().join('|').toStdString();
+        return teste::TextoDoPdf(arquivo).replace(QRegularExpression(brancos), QStringLiteral(" "));
+    }
+};
 
 qsizetype Depois(const QString& texto, const QString& procura, qsizetype de) {
     return de < 0 ? -1 : texto.indexOf(procura, de);
@@ -47,19 +70,11 @@ TEST_F(DeclaracaoPdf, DeclaracaoInteiraLidaDoPdf) {
     Registra_Impressoras_Fichas();
     teste::PastaTemporaria saida;
     const QString arquivo = saida.arquivo(QStringLiteral("declaracao.pdf"));
-    {
-        impressao::ImpressoraQt pdf(arquivo);
-        DefineImpressora(&pdf);
-        DeclaracoesImpressao = {id};
-        ImprimeDeclaracaoCompleta = true;
-        Impressao_Declaracao();
-        DefineImpressora(&impressora);
-    }
-    EXPECT_TRUE(tela.caixas.isEmpty()) << tela.Textos().join('|').toStdString();
+    DeclaracoesImpressao = {id};
+    ImprimeDeclaracaoCompleta = true;
     // As read: pdftotext lays the page out in its own blanks, so runs of blanks count
     // as one.
-    QString texto = teste::TextoDoPdf(arquivo);
-    texto.replace(QRegularExpression(QStringLiteral(" +")), QStringLiteral(" "));
+    const QString texto = Impresso(arquivo, [] { Impressao_Declaracao(); }, QStringLiteral(" +"));
     const QStringList paginas = texto.split(QLatin1Char('\f'), Qt::SkipEmptyParts);
     ASSERT_GT(paginas.size(), 20);
     // The cover page holds sheets 01 and 02; sheet 03 is page 2.
@@ -101,6 +116,80 @@ TEST_F(DeclaracaoPdf, DeclaracaoInteiraLidaDoPdf) {
     for (int i = 1; i < paginas.size(); ++i)
         EXPECT_TRUE(paginas.at(i).contains(QStringLiteral("Pag. %1").arg(i + 1)))
             << i << paginas.at(i).left(300).toStdString();
+}
+
+// A word of the printed page as pdftotext places it, in points from the page's top left.
+struct Palavra {
+    int pagina;
+    double x0, y0, x1, y1;
+    QString texto;
+};
+
+// The pages (width and height in points) and their words.
+void Palavras_Do_Pdf(const QString& arquivo, QList<QSizeF>& paginas, QList<Palavra>& palavras) {
+    QProcess p;
+    p.start(teste::Pdftotext(), {QStringLiteral("-bbox"), arquivo, QStringLiteral("-")});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    const QString html = QString::fromUtf8(p.readAllStandardOutput());
+    static const QRegularExpression item(
+        QStringLiteral("<page width=\"([0-9.]+)\" height=\"([0-9.]+)\">|<word xMin=\"([0-9.-]+)\" "
+                       "yMin=\"([0-9.-]+)\" xMax=\"([0-9.-]+)\" yMax=\"([0-9.-]+)\">([^<]*)</word>"));
+    for (auto i = item.globalMatch(html); i.hasNext();) {
+        const QRegularExpressionMatch m = i.next();
+        if (!m.captured(1).isEmpty())
+            paginas << QSizeF(m.captured(1).toDouble(), m.captured(2).toDouble());
+        else
+            palavras.append({int(paginas.size()), m.captured(3).toDouble(), m.captured(4).toDouble(),
+                             m.captured(5).toDouble(), m.captured(6).toDouble(), m.captured(7)});
+    }
+}
+
+// Sheet 36A (73 printed lines) to a PDF file, read back as its reader sees it: every
+// line on a page, with its number, the last two ("Total do Ativo Não Circulante",
+// "Total do Ativo") too; each page under the page header and the column headings;
+// every word inside its page and none printed over another. The file stays in the
+// build folder (impressos/) to be looked at.
+TEST_F(DeclaracaoPdf, Ficha36ATodaNasFolhas) {
+    if (teste::Pdftotext().isEmpty())
+        GTEST_SKIP() << "sem pdftotext";
+    Cria_Preenchida();
+    QDir().mkpath(QStringLiteral(VORN_PASTA_IMPRESSOS));
+    const QString arquivo = QDir(QStringLiteral(VORN_PASTA_IMPRESSOS)).filePath(QStringLiteral("ficha36A.pdf"));
+    // A description wrapped over two lines reads whole: line ends count as blanks.
+    const QString texto = Impresso(
+        arquivo, [] { Imprime_Ficha_Generica(QStringLiteral("36A"), 2); }, QStringLiteral("[ \n]+"));
+    const QStringList paginas = texto.split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+    ASSERT_GE(paginas.size(), 2);
+    for (int i = 0; i < paginas.size(); ++i) {
+        EXPECT_TRUE(paginas.at(i).contains(QStringLiteral("Pag. %1").arg(i + 1))) << i;
+        EXPECT_TRUE(paginas.at(i).contains(QStringLiteral("Discriminação"))) << i;
+    }
+    ASSERT_EQ(Tab_Linhas.size(), 73);
+    for (const LinhaFicha& l : Tab_Linhas)
+        EXPECT_TRUE(texto.contains(Texto_Linha(l))) << Texto_Linha(l).toStdString();
+    // The number the verification cites is the one printed before the line.
+    EXPECT_TRUE(Obtem_Mensagem(QStringLiteral("360010")).contains(QStringLiteral("(linha 66)")));
+    EXPECT_TRUE(paginas.last().contains(QStringLiteral("66.Total do Ativo")));
+    EXPECT_TRUE(paginas.last().contains(QStringLiteral("65.Total do Ativo Não Circulante")));
+
+    QList<QSizeF> folhas;
+    QList<Palavra> palavras;
+    Palavras_Do_Pdf(arquivo, folhas, palavras);
+    ASSERT_EQ(folhas.size(), paginas.size());
+    for (qsizetype i = 0; i < palavras.size(); ++i) {
+        const Palavra& a = palavras.at(i);
+        const QSizeF f = folhas.at(a.pagina - 1);
+        EXPECT_TRUE(a.x0 >= 0 && a.y0 >= 0 && a.x1 <= f.width() && a.y1 <= f.height())
+            << a.pagina << " " << a.texto.toStdString();
+        // Two words on one line (their baselines within half a line) that share ink.
+        for (qsizetype j = i + 1; j < palavras.size(); ++j) {
+            const Palavra& b = palavras.at(j);
+            if (b.pagina == a.pagina && qAbs(b.y1 - a.y1) < (a.y1 - a.y0) / 2 && a.x0 < b.x1 - 0.1 &&
+                b.x0 < a.x1 - 0.1)
+                ADD_FAILURE() << "sobrepostas na pág. " << a.pagina << ": " << a.texto.toStdString() << " e "
+                              << b.texto.toStdString();
+        }
+    }
 }
 
 } // namespace
