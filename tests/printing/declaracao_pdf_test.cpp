@@ -1,7 +1,7 @@
 // A filled declaration printed whole by every printer to a PDF file and read back as
 // its reader sees it: the identification pages, each IPI establishment with its
 // sheets in establishment order, each operation followed by its parties, the record
-// lists with their totals.
+// lists with their totals, no word past its page or over another.
 
 #include "impressao_teste.h"
 
@@ -18,6 +18,7 @@
 
 #include <QDir>
 #include <QProcess>
+#include <QRectF>
 #include <QRegularExpression>
 
 #include <functional>
@@ -46,6 +47,54 @@ qsizetype Depois(const QString& texto, const QString& procura, qsizetype de) {
     return de < 0 ? -1 : texto.indexOf(procura, de);
 }
 
+// A PDF file of the build folder's impressos/, kept for a person to look at.
+QString Arquivo_Impresso(const QString& nome) {
+    QDir().mkpath(QStringLiteral(VORN_PASTA_IMPRESSOS));
+    return QDir(QStringLiteral(VORN_PASTA_IMPRESSOS)).filePath(nome);
+}
+
+// What a reader of a printed PDF would find wrong: a word past its page, or two words
+// of one line (their baselines within half a line) sharing ink. pdftotext places each
+// word in points from the page's top left.
+QStringList Defeitos_Do_Pdf(const QString& arquivo) {
+    QProcess p;
+    p.start(teste::Pdftotext(), {QStringLiteral("-bbox"), arquivo, QStringLiteral("-")});
+    if (!p.waitForFinished(30000))
+        return {QStringLiteral("pdftotext não terminou")};
+    const QString html = QString::fromUtf8(p.readAllStandardOutput());
+    static const QRegularExpression item(
+        QStringLiteral("<page width=\"([0-9.]+)\" height=\"([0-9.]+)\">|<word xMin=\"([0-9.-]+)\" "
+                       "yMin=\"([0-9.-]+)\" xMax=\"([0-9.-]+)\" yMax=\"([0-9.-]+)\">([^<]*)</word>"));
+    struct Palavra {
+        QRectF caixa;
+        QString texto;
+    };
+    QSizeF folha;
+    QList<Palavra> linha; // the words of the page
+    QStringList defeitos;
+    int pagina = 0;
+    for (auto i = item.globalMatch(html); i.hasNext();) {
+        const QRegularExpressionMatch m = i.next();
+        if (!m.captured(1).isEmpty()) {
+            folha = QSizeF(m.captured(1).toDouble(), m.captured(2).toDouble());
+            linha.clear();
+            ++pagina;
+            continue;
+        }
+        const Palavra a{QRectF(QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()),
+                               QPointF(m.captured(5).toDouble(), m.captured(6).toDouble())),
+                        m.captured(7)};
+        if (!QRectF(QPointF(0, 0), folha).contains(a.caixa))
+            defeitos << QStringLiteral("fora da pág. %1: %2").arg(pagina).arg(a.texto);
+        for (const Palavra& b : linha)
+            if (qAbs(b.caixa.bottom() - a.caixa.bottom()) < a.caixa.height() / 2 &&
+                a.caixa.left() < b.caixa.right() - 0.1 && b.caixa.left() < a.caixa.right() - 0.1)
+                defeitos << QStringLiteral("sobrepostas na pág. %1: %2 e %3").arg(pagina).arg(b.texto, a.texto);
+        linha << a;
+    }
+    return defeitos;
+}
+
 TEST_F(DeclaracaoPdf, DeclaracaoInteiraLidaDoPdf) {
     if (teste::Pdftotext().isEmpty())
         GTEST_SKIP() << "sem pdftotext";
@@ -68,8 +117,7 @@ TEST_F(DeclaracaoPdf, DeclaracaoInteiraLidaDoPdf) {
                                        "CO_NCM = '12345678', Va_Venda = 1234.5 WHERE In_Declaracao = ?"),
                         {id});
     Registra_Impressoras_Fichas();
-    teste::PastaTemporaria saida;
-    const QString arquivo = saida.arquivo(QStringLiteral("declaracao.pdf"));
+    const QString arquivo = Arquivo_Impresso(QStringLiteral("declaracao.pdf"));
     DeclaracoesImpressao = {id};
     ImprimeDeclaracaoCompleta = true;
     // As read: pdftotext lays the page out in its own blanks, so runs of blanks count
@@ -116,45 +164,19 @@ TEST_F(DeclaracaoPdf, DeclaracaoInteiraLidaDoPdf) {
     for (int i = 1; i < paginas.size(); ++i)
         EXPECT_TRUE(paginas.at(i).contains(QStringLiteral("Pag. %1").arg(i + 1)))
             << i << paginas.at(i).left(300).toStdString();
-}
-
-// A word of the printed page as pdftotext places it, in points from the page's top left.
-struct Palavra {
-    int pagina;
-    double x0, y0, x1, y1;
-    QString texto;
-};
-
-// The pages (width and height in points) and their words.
-void Palavras_Do_Pdf(const QString& arquivo, QList<QSizeF>& paginas, QList<Palavra>& palavras) {
-    QProcess p;
-    p.start(teste::Pdftotext(), {QStringLiteral("-bbox"), arquivo, QStringLiteral("-")});
-    ASSERT_TRUE(p.waitForFinished(30000));
-    const QString html = QString::fromUtf8(p.readAllStandardOutput());
-    static const QRegularExpression item(
-        QStringLiteral("<page width=\"([0-9.]+)\" height=\"([0-9.]+)\">|<word xMin=\"([0-9.-]+)\" "
-                       "yMin=\"([0-9.-]+)\" xMax=\"([0-9.-]+)\" yMax=\"([0-9.-]+)\">([^<]*)</word>"));
-    for (auto i = item.globalMatch(html); i.hasNext();) {
-        const QRegularExpressionMatch m = i.next();
-        if (!m.captured(1).isEmpty())
-            paginas << QSizeF(m.captured(1).toDouble(), m.captured(2).toDouble());
-        else
-            palavras.append({int(paginas.size()), m.captured(3).toDouble(), m.captured(4).toDouble(),
-                             m.captured(5).toDouble(), m.captured(6).toDouble(), m.captured(7)});
-    }
+    // Every printer keeps its words on the page and off each other's.
+    EXPECT_EQ(Defeitos_Do_Pdf(arquivo), QStringList());
 }
 
 // Sheet 36A (73 printed lines) to a PDF file, read back as its reader sees it: every
 // line on a page, with its number, the last two ("Total do Ativo Não Circulante",
 // "Total do Ativo") too; each page under the page header and the column headings;
-// every word inside its page and none printed over another. The file stays in the
-// build folder (impressos/) to be looked at.
+// every word inside its page and none printed over another.
 TEST_F(DeclaracaoPdf, Ficha36ATodaNasFolhas) {
     if (teste::Pdftotext().isEmpty())
         GTEST_SKIP() << "sem pdftotext";
     Cria_Preenchida();
-    QDir().mkpath(QStringLiteral(VORN_PASTA_IMPRESSOS));
-    const QString arquivo = QDir(QStringLiteral(VORN_PASTA_IMPRESSOS)).filePath(QStringLiteral("ficha36A.pdf"));
+    const QString arquivo = Arquivo_Impresso(QStringLiteral("ficha36A.pdf"));
     // A description wrapped over two lines reads whole: line ends count as blanks.
     const QString texto = Impresso(
         arquivo, [] { Imprime_Ficha_Generica(QStringLiteral("36A"), 2); }, QStringLiteral("[ \n]+"));
@@ -172,24 +194,7 @@ TEST_F(DeclaracaoPdf, Ficha36ATodaNasFolhas) {
     EXPECT_TRUE(paginas.last().contains(QStringLiteral("66.Total do Ativo")));
     EXPECT_TRUE(paginas.last().contains(QStringLiteral("65.Total do Ativo Não Circulante")));
 
-    QList<QSizeF> folhas;
-    QList<Palavra> palavras;
-    Palavras_Do_Pdf(arquivo, folhas, palavras);
-    ASSERT_EQ(folhas.size(), paginas.size());
-    for (qsizetype i = 0; i < palavras.size(); ++i) {
-        const Palavra& a = palavras.at(i);
-        const QSizeF f = folhas.at(a.pagina - 1);
-        EXPECT_TRUE(a.x0 >= 0 && a.y0 >= 0 && a.x1 <= f.width() && a.y1 <= f.height())
-            << a.pagina << " " << a.texto.toStdString();
-        // Two words on one line (their baselines within half a line) that share ink.
-        for (qsizetype j = i + 1; j < palavras.size(); ++j) {
-            const Palavra& b = palavras.at(j);
-            if (b.pagina == a.pagina && qAbs(b.y1 - a.y1) < (a.y1 - a.y0) / 2 && a.x0 < b.x1 - 0.1 &&
-                b.x0 < a.x1 - 0.1)
-                ADD_FAILURE() << "sobrepostas na pág. " << a.pagina << ": " << a.texto.toStdString() << " e "
-                              << b.texto.toStdString();
-        }
-    }
+    EXPECT_EQ(Defeitos_Do_Pdf(arquivo), QStringList());
 }
 
 } // namespace
