@@ -21,6 +21,7 @@
 #include <QRectF>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -194,6 +195,40 @@ TEST_F(DeclaracaoPdf, Ficha36ATodaNasFolhas) {
     EXPECT_TRUE(paginas.last().contains(QStringLiteral("66.Total do Ativo")));
     EXPECT_TRUE(paginas.last().contains(QStringLiteral("65.Total do Ativo Não Circulante")));
 
+    EXPECT_EQ(Defeitos_Do_Pdf(arquivo), QStringList());
+}
+
+// The filled declaration with every name and text of its rows as long as its column
+// holds (words of a few letters): every printer wraps or places them so that no word
+// passes its page or stands over another.
+TEST_F(DeclaracaoPdf, TextosDaLarguraDasColunas) {
+    if (teste::Pdftotext().isEmpty())
+        GTEST_SKIP() << "sem pdftotext";
+    const qint32 id = Cria_Preenchida();
+    // The tables of the declaration's rows: those keyed by it, its establishments, its
+    // operations or its companies.
+    const QStringList chaves = {"In_Declaracao", "In_Seq_Estabelecimento", "In_Seq_Ent_Sai", "In_Seq_Empresa"};
+    for (const QString& tabela : Banco_Dados.Tabelas()) {
+        const QList<db::InfoCampo> campos = Banco_Dados.Campos(tabela);
+        if (std::none_of(campos.begin(), campos.end(),
+                         [&](const db::InfoCampo& c) { return chaves.contains(c.nome, Qt::CaseInsensitive); }))
+            continue;
+        for (const db::InfoCampo& c : campos) {
+            if (!c.nome.startsWith(QLatin1String("No_"), Qt::CaseInsensitive) || c.tipo != db::dbText ||
+                c.tamanho <= 0)
+                continue;
+            QString longo;
+            for (int n = 1; longo.size() < c.tamanho; ++n)
+                longo += QStringLiteral("Nome%1 ").arg(n);
+            Banco_Dados.Execute(QStringLiteral("UPDATE %1 SET %2 = ?").arg(tabela, c.nome), {longo.left(c.tamanho).trimmed()});
+        }
+    }
+    Abre(id);
+    Registra_Impressoras_Fichas();
+    DeclaracoesImpressao = {id};
+    ImprimeDeclaracaoCompleta = true;
+    const QString arquivo = Arquivo_Impresso(QStringLiteral("textos_longos.pdf"));
+    Impresso(arquivo, [] { Impressao_Declaracao(); }, QStringLiteral(" +"));
     EXPECT_EQ(Defeitos_Do_Pdf(arquivo), QStringList());
 }
 
