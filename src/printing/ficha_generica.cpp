@@ -2,13 +2,18 @@
 
 #include "printing/cabecalho.h"
 #include "printing/execucao.h"
+#include "printing/lista_impressao.h"
 #include "sheets/engine/motor.h"
+#include "sheets/grade/entrada_grade.h"
 #include "shell/impressao.h"
 #include "shell/inicio.h"
 #include "shell/mensagens.h"
 #include "shell/principal.h"
 #include "shell/registros.h"
 #include "shell/tela.h"
+
+#include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -22,12 +27,17 @@ bool Em(const QString& ficha, const char* lista) {
     return QString::fromLatin1(lista).split(QLatin1Char(' ')).contains(ficha);
 }
 
-// A cell of the value matrix; empty outside it.
+// A cell of the value matrix as the screen shows it (the matrix keeps a value typed
+// or carried into a line as it came, "2469135,78"); empty outside the matrix.
 QString Celula(int linha, int coluna) {
     if (linha < 0 || linha >= Matriz_Ficha.Linhas() || coluna < 0 ||
-        coluna >= Matriz_Ficha.Colunas())
+        coluna >= Matriz_Ficha.Colunas() || linha >= Tab_Linhas.size())
         return QString();
-    return Matriz_Ficha(linha, coluna);
+    const QString& valor = Matriz_Ficha(linha, coluna);
+    const int slot = Slot_Da_Coluna(coluna);
+    if (valor.trimmed().isEmpty() || slot < 1)
+        return valor;
+    return Texto_Exibido(Tab_Linhas.at(linha).slot[size_t(slot - 1)], valor);
 }
 
 // A value right-aligned in 18 characters; a longer one is printed whole.
@@ -36,44 +46,76 @@ QString Em18(const QString& valor) {
 }
 
 QString Descricao(int linha) {
-    return linha >= 0 && linha < Tab_Linhas.size() ? Tab_Linhas.at(linha).descricao : QString();
+    return linha >= 0 && linha < Tab_Linhas.size() ? Texto_Linha(Tab_Linhas.at(linha)) : QString();
 }
 
-// The state of one call: the value column now printed and whether the column-count
-// error was shown.
+// The state of one call: the value column now printed, whether the column-count
+// error was shown, the headings that a page full of lines repeats on the next, whether
+// the page holds no line yet, and whether the period's lines already went on to a new
+// page because the page was full.
 struct Estado {
     QString ficha;
     int colunas = 1;
     int c = 2;
     bool anual = false;
     bool erroColunas = false;
+    std::function<void()> cabecalhoPeriodo;
+    bool folhaSemLinhas = false;
+    bool folhaCheia = false;
 };
 
-void Imprime_Descricao(int i) {
-    P().CurrentX = 3;
+// The line's text at column 3 with its values right-aligned on its last printed line
+// (none: the line ends). The text keeps clear of the values, one blank apart: a longer
+// one goes on below, its further lines under the description, after the number.
+void Imprime_Descricao(int i, const QString& valores) {
+    impressao::Impressora& p = P();
     Fonte_Impressao(9);
-    Imprime_Na_Linha(Descricao(i));
+    const QString texto = Descricao(i);
+    const int numero = i >= 0 && i < Tab_Linhas.size() && Tab_Linhas.at(i).Nu_item > 0
+                           ? int(texto.size() - Tab_Linhas.at(i).descricao.size())
+                           : 0;
+    // An amount column keeps its 18 characters even where the value is shorter, so that
+    // the descriptions of one sheet wrap alike.
+    const qsizetype reservado = valores.isEmpty() ? 0 : std::max<qsizetype>(valores.size(), 18);
+    const int largura = std::max(1, int(p.ScaleWidth() - double(reservado) - 1 - 1 - 3));
+    const QList<LinhaQuebrada> partes =
+        numero > 0 && largura > numero ? Quebra_Texto(largura - numero, texto.mid(numero))
+                                        : Quebra_Texto(largura, texto);
+    for (qsizetype k = 0; k < partes.size(); ++k) {
+        const bool primeira = k == 0;
+        const QString parte = primeira && numero > 0 && largura > numero
+                                  ? texto.left(numero) + partes.at(k).texto
+                                  : partes.at(k).texto;
+        p.CurrentX = primeira ? 3 : 3 + numero;
+        if (k + 1 < partes.size())
+            p.Print(parte);
+        else
+            Imprime_Na_Linha(parte);
+    }
+    if (valores.isEmpty())
+        p.Print(QString());
+    else
+        AjustaDireita(valores);
 }
 
 void Imprime_Linha_Valores(Estado& e, int i) {
-    Imprime_Descricao(i);
     switch (e.colunas) {
     case 1:
-        AjustaDireita(Celula(i, e.c));
+        Imprime_Descricao(i, Celula(i, e.c));
         break;
     case 2:
-        AjustaDireita(Em18(Celula(i, e.c)) + Bl(1) + Em18(Celula(i, e.c + 1)));
+        Imprime_Descricao(i, Em18(Celula(i, e.c)) + Bl(1) + Em18(Celula(i, e.c + 1)));
         break;
     case 3:
         if (e.anual && !Em(e.ficha, "21 22")) {
-            P().Print(QString());
+            Imprime_Descricao(i, QString());
             break;
         }
-        AjustaDireita(Em18(Celula(i, e.c)) + Bl(1) + Em18(Celula(i, e.c + 1)) + Bl(1) +
-                      Em18(Celula(i, e.c + 2)));
+        Imprime_Descricao(i, Em18(Celula(i, e.c)) + Bl(1) + Em18(Celula(i, e.c + 1)) + Bl(1) +
+                                 Em18(Celula(i, e.c + 2)));
         break;
     default:
-        P().Print(QString());
+        Imprime_Descricao(i, QString());
         // Shown once per sheet, not once per line.
         if (!e.erroColunas)
             TelaAtual().Caixa(QStringLiteral("Erro Qtd Colunas Impressao"), vbCritical,
@@ -87,9 +129,8 @@ void Imprime_Linha_Valores(Estado& e, int i) {
 void Imprime_Linha_27(Estado& e, int i) {
     if (i > 7)
         return;
-    Imprime_Descricao(i);
     if (i <= 2) {
-        AjustaDireita(Celula(i, e.c + 1));
+        Imprime_Descricao(i, Celula(i, e.c + 1));
         if (i == 2) {
             P().Print(QString());
             P().CurrentX = 3;
@@ -99,7 +140,7 @@ void Imprime_Linha_27(Estado& e, int i) {
             P().Print(QString());
         }
     } else {
-        AjustaDireita(Em18(Celula(i, e.c)) + Bl(4) + Em18(Celula(i, e.c + 1)));
+        Imprime_Descricao(i, Em18(Celula(i, e.c)) + Bl(4) + Em18(Celula(i, e.c + 1)));
     }
 }
 
@@ -110,15 +151,40 @@ void Imprime_Linha(Estado& e, int i) {
         Imprime_Linha_Valores(e, i);
 }
 
+// Whether what `corpo` prints from here stays above the foot of the page.
+bool Cabe(const std::function<void()>& corpo) {
+    return !lista::Passa_Da_Pagina(corpo);
+}
+
+// The page header of the sheet; the page holds no line yet.
+void Nova_Folha(Estado& e) {
+    Cabecalho_Ficha(e.ficha);
+    e.folhaSemLinhas = true;
+}
+
 // The page break that repeats the headings.
 void Quebra(Estado& e, const QString& titulo) {
-    Cabecalho_Ficha(e.ficha);
+    Nova_Folha(e);
     Cabecalho_Colunas(e.ficha, e.colunas, titulo, 4);
     AvancaLinha(0.25, 3);
 }
 
+// A line of the period; one that would pass the foot of the page goes to the next,
+// under the page header and the period's headings (a line never starts a page it
+// would not fit on either).
+void Linha_Na_Folha(Estado& e, int i) {
+    if (!e.folhaSemLinhas && !Cabe([&] { Imprime_Linha(e, i); })) {
+        Nova_Folha(e);
+        if (e.cabecalhoPeriodo)
+            e.cabecalhoPeriodo();
+        e.folhaCheia = true;
+    }
+    Imprime_Linha(e, i);
+    e.folhaSemLinhas = false;
+}
+
 void Quebra_Curta(Estado& e, const QString& titulo) {
-    Cabecalho_Ficha(e.ficha);
+    Nova_Folha(e);
     P().FontBold(false);
     AvancaLinha(0.25, 3);
     Imprime_Na_Linha(QStringLiteral("Discriminação"));
@@ -127,6 +193,10 @@ void Quebra_Curta(Estado& e, const QString& titulo) {
     Regua();
     AvancaLinha(0.25, P().CurrentX);
 }
+
+// The forced breaks below split a long sheet in two pages at a fixed line; where a
+// full page has already sent the period's lines on to the next, they are not made
+// again (a page of a few lines would be left between).
 
 // The annual forced breaks: after the line index, by sheet and columns.
 int Quebra_Anual(const QString& ficha, int colunas) {
@@ -183,19 +253,17 @@ void Linhas_61A(Estado& e) {
             Respostas_61A();
             continue;
         }
-        Imprime_Descricao(i);
-        AjustaDireita(Celula(i, e.c));
+        Imprime_Descricao(i, Celula(i, e.c));
     }
 }
 
 void Linhas_61B(Estado& e) {
     for (int i = 0; i <= Dados_Ficha.Nu_Max_Linhas - 4; ++i) {
         AvancaLinha(0.25, 3);
-        Imprime_Descricao(i);
         if (i <= 5)
-            AjustaDireita(Em18(Celula(i, e.c)) + Bl(1) + Em18(Celula(i, e.c + 1)));
+            Imprime_Descricao(i, Em18(Celula(i, e.c)) + Bl(1) + Em18(Celula(i, e.c + 1)));
         else
-            AjustaDireita(Em18(Celula(i, e.c + 1)));
+            Imprime_Descricao(i, Em18(Celula(i, e.c + 1)));
     }
     const QString l11 = QStringLiteral("11.Escrituração:");
     const QString l12 = QStringLiteral("12.Regime de Apuração das Receitas:");
@@ -222,23 +290,39 @@ void Linhas_61B(Estado& e) {
               "Arbitramento - art. 296, Inc I e II, do RIR/99"});
 }
 
+// Sheet 22 after sheet 21 of the same establishment, on its page.
+void Titulo_22_Na_Folha() {
+    P().Print(QString());
+    P().Print(QString());
+    Regua();
+    AvancaLinha(0.25, P().CurrentX);
+    P().FontBold(true);
+    Fonte_Impressao(11);
+    P().CurrentX = 3;
+    P().Print(Dados_Ficha.No_Descricao_Impressao);
+    AvancaLinha(0.25, P().CurrentX);
+    Regua();
+    P().FontBold(false);
+}
+
 void Modo_Anual(Estado& e) {
     const QString& f = e.ficha;
-    if (f == QLatin1String("22") && !ImprimeFichaCorrente) {
-        // Sheet 22 follows sheet 21 of the same establishment on its page.
-        P().Print(QString());
-        P().Print(QString());
-        Regua();
-        AvancaLinha(0.25, P().CurrentX);
-        P().FontBold(true);
-        Fonte_Impressao(11);
-        P().CurrentX = 3;
-        P().Print(Dados_Ficha.No_Descricao_Impressao);
-        AvancaLinha(0.25, P().CurrentX);
-        Regua();
-        P().FontBold(false);
+    e.cabecalhoPeriodo = [&e] {
+        Cabecalho_Colunas(e.ficha, e.colunas, QString(), 4);
+        AvancaLinha(0.25, 3);
+    };
+    // Sheet 22 starts a page of its own where its title, headings and first line do
+    // not fit below sheet 21.
+    const bool continua22 = f == QLatin1String("22") && !ImprimeFichaCorrente &&
+                            Cabe([&] {
+                                Titulo_22_Na_Folha();
+                                Cabecalho_Colunas(f, e.colunas, QString(), 4);
+                                Imprime_Linha(e, 0);
+                            });
+    if (continua22) {
+        Titulo_22_Na_Folha();
     } else if (f != QLatin1String("35")) {
-        Cabecalho_Ficha(f);
+        Nova_Folha(e);
         if (CancelaImpressaoDeclaracao)
             return;
         Fonte_Impressao(9);
@@ -272,8 +356,8 @@ void Modo_Anual(Estado& e) {
     const int quebra = Quebra_Anual(f, e.colunas);
     P().FontBold(false);
     for (int i = 0; i < Dados_Ficha.Nu_Max_Linhas; ++i) {
-        Imprime_Linha(e, i);
-        if (i == quebra)
+        Linha_Na_Folha(e, i);
+        if (i == quebra && !e.folhaCheia)
             Quebra(e, QString());
     }
 }
@@ -294,48 +378,58 @@ void Modo_Trimestral(Estado& e) {
         if (CancelaImpressaoDeclaracao)
             return;
         ++impressos;
-        bool cabecalho = false;
-        if (Trimestre_Por_Pagina(f) || impressos == 1) {
-            cabecalho = true;
-        } else if (f == QLatin1String("18B")) {
+        bool cabecalho = Trimestre_Por_Pagina(f) || impressos == 1 ||
+                         (impressos % 2 == 1 && f != QLatin1String("18B") && f != QLatin1String("27"));
+        // The separator of a quarter that shares the page with the one before it.
+        const auto separador = [&] {
             P().Print(QString());
-            Regua();
-            if (impressos == 2)
-                AvancaLinha(0.25, P().CurrentX);
-        } else if (f == QLatin1String("27")) {
-            P().Print(QString());
-            if (impressos == 2) {
+            if (f == QLatin1String("18B")) {
+                Regua();
+                if (impressos == 2)
+                    AvancaLinha(0.25, P().CurrentX);
+            } else if (f != QLatin1String("27") || impressos == 2) {
                 Regua();
                 AvancaLinha(0.25, P().CurrentX);
             }
-        } else if (impressos % 2 == 1) {
+        };
+        const QString titulo = Titulo_Periodo_Estimativa(q);
+        e.cabecalhoPeriodo = [&e, titulo] {
+            Cabecalho_Colunas(e.ficha, e.colunas, titulo, 4);
+            AvancaLinha(0.25, 3);
+        };
+        // A quarter whose headings and first line do not fit below the one before starts
+        // a page of its own.
+        if (!cabecalho && !Cabe([&] {
+                separador();
+                Cabecalho_Colunas(f, e.colunas, titulo, q);
+                Imprime_Linha(e, 0);
+            }))
             cabecalho = true;
-        } else {
-            P().Print(QString());
-            Regua();
-            AvancaLinha(0.25, P().CurrentX);
-        }
         if (cabecalho) {
-            Cabecalho_Ficha(f);
+            Nova_Folha(e);
             if (CancelaImpressaoDeclaracao)
                 return;
             Fonte_Impressao(9);
+        } else {
+            separador();
         }
-        const QString titulo = Titulo_Periodo_Estimativa(q);
         P().FontBold(false);
         Cabecalho_Colunas(f, e.colunas, titulo, q);
+        e.folhaCheia = false;
         for (int i = 0; i < Dados_Ficha.Nu_Max_Linhas; ++i) {
-            if (f == QLatin1String("17") && e.colunas == 1 && i == 67)
-                Quebra(e, titulo);
-            else if (f == QLatin1String("09A") && e.colunas == 1 && i == 70)
-                Quebra(e, titulo);
-            else if (f == QLatin1String("13") && e.colunas == 1 && i == 59)
-                Quebra_Curta(e, titulo);
-            else if (f == QLatin1String("14B") && e.colunas == 1 && i == 64)
-                Quebra_Curta(e, titulo);
-            Imprime_Linha(e, i);
-            if ((f == QLatin1String("17R") && e.colunas == 2 && i == 66) ||
-                (f == QLatin1String("09AR") && e.colunas == 2 && i == 69))
+            if (!e.folhaCheia) {
+                if (f == QLatin1String("17") && e.colunas == 1 && i == 67)
+                    Quebra(e, titulo);
+                else if (f == QLatin1String("09A") && e.colunas == 1 && i == 70)
+                    Quebra(e, titulo);
+                else if (f == QLatin1String("13") && e.colunas == 1 && i == 59)
+                    Quebra_Curta(e, titulo);
+                else if (f == QLatin1String("14B") && e.colunas == 1 && i == 64)
+                    Quebra_Curta(e, titulo);
+            }
+            Linha_Na_Folha(e, i);
+            if (!e.folhaCheia && ((f == QLatin1String("17R") && e.colunas == 2 && i == 66) ||
+                                  (f == QLatin1String("09AR") && e.colunas == 2 && i == 69)))
                 Quebra(e, titulo);
         }
         e.c += e.colunas;
@@ -353,26 +447,23 @@ void Modo_Mensal(Estado& e) {
         if (CancelaImpressaoDeclaracao)
             return;
         ++impressos;
-        if (tresPorPagina && impressos % 3 == 1) {
-            Cabecalho_Ficha(f);
-            if (CancelaImpressaoDeclaracao)
-                return;
-            Fonte_Impressao(9);
-        } else if (tresPorPagina) {
-            P().Print(QString());
+        const auto cabecalhoMes = [m] {
+            P().FontBold(false);
+            Fonte_Impressao(10);
+            AvancaLinha(0.25, 3);
+            Imprime_Na_Linha(QStringLiteral("Discriminação"));
+            AjustaDireita(Meses[m] + QStringLiteral(" "));
+            AvancaLinha(0.25, P().CurrentX);
             Regua();
-        }
-        P().FontBold(false);
-        Fonte_Impressao(10);
-        AvancaLinha(0.25, 3);
-        Imprime_Na_Linha(QStringLiteral("Discriminação"));
-        AjustaDireita(Meses[m] + QStringLiteral(" "));
-        AvancaLinha(0.25, P().CurrentX);
-        Regua();
-        P().FontBold(false);
-        P().CurrentY += 0.5;
-        Fonte_Impressao(9);
-        if (f == QLatin1String("11") || f == QLatin1String("16")) {
+            P().FontBold(false);
+            P().CurrentY += 0.5;
+            Fonte_Impressao(9);
+        };
+        e.cabecalhoPeriodo = cabecalhoMes;
+        // The basis of the month's calculation, on sheets 11 and 16.
+        const auto formaMes = [&f, m] {
+            if (f != QLatin1String("11") && f != QLatin1String("16"))
+                return;
             P().CurrentX = 3;
             P().Print(
                 f == QLatin1String("11")
@@ -386,9 +477,32 @@ void Modo_Mensal(Estado& e) {
                 P().Print(
                     QStringLiteral("Com Base em Balanço ou Balancete de Suspensão ou Redução"));
             P().Print(QString());
+        };
+        const auto separador = [] {
+            P().Print(QString());
+            Regua();
+        };
+        // A month whose heading and first line do not fit below the one before starts
+        // a page of its own.
+        if ((tresPorPagina && impressos % 3 == 1) ||
+            (impressos > 1 && !Cabe([&] {
+                 if (tresPorPagina)
+                     separador();
+                 cabecalhoMes();
+                 formaMes();
+                 Imprime_Linha(e, 0);
+             }))) {
+            Nova_Folha(e);
+            if (CancelaImpressaoDeclaracao)
+                return;
+            Fonte_Impressao(9);
+        } else if (tresPorPagina) {
+            separador();
         }
+        cabecalhoMes();
+        formaMes();
         for (int i = 0; i < Dados_Ficha.Nu_Max_Linhas; ++i)
-            Imprime_Linha(e, i);
+            Linha_Na_Folha(e, i);
         e.c += e.colunas;
     }
 }

@@ -81,11 +81,12 @@ void Imprime_Ficha_55(const ChamadaImpressora& c) {
         Imprime_Na_Linha(Ordem(rs.Valor(QStringLiteral("Nu_Ordem")), 4) +
                          QStringLiteral(".Tipo de Ativo: "));
         const QString tipo = Texto(rs, QStringLiteral("Co_Tipo_Bem"));
+        // The label of a four-digit order reaches past column 21: the type follows it.
         ImprimeTexto(75,
                      tipo + QStringLiteral(" - ") +
                          Nome_Codigo(QStringLiteral("CB_TIPO_BEM"), QStringLiteral("Co_Tipo_Bem"),
                                      QStringLiteral("No_Tipo_Bem"), tipo),
-                     21);
+                     Coluna(21));
         Linha(QStringLiteral("     País: ") + Texto(rs, QStringLiteral("No_Pais")));
         Inicio_Linha(QStringLiteral("     Discriminação: "));
         const int linhas = ImprimeTexto(75, Texto(rs, QStringLiteral("No_Descricao")), Coluna(21));

@@ -11,6 +11,8 @@
 #include "shell/registros.h"
 #include "shell/utilitarios.h"
 
+#include <algorithm>
+
 namespace {
 
 using namespace lista;
@@ -242,10 +244,24 @@ void Imprime_Fichas_23_26(const ChamadaImpressora& c) {
             P().CurrentX = 17;
             const QVariant ex = rs.Valor(QStringLiteral("Co_Ex"));
             Imprime_Na_Linha((ex.isNull() ? QString() : Ordem(ex, 3)).rightJustified(5) +
-                             QStringLiteral("  ") + Texto(rs, QStringLiteral("NO_MERCADORIA_INSUMO")));
-            P().CurrentX = Antes_Da_Margem(valor, 8);
+                             QStringLiteral("  "));
+            // The description keeps clear of the amount (the three blanks before it are
+            // the gap): a long one goes on below, under its start, and the amount and
+            // the substitution stand on its last line.
+            const double descricao = P().CurrentX;
+            const double xValor = Antes_Da_Margem(valor, 8);
+            const QList<LinhaQuebrada> partes = Quebra_Texto(
+                std::max(1, int(xValor - descricao)), Texto(rs, QStringLiteral("NO_MERCADORIA_INSUMO")));
+            for (qsizetype k = 0; k + 1 < partes.size(); ++k) {
+                P().CurrentX = descricao;
+                P().Print(partes.at(k).texto);
+            }
+            P().CurrentX = descricao;
+            Imprime_Na_Linha(partes.last().texto);
+            P().CurrentX = xValor;
             Imprime_Na_Linha(QStringLiteral("   ") + valor);
             AjustaDireita(Substituicao(rs));
+            return int(partes.size() - 1);
         }
         return 0;
     };

@@ -8,6 +8,7 @@
 #include "printing/execucao.h"
 #include "printing/ficha_generica.h"
 #include "sheets/engine/motor.h"
+#include "sheets/grade/entrada_grade.h"
 #include "shell/registros.h"
 
 #include <QRegularExpression>
@@ -16,6 +17,12 @@ namespace {
 
 class FichaGenerica : public ImpressaoTeste {
   protected:
+    void SetUp() override {
+        ImpressaoTeste::SetUp();
+        // An A4 page in 9-point type, as the PDF printer lays it out.
+        impressora.altura = 80;
+        impressora.largura = 106;
+    }
     // The texts printed and "P" for each new page, in order.
     QStringList Eventos() const {
         QStringList e;
@@ -29,9 +36,13 @@ class FichaGenerica : public ImpressaoTeste {
     }
     static QString D(int linha) {
         EXPECT_LT(linha, Tab_Linhas.size());
-        return linha < Tab_Linhas.size() ? Tab_Linhas.at(linha).descricao : QString();
+        return linha < Tab_Linhas.size() ? Texto_Linha(Tab_Linhas.at(linha)) : QString();
     }
-    static QString M(int linha, int coluna) { return Matriz_Ficha(linha, coluna); }
+    // A value as the screen and the paper show it (an empty cell stays empty).
+    static QString M(int linha, int coluna) {
+        const QString& v = Matriz_Ficha(linha, coluna);
+        return v.trimmed().isEmpty() ? v : Texto_Exibido(Tab_Linhas.at(linha).slot[size_t(Slot_Da_Coluna(coluna) - 1)], v);
+    }
     static QString Em18(const QString& v) { return v.rightJustified(18, QLatin1Char(' ')); }
     QString Pagina(int n) const {
         return QStringLiteral("VORN 2009  Ano-calendário 2008  Pag. %1").arg(n);
@@ -83,6 +94,7 @@ TEST_F(FichaGenerica, DoisTrimestresPorPaginaComOsTrimestres1_3e4) {
 }
 
 TEST_F(FichaGenerica, Ficha27UmValorSubtituloEDoisValores) {
+    impressora.largura = 130; // no description wraps
     Cria_Preenchida();
     Imprime_Ficha_Generica(QStringLiteral("27"), 2);
     ASSERT_GE(Dados_Ficha.Nu_Max_Linhas, 8);
@@ -172,6 +184,60 @@ TEST_F(FichaGenerica, RespostasDas61A_61BE64) {
             EXPECT_EQ(Tab_Linhas.size(), 10);
         }
     }
+}
+
+// Sheets whose lines fill more than a page, or whose descriptions are long: on an A4
+// page in 9-point type every line is printed whole, within the printable area, its
+// description with its number and clear of the amounts; each page repeats the page
+// header and the column headings.
+TEST_F(FichaGenerica, FichasLongasCabemNaFolha) {
+    struct Caso {
+        const char* ficha;
+        int colunas;
+        const char* apuracao;
+    };
+    const Caso casos[] = {
+        {"36A", 2, "1"}, {"06A", 1, "1"}, {"09A", 1, "1"}, {"17", 1, "1"},
+        {"46", 1, "1"},  {"05A", 2, "2"}, {"06A", 1, "2"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.ficha) + " apuração " + c.apuracao);
+        Banco_Dados.Execute(QStringLiteral("DELETE FROM DECLARACAO"));
+        Cria_Preenchida(QStringLiteral("1"), QLatin1String(c.apuracao));
+        impressora.chamadas.clear();
+        impressora.CurrentX = impressora.CurrentY = 0;
+        NumPagina = 0;
+        Imprime_Ficha_Generica(QLatin1String(c.ficha), c.colunas);
+        EXPECT_EQ(Defeitos_Das_Paginas(), QStringList());
+        const QString corrido = Texto_Corrido();
+        for (int i = 0; i < Dados_Ficha.Nu_Max_Linhas; ++i)
+            EXPECT_TRUE(corrido.contains(Texto_Linha(Tab_Linhas.at(i)).simplified()))
+                << Texto_Linha(Tab_Linhas.at(i)).toStdString();
+        // Every page under its header and the column headings.
+        const QStringList e = Eventos();
+        const int paginas = int(e.count(QStringLiteral("P"))) + 1;
+        qsizetype inicio = 0;
+        for (int p = 1; p <= paginas; ++p) {
+            const qsizetype fim = p < paginas ? e.indexOf(QStringLiteral("P"), inicio) : e.size();
+            const QStringList folha = e.mid(inicio, fim - inicio);
+            EXPECT_TRUE(folha.contains(Pagina(p))) << p;
+            EXPECT_TRUE(folha.contains(QStringLiteral("Discriminação"))) << p;
+            inicio = fim + 1;
+        }
+    }
+}
+
+// An amount carried into a line the user may change is kept unformatted in the value
+// matrix; printed, it takes the same form as every other amount.
+TEST_F(FichaGenerica, ValoresTransportadosComSeparadores) {
+    Cria_Preenchida(QStringLiteral("1"), QStringLiteral("2"));
+    Poe(QStringLiteral("06A"), QStringLiteral("Linha_64 = 2469135.78"));
+    Imprime_Ficha_Generica(QStringLiteral("09A"), 1);
+    const QString corrido = Texto_Corrido();
+    EXPECT_TRUE(corrido.contains(QStringLiteral("2.469.135,78"))) << corrido.toStdString();
+    // No amount of four digits or more without its grouping.
+    const QRegularExpression semGrupos(QStringLiteral("(^|[^\\d.])\\d{4,},\\d"));
+    EXPECT_FALSE(corrido.contains(semGrupos)) << corrido.toStdString();
 }
 
 TEST_F(FichaGenerica, CanceladaNaoImprimeNemRecalcula) {

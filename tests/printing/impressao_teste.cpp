@@ -8,6 +8,8 @@
 #include "shell/inicio.h"
 #include "shell/principal.h"
 
+#include <QRegularExpression>
+
 ::testing::AssertionResult Em_Ordem(const QStringList& textos, const QStringList& esperados) {
     qsizetype i = 0;
     for (const QString& e : esperados) {
@@ -107,4 +109,65 @@ QStringList ImpressaoTeste::Textos() const {
         if (s.endsWith(QLatin1String(" [N]")))
             s.chop(4);
     return t;
+}
+
+namespace {
+
+struct TextoNaPagina {
+    int pagina;
+    double x, y;
+    QString texto;
+};
+
+} // namespace
+
+QStringList ImpressaoTeste::Defeitos_Das_Paginas() const {
+    QList<TextoNaPagina> textos;
+    int pagina = 1;
+    for (const QString& c : impressora.chamadas) {
+        if (c == QLatin1String("P")) {
+            ++pagina;
+        } else if (c.startsWith(QLatin1String("T "))) {
+            QString t = c.section(QLatin1Char(' '), 3);
+            if (t.endsWith(QLatin1String(" [N]")))
+                t.chop(4);
+            textos.append({pagina, c.section(QLatin1Char(' '), 1, 1).toDouble(),
+                           c.section(QLatin1Char(' '), 2, 2).toDouble(), t});
+        }
+    }
+    // The inked part of a text: from its first to its last character that is no blank.
+    const auto tinta = [](const TextoNaPagina& t, double& de, double& ate) {
+        const qsizetype i = t.texto.size() - QString(t.texto).remove(QRegularExpression(QStringLiteral("^ +"))).size();
+        de = t.x + double(i);
+        ate = t.x + double(t.texto.trimmed().size()) + double(i);
+    };
+    constexpr double folga = 1e-6;
+    QStringList defeitos;
+    const auto nome = [](const TextoNaPagina& t) {
+        return QStringLiteral("pág. %1 (%2, %3) \"%4\"").arg(t.pagina).arg(t.x).arg(t.y).arg(t.texto);
+    };
+    for (qsizetype i = 0; i < textos.size(); ++i) {
+        const TextoNaPagina& a = textos.at(i);
+        if (a.texto.trimmed().isEmpty())
+            continue;
+        double de = 0, ate = 0;
+        tinta(a, de, ate);
+        if (de < -folga || ate > impressora.largura + folga || a.y < -folga ||
+            a.y + 1 > impressora.altura + folga)
+            defeitos << QStringLiteral("fora da folha: ") + nome(a);
+        for (qsizetype j = i + 1; j < textos.size(); ++j) {
+            const TextoNaPagina& b = textos.at(j);
+            if (b.pagina != a.pagina || b.texto.trimmed().isEmpty() || qAbs(b.y - a.y) >= 1 - folga)
+                continue;
+            double de2 = 0, ate2 = 0;
+            tinta(b, de2, ate2);
+            if (de < ate2 - folga && de2 < ate - folga)
+                defeitos << QStringLiteral("sobreposto: ") + nome(a) + QStringLiteral(" e ") + nome(b);
+        }
+    }
+    return defeitos;
+}
+
+QString ImpressaoTeste::Texto_Corrido() const {
+    return Textos().join(QLatin1Char(' ')).simplified();
 }

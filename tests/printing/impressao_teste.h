@@ -39,6 +39,13 @@ class ImpressaoTeste : public DeclaracaoTeste {
     QStringList Textos() const;
     // The title of a sheet as its page header prints it.
     static QString Titulo(const QString& ficha);
+    // What a reader of the recorded pages would find wrong: a text past the printable
+    // area, or a text over another on its page (their inked characters, blanks at
+    // either end not counted, sharing a line's height). Empty when nothing is.
+    QStringList Defeitos_Das_Paginas() const;
+    // Every text printed, in order, joined by blanks with runs of blanks as one: a
+    // description wrapped over several lines reads whole in it.
+    QString Texto_Corrido() const;
 
     ImpressoraGravada impressora;
     QStringList chamadas; // of the marking printers

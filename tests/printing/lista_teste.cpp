@@ -76,3 +76,14 @@ int ListaTeste::Cabecalho(int n) const {
             return i;
     return -1;
 }
+
+qint64 ListaTeste::Estabelecimento(const QString& seis) {
+    const qint64 e = Insere(QStringLiteral("IPI_ESTABELECIMENTOS"), {{"Nu_CNPJ_Estabelecimento", seis},
+                                                                     {"Da_Periodo_Inicial", "0101"},
+                                                                     {"Da_Periodo_Final", "3112"}});
+    db::Recordset rs = Banco_Dados.OpenRecordset(
+        QStringLiteral("SELECT * FROM IPI_ESTABELECIMENTOS WHERE In_Seq_Estabelecimento = ?"),
+        db::dbOpenSnapshot, {e});
+    Carrega_Estabelecimento_Atual(rs);
+    return e;
+}

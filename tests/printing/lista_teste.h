@@ -17,6 +17,9 @@ class ListaTeste : public ImpressaoTeste {
     // A row of the table; In_Declaracao is added when the table has it and the map
     // does not; returns the new row's id.
     qint64 Insere(const QString& tabela, const QVariantMap& campos);
+    // A new IPI establishment (the root's last six digits), open as the current one;
+    // its id.
+    qint64 Estabelecimento(const QString& seis);
     // The sheet's rows opened as the dispatch opens them and handed to its printer
     // (folder printing, or the sheet on the screen when corrente).
     void Imprime(const QString& ficha, const QString& tabela, const QString& tipo = QString(),

@@ -37,14 +37,7 @@ TEST_F(Listas, BlocosPorPaginaETotais) {
                                      {{"In_Ficha", "32"}, {"Nu_Ordem", 1}, {"Co_Tipo_Operacao", "5"}});
     Seq_Exportacao_Atual = qint32(exportacao);
     Seq_Importacao_Atual = qint32(importacao);
-    const qint64 estabelecimento =
-        Insere(QStringLiteral("IPI_ESTABELECIMENTOS"), {{"Nu_CNPJ_Estabelecimento", "000181"},
-                                                        {"Da_Periodo_Inicial", "0101"},
-                                                        {"Da_Periodo_Final", "3112"}});
-    db::Recordset e = Banco_Dados.OpenRecordset(
-        QStringLiteral("SELECT * FROM IPI_ESTABELECIMENTOS WHERE In_Seq_Estabelecimento = ?"),
-        db::dbOpenSnapshot, {estabelecimento});
-    Carrega_Estabelecimento_Atual(e);
+    const qint64 estabelecimento = Estabelecimento(QStringLiteral("000181"));
     const auto n3 = [](int n) { return Ordem(n, 3); };
     const auto n4 = [](int n) { return Ordem(n, 4); };
     const auto ipi = [](int n) { return QString::number(n).rightJustified(3, QLatin1Char('0')); };
@@ -293,6 +286,32 @@ TEST_F(Listas, DescricaoLongaPertoDoFimDaPagina) {
         if (c.startsWith(QLatin1String("T "))) {
             EXPECT_LE(c.section(QLatin1Char(' '), 2, 2).toDouble() + 1, impressora.altura) << c.toStdString();
         }
+}
+
+// A goods description of the 100 characters its column holds, on the inputs and the
+// outputs of an IPI establishment: it goes on below the row rather than under the
+// amount, and no row passes the page.
+TEST_F(Listas, MercadoriaDeDescricaoLongaNaoCobreOValor) {
+    const qint64 estabelecimento = Estabelecimento(QStringLiteral("000181"));
+    QString longa;
+    for (int i = 0; longa.size() < 100; ++i)
+        longa += QStringLiteral("Mercadoria%1 ").arg(i);
+    longa = longa.left(100).trimmed();
+    for (const char* ficha : {"24", "26"}) {
+        SCOPED_TRACE(ficha);
+        for (int n = 1; n <= 60; ++n)
+            Insere(QStringLiteral("IPI_ENTRADAS_SAIDAS_MERC_INS"),
+                   {{"In_Seq_Estabelecimento", estabelecimento}, {"In_Ficha", ficha}, {"N", n},
+                    {"CO_CLASSIFICACAO_FISCAL", "12345678"}, {"NO_MERCADORIA_INSUMO", longa},
+                    {"Va_Mercadoria_Insumo", 123456789012.34}, {"IN_SUBSTITUICAO_TRIBUTARIA", "S"}});
+        impressora.chamadas.clear();
+        impressora.CurrentY = 0;
+        NumPagina = 0;
+        Imprime(QLatin1String(ficha), QStringLiteral("IPI_ENTRADAS_SAIDAS_MERC_INS"), QStringLiteral("IPI"));
+        EXPECT_EQ(Defeitos_Das_Paginas(), QStringList());
+        EXPECT_EQ(Texto_Corrido().count(longa), 60);
+        EXPECT_EQ(Texto_Corrido().count(QStringLiteral("123.456.789.012,34")), 60);
+    }
 }
 
 // Totals that would pass the page start a new one under the page header.

@@ -27,6 +27,13 @@ QStringList Cabecalho_Coluna;
 QStringList Titulo_Area_Coluna;
 int Regra_Coluna_Atual = 99;
 
+QString Texto_Linha(const LinhaFicha& linha) {
+    if (linha.Nu_item <= 0)
+        return linha.descricao;
+    return QString::number(linha.Nu_item).rightJustified(2, QLatin1Char('0')) + QLatin1Char('.') +
+           linha.descricao;
+}
+
 void Mostra_Falha(const QString& texto) {
     TelaAtual().Caixa(texto, vbCritical, Titulo_Aplicativo);
 }
@@ -435,7 +442,7 @@ void Carrega_Linhas_Ficha(int apresentacao, const QString& ficha) {
         Tab_Linhas.append(l);
         Matriz_Ficha.Redimensiona(r + 1, colunas);
         Libera_Linha_Situacao_Especial(r);
-        Matriz_Ficha(r, 0) = Tab_Linhas[r].descricao;
+        Matriz_Ficha(r, 0) = Texto_Linha(Tab_Linhas[r]);
         Matriz_Ficha(r, 1) = Tab_Linhas[r].simbolo;
         for (int s = 0; s < 3; ++s)
             for (int lista : ListasDoTipo(Tab_Linhas[r].slot[s].captacao))

@@ -82,6 +82,11 @@ struct LinhaFicha {
     std::array<SlotLinha, 3> slot; // slots 1 to 3 at 0 to 2
 };
 
+// The line's text as the user reads it in the grid and in print: its number (two
+// digits at least, as the messages cite it) and a point before the description; a
+// heading (number 0) has its description alone.
+QString Texto_Linha(const LinhaFicha& linha);
+
 extern QList<LinhaFicha> Tab_Linhas;
 // Line number -> row of Tab_Linhas; -1 for a number the sheet does not have.
 extern QList<int> Ind_Linhas;

@@ -230,21 +230,24 @@ QString Grid_FormatText(int colunasPorPeriodo, int coluna, const QString& valor,
         if (linha < Matriz_Ficha.Linhas() && coluna < Matriz_Ficha.Colunas())
             Matriz_Ficha(linha, coluna) = v;
     }
-    if (s.captacao == CapTitulo || s.captacao == CapNaoSeAplica)
-        return QString();
     try {
-        QString r = motor::Formata_Texto(v, s.mascara).trimmed();
-        if (NumeroMalFormado(r) || r.startsWith(QLatin1String(".."))) {
-            r = s.mascara.startsWith(QLatin1String("@@.@@@.@@@"))
-                    ? motor::Formata_Texto(QString(), s.mascara)
-                    : motor::Formata_Valor(motor::Valor(), s.mascara);
-            return r.trimmed() + QLatin1Char(' ');
-        }
-        return r;
+        return Texto_Exibido(s, v);
     } catch (const motor::FalhaCalculo& f) {
         TelaAtual().Caixa(QStringLiteral("Grid_FormatText ") + f.descricao, vbOKOnly, Titulo_Aplicativo);
     }
     return v;
+}
+
+QString Texto_Exibido(const SlotLinha& s, const QString& valor) {
+    if (s.captacao == CapTitulo || s.captacao == CapNaoSeAplica)
+        return QString();
+    QString r = motor::Formata_Texto(valor, s.mascara).trimmed();
+    if (NumeroMalFormado(r) || r.startsWith(QLatin1String(".."))) {
+        r = s.mascara.startsWith(QLatin1String("@@.@@@.@@@")) ? motor::Formata_Texto(QString(), s.mascara)
+                                                             : motor::Formata_Valor(motor::Valor(), s.mascara);
+        return r.trimmed() + QLatin1Char(' ');
+    }
+    return r;
 }
 
 EstiloLinha MudaCor_Total(int linha) {

@@ -3,6 +3,7 @@
 // value kind of the line under the cursor, the display text of a value cell, and the
 // colour of total rows.
 
+#include "sheets/engine/motor.h"
 #include "sheets/grade/grade_valores.h"
 
 #include <QString>
@@ -31,6 +32,12 @@ int Grid_KeyPress(int tecla, GradeValores& grade);
 // The display text of a value cell. An empty amount is stored back as "0" (an empty
 // date or text as a single blank) in Matriz_Ficha.
 QString Grid_FormatText(int colunasPorPeriodo, int coluna, const QString& valor, int linha);
+
+// The text of a value of the slot as the user reads it, on the screen and on paper:
+// under the slot's mask, so that every amount has its grouping ("2.469.135,78") whether
+// the value matrix holds it formatted or as typed or carried ("2469135,78"); nothing
+// for a heading or a cell that does not apply.
+QString Texto_Exibido(const SlotLinha& slot, const QString& valor);
 
 // The style of a row: blue for total lines (symbol "=" or capture type 7 in slot 1),
 // black otherwise; on sheet 38 rows 19 to 21 are emphasised.

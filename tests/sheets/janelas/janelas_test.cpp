@@ -80,6 +80,15 @@ TEST_F(JanelaFicha, ModeloPassaNoTesteDeModelos) {
     EXPECT_EQ(janela->property("ContextoAjuda").toInt(), Contexto_Ajuda);
 }
 
+TEST_F(JanelaFicha, NumeroDaLinhaAntesDaDescricao) {
+    // The messages cite a line by its number: the grid shows it before the text; a
+    // heading has none.
+    ModeloMatriz& m = janela->Grade().Matriz();
+    EXPECT_EQ(m.data(m.index(0, 0), Qt::DisplayRole).toString(), QStringLiteral("Linha 0"));
+    EXPECT_EQ(Exibido(1, 0), QStringLiteral("01.Linha 1"));
+    EXPECT_EQ(Exibido(11, 0), QStringLiteral("11.Linha 11"));
+}
+
 TEST_F(JanelaFicha, DigitacaoPorTipoDeCaptacao) {
     struct Caso {
         int item;           // line: 1 and 2 input, 4 calculated open to typing
