@@ -60,13 +60,14 @@ void Regras_20(RegistroCruzado& r)
     if ((movimento == QLatin1String("1") && semValores) || (movimento == QLatin1String("2") && !semValores))
         r.Problema(QStringLiteral("900835"), 9);
 
-    // A creditor balance (or none) of the record before carries into this month's
-    // previous balance, except in the declaration's first month.
+    // A creditor balance (or none) of the establishment's record before carries into
+    // this month's previous balance, except in the declaration's first month; the
+    // establishment's first record has none before it.
     const Execucao& e = r.exec;
     const QString mes = r.Texto(QStringLiteral("In_Mes")).trimmed().rightJustified(2, QLatin1Char('0'));
-    if (e.MultiplosR20 && mes != Declaracao_Atual.Da_Periodo_Inicial.mid(2, 2) &&
-        e.SaldoR20Anterior <= motor::Valor()) {
-        if (r.Quantia(NomeLinha(1)) != -e.SaldoR20Anterior)
+    if (e.MultiplosR20 && mes != Declaracao_Atual.Da_Periodo_Inicial.mid(2, 2) && e.SaldoR20Anterior &&
+        *e.SaldoR20Anterior <= motor::Valor()) {
+        if (r.Quantia(NomeLinha(1)) != -*e.SaldoR20Anterior)
             r.Problema(QStringLiteral("900825"), 10);
     }
 }

@@ -12,6 +12,8 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 namespace importacao {
 
 // One issue of the import: a refused record (level "2") or a warning (level "4").
@@ -70,7 +72,9 @@ struct Execucao {
     // The IPI reader's state.
     QString EstabelecimentoTXT;
     bool MultiplosR20 = false;
-    motor::Valor SaldoR20Anterior;
+    // The balance of the establishment's last balance record checked; none before its
+    // first one, which is then compared with nothing.
+    std::optional<motor::Valor> SaldoR20Anterior;
 
     // Whether an operation of type 5 was met on sheet 30 and on sheet 32.
     bool Operacao5_30 = false;

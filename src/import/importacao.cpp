@@ -209,8 +209,9 @@ int Grava_Problemas(const Execucao& exec, qint64 declaracao) {
 }
 
 // The outcome of a complete reading: the new declaration live, the replaced one gone,
-// the declaration recalculated. False when nothing is to be stored.
-bool Conclui(Execucao& exec, const Progresso& progresso) {
+// the declaration recalculated. False when nothing is to be stored. `estouroRBT` tells
+// that the gross revenue total was beyond what it can hold and was stored as 0.
+bool Conclui(Execucao& exec, const Progresso& progresso, bool& estouroRBT) {
     if (!exec.LeituraValida || exec.Declaracao_Importada == 0) {
         Mensagem(QStringLiteral("900006"), vbCritical);
         return false;
@@ -242,7 +243,7 @@ bool Conclui(Execucao& exec, const Progresso& progresso) {
     }
     Passo(QStringLiteral("Recalcula_Declaracao"));
     AtualizaLucroLiquidoPerBase(exec.banco, nova);
-    Atualiza_Va_RBT();
+    estouroRBT = Atualiza_Va_RBT();
     Recalculando_Declaracao = false;
     Passo(QStringLiteral("Atualiza_Va_RBT"));
     return true;
@@ -285,6 +286,7 @@ ResultadoImportacao LerDisquete(const QString& caminho, const Progresso& progres
     exec.arquivo = arquivo.texto;
     bool armazenada = false;
     bool falhou = false;
+    bool estouroRBT = false;
     try {
         db::Transacao t(Banco_Dados);
         // The key memory of the duplicate search starts empty at every run.
@@ -303,7 +305,7 @@ ResultadoImportacao LerDisquete(const QString& caminho, const Progresso& progres
                 Mensagem(QStringLiteral("900002"), vbCritical);
                 exec.LeituraValida = false;
             }
-            armazenada = Conclui(exec, progresso);
+            armazenada = Conclui(exec, progresso, estouroRBT);
         }
         if (armazenada) {
             // The issues of a stored declaration are part of the run: written in its
@@ -348,6 +350,8 @@ ResultadoImportacao LerDisquete(const QString& caminho, const Progresso& progres
     if (armazenada) {
         Barra(progresso, 100);
         Mensagem(QStringLiteral("900005"), vbInformation);
+        if (estouroRBT)
+            Mensagem(QStringLiteral("600080"), vbCritical);
     }
     return resultado;
 }

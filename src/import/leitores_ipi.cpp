@@ -134,7 +134,7 @@ void GravaItem(Execucao& exec, const QString& ficha, const QString& registro,
 void LerFichaIPI(Execucao& exec, int& indice) {
     RotinaAtual = QStringLiteral("(LerFichaIPI)");
     // Every establishment's first balance is compared with none before it.
-    exec.SaldoR20Anterior = motor::Valor();
+    exec.SaldoR20Anterior.reset();
     const QString ficha = QStringLiteral("19");
     QString registro;
     if (!LePai(exec, indice, ficha, registro))

@@ -190,8 +190,7 @@ void CriticaFicha20(const Estabelecimento& e, const QHash<QString, QString>& nom
             if ((s->periodo == QLatin1String("00")) != mensal)
                 continue;
             if (anterior) {
-                const motor::Valor esperado = anterior->credor ? anterior->l4 : motor::Valor{};
-                if (s->l1 != esperado)
+                if (s->l1 != anterior->Credito())
                     GravaIPI(codigoCadeia, "20", e, {.sequencia = TextoPeriodo(*s), .coluna = s->mes});
             }
             anterior = s;
@@ -219,12 +218,18 @@ void CriticaFicha20(const Estabelecimento& e, const QHash<QString, QString>& nom
     int posicao = 0;
     for (const Saldo& s : saldos) {
         ++posicao;
-        if (ForaDeCapacidade(s.credor ? -s.l4 : s.l4))
+        if (ForaDeCapacidade(s.Com_Sinal()))
             GravaIPI("001450", "20", e, {.sequencia = TextoPeriodo(s), .linha = posicao});
     }
 }
 
 } // namespace
+
+motor::Valor ipi::Saldo::Credito() const {
+    if (!credor)
+        return {};
+    return l4 < motor::Valor{} ? -l4 : l4;
+}
 
 void VerificaFichasIPI() {
     std::vector<Estabelecimento> estabelecimentos;

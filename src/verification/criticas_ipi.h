@@ -27,6 +27,13 @@ struct Saldo {
     bool movimento = false;
     motor::Valor l1, l2, l3, l4;
     bool credor = false;
+
+    // The creditor balance the row carries into the next period: the amount of
+    // Linha_04 when the row ends in credit, else 0. The sheet's window keeps a credit
+    // as a negative balance and the import as an amount; both carry the amount.
+    motor::Valor Credito() const;
+    // The balance with its sign: a credit below 0.
+    motor::Valor Com_Sinal() const { return credor ? -Credito() : l4; }
 };
 
 // A row of sheets 21 and 22: its column and Linha_01 to Linha_19 (index 1 to 19).

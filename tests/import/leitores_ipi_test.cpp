@@ -143,13 +143,36 @@ TEST_F(LeitoresIPI, SaldosApuradosEOSaldoAnteriorPorEstabelecimento) {
         QStringList(
             {QStringLiteral("01|100|2"), QStringLiteral("02|0|0"), QStringLiteral("03|150|1")}));
     EXPECT_TRUE(e.MultiplosR20);
-    EXPECT_EQ(e.SaldoR20Anterior.Texto(), QStringLiteral("-150"));
+    EXPECT_EQ(e.SaldoR20Anterior.value_or(motor::Valor()).Texto(), QStringLiteral("-150"));
 
     Le(importacao::LerFichaIPI);
     EXPECT_EQ(e.EstabelecimentoTXT, Filial);
     EXPECT_FALSE(e.MultiplosR20);
-    EXPECT_EQ(e.SaldoR20Anterior.Texto(), QStringLiteral("0"));
+    EXPECT_FALSE(e.SaldoR20Anterior.has_value());
     EXPECT_EQ(importacao::Obtem_Tipo(e), QStringLiteral("R80"));
+}
+
+// A branch that opens in March with a credit brought from before: its first balance
+// is compared with no balance before it, its second with the first.
+TEST_F(LeitoresIPI, PrimeiroSaldoDoEstabelecimentoTrazCredito) {
+    Linhas({Estabelecimento(QStringLiteral("0001"), Matriz, QStringLiteral("0101"),
+                            QStringLiteral("3112")),
+            Saldo(Matriz, QStringLiteral("01"), QStringLiteral("00"), 0, 50000, 80000),
+            Saldo(Matriz, QStringLiteral("02"), QStringLiteral("00"), 30000, 40000, 0),
+            Estabelecimento(QStringLiteral("0002"), Filial, QStringLiteral("0103"),
+                            QStringLiteral("3112")),
+            Saldo(Filial, QStringLiteral("03"), QStringLiteral("00"), 30000, 10000, 5000),
+            Saldo(Filial, QStringLiteral("04"), QStringLiteral("00"), 25000, 10000, 0),
+            Saldo(Filial, QStringLiteral("05"), QStringLiteral("00"), 1, 10000, 0), R80});
+    Le(importacao::LerFichaIPI);
+    Le(importacao::LerFichaIPI);
+    EXPECT_EQ(Problemas(), QStringList{QStringLiteral("900825/7/R20/10")});
+    EXPECT_EQ(Consulta(QStringLiteral("Select s.In_Mes, s.Linha_04, s.In_Credor_Devedor From "
+                                      "IPI_APURACAO_SALDO s Join IPI_ESTABELECIMENTOS e On "
+                                      "e.In_Seq_Estabelecimento = s.In_Seq_Estabelecimento Where "
+                                      "e.Nu_CNPJ_Estabelecimento = ? Order By s.In_Mes"),
+                       {Filial}),
+              QStringList({QStringLiteral("03|250|1"), QStringLiteral("04|150|1")}));
 }
 
 // The records of an establishment that was not stored: each is passed over with its

@@ -298,6 +298,45 @@ TEST_F(JanelasIPI, TotalForaDosLimitesAvisaAoGuardar) {
     EXPECT_TRUE(Mostrou(QStringLiteral("600080")));
 }
 
+// The amounts of sheet 20 take at most twelve digits before the comma, as every list's
+// amount fields do: the thirteenth typed is refused.
+TEST_F(JanelasIPI, ValoresDaApuracaoAteDozeDigitos) {
+    Banco_Dados.Execute(QStringLiteral("Insert into IPI_ESTABELECIMENTOS (In_Declaracao, Nu_CNPJ_Estabelecimento, "
+                                       "Co_Tipo_Estabelecimento, Da_Periodo_Inicial, Da_Periodo_Final) "
+                                       "Values (?, '000181', '01', '0101', '3112')"),
+                        {id});
+    db::Recordset rs = Banco_Dados.OpenRecordset(QStringLiteral("Select * from IPI_ESTABELECIMENTOS"), db::dbOpenSnapshot);
+    Carrega_Estabelecimento_Atual(rs);
+    auto j = Abre<frmApuracaoIPI>(QStringLiteral("20"));
+    Pressiona(j->cmdIncluir);
+    for (CampoNumero* campo : {j->TDBNVa_SaldoPAnterior, j->TDBNVa_Debito, j->TDBNVa_Credito}) {
+        SCOPED_TRACE(campo->objectName().toStdString());
+        campo->setFocus();
+        campo->selectAll();
+        Digita(QStringLiteral("1500000000000,00"));
+        EXPECT_DOUBLE_EQ(campo->Value(), 150000000000.0);
+    }
+}
+
+// A footer total wider than its column is shown whole: a column narrowed by the user
+// widens again to hold it.
+TEST_F(JanelasIPI, TotalDoRodapeAparecePorInteiro) {
+    Banco_Dados.Execute(QStringLiteral("Insert into PJ_RECEITA_BRUTA_ATIVIDADE_ECONOMICA (In_Declaracao, "
+                                       "Nu_CNPJ_Estabelecimento, Va_Receita_Bruta, Co_CNAE, N) "
+                                       "Values (?, '000181', 999999999999.99, '6622300', 1)"),
+                        {id});
+    auto j = Abre<frmReceitaBrutaEstabelecimento>(QStringLiteral("60"));
+    auto* total = j->findChild<QLabel*>(QStringLiteral("lblTotal_Va_Receita_Bruta"));
+    ASSERT_NE(total, nullptr);
+    EXPECT_EQ(total->text(), QStringLiteral("999.999.999.999,99"));
+    const int largura = total->fontMetrics().horizontalAdvance(total->text());
+    j->Grade()->setColumnWidth(1, largura / 2);
+    QApplication::processEvents();
+    EXPECT_TRUE(total->isVisible());
+    EXPECT_GE(total->width(), largura);
+    EXPECT_GE(j->Grade()->columnWidth(1), largura);
+}
+
 TEST_F(JanelasIPI, RegistradasParaODespachante) {
     for (const char* nome : {"frmIPIEstabelecimento", "frmApuracaoIPI", "frmReceitaBrutaEstabelecimento"})
         EXPECT_TRUE(Registro().fichas.count(QLatin1String(nome))) << nome;

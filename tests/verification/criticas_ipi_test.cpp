@@ -150,6 +150,19 @@ TEST_F(FichasIPI, Ficha19) {
     });
 }
 
+// January owes 30.000,00; February ends 30.000,00 in credit, kept negative as the
+// sheet's window keeps it; March carries the amount given, debits 40.000,00 and
+// credits 5.000,00.
+std::function<void(FichasIPI&)> FevereiroCredor(double levado) {
+    return [levado](FichasIPI& t) {
+        const qint64 k = t.Estab();
+        t.Saldo(k, 1, 0, 0, 100000, 70000, 30000, "2", "1");
+        t.Saldo(k, 2, 0, 0, 50000, 80000, -30000, "1", "1");
+        t.Saldo(k, 3, 0, levado, 40000, 5000, 35000 - levado, "2", "1");
+        t.Mensal(k, 4, 12);
+    };
+}
+
 TEST_F(FichasIPI, Ficha20) {
     Verifica({
         {"sem apuração", [](FichasIPI& t) { t.Estab(); }, {"200040 | 20 |  | 0 | - | " + R}},
@@ -196,6 +209,10 @@ TEST_F(FichasIPI, Ficha20) {
              t.Mensal(k, 4, 12);
          },
          {"200052 | 20 | Fevereiro | 0 | 2 | " + R}},
+        // The import keeps a creditor balance as an amount with its code, the sheet's
+        // window as a negative balance: either way the next month carries the amount.
+        {"crédito de fevereiro guardado negativo, levado a março", FevereiroCredor(30000), {}},
+        {"crédito de fevereiro levado a menos", FevereiroCredor(20000), {"200052 | 20 | Março | 0 | 3 | " + R}},
         {"mensal e decendial juntos: 200053",
          [](FichasIPI& t) {
              const qint64 k = t.Estab(Matriz, "0101", "3101");
@@ -225,6 +242,13 @@ TEST_F(FichasIPI, Ficha20) {
              t.Mensal(k, 1, 10);
              t.Saldo(k, 11, 0, 0, 0, 0, 100000000000.0, "0");
              t.Saldo(k, 12, 0, 0, 0, 0, 100000000000.0, "1");
+         },
+         {"001450 | 20 | Dezembro - Linha 12 | 12 | - | " + R}},
+        {"o mesmo saldo credor guardado negativo",
+         [](FichasIPI& t) {
+             const qint64 k = t.Estab();
+             t.Mensal(k, 1, 11);
+             t.Saldo(k, 12, 0, 0, 0, 0, -100000000000.0, "1");
          },
          {"001450 | 20 | Dezembro - Linha 12 | 12 | - | " + R}},
     });

@@ -6,6 +6,7 @@
 #include "shell/formularios.h"
 #include "shell/registros.h"
 #include "special_sheets/ipi_rotinas.h"
+#include "special_sheets/janelas/campos_lista.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -18,8 +19,10 @@ frmApuracaoIPI::frmApuracaoIPI(QWidget* pai)
         c->setProperty("Tag", QLatin1String(tag));
         return c;
     };
-    const auto Numero = [this](const char* nome, bool menos) {
-        auto* n = new CampoNumero(2, menos, Picture3);
+    // The typed amounts take at most twelve digits before the comma; the balance is
+    // shown only, and may be negative.
+    const auto Numero = [this](const char* nome, bool saldo) {
+        CampoNumero* n = saldo ? new CampoNumero(2, true, Picture3) : Campo_Valor(nome, Picture3);
         n->setObjectName(QLatin1String(nome));
         n->setProperty("Tag", QStringLiteral("CPO2"));
         n->setMinimumWidth(n->fontMetrics().horizontalAdvance(QStringLiteral("-999.999.999.999,99")) + 12);

@@ -29,6 +29,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <utility>
+#include <vector>
+
 namespace {
 
 const QString Cinza = QStringLiteral("#C0C0C0");
@@ -382,24 +385,36 @@ void frmListaRegistros::Totaliza_Colunas() {
     if (!rodape_)
         return;
     const QList<ColunaGrade>& colunas = lista_.Descricao().colunas;
-    const auto posiciona = [&](QLabel* rotulo, const QString& campo) {
+    const auto coluna = [&](const QString& campo) {
         for (int c = 0; c < colunas.size(); ++c)
-            if (colunas[c].campo.compare(campo, Qt::CaseInsensitive) == 0) {
-                // Only the part of the column in view; a footer that does not fit there whole is hidden.
-                const int x = grade_->columnViewportPosition(c) + grade_->frameWidth();
-                const int inicio = qMax(x, grade_->frameWidth());
-                const int fim = qMin(x + grade_->columnWidth(c), grade_->frameWidth() + grade_->viewport()->width());
-                const int texto = rotulo->fontMetrics().horizontalAdvance(rotulo->text()) + 4;
-                rotulo->setVisible(fim - inicio >= texto);
-                rotulo->setGeometry(inicio, 0, qMax(0, fim - inicio), rodape_->height());
-            }
+            if (colunas[c].campo.compare(campo, Qt::CaseInsensitive) == 0)
+                return c;
+        return -1;
     };
+    const auto largura = [](QLabel* rotulo) { return rotulo->fontMetrics().horizontalAdvance(rotulo->text()) + 4; };
+    std::vector<std::pair<QLabel*, int>> rodapes;
     for (auto& [campo, rotulo] : totais_) {
         rotulo->setText(lista_.Total_Rodape(campo));
-        posiciona(rotulo, campo);
+        rodapes.emplace_back(rotulo, coluna(campo));
     }
     if (legenda_)
-        posiciona(legenda_, lista_.Descricao().campoLegenda);
+        rodapes.emplace_back(legenda_, coluna(lista_.Descricao().campoLegenda));
+    // A column narrower than its footer widens to hold it whole (the grid scrolls
+    // sideways when the columns no longer fit).
+    for (const auto& [rotulo, c] : rodapes)
+        if (c >= 0 && grade_->columnWidth(c) < largura(rotulo))
+            grade_->setColumnWidth(c, largura(rotulo));
+    for (const auto& [rotulo, c] : rodapes) {
+        if (c < 0)
+            continue;
+        // Only the part of the column in view; a footer whose column is scrolled partly out
+        // of view is hidden until it is back whole.
+        const int x = grade_->columnViewportPosition(c) + grade_->frameWidth();
+        const int inicio = qMax(x, grade_->frameWidth());
+        const int fim = qMin(x + grade_->columnWidth(c), grade_->frameWidth() + grade_->viewport()->width());
+        rotulo->setVisible(fim - inicio >= largura(rotulo));
+        rotulo->setGeometry(inicio, 0, qMax(0, fim - inicio), rodape_->height());
+    }
 }
 
 namespace {
