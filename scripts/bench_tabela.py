@@ -52,6 +52,13 @@ def medianas(arquivos, memoria):
 def julga(alvo, programa, razao):
     if not alvo or alvo == "-":
         return "-"
+    if "," in alvo:
+        # Several targets ("20ms,2x"): the workload holds when every one of them holds.
+        juizos = [julga(a.strip(), programa, razao) for a in alvo.split(",")]
+        for j in ("NÃO", "?", "-"):
+            if j in juizos:
+                return j
+        return "sim"
     if alvo.endswith("x"):
         return "-" if razao is None else ("sim" if razao <= float(alvo[:-1]) else "NÃO")
     if alvo.endswith("ms"):

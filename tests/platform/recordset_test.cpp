@@ -237,6 +237,10 @@ TEST_F(RecordsetTest, DescricaoDosCampos) {
     EXPECT_EQ(rs.Fields(0).Name(), "In_Id");
     EXPECT_EQ(rs.Fields("no_nome").Name(), "No_Nome"); // names are found in any case
     EXPECT_THROW(rs.Fields("Inexistente"), Erro);
+    // Two columns whose names differ only in case: the name in either case is the first.
+    Recordset dois = banco.OpenRecordset("SELECT No_Nome AS Nome, Va_Valor AS NOME FROM PAI ORDER BY In_Id");
+    for (const char* nome : {"Nome", "NOME", "nome"})
+        EXPECT_EQ(dois.Fields(nome).Value().toString(), "Ana") << nome;
     // A computed column is a number, and a query with one cannot be updated.
     Recordset calc = banco.OpenRecordset("SELECT No_Nome, Va_Valor * 2 AS Dobro FROM PAI");
     EXPECT_EQ(calc.Fields("Dobro").Value().toDouble(), 21.0);

@@ -193,6 +193,11 @@ void Conjunto::carrega() {
             c.nome = nome;
             info << c;
         }
+        // Each name also as the query gives it, for the column the lower-case one finds:
+        // callers mostly name a field as its table does, and find it without lower-casing.
+        for (const QString& nome : std::as_const(nomes))
+            if (!indice.contains(nome))
+                indice.insert(nome, indice.value(nome.toLower()));
         if (tipo != dbOpenSnapshot && tabelas.size() == 1 && !expressao) {
             tabelaBase = tabelas.first();
             if (usaRowid) {
@@ -842,7 +847,10 @@ int Recordset::FieldCount() const {
 
 int Recordset::IndiceCampo(const QString& nome) const {
     exigeAberto();
-    auto it = conj_->indice.constFind(nome.toLower());
+    // The name as given first (as the query named it, most often), then in lower case.
+    auto it = conj_->indice.constFind(nome);
+    if (it == conj_->indice.constEnd())
+        it = conj_->indice.constFind(nome.toLower());
     return it == conj_->indice.constEnd() ? -1 : it.value();
 }
 

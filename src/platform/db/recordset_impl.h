@@ -105,7 +105,8 @@ struct Conjunto {
     QVariantList parametros;
 
     QStringList nomes;           // result columns as the caller sees them
-    QHash<QString, int> indice;  // lower-case name -> first column of that name
+    QHash<QString, int> indice;  // lower-case name, and each name as the query gives it ->
+                                 // first column of that name in any case
     QList<InfoCampo> info;       // description of each column
     QStringList origem;          // column of the base table behind each column ("" for expressions)
     QStringList tabelaOrigem;    // table behind each column ("" for expressions)

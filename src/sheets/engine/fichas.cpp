@@ -76,6 +76,40 @@ QString CampoLinha(int linha) {
     return QStringLiteral("Linha_") + QString::number(linha).rightJustified(2, QLatin1Char('0'));
 }
 
+// The field of each line number in a table's fields: the first field named as
+// CampoLinha names the line, in any case. Worked out once per database file and table.
+const QHash<int, int>& CamposLinhaDaTabela(const QString& tabela) {
+    static QHash<QString, QHash<int, int>> cache;
+    const QString chave = Banco_Dados.Arquivo() + QLatin1Char('|') + tabela;
+    auto it = cache.find(chave);
+    if (it == cache.end()) {
+        const QList<db::InfoCampo>& campos = CamposDaTabela(tabela);
+        QHash<int, int> porLinha;
+        for (int i = 0; i < campos.size(); ++i) {
+            const QString& nome = campos[i].nome;
+            if (!nome.startsWith(QLatin1String("Linha_"), Qt::CaseInsensitive))
+                continue;
+            bool ok = false;
+            const int linha = nome.mid(6).toInt(&ok);
+            if (ok && !porLinha.contains(linha) && CampoLinha(linha).compare(nome, Qt::CaseInsensitive) == 0)
+                porLinha.insert(linha, i);
+        }
+        it = cache.insert(chave, porLinha);
+    }
+    return *it;
+}
+
+// The field of each line of the set-up table (Tab_Linhas) in the table's fields: -1 for
+// a heading and for a line whose field the table lacks.
+QList<int> CamposDasLinhas(const QString& tabela) {
+    const QHash<int, int>& porLinha = CamposLinhaDaTabela(tabela);
+    QList<int> indice(Tab_Linhas.size(), -1);
+    for (int r = 0; r < Tab_Linhas.size(); ++r)
+        if (Tab_Linhas[r].Nu_item != 0)
+            indice[r] = porLinha.value(Tab_Linhas[r].Nu_item, -1);
+    return indice;
+}
+
 // A record being written: the table's columns and the values given so far.
 struct RegistroNovo {
     const QList<db::InfoCampo>* campos;
@@ -514,15 +548,10 @@ bool Carrega_Registros_Ficha(const QString& ficha) {
             for (int m = 1; m <= 12; ++m)
                 Forma_Calc_Mes[m] = QStringLiteral("0");
         const QList<db::InfoCampo>& campos = CamposDaTabela(Dados_Ficha.No_Tabela);
-        // The field of each row, looked up once.
-        QList<int> indice(Tab_Linhas.size(), -1);
+        const QList<int> indice = CamposDasLinhas(Dados_Ficha.No_Tabela);
         QList<bool> texto(Tab_Linhas.size(), false);
         for (int r = 0; r < Tab_Linhas.size(); ++r)
-            if (Tab_Linhas[r].Nu_item != 0) {
-                const int i = IndiceCampo(campos, CampoLinha(Tab_Linhas[r].Nu_item));
-                indice[r] = i;
-                texto[r] = i >= 0 && EhTexto(campos[i]);
-            }
+            texto[r] = indice[r] >= 0 && EhTexto(campos[indice[r]]);
         for (int c = 2; !rs.Eof() && c <= Dados_Ficha.Nu_Max_Colunas; ++c, rs.MoveNext()) {
             auto campo = [&rs](const char* nome) { return rs.Valor(QLatin1String(nome)).toString(); };
             if ((E(ficha, "11") || E(ficha, "16"))) {
@@ -646,8 +675,10 @@ void Preenche_Chaves_Registro(RegistroNovo& reg, int coluna, const QString& fich
     }
 }
 
-void Grava_Linha(RegistroNovo& reg, int linha, const QString& valor) {
-    const int i = reg.Indice(CampoLinha(linha));
+// The value of the line in its field i (-1 when the table lacks the line's field).
+void Grava_Valor(RegistroNovo& reg, int i, int linha, const QString& valor) {
+    if (i < 0)
+        i = reg.Indice(CampoLinha(linha)); // the table lacks the field: throws
     const bool texto = EhTexto((*reg.campos)[i]);
     const QString t = valor.trimmed();
     if (!texto && (t.isEmpty() || t.startsWith(QLatin1Char('.')) || t.startsWith(QLatin1String("-.")))) {
@@ -664,6 +695,10 @@ void Grava_Linha(RegistroNovo& reg, int linha, const QString& valor) {
         throw db::Erro(db::ErroTipoIncompativel,
                        QStringLiteral("O valor \"%1\" da linha %2 não é um número.").arg(t).arg(linha));
     }
+}
+
+void Grava_Linha(RegistroNovo& reg, int linha, const QString& valor) {
+    Grava_Valor(reg, IndiceCampo(*reg.campos, CampoLinha(linha)), linha, valor);
 }
 
 void Insere(const QString& tabela, const RegistroNovo& reg) {
@@ -734,6 +769,7 @@ bool Grava_Ficha(const QString& ficha) {
         selecao.replace(0, int(QStringLiteral("Select * from").size()), QStringLiteral("Delete from"));
         Banco_Dados.Execute(selecao, parametros);
         const QList<db::InfoCampo>& campos = CamposDaTabela(tabela);
+        const QList<int> indice = CamposDasLinhas(tabela);
         for (int c = 2; c <= Dados_Ficha.Nu_Max_Colunas; ++c) {
             RegistroNovo reg(campos);
             Preenche_Chaves_Registro(reg, c, ficha);
@@ -758,7 +794,7 @@ bool Grava_Ficha(const QString& ficha) {
                                     : celula;
                 if (E(ficha, "38") && r > 17 && valor.isEmpty())
                     valor = QStringLiteral(" ");
-                Grava_Linha(reg, l.Nu_item, valor);
+                Grava_Valor(reg, indice[r], l.Nu_item, valor);
             }
             // The answers of 61A and 61B stand in their line fields whatever the grid holds.
             if (E(ficha, "61A")) {

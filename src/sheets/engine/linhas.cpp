@@ -423,20 +423,45 @@ void Carrega_Linhas_Ficha(int apresentacao, const QString& ficha) {
     Ind_Linhas.clear();
     Matriz_Ficha.Limpa();
     const int colunas = std::max<int>(2, Dados_Ficha.Nu_Max_Colunas + 1);
+    // The columns by name, looked up once for the sheet's lines (a missing one fails
+    // at the first line, as a field read by name does).
+    const auto coluna = [&rs](const QString& nome) {
+        const int i = rs.IndiceCampo(nome);
+        if (i < 0)
+            rs.Fields(nome); // throws: no such field
+        return i;
+    };
+    struct Colunas {
+        int corrida, item, descricao, simbolo;
+        int captacao[3], valor[3], mascaraV[3], mascaraI[3], total[3], transp[3];
+    } k{};
+    if (!rs.Eof() && limite != 0) {
+        k.corrida = coluna(QStringLiteral("Nu_Linha_Corrida"));
+        k.item = coluna(QStringLiteral("Nu_item"));
+        k.descricao = coluna(QStringLiteral("No_Descricao"));
+        k.simbolo = coluna(QStringLiteral("Co_Simbolo"));
+        for (int s = 0; s < 3; ++s) {
+            k.captacao[s] = coluna(QLatin1String(captacao[s]));
+            k.valor[s] = coluna(QLatin1String(valor[s]));
+            k.mascaraV[s] = coluna(QLatin1String(mascaraV[s]));
+            k.mascaraI[s] = coluna(QLatin1String(mascaraI[s]));
+            k.total[s] = coluna(QLatin1String(total[s]));
+            k.transp[s] = coluna(QLatin1String(transp[s]));
+        }
+    }
     for (int r = 0; !rs.Eof() && r != limite; ++r, rs.MoveNext()) {
         LinhaFicha l;
-        l.Nu_Linha_Corrida = rs.Valor(QStringLiteral("Nu_Linha_Corrida")).toInt();
-        l.Nu_item = rs.Valor(QStringLiteral("Nu_item")).toInt();
-        l.descricao = rs.Valor(QStringLiteral("No_Descricao")).toString();
-        l.simbolo = Simbolo(rs.Valor(QStringLiteral("Co_Simbolo")).toInt());
+        l.Nu_Linha_Corrida = rs.Valor(k.corrida).toInt();
+        l.Nu_item = rs.Valor(k.item).toInt();
+        l.descricao = rs.Valor(k.descricao).toString();
+        l.simbolo = Simbolo(rs.Valor(k.simbolo).toInt());
         for (int s = 0; s < 3; ++s) {
             SlotLinha& sl = l.slot[s];
-            sl.captacao = rs.Valor(QLatin1String(captacao[s])).toInt();
-            sl.valor = rs.Valor(QLatin1String(valor[s])).toInt();
-            PoeMascara(sl, Mascara(rs.Valor(QLatin1String(mascaraV[s])).toInt()),
-                       Mascara(rs.Valor(QLatin1String(mascaraI[s])).toInt()));
-            sl.formula = rs.Valor(QLatin1String(total[s])).toString();
-            sl.transporte = rs.Valor(QLatin1String(transp[s])).toString();
+            sl.captacao = rs.Valor(k.captacao[s]).toInt();
+            sl.valor = rs.Valor(k.valor[s]).toInt();
+            PoeMascara(sl, Mascara(rs.Valor(k.mascaraV[s]).toInt()), Mascara(rs.Valor(k.mascaraI[s]).toInt()));
+            sl.formula = rs.Valor(k.total[s]).toString();
+            sl.transporte = rs.Valor(k.transp[s]).toString();
         }
         RegrasDeCarga(ficha, l);
         Tab_Linhas.append(l);
