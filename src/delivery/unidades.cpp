@@ -4,6 +4,7 @@
 #include "delivery/gravacao.h"
 #include "shell/utilitarios.h"
 
+#include <QDir>
 #include <QStorageInfo>
 
 namespace entrega {
@@ -20,7 +21,8 @@ QList<Unidade> Unidades_Entrega() {
     QList<Unidade> u;
     for (const QString& r : Midias_Removiveis())
         u.append({r, r, true});
-    u.append({PastaGravadas, PastaPrograma, false});
+    // The program's own place shows as the folder it is.
+    u.append({QDir(PastaPrograma).filePath(PastaGravadas), PastaPrograma, false});
     return u;
 }
 

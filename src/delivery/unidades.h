@@ -1,7 +1,8 @@
 #pragma once
 // The units a declaration is written to or its receipt read from: each mounted
-// removable medium, then the program's own place ("Declaracoes Gravadas"). With two
-// media or more the first is proposed, otherwise the program's own place.
+// removable medium, then the program's own place (the folder "Declaracoes Gravadas" of
+// the program folder, shown by its path). With two media or more the first is
+// proposed, otherwise the program's own place.
 
 #include <QList>
 #include <QString>

@@ -8,7 +8,9 @@
 #include "shell/arvores.h"
 #include "shell/frmAjuda.h"
 #include "shell/inicio.h"
+#include "shell/formularios.h"
 #include "shell/mensagens.h"
+#include "shell/preferencias.h"
 #include "shell/principal.h"
 #include "shell/registro_janelas.h"
 #include "shell/registros.h"
@@ -30,6 +32,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QShortcut>
+#include <QSplitter>
 #include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
@@ -77,13 +80,27 @@ MDIVorn::MDIVorn(QWidget* parent) : QMainWindow(parent), area_(new QMdiArea) {
     Monta_Paineis();
     Monta_Pastas();
 
-    auto* centro = new QWidget;
-    auto* layout = new QHBoxLayout(centro);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(picTreeView_);
-    layout->addWidget(area_, 1);
-    setCentralWidget(centro);
+    // The navigator and the documents share the width; the splitter between them
+    // lets the user widen the navigator, whose width stays as the window grows.
+    divisor_ = new QSplitter(Qt::Horizontal);
+    divisor_->setObjectName(QStringLiteral("divisorNavegador"));
+    divisor_->setChildrenCollapsible(false);
+    divisor_->addWidget(picTreeView_);
+    divisor_->addWidget(area_);
+    divisor_->setStretchFactor(0, 0);
+    divisor_->setStretchFactor(1, 1);
+    setCentralWidget(divisor_);
+    larguraNavegador_ = Largura_Navegador(Le_Preferencia(PreferenciaLarguraNavegador), picTreeView_->minimumWidth(),
+                                          picTreeView_->maximumWidth(), int(Largura_Tela()));
+    picTreeView_->installEventFilter(this);
+    guardaLargura_.setSingleShot(true);
+    guardaLargura_.setInterval(500);
+    connect(&guardaLargura_, &QTimer::timeout, this,
+            [this] { Grava_Preferencia(PreferenciaLarguraNavegador, larguraNavegador_); });
+    connect(divisor_, &QSplitter::splitterMoved, this, [this] {
+        larguraNavegador_ = picTreeView_->width();
+        guardaLargura_.start();
+    });
     // The window opens maximised; restored, it takes the size of an 800 x 600 screen.
     resize(800, 600);
     setWindowState(Qt::WindowMaximized);
@@ -110,6 +127,11 @@ MDIVorn::MDIVorn(QWidget* parent) : QMainWindow(parent), area_(new QMdiArea) {
 }
 
 MDIVorn::~MDIVorn() {
+    // A width chosen just now is kept all the same.
+    if (guardaLargura_.isActive()) {
+        guardaLargura_.stop();
+        Grava_Preferencia(PreferenciaLarguraNavegador, larguraNavegador_);
+    }
     // The navigator filters the events of the folder buttons and trees: it goes
     // before them.
     qDeleteAll(findChildren<ArvoresPastas*>(Qt::FindDirectChildrenOnly));
@@ -303,7 +325,10 @@ void MDIVorn::Monta_Paineis() {
 void MDIVorn::Monta_Pastas() {
     picTreeView_ = new QWidget;
     picTreeView_->setObjectName(QStringLiteral("picTreeView"));
-    picTreeView_->setFixedWidth(Twips_Em_Pixels(1700));
+    // The design's 1700 twips are the least; the user may widen it up to half the
+    // screen.
+    picTreeView_->setMinimumWidth(Twips_Em_Pixels(1700));
+    picTreeView_->setMaximumWidth(qMax(Twips_Em_Pixels(1700), int(Largura_Tela()) / 2));
     picTreeView_->setAutoFillBackground(true);
     QPalette p = picTreeView_->palette();
     p.setColor(QPalette::Window, Qt::white);
@@ -582,6 +607,15 @@ void MDIVorn::Confirma_Enter() {
 }
 
 // ---- closing
+
+bool MDIVorn::eventFilter(QObject* objeto, QEvent* evento) {
+    // The navigator shows again (a declaration opened) at the width chosen.
+    if (objeto == picTreeView_ && evento->type() == QEvent::Show) {
+        const int total = divisor_->width();
+        divisor_->setSizes({larguraNavegador_, qMax(0, total - larguraNavegador_ - divisor_->handleWidth())});
+    }
+    return QMainWindow::eventFilter(objeto, evento);
+}
 
 void MDIVorn::closeEvent(QCloseEvent* evento) {
     if (Fechamento_Recusado()) {

@@ -17,6 +17,7 @@ class QLabel;
 class QMdiArea;
 class QMenu;
 class QPushButton;
+class QSplitter;
 class QToolBar;
 class QTreeWidget;
 
@@ -108,6 +109,7 @@ class MDIVorn : public QMainWindow {
 
   protected:
     void closeEvent(QCloseEvent* evento) override;
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
 
   private:
     void Monta_Menus();
@@ -139,6 +141,11 @@ class MDIVorn : public QMainWindow {
     std::array<QPushButton*, 7> cmdForms_{};
     std::array<QTreeWidget*, 7> trvForms_{};
     QPushButton* cmdTreeView_ = nullptr;
+    // The navigator beside the documents; its width, which the user chooses by the
+    // splitter, is kept between sessions a moment after the last move.
+    QSplitter* divisor_ = nullptr;
+    int larguraNavegador_ = 0;
+    QTimer guardaLargura_;
     QTimer Timer1;
     int declaracoes_ = 0;
 };

@@ -28,7 +28,9 @@ int Twips(int pixels) {
     return int(pixels * Twips_Por_Pixel);
 }
 
-const int LarguraBotaoPasta = 1635;
+// The design's panel is 1700 twips wide and its buttons and trees 1635: they keep
+// that margin at whatever width the user gives the panel.
+const int MargemPainel = 1700 - 1635;
 
 // A folder button's caption broken between words where it is wider than the button, as
 // a graphical button shows a long caption on two lines.
@@ -79,6 +81,7 @@ ArvoresPastas::ArvoresPastas(MDIVorn* principal) : QObject(principal), principal
         arvore->viewport()->installEventFilter(this);
     }
     principal->cmdTreeView()->installEventFilter(this);
+    principal->picTreeView()->installEventFilter(this);
 }
 
 ArvoresPastas::~ArvoresPastas() {
@@ -90,6 +93,17 @@ ArvoresPastas::~ArvoresPastas() {
         principal_->trvForms(i)->viewport()->removeEventFilter(this);
     }
     principal_->cmdTreeView()->removeEventFilter(this);
+    principal_->picTreeView()->removeEventFilter(this);
+}
+
+int ArvoresPastas::Largura_Botoes() const {
+    return principal_->picTreeView()->width() - Twips_Em_Pixels(MargemPainel);
+}
+
+void ArvoresPastas::Legenda_Pasta(int pasta) {
+    QPushButton* botao = principal_->cmdForms(pasta);
+    // The frame and its margins take a few pixels of the width.
+    botao->setText(Legenda_Botao(Pastas[pasta].Nome, botao->fontMetrics(), Largura_Botoes() - 8));
 }
 
 QTreeWidget* ArvoresPastas::Arvore(int pasta) const {
@@ -169,8 +183,7 @@ void ArvoresPastas::Atualiza_Botoes() {
         QPushButton* botao = principal_->cmdForms(i);
         const bool usada = i <= Qtd_Pastas;
         if (usada)
-            // The frame and its margins take a few pixels of the width.
-            botao->setText(Legenda_Botao(Pastas[i].Nome, botao->fontMetrics(), Twips_Em_Pixels(LarguraBotaoPasta) - 8));
+            Legenda_Pasta(i);
         botao->setEnabled(usada);
         botao->setVisible(usada);
     }
@@ -182,10 +195,10 @@ void ArvoresPastas::Aplica_Posicoes(int pasta, bool abrindo) {
         Posiciona_Pasta(pasta, Qtd_Pastas, Twips(painel->height()), topos_, abrindo);
     topos_ = p.topos;
     for (int i = 0; i < 7; ++i)
-        principal_->cmdForms(i)->setGeometry(0, Twips_Em_Pixels(topos_[i]), Twips_Em_Pixels(LarguraBotaoPasta),
+        principal_->cmdForms(i)->setGeometry(0, Twips_Em_Pixels(topos_[i]), Largura_Botoes(),
                                              Twips_Em_Pixels(AlturaBotaoPasta));
     if (abrindo)
-        Arvore(pasta)->setGeometry(0, Twips_Em_Pixels(p.topoArvore), Twips_Em_Pixels(LarguraBotaoPasta),
+        Arvore(pasta)->setGeometry(0, Twips_Em_Pixels(p.topoArvore), Largura_Botoes(),
                                    qMax(0, Twips_Em_Pixels(p.alturaArvore)));
 }
 
@@ -236,7 +249,7 @@ void ArvoresPastas::Limpa_Arvores() {
         QTreeWidget* arvore = Arvore(i);
         arvore->clear();
         nos_[i].clear();
-        arvore->setGeometry(0, Twips_Em_Pixels(5930), Twips_Em_Pixels(LarguraBotaoPasta), Twips_Em_Pixels(30));
+        arvore->setGeometry(0, Twips_Em_Pixels(5930), Largura_Botoes(), Twips_Em_Pixels(30));
         arvore->hide();
         arvore->setEnabled(false);
     }
@@ -346,6 +359,18 @@ void ArvoresPastas::Marca_Pasta_Aberta() {
 
 bool ArvoresPastas::eventFilter(QObject* objeto, QEvent* evento) {
     const QEvent::Type tipo = evento->type();
+    if (objeto == principal_->picTreeView()) {
+        // The panel widened or narrowed: its buttons, captions and trees follow.
+        if (tipo == QEvent::Resize) {
+            for (int i = 0; i < 7; ++i) {
+                principal_->cmdForms(i)->resize(Largura_Botoes(), principal_->cmdForms(i)->height());
+                Arvore(i)->resize(Largura_Botoes(), Arvore(i)->height());
+                if (i <= Qtd_Pastas)
+                    Legenda_Pasta(i);
+            }
+        }
+        return false;
+    }
     if (objeto == principal_->cmdTreeView()) {
         if (tipo == QEvent::FocusIn)
             Seleciona_No(Pasta_Corrente, No_Corrente);

@@ -63,6 +63,10 @@ class ArvoresPastas : public QObject {
 
   private:
     QTreeWidget* Arvore(int pasta) const;
+    // The width of the folder buttons and trees in the panel as wide as it now is.
+    int Largura_Botoes() const;
+    // The folder's name on its button, on two lines where it is wider than the button.
+    void Legenda_Pasta(int pasta);
     // Selects node indice of the folder's tree and makes it current.
     void Seleciona_No(int pasta, int indice);
     // The entry of a node of the folder's tree (0 when none).

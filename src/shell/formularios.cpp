@@ -15,6 +15,7 @@
 #include <QScrollArea>
 #include <QStyle>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -50,6 +51,18 @@ QSize Moldura(const QWidget* janela) {
 }
 } // namespace
 
+namespace {
+// Moves the window, its frame included, inside the area as far as its outer size
+// allows.
+void Dentro_Da_Area(QWidget* janela, const QRect& area, const QSize& externo) {
+    const QPoint canto = janela->frameGeometry().topLeft();
+    const QPoint dentro(qBound(area.left(), canto.x(), qMax(area.left(), area.right() + 1 - externo.width())),
+                        qBound(area.top(), canto.y(), qMax(area.top(), area.bottom() + 1 - externo.height())));
+    if (dentro != canto)
+        janela->move(dentro);
+}
+} // namespace
+
 void Centraliza_Form(QWidget* janela) {
     QScreen* tela = Tela_Da_Janela(janela);
     if (!tela)
@@ -61,6 +74,8 @@ void Centraliza_Form(QWidget* janela) {
     const QSize tamanho = janela->frameGeometry().size();
     janela->move(area.x() + (area.width() - tamanho.width()) / 2,
                  area.y() + (area.height() - tamanho.height()) / 2 + Twips_Em_Pixels(500));
+    // A tall window, moved below the middle, would leave the screen at the bottom.
+    Dentro_Da_Area(janela, tela->availableGeometry(), tamanho);
 }
 
 void Coloca_No_Topo(QWidget* janela) {
@@ -69,19 +84,45 @@ void Coloca_No_Topo(QWidget* janela) {
         janela->move(janela->frameGeometry().x(), tela->availableGeometry().top());
 }
 
+namespace {
+// The room the window's content needs at that width: the least size of its layout
+// (with the height its wrapped texts take), or, for controls placed at fixed points,
+// as far as the visible ones reach and a margin beyond them.
+QSize Conteudo_Minimo(const QWidget* janela, int largura) {
+    if (janela->layout()) {
+        QSize minimo = janela->minimumSizeHint();
+        if (janela->hasHeightForWidth())
+            minimo.setHeight(qMax(minimo.height(), janela->heightForWidth(qMax(largura, minimo.width()))));
+        return minimo;
+    }
+    QRect alcance;
+    for (const QWidget* w : janela->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (!w->isHidden() && !w->isWindow())
+            alcance |= w->geometry();
+    if (alcance.isEmpty())
+        return {};
+    const int margem = Twips_Em_Pixels(120);
+    return {alcance.right() + 1 + margem, alcance.bottom() + 1 + margem};
+}
+} // namespace
+
 void Dimensiona_Externo(QWidget* janela, double larguraTwips, double alturaTwips) {
     QScreen* tela = Tela_Da_Janela(janela);
     const QSize moldura = Moldura(janela);
+    // The frame takes its room from the size given, never from what the content
+    // needs: a window manager's title bar may be taller than the one the sizes were
+    // laid out with.
     QSize externo(Twips_Em_Pixels(larguraTwips), Twips_Em_Pixels(alturaTwips));
+    externo = externo.expandedTo(Conteudo_Minimo(janela, externo.width() - moldura.width()) + moldura);
     QRect area;
     if (tela) {
         area = tela->availableGeometry();
         externo = externo.boundedTo(area.size());
     }
     janela->resize(externo - moldura);
-    // A window that grows keeps its bottom on the screen.
-    if (tela && janela->frameGeometry().bottom() > area.bottom())
-        janela->move(janela->frameGeometry().x(), qMax(area.top(), area.bottom() + 1 - externo.height()));
+    // A window that grows, or that its frame pushed out, stays on the screen.
+    if (tela)
+        Dentro_Da_Area(janela, area, externo);
 }
 
 namespace {
@@ -94,12 +135,21 @@ class VigiaMoldura : public QObject {
         janela->installEventFilter(this);
     }
     bool eventFilter(QObject* objeto, QEvent* evento) override {
-        if (objeto == janela_ && (evento->type() == QEvent::Move || evento->type() == QEvent::Show)) {
-            const QSize moldura = Moldura(janela_);
-            if (moldura != moldura_) {
-                moldura_ = moldura;
-                redimensiona_();
+        // A manager may frame the window without moving it (its title bar above the
+        // place the window was given): the frame is looked at again as the window is
+        // activated and painted too. The window is sized once the event is over.
+        switch (evento->type()) {
+        case QEvent::Move:
+        case QEvent::Show:
+        case QEvent::WindowActivate:
+        case QEvent::Paint:
+            if (objeto == janela_ && Moldura(janela_) != moldura_) {
+                moldura_ = Moldura(janela_);
+                QTimer::singleShot(0, this, [this] { redimensiona_(); });
             }
+            break;
+        default:
+            break;
         }
         return false;
     }

@@ -2,6 +2,7 @@
 
 #include "data/banco_dados.h"
 #include "shell/mensagens.h"
+#include "shell/preferencias.h"
 #include "shell/registros.h"
 #include "shell/utilitarios.h"
 
@@ -71,10 +72,7 @@ QString Texto_Versao(const QString& versao, const QString& data) {
 }
 
 QString Arquivo_Kivmox() {
-    QString pasta = qEnvironmentVariable("XDG_CONFIG_HOME");
-    if (pasta.isEmpty())
-        pasta = QDir::homePath() + QStringLiteral("/.config");
-    return Inclui_Barra(pasta) + QStringLiteral("kiv-mox.ini");
+    return Inclui_Barra(Pasta_Configuracao_Usuario()) + QStringLiteral("kiv-mox.ini");
 }
 
 int Conta_Registros_Ficha(const QString& codigo, const QString& tabela) {

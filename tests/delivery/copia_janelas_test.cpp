@@ -62,6 +62,14 @@ class JanelasCopia : public CopiaTeste {
         QApplication::processEvents();
     }
 
+    // The folder the dialog's tree stands on.
+    static QString Pasta_Escolhida(QDialog* janela) {
+        auto* arvore = Filho<QTreeView>(janela, "Dir1");
+        auto* modelo = qobject_cast<QFileSystemModel*>(arvore->model());
+        return arvore->currentIndex().isValid() ? modelo->filePath(arvore->currentIndex())
+                                                : Filho<QComboBox>(janela, "DrvDrive")->currentData().toString();
+    }
+
     static void Clica_Linha(QTableView* grade, int linha) {
         const QRect r = grade->visualRect(grade->model()->index(linha, 1));
         QTest::mouseClick(grade->viewport(), Qt::LeftButton, {}, r.center());
@@ -78,6 +86,8 @@ TEST_F(JanelasCopia, GravaERecuperaPelasJanelas) {
     auto* grade = Filho<QTableView>(backup.get(), "grdGERABKP_RESTAURA");
     auto* ok = Filho<QPushButton>(backup.get(), "cmdOk");
     ASSERT_EQ(grade->model()->rowCount(), 2);
+    // Nothing used before: the tree starts at the user's home.
+    EXPECT_EQ(Pasta_Escolhida(backup.get()), QDir::homePath());
     EXPECT_FALSE(ok->isEnabled());
     Escolhe_Pasta(backup.get(), destino->caminho());
     int linha = 0;
@@ -90,11 +100,16 @@ TEST_F(JanelasCopia, GravaERecuperaPelasJanelas) {
     EXPECT_EQ(tela.Textos(), QStringList{QStringLiteral("Declaração copiada com sucesso.")});
     EXPECT_TRUE(QFile::exists(destino->arquivo(QStringLiteral("11222333/11222333000181-VORN-2009-2008-ORIGI.DBK"))));
     EXPECT_TRUE(backup->isVisible()); // the dialog stays for more copies
+    // The copy is made: the button closes the dialog, it cancels nothing.
+    EXPECT_EQ(Filho<QPushButton>(backup.get(), "cmdCancelar")->text(), QStringLiteral("&Fechar"));
     backup.reset();
+    // The next backup starts where the last one wrote; the restore keeps its own.
+    EXPECT_EQ(Pasta_Escolhida(Abre("frmUtil_Backup").get()), destino->caminho());
 
     Banco_Dados.Execute(QStringLiteral("Update PJ_IR_FONTE Set Va_IRRF = 11 Where In_Declaracao = ?"), {id});
     auto restaura = Abre("frmUtil_Restaurar");
     auto* lista = Filho<QTableView>(restaura.get(), "grdGeraBkp_Restaura");
+    EXPECT_EQ(Pasta_Escolhida(restaura.get()), QDir::homePath());
     Escolhe_Pasta(restaura.get(), destino->arquivo(QStringLiteral("11222333")));
     EXPECT_EQ(lista->model()->rowCount(), 0);
     Escolhe_Pasta(restaura.get(), destino->caminho());
@@ -110,6 +125,11 @@ TEST_F(JanelasCopia, GravaERecuperaPelasJanelas) {
                             .toLongLong();
     EXPECT_NE(novo, id);
     EXPECT_EQ(Conteudo(novo), antes);
+    restaura.reset();
+    EXPECT_EQ(Pasta_Escolhida(Abre("frmUtil_Restaurar").get()), destino->caminho());
+    // A folder kept that is gone: the home again.
+    destino.reset();
+    EXPECT_EQ(Pasta_Escolhida(Abre("frmUtil_Restaurar").get()), QDir::homePath());
 }
 
 // Cancel in the progress window abandons the declaration being copied; the next one

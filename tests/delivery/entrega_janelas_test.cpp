@@ -14,6 +14,7 @@
 #include "platform/db/banco.h"
 #include "platform/print/impressora_qt.h"
 #include "shell/impressao.h"
+#include "shell/mensagens.h"
 #include "shell/principal.h"
 #include "shell/registro_janelas.h"
 #include "support/janelas_teste.h"
@@ -85,6 +86,7 @@ class JanelasEntrega : public ReciboTeste {
 struct Estado {
     const char* nome;
     const char* codigo; // recorded by the run ("" none; "falha" the run fails)
+    bool midia;         // a removable medium beside the program's own folder
     bool gravar, pendencias;
     const char* mensagem;
 };
@@ -93,16 +95,22 @@ void PrintTo(const Estado& e, std::ostream* os) { *os << e.nome; }
 
 class EstadosConfirmacao : public JanelasEntrega, public ::testing::WithParamInterface<Estado> {};
 
+// The unit is asked for only where there is a choice: the program's own folder alone
+// is no choice.
 const Estado Estados[] = {
-    {"sem_pendencias", "", true, false,
+    {"sem_pendencias", "", false, true, false, ""},
+    {"sem_pendencias_com_midia", "", true, true, false,
      "Selecione a letra correspondente à unidade desejada para gravação da declaração."},
-    {"com_erro", "020010", false, true,
+    {"com_erro", "020010", false, false, true,
      "A declaração examinada apresenta erros que impedem a sua gravação para entrega à ZOL."},
-    {"so_avisos", "030055", true, true,
+    {"so_avisos", "030055", false, true, true,
+     "A declaração examinada apresenta pendências que não impedem sua entrega à ZOL. Verificar se tais pendências se "
+     "aplicam à situação específica do declarante."},
+    {"so_avisos_com_midia", "030055", true, true, true,
      "A declaração examinada apresenta pendências que não impedem sua entrega à ZOL. Verificar se tais pendências se "
      "aplicam à situação específica do declarante. Selecione a letra correspondente à unidade desejada para gravação "
      "da declaração."},
-    {"verificacao_falhou", "falha", false, false, ""},
+    {"verificacao_falhou", "falha", false, false, false, ""},
 };
 
 TEST_P(EstadosConfirmacao, GravarSoSemErros) {
@@ -115,16 +123,19 @@ TEST_P(EstadosConfirmacao, GravarSoSemErros) {
         if (!codigo.isEmpty())
             GravaPendencia(codigo, codigo.left(2));
     });
+    const QString gravadas = QDir(PastaPrograma).filePath(PastaGravadas);
+    Midias_Removiveis = [midia = e.midia] { return midia ? QStringList{QStringLiteral("/media/a")} : QStringList(); };
     frmConfirmaGerar j({id});
     j.show();
     ASSERT_TRUE(Pronta(j));
+    EXPECT_EQ(j.windowTitle().toStdString(), Titulo_Aplicativo.toStdString());
     EXPECT_EQ(Filho<QPushButton>(&j, "cmdGravar")->isEnabled(), e.gravar);
     EXPECT_EQ(Filho<QGroupBox>(&j, "fraDrive")->isEnabled(), e.gravar);
     EXPECT_EQ(Filho<QPushButton>(&j, "cmdExibirpendencias")->isEnabled(), e.pendencias);
     EXPECT_EQ(Filho<QLabel>(&j, "lblmensagem")->text(), QString::fromUtf8(e.mensagem));
     // One declaration: "Encerrar" is off and "Cancelar" closes.
     EXPECT_FALSE(Filho<QPushButton>(&j, "cmdEncerrar")->isEnabled());
-    EXPECT_EQ(Filho<QComboBox>(&j, "cboUnidade")->currentText(), QStringLiteral("Declaracoes Gravadas"));
+    EXPECT_EQ(Filho<QComboBox>(&j, "cboUnidade")->currentText(), gravadas);
     QTest::mouseClick(Filho<QPushButton>(&j, "cmdCancelar"), Qt::LeftButton);
     EXPECT_FALSE(j.isVisible());
     EXPECT_FALSE(QDir(QDir(PastaPrograma).filePath(PastaGravadas)).exists() &&
@@ -135,16 +146,18 @@ INSTANTIATE_TEST_SUITE_P(Estados, EstadosConfirmacao, ::testing::ValuesIn(Estado
                          [](const auto& i) { return std::string(i.param.nome); });
 
 TEST_F(JanelasEntrega, UnidadePropostaPelasMidias) {
+    // The program's own place shows as the folder it is, by its path.
+    const QString gravadas = QDir(PastaPrograma).filePath(PastaGravadas);
     const std::pair<QStringList, QString> casos[] = {
-        {{}, QStringLiteral("Declaracoes Gravadas")},
-        {{QStringLiteral("/media/a")}, QStringLiteral("Declaracoes Gravadas")},
+        {{}, gravadas},
+        {{QStringLiteral("/media/a")}, gravadas},
         {{QStringLiteral("/media/a"), QStringLiteral("/media/b")}, QStringLiteral("/media/a")},
     };
     for (const auto& [midias, proposta] : casos) {
         Midias_Removiveis = [m = midias] { return m; };
         const QList<Unidade> u = Unidades_Entrega();
         ASSERT_EQ(u.size(), midias.size() + 1);
-        EXPECT_EQ(u.back().texto, QStringLiteral("Declaracoes Gravadas"));
+        EXPECT_EQ(u.back().texto, gravadas);
         EXPECT_EQ(u[Unidade_Proposta(u)].texto, proposta);
     }
 }

@@ -475,15 +475,25 @@ std::vector<Janela> Janelas_Dialogos() {
              return Registro().janelas.at(QStringLiteral("frmVerifica"))(p.principal);
          })},
         {"frmGerar_Decla", Registrada("frmGerar_Decla")},
-        // The confirmation once its run has judged the declaration.
+        // The confirmation once its run has judged a declaration of the longest name.
         {"frmConfirmaGerar", [](const Verifica& v) {
              Programa& p = Programa::Um();
-             QPointer<QWidget> janela = new frmConfirmaGerar({p.declaracaoDaFicha.at(QStringLiteral("01"))}, p.principal);
+             const qint32 id = p.declaracaoDaFicha.at(QStringLiteral("01"));
+             const QVariant nome = Banco_Dados.Valor(
+                 QStringLiteral("Select No_Nome_Empresarial from DECLARACAO Where In_Declaracao = ?"), {id});
+             const auto nomeia = [id](const QVariant& n) {
+                 Banco_Dados.Execute(
+                     QStringLiteral("Update DECLARACAO Set No_Nome_Empresarial = ? Where In_Declaracao = ?"), {n, id});
+             };
+             nomeia(QStringLiteral("EMPRESA DE DEMONSTRAÇÃO DE PRODUTOS ALIMENTÍCIOS, BEBIDAS E ARTIGOS DE "
+                                   "CONVENIÊNCIA DO NORTE E DO NORDESTE DO BRASIL & FILHOS LIMITADA"));
+             QPointer<QWidget> janela = new frmConfirmaGerar({id}, p.principal);
              janela->show();
              EXPECT_TRUE(QTest::qWaitFor([&janela] { return janela->findChild<QWidget*>(QStringLiteral("panBotoes"))->isVisible(); },
                              20000));
              v(janela, janela);
              delete janela;
+             nomeia(nome);
          }},
         {"frmImprimirRecibo", Mostrada([] {
              ModoRecibo = QStringLiteral("Kivmox");
@@ -575,6 +585,38 @@ double Descricao_Da_Ficha(const QString& codigo, const QString& janela) {
 
 class Figura : public ::testing::TestWithParam<Janela> {};
 
+bool Sob_Gerenciador() { return QGuiApplication::platformName() == QLatin1String("xcb"); }
+
+// Under a window manager a window gets its frame a moment after it shows, and the
+// window sizes itself again on it: waits until the window is on the screen, framed,
+// and its frame has stopped changing.
+void Espera_Moldura(QWidget* janela) {
+    QApplication::processEvents();
+    if (!Sob_Gerenciador() || !janela)
+        return;
+    QWidget* topo = janela->window();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(topo, 5000)) << topo->objectName().toStdString();
+    if (!(topo->windowFlags() & Qt::FramelessWindowHint) &&
+        !QTest::qWaitFor([topo] { return topo->frameGeometry() != topo->geometry(); }, 10000))
+        ADD_FAILURE() << "a janela " << topo->objectName().toStdString() << " não recebeu moldura";
+    for (int vezes = 0; vezes < 30; ++vezes) {
+        const QRect antes = topo->frameGeometry();
+        const QSize tamanho = topo->size();
+        QTest::qWait(60);
+        if (topo->frameGeometry() == antes && topo->size() == tamanho)
+            break;
+    }
+}
+
+// The picture of what the user sees: under a window manager the screen where the
+// window and its frame lie (title bar included), else the window itself.
+QPixmap Retrato(QWidget* retrato) {
+    if (!Sob_Gerenciador())
+        return retrato->grab();
+    const QRect moldura = retrato->window()->frameGeometry();
+    return QGuiApplication::primaryScreen()->grabWindow(0, moldura.x(), moldura.y(), moldura.width(), moldura.height());
+}
+
 QString Pasta_Figuras() {
     const QString pasta = QStringLiteral(VORN_PASTA_FIGURAS);
     QDir().mkpath(pasta);
@@ -591,10 +633,10 @@ TEST_P(Figura, CabeNaTela) {
     const Verifica verifica = [&](QWidget* janela, QWidget* retrato) {
         ASSERT_NE(janela, nullptr);
         vista = true;
-        QApplication::processEvents();
+        Espera_Moldura(janela);
         const QString arquivo = QStringLiteral("%1/%2-%3.png")
                                     .arg(Pasta_Figuras(), QString::fromStdString(linha.nome), Tela_Simulada);
-        EXPECT_TRUE(retrato->grab().save(arquivo)) << arquivo.toStdString();
+        EXPECT_TRUE(Retrato(retrato).save(arquivo)) << arquivo.toStdString();
         faltas << Confere_Geometria(janela, tela);
         // Every window carries the program's emblem.
         if (janela->windowIcon().isNull() || janela->windowIcon().cacheKey() != QApplication::windowIcon().cacheKey())

@@ -83,21 +83,34 @@ TEST_F(JanelasImportacao, ArquivosPropostosEOkPorNomeNaoBranco) {
     auto* lista = Filho<QListWidget>(j.get(), "lstArquivos");
     auto* nome = Filho<QLineEdit>(j.get(), "Text1");
     auto* ok = Filho<QPushButton>(j.get(), "cmdOk");
+    // The delivery files the program writes are proposed beside the import's names.
     EXPECT_EQ(Itens(lista), (QStringList{QStringLiteral("decl.MEK"), QStringLiteral("outra.mek"),
-                                         QStringLiteral("vorn2009.txt")}));
+                                         QStringLiteral("vorn2009.txt"), QStringLiteral("x.dec")}));
     EXPECT_TRUE(nome->text().isEmpty());
     EXPECT_FALSE(ok->isEnabled());
     QTest::keyClicks(nome, QStringLiteral("   "));
     EXPECT_FALSE(ok->isEnabled());
     nome->clear();
     // A name that is not proposed is accepted all the same.
-    QTest::keyClicks(nome, QStringLiteral("x.dec"));
+    QTest::keyClicks(nome, QStringLiteral("notas.txt"));
     EXPECT_TRUE(ok->isEnabled());
     Clica(lista, QStringLiteral("outra.mek"));
     EXPECT_EQ(nome->text(), QStringLiteral("outra.mek"));
     EXPECT_EQ(QApplication::focusWidget(), ok);
     EXPECT_EQ(j->PastaArquivos(), arquivos.caminho() + QLatin1Char('/'));
     EXPECT_EQ(QDir::currentPath(), pastaInicial);
+}
+
+// The folder tree starts at the user's home, and once a file was imported, at the
+// folder it came from.
+TEST_F(JanelasImportacao, ComecaNaPastaDaUltimaImportacao) {
+    EXPECT_EQ(std::make_unique<frmImportar>()->PastaArquivos(), QDir::homePath() + QLatin1Char('/'));
+    auto j = Dialogo();
+    Importa_Arquivo = [](const QString&, const importacao::Progresso&) { return importacao::ResultadoImportacao{}; };
+    QTest::keyClicks(Filho<QLineEdit>(j.get(), "Text1"), QStringLiteral("decl.MEK"));
+    QTest::mouseClick(Filho<QPushButton>(j.get(), "cmdOk"), Qt::LeftButton);
+    j.reset();
+    EXPECT_EQ(std::make_unique<frmImportar>()->PastaArquivos(), arquivos.caminho() + QLatin1Char('/'));
 }
 
 // A run shows the progress panel with the declaration as the run reads it; the issues

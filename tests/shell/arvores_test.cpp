@@ -19,7 +19,9 @@
 #include "support/banco_teste.h"
 
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
+#include <QSplitter>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -238,6 +240,45 @@ TEST_F(Arvores, NovaDeclaracaoAbreAPrimeiraFichaDaPrimeiraPasta) {
     for (int i = 0; i < 7; ++i)
         EXPECT_EQ(janela->cmdForms(i)->isHidden(), i > 2) << i;
     EXPECT_EQ(janela->cmdForms(1)->text(), QStringLiteral("Informações"));
+}
+
+// The navigator is as wide as the user drags its splitter, its buttons and trees with
+// it, and a new session opens it at that width.
+TEST_F(Arvores, LarguraDoNavegadorEscolhidaEGuardada) {
+    Abre();
+    // The documents' area keeps the room its sheet window needs: without one, the
+    // navigator has room to grow on this 800-pixel screen.
+    ASSERT_TRUE(janela->Descarrega_Janelas());
+    QApplication::processEvents();
+    QWidget* painel = janela->picTreeView();
+    const int antes = painel->width();
+    auto* divisor = janela->findChild<QSplitter*>(QStringLiteral("divisorNavegador"));
+    ASSERT_NE(divisor, nullptr);
+    QSplitterHandle* alca = divisor->handle(1);
+    const QPoint de = alca->rect().center();
+    const QPoint para = de + QPoint(120, 0);
+    const auto mouse = [alca](QEvent::Type tipo, const QPoint& p, Qt::MouseButtons botoes) {
+        QMouseEvent e(tipo, p, alca->mapToGlobal(p), tipo == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                      botoes, Qt::NoModifier);
+        QApplication::sendEvent(alca, &e);
+    };
+    mouse(QEvent::MouseButtonPress, de, Qt::LeftButton);
+    mouse(QEvent::MouseMove, para, Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, para, Qt::NoButton);
+    QApplication::processEvents();
+    EXPECT_EQ(painel->width(), antes + 120);
+    // The buttons and the open tree keep the design's margin of 65 twips.
+    EXPECT_EQ(janela->cmdForms(0)->width(), painel->width() - 4);
+    EXPECT_EQ(Arvore()->width(), painel->width() - 4);
+
+    janela.reset();
+    janela = std::make_unique<MDIVorn>();
+    janela->resize(1000, 700);
+    janela->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(janela.get()));
+    arvores = Instala_Arvores(janela.get());
+    Abre();
+    EXPECT_EQ(janela->picTreeView()->width(), antes + 120);
 }
 
 // The node selected opens its window, which loads with Ficha_Corrente and the help

@@ -25,6 +25,16 @@ PastaPrograma::PastaPrograma(const QString& subpasta) {
         if (!QFile::copy(origem.filePath(QString::fromLatin1(nome)), arquivo(QString::fromLatin1(nome))))
             throw std::runtime_error(std::string("cannot copy the built ") + nome);
     }
+    tinhaConfig_ = qEnvironmentVariableIsSet("XDG_CONFIG_HOME");
+    configAnterior_ = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", dir_.filePath(QStringLiteral("config-usuario")).toLocal8Bit());
+}
+
+PastaPrograma::~PastaPrograma() {
+    if (tinhaConfig_)
+        qputenv("XDG_CONFIG_HOME", configAnterior_);
+    else
+        qunsetenv("XDG_CONFIG_HOME");
 }
 
 } // namespace teste

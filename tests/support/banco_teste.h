@@ -9,6 +9,8 @@
 
 namespace teste {
 
+// While it lives, the user's settings folder ($XDG_CONFIG_HOME) is a folder of its own
+// too: a test never reads or writes the settings of the user who runs it.
 class PastaPrograma {
 public:
     PastaPrograma(); // copies the built files in
@@ -16,6 +18,9 @@ public:
     // that the folders the program finds beside its own (the previous year's) are the
     // test's alone.
     explicit PastaPrograma(const QString& subpasta);
+    ~PastaPrograma();
+    PastaPrograma(const PastaPrograma&) = delete;
+    PastaPrograma& operator=(const PastaPrograma&) = delete;
     QString caminho() const { return caminho_; }
     QString arquivo(const QString& nome) const { return caminho_ + QLatin1Char('/') + nome; }
     QString banco() const { return arquivo(QStringLiteral("VORN2009V21.MDB")); }
@@ -26,6 +31,8 @@ public:
 private:
     QTemporaryDir dir_;
     QString caminho_;
+    QByteArray configAnterior_;
+    bool tinhaConfig_ = false;
 };
 
 // An empty temporary folder.

@@ -4,6 +4,7 @@
 #include "delivery/janelas/seletor_pasta.h"
 #include "shell/formularios.h"
 #include "shell/frmAjuda.h"
+#include "shell/preferencias.h"
 
 #include <QDir>
 #include <QHBoxLayout>
@@ -27,7 +28,7 @@ QPushButton* Botao(const char* nome, const QString& texto) {
 
 } // namespace
 
-DialogoCopia::DialogoCopia(const Textos& t, QWidget* parent) : QDialog(parent) {
+DialogoCopia::DialogoCopia(const Textos& t, QWidget* parent) : QDialog(parent), preferencia_(t.preferencia) {
     setObjectName(QLatin1String(t.nome));
     setWindowTitle(QString::fromUtf8(t.titulo));
     auto* raiz = new QVBoxLayout(this);
@@ -73,7 +74,9 @@ DialogoCopia::DialogoCopia(const Textos& t, QWidget* parent) : QDialog(parent) {
     connect(cmdTodas_, &QPushButton::clicked, this, &DialogoCopia::todas);
     connect(cmdCancelar_, &QPushButton::clicked, this, &DialogoCopia::cancelar);
     Liga_Ajuda(this, cmdAjuda, t.contextoAjuda);
-    resize(700, 520);
+    // 700 x 520 pixels, the frame included, or what the content needs.
+    Dimensiona_Externo(this, 10500, 7800);
+    Ao_Mudar_Moldura(this, [this] { Dimensiona_Externo(this, 10500, 7800); });
     Centraliza_Form(this);
 }
 
@@ -128,4 +131,9 @@ void DialogoCopia::gradeRecarregada() {
     cmdOk_->setDefault(false);
     cmdCancelar_->setDefault(true);
     cmdTodas_->setEnabled(modelo_->rowCount() > 0);
+}
+
+void DialogoCopia::execucaoTerminada() {
+    Grava_Preferencia(preferencia_, seletor_->Pasta());
+    cmdCancelar_->setText(QStringLiteral("&Fechar"));
 }

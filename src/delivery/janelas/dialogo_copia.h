@@ -24,6 +24,7 @@ class DialogoCopia : public QDialog {
         const char* pasta;
         const char* grade;
         int contextoAjuda;
+        const QString& preferencia; // the key of the folder last used
     };
     DialogoCopia(const Textos& textos, QWidget* parent);
 
@@ -39,6 +40,9 @@ class DialogoCopia : public QDialog {
     void cancelar();
     // The grid's rows were replaced: no selection, Ok disabled.
     void gradeRecarregada();
+    // A run over the folder chosen is over: the folder is the one the dialog starts at
+    // next time, and Cancelar, with nothing left to cancel, becomes Fechar.
+    void execucaoTerminada();
 
     SeletorPasta* seletor_;
     QTableView* grade_;
@@ -48,4 +52,5 @@ class DialogoCopia : public QDialog {
     QPushButton* cmdCancelar_;
     OrdemSelecao ordem_;
     bool enterNaGrade_ = false;
+    QString preferencia_;
 };

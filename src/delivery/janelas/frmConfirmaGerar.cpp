@@ -41,7 +41,9 @@ frmConfirmaGerar::frmConfirmaGerar(QList<qint32> declaracoes, QWidget* pai)
     : QDialog(pai, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), declaracoes_(std::move(declaracoes)),
       Timer1_(new QTimer(this)) {
     setObjectName(QStringLiteral("frmConfirmaGerar"));
-    setWindowTitle(QString());
+    // Under a window manager every window has a title bar: this one shows the
+    // program's title there.
+    setWindowTitle(Titulo_Aplicativo);
     setModal(true);
     auto* raiz = new QVBoxLayout(this);
     FraPendencias_ = new QGroupBox(QStringLiteral("Verificando pendências da declaração"));
@@ -53,7 +55,10 @@ frmConfirmaGerar::frmConfirmaGerar(QList<qint32> declaracoes, QWidget* pai)
     ProEscala_->setTextVisible(false);
     fra->addWidget(ProEscala_);
     auto* dados = new QFormLayout;
-    dados->addRow(QStringLiteral("Nome Empresarial"), Rotulo("lblNome", FraPendencias_));
+    QLabel* nome = Rotulo("lblNome", FraPendencias_);
+    // A long company name takes the lines it needs.
+    nome->setWordWrap(true);
+    dados->addRow(QStringLiteral("Nome Empresarial"), nome);
     dados->addRow(QStringLiteral("CNPJ"), Rotulo("lblCGC", FraPendencias_));
     dados->addRow(QStringLiteral("Ano-calendário"), Rotulo("lblAnoCalendario", FraPendencias_));
     dados->addRow(QStringLiteral("Tipo"), Rotulo("lblTipo", FraPendencias_));
@@ -177,6 +182,8 @@ void frmConfirmaGerar::VerificaDeclaracaoGravar() {
     const VereditoVerificacao v = Veredito_Verificacao();
     const bool concluida = v.concluida && v.declaracao == id;
     const bool grava = v.PermiteGravar(id);
+    // The unit is asked for only where there is a choice.
+    const QString pedeUnidade = cboUnidade_->count() > 1 ? QLatin1Char(' ') + TextoUnidade : QString();
     cmdGravar_->setEnabled(grava);
     fraDrive_->setEnabled(grava);
     cmdExibirpendencias_->setEnabled(concluida && TotalErros + TotalAvisos > 0);
@@ -188,16 +195,18 @@ void frmConfirmaGerar::VerificaDeclaracaoGravar() {
     else if (TotalAvisos > 0)
         lblmensagem_->setText(QStringLiteral("A declaração examinada apresenta pendências que não impedem sua entrega "
                                              "à ZOL. Verificar se tais pendências se aplicam à situação específica do "
-                                             "declarante. ") +
-                              TextoUnidade);
+                                             "declarante.") +
+                              pedeUnidade);
     else
-        lblmensagem_->setText(TextoUnidade);
+        lblmensagem_->setText(pedeUnidade.trimmed());
     FraPendencias_->setTitle(QStringLiteral("Verificando pendências da declaração"));
     fraDrive_->show();
     panBotoes_->show();
     lblmensagem_->show();
     TelaAtual().Ampulheta(false);
     Mostra_Declaracao();
+    // The message and the unit take their room: the window grows where it must.
+    Dimensiona_Externo(this, 6300, 5400);
 }
 
 void frmConfirmaGerar::Gravar() {

@@ -6,6 +6,7 @@
 #include "delivery/janelas/frmUtil_Conf_Backup_Restaura.h"
 #include "delivery/janelas/seletor_pasta.h"
 #include "shell/formularios.h"
+#include "shell/preferencias.h"
 #include "shell/mensagens.h"
 #include "shell/tela.h"
 #include "shell/utilitarios.h"
@@ -27,7 +28,8 @@ const DialogoCopia::Textos TextosBackup{
     "&Unidade Destino:",
     "&Pasta Destino:",
     "grdGERABKP_RESTAURA",
-    ContextoAjudaBackup};
+    ContextoAjudaBackup,
+    PreferenciaPastaCopia};
 
 } // namespace
 
@@ -35,7 +37,8 @@ frmUtil_Backup::frmUtil_Backup(QWidget* parent) : DialogoCopia(TextosBackup, par
     enterNaGrade_ = true;
     carregaDeclaracoes();
     connect(seletor_, &SeletorPasta::unidadeMudou, this, &frmUtil_Backup::verificaUnidade);
-    seletor_->DefinePasta(Raiz_Unidade(PastaPrograma));
+    // The folder last used, else the user's home.
+    seletor_->DefinePasta(Pasta_Inicial(preferencia_));
     verificaUnidade(seletor_->Unidade());
     grade_->setFocus();
 }
@@ -81,6 +84,7 @@ void frmUtil_Backup::ok() {
         accept();
         return;
     }
+    execucaoTerminada();
     grade_->clearSelection();
     selecaoMudou();
     grade_->setFocus();

@@ -6,6 +6,7 @@
 #include "delivery/janelas/seletor_pasta.h"
 #include "shell/consultas.h"
 #include "shell/formularios.h"
+#include "shell/preferencias.h"
 #include "shell/tela.h"
 #include "shell/utilitarios.h"
 
@@ -25,13 +26,15 @@ const DialogoCopia::Textos TextosRestaurar{
     "&Unidade Origem:",
     "&Pasta Origem:",
     "grdGeraBkp_Restaura",
-    ContextoAjudaRestaurar};
+    ContextoAjudaRestaurar,
+    PreferenciaPastaRestauracao};
 
 } // namespace
 
 frmUtil_Restaurar::frmUtil_Restaurar(QWidget* parent) : DialogoCopia(TextosRestaurar, parent) {
     connect(seletor_, &SeletorPasta::pastaMudou, this, &frmUtil_Restaurar::carregaListaCopias);
-    seletor_->DefinePasta(Raiz_Unidade(PastaPrograma));
+    // The folder last used, else the user's home.
+    seletor_->DefinePasta(Pasta_Inicial(preferencia_));
     carregaListaCopias(seletor_->Pasta());
 }
 
@@ -83,6 +86,7 @@ void frmUtil_Restaurar::ok() {
         accept();
         return;
     }
+    execucaoTerminada();
     carregaListaCopias(seletor_->Pasta());
     grade_->setFocus();
 }

@@ -9,6 +9,7 @@
 #include "shell/formularios.h"
 #include "shell/frmAjuda.h"
 #include "shell/mensagens.h"
+#include "shell/preferencias.h"
 #include "shell/principal.h"
 #include "shell/registros.h"
 #include "shell/tela.h"
@@ -72,7 +73,9 @@ Identificacao Identificacao_Atual() {
 
 bool Arquivo_Proposto(const QString& nome) {
     const QString n = nome.toUpper();
-    return n.endsWith(QLatin1String("MEK")) || n.trimmed() == QStringLiteral("VORN") + AnoExercicioAtual + QStringLiteral(".TXT");
+    // Beside the names of the import's own layout, the delivery files the program writes.
+    return n.endsWith(QLatin1String("MEK")) || n.endsWith(QLatin1String(".DEC")) ||
+           n.trimmed() == QStringLiteral("VORN") + AnoExercicioAtual + QStringLiteral(".TXT");
 }
 
 frmImportar::frmImportar(QWidget* pai) : QDialog(pai, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
@@ -172,8 +175,9 @@ frmImportar::frmImportar(QWidget* pai) : QDialog(pai, Qt::Dialog | Qt::Customize
     for (QWidget* w : findChildren<QWidget*>())
         w->installEventFilter(this);
 
-    // The root of the program's drive; the process's working folder stays as it is.
-    seletor_->DefinePasta(Raiz_Unidade(PastaPrograma));
+    // The folder last imported from, else the user's home; the process's working
+    // folder stays as it is.
+    seletor_->DefinePasta(Pasta_Inicial(PreferenciaPastaImportacao));
     carregaArquivos(seletor_->Pasta());
 
     Dimensiona_Externo(this, 9225, 4350);
@@ -259,6 +263,7 @@ void frmImportar::Atualiza_Pic() {
 void frmImportar::ok() {
     if (!cmdOk_->isEnabled())
         return;
+    Grava_Preferencia(PreferenciaPastaImportacao, QDir::cleanPath(PastaArquivos_));
     Frame1_->hide();
     fraDeclaracao_->show();
     Label1_->setText(QStringLiteral("Importando declaração"));

@@ -12,6 +12,7 @@
 #include "verification/janelas/modelo_pendencias.h"
 #include "verification/verificacao.h"
 
+#include <QBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
@@ -19,17 +20,28 @@
 
 namespace {
 
-QRect Twips(double x, double y, double largura, double altura) {
-    return {Twips_Em_Pixels(x), Twips_Em_Pixels(y), Twips_Em_Pixels(largura), Twips_Em_Pixels(altura)};
-}
+QSize Twips(double largura, double altura) { return {Twips_Em_Pixels(largura), Twips_Em_Pixels(altura)}; }
 
-QLabel* Painel(QWidget* pai, const char* nome, const QString& texto, const QRect& lugar) {
+QLabel* Painel(QWidget* pai, const char* nome, const QString& texto, const QSize& tamanho) {
     auto* l = new QLabel(texto, pai);
     l->setObjectName(QLatin1String(nome));
     l->setAlignment(Qt::AlignCenter);
     l->setFrameShape(QFrame::Box);
-    l->setGeometry(lugar);
+    l->setFixedSize(tamanho);
     return l;
+}
+
+// A row of the window: the widgets at their sizes, centred, with the gaps given
+// (pixels) between them.
+QHBoxLayout* Linha(std::initializer_list<std::pair<QWidget*, int>> widgets) {
+    auto* linha = new QHBoxLayout;
+    linha->addStretch(1);
+    for (const auto& [w, antes] : widgets) {
+        linha->addSpacing(antes);
+        linha->addWidget(w);
+    }
+    linha->addStretch(1);
+    return linha;
 }
 
 } // namespace
@@ -61,18 +73,21 @@ frmVerifica::frmVerifica(QWidget* pai)
     const QString tipo = d.In_Retificadora == "0"   ? QStringLiteral("Original")
                          : d.In_Retificadora == "1" ? QStringLiteral("Retificadora")
                                                     : QString();
-    Painel(this, "PanCgcPend", Formata_CNPJ(d.Nu_CNPJ), Twips(1020, 30, 2775, 315));
-    Painel(this, "PanTofgPend", ano, Twips(4020, 30, 2055, 315));
-    Painel(this, "Pandatapend", tipo, Twips(6300, 30, 2775, 315));
+    // The design's places, in rows: the identification, the legend, the totals, the
+    // list, which takes what the window has left, and the buttons at its foot.
+    auto* cnpj = Painel(this, "PanCgcPend", Formata_CNPJ(d.Nu_CNPJ), Twips(2775, 315));
+    auto* anoPainel = Painel(this, "PanTofgPend", ano, Twips(2055, 315));
+    auto* tipoPainel = Painel(this, "Pandatapend", tipo, Twips(2775, 315));
     auto* legenda = new QLabel(Legenda_Pendencias(), this);
     legenda->setObjectName(QStringLiteral("Label1"));
     legenda->setWordWrap(true);
-    legenda->setGeometry(Twips(990, 360, 7935, 615));
-    Painel(this, "PanErro", QStringLiteral("Total de Erros - %1").arg(TotalErros), Twips(1920, 960, 2055, 300));
-    Painel(this, "panAviso", QStringLiteral("Total de Avisos - %1").arg(TotalAvisos), Twips(6120, 990, 2055, 300));
+    // The blanks of the legend break it into its three lines at this width.
+    legenda->setFixedWidth(Twips_Em_Pixels(7935));
+    auto* erros = Painel(this, "PanErro", QStringLiteral("Total de Erros - %1").arg(TotalErros), Twips(2055, 300));
+    auto* avisos = Painel(this, "panAviso", QStringLiteral("Total de Avisos - %1").arg(TotalAvisos), Twips(2055, 300));
 
     TDBGrid1_->setObjectName(QStringLiteral("TDBGrid1"));
-    TDBGrid1_->setGeometry(Twips(120, 1320, 9825, 4515));
+    TDBGrid1_->setMinimumHeight(Twips_Em_Pixels(1500));
     TDBGrid1_->setModel(modelo_);
     TDBGrid1_->setWordWrap(true);
     TDBGrid1_->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -89,12 +104,26 @@ frmVerifica::frmVerifica(QWidget* pai)
 
     auto* imprimir = new QPushButton(QStringLiteral("&Imprimir"), this);
     imprimir->setObjectName(QStringLiteral("CmdImprimir"));
-    imprimir->setGeometry(Twips(7965, 5970, 975, 300));
     auto* fechar = new QPushButton(QStringLiteral("&Fechar"), this);
     fechar->setObjectName(QStringLiteral("ComFechar"));
-    fechar->setGeometry(Twips(8940, 5970, 975, 300));
+    auto* botoes = new QHBoxLayout;
+    botoes->setSpacing(0);
+    botoes->addStretch(1);
+    for (QPushButton* b : {imprimir, fechar}) {
+        b->setMinimumSize(Twips(975, 300));
+        botoes->addWidget(b);
+    }
     connect(imprimir, &QPushButton::clicked, this, &frmVerifica::imprime);
     connect(fechar, &QPushButton::clicked, this, &QDialog::accept);
+
+    auto* leiaute = new QVBoxLayout(this);
+    leiaute->setContentsMargins(Twips_Em_Pixels(120), Twips_Em_Pixels(30), Twips_Em_Pixels(120), Twips_Em_Pixels(60));
+    leiaute->setSpacing(Twips_Em_Pixels(30));
+    leiaute->addLayout(Linha({{cnpj, 0}, {anoPainel, Twips_Em_Pixels(225)}, {tipoPainel, Twips_Em_Pixels(225)}}));
+    leiaute->addLayout(Linha({{legenda, 0}}));
+    leiaute->addLayout(Linha({{erros, 0}, {avisos, Twips_Em_Pixels(2145)}}));
+    leiaute->addWidget(TDBGrid1_, 1);
+    leiaute->addLayout(botoes);
 
     // 10080 x 6375 twips, the frame and title bar included.
     Dimensiona_Externo(this, 10080, 6375);

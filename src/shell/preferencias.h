@@ -1,0 +1,35 @@
+#pragma once
+// The user's own choices that the program keeps between sessions, in an INI file of
+// the user's settings folder: the width of the declaration's navigator and the folders
+// the backup, the restore and the import last worked in. A file that cannot be read
+// counts as holding nothing; one that cannot be written is reported once a session.
+
+#include <QString>
+#include <QVariant>
+
+// The user's settings folder: $XDG_CONFIG_HOME, by default ~/.config.
+QString Pasta_Configuracao_Usuario();
+// The program's file there: "vorn2009/preferencias.ini".
+QString Arquivo_Preferencias();
+
+// The value kept under the key ("Secao/Nome"); an invalid QVariant when none is.
+QVariant Le_Preferencia(const QString& chave);
+// Keeps the value at once (the file is replaced whole, never left half-written).
+// False when the file could not be written; the first such failure of a session is
+// shown to the user.
+bool Grava_Preferencia(const QString& chave, const QVariant& valor);
+
+// The folder a dialog's folder tree starts at: the one kept under the key while it is
+// still a folder, else the user's home.
+QString Pasta_Inicial(const QString& chave);
+
+// The width of the navigator: the one kept while it lies between the least and the
+// most width, else the width of the screen's size: the least on an 800-pixel screen,
+// and a quarter of what a wider screen has past 800 more (within the most).
+int Largura_Navegador(const QVariant& guardada, int minimo, int maximo, int larguraTela);
+
+inline const QString PreferenciaLarguraNavegador = QStringLiteral("Navegador/Largura");
+// Keys of the folders last used.
+inline const QString PreferenciaPastaCopia = QStringLiteral("Pastas/CopiaSeguranca");
+inline const QString PreferenciaPastaRestauracao = QStringLiteral("Pastas/Restauracao");
+inline const QString PreferenciaPastaImportacao = QStringLiteral("Pastas/Importacao");
