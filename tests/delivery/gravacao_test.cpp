@@ -363,6 +363,15 @@ TEST_F(Gravacao_, DispositivoFalhaNoMeio) {
     EXPECT_EQ(Le(g.caminho), primeira);
 }
 
+// A first write refused in the middle of the file leaves no declaration folder.
+TEST_F(Gravacao_, PrimeiraGravacaoRecusadaNaoDeixaPasta) {
+    Banco_Dados.Execute(QStringLiteral("Update DECLARACAO Set No_Logradouro = 'Rua 10% Norte'"));
+    QDir(pastaPropria).removeRecursively();
+    EXPECT_EQ(Grava(id).resultado, ResultadoGravacao::Recusada);
+    EXPECT_EQ(tela.caixas.size(), 1);
+    EXPECT_FALSE(QDir(pastaPropria).exists());
+}
+
 // A medium with room for fewer bytes than the file: the write fails wherever the room
 // ends, in the middle of the lines or in the last bytes (those the file keeps until it
 // is closed), and nothing is reported written. An earlier file stays byte for byte; a
