@@ -489,6 +489,7 @@ QString MensagemErroArquivo(int numero, const QString& descricao) {
     case 75:
         codigo = QStringLiteral("9900") + QString::number(numero);
         break;
+    case 57: // a device error while the copy is written: the catalogue's text for it
     case 62:
         codigo = QStringLiteral("990057");
         break;

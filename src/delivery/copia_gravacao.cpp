@@ -2,6 +2,7 @@
 
 #include "data/banco_dados.h"
 #include "delivery/copia_formato.h"
+#include "platform/arquivo/arquivo_novo.h"
 #include "platform/texto/pagina_windows.h"
 #include "shell/consultas.h"
 #include "shell/mensagens.h"
@@ -11,7 +12,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QSaveFile>
 #include <QStorageInfo>
 
 #include <vector>
@@ -47,20 +47,6 @@ namespace {
 void Progresso(int valor) {
     if (Progresso_Copia)
         Progresso_Copia(valor);
-}
-
-// The file error number of a failed file operation.
-int NumeroErro(QFileDevice::FileError erro, const QString& caminho) {
-    switch (erro) {
-    case QFileDevice::ResourceError:
-        return 61;
-    case QFileDevice::PermissionsError:
-        return 70;
-    case QFileDevice::OpenError:
-        return QFileInfo(caminho).absoluteDir().exists() ? 75 : 76;
-    default:
-        return 75;
-    }
 }
 
 struct Escritor {
@@ -198,29 +184,13 @@ Resultado Monta_Copia(qint64 id, QByteArray& texto) {
     return Resultado::Sucesso();
 }
 
-std::function<int(QFileDevice&, const QByteArray&)> Escreve_Copia = [](QFileDevice& arquivo, const QByteArray& bytes) {
-    if (arquivo.write(bytes) != bytes.size())
-        return NumeroErro(arquivo.error(), arquivo.fileName());
-    return 0;
-};
-
 Resultado Grava_Arquivo_Inteiro(const QString& caminho, const QByteArray& bytes) {
     // A symbolic link at the name would be written through, outside the folder chosen
     // (a new file saved follows the link): it is refused as a path that cannot be used.
     if (QFileInfo(caminho).isSymLink())
         return {75, QStringLiteral("O caminho é um atalho: %1").arg(caminho)};
-    QSaveFile arquivo(caminho);
-    arquivo.setDirectWriteFallback(false);
-    if (!arquivo.open(QIODevice::WriteOnly))
-        return {NumeroErro(arquivo.error(), caminho), arquivo.errorString()};
-    const int erro = Escreve_Copia(arquivo, bytes);
-    if (erro != 0) {
-        const QString texto = arquivo.errorString();
-        arquivo.cancelWriting();
-        return {erro, texto};
-    }
-    if (!arquivo.commit())
-        return {NumeroErro(arquivo.error(), caminho), arquivo.errorString()};
+    if (const auto falha = plataforma::Grava_Arquivo_Novo(caminho, bytes))
+        return {falha->numero, falha->descricao};
     return Resultado::Sucesso();
 }
 
@@ -416,6 +386,9 @@ void GravarCopia(const QString& pasta, qint64 id, double& livre, bool ultima) {
     const Resultado gravada = Grava_Arquivo_Inteiro(caminho, texto);
     Progresso(15);
     if (!gravada.ok()) {
+        // Nothing of the failed copy stays: a CNPJ-root folder it made goes too.
+        if (pastaNova)
+            QDir().rmdir(raiz);
         Trata_Falha_Gravacao(gravada.numero, gravada.descricao, ultima, pasta);
         return;
     }

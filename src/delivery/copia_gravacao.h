@@ -11,8 +11,6 @@
 
 #include <functional>
 
-class QFileDevice;
-
 // 2 while a backup runs, 1 while a restore runs.
 extern int OperacaoCopia;
 // Set by the progress window's Cancel (and by a stop answer): the current declaration
@@ -54,12 +52,9 @@ Resultado Monta_Copia(qint64 id, QByteArray& texto);
 
 // Writes the bytes into a new file of the path's folder and renames it into place: a
 // file of that name stays whole until the new one is complete. The error number is a
-// file error of the program (61 disk full, 70 permission denied, 75 path or file access,
-// 76 path not found) with the system's text.
+// file error of the program (61 disk full, 57 device error, 70 permission denied, 75
+// path or file access, 76 path not found) with the system's text.
 Resultado Grava_Arquivo_Inteiro(const QString& caminho, const QByteArray& bytes);
-// How the bytes reach the new file: 0, or a file error number. Tests put a device that
-// fails after some bytes here.
-extern std::function<int(QFileDevice& arquivo, const QByteArray& bytes)> Escreve_Copia;
 
 // The existing copy of a declaration in the CNPJ-root folder: a valid copy whose
 // DECLARACAO line has the same CNPJ, situation, kind, event and event date; "" when none.

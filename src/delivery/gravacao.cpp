@@ -163,8 +163,13 @@ Gravacao GravarDisqueteZOL(qint32 declaracao, const QString& unidade, const Vere
                            const ProgressoGravacao& progresso) {
     ModuloAtual = QStringLiteral("Gravar Disquete para ZOL");
     RotinaAtual = QStringLiteral("(GravarDisqueteZOL)");
-    const auto fim = [](ResultadoGravacao r, const QString& caminho = QString()) {
+    // The folders this write made; a write that does not end with its file removes them
+    // again (only while they are empty), so that nothing of it is left.
+    QStringList criadas;
+    const auto fim = [&criadas](ResultadoGravacao r, const QString& caminho = QString()) {
         Descarta_Arquivo_ZOL();
+        for (auto p = criadas.crbegin(); p != criadas.crend(); ++p)
+            QDir().rmdir(*p);
         return Gravacao{r, caminho};
     };
     try {
@@ -203,7 +208,9 @@ Gravacao GravarDisqueteZOL(qint32 declaracao, const QString& unidade, const Vere
             } else {
                 const QString gravadas = QDir(propriaPasta).filePath(PastaGravadas);
                 lugar = QDir(gravadas).filePath(Pasta_Declaracao_ZOL());
-                QDir().mkpath(lugar);
+                for (const QString& p : {gravadas, lugar})
+                    if (!QFileInfo::exists(p) && QDir().mkdir(p))
+                        criadas << p;
                 alvo += gravadas.toUpper() + QStringLiteral("\r\n/") + Pasta_Declaracao_ZOL().toUpper() +
                         QStringLiteral("\r\n/") + nome.toUpper() + QStringLiteral("\r\n");
             }
@@ -269,7 +276,7 @@ Gravacao GravarDisqueteZOL(qint32 declaracao, const QString& unidade, const Vere
             }
         }
     } catch (const db::Erro& e) {
-        Descarta_Arquivo_ZOL();
+        fim(ResultadoGravacao::Falhou);
         if (Trata_Erro_Arquivo(e.Number(), e.Description()) == ErroDoChamador)
             TelaAtual().Caixa(e.Description() + QStringLiteral(" - ") + QString::number(e.Number()), vbCritical,
                               ModuloAtual + QStringLiteral(" - ") + RotinaAtual);

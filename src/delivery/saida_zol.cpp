@@ -4,6 +4,8 @@
 #include "platform/texto/pagina_windows.h"
 #include "shell/tela.h"
 
+#include <memory>
+
 namespace entrega {
 
 QString CaminhoDeclaracao;
@@ -13,41 +15,22 @@ std::int32_t HashAcumulado = 0;
 QString HashAcumuladoTexto = QStringLiteral("0000000000");
 std::optional<FalhaArquivo> Falha_Arquivo_ZOL;
 
-FabricaArquivo Fabrica_Arquivo_ZOL = [](const QString& caminho) {
-    return std::make_unique<QSaveFile>(caminho);
-};
-
 namespace {
 
-std::unique_ptr<QSaveFile> Arquivo;
+std::unique_ptr<plataforma::ArquivoNovo> Arquivo;
 
-// The error number of the file-error dialog for a failure of the device.
-int NumeroErro(const QFileDevice& f, bool abrindo) {
-    switch (f.error()) {
-    case QFileDevice::PermissionsError:
-        return 70;
-    case QFileDevice::ResourceError:
-        return 61;
-    case QFileDevice::OpenError:
-        return 75;
-    default:
-        return abrindo ? 75 : 57;
-    }
-}
-
-void Falhou(bool abrindo) {
-    Falha_Arquivo_ZOL = FalhaArquivo{Arquivo ? NumeroErro(*Arquivo, abrindo) : 75,
-                                     Arquivo ? Arquivo->errorString() : QString()};
+bool Falhou() {
+    Falha_Arquivo_ZOL = Arquivo && Arquivo->Falha() ? *Arquivo->Falha() : FalhaArquivo{57, QString()};
+    return false;
 }
 
 } // namespace
 
 bool AbreArquivoZOL() {
     Falha_Arquivo_ZOL.reset();
-    Arquivo = Fabrica_Arquivo_ZOL(CaminhoDeclaracao);
-    Arquivo->setDirectWriteFallback(false);
-    if (!Arquivo->open(QIODevice::WriteOnly)) {
-        Falhou(true);
+    Arquivo = std::make_unique<plataforma::ArquivoNovo>(CaminhoDeclaracao);
+    if (!Arquivo->Abre()) {
+        Falhou();
         Arquivo.reset();
         return false;
     }
@@ -59,33 +42,18 @@ bool Poe_Arquivo_ZOL(qint64 posicao, const QByteArray& bytes) {
         Falha_Arquivo_ZOL = FalhaArquivo{52, QStringLiteral("Bad file name or number")};
         return false;
     }
-    // Seeking flushes the buffer: only when the place is not where the file stands.
-    if (Arquivo->pos() != posicao - 1 && !Arquivo->seek(posicao - 1)) {
-        Falhou(false);
-        return false;
-    }
-    if (Arquivo->write(bytes) != bytes.size()) {
-        Falhou(false);
-        return false;
-    }
-    return true;
+    return Arquivo->Poe(posicao - 1, bytes) || Falhou();
 }
 
 bool Fecha_Arquivo_ZOL() {
     if (!Arquivo)
         return false;
-    const bool ok = Arquivo->commit();
-    if (!ok)
-        Falhou(false);
+    const bool ok = Arquivo->Conclui() || Falhou();
     Arquivo.reset();
     return ok;
 }
 
-void Descarta_Arquivo_ZOL() {
-    if (Arquivo)
-        Arquivo->cancelWriting();
-    Arquivo.reset(); // a QSaveFile not committed removes its temporary file
-}
+void Descarta_Arquivo_ZOL() { Arquivo.reset(); }
 
 bool Grava_Registro_ZOL(QString& registro, int tamanhoEsperado) {
     if (!TestaCaracterValido(registro, ModoGravacao)) {

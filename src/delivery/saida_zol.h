@@ -4,12 +4,11 @@
 // whole under a temporary name beside its place and renamed onto it only when
 // complete, so a write that ends early leaves no file (an older one stays as it was).
 
-#include <QSaveFile>
+#include "platform/arquivo/arquivo_novo.h"
+
 #include <QString>
 
 #include <cstdint>
-#include <functional>
-#include <memory>
 #include <optional>
 
 namespace entrega {
@@ -21,23 +20,15 @@ extern qint64 QtdRegistros;         // lines written since the writer reset it
 extern std::int32_t HashAcumulado;  // running check value; 0 before R01
 extern QString HashAcumuladoTexto;  // HashAcumulado read as unsigned, ten digits
 
-// The file device for a path. Tests install one that fails on purpose; the default is
-// a plain QSaveFile.
-using FabricaArquivo = std::function<std::unique_ptr<QSaveFile>(const QString& caminho)>;
-extern FabricaArquivo Fabrica_Arquivo_ZOL;
-
 // A failure of the file itself, with the error number the file-error dialog maps.
-struct FalhaArquivo {
-    int numero = 0;
-    QString descricao;
-};
+using FalhaArquivo = plataforma::FalhaGravacao;
 // Set by the file routines when the file failed; cleared by AbreArquivoZOL.
 extern std::optional<FalhaArquivo> Falha_Arquivo_ZOL;
 
 // Opens the temporary file for CaminhoDeclaracao; false with Falha_Arquivo_ZOL set.
 bool AbreArquivoZOL();
-// Completes the file: written to disk and renamed onto CaminhoDeclaracao. False with
-// Falha_Arquivo_ZOL set, and then nothing is left in place of an older file.
+// Completes the file: every byte written, synced and renamed onto CaminhoDeclaracao.
+// False with Falha_Arquivo_ZOL set, and then an older file stands as it was.
 bool Fecha_Arquivo_ZOL();
 // Gives up the file being written; an older file stays as it was.
 void Descarta_Arquivo_ZOL();

@@ -5,6 +5,7 @@
 
 #include "data/banco_dados.h"
 #include "shell/utilitarios.h"
+#include "support/disco_cheio.h"
 
 #include <QDir>
 #include <QFile>
@@ -170,25 +171,47 @@ TEST_F(CopiaTeste, CopiasDeOutrosEventosFicam) {
     EXPECT_TRUE(tela.caixas[0].texto.contains(QStringLiteral("30/06/2009"))) << tela.caixas[0].texto.toStdString();
 }
 
-// A device that fails part way leaves the old copy whole and no other file beside it.
-TEST_F(CopiaTeste, FalhaNaGravacaoDeixaACopiaAnterior) {
+// A medium with room for fewer bytes than the copy, the free space it reports
+// notwithstanding: nothing is reported copied, an earlier copy stays byte for byte, and
+// a first copy leaves neither its file nor the CNPJ-root folder. With room for the whole
+// copy, it is written.
+TEST_F(CopiaTeste, DiscoCheio) {
     const qint32 id = Completa(CNPJ_A);
     const QString arquivo = Grava(id);
-    const QByteArray antes = Le_Arquivo(arquivo);
+    const QByteArray anterior = Le_Arquivo(arquivo);
+    const qint64 tamanho = anterior.size();
     Banco_Dados.Execute(QStringLiteral("Update PJ_IR_FONTE Set Va_IRRF = 11 Where In_Declaracao = ?"), {id});
-    for (qint64 n : {qint64(0), qint64(100), antes.size() - 1}) {
-        Escreve_Copia = [n](QFileDevice& f, const QByteArray& bytes) {
-            f.write(bytes.left(n));
-            return 61;
-        };
-        tela.caixas.clear();
-        QtdCopiasGravadas = 0;
-        Grava(id);
-        EXPECT_EQ(Le_Arquivo(arquivo), antes) << n;
-        EXPECT_EQ(Arquivos(QFileInfo(arquivo).path()), QStringList{QFileInfo(arquivo).fileName()}) << n;
-        EXPECT_TRUE(Mostrou(QStringLiteral("001230"), QStorageInfo(destino->caminho()).rootPath())) << n;
-        EXPECT_EQ(QtdCopiasGravadas, 0);
-    }
+    const QString raiz = QFileInfo(arquivo).path();
+    for (const bool primeira : {false, true})
+        for (const qint64 livres : {qint64(0), qint64(100), tamanho / 2, tamanho - 1, tamanho}) {
+            const QString caso = QStringLiteral("%1, %2 de %3 bytes livres")
+                                     .arg(primeira ? QStringLiteral("primeira cópia") : QStringLiteral("sobre a anterior"))
+                                     .arg(livres)
+                                     .arg(tamanho);
+            QDir(raiz).removeRecursively();
+            if (!primeira)
+                Grava_Arquivo(arquivo, anterior);
+            tela.caixas.clear();
+            QtdCopiasGravadas = 0;
+            {
+                teste::DiscoCheio cheio(livres);
+                Grava(id);
+            }
+            if (livres == tamanho) {
+                EXPECT_EQ(QtdCopiasGravadas, 1) << caso.toStdString();
+                EXPECT_EQ(Le_Arquivo(arquivo).size(), tamanho) << caso.toStdString();
+                continue;
+            }
+            EXPECT_EQ(QtdCopiasGravadas, 0) << caso.toStdString();
+            EXPECT_TRUE(Mostrou(QStringLiteral("001230"), QStorageInfo(destino->caminho()).rootPath()))
+                << caso.toStdString() << ": " << tela.Textos().join(QStringLiteral(" | ")).toStdString();
+            if (primeira) {
+                EXPECT_FALSE(QDir(raiz).exists()) << caso.toStdString();
+            } else {
+                EXPECT_EQ(Arquivos(raiz), QStringList{QFileInfo(arquivo).fileName()}) << caso.toStdString();
+                EXPECT_TRUE(Le_Arquivo(arquivo) == anterior) << caso.toStdString();
+            }
+        }
 }
 
 // The space check: the copy's length, and 512 bytes more for a new CNPJ-root folder.

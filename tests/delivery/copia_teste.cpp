@@ -13,12 +13,10 @@ void CopiaTeste::SetUp() {
     Zera_Estado_Copia();
     Progresso_Copia = nullptr;
     Ponto_Interrupcao_Copia = nullptr;
-    escreve_ = Escreve_Copia;
     destino = std::make_unique<teste::PastaTemporaria>();
 }
 
 void CopiaTeste::TearDown() {
-    Escreve_Copia = escreve_;
     Ponto_Interrupcao_Copia = nullptr;
     DeclaracaoTeste::TearDown();
 }

@@ -39,9 +39,6 @@ class CopiaTeste : public DeclaracaoTeste {
     bool Mostrou(const QString& codigo, const ParametroMensagem& p1 = std::nullopt) const;
 
     std::unique_ptr<teste::PastaTemporaria> destino;
-
-  private:
-    std::function<int(QFileDevice&, const QByteArray&)> escreve_;
 };
 
 QByteArray Le_Arquivo(const QString& caminho);

@@ -13,10 +13,7 @@ void EntregaTeste::SetUp() {
     entrega::Cede_ZOL = [] {};
 }
 
-void EntregaTeste::TearDown() {
-    entrega::Fabrica_Arquivo_ZOL = [](const QString& c) { return std::make_unique<QSaveFile>(c); };
-    DeclaracaoTeste::TearDown();
-}
+void EntregaTeste::TearDown() { DeclaracaoTeste::TearDown(); }
 
 qint32 EntregaTeste::Nova(const RegNovaDeclaracao& escolhas, bool preenche) {
     const qint32 id = Cria(escolhas);

@@ -6,11 +6,14 @@
 
 #include "data/caches.h"
 #include "delivery/saida_zol.h"
-#include "support/arquivo_falho.h"
+#include "support/disco_cheio.h"
+#include "support/saida_falha.h"
 #include "shell/mensagens.h"
 
 #include <QDir>
 #include <QFile>
+
+#include <cerrno>
 
 #include <algorithm>
 #include <functional>
@@ -330,28 +333,19 @@ TEST_F(Gravacao_, RegistroRecusadoNoMeio) {
     }
 }
 
-using teste::ArquivoFalho;
-
 TEST_F(Gravacao_, DispositivoFalhaNoMeio) {
     Preenche(id); // a file of some size
     Escreve(pastaPropria, nome);
-    int aberturas = 0;
-    Fabrica_Arquivo_ZOL = [&](const QString& c) -> std::unique_ptr<QSaveFile> {
-        ++aberturas;
-        return std::make_unique<ArquivoFalho>(c, 20000);
-    };
+    teste::SaidaFalha saida;
+    saida.Arma(teste::SaidaFalha::Escrita, 1, EIO);
     tela.respostas = {vbYes, vbCancel};
     EXPECT_EQ(Grava(id).resultado, ResultadoGravacao::Falhou);
-    EXPECT_EQ(tela.caixas.size(), 2);
+    EXPECT_EQ(tela.Textos(), QStringList({Compoe_Mensagem(QStringLiteral("001130")), Compoe_Mensagem(QStringLiteral("990057"))}));
     EXPECT_EQ(Conteudo(pastaPropria), QStringList{nome});
     EXPECT_EQ(Le(QDir(pastaPropria).filePath(nome)), QByteArray("OLD"));
 
     // Retry: the place is checked again and the whole file written from its start.
-    Fabrica_Arquivo_ZOL = [&](const QString& c) -> std::unique_ptr<QSaveFile> {
-        if (++aberturas == 2)
-            return std::make_unique<ArquivoFalho>(c, 20000);
-        return std::make_unique<QSaveFile>(c);
-    };
+    saida.Arma(teste::SaidaFalha::Escrita, 1, EIO);
     tela.caixas.clear();
     tela.respostas = {vbYes, vbRetry, vbYes};
     const Gravacao g = Grava(id);
@@ -363,10 +357,66 @@ TEST_F(Gravacao_, DispositivoFalhaNoMeio) {
 
     // The same declaration written in one go gives the same bytes.
     const QByteArray primeira = Le(g.caminho);
-    Fabrica_Arquivo_ZOL = [](const QString& c) { return std::make_unique<QSaveFile>(c); };
+    saida.Conta();
     tela.respostas = {vbYes};
     ASSERT_EQ(Grava(id).resultado, ResultadoGravacao::Gravada);
     EXPECT_EQ(Le(g.caminho), primeira);
+}
+
+// A first write refused in the middle of the file leaves no declaration folder.
+TEST_F(Gravacao_, PrimeiraGravacaoRecusadaNaoDeixaPasta) {
+    Banco_Dados.Execute(QStringLiteral("Update DECLARACAO Set No_Logradouro = 'Rua 10% Norte'"));
+    QDir(pastaPropria).removeRecursively();
+    EXPECT_EQ(Grava(id).resultado, ResultadoGravacao::Recusada);
+    EXPECT_EQ(tela.caixas.size(), 1);
+    EXPECT_FALSE(QDir(pastaPropria).exists());
+}
+
+// A medium with room for fewer bytes than the file: the write fails wherever the room
+// ends, in the middle of the lines or in the last bytes (those the file keeps until it
+// is closed), and nothing is reported written. An earlier file stays byte for byte; a
+// first write leaves neither its file nor the declaration's folder. With room for the
+// whole file, it is written.
+TEST_F(Gravacao_, DiscoCheio) {
+    Preenche(id); // a file of some size
+    ASSERT_EQ(Grava(id).resultado, ResultadoGravacao::Gravada);
+    const QString arquivo = QDir(pastaPropria).filePath(nome);
+    const QByteArray anterior = Le(arquivo);
+    const qint64 tamanho = anterior.size();
+    ASSERT_GT(tamanho, 20000);
+    Banco_Dados.Execute(QStringLiteral("Update PJ_IR_FONTE Set Va_IRRF = 11 Where In_Declaracao = ?"), {id});
+    const QString disco = Compoe_Mensagem(QStringLiteral("990061"));
+    for (const bool primeira : {false, true})
+        for (const qint64 livres : {qint64(0), qint64(376), tamanho / 2, tamanho - 1800, tamanho - 1, tamanho}) {
+            const QString caso = QStringLiteral("%1, %2 de %3 bytes livres")
+                                     .arg(primeira ? QStringLiteral("primeira gravação") : QStringLiteral("sobre a anterior"))
+                                     .arg(livres)
+                                     .arg(tamanho);
+            QDir(pastaPropria).removeRecursively();
+            if (!primeira)
+                Escreve(pastaPropria, nome, anterior);
+            tela.caixas.clear();
+            tela.respostas = primeira ? std::deque<int>{vbCancel, vbCancel} : std::deque<int>{vbYes, vbCancel, vbCancel};
+            Gravacao g;
+            {
+                teste::DiscoCheio cheio(livres);
+                g = Grava(id);
+            }
+            if (livres == tamanho) {
+                EXPECT_EQ(g.resultado, ResultadoGravacao::Gravada) << caso.toStdString();
+                EXPECT_EQ(Le(arquivo).size(), tamanho) << caso.toStdString();
+                continue;
+            }
+            EXPECT_EQ(g.resultado, ResultadoGravacao::Falhou) << caso.toStdString();
+            EXPECT_FALSE(tela.Textos().contains(Recibo)) << caso.toStdString();
+            EXPECT_TRUE(tela.Textos().contains(disco)) << caso.toStdString() << ": " << tela.Textos().join(QStringLiteral(" | ")).toStdString();
+            if (primeira) {
+                EXPECT_FALSE(QDir(pastaPropria).exists()) << caso.toStdString();
+            } else {
+                EXPECT_EQ(Conteudo(pastaPropria), QStringList{nome}) << caso.toStdString();
+                EXPECT_TRUE(Le(arquivo) == anterior) << caso.toStdString();
+            }
+        }
 }
 
 TEST_F(Gravacao_, CapacidadeDeRegistros) {

@@ -26,7 +26,6 @@ void Bancada::Monta() {
 }
 
 void Bancada::Desmonta() {
-    entrega::Fabrica_Arquivo_ZOL = [](const QString& c) { return std::make_unique<QSaveFile>(c); };
     CopiaTeste::TearDown();
 }
 

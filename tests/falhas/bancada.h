@@ -56,7 +56,8 @@ class Bancada : public CopiaTeste {
     TelaFalhas telaFalhas;
     QMap<QString, qint64> ids;     // made by the operation's preparation
     QMap<QString, QString> textos; // paths and the like, made by the preparation
-    // The byte at which the file device fails (< 0: never) and the bytes it let through.
+    // The room of the medium the operation writes its file on (< 0: no limit), and the
+    // size of the file it wrote.
     qint64 limiteBytes = -1;
     std::shared_ptr<qint64> bytesEscritos = std::make_shared<qint64>(0);
 };

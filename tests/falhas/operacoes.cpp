@@ -20,10 +20,13 @@
 #include "shell/inicio.h"
 #include "shell/registros.h"
 #include "shell/tela.h"
-#include "support/arquivo_falho.h"
+#include "support/disco_cheio.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+
+#include <optional>
 
 namespace {
 
@@ -117,11 +120,13 @@ std::vector<OperacaoFalha> Monta() {
                        b.telaFalhas.caixas.clear();
                    },
                    [](Bancada& b) {
-                       entrega::Fabrica_Arquivo_ZOL = [&b](const QString& c) -> std::unique_ptr<QSaveFile> {
-                           return std::make_unique<teste::ArquivoFalho>(c, b.limiteBytes, b.bytesEscritos);
-                       };
                        const qint32 id = qint32(b.ids.value(QStringLiteral("id")));
-                       entrega::GravarDisqueteZOL(id, QString(), {id, true, 0, 0});
+                       std::optional<teste::DiscoCheio> cheio;
+                       if (b.limiteBytes >= 0)
+                           cheio.emplace(b.limiteBytes);
+                       const entrega::Gravacao g = entrega::GravarDisqueteZOL(id, QString(), {id, true, 0, 0});
+                       cheio.reset();
+                       *b.bytesEscritos = QFileInfo(g.caminho).size();
                    },
                    [](const Bancada& b) { return QStringList{QDir(b.Programa()).filePath(entrega::PastaGravadas)}; },
                    true});
@@ -137,8 +142,12 @@ std::vector<OperacaoFalha> Monta() {
                    },
                    [](Bancada& b) {
                        Zera_Estado_Copia();
-                       Escreve_Copia = teste::EscritaFalha(b.limiteBytes, b.bytesEscritos);
-                       b.Grava(b.ids.value(QStringLiteral("id")));
+                       std::optional<teste::DiscoCheio> cheio;
+                       if (b.limiteBytes >= 0)
+                           cheio.emplace(b.limiteBytes);
+                       const QString copia = b.Grava(b.ids.value(QStringLiteral("id")));
+                       cheio.reset();
+                       *b.bytesEscritos = QtdCopiasGravadas > 0 ? QFileInfo(copia).size() : 0;
                    },
                    [](const Bancada& b) { return QStringList{b.Destino()}; },
                    true});

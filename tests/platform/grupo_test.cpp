@@ -2,6 +2,9 @@
 
 #include "platform/db/grupo.h"
 #include "support/banco_teste.h"
+#include "support/disco_cheio.h"
+
+#include <QDir>
 
 #include <QFile>
 
@@ -76,6 +79,26 @@ TEST(GrupoTest, ProgramaConstruidoAbreComAsCredenciaisDaConfiguracao) {
     AreaTrabalho area = AreaTrabalho::Criar(programa.arquivo("VORN2009V21.mdw"), c.usuario, c.senha);
     Banco b = area.OpenDatabase(programa.banco());
     EXPECT_EQ(b.Valor("SELECT Versao FROM HEADER").toString(), "VORN2009V21210");
+}
+
+QByteArray Conteudo(const QString& arquivo) {
+    QFile f(arquivo);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The workgroup file is written whole or not at all: a medium one byte short leaves the
+// earlier file, and the failure is reported.
+TEST(GrupoEscritaTest, DiscoCheioDeixaOArquivoAnterior) {
+    teste::PastaTemporaria pasta;
+    const QString grupo = pasta.arquivo("g.mdw");
+    db::EscreveArquivoGrupo(grupo, "USUARIO1", "SENHA12345");
+    const QByteArray anterior = Conteudo(grupo);
+    {
+        teste::DiscoCheio disco(anterior.size() - 1);
+        EXPECT_THROW(db::EscreveArquivoGrupo(grupo, "USUARIO2", "SENHA12345"), db::Erro);
+    }
+    EXPECT_EQ(Conteudo(grupo), anterior);
+    EXPECT_EQ(QDir(pasta.caminho()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{QStringLiteral("g.mdw")});
 }
 
 } // namespace

@@ -1,11 +1,12 @@
 #include "grupo.h"
 
+#include "platform/arquivo/arquivo_novo.h"
+
 #include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 #include <QPasswordDigestor>
 #include <QRandomGenerator>
-#include <QSaveFile>
 #include <QSettings>
 
 namespace db {
@@ -42,17 +43,13 @@ void EscreveArquivoGrupo(const QString& arquivo, const QString& usuario, const Q
     for (char& c : sal)
         c = char(QRandomGenerator::system()->bounded(256));
     QByteArray hash = Deriva(senha.toUtf8(), sal, Iteracoes);
-    QSaveFile f(arquivo);
-    if (!f.open(QIODevice::WriteOnly))
-        throw Erro(ErroMotor, QStringLiteral("Não foi possível gravar '%1'.").arg(arquivo));
     QByteArray texto;
     texto += QByteArray(Cabecalho) + "\n";
     texto += "conta=" + usuario.toUtf8() + "\n";
     texto += "sal=" + sal.toHex() + "\n";
     texto += "iteracoes=" + QByteArray::number(Iteracoes) + "\n";
     texto += "hash=" + hash.toHex() + "\n";
-    f.write(texto);
-    if (!f.commit())
+    if (const auto falha = plataforma::Grava_Arquivo_Novo(arquivo, texto))
         throw Erro(ErroMotor, QStringLiteral("Não foi possível gravar '%1'.").arg(arquivo));
 }
 

@@ -1,0 +1,77 @@
+#pragma once
+// The one way the program writes a file that others read (the delivery file, a backup
+// copy, the workgroup file): the whole file goes to a new file beside its place
+// ("name.XXXXXX"), is written to the disk and only then renamed onto its name. Every
+// write, the last one that empties the buffer included, the sync and the rename are
+// checked; whatever fails, the file that stood at the name stays as it was and the new
+// file is removed. A failure carries the file error number that the file-error dialog
+// maps to its message (61 disk full, 57 device error, 70 permission denied, ...).
+//
+// The system calls go through Chamadas_Saida, so that tests can fail any of them.
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+#include <sys/types.h>
+
+namespace plataforma {
+
+struct ChamadasSaida {
+    int (*abre)(const char* caminho, int modo, mode_t permissoes);
+    ssize_t (*escreve)(int fd, const void* dados, size_t tamanho, off_t posicao);
+    int (*sincroniza)(int fd);
+    int (*fecha)(int fd);
+    int (*renomeia)(const char* de, const char* para);
+};
+// The calls of the system: open, pwrite, fsync, close, rename.
+ChamadasSaida Chamadas_Saida_Sistema();
+extern ChamadasSaida Chamadas_Saida;
+
+struct FalhaGravacao {
+    int numero = 0; // the file error number
+    QString descricao;
+};
+
+// The file error number of a system error (errno) of a write, or of the opening or the
+// renaming of the new file (abrindo: errors of the path then) in the folder of caminho.
+FalhaGravacao Falha_Do_Sistema(int erro, bool abrindo, const QString& caminho);
+
+class ArquivoNovo {
+  public:
+    explicit ArquivoNovo(const QString& caminho);
+    // A file not completed is given up.
+    ~ArquivoNovo();
+    ArquivoNovo(const ArquivoNovo&) = delete;
+    ArquivoNovo& operator=(const ArquivoNovo&) = delete;
+
+    // Creates the new file beside the place. False with Falha() set.
+    bool Abre();
+    // Puts the bytes at a 0-based position of the new file (kept in a buffer while they
+    // follow each other). False with Falha() set.
+    bool Poe(qint64 posicao, const QByteArray& bytes);
+    // The buffer written, the file synced and closed, then renamed onto the name. False
+    // with Falha() set: the new file is gone and the name holds what it held.
+    bool Conclui();
+    // Gives the new file up: closed and removed.
+    void Descarta();
+
+    const std::optional<FalhaGravacao>& Falha() const { return falha_; }
+
+  private:
+    bool Falhou(int erro, bool abrindo = false);
+    bool Descarrega();
+
+    QString caminho_;
+    QByteArray temporario_; // the new file's name, encoded
+    int fd_ = -1;
+    QByteArray buffer_;
+    qint64 inicioBuffer_ = 0;
+    std::optional<FalhaGravacao> falha_;
+};
+
+// A whole file at once: ArquivoNovo opened, the bytes put, completed. nullopt when the
+// file stands.
+std::optional<FalhaGravacao> Grava_Arquivo_Novo(const QString& caminho, const QByteArray& bytes);
+
+} // namespace plataforma

@@ -1,0 +1,113 @@
+// The writer of outside files: every system call of a write failing in turn, and a
+// medium too small, each leave the earlier file byte for byte and nothing beside it, and
+// give the file error number of the failure.
+
+#include "platform/arquivo/arquivo_novo.h"
+#include "support/banco_teste.h"
+#include "support/disco_cheio.h"
+#include "support/saida_falha.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+
+using plataforma::ArquivoNovo;
+using plataforma::FalhaGravacao;
+
+namespace {
+
+void Escreve(const QString& caminho, const QByteArray& bytes) {
+    QFile f(caminho);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+QByteArray Le(const QString& caminho) {
+    QFile f(caminho);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QStringList Entradas(const QString& pasta) {
+    return QDir(pasta).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+}
+
+class ArquivoNovoTest : public ::testing::Test {
+  protected:
+    // A file put as the delivery file is: a body larger than the buffer at byte 10, the
+    // head put at byte 0 afterwards, a tail after the body.
+    std::optional<FalhaGravacao> Grava() {
+        ArquivoNovo a(caminho);
+        if (a.Abre() && a.Poe(10, corpo) && a.Poe(0, "CABECALHO\n") && a.Poe(10 + corpo.size(), "FIM\n") && a.Conclui())
+            return std::nullopt;
+        return a.Falha();
+    }
+
+    teste::PastaTemporaria pasta;
+    const QString caminho = pasta.arquivo("saida.txt");
+    const QByteArray anterior = "ANTERIOR\n";
+    const QByteArray corpo = QByteArray(150000, 'x');
+};
+
+TEST_F(ArquivoNovoTest, CadaChamadaQueFalhaDeixaOArquivoAnterior) {
+    teste::SaidaFalha saida;
+    Escreve(caminho, anterior);
+    QFile::setPermissions(caminho, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+    ASSERT_FALSE(Grava());
+    EXPECT_EQ(Le(caminho), "CABECALHO\n" + corpo + "FIM\n");
+    const QFileDevice::Permissions doUsuario = QFile::ReadUser | QFile::WriteUser | QFile::ExeUser;
+    EXPECT_EQ(QFile::permissions(caminho) & ~doUsuario, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+    EXPECT_EQ(Entradas(pasta.caminho()), QStringList{QStringLiteral("saida.txt")});
+    EXPECT_GE(saida.Contagem(teste::SaidaFalha::Escrita), 3);
+
+    struct Erro {
+        int erro;
+        int numero;
+    };
+    const Erro erros[] = {{EIO, 57}, {ENOSPC, 61}, {EDQUOT, 61}, {EROFS, 70}};
+    int passos[teste::SaidaFalha::QtdChamadas];
+    for (int t = 0; t < teste::SaidaFalha::QtdChamadas; ++t)
+        passos[t] = saida.Contagem(teste::SaidaFalha::Chamada(t));
+    for (int t = 0; t < teste::SaidaFalha::QtdChamadas; ++t)
+        for (int k = 1; k <= passos[t]; ++k)
+            for (const Erro& e : erros) {
+                const auto tipo = teste::SaidaFalha::Chamada(t);
+                const std::string caso = std::string(teste::SaidaFalha::Nome(tipo)) + ' ' + std::to_string(k) +
+                                         ", errno " + std::to_string(e.erro);
+                Escreve(caminho, anterior);
+                saida.Arma(tipo, k, e.erro);
+                const std::optional<FalhaGravacao> f = Grava();
+                EXPECT_TRUE(saida.Falhou()) << caso;
+                ASSERT_TRUE(f) << caso;
+                EXPECT_EQ(f->numero, e.numero) << caso;
+                EXPECT_EQ(Le(caminho), anterior) << caso;
+                EXPECT_EQ(Entradas(pasta.caminho()), QStringList{QStringLiteral("saida.txt")}) << caso;
+            }
+}
+
+// A medium with room for fewer bytes than the file, down to none: the disk-full error,
+// the earlier file as it was; with room for every byte the file is written.
+TEST_F(ArquivoNovoTest, DiscoCheio) {
+    const qint64 tamanho = 10 + corpo.size() + 4;
+    for (const qint64 livres : {qint64(0), qint64(9), qint64(65536), tamanho - 4, tamanho - 1, tamanho}) {
+        Escreve(caminho, anterior);
+        std::optional<FalhaGravacao> f;
+        {
+            teste::DiscoCheio disco(livres);
+            f = Grava();
+        }
+        if (livres == tamanho) {
+            EXPECT_FALSE(f) << livres;
+            EXPECT_EQ(Le(caminho).size(), tamanho);
+            continue;
+        }
+        ASSERT_TRUE(f) << livres;
+        EXPECT_EQ(f->numero, 61) << livres;
+        EXPECT_EQ(Le(caminho), anterior) << livres;
+        EXPECT_EQ(Entradas(pasta.caminho()), QStringList{QStringLiteral("saida.txt")}) << livres;
+    }
+}
+
+} // namespace

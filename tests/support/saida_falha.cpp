@@ -1,0 +1,85 @@
+#include "support/saida_falha.h"
+
+#include <cerrno>
+
+namespace teste {
+
+namespace {
+
+struct Estado {
+    int contagem[SaidaFalha::QtdChamadas] = {};
+    SaidaFalha::Chamada tipo = SaidaFalha::Escrita;
+    int k = 0; // 0: nothing armed
+    int erro = 0;
+    bool falhou = false;
+};
+Estado estado;
+plataforma::ChamadasSaida sistema;
+
+// Whether this call of the kind is the one to fail (errno set then).
+bool Falha(SaidaFalha::Chamada tipo) {
+    const int n = ++estado.contagem[tipo];
+    if (estado.k == 0 || tipo != estado.tipo || n != estado.k)
+        return false;
+    estado.falhou = true;
+    errno = estado.erro;
+    return true;
+}
+
+ssize_t Escreve(int fd, const void* dados, size_t tamanho, off_t posicao) {
+    return Falha(SaidaFalha::Escrita) ? -1 : sistema.escreve(fd, dados, tamanho, posicao);
+}
+int Sincroniza(int fd) { return Falha(SaidaFalha::Sincronia) ? -1 : sistema.sincroniza(fd); }
+int Fecha(int fd) {
+    if (Falha(SaidaFalha::Fechamento)) {
+        // A close that reports an error has released the descriptor all the same.
+        const int erro = errno;
+        sistema.fecha(fd);
+        errno = erro;
+        return -1;
+    }
+    return sistema.fecha(fd);
+}
+int Renomeia(const char* de, const char* para) {
+    return Falha(SaidaFalha::Renomeacao) ? -1 : sistema.renomeia(de, para);
+}
+
+} // namespace
+
+SaidaFalha::SaidaFalha() {
+    sistema = plataforma::Chamadas_Saida_Sistema();
+    plataforma::Chamadas_Saida = {sistema.abre, Escreve, Sincroniza, Fecha, Renomeia};
+    Conta();
+}
+
+SaidaFalha::~SaidaFalha() { plataforma::Chamadas_Saida = plataforma::Chamadas_Saida_Sistema(); }
+
+void SaidaFalha::Conta() { estado = Estado(); }
+
+void SaidaFalha::Arma(Chamada tipo, int k, int erro) {
+    estado = Estado();
+    estado.tipo = tipo;
+    estado.k = k;
+    estado.erro = erro;
+}
+
+int SaidaFalha::Contagem(Chamada tipo) const { return estado.contagem[tipo]; }
+
+bool SaidaFalha::Falhou() const { return estado.falhou; }
+
+const char* SaidaFalha::Nome(Chamada tipo) {
+    switch (tipo) {
+    case Escrita:
+        return "escrita";
+    case Sincronia:
+        return "sincronia";
+    case Fechamento:
+        return "fechamento";
+    case Renomeacao:
+        return "renomeação";
+    default:
+        return "?";
+    }
+}
+
+} // namespace teste

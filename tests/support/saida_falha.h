@@ -1,0 +1,30 @@
+#pragma once
+// Test support: the system calls of the program's file writer (plataforma::ArquivoNovo)
+// counted, and one of them failed on purpose: the k-th write, sync, close or rename,
+// with the system error chosen (EIO a device error, ENOSPC a full disk). While the
+// object lives the writer goes through it; the system's calls come back after.
+
+#include "platform/arquivo/arquivo_novo.h"
+
+namespace teste {
+
+class SaidaFalha {
+  public:
+    enum Chamada { Escrita, Sincronia, Fechamento, Renomeacao, QtdChamadas };
+
+    SaidaFalha();
+    ~SaidaFalha();
+    SaidaFalha(const SaidaFalha&) = delete;
+    SaidaFalha& operator=(const SaidaFalha&) = delete;
+
+    // Counts from zero, failing nothing.
+    void Conta();
+    // Counts from zero; the k-th call (from 1) of the kind fails with erro, once.
+    void Arma(Chamada tipo, int k, int erro);
+    int Contagem(Chamada tipo) const;
+    // Whether the armed call was reached and failed.
+    bool Falhou() const;
+    static const char* Nome(Chamada tipo);
+};
+
+} // namespace teste
