@@ -6,6 +6,7 @@
 #include "delivery/cabecalho_zol.h"
 #include "delivery/recibo_leitura.h"
 #include "delivery/recibo_pagina.h"
+#include "sheets/engine/valor.h"
 #include "shell/consultas.h"
 #include "shell/tela.h"
 #include "shell/utilitarios.h"
@@ -241,13 +242,9 @@ qint64 ValorPagamentoNotificacao() {
 }
 
 QString Formata_Valor_Recibo(qint64 dezMilesimos) {
-    const bool negativo = dezMilesimos < 0;
-    const qint64 centavos = (negativo ? -dezMilesimos : dezMilesimos) / 100;
-    QString inteiros = QString::number(centavos / 100);
-    for (qsizetype i = inteiros.size() - 3; i > 0; i -= 3)
-        inteiros.insert(i, QLatin1Char('.'));
-    return (negativo ? QStringLiteral("-") : QString()) + inteiros + QLatin1Char(',') +
-           QStringLiteral("%1").arg(centavos % 100, 2, 10, QLatin1Char('0'));
+    // Cut to the cent; then the form of every printed amount.
+    return motor::Formata_Valor(motor::Valor::DeBruto(dezMilesimos / 100 * 100),
+                                QStringLiteral("##,###,###,###,##0.#0"));
 }
 
 void Imprime_Notificacao(int modelo) {
