@@ -4,11 +4,13 @@
 // by the number of declarations and the declaration shown again in edit mode "Edicao".
 
 #include "data/banco_dados.h"
+#include "platform/print/impressora_qt.h"
 #include "shell/MDIVorn.h"
 #include "shell/frmAjuda.h"
 #include "shell/frmSobre.h"
 #include "shell/mensagens.h"
 #include "shell/principal.h"
+#include "shell/protecao.h"
 #include "shell/registro_janelas.h"
 #include "shell/registros.h"
 #include "shell/tela.h"
@@ -65,6 +67,16 @@ void MDIVorn::Estado_Por_Declaracoes() {
     const int n = Conta_Declaracoes();
     Estado_Menus_Sem_Declaracao(n);
     Estado_Toolbar_Sem_Declaracao(n);
+}
+
+void MDIVorn::Executa_Comando(const std::function<void()>& comando) {
+    if (Executa_Operacao(comando))
+        return;
+    // The command was cut short after its failure was shown: the menus and the toolbar
+    // it locked are usable again, set by what the database holds.
+    Habilita_Menus(true);
+    Habilita_Toolbar(true);
+    Executa_Operacao([this] { Estado_Por_Declaracoes(); });
 }
 
 // Step 10: the declaration that Declaracao_Atual names, at its remembered node.

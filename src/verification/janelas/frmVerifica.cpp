@@ -11,6 +11,7 @@
 #include "shell/twips.h"
 #include "verification/janelas/modelo_pendencias.h"
 #include "verification/verificacao.h"
+#include "shell/protecao.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -93,7 +94,7 @@ frmVerifica::frmVerifica(QWidget* pai)
     auto* fechar = new QPushButton(QStringLiteral("&Fechar"), this);
     fechar->setObjectName(QStringLiteral("ComFechar"));
     fechar->setGeometry(Twips(8940, 5970, 975, 300));
-    connect(imprimir, &QPushButton::clicked, this, &frmVerifica::imprime);
+    connect(imprimir, &QPushButton::clicked, this, Protegido(this, &frmVerifica::imprime));
     connect(fechar, &QPushButton::clicked, this, &QDialog::accept);
 
     // 10080 x 6375 twips, the frame and title bar included.
