@@ -23,7 +23,6 @@
 #include <QMdiSubWindow>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QPrinterInfo>
 
 #include <memory>
 
@@ -261,7 +260,7 @@ void MDIVorn::mnuConfig_Impr_Click() {
     Modo_Edicao = QStringLiteral("Menu");
     Confirma_Enter();
     try {
-        if (QPrinterInfo::availablePrinters().isEmpty()) {
+        if (impressao::ImpressorasDoSistema().isEmpty()) {
             TelaAtual().Caixa(QStringLiteral("Não há impressora instalada."), vbCritical, Titulo_Aplicativo);
         } else {
             QPrinter impressora;

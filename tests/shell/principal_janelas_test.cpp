@@ -3,6 +3,7 @@
 // commit of a pending edit, the identification panels, help and the about box.
 
 #include "data/banco_dados.h"
+#include "platform/print/impressora_qt.h"
 #include "support/duplos.h"
 #include "shell/MDIVorn.h"
 #include "shell/frmAjuda.h"
@@ -23,7 +24,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPrinterInfo>
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTableView>
@@ -880,8 +880,7 @@ TEST_F(Principal, PaineisDeIdentificacao) {
 // ---- printer set-up
 
 TEST_F(Principal, ConfigurarImpressaoSemImpressora) {
-    if (!QPrinterInfo::availablePrinters().isEmpty())
-        GTEST_SKIP() << "a printer is installed";
+    impressao::DefineImpressorasDoSistema([] { return QStringList(); });
     AbreDeclaracao();
     Executa("mnuConfig_Impr");
     ASSERT_EQ(tela.caixas.size(), 1);
@@ -889,6 +888,7 @@ TEST_F(Principal, ConfigurarImpressaoSemImpressora) {
     EXPECT_EQ(tela.caixas[0].estilo, vbCritical);
     EXPECT_EQ(Modo_Edicao, QStringLiteral("Edicao"));
     EXPECT_EQ(janela->Janelas_Filhas().size(), 1); // the declaration stays open
+    impressao::DefineImpressorasDoSistema({});
 }
 
 // ---- help, web page and about box

@@ -9,6 +9,21 @@
 
 namespace impressao {
 
+namespace {
+std::function<QStringList()>& ListaImpressoras() {
+    static std::function<QStringList()> lista;
+    return lista;
+}
+} // namespace
+
+QStringList ImpressorasDoSistema() {
+    if (ListaImpressoras())
+        return ListaImpressoras()();
+    return QPrinterInfo::availablePrinterNames();
+}
+
+void DefineImpressorasDoSistema(std::function<QStringList()> lista) { ListaImpressoras() = std::move(lista); }
+
 ImpressoraQt::ImpressoraQt() { DefineFonte(QStringLiteral("Courier New"), 10); }
 
 ImpressoraQt::ImpressoraQt(const QString& arquivoPdf) : arquivoPdf_(arquivoPdf) {
@@ -22,7 +37,7 @@ ImpressoraQt::~ImpressoraQt() {
 }
 
 bool ImpressoraQt::Instalada() const {
-    return !arquivoPdf_.isEmpty() || !QPrinterInfo::availablePrinters().isEmpty();
+    return !arquivoPdf_.isEmpty() || !ImpressorasDoSistema().isEmpty();
 }
 
 QPrinter& ImpressoraQt::impressora() const {

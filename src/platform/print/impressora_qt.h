@@ -5,13 +5,20 @@
 #include "impressora.h"
 
 #include <QFont>
+#include <QStringList>
 
+#include <functional>
 #include <memory>
 
 class QPainter;
 class QPrinter;
 
 namespace impressao {
+
+// The names of the printers the system has. A test puts its own list in place (an
+// empty one: no printer installed); an empty function gives the system's back.
+QStringList ImpressorasDoSistema();
+void DefineImpressorasDoSistema(std::function<QStringList()> lista);
 
 class ImpressoraQt : public Impressora {
 public:
