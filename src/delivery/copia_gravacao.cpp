@@ -226,8 +226,10 @@ Resultado Grava_Arquivo_Inteiro(const QString& caminho, const QByteArray& bytes)
 QString Localiza_Copia_Existente(const QString& pastaRaiz, const QString& cnpj, const QString& situacao,
                                  const QString& retificadora) {
     QList<TabelaCopia> leiaute;
-    if (!Monta_Leiaute_Copia(Banco_Dados, leiaute).ok())
-        return QString();
+    // A layout that cannot be read says nothing of the copies there: the failure is the
+    // caller's, never "no copy" (which would replace one without asking).
+    if (const Resultado r = Monta_Leiaute_Copia(Banco_Dados, leiaute); !r.ok())
+        throw db::Erro(r.numero, r.descricao);
     // The identity is read from the first two lines; only a file of the same identity
     // is read whole and checked.
     int posicao = 2, largura = 0;
@@ -317,7 +319,13 @@ void GravarCopia(const QString& pasta, qint64 id, double& livre, bool ultima) {
         return;
     }
     const QString raiz = Inclui_Barra(pasta) + cnpj.left(8);
-    const QString existente = Localiza_Copia_Existente(raiz, cnpj, situacao, retificadora);
+    QString existente;
+    try {
+        existente = Localiza_Copia_Existente(raiz, cnpj, situacao, retificadora);
+    } catch (const db::Erro& e) {
+        Trata_Falha_Gravacao(e.Number(), e.Description(), ultima, pasta);
+        return;
+    }
     if (!existente.isEmpty()) {
         Mensagem_Habilitada = true;
         const int r = Mensagem(QStringLiteral("001220"), vbYesNoCancel + vbQuestion, QString(),

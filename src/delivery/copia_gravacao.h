@@ -61,7 +61,8 @@ Resultado Grava_Arquivo_Inteiro(const QString& caminho, const QByteArray& bytes)
 extern std::function<int(QFileDevice& arquivo, const QByteArray& bytes)> Escreve_Copia;
 
 // The existing copy of a declaration in the CNPJ-root folder: a valid copy whose
-// DECLARACAO line has the same CNPJ, situation and kind; "" when none.
+// DECLARACAO line has the same CNPJ, situation and kind; "" when none. A failure to
+// read the copy's layout from the database throws db::Erro.
 QString Localiza_Copia_Existente(const QString& pastaRaiz, const QString& cnpj, const QString& situacao,
                                  const QString& retificadora);
 
