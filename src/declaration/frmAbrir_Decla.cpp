@@ -8,6 +8,7 @@
 #include "shell/principal.h"
 #include "shell/tela.h"
 #include "shell/utilitarios.h"
+#include "shell/protecao.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -80,16 +81,16 @@ frmAbrir_Decla::frmAbrir_Decla(QWidget* parent) : QDialog(parent) {
         botoes->addWidget(b);
     raiz->addLayout(botoes);
     Liga_Ajuda(this, cmdAjuda, ContextoAjudaAbrir);
-    connect(cmdOk_, &QPushButton::clicked, this, &frmAbrir_Decla::ok);
-    connect(cmdCancelar_, &QPushButton::clicked, this, [this] {
+    connect(cmdOk_, &QPushButton::clicked, this, Protegido(this, &frmAbrir_Decla::ok));
+    connect(cmdCancelar_, &QPushButton::clicked, this, Protegido([this] {
         DeclaracaoEscolhida = false;
         reject();
-    });
+    }));
     // A double click on a row (never on a heading) opens it.
-    connect(grdAbrir_, &QTableView::doubleClicked, this, [this] {
+    connect(grdAbrir_, &QTableView::doubleClicked, this, Protegido([this] {
         if (cmdOk_->isEnabled())
             ok();
-    });
+    }));
     Centraliza_Form(this);
 }
 

@@ -13,6 +13,7 @@
 #include "shell/principal.h"
 #include "shell/registros.h"
 #include "shell/tela.h"
+#include "shell/protecao.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -198,26 +199,26 @@ frmDadPJ::frmDadPJ(QWidget* pai) : QWidget(pai) {
             lblAtEcon->setToolTip(QString());
         }
     });
-    connect(cmdNatJur, &QPushButton::clicked, this, [this] {
+    connect(cmdNatJur, &QPushButton::clicked, this, Protegido([this] {
         if (montarNatJur_)
             Monta_Arvore_NaturezaJuridica();
         Mostra_Arvore(trvNatJur);
-    });
-    connect(cmdAtEcon, &QPushButton::clicked, this, [this] {
+    }));
+    connect(cmdAtEcon, &QPushButton::clicked, this, Protegido([this] {
         if (montarAtEcon_) {
             QApplication::setOverrideCursor(Qt::WaitCursor);
             Monta_Arvore_AtividadeEconomica();
             QApplication::restoreOverrideCursor();
         }
         Mostra_Arvore(trvAtEcon);
-    });
+    }));
     for (QTreeWidget* arvore : {trvNatJur, trvAtEcon}) {
         connect(arvore, &QTreeWidget::itemClicked, this,
-                [this, arvore](QTreeWidgetItem* no) { Clica_No(arvore, no); });
-        connect(arvore, &QTreeWidget::itemDoubleClicked, this, [this, arvore](QTreeWidgetItem* no) {
+                Protegido([this, arvore](QTreeWidgetItem* no) { Clica_No(arvore, no); }));
+        connect(arvore, &QTreeWidget::itemDoubleClicked, this, Protegido([this, arvore](QTreeWidgetItem* no) {
             Clica_No(arvore, no);
             Escolhe_No(arvore);
-        });
+        }));
     }
 
     // The window sees the keys before its fields: F2 to F12 and Shift+Insert are

@@ -6,6 +6,7 @@
 #include "shell/formularios.h"
 #include "shell/frmAjuda.h"
 #include "shell/tela.h"
+#include "shell/protecao.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -62,14 +63,14 @@ frmConfirma_Exclusao::frmConfirma_Exclusao(const QList<qint32>& selecionadas, QW
         QPushButton* n = Botao(QStringLiteral("cmdNao%1").arg(p), QStringLiteral("&Não"));
         l->addWidget(s);
         l->addWidget(n);
-        connect(s, &QPushButton::clicked, this, &frmConfirma_Exclusao::sim);
-        connect(n, &QPushButton::clicked, this, &frmConfirma_Exclusao::nao);
+        connect(s, &QPushButton::clicked, this, Protegido(this, &frmConfirma_Exclusao::sim));
+        connect(n, &QPushButton::clicked, this, Protegido(this, &frmConfirma_Exclusao::nao));
         if (p == 1) {
             QPushButton* t = Botao(QStringLiteral("cmdTodas"), QStringLiteral("&Todas"));
             QPushButton* c = Botao(QStringLiteral("cmdCancelar"), QStringLiteral("&Cancelar"));
             l->addWidget(t);
             l->addWidget(c);
-            connect(t, &QPushButton::clicked, this, &frmConfirma_Exclusao::todas);
+            connect(t, &QPushButton::clicked, this, Protegido(this, &frmConfirma_Exclusao::todas));
             connect(c, &QPushButton::clicked, this, &QDialog::reject);
         }
         raiz->addWidget(painel_[p]);
@@ -173,8 +174,8 @@ frmExcluir_Decla::frmExcluir_Decla(QWidget* parent) : QDialog(parent) {
     connect(grdExcluir_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &frmExcluir_Decla::selecaoMudou);
     Liga_Ajuda(this, cmdAjuda, ContextoAjudaExcluir);
-    connect(cmdTodas, &QPushButton::clicked, this, &frmExcluir_Decla::todas);
-    connect(cmdOk_, &QPushButton::clicked, this, &frmExcluir_Decla::ok);
+    connect(cmdTodas, &QPushButton::clicked, this, Protegido(this, &frmExcluir_Decla::todas));
+    connect(cmdOk_, &QPushButton::clicked, this, Protegido(this, &frmExcluir_Decla::ok));
     connect(cmdCancelar_, &QPushButton::clicked, this, &QDialog::reject);
     Centraliza_Form(this);
 }

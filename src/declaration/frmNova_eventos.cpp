@@ -13,6 +13,7 @@
 #include "shell/principal.h"
 #include "shell/tela.h"
 #include "shell/utilitarios.h"
+#include "shell/protecao.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -42,30 +43,30 @@ bool Em(const QString& v, std::initializer_list<const char*> l) {
 
 void frmNova::liga() {
     for (int i = 0; i < 2; ++i)
-        connect(optSituacao_[i], &QRadioButton::clicked, this, [this, i] { situacaoClicada(i); });
+        connect(optSituacao_[i], &QRadioButton::clicked, this, Protegido([this, i] { situacaoClicada(i); }));
     connect(cboSitEsp_, &QComboBox::currentIndexChanged, this, &frmNova::eventoEscolhido);
-    connect(chkRetificadora_, &QCheckBox::clicked, this, &frmNova::retificadoraClicada);
+    connect(chkRetificadora_, &QCheckBox::clicked, this, Protegido(this, &frmNova::retificadoraClicada));
     connect(mskCNPJ_, &QLineEdit::textChanged, this, &frmNova::Habilita_Ok);
     aoSair(mskCNPJ_, &frmNova::cnpjDeixado);
     ligaCampos();
-    connect(chkRefis_, &QCheckBox::clicked, this, &frmNova::refisClicado);
+    connect(chkRefis_, &QCheckBox::clicked, this, Protegido(this, &frmNova::refisClicado));
     connect(chkPaes_, &QCheckBox::clicked, this,
-            [this](bool m) { DadosNovaDeclaracao.In_Paes = m ? "1" : "0"; });
+            Protegido([this](bool m) { DadosNovaDeclaracao.In_Paes = m ? "1" : "0"; }));
     connect(cboFormaTributacao_, &QComboBox::currentIndexChanged, this, &frmNova::formaEscolhida);
     connect(cboQualificacao_, &QComboBox::currentIndexChanged, this, &frmNova::qualificacaoEscolhida);
     cboQualificacao_->installEventFilter(this);
     connect(cboApuracao_, &QComboBox::currentIndexChanged, this, &frmNova::apuracaoEscolhida);
     for (int q = 1; q <= 4; ++q) {
         connect(cboApuraIR_CSLL_[q], &QComboBox::currentIndexChanged, this, [this, q] { regimeEscolhido(q); });
-        connect(chkTrimArbitramento_[q], &QCheckBox::clicked, this, [this, q] { arbitramentoClicado(q); });
+        connect(chkTrimArbitramento_[q], &QCheckBox::clicked, this, Protegido([this, q] { arbitramentoClicado(q); }));
     }
     for (int i = 1; i <= 8; ++i)
-        connect(chkFichas_[i], &QCheckBox::clicked, this, [this, i] { fichaClicada(i); });
+        connect(chkFichas_[i], &QCheckBox::clicked, this, Protegido([this, i] { fichaClicada(i); }));
     for (int i = 1; i <= 9; ++i)
-        connect(chkInformacoesEconomicas_[i], &QCheckBox::clicked, this, [this, i](bool m) {
+        connect(chkInformacoesEconomicas_[i], &QCheckBox::clicked, this, Protegido([this, i](bool m) {
             Flag_Informacao_Economica(DadosNovaDeclaracao, i) = m ? "1" : "0";
             Habilita_Ok();
-        });
+        }));
     const std::pair<QCheckBox*, Fixo<1> RegNovaDeclaracao::*> simples[] = {
         {chkIsencaoReducao_, &RegNovaDeclaracao::In_Isencao_Reducao},
         {chkAtividadeRural_, &RegNovaDeclaracao::In_AtivRural},
@@ -75,25 +76,25 @@ void frmNova::liga() {
         {chkEFetuouVendasExportadora_, &RegNovaDeclaracao::In_Efetuou_Vendas_Exportadora}};
     // Each binding is copied by name: clang 14 cannot capture a structured binding.
     for (const auto& [caixa, campo] : simples)
-        connect(caixa, &QCheckBox::clicked, this, [this, campo = campo](bool m) {
+        connect(caixa, &QCheckBox::clicked, this, Protegido([this, campo = campo](bool m) {
             DadosNovaDeclaracao.*campo = m ? "1" : "0";
             Habilita_Ok();
-        });
+        }));
     for (int i = 1; i <= 2; ++i) {
-        connect(optPJSujeitaAliquota15_[i], &QRadioButton::clicked, this, [this, i] {
+        connect(optPJSujeitaAliquota15_[i], &QRadioButton::clicked, this, Protegido([this, i] {
             DadosNovaDeclaracao.In_PJ_Sujeita_Aliquota_CSLL_15 = QString::number(i);
             Habilita_Ok();
-        });
-        connect(optRTT_[i], &QRadioButton::clicked, this, [this, i] {
+        }));
+        connect(optRTT_[i], &QRadioButton::clicked, this, Protegido([this, i] {
             aviso("000150", vbInformation);
             DadosNovaDeclaracao.In_Optante_RTT = QString::number(i);
             Habilita_Ok();
-        });
+        }));
     }
-    connect(chkDesenquadramento_, &QCheckBox::clicked, this, &frmNova::desenquadramentoClicado);
-    connect(chkInclusaoSimples_, &QCheckBox::clicked, this, &frmNova::inclusaoClicada);
-    connect(cmdOK_, &QPushButton::clicked, this, &frmNova::okClicado);
-    connect(cmdCancelar_, &QPushButton::clicked, this, &frmNova::cancelarClicado);
+    connect(chkDesenquadramento_, &QCheckBox::clicked, this, Protegido(this, &frmNova::desenquadramentoClicado));
+    connect(chkInclusaoSimples_, &QCheckBox::clicked, this, Protegido(this, &frmNova::inclusaoClicada));
+    connect(cmdOK_, &QPushButton::clicked, this, Protegido(this, &frmNova::okClicado));
+    connect(cmdCancelar_, &QPushButton::clicked, this, Protegido(this, &frmNova::cancelarClicado));
 }
 
 // The mouse over the qualification combo makes its tool tip the name it shows, which a

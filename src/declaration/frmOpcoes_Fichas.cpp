@@ -7,6 +7,7 @@
 #include "shell/mensagens.h"
 #include "shell/principal.h"
 #include "shell/registros.h"
+#include "shell/protecao.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -139,7 +140,7 @@ int frmOpcoesFicha::Adiciona_Grupo(QWidget* painel, const QString& nome, QString
         v->addWidget(g.quadro);
     grupos_.append(g);
     const int n = int(grupos_.size()) - 1;
-    connect(g.botoes, &QButtonGroup::idClicked, this, [this, n](int indice) { Escolhe(grupos_[n], indice); });
+    connect(g.botoes, &QButtonGroup::idClicked, this, Protegido([this, n](int indice) { Escolhe(grupos_[n], indice); }));
     return n;
 }
 

@@ -4,6 +4,7 @@
 #include "sheets/grade/dimensiona_grid.h"
 #include "shell/formularios.h"
 #include "shell/mensagens.h"
+#include "shell/protecao.h"
 
 #include <QGridLayout>
 #include <QGuiApplication>
@@ -107,10 +108,10 @@ frmResumo::frmResumo(QWidget* parent) : QDialog(parent) {
         if (b.indice == 3)
             botao->setDefault(true);
         const QString tag = QLatin1String(b.tag);
-        connect(botao, &QPushButton::clicked, this, [this, tag] {
+        connect(botao, &QPushButton::clicked, this, Protegido([this, tag] {
             ParametrosResumo[5] = tag;
             accept();
-        });
+        }));
     }
     ParametrosResumo[5] = QStringLiteral("0");
     dimensiona();

@@ -212,8 +212,10 @@ bool Declaracao_Do_Arquivo(const QString& caminho, const QList<TabelaCopia>& lei
 
 QString Localiza_Copia_Existente(const QString& pastaRaiz, const DeclaracaoCopia& propria) {
     QList<TabelaCopia> leiaute;
-    if (!Monta_Leiaute_Copia(Banco_Dados, leiaute).ok())
-        return QString();
+    // A layout that cannot be read says nothing of the copies there: the failure is the
+    // caller's, never "no copy" (which would replace one without asking).
+    if (const Resultado r = Monta_Leiaute_Copia(Banco_Dados, leiaute); !r.ok())
+        throw db::Erro(r.numero, r.descricao);
     // The CNPJ is read from the second line; only a file of the same CNPJ is read
     // whole and checked.
     int posicao = 2, largura = 0;
@@ -245,8 +247,8 @@ QString Nome_Copia_Livre(const QString& pastaRaiz, const DeclaracaoCopia& propri
     const QString nome = NomeArquivoCopia(propria.Nu_CNPJ, propria.In_Situacao_Declaracao, propria.In_Retificadora,
                                           propria.In_Evento);
     QList<TabelaCopia> leiaute;
-    if (!Monta_Leiaute_Copia(Banco_Dados, leiaute).ok())
-        return nome;
+    if (const Resultado r = Monta_Leiaute_Copia(Banco_Dados, leiaute); !r.ok())
+        throw db::Erro(r.numero, r.descricao);
     const QDir pasta(pastaRaiz);
     const QString base = nome.chopped(4);
     const QString data = propria.In_Evento.isEmpty() || propria.In_Evento == QLatin1String("0")
@@ -337,7 +339,16 @@ void GravarCopia(const QString& pasta, qint64 id, double& livre, bool ultima) {
         return;
     }
     const QString raiz = Inclui_Barra(pasta) + propria.Nu_CNPJ.left(8);
-    const QString existente = Localiza_Copia_Existente(raiz, propria);
+    // The declaration's own copy is replaced where it lies; a new one never takes the
+    // name of another declaration's copy.
+    QString existente, caminho;
+    try {
+        existente = Localiza_Copia_Existente(raiz, propria);
+        caminho = existente.isEmpty() ? Inclui_Barra(raiz) + Nome_Copia_Livre(raiz, propria) : existente;
+    } catch (const db::Erro& e) {
+        Trata_Falha_Gravacao(e.Number(), e.Description(), ultima, pasta);
+        return;
+    }
     if (!existente.isEmpty()) {
         Mensagem_Habilitada = true;
         const int r = Mensagem(QStringLiteral("001220"), vbYesNoCancel + vbQuestion, QString(),
@@ -379,9 +390,6 @@ void GravarCopia(const QString& pasta, qint64 id, double& livre, bool ultima) {
         Trata_Falha_Gravacao(QDir(pasta).exists() ? 75 : 76, QString(), ultima, pasta);
         return;
     }
-    // The declaration's own copy is replaced where it lies; a new one never takes the
-    // name of another declaration's copy.
-    const QString caminho = existente.isEmpty() ? Inclui_Barra(raiz) + Nome_Copia_Livre(raiz, propria) : existente;
     Progresso(14);
     const Resultado gravada = Grava_Arquivo_Inteiro(caminho, texto);
     Progresso(15);

@@ -58,10 +58,12 @@ Resultado Grava_Arquivo_Inteiro(const QString& caminho, const QByteArray& bytes)
 
 // The existing copy of a declaration in the CNPJ-root folder: a valid copy whose
 // DECLARACAO line has the same CNPJ, situation, kind, event and event date; "" when none.
+// A failure to read the copy's layout from the database throws db::Erro.
 QString Localiza_Copia_Existente(const QString& pastaRaiz, const DeclaracaoCopia& propria);
 // The name of a new copy of the declaration in the CNPJ-root folder: NomeArquivoCopia,
 // or, when a copy of another declaration holds that name (another event date of the
 // same event), the name with "-" and the event date, then "-2", "-3" ... before ".DBK".
+// A failure to read the copy's layout throws db::Erro.
 QString Nome_Copia_Livre(const QString& pastaRaiz, const DeclaracaoCopia& propria);
 // The description of "001220": Descricao_Declaracao, and for a special situation the
 // event and its date.

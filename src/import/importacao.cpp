@@ -249,6 +249,22 @@ bool Conclui(Execucao& exec, const Progresso& progresso, bool& estouroRBT) {
     return true;
 }
 
+// A failure while the file is imported: the file or device message, with Retry where
+// the failure may pass (the disk, a lock another program holds). 1 asks for the step
+// again; anything else stops the run.
+int TrataErroImportacao(const db::Erro& erro) {
+    const int r =
+        db::ErroDeArmazenamento(erro.Number())
+            ? TelaAtual().Caixa(erro.Description(), vbRetryCancel + vbCritical, Titulo_Aplicativo)
+            : Trata_Erro_Arquivo(erro.Number(), erro.Description());
+    if (r == vbRetry || r == vbYes)
+        return 1;
+    if (r == ErroDoChamador)
+        TelaAtual().Caixa(QStringLiteral("%1 - %2").arg(erro.Number()).arg(erro.Description()),
+                          vbCritical, Titulo_Aplicativo);
+    return 0;
+}
+
 } // namespace
 
 ResultadoImportacao LerDisquete(const QString& caminho, const Progresso& progresso) {
@@ -283,53 +299,63 @@ ResultadoImportacao LerDisquete(const QString& caminho, const Progresso& progres
     }
 
     Execucao exec(Banco_Dados);
-    exec.arquivo = arquivo.texto;
     bool armazenada = false;
     bool falhou = false;
     bool estouroRBT = false;
-    try {
-        db::Transacao t(Banco_Dados);
-        // The key memory of the duplicate search starts empty at every run.
-        Banco_Dados.Execute(QStringLiteral("Delete from Chaves_TXT"));
-        Estado e;
-        TelaAtual().Ampulheta(true);
-        const Fim fim = Le_Registros(exec, e, progresso);
-        if (fim == Fim::Leitura) {
-            RotinaAtual = QStringLiteral("(LerDisquete)");
-            if (!e.headerLido) {
-                exec.ErroHeaderR01 = true;
-                Mensagem(QStringLiteral("900001"), vbCritical);
-                exec.LeituraValida = false;
-            }
-            if (!e.r01Lido) {
-                Mensagem(QStringLiteral("900002"), vbCritical);
-                exec.LeituraValida = false;
-            }
-            armazenada = Conclui(exec, progresso, estouroRBT);
-        }
-        if (armazenada) {
-            // The issues of a stored declaration are part of the run: written in its
-            // transaction, they are there exactly when the declaration is.
-            resultado.problemas = Grava_Problemas(exec, exec.Declaracao_Importada);
-            t.Commit();
-        }
-        TelaAtual().Ampulheta(false);
-    } catch (const db::Erro& erro) {
-        // Nothing of the run stays: the transaction is rolled back whole, and its issues
-        // are not written either.
-        TelaAtual().Ampulheta(false);
-        Recalculando_Declaracao = false;
+    for (bool repete = true; repete;) {
+        repete = false;
+        exec = Execucao(Banco_Dados);
+        exec.arquivo = arquivo.texto;
+        estouroRBT = false;
         armazenada = false;
-        falhou = true;
-        resultado.problemas = 0;
+        falhou = false;
         try {
-            if (Trata_Erro_Arquivo(erro.Number(), erro.Description()) == ErroDoChamador)
-                TelaAtual().Caixa(QStringLiteral("%1 - %2").arg(erro.Number()).arg(erro.Description()),
-                                  vbCritical, Titulo_Aplicativo);
-            Mensagem(QStringLiteral("900006"), vbCritical, QString(), std::nullopt, std::nullopt, std::nullopt,
-                     std::nullopt, std::nullopt, nadaImportado);
-        } catch (const db::Erro&) {
-            // The catalogue went unreadable with the disk: the failure was shown above.
+            db::Transacao t(Banco_Dados);
+            // The key memory of the duplicate search starts empty at every run.
+            Banco_Dados.Execute(QStringLiteral("Delete from Chaves_TXT"));
+            Estado e;
+            TelaAtual().Ampulheta(true);
+            const Fim fim = Le_Registros(exec, e, progresso);
+            if (fim == Fim::Leitura) {
+                RotinaAtual = QStringLiteral("(LerDisquete)");
+                if (!e.headerLido) {
+                    exec.ErroHeaderR01 = true;
+                    Mensagem(QStringLiteral("900001"), vbCritical);
+                    exec.LeituraValida = false;
+                }
+                if (!e.r01Lido) {
+                    Mensagem(QStringLiteral("900002"), vbCritical);
+                    exec.LeituraValida = false;
+                }
+                armazenada = Conclui(exec, progresso, estouroRBT);
+            }
+            if (armazenada) {
+                // The issues of a stored declaration are part of the run: written in its
+                // transaction, they are there exactly when the declaration is.
+                resultado.problemas = Grava_Problemas(exec, exec.Declaracao_Importada);
+                t.Commit();
+            }
+            TelaAtual().Ampulheta(false);
+        } catch (const db::Erro& erro) {
+            // Nothing of the run stays: the transaction is rolled back whole, and its issues
+            // are not written either.
+            TelaAtual().Ampulheta(false);
+            Recalculando_Declaracao = false;
+            armazenada = false;
+            falhou = true;
+            resultado.problemas = 0;
+            try {
+                // Retry reads the file again from its first record in a new transaction:
+                // the failed step's transaction, the run's, is gone whole.
+                if (TrataErroImportacao(erro) == 1) {
+                    repete = true;
+                    continue;
+                }
+                Mensagem(QStringLiteral("900006"), vbCritical, QString(), std::nullopt,
+                         std::nullopt, std::nullopt, std::nullopt, std::nullopt, nadaImportado);
+            } catch (const db::Erro&) {
+                // The catalogue went unreadable with the disk: the failure was shown above.
+            }
         }
     }
     Limpa_Declaracao_Atual();

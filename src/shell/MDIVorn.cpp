@@ -12,6 +12,7 @@
 #include "shell/mensagens.h"
 #include "shell/preferencias.h"
 #include "shell/principal.h"
+#include "shell/protecao.h"
 #include "shell/registro_janelas.h"
 #include "shell/registros.h"
 #include "shell/tela.h"
@@ -175,7 +176,7 @@ QAction* MDIVorn::NovoItem(QMenu* menu, const char* nome, const QString& texto,
         topo = acima;
     connect(item, &QAction::triggered, this, [this, topo, comando] {
         if (topo->menuAction()->isEnabled())
-            (this->*comando)();
+            Executa_Comando([this, comando] { (this->*comando)(); });
     });
     return item;
 }
@@ -258,7 +259,8 @@ void MDIVorn::Monta_Toolbar() {
         acao->setToolTip(QString::fromUtf8(b.dica));
         acao->setObjectName(QStringLiteral("Botao%1").arg(b.posicao));
         const int posicao = b.posicao;
-        connect(acao, &QAction::triggered, this, [this, posicao] { Toolbar1_ButtonClick(posicao); });
+        connect(acao, &QAction::triggered, this,
+                [this, posicao] { Executa_Comando([this, posicao] { Toolbar1_ButtonClick(posicao); }); });
         botoes_[posicao] = acao;
         proximo = posicao + 1;
         if (posicao != 8) {
@@ -274,7 +276,7 @@ void MDIVorn::Monta_Toolbar() {
         itensBotao8_[2]->setData(QStringLiteral("ImpDecCorr"));
         for (int item : {1, 2})
             connect(itensBotao8_[item], &QAction::triggered, this,
-                    [this, item] { Toolbar1_ButtonMenuClick(item); });
+                    [this, item] { Executa_Comando([this, item] { Toolbar1_ButtonMenuClick(item); }); });
         connect(menu, &QMenu::aboutToShow, this, &MDIVorn::Toolbar1_ButtonDropDown);
         acao->setMenu(menu);
         Toolbar1_->addAction(acao);

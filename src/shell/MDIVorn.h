@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include <array>
+#include <functional>
 
 class QAction;
 class QFrame;
@@ -120,6 +121,8 @@ class MDIVorn : public QMainWindow {
     QAction* NovoItem(QMenu* menu, const char* nome, const QString& texto, void (MDIVorn::*comando)(),
                       const QKeySequence& atalho);
 
+    // A menu command or toolbar button behind the guard of every operation.
+    void Executa_Comando(const std::function<void()>& comando);
     // The command frame.
     void Confirma_Enter();
     bool Inicia_Quadro();

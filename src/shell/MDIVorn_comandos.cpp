@@ -11,6 +11,7 @@
 #include "shell/impressao.h"
 #include "shell/mensagens.h"
 #include "shell/principal.h"
+#include "shell/protecao.h"
 #include "shell/registro_janelas.h"
 #include "shell/registros.h"
 #include "shell/tela.h"
@@ -65,6 +66,16 @@ void MDIVorn::Estado_Por_Declaracoes() {
     const int n = Conta_Declaracoes();
     Estado_Menus_Sem_Declaracao(n);
     Estado_Toolbar_Sem_Declaracao(n);
+}
+
+void MDIVorn::Executa_Comando(const std::function<void()>& comando) {
+    if (Executa_Operacao(comando))
+        return;
+    // The command was cut short after its failure was shown: the menus and the toolbar
+    // it locked are usable again, set by what the database holds.
+    Habilita_Menus(true);
+    Habilita_Toolbar(true);
+    Executa_Operacao([this] { Estado_Por_Declaracoes(); });
 }
 
 // Step 10: the declaration that Declaracao_Atual names, at its remembered node.

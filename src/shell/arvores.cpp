@@ -10,6 +10,7 @@
 #include "shell/mensagens.h"
 #include "shell/navegacao.h"
 #include "shell/principal.h"
+#include "shell/protecao.h"
 #include "shell/registro_janelas.h"
 #include "shell/registros.h"
 #include "shell/twips.h"
@@ -59,24 +60,24 @@ ArvoresPastas::ArvoresPastas(MDIVorn* principal) : QObject(principal), principal
         topos_[i] = 480 * i;
     for (int i = 0; i < 7; ++i) {
         QPushButton* botao = principal->cmdForms(i);
-        connect(botao, &QPushButton::clicked, this, [this, i] {
+        connect(botao, &QPushButton::clicked, this, Protegido([this, i] {
             if (pastaRecusada_ == i) {
                 pastaRecusada_ = -1;
                 return;
             }
             Abre_Pasta(i);
-        });
+        }));
         botao->installEventFilter(this);
         QTreeWidget* arvore = principal->trvForms(i);
         // A double click expands by the folder's own rule only.
         arvore->setExpandsOnDoubleClick(false);
         arvore->setSelectionMode(QAbstractItemView::SingleSelection);
-        connect(arvore, &QTreeWidget::itemClicked, this, [this, i](QTreeWidgetItem* no) {
+        connect(arvore, &QTreeWidget::itemClicked, this, Protegido([this, i](QTreeWidgetItem* no) {
             Marca_No_Clicado(Indice(i, no));
             trvForms_Click(i);
-        });
+        }));
         connect(arvore, &QTreeWidget::itemDoubleClicked, this,
-                [this, i] { Expande_No_Duplo_Clique(i); });
+                Protegido([this, i] { Expande_No_Duplo_Clique(i); }));
         arvore->installEventFilter(this);
         arvore->viewport()->installEventFilter(this);
     }

@@ -4,6 +4,7 @@
 #include "shell/formularios.h"
 #include "shell/impressao.h"
 #include "shell/tela.h"
+#include "shell/protecao.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -35,7 +36,7 @@ frmImprimir::frmImprimir(QWidget* pai)
         setWindowTitle(QStringLiteral("Impressão do Recibo"));
     CancelaImpressao = false;
 
-    connect(cmdCancelar_, &QPushButton::clicked, this, &frmImprimir::cancela);
+    connect(cmdCancelar_, &QPushButton::clicked, this, Protegido(this, &frmImprimir::cancela));
     timer_->setSingleShot(true);
     timer_->setInterval(200);
     connect(timer_, &QTimer::timeout, this, &frmImprimir::executa);
@@ -46,7 +47,8 @@ frmImprimir::frmImprimir(QWidget* pai)
 
 void frmImprimir::executa() {
     timer_->stop();
-    Executa_Trabalho_Impressao(TipoImpressao);
+    // A failure that cuts the job short is shown; the window closes all the same.
+    Executa_Operacao([] { Executa_Trabalho_Impressao(TipoImpressao); });
     TelaAtual().Ampulheta(false);
     accept();
 }

@@ -4,8 +4,10 @@
 
 #include "copia_teste.h"
 
+#include "delivery/janelas/frmUtil_Conf_Backup_Restaura.h"
 #include "delivery/janelas/janelas_copia.h"
 #include "shell/registro_janelas.h"
+#include "support/vfs_falha.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -166,6 +168,74 @@ TEST_F(JanelasCopia, CancelarAbandonaSoADeclaracaoAtual) {
     const bool aCancelada = cancela.cancelada == QLatin1String("11.222.333/0001-81");
     EXPECT_EQ(QFile::exists(a), !aCancelada);
     EXPECT_EQ(QFile::exists(b), aCancelada);
+}
+
+// Counts the database's reads up to the first box: the reads of its catalogue text
+// come last.
+class TelaQueConta : public TelaGravada {
+  public:
+    explicit TelaQueConta(const teste::VfsFalha& vfs) : vfs_(&vfs) {}
+    int leiturasAteACaixa = -1;
+    int Caixa(const QString& texto, int estilo, const QString& titulo) override {
+        if (leiturasAteACaixa < 0)
+            leiturasAteACaixa = vfs_->Contagem(teste::VfsFalha::Leitura);
+        return TelaGravada::Caixa(texto, estilo, titulo);
+    }
+
+  private:
+    const teste::VfsFalha* vfs_;
+};
+
+// The disk fails as the catalogue text of the first question of a backup (001220, a
+// copy already there) or of a restore (001330, the declaration already there) is read,
+// inside the progress window's timer: the failure is shown in the catalogue's words,
+// the window closes, nothing escapes it and no declaration changes.
+TEST_F(JanelasCopia, LeituraQueFalhaNaPrimeiraPerguntaNaoEscapaDaJanela) {
+    const qint32 id = Completa(CNPJ_A);
+    const QString copia = Grava(id);
+    const ItemCopia item = Item(copia);
+    const QString antes = Conteudo(id);
+    const QString erroDisco = Banco_Dados.Valor(QStringLiteral("Select No_Mensagem from CB_MENSAGENS Where "
+                                                               "CO_MENSAGEM = '009020'"))
+                                  .toString()
+                                  .replace(QLatin1String("##"), QLatin1String("\n"));
+    teste::VfsFalha vfs;
+    Banco_Dados.Close();
+    Banco_Dados = db::Banco::Abrir(pasta->banco());
+    const auto janela = [&](bool copiar) {
+        return copiar ? std::make_unique<frmUtil_Conf_Backup_Restaura>(destino->caminho(), QList<qint64>{id})
+                      : std::make_unique<frmUtil_Conf_Backup_Restaura>(QList<ItemCopia>{item});
+    };
+    for (bool copiar : {true, false}) {
+        const char* nome = copiar ? "cópia" : "recuperação";
+        // A run that answers No counts the reads up to the question; the one before it
+        // fills the caches as they are when the reads fail.
+        TelaQueConta conta(vfs);
+        for (int vez = 0; vez < 2; ++vez) {
+            conta = TelaQueConta(vfs);
+            conta.respostas = {vbNo};
+            DefineTela(&conta);
+            vfs.Conta();
+            janela(copiar)->exec();
+        }
+        ASSERT_FALSE(conta.caixas.isEmpty()) << nome;
+        ASSERT_EQ(conta.caixas[0].estilo & 7, vbYesNoCancel) << nome << ": " << conta.caixas[0].texto.toStdString();
+        ASSERT_GT(conta.leiturasAteACaixa, 0) << nome;
+
+        tela.caixas.clear();
+        DefineTela(&tela);
+        vfs.Arma(teste::VfsFalha::Leitura, conta.leiturasAteACaixa, SQLITE_IOERR_READ, true);
+        auto j = janela(copiar);
+        EXPECT_NO_THROW(j->exec()) << nome;
+        vfs.Desarma();
+        EXPECT_TRUE(vfs.Falhou()) << nome;
+        EXPECT_FALSE(j->isVisible()) << nome;
+        EXPECT_EQ(tela.Textos().join(QLatin1Char('|')).toStdString(), erroDisco.toStdString()) << nome;
+        EXPECT_EQ(Banco_Dados.NivelTransacao(), 0) << nome;
+        EXPECT_EQ(Conteudo(id), antes) << nome;
+        EXPECT_EQ(Conta_Declaracoes(), 1) << nome;
+    }
+    Banco_Dados.Close();
 }
 
 TEST_F(JanelasCopia, SemDeclaracoesNadaParaCopiar) {

@@ -1,6 +1,7 @@
 #include "caminhada.h"
 
 #include "data/banco_dados.h"
+#include "shell/protecao.h"
 #include "shell/registros.h"
 
 #include <QElapsedTimer>
@@ -53,7 +54,9 @@ QStringList Caminhada::Executa(const std::function<void()>& arma) {
     if (arma)
         arma();
     try {
-        op_.executa(b_);
+        // As the program runs it: behind the guard of every operation started from a
+        // window, which shows what the operation let through and rolls it back.
+        Executa_Operacao([this] { op_.executa(b_); });
     } catch (const db::Erro& e) {
         problemas << QStringLiteral("falha sem mensagem, escapou da operação: %1 %2").arg(e.Number()).arg(e.Description());
     } catch (const std::exception& e) {

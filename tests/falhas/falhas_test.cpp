@@ -1,5 +1,5 @@
-// Every writing operation failed at its steps: each SQLite write, sync, truncate and
-// delete of the run in turn (once, and from then on), and the file it writes cut after
+// Every writing operation failed at its steps: each SQLite write, sync, truncate,
+// delete and read of the run in turn (once, and from then on), and the file it writes cut after
 // N bytes. After each case the start-up recovery runs and the database must be sound,
 // every declaration as it was before the operation or as it is after it, no file
 // partial, and the failure told in a message of the catalogue. CI walks a sample of the
@@ -48,7 +48,7 @@ TEST_P(Falhas, CadaPassoQueFalhaDeixaAntesOuDepois) {
             confere(c.FalhaBytes(n - 1), QStringLiteral("arquivo cortado em %1 de %2 bytes").arg(n - 1).arg(c.Bytes()));
     std::cout << "[ falhas ] " << GetParam() << ": passos escrita " << c.Passos(VfsFalha::Escrita) << ", sincronia "
               << c.Passos(VfsFalha::Sincronia) << ", truncagem " << c.Passos(VfsFalha::Truncagem) << ", apagamento "
-              << c.Passos(VfsFalha::Apagamento) << ", bytes " << c.Bytes() << "; " << casos << " casos, "
+              << c.Passos(VfsFalha::Apagamento) << ", leitura " << c.Passos(VfsFalha::Leitura) << ", bytes " << c.Bytes() << "; " << casos << " casos, "
               << comProblema << " com problema\n";
 }
 

@@ -53,6 +53,11 @@ void Abre(qint64 id) {
     Monta_Fichas_Declaracao();
 }
 
+ItemCopia& CopiaRestaurada() {
+    static ItemCopia item;
+    return item;
+}
+
 RegNovaDeclaracao Antiga() {
     RegNovaDeclaracao d = Escolhas(CNPJ_A, QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("1"));
     d.In_Lucro_Exterior = "1";
@@ -156,13 +161,14 @@ std::vector<OperacaoFalha> Monta() {
     ops.push_back({"restauracao",
                    [](Bancada& b) {
                        const qint32 id = b.Completa(CNPJ_A);
-                       b.textos[QStringLiteral("copia")] = b.Grava(id);
+                       // The list row, as the restore dialog reads it before the operation.
+                       CopiaRestaurada() = b.Item(b.Grava(id));
                        Banco_Dados.Execute(QStringLiteral("Update PJ_IR_FONTE Set Va_IRRF = 11 Where In_Declaracao = ?"),
                                            {id});
                    },
-                   [](Bancada& b) {
+                   [](Bancada&) {
                        Zera_Estado_Copia();
-                       Recupera_Copia(b.Item(b.textos.value(QStringLiteral("copia"))), true);
+                       Recupera_Copia(CopiaRestaurada(), true);
                    }});
 
     // The whole-declaration recalculation, the verification run and the printing of the

@@ -155,6 +155,49 @@ TEST_F(BancoFalhaTest, GuardasDeUmaTransacaoDesfeita) {
     EXPECT_EQ(conta("A"), 1);
 }
 
+// A read of the schema that fails on the disk inside a transaction: SQLite drops the
+// transaction. The caller that catches the failure and goes on gets nothing written on
+// its own, neither by a statement nor by a new guard, until the outermost guard ends.
+TEST_F(BancoFalhaTest, LeituraDoEsquemaQueFalhaDesfazATransacao) {
+    {
+        // Another program changed the schema, long enough to take pages of its own:
+        // the next statement reads it again from the disk.
+        Banco outro = Banco::Abrir(arquivo);
+        for (int i = 0; i < 40; ++i)
+            outro.Execute(QString("CREATE TABLE TABELA_DE_NOME_LONGO_%1 (Nu_Coluna_Primeira INTEGER, "
+                                  "No_Coluna_Segunda TEXT(100), Va_Coluna_Terceira DOUBLE)").arg(i));
+    }
+    {
+        Transacao externa(banco);
+        vfs.Arma(VfsFalha::Leitura, 1, SQLITE_IOERR_READ);
+        try {
+            banco.OpenRecordset("B", dbOpenTable);
+            ADD_FAILURE() << "the read did not fail";
+        } catch (const Erro& e) {
+            EXPECT_EQ(e.Number(), ErroDisco) << e.Description().toStdString();
+            EXPECT_EQ(e.Description().toStdString(), "Erro no disco.");
+        }
+        vfs.Desarma();
+        ASSERT_TRUE(vfs.Falhou());
+        EXPECT_TRUE(externa.Desfeita());
+        EXPECT_THROW(banco.Execute("INSERT INTO A VALUES (1, 'a')"), TransacaoDesfeita);
+        try {
+            Transacao nova(banco);
+            banco.Execute("INSERT INTO B VALUES (2, 'b')");
+            nova.Commit();
+            ADD_FAILURE() << "a guard inside the lost transaction committed on its own";
+        } catch (const TransacaoDesfeita&) {
+        }
+        EXPECT_THROW(externa.Commit(), TransacaoDesfeita);
+    }
+    EXPECT_EQ(conta("A"), 0);
+    EXPECT_EQ(conta("B"), 0);
+    Transacao depois(banco);
+    banco.Execute("INSERT INTO B VALUES (3, 'c')");
+    depois.Commit();
+    EXPECT_EQ(conta("B"), 1);
+}
+
 TEST_F(BancoFalhaTest, ComandoRecusaTextoMaisLargoQueAColuna) {
     struct Caso {
         const char* sql;

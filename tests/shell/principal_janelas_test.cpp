@@ -3,6 +3,7 @@
 // commit of a pending edit, the identification panels, help and the about box.
 
 #include "data/banco_dados.h"
+#include "platform/print/impressora_qt.h"
 #include "support/duplos.h"
 #include "shell/MDIVorn.h"
 #include "shell/frmAjuda.h"

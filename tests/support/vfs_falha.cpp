@@ -16,7 +16,11 @@ Arquivo* A(sqlite3_file* f) { return reinterpret_cast<Arquivo*>(f); }
 sqlite3_file* R(sqlite3_file* f) { return A(f)->real; }
 
 int Fecha(sqlite3_file* f) { return R(f)->pMethods->xClose(R(f)); }
-int Le(sqlite3_file* f, void* p, int n, sqlite3_int64 pos) { return R(f)->pMethods->xRead(R(f), p, n, pos); }
+int Le(sqlite3_file* f, void* p, int n, sqlite3_int64 pos) {
+    if (int rc = A(f)->dono->Antes(VfsFalha::Leitura))
+        return rc;
+    return R(f)->pMethods->xRead(R(f), p, n, pos);
+}
 int Escreve(sqlite3_file* f, const void* p, int n, sqlite3_int64 pos) {
     if (int rc = A(f)->dono->Antes(VfsFalha::Escrita))
         return rc;
@@ -154,13 +158,15 @@ int VfsFalha::CodigoDe(Operacao operacao) {
         return SQLITE_IOERR_TRUNCATE;
     case Apagamento:
         return SQLITE_IOERR_DELETE;
+    case Leitura:
+        return SQLITE_IOERR_READ;
     default:
         return SQLITE_IOERR_WRITE;
     }
 }
 
 const char* VfsFalha::Nome(Operacao operacao) {
-    static const char* const nomes[] = {"escrita", "sincronia", "truncagem", "apagamento"};
+    static const char* const nomes[] = {"escrita", "sincronia", "truncagem", "apagamento", "leitura"};
     return nomes[operacao];
 }
 

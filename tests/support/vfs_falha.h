@@ -1,8 +1,8 @@
 #pragma once
 // Test support: a file system for SQLite that fails on purpose. It wraps the default
-// one and, once armed, makes the k-th write, sync, truncate or delete (counted over
-// every file SQLite opens: database, journals, temporary files) fail with the given
-// code; the failure happens once, or on that operation and every later one of its
+// one and, once armed, makes the k-th write, sync, truncate, delete or read (counted
+// over every file SQLite opens: database, journals, temporary files) fail with the
+// given code; the failure happens once, or on that operation and every later one of its
 // kind (a disk that stays full). It counts the steps of each kind, so that a run that
 // succeeds tells how many steps a fault walk has to try. While it lives it is the
 // default, so that a database opened in the meantime goes through it; close those
@@ -14,7 +14,7 @@ namespace teste {
 
 class VfsFalha {
 public:
-    enum Operacao { Escrita, Sincronia, Truncagem, Apagamento, QtdOperacoes };
+    enum Operacao { Escrita, Sincronia, Truncagem, Apagamento, Leitura, QtdOperacoes };
 
     VfsFalha();
     ~VfsFalha();

@@ -5,6 +5,7 @@
 #include "shell/formularios.h"
 #include "shell/frmAjuda.h"
 #include "shell/preferencias.h"
+#include "shell/protecao.h"
 
 #include <QDir>
 #include <QHBoxLayout>
@@ -66,13 +67,13 @@ DialogoCopia::DialogoCopia(const Textos& t, QWidget* parent) : QDialog(parent), 
     cmdOk_->setEnabled(false);
     cmdCancelar_->setDefault(true);
     connect(grade_->selectionModel(), &QItemSelectionModel::selectionChanged, this, &DialogoCopia::selecaoMudou);
-    connect(grade_, &QTableView::doubleClicked, this, [this] {
+    connect(grade_, &QTableView::doubleClicked, this, Protegido([this] {
         if (cmdOk_->isEnabled())
             ok();
-    });
-    connect(cmdOk_, &QPushButton::clicked, this, [this] { ok(); });
-    connect(cmdTodas_, &QPushButton::clicked, this, &DialogoCopia::todas);
-    connect(cmdCancelar_, &QPushButton::clicked, this, &DialogoCopia::cancelar);
+    }));
+    connect(cmdOk_, &QPushButton::clicked, this, Protegido([this] { ok(); }));
+    connect(cmdTodas_, &QPushButton::clicked, this, Protegido(this, &DialogoCopia::todas));
+    connect(cmdCancelar_, &QPushButton::clicked, this, Protegido(this, &DialogoCopia::cancelar));
     Liga_Ajuda(this, cmdAjuda, t.contextoAjuda);
     // 700 x 520 pixels, the frame included, or what the content needs.
     Dimensiona_Externo(this, 10500, 7800);

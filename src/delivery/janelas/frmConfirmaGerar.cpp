@@ -10,6 +10,7 @@
 #include "shell/registro_janelas.h"
 #include "shell/registros.h"
 #include "shell/tela.h"
+#include "shell/protecao.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -100,10 +101,10 @@ frmConfirmaGerar::frmConfirmaGerar(QList<qint32> declaracoes, QWidget* pai)
         cmdEncerrar_->setEnabled(false);
         cmdEncerrar_->hide();
     }
-    connect(cmdGravar_, &QPushButton::clicked, this, &frmConfirmaGerar::Gravar);
-    connect(cmdCancelar_, &QPushButton::clicked, this, &frmConfirmaGerar::Proxima_Declaracao_Gravar);
+    connect(cmdGravar_, &QPushButton::clicked, this, Protegido(this, &frmConfirmaGerar::Gravar));
+    connect(cmdCancelar_, &QPushButton::clicked, this, Protegido(this, &frmConfirmaGerar::Proxima_Declaracao_Gravar));
     connect(cmdEncerrar_, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cmdExibirpendencias_, &QPushButton::clicked, this, &frmConfirmaGerar::Pendencias);
+    connect(cmdExibirpendencias_, &QPushButton::clicked, this, Protegido(this, &frmConfirmaGerar::Pendencias));
     // The unit and the buttons appear once the verification has judged the declaration.
     cmdGravar_->setEnabled(false);
     fraDrive_->hide();
@@ -116,8 +117,12 @@ frmConfirmaGerar::frmConfirmaGerar(QList<qint32> declaracoes, QWidget* pai)
     Timer1_->setObjectName(QStringLiteral("Timer1"));
     Timer1_->setSingleShot(true);
     connect(Timer1_, &QTimer::timeout, this, [this] {
-        CarregaUnidades();
-        VerificaDeclaracaoGravar();
+        // A failure that cuts the verification short is shown and the window closes.
+        if (!Executa_Operacao([this] {
+                CarregaUnidades();
+                VerificaDeclaracaoGravar();
+            }))
+            done(QDialog::Rejected);
     });
     Timer1_->start(200);
 }

@@ -9,6 +9,7 @@
 #include "shell/principal.h"
 #include "shell/registros.h"
 #include "shell/tela.h"
+#include "shell/protecao.h"
 
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
@@ -58,12 +59,12 @@ frmGerar_Decla::frmGerar_Decla(QWidget* pai)
     Configura_Grade_Declaracoes(grdMEK_);
     Liga_Ajuda(this, cmdAjuda, ContextoAjudaGravar);
     connect(grdMEK_->selectionModel(), &QItemSelectionModel::selectionChanged, this, &frmGerar_Decla::Selecao_Mudou);
-    connect(grdMEK_, &QTableView::activated, this, [this] {
+    connect(grdMEK_, &QTableView::activated, this, Protegido([this] {
         if (cmdOK_->isEnabled())
             Ok();
-    });
-    connect(cmdOK_, &QPushButton::clicked, this, &frmGerar_Decla::Ok);
-    connect(cmdTodas_, &QPushButton::clicked, this, &frmGerar_Decla::Todas);
+    }));
+    connect(cmdOK_, &QPushButton::clicked, this, Protegido(this, &frmGerar_Decla::Ok));
+    connect(cmdTodas_, &QPushButton::clicked, this, Protegido(this, &frmGerar_Decla::Todas));
     connect(cmdCancelar_, &QPushButton::clicked, this, &QDialog::reject);
     Selecao_Mudou();
     Dimensiona_Externo(this, 10515, 3420);

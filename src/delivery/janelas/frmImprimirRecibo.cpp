@@ -10,6 +10,7 @@
 #include "shell/principal.h"
 #include "shell/registro_janelas.h"
 #include "shell/tela.h"
+#include "shell/protecao.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -80,7 +81,7 @@ frmImprimirRecibo::frmImprimirRecibo(QWidget* pai)
     connect(cboUnidade_, &QComboBox::currentIndexChanged, this, &frmImprimirRecibo::Unidade_Mudou);
     cboUnidade_->setCurrentIndex(entrega::Unidade_Proposta(unidades));
     Unidade_Mudou();
-    connect(cmdOk_, &QPushButton::clicked, this, &frmImprimirRecibo::Ok);
+    connect(cmdOk_, &QPushButton::clicked, this, Protegido(this, &frmImprimirRecibo::Ok));
     connect(cmdCancelar, &QPushButton::clicked, this, &QDialog::reject);
     Dimensiona_Externo(this, 5400, 2900);
     Ao_Mudar_Moldura(this, [this] { Dimensiona_Externo(this, 5400, 2900); });

@@ -10,6 +10,7 @@
 #include "shell/principal.h"
 #include "shell/tela.h"
 #include "shell/utilitarios.h"
+#include "shell/protecao.h"
 
 #include <QCheckBox>
 #include <QFileInfo>
@@ -71,12 +72,12 @@ frmMostraDclaGerada::frmMostraDclaGerada(QWidget* pai)
     raiz->addLayout(baixo);
     Liga_Ajuda(this, cmdAjuda_, transmissao ? 6007 : 6010);
     connect(Grid_->selectionModel(), &QItemSelectionModel::selectionChanged, this, &frmMostraDclaGerada::Selecao_Mudou);
-    connect(Grid_, &QTableView::doubleClicked, this, [this] {
+    connect(Grid_, &QTableView::doubleClicked, this, Protegido([this] {
         if (cmdOk_->isEnabled())
             Ok();
-    });
-    connect(cmdOk_, &QPushButton::clicked, this, &frmMostraDclaGerada::Ok);
-    connect(cmdTodas_, &QPushButton::clicked, this, &frmMostraDclaGerada::Todas);
+    }));
+    connect(cmdOk_, &QPushButton::clicked, this, Protegido(this, &frmMostraDclaGerada::Ok));
+    connect(cmdTodas_, &QPushButton::clicked, this, Protegido(this, &frmMostraDclaGerada::Todas));
     connect(cmdCancelar_, &QPushButton::clicked, this, &QDialog::reject);
     Preenche();
     Dimensiona_Externo(this, 10515, 4200);

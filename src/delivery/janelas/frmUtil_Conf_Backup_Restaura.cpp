@@ -5,6 +5,7 @@
 #include "shell/formularios.h"
 #include "shell/tela.h"
 #include "shell/utilitarios.h"
+#include "shell/protecao.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -67,7 +68,7 @@ void frmUtil_Conf_Backup_Restaura::monta() {
     botoes->addWidget(cmdCancelar);
     botoes->addStretch();
     raiz->addLayout(botoes);
-    connect(cmdCancelar, &QPushButton::clicked, this, &frmUtil_Conf_Backup_Restaura::reject);
+    connect(cmdCancelar, &QPushButton::clicked, this, Protegido(this, &frmUtil_Conf_Backup_Restaura::reject));
     Progresso_Copia = [this](int valor) {
         progresso_->setValue(valor);
         progresso_->repaint();
@@ -116,10 +117,13 @@ void frmUtil_Conf_Backup_Restaura::executa() {
     TelaAtual().Ampulheta(true);
     Zera_Estado_Copia();
     TelaAtual().Cede();
-    if (OperacaoCopia == 2)
-        copia();
-    else
-        restaura();
+    // A failure that cuts the run short is shown; the window closes all the same.
+    Executa_Operacao([this] {
+        if (OperacaoCopia == 2)
+            copia();
+        else
+            restaura();
+    });
     CancelaGravacaoCopia = false;
     CancelaRecuperacaoCopia = false;
     TelaAtual().Ampulheta(false);

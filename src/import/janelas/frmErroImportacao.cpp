@@ -13,6 +13,7 @@
 #include "shell/registros.h"
 #include "shell/tela.h"
 #include "shell/twips.h"
+#include "shell/protecao.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -120,7 +121,7 @@ frmErroImportacao::frmErroImportacao(qint64 declaracao, QWidget* pai)
         botoes->addWidget(b);
     }
     raiz->addLayout(botoes);
-    connect(imprimir, &QPushButton::clicked, this, &frmErroImportacao::imprime);
+    connect(imprimir, &QPushButton::clicked, this, Protegido(this, &frmErroImportacao::imprime));
     connect(fechar, &QPushButton::clicked, this, &QDialog::accept);
 
     Dimensiona_Externo(this, 8370, 6255);

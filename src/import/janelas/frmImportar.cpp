@@ -14,6 +14,7 @@
 #include "shell/registros.h"
 #include "shell/tela.h"
 #include "shell/twips.h"
+#include "shell/protecao.h"
 
 #include <QDir>
 #include <QGridLayout>
@@ -158,19 +159,19 @@ frmImportar::frmImportar(QWidget* pai) : QDialog(pai, Qt::Dialog | Qt::Customize
     connect(seletor_, &SeletorPasta::pastaMudou, this, &frmImportar::carregaArquivos);
     connect(Text1_, &QLineEdit::textChanged, this,
             [this](const QString& t) { cmdOk_->setEnabled(!t.trimmed().isEmpty()); });
-    connect(lstArquivos_, &QListWidget::itemClicked, this, [this] {
+    connect(lstArquivos_, &QListWidget::itemClicked, this, Protegido([this] {
         copiaSelecionado();
         if (cmdOk_->isEnabled())
             cmdOk_->setFocus();
-    });
-    connect(lstArquivos_, &QListWidget::itemDoubleClicked, this, [this] {
+    }));
+    connect(lstArquivos_, &QListWidget::itemDoubleClicked, this, Protegido([this] {
         copiaSelecionado();
         ok();
-    });
+    }));
     connect(lstArquivos_, &QListWidget::itemEntered, this,
             [this](QListWidgetItem* item) { lstArquivos_->setToolTip(item ? item->text() : QString()); });
-    connect(cmdOk_, &QPushButton::clicked, this, &frmImportar::ok);
-    connect(cmdCancelar_, &QPushButton::clicked, this, &frmImportar::reject);
+    connect(cmdOk_, &QPushButton::clicked, this, Protegido(this, &frmImportar::ok));
+    connect(cmdCancelar_, &QPushButton::clicked, this, Protegido(this, &frmImportar::reject));
     Liga_Ajuda(this, cmdAjuda_, ContextoAjudaImportar);
     for (QWidget* w : findChildren<QWidget*>())
         w->installEventFilter(this);

@@ -125,14 +125,12 @@ bool Conexao::temGatilhosDeEscrita() const {
         const char* sql = "SELECT 1 FROM (SELECT sql FROM sqlite_master WHERE type = 'trigger' UNION ALL "
                           "SELECT sql FROM sqlite_temp_master WHERE type = 'trigger') "
                           "WHERE sql LIKE '%INSERT%' OR sql LIKE '%UPDATE%'";
-        if (sqlite3_prepare_v2(h, sql, -1, &st, nullptr) != SQLITE_OK) {
-            sqlite3_finalize(st);
-            LancaErroSqlite(h, SQLITE_ERROR);
-        }
+        if (const int rc = sqlite3_prepare_v2(h, sql, -1, &st, nullptr); rc != SQLITE_OK)
+            falhaLeitura(st, rc);
         const int rc = sqlite3_step(st);
-        sqlite3_finalize(st);
         if (rc != SQLITE_ROW && rc != SQLITE_DONE)
-            LancaErroSqlite(h, rc);
+            falhaLeitura(st, rc);
+        sqlite3_finalize(st);
         gatilhosDeEscrita = rc == SQLITE_ROW ? 1 : 0;
     }
     return gatilhosDeEscrita == 1;
@@ -161,7 +159,11 @@ void Conexao::depoisDeEscrever(const Comando& cmd) {
     }
 }
 
-void Conexao::exigeTransacaoViva() const {
+void Conexao::exigeTransacaoViva() {
+    // A transaction the engine dropped without the layer seeing it (a failure told
+    // through another path) is discarded here, before anything is written on its own.
+    if (nivel > 0 && h && sqlite3_get_autocommit(h))
+        descarta();
     if (orfas > 0)
         throw TransacaoDesfeita(ErroTransacao,
                                 QStringLiteral("A transação em curso foi desfeita por uma falha anterior; nada "
@@ -196,6 +198,13 @@ void Conexao::falha(int rc, const QString& contexto) {
         throw TransacaoDesfeita(numero, texto);
     }
     throw Erro(numero, texto);
+}
+
+void Conexao::falhaLeitura(sqlite3_stmt* st, int rc) const {
+    sqlite3_finalize(st);
+    // The schema and the tables' descriptions are read as any other rows: a failure of
+    // the disk or a lock is told as such, and a transaction it took with it is gone.
+    const_cast<Conexao*>(this)->falha(rc);
 }
 
 // ---------------------------------------------------------------- statements
@@ -553,9 +562,10 @@ QList<InfoCampo> Conexao::leCampos(const QString& tabela, QList<ComoGrava>& como
     QByteArray nomeTabela = tabela.toUtf8();
     sqlite3_stmt* st = nullptr;
     QByteArray sql = "PRAGMA table_info(\"" + QByteArray(nomeTabela).replace("\"", "\"\"") + "\")";
-    if (sqlite3_prepare_v2(h, sql.constData(), -1, &st, nullptr) != SQLITE_OK)
-        LancaErroSqlite(h, SQLITE_ERROR);
-    while (sqlite3_step(st) == SQLITE_ROW) {
+    if (const int rc = sqlite3_prepare_v2(h, sql.constData(), -1, &st, nullptr); rc != SQLITE_OK)
+        falhaLeitura(st, rc);
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
         InfoCampo c;
         c.nome = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)));
         QString declarado = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 2)));
@@ -571,6 +581,8 @@ QList<InfoCampo> Conexao::leCampos(const QString& tabela, QList<ComoGrava>& como
         c.chave = sqlite3_column_int(st, 5) != 0;
         lista.append(c);
     }
+    if (rc != SQLITE_DONE)
+        falhaLeitura(st, rc);
     sqlite3_finalize(st);
     if (lista.isEmpty())
         throw Erro(ErroItemNaoEncontrado, QStringLiteral("A tabela '%1' não existe.").arg(tabela));
@@ -618,14 +630,17 @@ const QStringList& Conexao::chaveDe(const QString& tabela) const {
         const auto consulta = [this](const QString& sql) {
             QList<QStringList> linhas;
             sqlite3_stmt* st = nullptr;
-            if (sqlite3_prepare_v2(h, sql.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK)
-                LancaErroSqlite(h, SQLITE_ERROR);
-            while (sqlite3_step(st) == SQLITE_ROW) {
+            if (const int rc = sqlite3_prepare_v2(h, sql.toUtf8().constData(), -1, &st, nullptr); rc != SQLITE_OK)
+                falhaLeitura(st, rc);
+            int rc;
+            while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
                 QStringList l;
                 for (int i = 0; i < sqlite3_column_count(st); ++i)
                     l << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)));
                 linhas << l;
             }
+            if (rc != SQLITE_DONE)
+                falhaLeitura(st, rc);
             sqlite3_finalize(st);
             return linhas;
         };

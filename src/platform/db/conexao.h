@@ -146,8 +146,12 @@ struct Conexao {
     [[noreturn]] void falha(int rc, const QString& contexto = {});
     // Forgets the transaction: level 0, its guards orphaned.
     void descarta();
-    // Refuses a write while guards of a discarded transaction live.
-    void exigeTransacaoViva() const;
+    // Throws the failure of a read of the schema or of a table's description, made
+    // outside a Comando (rc its result); the statement is finalized first.
+    [[noreturn]] void falhaLeitura(sqlite3_stmt* st, int rc) const;
+    // Refuses a write, or a transaction begun, while guards of a discarded transaction
+    // live; a transaction the engine dropped on its own is discarded first.
+    void exigeTransacaoViva();
     // A statement for the text and its cache entry (null when the text is already
     // running and this one is not kept).
     sqlite3_stmt* prepara(const QString& sql, ComandoGuardado*& guardado);

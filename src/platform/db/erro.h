@@ -35,6 +35,12 @@ enum NumeroErro : int {
     ErroOcupado = 3218,            // another program holds the database locked
 };
 
+// A failure of the disk or of a lock, which the user must act on; its description is
+// the catalogue's text.
+inline bool ErroDeArmazenamento(int numero) {
+    return numero == ErroDiscoCheio || numero == ErroDisco || numero == ErroOcupado;
+}
+
 class Erro : public std::runtime_error {
 public:
     Erro(int numero, const QString& descricao)

@@ -12,6 +12,7 @@
 #include "shell/principal.h"
 #include "shell/registros.h"
 #include "shell/tela.h"
+#include "shell/protecao.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -119,9 +120,9 @@ frmImprimir_Decla::frmImprimir_Decla(QWidget* pai)
     connect(grdPastas_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             &frmImprimir_Decla::Habilita_Ok_Pastas);
     connect(chkdeclaracaoCompleta_, &QCheckBox::toggled, this, &frmImprimir_Decla::Completa_Mudou);
-    connect(cmdOk_, &QPushButton::clicked, this, &frmImprimir_Decla::Ok);
-    connect(cmdTodas_, &QPushButton::clicked, this, &frmImprimir_Decla::Todas);
-    connect(cmdCancelar_, &QPushButton::clicked, this, &frmImprimir_Decla::Cancelar);
+    connect(cmdOk_, &QPushButton::clicked, this, Protegido(this, &frmImprimir_Decla::Ok));
+    connect(cmdTodas_, &QPushButton::clicked, this, Protegido(this, &frmImprimir_Decla::Todas));
+    connect(cmdCancelar_, &QPushButton::clicked, this, Protegido(this, &frmImprimir_Decla::Cancelar));
 
     Dimensiona_Externo(this, LarguraTwips, AlturaTwips);
     Ao_Mudar_Moldura(this, [this] {

@@ -4,6 +4,7 @@
 #include "shell/formularios.h"
 #include "shell/principal.h"
 #include "shell/tela.h"
+#include "shell/protecao.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -63,7 +64,7 @@ frmMsgImpressao::frmMsgImpressao(QWidget* pai)
 
     CancelaImpressaoDeclaracao = false;
     NumPagina = 0;
-    connect(cmdCancela_, &QPushButton::clicked, this, &frmMsgImpressao::cancela);
+    connect(cmdCancela_, &QPushButton::clicked, this, Protegido(this, &frmMsgImpressao::cancela));
     tmrImpressao_->setSingleShot(true);
     tmrImpressao_->setInterval(100);
     connect(tmrImpressao_, &QTimer::timeout, this, &frmMsgImpressao::executa);
@@ -75,7 +76,8 @@ void frmMsgImpressao::executa() {
     QApplication::processEvents();
     // A click before the run starts has nothing to stop.
     CancelaImpressaoDeclaracao = false;
-    Impressao_Declaracao();
+    // A failure that cuts the run short is shown; the window closes all the same.
+    Executa_Operacao([] { Impressao_Declaracao(); });
     TelaAtual().Ampulheta(false);
     ImprimeFichaCorrente = false;
     ImprimeDeclaracaoCompleta = false;

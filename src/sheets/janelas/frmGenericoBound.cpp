@@ -11,6 +11,7 @@
 #include "shell/principal.h"
 #include "shell/registros.h"
 #include "shell/tela.h"
+#include "shell/protecao.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -238,7 +239,7 @@ frmGenericoBound::frmGenericoBound(QWidget* pai)
             grid_->setColumnWidth(c, cabecalhoGrade->LarguraMinima(c));
     cabecalhoGrade->setFixedHeight(cabecalhoGrade->AlturaNecessaria());
 
-    connect(cmdExcluir_, &QPushButton::clicked, this, &frmGenericoBound::Exclui);
+    connect(cmdExcluir_, &QPushButton::clicked, this, Protegido(this, &frmGenericoBound::Exclui));
     connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex&, const QModelIndex& anterior) { LinhaMudou(anterior.row()); });
     cmdExcluir_->setEnabled(lista_.Linhas() > 0);

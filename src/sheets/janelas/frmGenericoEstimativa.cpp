@@ -12,6 +12,7 @@
 #include "shell/principal.h"
 #include "shell/registros.h"
 #include "shell/tela.h"
+#include "shell/protecao.h"
 
 #include <QButtonGroup>
 #include <QHeaderView>
@@ -68,7 +69,7 @@ frmGenericoEstimativa::frmGenericoEstimativa(QWidget* pai) : frmGenerico(1, pai)
         opcao_[i]->setObjectName(QStringLiteral("Optbaserecbruta_%1").arg(i));
         grupo->addButton(opcao_[i], i);
         opcao_[i]->installEventFilter(this);
-        connect(opcao_[i], &QRadioButton::clicked, this, [this, i] { MudaBase(i); });
+        connect(opcao_[i], &QRadioButton::clicked, this, Protegido([this, i] { MudaBase(i); }));
     }
     opcao_[0]->setChecked(true);
     // The grid's own Alt keys come before the options' mnemonics (which would choose).

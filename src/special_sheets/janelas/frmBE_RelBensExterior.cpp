@@ -8,6 +8,7 @@
 #include "shell/twips.h"
 #include "special_sheets/be_rotinas.h"
 #include "special_sheets/janelas/campos_lista.h"
+#include "shell/protecao.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -54,14 +55,14 @@ frmBE_RelBensExterior::frmBE_RelBensExterior(QWidget* pai)
             Titulo_Valor_Periodo(Declaracao_Atual.Da_Periodo_Inicial), 4, 0, 2);
     Vincula(TDBNVa_AnoCalendario, QStringLiteral("Va_AnoCalendario"),
             Titulo_Valor_Periodo(Declaracao_Atual.Da_Periodo_Final), 4, 2, 2);
-    connect(cmdTipoAtivo, &QPushButton::clicked, this, &frmBE_RelBensExterior::Abre_Arvore);
-    connect(trvTipoAtivo, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* no) { escolhe(no); });
-    connect(trvTipoAtivo, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* no) {
+    connect(cmdTipoAtivo, &QPushButton::clicked, this, Protegido(this, &frmBE_RelBensExterior::Abre_Arvore));
+    connect(trvTipoAtivo, &QTreeWidget::itemClicked, this, Protegido([this](QTreeWidgetItem* no) { escolhe(no); }));
+    connect(trvTipoAtivo, &QTreeWidget::itemDoubleClicked, this, Protegido([this](QTreeWidgetItem* no) {
         if (no->childCount() == 0) {
             escolhe(no);
             fecha_arvore();
         }
-    });
+    }));
     connect(TDBMTipoAtivo, &QLineEdit::textEdited, this, [this](const QString&) {
         if (Lista().Editando() && TDBMTipoAtivo->Value().isEmpty())
             mostra_tipo(QString(), QString());

@@ -10,6 +10,7 @@
 #include "shell/tela.h"
 #include "special_sheets/estabelecimento.h"
 #include "special_sheets/ipi_rotinas.h"
+#include "shell/protecao.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -97,14 +98,14 @@ frmIPIEstabelecimento::frmIPIEstabelecimento(QWidget* pai)
     Vincula(cboEscrituracao, QStringLiteral("In_Escrit_Eletronico"),
             QStringLiteral("Escrituração por Processamento Eletrônico"), 5, 0);
 
-    connect(cmdTipoEstab, &QPushButton::clicked, this, [this] {
+    connect(cmdTipoEstab, &QPushButton::clicked, this, Protegido([this] {
         if (montarArvore_) {
             QApplication::setOverrideCursor(Qt::WaitCursor);
             Monta_Arvore_Tipo_Estabelecimento();
             QApplication::restoreOverrideCursor();
         }
         Mostra_Arvore(trvTipoEstab);
-    });
+    }));
     connect(tdbmTipoEstab, &QLineEdit::textChanged, this, [this] {
         if (!Lista().Editando()) {
             const std::optional<QString> nome = Busca_Tipo_Estabelecimento(tdbmTipoEstab->Value());

@@ -5,6 +5,7 @@
 #include "shell/tela.h"
 #include "shell/twips.h"
 #include "special_sheets/estabelecimento.h"
+#include "shell/protecao.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -68,9 +69,9 @@ QTreeWidget* frmListaEstabelecimento::Nova_Arvore(const QString& nome, double al
     arvore->hide();
     arvore->installEventFilter(this);
     connect(arvore, &QTreeWidget::itemClicked, this,
-            [this, arvore](QTreeWidgetItem* no) { No_Clicado(arvore, no, false); });
+            Protegido([this, arvore](QTreeWidgetItem* no) { No_Clicado(arvore, no, false); }));
     connect(arvore, &QTreeWidget::itemDoubleClicked, this,
-            [this, arvore](QTreeWidgetItem* no) { No_Clicado(arvore, no, true); });
+            Protegido([this, arvore](QTreeWidgetItem* no) { No_Clicado(arvore, no, true); }));
     return arvore;
 }
 

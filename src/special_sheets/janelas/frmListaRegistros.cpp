@@ -13,6 +13,7 @@
 #include "shell/registros.h"
 #include "shell/tela.h"
 #include "shell/twips.h"
+#include "shell/protecao.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -223,11 +224,11 @@ frmListaRegistros::frmListaRegistros(Familia familia, const QString& nomeJanela,
     }
     leiaute->addWidget(PicGrid, 1);
 
-    connect(cmdIncluir, &QPushButton::clicked, this, &frmListaRegistros::Incluir);
-    connect(cmdAlterar, &QPushButton::clicked, this, &frmListaRegistros::Alterar);
-    connect(cmdExcluir, &QPushButton::clicked, this, &frmListaRegistros::Excluir);
-    connect(cmdOk, &QPushButton::clicked, this, &frmListaRegistros::Ok);
-    connect(cmdCancelar, &QPushButton::clicked, this, &frmListaRegistros::Cancelar);
+    connect(cmdIncluir, &QPushButton::clicked, this, Protegido(this, &frmListaRegistros::Incluir));
+    connect(cmdAlterar, &QPushButton::clicked, this, Protegido(this, &frmListaRegistros::Alterar));
+    connect(cmdExcluir, &QPushButton::clicked, this, Protegido(this, &frmListaRegistros::Excluir));
+    connect(cmdOk, &QPushButton::clicked, this, Protegido(this, &frmListaRegistros::Ok));
+    connect(cmdCancelar, &QPushButton::clicked, this, Protegido(this, &frmListaRegistros::Cancelar));
     connect(grade_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& atual) {
                 if (lista_.Editando())

@@ -6,6 +6,7 @@
 #include "shell/tela.h"
 #include "special_sheets/estabelecimento.h"
 #include "special_sheets/recb_rotinas.h"
+#include "shell/protecao.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -49,7 +50,7 @@ frmReceitaBrutaEstabelecimento::frmReceitaBrutaEstabelecimento(QWidget* pai)
     trvAtEcon = Nova_Arvore(QStringLiteral("trvAtEcon"), 900 * 2);
     Vincula(trvAtEcon, QString(), QString(), 3, 0);
 
-    connect(cmdAtEcon, &QPushButton::clicked, this, [this] {
+    connect(cmdAtEcon, &QPushButton::clicked, this, Protegido([this] {
         if (montarArvore_) {
             QApplication::setOverrideCursor(Qt::WaitCursor);
             try {
@@ -62,7 +63,7 @@ frmReceitaBrutaEstabelecimento::frmReceitaBrutaEstabelecimento(QWidget* pai)
             QApplication::restoreOverrideCursor();
         }
         Mostra_Arvore(trvAtEcon);
-    });
+    }));
     connect(TDBMAtEcon, &QLineEdit::textChanged, this, [this] {
         if (Lista().Editando() && TDBMAtEcon->Value().isEmpty())
             Mostra_Atividade(QString());

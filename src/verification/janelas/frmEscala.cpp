@@ -6,6 +6,7 @@
 #include "shell/registros.h"
 #include "shell/tela.h"
 #include "shell/twips.h"
+#include "shell/protecao.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -67,19 +68,22 @@ void frmEscala::Cede() { QApplication::processEvents(QEventLoop::ExcludeUserInpu
 
 void frmEscala::executa() {
     Timer1_->stop();
-    const int r = VerificaPendencias(*this);
-    TelaAtual().Ampulheta(false);
-    hide();
-    if (r > 0) {
-        const auto& janelas = Registro().janelas;
-        if (auto it = janelas.find(QStringLiteral("frmVerifica")); it != janelas.end()) {
-            std::unique_ptr<QDialog> lista(it->second(parentWidget()));
-            lista->setWindowModality(Qt::ApplicationModal);
-            lista->exec();
+    // A failure that cuts the run short is shown; the window closes all the same.
+    Executa_Operacao([this] {
+        const int r = VerificaPendencias(*this);
+        TelaAtual().Ampulheta(false);
+        hide();
+        if (r > 0) {
+            const auto& janelas = Registro().janelas;
+            if (auto it = janelas.find(QStringLiteral("frmVerifica")); it != janelas.end()) {
+                std::unique_ptr<QDialog> lista(it->second(parentWidget()));
+                lista->setWindowModality(Qt::ApplicationModal);
+                lista->exec();
+            }
+        } else if (r == 0) {
+            Cede();
+            TelaAtual().Caixa(QStringLiteral("Não existe Pendência."), vbInformation, Titulo_Aplicativo);
         }
-    } else if (r == 0) {
-        Cede();
-        TelaAtual().Caixa(QStringLiteral("Não existe Pendência."), vbInformation, Titulo_Aplicativo);
-    }
+    });
     done(QDialog::Accepted);
 }

@@ -11,6 +11,7 @@
 #include "shell/twips.h"
 #include "verification/janelas/modelo_pendencias.h"
 #include "verification/verificacao.h"
+#include "shell/protecao.h"
 
 #include <QBoxLayout>
 #include <QHeaderView>
@@ -113,7 +114,7 @@ frmVerifica::frmVerifica(QWidget* pai)
         b->setMinimumSize(Twips(975, 300));
         botoes->addWidget(b);
     }
-    connect(imprimir, &QPushButton::clicked, this, &frmVerifica::imprime);
+    connect(imprimir, &QPushButton::clicked, this, Protegido(this, &frmVerifica::imprime));
     connect(fechar, &QPushButton::clicked, this, &QDialog::accept);
 
     auto* leiaute = new QVBoxLayout(this);
