@@ -86,6 +86,9 @@ MDIVorn::MDIVorn(QWidget* parent) : QMainWindow(parent), area_(new QMdiArea) {
     divisor_ = new QSplitter(Qt::Horizontal);
     divisor_->setObjectName(QStringLiteral("divisorNavegador"));
     divisor_->setChildrenCollapsible(false);
+    // A narrow handle: on an 800-pixel screen the documents keep the width the sheet
+    // windows were laid out for.
+    divisor_->setHandleWidth(2);
     divisor_->addWidget(picTreeView_);
     divisor_->addWidget(area_);
     divisor_->setStretchFactor(0, 0);

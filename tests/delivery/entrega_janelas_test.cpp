@@ -224,7 +224,8 @@ TEST_F(JanelasEntrega, NovoUsuarioGravaTransmiteEImprimeORecibo) {
             QTest::mouseClick(Filho<QPushButton>(w, "cmdCancelar"), Qt::LeftButton);
         });
         auto unidade = QuandoAparecer(QStringLiteral("frmImprimirRecibo"), [](QWidget* w) {
-            EXPECT_EQ(Filho<QComboBox>(w, "cboUnidade")->currentText(), QStringLiteral("Declaracoes Gravadas"));
+            EXPECT_EQ(Filho<QComboBox>(w, "cboUnidade")->currentText(),
+                      QDir(PastaPrograma).filePath(PastaGravadas));
             EXPECT_FALSE(Filho<QCheckBox>(w, "chkTransmitirDigital")->isVisible());
             QTest::mouseClick(Filho<QPushButton>(w, "cmdOk"), Qt::LeftButton);
         });

@@ -266,7 +266,9 @@ TEST_F(Arvores, LarguraDoNavegadorEscolhidaEGuardada) {
     mouse(QEvent::MouseMove, para, Qt::LeftButton);
     mouse(QEvent::MouseButtonRelease, para, Qt::NoButton);
     QApplication::processEvents();
-    EXPECT_EQ(painel->width(), antes + 120);
+    // The handle is two pixels wide: the drag lands within a pixel.
+    EXPECT_NEAR(painel->width(), antes + 120, 1);
+    const int escolhida = painel->width();
     // The buttons and the open tree keep the design's margin of 65 twips.
     EXPECT_EQ(janela->cmdForms(0)->width(), painel->width() - 4);
     EXPECT_EQ(Arvore()->width(), painel->width() - 4);
@@ -278,7 +280,7 @@ TEST_F(Arvores, LarguraDoNavegadorEscolhidaEGuardada) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(janela.get()));
     arvores = Instala_Arvores(janela.get());
     Abre();
-    EXPECT_EQ(janela->picTreeView()->width(), antes + 120);
+    EXPECT_EQ(janela->picTreeView()->width(), escolhida);
 }
 
 // The node selected opens its window, which loads with Ficha_Corrente and the help

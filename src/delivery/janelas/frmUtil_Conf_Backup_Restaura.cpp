@@ -3,6 +3,7 @@
 #include "data/banco_dados.h"
 #include "delivery/copia_gravacao.h"
 #include "shell/formularios.h"
+#include "shell/mensagens.h"
 #include "shell/tela.h"
 #include "shell/utilitarios.h"
 #include "shell/protecao.h"
@@ -35,7 +36,8 @@ frmUtil_Conf_Backup_Restaura::~frmUtil_Conf_Backup_Restaura() {
 
 void frmUtil_Conf_Backup_Restaura::monta() {
     setObjectName(QStringLiteral("frmUtil_Conf_Backup_Restaura"));
-    setWindowTitle(QString());
+    // Under a window manager the title bar shows the program's title.
+    setWindowTitle(Titulo_Aplicativo);
     auto* raiz = new QVBoxLayout(this);
     frame1_ = new QGroupBox((OperacaoCopia == 2 ? QStringLiteral("Gravando ") : QStringLiteral("Recuperando ")) +
                             QStringLiteral("cópia de segurança da declaração"));

@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QFileSystemModel>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -52,6 +53,15 @@ SeletorPasta::SeletorPasta(const QString& rotuloUnidade, const QString& rotuloPa
             return;
         pasta_ = p;
         emit pastaMudou(pasta_);
+    });
+    // The tree's folders are read in the background: the folder chosen is brought into
+    // view once the folders above it are read.
+    connect(modelo_, &QFileSystemModel::directoryLoaded, this, [this](const QString& lida) {
+        if (aMostrar_.isEmpty() || !dir1_->currentIndex().isValid())
+            return;
+        dir1_->scrollTo(dir1_->currentIndex());
+        if (QDir(lida) == QDir(QFileInfo(aMostrar_).absolutePath()))
+            aMostrar_.clear();
     });
     carregaUnidades();
     connect(drvDrive_, &QComboBox::currentIndexChanged, this, &SeletorPasta::mudaUnidade);
@@ -109,6 +119,7 @@ void SeletorPasta::DefinePasta(const QString& pasta) {
     if (indice.isValid() && QDir(pasta) != QDir(raiz)) {
         dir1_->setCurrentIndex(indice);
         dir1_->scrollTo(indice);
+        aMostrar_ = pasta;
     } else if (pasta_ != raiz) {
         pasta_ = raiz;
         emit pastaMudou(pasta_);

@@ -36,6 +36,8 @@ class SeletorPasta : public QWidget {
     QTreeView* dir1_;
     QFileSystemModel* modelo_;
     QString pasta_;
+    // The folder chosen that the tree is to bring into view once it is read.
+    QString aMostrar_;
 };
 
 // The root of the file system that holds the path.

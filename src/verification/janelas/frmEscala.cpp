@@ -30,7 +30,8 @@ frmEscala::frmEscala(QWidget* pai)
     ProEscala_->setObjectName(QStringLiteral("ProEscala"));
     Timer1_->setObjectName(QStringLiteral("Timer1"));
     setModal(true);
-    setWindowTitle(QString());
+    // Under a window manager the title bar shows the program's title.
+    setWindowTitle(Titulo_Aplicativo);
     setAutoFillBackground(true);
     setStyleSheet(QStringLiteral("frmEscala { background-color: #C0C0C0; }"
                                  "QGroupBox#FraAvisos { color: #000080; font-family: Arial; font-size: 8.25pt; "
