@@ -2,7 +2,8 @@
 // operation whose fields follow its type and whose NCM is checked on leaving, the
 // operation that becomes the current one for sheet 31; a company whose result typed
 // on sheet 35 comes back into its sheet-34 row, by the window's own save and by the
-// save before a menu command; and the recalculation over several companies.
+// save before a menu command; the recalculation over several companies; and the
+// amounts of these and the other record lists held to twelve digits before the comma.
 
 #include "lista_teste.h"
 
@@ -16,6 +17,9 @@
 #include "shell/grade.h"
 #include "special_sheets/janelas/frmLE_LucroExterior.h"
 #include "special_sheets/janelas/frmLE_Resultado.h"
+#include "special_sheets/janelas/frmParticipacaoEComercio.h"
+#include "special_sheets/janelas/frmReceitaBrutaEstabelecimento.h"
+#include "special_sheets/janelas/frmSocios.h"
 #include "special_sheets/janelas/frmTC_ExpImp.h"
 #include "special_sheets/comercio_registro.h"
 #include "special_sheets/janelas/registro_comercio.h"
@@ -27,6 +31,7 @@
 #include <QTableView>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -246,6 +251,74 @@ TEST_F(JanelasComercio, RecalculoComVariasEmpresas) {
                       .arg(rs.Valor(2).toDouble())
                       .arg(rs.Valor(3).toDouble());
     EXPECT_EQ(linhas, (QStringList{"Primeira 100 7 107", "Segunda 300 -2 298"}));
+}
+
+// Every amount of the lists takes at most twelve digits before the comma: the thirteenth
+// typed is refused, and the largest amount is taken whole; an amount that may be negative
+// has the same limit below zero. A field the window opens only for some rows is opened
+// here, since its limit is its own.
+TEST_F(JanelasComercio, ValoresDasListasAteDozeDigitos) {
+    struct Caso {
+        const char* ficha;
+        std::function<QWidget*()> cria;
+        QStringList campos;
+        QStringList negativos = {};
+    };
+    const QList<Caso> casos = {
+        {"30",
+         [] { return new frmTC_ExpImp; },
+         {"TDBNVa_Total", "TDBNVa_Preco_Medio_Praticado", "TDBNVa_Preco_Medio_Apurado",
+          "TDBNVa_Ajuste", "TDBNVa_Juros"}},
+        {"34",
+         [] { return new frmLE_LucroExterior; },
+         {"TDBNVa_Ativo_Total", "TDBNVa_Patrimonio_Liquido", "TDBNVa_Lucros_Disponibilizados",
+          "TDBNVa_IR_Fonte"},
+         {"TDBNVa_Patrimonio_Liquido"}},
+        {"51A",
+         [] { return new frmSocios(QStringLiteral("51A")); },
+         {"TDBNVa_Remuneracao", "TDBNVa_Lucro", "TDBNVa_Juros_Capital", "TDBNVa_Rendimentos",
+          "TDBNVa_IR_Retido_Fonte"}},
+        {"51B",
+         [] { return new frmSocios(QStringLiteral("51B")); },
+         {"TDBNVa_Rendimentos_Trabalho", "TDBNVa_Rendimentos", "TDBNVa_IR_Retido_Fonte"}},
+        {"52",
+         [] { return new frmParticipacaoColigadaControlada; },
+         {"TDBNVa_Total", "TDBNVa_Result_Patrimonial"},
+         {"TDBNVa_Result_Patrimonial"}},
+        {"60", [] { return new frmReceitaBrutaEstabelecimento; }, {"TDBNReceita_Bruta"}},
+    };
+    for (const Caso& caso : casos) {
+        Fecha();
+        Ficha_Corrente = QLatin1String(caso.ficha);
+        janela.reset(caso.cria());
+        janela->resize(1000, 600);
+        janela->show();
+        janela->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(janela.get())) << caso.ficha;
+        auto* lista = qobject_cast<frmListaRegistros*>(janela.get());
+        ASSERT_NE(lista, nullptr);
+        lista->cmdIncluir->click();
+        QApplication::processEvents();
+        for (const QString& nome : caso.campos) {
+            SCOPED_TRACE(std::string(caso.ficha) + " " + nome.toStdString());
+            auto* campo = janela->findChild<CampoNumero*>(nome);
+            ASSERT_NE(campo, nullptr);
+            campo->setEnabled(true);
+            campo->setReadOnly(false);
+            QList<std::pair<const char*, double>> digitados = {
+                {"1500000000000,00", 150000000000.0}, {"999999999999,99", 999999999999.99}};
+            if (caso.negativos.contains(nome))
+                digitados += {{"-1500000000000,00", -150000000000.0},
+                              {"-999999999999,99", -999999999999.99}};
+            for (const auto& [digitado, esperado] : digitados) {
+                campo->setFocus();
+                campo->selectAll();
+                QTest::keyClicks(campo, QLatin1String(digitado));
+                EXPECT_DOUBLE_EQ(campo->Value(), esperado)
+                    << digitado << " -> " << campo->text().toStdString();
+            }
+        }
+    }
 }
 
 } // namespace

@@ -11,6 +11,8 @@
 QValidator::State LimiteValor::validate(QString& texto, int&) const {
     QString t = texto.trimmed();
     t.remove(QLatin1Char('.'));
+    if (t.startsWith(QLatin1Char('-')))
+        t.remove(0, 1);
     const qsizetype virgula = t.indexOf(QLatin1Char(','));
     const QString inteira = virgula < 0 ? t : t.left(virgula);
     const QString decimal = virgula < 0 ? QString() : t.mid(virgula + 1);
@@ -19,8 +21,8 @@ QValidator::State LimiteValor::validate(QString& texto, int&) const {
     return Acceptable;
 }
 
-CampoNumero* Campo_Valor(const char* nome, QWidget* pai, int decimais) {
-    auto* c = new CampoNumero(decimais, false, pai);
+CampoNumero* Campo_Valor(const char* nome, QWidget* pai, int decimais, bool aceitaMenos) {
+    auto* c = new CampoNumero(decimais, aceitaMenos, pai);
     c->setObjectName(QLatin1String(nome));
     c->setValidator(new LimiteValor(decimais, c));
     return c;

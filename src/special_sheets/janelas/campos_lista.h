@@ -8,7 +8,8 @@
 #include <functional>
 
 // Accepts what an amount field may hold: at most twelve digits before the comma and
-// `decimais` after it (999.999.999.999,99 is the largest amount that can be typed).
+// `decimais` after it (999.999.999.999,99 is the largest amount that can be typed); a
+// leading minus is no digit.
 class LimiteValor : public QValidator {
   public:
     LimiteValor(int decimais, QObject* pai) : QValidator(pai), decimais_(decimais) {}
@@ -18,9 +19,11 @@ class LimiteValor : public QValidator {
     int decimais_;
 };
 
-// An amount field (no minus, "." typed enters ",") limited to 999.999.999.999,99, or a
-// whole count limited to 999.999.999.999 when decimais is 0.
-CampoNumero* Campo_Valor(const char* nome, QWidget* pai, int decimais = 2);
+// An amount field ("." typed enters ",") limited to 999.999.999.999,99, or a whole count
+// limited to 999.999.999.999 when decimais is 0; a minus only where aceitaMenos (a
+// balance or a result that may be a loss), the limit the same either side of zero.
+CampoNumero* Campo_Valor(const char* nome, QWidget* pai, int decimais = 2,
+                         bool aceitaMenos = false);
 // A masked field of the mask.
 CampoMascara* Campo_Mascara(const char* nome, const QString& mascara, QWidget* pai);
 // A text field of a character class and a length.

@@ -1,10 +1,12 @@
 #pragma once
 // The entry fields of the foreign-trade, foreign-company, participation and
-// electronic-commerce panels: a combo over a code table that takes typed names, a
-// numeric field, and the panel's combos kept compact.
+// electronic-commerce panels: a combo over a code table that takes typed names, an
+// amount field, a numeric field for what is no amount, and the panel's combos kept
+// compact.
 
 #include "shell/controle_dados.h"
 #include "shell/controles.h"
+#include "special_sheets/janelas/campos_lista.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -19,6 +21,12 @@ inline ComboDados* Novo_Combo(QWidget* pai, const char* nome, ControleDados& fon
     return c;
 }
 
+// An amount: at most twelve digits before the comma, as every list's amounts.
+inline CampoNumero* Novo_Valor(QWidget* pai, const char* nome, bool aceitaMenos = false) {
+    return Campo_Valor(nome, pai, 2, aceitaMenos);
+}
+
+// A quantity, a percentage or a rate (no amount): unlimited as typed.
 inline CampoNumero* Novo_Numero(QWidget* pai, const char* nome, int decimais = 2,
                                 bool aceitaMenos = false) {
     auto* n = new CampoNumero(decimais, aceitaMenos, pai);

@@ -18,8 +18,8 @@ frmLE_LucroExterior::frmLE_LucroExterior(QWidget* pai)
                           const char* codigo) {
         return Novo_Combo(dono, nome, fonte, lista, codigo);
     };
-    const auto numero = [this](const char* nome, bool menos = false) {
-        return Novo_Numero(Picture3, nome, 2, menos);
+    const auto valor = [this](const char* nome, bool menos = false) {
+        return Novo_Valor(Picture3, nome, menos);
     };
     TDBTNomeEmpresa = new CampoTexto(QStringLiteral("2"), 150, Picture3);
     TDBTNomeEmpresa->setObjectName(QStringLiteral("TDBTNomeEmpresa"));
@@ -36,20 +36,20 @@ frmLE_LucroExterior::frmLE_LucroExterior(QWidget* pai)
     PictureEmpresaLider = cmbEmpresaLider; // the combo and its caption go together
     Vincula(cmbEmpresaLider, QStringLiteral("In_Empresa_Lider"), QStringLiteral("Empresa Líder"), 1,
             2);
-    tdbNVa_Participacao = numero("tdbNVa_Participacao");
+    tdbNVa_Participacao = Novo_Numero(Picture3, "tdbNVa_Participacao");
     Vincula(tdbNVa_Participacao, QStringLiteral("Va_Participacao"),
             QStringLiteral("Participação %"), 2, 0);
-    TDBNVa_Ativo_Total = numero("TDBNVa_Ativo_Total");
+    TDBNVa_Ativo_Total = valor("TDBNVa_Ativo_Total");
     Vincula(TDBNVa_Ativo_Total, QStringLiteral("Va_Ativo_Total"), QStringLiteral("Ativo Total"), 2,
             1);
     TDBNVa_Patrimonio_Liquido =
-        numero("TDBNVa_Patrimonio_Liquido", true); // the one amount with a minus
+        valor("TDBNVa_Patrimonio_Liquido", true); // the one amount with a minus
     Vincula(TDBNVa_Patrimonio_Liquido, QStringLiteral("Va_Patrimonio_Liquido"),
             QStringLiteral("Patrimônio Líquido"), 2, 2);
-    TDBNVa_Lucros_Disponibilizados = numero("TDBNVa_Lucros_Disponibilizados");
+    TDBNVa_Lucros_Disponibilizados = valor("TDBNVa_Lucros_Disponibilizados");
     Vincula(TDBNVa_Lucros_Disponibilizados, QStringLiteral("Va_Lucros_Disponibilizados"),
             QStringLiteral("Lucros Disponibilizados"), 3, 0);
-    TDBNVa_IR_Fonte = numero("TDBNVa_IR_Fonte");
+    TDBNVa_IR_Fonte = valor("TDBNVa_IR_Fonte");
     Vincula(TDBNVa_IR_Fonte, QStringLiteral("Va_IR_Fonte"), QStringLiteral("IR Retido na Fonte"), 3,
             1);
     Compacta_Combos(Picture3);

@@ -24,7 +24,7 @@ frmParticipacaoColigadaControlada::frmParticipacaoColigadaControlada(QWidget* pa
     TDBTNo_PJ->setObjectName(QStringLiteral("TDBTNo_PJ"));
     Vincula(TDBTNo_PJ, QStringLiteral("No_Empresarial"), QStringLiteral("Nome Empresarial"), 1, 0,
             2);
-    TDBNVa_Total = Novo_Numero(Picture3, "TDBNVa_Total");
+    TDBNVa_Total = Novo_Valor(Picture3, "TDBNVa_Total");
     Vincula(TDBNVa_Total, QStringLiteral("Va_Total"), QStringLiteral("Valor"), 2, 0);
     TDBNVa_Percentual_Total = Novo_Numero(Picture3, "TDBNVa_Percentual_Total");
     Vincula(TDBNVa_Percentual_Total, QStringLiteral("Va_Percentual_Total"),
@@ -32,7 +32,7 @@ frmParticipacaoColigadaControlada::frmParticipacaoColigadaControlada(QWidget* pa
     TDBNVa_Percentual_Votante = Novo_Numero(Picture3, "TDBNVa_Percentual_Votante");
     Vincula(TDBNVa_Percentual_Votante, QStringLiteral("Va_Percentual_Votante"),
             QStringLiteral("Percentual sobre o Capital Votante"), 3, 0);
-    TDBNVa_Result_Patrimonial = Novo_Numero(Picture3, "TDBNVa_Result_Patrimonial", 2, true);
+    TDBNVa_Result_Patrimonial = Novo_Valor(Picture3, "TDBNVa_Result_Patrimonial", true);
     Vincula(TDBNVa_Result_Patrimonial, QStringLiteral("Va_Result_Patrimonial"),
             QStringLiteral("Resultado de Equivalência Patrimonial"), 3, 1);
     Compacta_Combos(Picture3);

@@ -5,6 +5,7 @@
 #include "shell/mensagens.h"
 #include "shell/tela.h"
 #include "special_sheets/estabelecimento.h"
+#include "special_sheets/janelas/campos_lista.h"
 #include "special_sheets/recb_rotinas.h"
 #include "shell/protecao.h"
 
@@ -33,8 +34,7 @@ frmReceitaBrutaEstabelecimento::frmReceitaBrutaEstabelecimento(QWidget* pai)
 
     TDBMNu_CNPJ = Novo_Campo_CNPJ(QStringLiteral("TDBMNu_CNPJ"));
     Vincula(TDBMNu_CNPJ, QStringLiteral("Nu_CNPJ_Estabelecimento"), QStringLiteral("CNPJ do Estabelecimento"), 0, 0);
-    TDBNReceita_Bruta = new CampoNumero(2, false, Picture3);
-    TDBNReceita_Bruta->setObjectName(QStringLiteral("TDBNReceita_Bruta"));
+    TDBNReceita_Bruta = Campo_Valor("TDBNReceita_Bruta", Picture3);
     TDBNReceita_Bruta->setFixedWidth(TDBNumber2->width());
     Vincula(TDBNReceita_Bruta, QStringLiteral("Va_Receita_Bruta"),
             QStringLiteral("Receita de Vendas de Bens e Serviços do Estabelecimento"), 1, 0);

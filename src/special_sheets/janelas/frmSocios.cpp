@@ -8,6 +8,7 @@
 #include "shell/mensagens.h"
 #include "shell/registros.h"
 #include "shell/tela.h"
+#include "special_sheets/janelas/campos_lista.h"
 
 namespace {
 
@@ -19,6 +20,7 @@ QString Nome_Janela(const QString& ficha) {
     return QStringLiteral("frmIdentificacaoSocios");
 }
 
+// A percentage.
 CampoNumero* Numero(const char* nome, QWidget* pai) {
     auto* n = new CampoNumero(2, false, pai);
     n->setObjectName(QLatin1String(nome));
@@ -107,7 +109,7 @@ frmSocios::frmSocios(const QString& ficha, QWidget* pai)
                                  {"TDBNVa_Rendimentos", "Va_Rendimentos", "Demais Rendimentos"},
                                  {"TDBNVa_IR_Retido_Fonte", "Va_IR_Retido_Fonte", "IR Retido na Fonte"}};
         for (int i = 0; i < valores.size(); ++i)
-            Vincula(Numero(valores[i].nome, Picture3), QLatin1String(valores[i].campo),
+            Vincula(Campo_Valor(valores[i].nome, Picture3), QLatin1String(valores[i].campo),
                     QString::fromUtf8(valores[i].rotulo), s51A_ ? 2 : 1, i);
     }
     if (cmbPais) {

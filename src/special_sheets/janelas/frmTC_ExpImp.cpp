@@ -44,7 +44,8 @@ frmTC_ExpImp::frmTC_ExpImp(QWidget* pai)
                               const char* codigo) {
         return Novo_Combo(Picture3, nome, fonte, lista, codigo);
     };
-    const auto numero = [this](const char* nome, int decimais = 2) {
+    const auto valor = [this](const char* nome) { return Novo_Valor(Picture3, nome); };
+    const auto numero = [this](const char* nome, int decimais) {
         return Novo_Numero(Picture3, nome, decimais);
     };
     const auto tag = [](QWidget* w, const char* t) { w->setProperty("Tag", QLatin1String(t)); };
@@ -54,7 +55,7 @@ frmTC_ExpImp::frmTC_ExpImp(QWidget* pai)
     tag(cmbTipoOperacao, "CPO1");
     Vincula(cmbTipoOperacao, QStringLiteral("Co_Tipo_Operacao"),
             importacao ? QStringLiteral("Importações") : QStringLiteral("Exportações"), 0, 0);
-    TDBNVa_Total = numero("TDBNVa_Total");
+    TDBNVa_Total = valor("TDBNVa_Total");
     tag(TDBNVa_Total, "CPO6");
     Vincula(TDBNVa_Total, QStringLiteral("Va_Total"), QStringLiteral("Total da Operação"), 0, 1);
     TDBTDescricao = new CampoTexto(QStringLiteral("2"), 250, Picture3);
@@ -67,7 +68,7 @@ frmTC_ExpImp::frmTC_ExpImp(QWidget* pai)
     tag(TDBMCo_Produto_NCM, "CPO3");
     Vincula(TDBMCo_Produto_NCM, QStringLiteral("Co_Produto_NCM"), QStringLiteral("Código NCM"), 2,
             0);
-    TDBMQt_produto_NCM = numero("TDBMQt_produto_NCM");
+    TDBMQt_produto_NCM = numero("TDBMQt_produto_NCM", 2);
     tag(TDBMQt_produto_NCM, "CPO3");
     Vincula(TDBMQt_produto_NCM, QStringLiteral("Qt_produto_NCM"), QStringLiteral("Quantidade"), 2,
             1);
@@ -87,18 +88,18 @@ frmTC_ExpImp::frmTC_ExpImp(QWidget* pai)
     cmbMetodo = combo("cmbMetodo", DaMetodo, "No_Metodo", "Co_Metodo");
     tag(cmbMetodo, "CPO5");
     Vincula(cmbMetodo, QStringLiteral("In_Metodo_Ajuste"), QStringLiteral("Método"), 4, 0);
-    TDBNVa_Preco_Medio_Praticado = numero("TDBNVa_Preco_Medio_Praticado");
+    TDBNVa_Preco_Medio_Praticado = valor("TDBNVa_Preco_Medio_Praticado");
     tag(TDBNVa_Preco_Medio_Praticado, "CPO5");
     Vincula(TDBNVa_Preco_Medio_Praticado, QStringLiteral("Va_Preco_Medio_Praticado"),
             QStringLiteral("Preço Parâmetro"), 4, 1);
-    TDBNVa_Preco_Medio_Apurado = numero("TDBNVa_Preco_Medio_Apurado");
+    TDBNVa_Preco_Medio_Apurado = valor("TDBNVa_Preco_Medio_Apurado");
     tag(TDBNVa_Preco_Medio_Apurado, "CPO5");
     Vincula(TDBNVa_Preco_Medio_Apurado, QStringLiteral("Va_Preco_Medio_Apurado"),
             QStringLiteral("Preço Praticado"), 4, 2);
-    TDBNVa_Ajuste = numero("TDBNVa_Ajuste");
+    TDBNVa_Ajuste = valor("TDBNVa_Ajuste");
     tag(TDBNVa_Ajuste, "CPO4");
     Vincula(TDBNVa_Ajuste, QStringLiteral("Va_Ajuste"), QStringLiteral("Valor do Ajuste"), 5, 0);
-    TDBNVa_Juros = numero("TDBNVa_Juros");
+    TDBNVa_Juros = valor("TDBNVa_Juros");
     tag(TDBNVa_Juros, "CPO4");
     Vincula(TDBNVa_Juros, QStringLiteral("Va_Juros"), QStringLiteral("Juros"), 5, 1);
     TDBNVa_Taxa_Juros_Minima = numero("TDBNVa_Taxa_Juros_Minima", 4);
