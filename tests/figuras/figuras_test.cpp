@@ -229,8 +229,13 @@ qint32 Programa::Cria(RegNovaDeclaracao d, bool preenche) {
     const Resultado r = Cria_Declaracao(0, QString(), false);
     EXPECT_TRUE(r.ok()) << r.descricao.toStdString();
     const qint32 id = Declaracao_Atual.In_Declaracao;
-    if (preenche)
+    if (preenche) {
         Enchedor().Preenche(id);
+        // The partners' lists with the longest qualification.
+        Banco_Dados.Execute(QStringLiteral("Update PJ_DIRIGENTES_SOCIOS_TITULAR Set In_Qualificacao_Socio = '09' "
+                                           "Where In_Declaracao = ?"),
+                            {id});
+    }
     Monta_Fichas_Declaracao();
     if (preenche)
         for (const QString& codigo : Codigos_Fichas_Declaracao())

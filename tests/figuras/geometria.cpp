@@ -250,5 +250,17 @@ QStringList Confere_Descricao(QWidget* janela, double larguraTwips) {
     const int largura = split0->columnWidth(0);
     if (largura + 1 < minimo)
         return {QStringLiteral("a coluna de descrição tem %1 pixels; a ficha pede %2").arg(largura).arg(minimo)};
+    // Where every value column fits beside it, the description takes the rest of the
+    // window's width: no grey is left to the right of the grid.
+    auto* split1 = janela->findChild<QTableView*>(QStringLiteral("split1"));
+    if (!split1 || split1->horizontalScrollBar()->isVisible())
+        return {};
+    int usada = split0->width() + 2 * split1->frameWidth() + (split1->verticalScrollBar()->isVisible() ? barra : 0);
+    for (int c = 0; c < split1->model()->columnCount(); ++c)
+        usada += split1->isColumnHidden(c) ? 0 : split1->columnWidth(c);
+    const int esquerda = split0->mapTo(janela, QPoint(0, 0)).x();
+    const int sobra = janela->width() - 2 * esquerda - usada;
+    if (sobra > 8)
+        return {QStringLiteral("a grade deixa %1 pixels vazios à direita; a descrição tem %2").arg(sobra).arg(largura)};
     return {};
 }

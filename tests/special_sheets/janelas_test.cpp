@@ -119,6 +119,34 @@ TEST_F(Janelas, Ficha50PeloTeclado) {
     EXPECT_EQ(Linhas("50"), QStringList{"1:52998224725:JOANA D'ARC"});
 }
 
+// The list's cells show their whole text: a column narrower than its longest text (the
+// longest qualification, a long name) widens to it; the design's width is the least.
+TEST_F(Janelas, TextoDasCelulasCabeNaColuna) {
+    for (const char* ficha : {"50", "51A", "51B"}) {
+        SCOPED_TRACE(ficha);
+        Ficha_Corrente = QLatin1String(ficha);
+        Banco_Dados.Execute(
+            QStringLiteral("Insert Into PJ_DIRIGENTES_SOCIOS_TITULAR (In_Declaracao, In_Ficha, N, Co_Pais, In_PF_PJ, "
+                           "Nu_CPF_CNPJ, No_Nome_Empresarial, In_Qualificacao_Socio, Nu_CPF_Representante, "
+                           "In_Qualificacao_Repre) Values (?, ?, 1, '105', '02', '12345678909', ?, '09', "
+                           "'52998224725', '6')"),
+            {id, QLatin1String(ficha), QStringLiteral("MARIA DAS GRAÇAS DE ALBUQUERQUE CAVALCANTI E VASCONCELOS")});
+        auto j = Abre(std::make_unique<frmSocios>(QLatin1String(ficha)));
+        QTableView* grade = j->Grade();
+        const QFontMetrics fm(grade->font());
+        bool qualificacao = false;
+        for (int c = 0; c < grade->model()->columnCount(); ++c) {
+            if (grade->isColumnHidden(c))
+                continue;
+            const QString texto = grade->model()->index(0, c).data().toString();
+            qualificacao |= texto == QStringLiteral("Sócio Ostensivo Pessoa Física Residente no Brasil");
+            EXPECT_LE(fm.horizontalAdvance(texto) + 6, grade->columnWidth(c))
+                << "coluna " << c << ": " << texto.toStdString();
+        }
+        EXPECT_TRUE(qualificacao);
+    }
+}
+
 TEST_F(Janelas, Ficha51AQualificacaoDigitadaForaDaLista) {
     Ficha_Corrente = QStringLiteral("51A");
     auto j = Abre(std::make_unique<frmSocios>(QStringLiteral("51A")));

@@ -161,8 +161,14 @@ void frmGenerico::Dimensiona() {
     for (int c = 2; c < 2 + colunas_ && c < grade_->Matriz().columnCount(); ++c)
         periodo += valores->columnWidth(c);
     const int simbolo = grade_->Divisao(0)->columnWidth(1);
-    const int descricao = qBound(qMin(200, Twips_Em_Pixels(Medidas(0, VS()).descricao)), janela - simbolo - periodo,
-                                 Twips_Em_Pixels(Medidas(0, VS()).descricao));
+    const int desenho = Twips_Em_Pixels(Medidas(0, VS()).descricao);
+    int descricao = qBound(qMin(200, desenho), janela - simbolo - periodo, desenho);
+    // Where every value column fits beside the design's width, the description takes
+    // the width the window has left (the design's width is the least), less a few
+    // pixels, so that frames and rounding never leave the value area short of a column.
+    const int folga = 4;
+    if (janela - simbolo - largura - folga > desenho)
+        descricao = janela - simbolo - largura - folga;
     if (grade_->Divisao(0)->columnWidth(0) != descricao)
         grade_->SetColumnWidth(0, descricao);
     const int sala = janela - descricao - simbolo;

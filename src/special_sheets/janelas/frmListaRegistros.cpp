@@ -26,6 +26,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -238,9 +239,28 @@ frmListaRegistros::frmListaRegistros(Familia familia, const QString& nomeJanela,
             });
     lista_.aoAtualizar = [this] {
         modelo_->Recarrega();
+        Larguras_Dos_Textos();
         Ajusta_Grade();
         Totaliza_Colunas();
     };
+}
+
+void frmListaRegistros::Larguras_Dos_Textos() {
+    // Each column at its design's width, or wider where a row's text needs it (a long
+    // name or qualification), so that no cell's text is cut.
+    const QList<ColunaGrade>& colunas = lista_.Descricao().colunas;
+    auto* cabecalho = static_cast<CabecalhoGrade*>(grade_->horizontalHeader());
+    const QFontMetrics fm(grade_->font());
+    const int margem = 2 * (grade_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grade_) + 1) + 4;
+    for (int c = 0; c < colunas.size(); ++c) {
+        if (colunas[c].larguraTwips <= 0)
+            continue;
+        int largura = qMax(Twips_Em_Pixels(colunas[c].larguraTwips), cabecalho->LarguraMinima(c));
+        for (int l = 0; l < modelo_->rowCount(); ++l)
+            largura = qMax(largura, fm.horizontalAdvance(modelo_->index(l, c).data().toString()) + margem);
+        if (grade_->columnWidth(c) != largura)
+            grade_->setColumnWidth(c, largura);
+    }
 }
 
 frmListaRegistros::~frmListaRegistros() {

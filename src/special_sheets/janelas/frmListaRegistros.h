@@ -123,6 +123,7 @@ class frmListaRegistros : public QWidget {
     void closeEvent(QCloseEvent* evento) override;
 
   private:
+    void Larguras_Dos_Textos();
     void modo_entrada(bool entrada);
     void instala_filtros(QWidget* raiz);
 

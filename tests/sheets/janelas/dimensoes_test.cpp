@@ -21,6 +21,7 @@
 #include <QHeaderView>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTest>
 
@@ -96,17 +97,27 @@ void ConfereGrade(frmGenerico* janela, const QString& ficha, bool telaGrande) {
     const QRect grade(g.mapTo(janela, QPoint(0, 0)), g.size());
     EXPECT_TRUE(janela->rect().contains(grade)) << onde;
     EXPECT_GE(valores->viewport()->height(), 12 * fixa->rowHeight(1)) << onde;
-    // The description column at the window's width (on the large screen the Part's),
-    // the symbol column narrow.
+    // The description column at least the design's width where the screen has room (less
+    // the vertical scroll bar), never narrower than it reads, the symbol column narrow.
     const int descricao = fixa->columnWidth(0);
     const QString nome = janela->objectName();
-    const int parte = nome == QLatin1String("frmGenericoDuasColunas")      ? 436
-                      : nome == QLatin1String("frmIPIGenericoTresColunas") ? 293
-                                                                           : 544;
+    const int desenho = nome == QLatin1String("frmGenericoDuasColunas")      ? 436
+                        : nome == QLatin1String("frmIPIGenericoTresColunas") ? 293
+                                                                             : 544;
     if (telaGrande) {
-        EXPECT_NEAR(descricao, parte, 17) << onde;
+        EXPECT_GE(descricao, desenho - 17) << onde;
     }
-    EXPECT_GE(descricao, qMin(parte, 380)) << onde;
+    EXPECT_GE(descricao, qMin(desenho, 380)) << onde;
+    // Where every value column fits, the grid fills the window's width: no grey to the
+    // right of the last column beyond a few pixels of slack.
+    if (!valores->horizontalScrollBar()->isVisible()) {
+        int usada = fixa->width() + 2 * valores->frameWidth() +
+                    (valores->verticalScrollBar()->isVisible() ? valores->verticalScrollBar()->width() : 0);
+        for (int c = 0; c < m.columnCount(); ++c)
+            usada += valores->isColumnHidden(c) ? 0 : valores->columnWidth(c);
+        const int esquerda = fixa->mapTo(janela, QPoint(0, 0)).x();
+        EXPECT_LE(janela->width() - 2 * esquerda - usada, 8) << onde << " descrição " << descricao;
+    }
     EXPECT_LE(fixa->columnWidth(1), 24) << onde;
     // Every line's text whole in its row.
     const QFontMetrics fm(fixa->font());
