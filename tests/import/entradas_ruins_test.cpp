@@ -269,6 +269,8 @@ TEST_F(EntradasRuins, FalhaEmCadaPassoDesfazTudo) {
     ASSERT_TRUE(escolhidos.contains(QStringLiteral("Atualiza_Va_RBT")));
 
     const QString antes = Retrato();
+    // The failure comes back at every try: the user gives up.
+    tela.respostaRepetir = vbCancel;
     for (const QString& alvo : escolhidos) {
         SCOPED_TRACE(alvo.toStdString());
         Ponto_Interrupcao = [&](const QString& p) {

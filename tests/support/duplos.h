@@ -20,6 +20,9 @@ class TelaGravada : public Tela {
     };
     QList<Caixa_> caixas;
     std::deque<int> respostas;
+    // The answer to a Retry/Cancel box once the answers above run out: a failure that
+    // comes back at every try is answered with Cancel.
+    int respostaRepetir = vbRetry;
     bool ampulheta = false;
 
     int Caixa(const QString& texto, int estilo, const QString& titulo) override {
@@ -34,7 +37,7 @@ class TelaGravada : public Tela {
         case vbYesNoCancel:
             return vbYes;
         case vbRetryCancel:
-            return vbRetry;
+            return respostaRepetir;
         default:
             return vbOK;
         }
