@@ -98,8 +98,14 @@ QStringList Caminhada::Confere(bool falhou) {
     if (a != arquivosAntes_ && a != arquivosDepois_) {
         QStringList nomes;
         for (auto it = a.cbegin(); it != a.cend(); ++it)
-            if (arquivosAntes_.value(it.key()) != it.value() && arquivosDepois_.value(it.key()) != it.value())
+            if ((arquivosAntes_.value(it.key()) != it.value() || !arquivosAntes_.contains(it.key())) &&
+                (arquivosDepois_.value(it.key()) != it.value() || !arquivosDepois_.contains(it.key())))
                 nomes << it.key() + QStringLiteral(" (%1 bytes)").arg(it.value().size());
+        // A file of before or after that is not there at all is named too.
+        for (const RetratoArquivos* r : {&arquivosAntes_, &arquivosDepois_})
+            for (auto it = r->cbegin(); it != r->cend(); ++it)
+                if (!a.contains(it.key()) && !nomes.contains(it.key() + QStringLiteral(" (ausente)")))
+                    nomes << it.key() + QStringLiteral(" (ausente)");
         problemas << QStringLiteral("arquivos nem como antes nem como depois: %1").arg(nomes.join(QStringLiteral(", ")));
     }
     if (falhou && comoAntes && Mudou()) {

@@ -81,6 +81,13 @@ bool ArquivoNovo::Falhou(int erro, bool abrindo) {
 bool ArquivoNovo::Abre() {
     Descarta();
     falha_.reset();
+    buffer_.clear();
+    inicioBuffer_ = 0;
+    aberto_ = true;
+    return true;
+}
+
+bool ArquivoNovo::Cria() {
     static const char letras[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     for (int tentativa = 0; tentativa < 100; ++tentativa) {
         QByteArray nome = QFile::encodeName(caminho_) + '.';
@@ -93,8 +100,6 @@ bool ArquivoNovo::Abre() {
             struct stat antigo {};
             if (::stat(QFile::encodeName(caminho_).constData(), &antigo) == 0 && S_ISREG(antigo.st_mode))
                 ::fchmod(fd_, antigo.st_mode & 07777);
-            buffer_.clear();
-            inicioBuffer_ = 0;
             return true;
         }
         if (errno != EEXIST)
@@ -104,6 +109,8 @@ bool ArquivoNovo::Abre() {
 }
 
 bool ArquivoNovo::Descarrega() {
+    if (fd_ < 0 && !Cria())
+        return false;
     qsizetype feitos = 0;
     while (feitos < buffer_.size()) {
         const ssize_t n = Chamadas_Saida.escreve(fd_, buffer_.constData() + feitos, size_t(buffer_.size() - feitos),
@@ -122,13 +129,13 @@ bool ArquivoNovo::Descarrega() {
 }
 
 bool ArquivoNovo::Poe(qint64 posicao, const QByteArray& bytes) {
-    if (fd_ < 0) {
+    if (!aberto_) {
         if (!falha_)
             falha_ = FalhaGravacao{52, QStringLiteral("Bad file name or number")};
         return false;
     }
     if (posicao != inicioBuffer_ + buffer_.size()) {
-        if (!Descarrega())
+        if (!buffer_.isEmpty() && !Descarrega())
             return false;
         inicioBuffer_ = posicao;
     }
@@ -137,7 +144,7 @@ bool ArquivoNovo::Poe(qint64 posicao, const QByteArray& bytes) {
 }
 
 bool ArquivoNovo::Conclui() {
-    if (fd_ < 0) {
+    if (!aberto_) {
         if (!falha_)
             falha_ = FalhaGravacao{52, QStringLiteral("Bad file name or number")};
         return false;
@@ -148,6 +155,7 @@ bool ArquivoNovo::Conclui() {
         return Falhou(errno);
     const int fd = fd_;
     fd_ = -1;
+    aberto_ = false;
     if (Chamadas_Saida.fecha(fd) != 0)
         return Falhou(errno);
     // What stands at the name may refuse it (a folder, a busy file): a path error.
@@ -159,6 +167,7 @@ bool ArquivoNovo::Conclui() {
 }
 
 void ArquivoNovo::Descarta() {
+    aberto_ = false;
     if (fd_ >= 0)
         ::close(fd_);
     fd_ = -1;

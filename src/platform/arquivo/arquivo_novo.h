@@ -45,7 +45,9 @@ class ArquivoNovo {
     ArquivoNovo(const ArquivoNovo&) = delete;
     ArquivoNovo& operator=(const ArquivoNovo&) = delete;
 
-    // Creates the new file beside the place. False with Falha() set.
+    // Begins a new file. The file itself is created beside the place only when its
+    // first bytes leave the buffer, so that a program killed while it composes them
+    // leaves nothing behind. False with Falha() set.
     bool Abre();
     // Puts the bytes at a 0-based position of the new file (kept in a buffer while they
     // follow each other). False with Falha() set.
@@ -61,8 +63,10 @@ class ArquivoNovo {
   private:
     bool Falhou(int erro, bool abrindo = false);
     bool Descarrega();
+    bool Cria();
 
     QString caminho_;
+    bool aberto_ = false;
     QByteArray temporario_; // the new file's name, encoded
     int fd_ = -1;
     QByteArray buffer_;
