@@ -1,5 +1,6 @@
 #include "arquivo_novo.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
