@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <exception>
+#include <utility>
 
 Caminhada::Caminhada(const OperacaoFalha& op) : op_(op) {
     b_.Monta();
@@ -149,6 +150,15 @@ QList<int> Caminhada::Amostra(int n, int amostras, int maximo) {
     if (ks.last() != n)
         ks << n;
     return ks;
+}
+
+bool Caminhada::DaFatia(int indice) {
+    static const std::pair<int, int> fatia = [] {
+        const QStringList partes = qEnvironmentVariable("VORN_FALHAS_FATIA").split(QLatin1Char('/'));
+        const int k = partes.value(0).toInt(), n = partes.value(1).toInt();
+        return partes.size() == 2 && n > 0 && k >= 0 && k < n ? std::pair{k, n} : std::pair{0, 1};
+    }();
+    return indice % fatia.second == fatia.first;
 }
 
 QStringList Caminhada::FalhaPasso(teste::VfsFalha::Operacao tipo, int k, bool seguintes) {

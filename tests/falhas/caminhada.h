@@ -30,6 +30,10 @@ class Caminhada {
     // (VORN_FALHAS_TODOS set; at most `maximo` then, spread evenly), else about
     // `amostras` spread evenly; the last one always included.
     static QList<int> Amostra(int n, int amostras, int maximo = 1 << 30);
+    // Whether the case of this index (counted from 0 along a walk) is this process's:
+    // VORN_FALHAS_FATIA="k/n" keeps the cases whose index leaves k divided by n, so that
+    // n processes share a long walk; unset, every case.
+    static bool DaFatia(int indice);
 
     // A case failing the k-th step of the kind (once, or from then on: a disk that
     // stays full), or the file device after `limite` bytes.

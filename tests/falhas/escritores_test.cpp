@@ -93,10 +93,12 @@ TEST_P(FalhasEscritores, NadaDadoComoGravadoQuandoFalha) {
     c.Restaura();
     const QStringList entradasAntes = Entradas(pastas);
 
-    int casos = 0, comProblema = 0;
+    int indice = 0, casos = 0, comProblema = 0;
     // One case: the fixture back, the operation under the fault, the checks.
     const auto caso = [&](const QString& nome, bool deveFalhar, const QString& mensagem,
                           const std::function<QStringList()> executa) {
+        if (!Caminhada::DaFatia(indice++))
+            return;
         ++casos;
         c.Restaura();
         QStringList problemas = executa();
@@ -154,7 +156,7 @@ TEST_P(FalhasEscritores, NadaDadoComoGravadoQuandoFalha) {
 
     std::cout << "[ falhas ] " << escritor.operacao << ": " << tamanho << " bytes; chamadas escrita "
               << passos[teste::SaidaFalha::Escrita] << ", sincronia " << passos[teste::SaidaFalha::Sincronia]
-              << ", fechamento " << passos[teste::SaidaFalha::Fechamento] << ", renomeação "
+              << ", ligação " << passos[teste::SaidaFalha::Ligacao] << ", fechamento " << passos[teste::SaidaFalha::Fechamento] << ", renomeação "
               << passos[teste::SaidaFalha::Renomeacao] << "; " << livres.size() << " tamanhos de disco; " << casos
               << " casos, " << comProblema << " com problema, " << relogio.elapsed() / 1000.0 << " s\n";
 }

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <iostream>
 
 namespace {
@@ -22,9 +23,12 @@ TEST_P(Falhas, CadaPassoQueFalhaDeixaAntesOuDepois) {
     const QStringList limpo = c.Conta();
     ASSERT_TRUE(limpo.isEmpty()) << limpo.join(QLatin1Char('\n')).toStdString();
 
-    int casos = 0, comProblema = 0;
-    auto confere = [&](const QStringList& problemas, const QString& caso) {
+    int indice = 0, casos = 0, comProblema = 0;
+    auto confere = [&](const std::function<QStringList()>& executa, const QString& caso) {
+        if (!Caminhada::DaFatia(indice++))
+            return;
         ++casos;
+        const QStringList problemas = executa();
         if (!problemas.isEmpty()) {
             ++comProblema;
             ADD_FAILURE() << GetParam() << ' ' << caso.toStdString() << ": "
@@ -36,7 +40,7 @@ TEST_P(Falhas, CadaPassoQueFalhaDeixaAntesOuDepois) {
         const auto tipo = VfsFalha::Operacao(t);
         for (int k : Caminhada::Amostra(c.Passos(tipo), 6))
             for (bool seguintes : {false, true})
-                confere(c.FalhaPasso(tipo, k, seguintes), QStringLiteral("%1 %2 de %3%4")
+                confere([&] { return c.FalhaPasso(tipo, k, seguintes); }, QStringLiteral("%1 %2 de %3%4")
                                                               .arg(QLatin1String(VfsFalha::Nome(tipo)))
                                                               .arg(k)
                                                               .arg(c.Passos(tipo))
@@ -45,7 +49,7 @@ TEST_P(Falhas, CadaPassoQueFalhaDeixaAntesOuDepois) {
     if (op->dispositivo)
         // Every byte would be a walk of hours; the whole walk cuts the file at 500 places.
         for (int n : Caminhada::Amostra(int(c.Bytes()), 6, 500))
-            confere(c.FalhaBytes(n - 1), QStringLiteral("arquivo cortado em %1 de %2 bytes").arg(n - 1).arg(c.Bytes()));
+            confere([&] { return c.FalhaBytes(n - 1); }, QStringLiteral("arquivo cortado em %1 de %2 bytes").arg(n - 1).arg(c.Bytes()));
     std::cout << "[ falhas ] " << GetParam() << ": passos escrita " << c.Passos(VfsFalha::Escrita) << ", sincronia "
               << c.Passos(VfsFalha::Sincronia) << ", truncagem " << c.Passos(VfsFalha::Truncagem) << ", apagamento "
               << c.Passos(VfsFalha::Apagamento) << ", leitura " << c.Passos(VfsFalha::Leitura) << ", bytes " << c.Bytes() << "; " << casos << " casos, "

@@ -13,6 +13,9 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <fcntl.h>
+#include <iostream>
+#include <unistd.h>
 
 using plataforma::ArquivoNovo;
 using plataforma::FalhaGravacao;
@@ -108,6 +111,59 @@ TEST_F(ArquivoNovoTest, DiscoCheio) {
         EXPECT_EQ(Le(caminho), anterior) << livres;
         EXPECT_EQ(Entradas(pasta.caminho()), QStringList{QStringLiteral("saida.txt")}) << livres;
     }
+}
+
+// The new file has no name in the folder until it is whole and synced, so that a
+// program killed while it writes leaves nothing beside the earlier file. A file system
+// that cannot make a file without a name gets a named one, removed on failure.
+TEST_F(ArquivoNovoTest, NadaAoLadoEnquantoEscreve) {
+    struct Caso {
+        const char* nome;
+        bool semNome; // whether the file system makes files without a name
+    };
+    static bool recusaSemNome = false;
+    const auto abre = [](const char* caminho, int modo, mode_t permissoes) {
+        if (recusaSemNome && (modo & O_TMPFILE) == O_TMPFILE) {
+            errno = EOPNOTSUPP;
+            return -1;
+        }
+        return plataforma::Chamadas_Saida_Sistema().abre(caminho, modo, permissoes);
+    };
+    const int teste = ::open(QFile::encodeName(pasta.caminho()).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    const bool sistemaFazSemNome = teste >= 0;
+    if (sistemaFazSemNome)
+        ::close(teste);
+    for (const Caso& c : {Caso{"sem nome", true}, Caso{"com nome provisório", false}}) {
+        if (c.semNome && !sistemaFazSemNome) {
+            std::cout << "[ aviso ] o sistema de arquivos da pasta temporária não faz arquivos sem nome\n";
+            continue;
+        }
+        recusaSemNome = !c.semNome;
+        plataforma::Chamadas_Saida.abre = abre;
+        Escreve(caminho, anterior);
+        {
+            ArquivoNovo a(caminho);
+            ASSERT_TRUE(a.Abre() && a.Poe(0, corpo)) << c.nome; // more than the buffer: written out
+            if (c.semNome)
+                EXPECT_EQ(Entradas(pasta.caminho()).join(QLatin1Char(' ')).toStdString(), "saida.txt") << c.nome;
+            else
+                EXPECT_EQ(Entradas(pasta.caminho()).size(), 2) << c.nome;
+            ASSERT_TRUE(a.Poe(corpo.size(), "FIM\n") && a.Conclui()) << c.nome;
+        }
+        EXPECT_EQ(Le(caminho), corpo + "FIM\n") << c.nome;
+        EXPECT_EQ(Entradas(pasta.caminho()).join(QLatin1Char(' ')).toStdString(), "saida.txt") << c.nome;
+
+        Escreve(caminho, anterior);
+        {
+            teste::SaidaFalha saida;
+            plataforma::Chamadas_Saida.abre = abre;
+            saida.Arma(teste::SaidaFalha::Renomeacao, 1, EIO);
+            ASSERT_TRUE(Grava()) << c.nome;
+        }
+        EXPECT_EQ(Le(caminho), anterior) << c.nome;
+        EXPECT_EQ(Entradas(pasta.caminho()).join(QLatin1Char(' ')).toStdString(), "saida.txt") << c.nome;
+    }
+    plataforma::Chamadas_Saida = plataforma::Chamadas_Saida_Sistema();
 }
 
 } // namespace

@@ -30,6 +30,7 @@ ssize_t Escreve(int fd, const void* dados, size_t tamanho, off_t posicao) {
     return Falha(SaidaFalha::Escrita) ? -1 : sistema.escreve(fd, dados, tamanho, posicao);
 }
 int Sincroniza(int fd) { return Falha(SaidaFalha::Sincronia) ? -1 : sistema.sincroniza(fd); }
+int Liga(int fd, const char* nome) { return Falha(SaidaFalha::Ligacao) ? -1 : sistema.liga(fd, nome); }
 int Fecha(int fd) {
     if (Falha(SaidaFalha::Fechamento)) {
         // A close that reports an error has released the descriptor all the same.
@@ -48,7 +49,7 @@ int Renomeia(const char* de, const char* para) {
 
 SaidaFalha::SaidaFalha() {
     sistema = plataforma::Chamadas_Saida_Sistema();
-    plataforma::Chamadas_Saida = {sistema.abre, Escreve, Sincroniza, Fecha, Renomeia};
+    plataforma::Chamadas_Saida = {sistema.abre, Escreve, Sincroniza, Liga, Fecha, Renomeia};
     Conta();
 }
 
@@ -73,6 +74,8 @@ const char* SaidaFalha::Nome(Chamada tipo) {
         return "escrita";
     case Sincronia:
         return "sincronia";
+    case Ligacao:
+        return "ligação";
     case Fechamento:
         return "fechamento";
     case Renomeacao:

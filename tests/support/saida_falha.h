@@ -1,7 +1,7 @@
 #pragma once
 // Test support: the system calls of the program's file writer (plataforma::ArquivoNovo)
-// counted, and one of them failed on purpose: the k-th write, sync, close or rename,
-// with the system error chosen (EIO a device error, ENOSPC a full disk). While the
+// counted, and one of them failed on purpose: the k-th write, sync, naming of the new
+// file, close or rename, with the system error chosen (EIO a device error, ENOSPC a full disk). While the
 // object lives the writer goes through it; the system's calls come back after.
 
 #include "platform/arquivo/arquivo_novo.h"
@@ -10,7 +10,7 @@ namespace teste {
 
 class SaidaFalha {
   public:
-    enum Chamada { Escrita, Sincronia, Fechamento, Renomeacao, QtdChamadas };
+    enum Chamada { Escrita, Sincronia, Ligacao, Fechamento, Renomeacao, QtdChamadas };
 
     SaidaFalha();
     ~SaidaFalha();

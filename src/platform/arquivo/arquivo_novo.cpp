@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -35,9 +36,26 @@ void Sincroniza_Pasta(const QString& caminho) {
     }
 }
 
+// Gives the unnamed file open at fd the name nome. Through /proc, which any user may
+// do; where /proc is not mounted, through the descriptor itself, which the system
+// allows only to some.
+int Liga_Sistema(int fd, const char* nome) {
+    const QByteArray proc = "/proc/self/fd/" + QByteArray::number(fd);
+    if (::linkat(AT_FDCWD, proc.constData(), AT_FDCWD, nome, AT_SYMLINK_FOLLOW) == 0)
+        return 0;
+    const int erro = errno;
+    if (erro != ENOENT || ::access("/proc/self/fd", F_OK) == 0) {
+        errno = erro;
+        return -1;
+    }
+    return ::linkat(fd, "", AT_FDCWD, nome, AT_EMPTY_PATH);
+}
+
 } // namespace
 
-ChamadasSaida Chamadas_Saida_Sistema() { return {Abre_Sistema, Escreve_Sistema, ::fsync, ::close, ::rename}; }
+ChamadasSaida Chamadas_Saida_Sistema() {
+    return {Abre_Sistema, Escreve_Sistema, ::fsync, Liga_Sistema, ::close, ::rename};
+}
 ChamadasSaida Chamadas_Saida = Chamadas_Saida_Sistema();
 
 FalhaGravacao Falha_Do_Sistema(int erro, bool abrindo, const QString& caminho) {
@@ -88,25 +106,40 @@ bool ArquivoNovo::Abre() {
     return true;
 }
 
-bool ArquivoNovo::Cria() {
+// A free name "name.XXXXXX" beside the place, made by faz (which gives -1 with errno
+// EEXIST when the name is taken). False with Falha() set.
+bool ArquivoNovo::Nome_Livre(const std::function<int(const char*)>& faz) {
     static const char letras[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     for (int tentativa = 0; tentativa < 100; ++tentativa) {
         QByteArray nome = QFile::encodeName(caminho_) + '.';
         for (int i = 0; i < 6; ++i)
             nome += letras[QRandomGenerator::global()->bounded(int(sizeof letras - 1))];
-        fd_ = Chamadas_Saida.abre(nome.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd_ >= 0) {
+        if (faz(nome.constData()) == 0) {
             temporario_ = nome;
-            // A file replaced keeps its permissions, as the user left them.
-            struct stat antigo {};
-            if (::stat(QFile::encodeName(caminho_).constData(), &antigo) == 0 && S_ISREG(antigo.st_mode))
-                ::fchmod(fd_, antigo.st_mode & 07777);
             return true;
         }
         if (errno != EEXIST)
             return Falhou(errno, true);
     }
     return Falhou(EEXIST, true);
+}
+
+// The new file is made without a name in the place's folder, so that a program killed
+// while it writes leaves nothing there; it is named only once written and synced
+// (Conclui). A file system that cannot make such a file gets a named one from the start.
+bool ArquivoNovo::Cria() {
+    const QByteArray pasta = QFile::encodeName(QFileInfo(caminho_).absolutePath());
+    fd_ = Chamadas_Saida.abre(pasta.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    if (fd_ < 0 && !Nome_Livre([this](const char* nome) {
+            fd_ = Chamadas_Saida.abre(nome, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            return fd_ >= 0 ? 0 : -1;
+        }))
+        return false;
+    // A file replaced keeps its permissions, as the user left them.
+    struct stat antigo {};
+    if (::stat(QFile::encodeName(caminho_).constData(), &antigo) == 0 && S_ISREG(antigo.st_mode))
+        ::fchmod(fd_, antigo.st_mode & 07777);
+    return true;
 }
 
 bool ArquivoNovo::Descarrega() {
@@ -154,6 +187,8 @@ bool ArquivoNovo::Conclui() {
         return false;
     if (Chamadas_Saida.sincroniza(fd_) != 0)
         return Falhou(errno);
+    if (temporario_.isEmpty() && !Nome_Livre([this](const char* nome) { return Chamadas_Saida.liga(fd_, nome); }))
+        return false;
     const int fd = fd_;
     fd_ = -1;
     aberto_ = false;

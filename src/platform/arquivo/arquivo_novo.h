@@ -1,7 +1,8 @@
 #pragma once
 // The one way the program writes a file that others read (the delivery file, a backup
 // copy, the workgroup file): the whole file goes to a new file beside its place
-// ("name.XXXXXX"), is written to the disk and only then renamed onto its name. Every
+// (made without a name where the file system allows, named "name.XXXXXX" once written),
+// is written to the disk and only then renamed onto its name. Every
 // write, the last one that empties the buffer included, the sync and the rename are
 // checked; whatever fails, the file that stood at the name stays as it was and the new
 // file is removed. A failure carries the file error number that the file-error dialog
@@ -12,6 +13,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
 #include <optional>
 #include <sys/types.h>
 
@@ -21,10 +23,11 @@ struct ChamadasSaida {
     int (*abre)(const char* caminho, int modo, mode_t permissoes);
     ssize_t (*escreve)(int fd, const void* dados, size_t tamanho, off_t posicao);
     int (*sincroniza)(int fd);
+    int (*liga)(int fd, const char* nome); // names a file made without a name
     int (*fecha)(int fd);
     int (*renomeia)(const char* de, const char* para);
 };
-// The calls of the system: open, pwrite, fsync, close, rename.
+// The calls of the system: open, pwrite, fsync, linkat, close, rename.
 ChamadasSaida Chamadas_Saida_Sistema();
 extern ChamadasSaida Chamadas_Saida;
 
@@ -64,6 +67,7 @@ class ArquivoNovo {
     bool Falhou(int erro, bool abrindo = false);
     bool Descarrega();
     bool Cria();
+    bool Nome_Livre(const std::function<int(const char*)>& faz);
 
     QString caminho_;
     bool aberto_ = false;
