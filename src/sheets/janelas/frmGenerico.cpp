@@ -174,12 +174,10 @@ void frmGenerico::Dimensiona() {
     const int sala = janela - descricao - simbolo;
     const int barraH = largura > sala ? valores->horizontalScrollBar()->sizeHint().height() : 0;
     const DimensoesGrade d = Medidas(barraH * Twips_Por_Pixel, VS());
-    // The grid keeps the measures of its table; where the headings or wrapped lines
-    // need more than the table allows for, it grows to show every line it would.
-    const int limite = colunas_ == 1 ? 25 : 26;
-    int altura = Twips_Em_Pixels(d.grade);
-    if (linhas_ <= limite)
-        altura = qMax(altura, Altura_Conteudo(*grade_, barraH));
+    // The grid's table gives its least height; it grows to show every line it has, as
+    // far as the window's height allows, so that a long sheet leaves no grey below it
+    // on a tall screen and the headings or wrapped lines never cost a line.
+    const int altura = qMax(Twips_Em_Pixels(d.grade), Altura_Conteudo(*grade_, barraH));
     grade_->setMaximumHeight(altura);
     // No blank grid past the last value column.
     grade_->setMaximumWidth(grade_->Divisao(0)->maximumWidth() + largura + 2 * valores->frameWidth() +
