@@ -147,8 +147,9 @@ TEST_F(Janelas, TextoDasCelulasCabeNaColuna) {
     }
 }
 
-// A long name reads whole in its field at the width the sheet window has on an 800 x 600
-// screen, and a name longer than any field shows reads whole in its tool tip.
+// A long name and the longest qualification read whole in their fields at the width
+// the sheet window has on an 800 x 600 screen; a name longer than any field shows reads
+// whole in its tool tip.
 TEST_F(Janelas, NomeLongoSeLeNoCampo) {
     const QString longo = QStringLiteral("COMPANHIA PARTICIPAÇÕES E EMPREENDIMENTOS IMOBILIÁRIOS DO VALE DO SÃO FRANCISCO LTDA");
     const QString maximo = QString(150, QLatin1Char('M'));
@@ -177,6 +178,11 @@ TEST_F(Janelas, NomeLongoSeLeNoCampo) {
         }
         EXPECT_TRUE(vistos.contains(longo) && vistos.contains(maximo)) << vistos.join('|').toStdString();
         EXPECT_LE(nome->fontMetrics().horizontalAdvance(longo) + 8, nome->width());
+        // The longest qualification reads whole in its list too.
+        QComboBox* qualificacao = j->cmbIn_Qualificacao_Socio;
+        EXPECT_LE(qualificacao->fontMetrics().horizontalAdvance(
+                      QStringLiteral("Sócio Ostensivo Pessoa Física Residente no Brasil")) + 40,
+                  qualificacao->width());
     }
 }
 

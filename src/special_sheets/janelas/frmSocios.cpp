@@ -49,7 +49,8 @@ frmSocios::frmSocios(const QString& ficha, QWidget* pai)
     s51A_ = ficha == QLatin1String("51A");
     // Partners (50, 51A): country, kind and number above; directors (51B): the number.
     // Then the name in a row of its own across the panel's width, since a name may be
-    // 150 characters long, the qualification below it, the amounts last.
+    // 150 characters long, the qualification below it as wide (its longest name is
+    // long too), the amounts last.
     const bool s51B = !s50_ && !s51A_;
     if (!s51B) {
         cmbPais = combo(QStringLiteral("cmbPais"), daCB_PAIS, QStringLiteral("CB_PAIS"), QStringLiteral("No_Pais"),
@@ -77,7 +78,7 @@ frmSocios::frmSocios(const QString& ficha, QWidget* pai)
         Carrega_Tabela_Codigos(*daCB_QUALIFICACAO_SOCIO, QStringLiteral("CB_QUALIFICACAO_SOCIO"),
                                QStringLiteral("02BRASIL"));
     Vincula(cmbIn_Qualificacao_Socio, QStringLiteral("In_Qualificacao_Socio"), QStringLiteral("Qualificação"), 2, 0,
-            2);
+            -1);
     if (s50_) {
         TDBNVa_Percentual_Total = Numero("TDBNVa_Percentual_Total", Picture3);
         TDBNVa_Percentual_Votante = Numero("TDBNVa_Percentual_Votante", Picture3);
