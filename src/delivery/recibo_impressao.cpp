@@ -372,7 +372,7 @@ void Impressao_Recibo() {
     RotinaAtual = QStringLiteral("(Impressao_Recibo)");
     impressao::Impressora& p = P();
     if (!p.Instalada()) {
-        TelaAtual().Caixa(QString::fromUtf8(TextoSemImpressora), vbCritical, TituloRecibo);
+        TelaAtual().Caixa(Texto_Sem_Impressora(), vbCritical, TituloRecibo);
         CancelaImpressao = true;
         return;
     }

@@ -253,7 +253,7 @@ void Imprime_Notificacao(int modelo) {
         return;
     impressao::Impressora& p = P();
     if (!p.Instalada()) {
-        TelaAtual().Caixa(QString::fromUtf8(TextoSemImpressora), vbCritical, TituloRecibo);
+        TelaAtual().Caixa(Texto_Sem_Impressora(), vbCritical, TituloRecibo);
         return;
     }
     try {

@@ -129,7 +129,7 @@ void Cancela_Impressao_Declaracao() {
 void Impressao_Declaracao() {
     Tela& tela = TelaAtual();
     if (!Printer().Instalada()) {
-        tela.Caixa(QStringLiteral("Não existe impressora instalada."), vbCritical,
+        tela.Caixa(Texto_Sem_Impressora(QStringLiteral("Não existe impressora instalada.")), vbCritical,
                    Titulo_Aplicativo);
         return;
     }

@@ -6,6 +6,7 @@
 #include "data/banco_dados.h"
 #include "platform/print/escolha.h"
 #include "shell/MDIVorn.h"
+#include "shell/frmImprimir.h"
 #include "shell/frmAjuda.h"
 #include "shell/frmSobre.h"
 #include "shell/impressao.h"
@@ -267,11 +268,12 @@ void MDIVorn::mnuConfig_Impr_Click() {
                                                  "janela a seguir, escolha a impressão em arquivo e o "
                                                  "nome do arquivo."),
                               vbCritical, Titulo_Aplicativo);
-        // What is chosen there serves every later print.
-        impressao::Configura_Impressora(this, [](QPrintDialog& dialogo) {
-            dialogo.setWindowTitle(QStringLiteral("Configurar Impressora"));
-            dialogo.setProperty("ContextoAjuda", 6011);
-        });
+        // What is chosen there serves every later print, in this session and the next.
+        if (impressao::Configura_Impressora(this, [](QPrintDialog& dialogo) {
+                dialogo.setWindowTitle(QStringLiteral("Configurar Impressora"));
+                dialogo.setProperty("ContextoAjuda", 6011);
+            }))
+            Guarda_Impressora_Escolhida();
     } catch (...) {
     }
     Modo_Edicao = QStringLiteral("Edicao");

@@ -1,8 +1,10 @@
 #include "frmImprimir.h"
 
+#include "platform/print/escolha.h"
 #include "platform/print/impressora_qt.h"
 #include "shell/formularios.h"
 #include "shell/impressao.h"
+#include "shell/preferencias.h"
 #include "shell/tela.h"
 #include "shell/protecao.h"
 
@@ -67,5 +69,12 @@ void frmImprimir::cancela() {
 
 void InstalaImpressoraSistema() {
     static impressao::ImpressoraQt sistema;
+    Restaura_Impressora_Guardada();
     DefineImpressora(&sistema);
+}
+
+void Restaura_Impressora_Guardada() { impressao::Restaura_Escolha(Le_Preferencias(PreferenciaImpressora)); }
+
+bool Guarda_Impressora_Escolhida() {
+    return Grava_Preferencias(PreferenciaImpressora, impressao::Escolha_Guardavel());
 }

@@ -29,6 +29,13 @@ class frmImprimir : public QDialog {
 };
 
 // Installs the system printer as the printer of every report: the printer, paper and
-// file of the print set-up ("Configurar Impressão..."), else the system's default
-// printer. Called once by the start-up of the windows.
+// file of the print set-up ("Configurar Impressão..."), the one kept by an earlier
+// session until the user chooses again, else the system's default printer. Called once
+// by the start-up of the windows.
 void InstalaImpressoraSistema();
+
+// The print set-up kept in the user's preferences becomes the chosen one
+// (impressao::Restaura_Escolha); nothing kept, or a printer gone, leaves the default.
+void Restaura_Impressora_Guardada();
+// Keeps the chosen print set-up in the user's preferences for the next sessions.
+bool Guarda_Impressora_Escolhida();

@@ -33,6 +33,11 @@ impressao::Impressora* impressoraAtual = nullptr;
 
 } // namespace
 
+QString Texto_Sem_Impressora(const QString& texto) {
+    return texto + QStringLiteral("\nPara imprimir em um arquivo PDF, escolha em \"Declaração\", \"Configurar "
+                                  "Impressão...\" a impressão em arquivo e o nome do arquivo, e imprima de novo.");
+}
+
 bool CancelaImpressao = false;
 int TipoImpressao = 0;
 TrabalhosImpressao Trabalhos_Impressao;
@@ -250,7 +255,7 @@ void Cede_Relatorio() {
 void Executa_Relatorio(const std::function<void()>& corpo) {
     CancelaImpressao = false;
     if (!Printer().Instalada()) {
-        TelaAtual().Caixa(QString::fromUtf8(TextoSemImpressora), vbCritical, Titulo_Aplicativo);
+        TelaAtual().Caixa(Texto_Sem_Impressora(), vbCritical, Titulo_Aplicativo);
         return;
     }
     try {

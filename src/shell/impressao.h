@@ -23,6 +23,10 @@ void DefineImpressora(impressao::Impressora* impressora);
 // The text shown by each job when there is no printer.
 inline constexpr const char* TextoSemImpressora = "Não há impressora instalada.";
 
+// The box a job shows when there is no printer: the job's own text, then the way to
+// print to a PDF file, which the print set-up offers on a machine without printers.
+QString Texto_Sem_Impressora(const QString& texto = QString::fromUtf8(TextoSemImpressora));
+
 // The running job's cancel flag: false while it runs, true once it was cancelled or
 // failed. Every job tests it between rows and pages and stops when it is set.
 extern bool CancelaImpressao;

@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QSettings>
 
+#include <functional>
+
 namespace {
 // One message a session: a settings folder that cannot be written stays so.
 bool FalhaRelatada = false;
@@ -29,11 +31,14 @@ QVariant Le_Preferencia(const QString& chave) {
     return ini.value(chave);
 }
 
-bool Grava_Preferencia(const QString& chave, const QVariant& valor) {
+namespace {
+
+// Writes the file with the change made; the first failure of a session is shown.
+bool Grava(const std::function<void(QSettings&)>& muda) {
     // QSettings writes the whole file to a new one and renames it into place, under a
     // lock file, and makes the folder when it is missing.
     QSettings ini(Arquivo_Preferencias(), QSettings::IniFormat);
-    ini.setValue(chave, valor);
+    muda(ini);
     ini.sync();
     if (ini.status() == QSettings::NoError)
         return true;
@@ -44,6 +49,33 @@ bool Grava_Preferencia(const QString& chave, const QVariant& valor) {
                           vbExclamation, Titulo_Aplicativo);
     }
     return false;
+}
+
+} // namespace
+
+bool Grava_Preferencia(const QString& chave, const QVariant& valor) {
+    return Grava([&](QSettings& ini) { ini.setValue(chave, valor); });
+}
+
+QVariantMap Le_Preferencias(const QString& secao) {
+    QSettings ini(Arquivo_Preferencias(), QSettings::IniFormat);
+    if (ini.status() != QSettings::NoError)
+        return {};
+    QVariantMap valores;
+    ini.beginGroup(secao);
+    for (const QString& nome : ini.childKeys())
+        valores.insert(nome, ini.value(nome));
+    return valores;
+}
+
+bool Grava_Preferencias(const QString& secao, const QVariantMap& valores) {
+    return Grava([&](QSettings& ini) {
+        ini.remove(secao);
+        ini.beginGroup(secao);
+        for (auto v = valores.cbegin(); v != valores.cend(); ++v)
+            ini.setValue(v.key(), v.value());
+        ini.endGroup();
+    });
 }
 
 QString Pasta_Inicial(const QString& chave) {

@@ -1,11 +1,12 @@
 #pragma once
 // The user's own choices that the program keeps between sessions, in an INI file of
-// the user's settings folder: the width of the declaration's navigator and the folders
-// the backup, the restore and the import last worked in. A file that cannot be read
+// the user's settings folder: the width of the declaration's navigator, the folders
+// the backup, the restore and the import last worked in, and the print set-up. A file that cannot be read
 // counts as holding nothing; one that cannot be written is reported once a session.
 
 #include <QString>
 #include <QVariant>
+#include <QVariantMap>
 
 // The user's settings folder: $XDG_CONFIG_HOME, by default ~/.config.
 QString Pasta_Configuracao_Usuario();
@@ -18,6 +19,12 @@ QVariant Le_Preferencia(const QString& chave);
 // False when the file could not be written; the first such failure of a session is
 // shown to the user.
 bool Grava_Preferencia(const QString& chave, const QVariant& valor);
+
+// The values kept in a section ("Secao"), by name; empty when none are.
+QVariantMap Le_Preferencias(const QString& secao);
+// Keeps the values as the whole section, in place of what it held, at once, as
+// Grava_Preferencia does; an empty map empties the section.
+bool Grava_Preferencias(const QString& secao, const QVariantMap& valores);
 
 // The folder a dialog's folder tree starts at: the one kept under the key while it is
 // still a folder, else the user's home.
@@ -33,3 +40,5 @@ inline const QString PreferenciaLarguraNavegador = QStringLiteral("Navegador/Lar
 inline const QString PreferenciaPastaCopia = QStringLiteral("Pastas/CopiaSeguranca");
 inline const QString PreferenciaPastaRestauracao = QStringLiteral("Pastas/Restauracao");
 inline const QString PreferenciaPastaImportacao = QStringLiteral("Pastas/Importacao");
+// The section of the print set-up chosen in "Configurar Impressão...".
+inline const QString PreferenciaImpressora = QStringLiteral("Impressora");

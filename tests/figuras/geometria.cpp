@@ -250,10 +250,21 @@ QStringList Confere_Descricao(QWidget* janela, double larguraTwips) {
     const int largura = split0->columnWidth(0);
     if (largura + 1 < minimo)
         return {QStringLiteral("a coluna de descrição tem %1 pixels; a ficha pede %2").arg(largura).arg(minimo)};
+    auto* split1 = janela->findChild<QTableView*>(QStringLiteral("split1"));
+    if (!split1)
+        return {};
+    // Where the grid does not show every line, it takes the window's height: no grey is
+    // left below it.
+    if (split1->verticalScrollBar()->isVisible()) {
+        const int baixo = split1->mapTo(janela, QPoint(0, split1->height())).y();
+        if (janela->height() - baixo > 8)
+            return {QStringLiteral("a grade deixa %1 pixels vazios abaixo; tem %2 de altura")
+                        .arg(janela->height() - baixo)
+                        .arg(split1->height())};
+    }
     // Where every value column fits beside it, the description takes the rest of the
     // window's width: no grey is left to the right of the grid.
-    auto* split1 = janela->findChild<QTableView*>(QStringLiteral("split1"));
-    if (!split1 || split1->horizontalScrollBar()->isVisible())
+    if (split1->horizontalScrollBar()->isVisible())
         return {};
     int usada = split0->width() + 2 * split1->frameWidth() + (split1->verticalScrollBar()->isVisible() ? barra : 0);
     for (int c = 0; c < split1->model()->columnCount(); ++c)

@@ -15,7 +15,8 @@ QStringList Confere_Geometria(QWidget* janela, const QRect& tela);
 
 // The grid's description column against its width in twips (15 to the pixel), less
 // the vertical scroll bar when the grid shows one, and, where every value column fits
-// beside it, against the window's width, which it fills. Nothing when the window has
+// beside it, against the window's width, which it fills; where it does not show every
+// line, against the window's height, which it fills too. Nothing when the window has
 // no sheet grid or the width is 0.
 QStringList Confere_Descricao(QWidget* janela, double larguraTwips);
 

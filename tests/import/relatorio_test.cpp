@@ -182,7 +182,9 @@ TEST_P(SemImpressao, CaixaENenhumDocumento) {
         Pendencia(77, "00003", "R02", "", "2", "Erro");
     Pendencia(78, "00003", "R02", "", "2", "De outra declaração");
     Impr_VerifImportacao();
-    EXPECT_EQ(tela.Textos(), QStringList{QString::fromUtf8(s.caixa)});
+    // Without a printer the Part's text, then the way to a PDF file.
+    const QString caixa = QString::fromUtf8(s.caixa);
+    EXPECT_EQ(tela.Textos(), QStringList{s.instalada ? caixa : Texto_Sem_Impressora(caixa)});
     EXPECT_TRUE(impressora.chamadas.isEmpty()) << impressora.chamadas.join('\n').toStdString();
 }
 

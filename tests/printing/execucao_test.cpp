@@ -10,6 +10,7 @@
 #include "printing/execucao.h"
 #include "sheets/engine/motor.h"
 #include "shell/fichas_declaracao.h"
+#include "shell/impressao.h"
 #include "shell/principal.h"
 #include "shell/registros.h"
 
@@ -119,7 +120,7 @@ TEST_F(Execucao, SemImpressoraNadaEImpresso) {
     const QString antes = Valores();
     Imprime_Completas({id});
     EXPECT_TRUE(impressora.chamadas.isEmpty());
-    EXPECT_EQ(tela.Textos(), QStringList{QStringLiteral("Não existe impressora instalada.")});
+    EXPECT_EQ(tela.Textos(), QStringList{Texto_Sem_Impressora(QStringLiteral("Não existe impressora instalada."))});
     EXPECT_EQ(Valores(), antes);
 }
 

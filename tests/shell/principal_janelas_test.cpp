@@ -6,6 +6,8 @@
 #include "platform/print/impressora_qt.h"
 #include "support/duplos.h"
 #include "shell/MDIVorn.h"
+#include "shell/frmImprimir.h"
+#include "shell/preferencias.h"
 #include "shell/frmAjuda.h"
 #include "shell/frmSobre.h"
 #include "shell/inicio.h"
@@ -924,6 +926,9 @@ TEST_F(Principal, ImpressoraConfiguradaServeAsImpressoesSeguintes) {
     teste::PastaTemporaria pdfs;
     const QString escolhido = pdfs.arquivo(QStringLiteral("declaracao.pdf"));
     const QString desistido = pdfs.arquivo(QStringLiteral("desistido.pdf"));
+    // The set-up is kept in preferences of the test's own.
+    const QByteArray configAntes = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", pdfs.caminho().toUtf8());
     // A machine without printers; in the dialog the user chooses a PDF file in
     // landscape, or chooses another file and cancels.
     const auto sistemaAntes = std::exchange(impressao::Impressoras_Sistema, [] { return QStringList(); });
@@ -951,12 +956,18 @@ TEST_F(Principal, ImpressoraConfiguradaServeAsImpressoesSeguintes) {
         impressao::Mostra_Dialogo_Impressora = dialogoAntes;
         Trabalhos_Impressao = {};
         DefineImpressora(nullptr);
+        impressao::Esquece_Escolha();
+        qputenv("XDG_CONFIG_HOME", configAntes);
     });
 
-    // Before the set-up there is nowhere to print; the page is measured meanwhile.
+    // Before the set-up there is nowhere to print: the job's box leads to the set-up's
+    // PDF file. The page is measured meanwhile.
     const double larguraRetrato = sistema.ScaleWidth();
     Executa_Trabalho_Impressao(ImpressaoPendencias);
-    EXPECT_EQ(tela.Textos(), QStringList{QStringLiteral("Não há impressora instalada.")});
+    EXPECT_EQ(tela.Textos(), QStringList{QStringLiteral(
+                                 "Não há impressora instalada.\nPara imprimir em um arquivo PDF, escolha em "
+                                 "\"Declaração\", \"Configurar Impressão...\" a impressão em arquivo e o nome do "
+                                 "arquivo, e imprima de novo.")});
     tela.caixas.clear();
 
     AbreDeclaracao();
@@ -979,6 +990,83 @@ TEST_F(Principal, ImpressoraConfiguradaServeAsImpressoesSeguintes) {
     EXPECT_TRUE(teste::TextoDoPdf(pdfs.arquivo(QStringLiteral("declaracao-2.pdf")))
                     .contains(QStringLiteral("Relatório de teste")));
     EXPECT_TRUE(QFile::exists(escolhido));
+}
+
+// The set-up chosen in one session is the next session's: kept in the user's
+// preferences, read when the system printer is installed at start-up. A printer the
+// system no longer knows gives way to the default printer.
+TEST_F(Principal, ImpressoraEscolhidaValeNaSessaoSeguinte) {
+    if (teste::Pdftotext().isEmpty())
+        GTEST_SKIP() << "pdftotext (poppler-utils) não instalado";
+    teste::PastaTemporaria config;
+    teste::PastaTemporaria pdfs;
+    const QByteArray configAntes = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", config.caminho().toUtf8());
+    const QString escolhido = pdfs.arquivo(QStringLiteral("declaracao.pdf"));
+    QStringList sistema{QStringLiteral("Sala")};
+    const auto sistemaAntes = std::exchange(impressao::Impressoras_Sistema, [&] { return sistema; });
+    const auto dialogoAntes = std::exchange(impressao::Mostra_Dialogo_Impressora, [&](QPrintDialog& d) {
+        d.printer()->setOutputFileName(escolhido);
+        d.printer()->setPageSize(QPageSize(QPageSize::A5));
+        d.printer()->setPageOrientation(QPageLayout::Landscape);
+        return int(QDialog::Accepted);
+    });
+    Trabalhos_Impressao.relatorioPendencias = [] {
+        Executa_Relatorio([] {
+            Texto_Relatorio(MargemRelatorio, QStringLiteral("Relatório de teste"));
+            Printer().EndDoc();
+        });
+    };
+    const auto restaura = qScopeGuard([&] {
+        impressao::Impressoras_Sistema = sistemaAntes;
+        impressao::Mostra_Dialogo_Impressora = dialogoAntes;
+        Trabalhos_Impressao = {};
+        DefineImpressora(nullptr);
+        impressao::Esquece_Escolha();
+        qputenv("XDG_CONFIG_HOME", configAntes);
+    });
+    AbreDeclaracao();
+    Executa("mnuConfig_Impr");
+    ASSERT_TRUE(impressao::Impressora_Escolhida());
+
+    // A new session: nothing chosen until the kept set-up is read.
+    impressao::Esquece_Escolha();
+    {
+        Restaura_Impressora_Guardada();
+        impressao::ImpressoraQt reiniciada;
+        DefineImpressora(&reiniciada);
+        Executa_Trabalho_Impressao(ImpressaoPendencias);
+        EXPECT_TRUE(tela.caixas.isEmpty()) << tela.Textos().join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(teste::TextoDoPdf(escolhido).contains(QStringLiteral("Relatório de teste")));
+        // The paper and the orientation chosen: the page wider than tall.
+        QPrinter lida;
+        impressao::Aplica_Escolha(lida);
+        EXPECT_EQ(lida.pageLayout().pageSize().id(), QPageSize::A5);
+        EXPECT_EQ(lida.pageLayout().orientation(), QPageLayout::Landscape);
+        EXPECT_LT(reiniciada.ScaleHeight(), reiniciada.ScaleWidth());
+        DefineImpressora(nullptr);
+    }
+
+    // Kept printers: the one the system still knows is chosen again; one it no longer
+    // knows, or a file whose folder is gone, leaves the default printer.
+    struct Caso {
+        const char* nome;
+        QVariantMap guardada;
+        bool escolhida;
+    };
+    const Caso casos[] = {
+        {"impressora conhecida", {{"Nome", "Sala"}, {"Orientacao", "Paisagem"}}, true},
+        {"impressora que sumiu", {{"Nome", "Corredor"}, {"Orientacao", "Paisagem"}}, false},
+        {"pasta que sumiu", {{"Arquivo", pdfs.arquivo(QStringLiteral("sumiu/a.pdf"))}}, false},
+        {"nada guardado", {}, false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        ASSERT_TRUE(Grava_Preferencias(PreferenciaImpressora, c.guardada));
+        impressao::Esquece_Escolha();
+        Restaura_Impressora_Guardada();
+        EXPECT_EQ(impressao::Impressora_Escolhida(), c.escolhida);
+    }
 }
 
 // ---- help, web page and about box

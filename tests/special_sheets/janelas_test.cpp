@@ -147,6 +147,45 @@ TEST_F(Janelas, TextoDasCelulasCabeNaColuna) {
     }
 }
 
+// A long name and the longest qualification read whole in their fields at the width
+// the sheet window has on an 800 x 600 screen; a name longer than any field shows reads
+// whole in its tool tip.
+TEST_F(Janelas, NomeLongoSeLeNoCampo) {
+    const QString longo = QStringLiteral("COMPANHIA PARTICIPAÇÕES E EMPREENDIMENTOS IMOBILIÁRIOS DO VALE DO SÃO FRANCISCO LTDA");
+    const QString maximo = QString(150, QLatin1Char('M'));
+    for (const char* ficha : {"50", "51A", "51B"}) {
+        SCOPED_TRACE(ficha);
+        Ficha_Corrente = QLatin1String(ficha);
+        Banco_Dados.Execute(
+            QStringLiteral("Delete From PJ_DIRIGENTES_SOCIOS_TITULAR Where In_Declaracao = ?"), {id});
+        Banco_Dados.Execute(
+            QStringLiteral("Insert Into PJ_DIRIGENTES_SOCIOS_TITULAR (In_Declaracao, In_Ficha, N, Co_Pais, In_PF_PJ, "
+                           "Nu_CPF_CNPJ, No_Nome_Empresarial, In_Qualificacao_Socio) Values (?, ?, 1, '105', '01', "
+                           "'11222333000181', ?, '01'), (?, ?, 2, '105', '01', '11444777000161', ?, '01')"),
+            {id, QLatin1String(ficha), longo, id, QLatin1String(ficha), maximo});
+        auto j = std::make_unique<frmSocios>(QLatin1String(ficha));
+        // The sheet area beside the navigator on an 800 x 600 screen.
+        j->resize(680, 520);
+        j->show();
+        QApplication::processEvents();
+        QLineEdit* nome = j->TDBTNo_PF_PJ;
+        QStringList vistos;
+        for (int l : {0, 1}) {
+            j->Seleciona_Linha(l);
+            QApplication::processEvents();
+            vistos << nome->text();
+            EXPECT_EQ(nome->toolTip(), nome->text());
+        }
+        EXPECT_TRUE(vistos.contains(longo) && vistos.contains(maximo)) << vistos.join('|').toStdString();
+        EXPECT_LE(nome->fontMetrics().horizontalAdvance(longo) + 8, nome->width());
+        // The longest qualification reads whole in its list too.
+        QComboBox* qualificacao = j->cmbIn_Qualificacao_Socio;
+        EXPECT_LE(qualificacao->fontMetrics().horizontalAdvance(
+                      QStringLiteral("Sócio Ostensivo Pessoa Física Residente no Brasil")) + 40,
+                  qualificacao->width());
+    }
+}
+
 TEST_F(Janelas, Ficha51AQualificacaoDigitadaForaDaLista) {
     Ficha_Corrente = QStringLiteral("51A");
     auto j = Abre(std::make_unique<frmSocios>(QStringLiteral("51A")));

@@ -177,7 +177,7 @@ TEST_F(Relatorio, SemLinhasSemImpressoraErroECancelamento) {
     semImpressora.instalada = false;
     DefineImpressora(&semImpressora);
     ImprimeRelatorioPendencias();
-    EXPECT_EQ(telaCede.textos, QStringList{QStringLiteral("Não há impressora instalada.")});
+    EXPECT_EQ(telaCede.textos, QStringList{Texto_Sem_Impressora()});
     EXPECT_TRUE(semImpressora.chamadas.isEmpty());
 
     // A printer error: one box, the document abandoned.

@@ -3,6 +3,8 @@
 #include <QDialog>
 #include <QDir>
 #include <QFileInfo>
+#include <QPageLayout>
+#include <QPageSize>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -98,6 +100,67 @@ QString Arquivo_Proximo_Documento() {
     const QFileInfo info(arquivo);
     const QString sufixo = info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix();
     return info.dir().filePath(info.completeBaseName() + QLatin1Char('-') + QString::number(n) + sufixo);
+}
+
+QVariantMap Escolha_Guardavel() {
+    const auto& escolhida = Atual().impressora;
+    if (!escolhida)
+        return {};
+    QVariantMap guardada;
+    if (escolhida->outputFormat() == QPrinter::PdfFormat)
+        guardada.insert(QStringLiteral("Arquivo"), escolhida->outputFileName());
+    else
+        guardada.insert(QStringLiteral("Nome"), escolhida->printerName());
+    const QPageLayout pagina = escolhida->pageLayout();
+    const QSizeF papel = pagina.pageSize().size(QPageSize::Millimeter);
+    guardada.insert(QStringLiteral("PapelLargura"), papel.width());
+    guardada.insert(QStringLiteral("PapelAltura"), papel.height());
+    guardada.insert(QStringLiteral("Orientacao"), pagina.orientation() == QPageLayout::Landscape
+                                                      ? QStringLiteral("Paisagem")
+                                                      : QStringLiteral("Retrato"));
+    return guardada;
+}
+
+bool Restaura_Escolha(const QVariantMap& guardada) {
+    const QString nome = guardada.value(QStringLiteral("Nome")).toString();
+    const QString arquivo = guardada.value(QStringLiteral("Arquivo")).toString();
+    if (nome.isEmpty() == arquivo.isEmpty())
+        return false;
+    if (!nome.isEmpty() && !Impressoras_Sistema().contains(nome))
+        return false;
+    if (!arquivo.isEmpty() && !QFileInfo(QFileInfo(arquivo).absolutePath()).isDir())
+        return false;
+    auto impressora = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    if (arquivo.isEmpty()) {
+        impressora->setPrinterName(nome);
+    } else {
+        impressora->setOutputFormat(QPrinter::PdfFormat);
+        impressora->setOutputFileName(arquivo);
+    }
+    bool larguraLida = false;
+    bool alturaLida = false;
+    const double largura = guardada.value(QStringLiteral("PapelLargura")).toDouble(&larguraLida);
+    const double altura = guardada.value(QStringLiteral("PapelAltura")).toDouble(&alturaLida);
+    // A standard paper is found again by its size.
+    if (larguraLida && alturaLida && largura > 0 && altura > 0)
+        impressora->setPageSize(
+            QPageSize(QSizeF(largura, altura), QPageSize::Millimeter, QString(), QPageSize::FuzzyMatch));
+    impressora->setPageOrientation(guardada.value(QStringLiteral("Orientacao")).toString() ==
+                                           QLatin1String("Paisagem")
+                                       ? QPageLayout::Landscape
+                                       : QPageLayout::Portrait);
+    Escolha& e = Atual();
+    e.impressora = std::move(impressora);
+    ++e.geracao;
+    e.documentos = 0;
+    return true;
+}
+
+void Esquece_Escolha() {
+    Escolha& e = Atual();
+    e.impressora.reset();
+    ++e.geracao;
+    e.documentos = 0;
 }
 
 bool Ha_Onde_Imprimir() {

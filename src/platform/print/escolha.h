@@ -11,6 +11,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariantMap>
 
 #include <functional>
 
@@ -47,5 +48,19 @@ QString Arquivo_Proximo_Documento();
 
 // Whether the chosen set-up can print: a file was chosen, or the system knows a printer.
 bool Ha_Onde_Imprimir();
+
+// The chosen set-up as it is kept between sessions: the printer's name ("Nome") or the
+// PDF file ("Arquivo"), the paper's size in millimetres ("PapelLargura", "PapelAltura")
+// and the orientation ("Orientacao": "Retrato" or "Paisagem"). Empty when none was chosen.
+QVariantMap Escolha_Guardavel();
+
+// Takes a set-up kept by an earlier session as the chosen one, as if the user had
+// chosen it. A printer the system no longer knows, a file whose folder is gone, or a
+// set-up without either leaves nothing chosen: documents go to the system's default
+// printer. True when the set-up was taken.
+bool Restaura_Escolha(const QVariantMap& guardada);
+
+// Forgets the chosen set-up, as a session starts.
+void Esquece_Escolha();
 
 } // namespace impressao

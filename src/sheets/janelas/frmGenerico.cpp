@@ -91,6 +91,9 @@ frmGenerico::frmGenerico(int colunasPorPeriodo, QWidget* pai)
     ficha_ = Ficha_Corrente;
     linhas_ = Dados_Ficha.Nu_Max_Linhas;
     colunasMax_ = Dados_Ficha.Nu_Max_Colunas;
+    // The table's measures count a scroll bar on a long sheet until the window's height
+    // is known.
+    barraVertical_ = linhas_ > (colunas_ == 1 ? 25 : 26);
     if (colunas_ == 2) {
         // "Discriminação" over the two fixed columns.
         for (int c : {0, 1})
@@ -134,8 +137,7 @@ frmGenerico::~frmGenerico() {
 }
 
 double frmGenerico::VS() const {
-    const int limite = colunas_ == 1 ? 25 : 26;
-    return linhas_ > limite ? grade_->Divisao(1)->verticalScrollBar()->sizeHint().width() * Twips_Por_Pixel : 0;
+    return barraVertical_ ? grade_->Divisao(1)->verticalScrollBar()->sizeHint().width() * Twips_Por_Pixel : 0;
 }
 
 DimensoesGrade frmGenerico::Medidas(double hs, double vs) const {
@@ -151,6 +153,15 @@ void frmGenerico::Dimensiona() {
     int largura = 0;
     for (int c = 2; c < grade_->Matriz().columnCount(); ++c)
         largura += valores->isColumnHidden(c) ? 0 : valores->columnWidth(c);
+    // A long sheet's vertical bar shows only where its lines are taller than the room
+    // the window has below the caption: on a tall screen every line may show, and the
+    // description then takes the bar's width too.
+    if (linhas_ > (colunas_ == 1 ? 25 : 26)) {
+        const QMargins m = layout()->contentsMargins();
+        const int sala = height() - m.top() - m.bottom() - lblCaption_->sizeHint().height() - layout()->spacing();
+        const int barra = valores->horizontalScrollBar()->sizeHint().height();
+        barraVertical_ = Altura_Conteudo(*grade_, barra) > sala;
+    }
     const int barraV = VS() > 0 ? valores->verticalScrollBar()->sizeHint().width() : 0;
     const int janela = width() - layout()->contentsMargins().left() - layout()->contentsMargins().right() - barraV -
                        2 * valores->frameWidth() - 2 * grade_->Divisao(0)->frameWidth();
@@ -174,12 +185,10 @@ void frmGenerico::Dimensiona() {
     const int sala = janela - descricao - simbolo;
     const int barraH = largura > sala ? valores->horizontalScrollBar()->sizeHint().height() : 0;
     const DimensoesGrade d = Medidas(barraH * Twips_Por_Pixel, VS());
-    // The grid keeps the measures of its table; where the headings or wrapped lines
-    // need more than the table allows for, it grows to show every line it would.
-    const int limite = colunas_ == 1 ? 25 : 26;
-    int altura = Twips_Em_Pixels(d.grade);
-    if (linhas_ <= limite)
-        altura = qMax(altura, Altura_Conteudo(*grade_, barraH));
+    // The grid's table gives its least height; it grows to show every line it has, as
+    // far as the window's height allows, so that a long sheet leaves no grey below it
+    // on a tall screen and the headings or wrapped lines never cost a line.
+    const int altura = qMax(Twips_Em_Pixels(d.grade), Altura_Conteudo(*grade_, barraH));
     grade_->setMaximumHeight(altura);
     // No blank grid past the last value column.
     grade_->setMaximumWidth(grade_->Divisao(0)->maximumWidth() + largura + 2 * valores->frameWidth() +

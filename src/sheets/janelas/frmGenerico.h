@@ -66,6 +66,9 @@ protected:
     bool rolando_ = false;
     bool gravada_ = false;
     bool focoDentro_ = false; // the focus is on a control of this window
+    // Whether the grid's lines are taller than the room the window gives them, so that
+    // the vertical scroll bar shows beside the values.
+    bool barraVertical_ = false;
 };
 
 // The sheet window now open (at most one at a time), or none.

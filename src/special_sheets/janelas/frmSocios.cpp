@@ -47,8 +47,10 @@ frmSocios::frmSocios(const QString& ficha, QWidget* pai)
     : frmListaRegistros(Familia_SO(ficha), Nome_Janela(ficha), QStringLiteral("TDBGSO_Socios"), pai), ficha_(ficha) {
     s50_ = ficha == QLatin1String("50");
     s51A_ = ficha == QLatin1String("51A");
-    // Partners (50, 51A): country, kind and number above, name and qualification below;
-    // directors (51B): number, name and qualification in one row. Amounts last.
+    // Partners (50, 51A): country, kind and number above; directors (51B): the number.
+    // Then the name in a row of its own across the panel's width, since a name may be
+    // 150 characters long, the qualification below it as wide (its longest name is
+    // long too), the amounts last.
     const bool s51B = !s50_ && !s51A_;
     if (!s51B) {
         cmbPais = combo(QStringLiteral("cmbPais"), daCB_PAIS, QStringLiteral("CB_PAIS"), QStringLiteral("No_Pais"),
@@ -66,33 +68,34 @@ frmSocios::frmSocios(const QString& ficha, QWidget* pai)
     TDBTNo_PF_PJ = new CampoTexto(QStringLiteral("2"), 150, Picture3);
     TDBTNo_PF_PJ->setObjectName(QStringLiteral("TDBTNo_PF_PJ"));
     Vincula(TDBTNo_PF_PJ, QStringLiteral("No_Nome_Empresarial"),
-            s51B ? QStringLiteral("Nome") : QStringLiteral("Nome/Nome Empresarial"), s51B ? 0 : 1, s51B ? 1 : 0,
-            s51B ? 1 : 2);
+            s51B ? QStringLiteral("Nome") : QStringLiteral("Nome/Nome Empresarial"), 1, 0, -1);
+    // A name longer than the field shows reads whole in its tool tip.
+    connect(TDBTNo_PF_PJ, &QLineEdit::textChanged, TDBTNo_PF_PJ, &QWidget::setToolTip);
     cmbIn_Qualificacao_Socio = combo(QStringLiteral("cmbIn_Qualificacao_Socio"), daCB_QUALIFICACAO_SOCIO,
                                      QStringLiteral("CB_QUALIFICACAO_SOCIO"), QStringLiteral("No_Qualificacao_Socio"),
                                      QStringLiteral("In_Qualificacao_Socio"));
     if (s51B) // the directors' qualifications
         Carrega_Tabela_Codigos(*daCB_QUALIFICACAO_SOCIO, QStringLiteral("CB_QUALIFICACAO_SOCIO"),
                                QStringLiteral("02BRASIL"));
-    Vincula(cmbIn_Qualificacao_Socio, QStringLiteral("In_Qualificacao_Socio"), QStringLiteral("Qualificação"),
-            s51B ? 0 : 1, 2, s51B ? 1 : 2);
+    Vincula(cmbIn_Qualificacao_Socio, QStringLiteral("In_Qualificacao_Socio"), QStringLiteral("Qualificação"), 2, 0,
+            -1);
     if (s50_) {
         TDBNVa_Percentual_Total = Numero("TDBNVa_Percentual_Total", Picture3);
         TDBNVa_Percentual_Votante = Numero("TDBNVa_Percentual_Votante", Picture3);
         Vincula(TDBNVa_Percentual_Total, QStringLiteral("Va_Percentual_Total"),
-                QStringLiteral("Percentual s/ Capital Total"), 2, 0);
+                QStringLiteral("Percentual s/ Capital Total"), 3, 0);
         Vincula(TDBNVa_Percentual_Votante, QStringLiteral("Va_Percentual_Votante"),
-                QStringLiteral("Percentual s/ Capital Votante"), 2, 1);
+                QStringLiteral("Percentual s/ Capital Votante"), 3, 1);
         TDBMNu_CPF_Representante = new CampoMascara(Picture3);
         TDBMNu_CPF_Representante->setObjectName(QStringLiteral("TDBMNu_CPF_Representante"));
         TDBMNu_CPF_Representante->SetFormat(MascaraCPF);
         Vincula(TDBMNu_CPF_Representante, QStringLiteral("Nu_CPF_Representante"),
-                QStringLiteral("CPF do Representante Legal"), 2, 2);
+                QStringLiteral("CPF do Representante Legal"), 3, 2);
         cmbIn_Qualificacao_Repre = combo(QStringLiteral("cmbIn_Qualificacao_Repre"), daCB_QUALIFICACAO_REPRE_LEGAL,
                                          QStringLiteral("CB_QUALIFICACAO_REPRE_LEGAL"),
                                          QStringLiteral("No_Qualificacao_Repre"), QStringLiteral("In_Qualificacao_Repre"));
         Vincula(cmbIn_Qualificacao_Repre, QStringLiteral("In_Qualificacao_Repre"),
-                QStringLiteral("Qualificação do Representante Legal"), 2, 3);
+                QStringLiteral("Qualificação do Representante Legal"), 3, 3);
     } else {
         struct Valor {
             const char* nome;
@@ -110,7 +113,7 @@ frmSocios::frmSocios(const QString& ficha, QWidget* pai)
                                  {"TDBNVa_IR_Retido_Fonte", "Va_IR_Retido_Fonte", "IR Retido na Fonte"}};
         for (int i = 0; i < valores.size(); ++i)
             Vincula(Campo_Valor(valores[i].nome, Picture3), QLatin1String(valores[i].campo),
-                    QString::fromUtf8(valores[i].rotulo), s51A_ ? 2 : 1, i);
+                    QString::fromUtf8(valores[i].rotulo), 3, i);
     }
     if (cmbPais) {
         connect(cmbPais, &QComboBox::currentIndexChanged, this, [this] { pais_mudou(); });

@@ -1,7 +1,7 @@
 // The sheet windows over the shipped dictionary inside the main window, offscreen, at
 // 800 x 600 and 1366 x 768: each opens maximised, its grid sized by the sheet's lines
 // and columns, the description column at its width, a heading over every value column
-// and nothing cut. Each window is saved as a PNG under the build folder.
+// and nothing cut; where lines or columns do not all show, the grid fills the window. Each window is saved as a PNG under the build folder.
 
 #include "sheets/engine/motor_teste.h"
 
@@ -118,6 +118,10 @@ void ConfereGrade(frmGenerico* janela, const QString& ficha, bool telaGrande) {
         const int esquerda = fixa->mapTo(janela, QPoint(0, 0)).x();
         EXPECT_LE(janela->width() - 2 * esquerda - usada, 8) << onde << " descrição " << descricao;
     }
+    // Where the grid does not show every line, it takes the window's height: no grey
+    // below it beyond a few pixels of margin.
+    if (valores->verticalScrollBar()->isVisible())
+        EXPECT_LE(janela->height() - grade.bottom() - 1, 8) << onde << " grade " << grade.height();
     EXPECT_LE(fixa->columnWidth(1), 24) << onde;
     // Every line's text whole in its row.
     const QFontMetrics fm(fixa->font());
