@@ -920,45 +920,60 @@ TEST_F(Principal, ConfigurarImpressaoSemImpressora) {
     EXPECT_EQ(janela->Janelas_Filhas().size(), 1); // the declaration stays open
 }
 
+// The print set-up of a test: the system's printer list and the print dialog replaced,
+// preferences kept in a folder of the test's own, and a report job that prints one
+// line as the print-job window runs it; all put back at the end.
+class ImpressaoDeTeste {
+  public:
+    ImpressaoDeTeste(const QString& config, std::function<QStringList()> impressoras,
+                     std::function<int(QPrintDialog&)> dialogo)
+        : configAntes_(qgetenv("XDG_CONFIG_HOME")),
+          sistemaAntes_(std::exchange(impressao::Impressoras_Sistema, std::move(impressoras))),
+          dialogoAntes_(std::exchange(impressao::Mostra_Dialogo_Impressora, std::move(dialogo))) {
+        qputenv("XDG_CONFIG_HOME", config.toUtf8());
+        Trabalhos_Impressao.relatorioPendencias = [] {
+            Executa_Relatorio([] {
+                Texto_Relatorio(MargemRelatorio, QStringLiteral("Relatório de teste"));
+                Printer().EndDoc();
+            });
+        };
+    }
+    ~ImpressaoDeTeste() {
+        impressao::Impressoras_Sistema = sistemaAntes_;
+        impressao::Mostra_Dialogo_Impressora = dialogoAntes_;
+        Trabalhos_Impressao = {};
+        DefineImpressora(nullptr);
+        impressao::Esquece_Escolha();
+        qputenv("XDG_CONFIG_HOME", configAntes_);
+    }
+    ImpressaoDeTeste(const ImpressaoDeTeste&) = delete;
+    ImpressaoDeTeste& operator=(const ImpressaoDeTeste&) = delete;
+
+  private:
+    QByteArray configAntes_;
+    std::function<QStringList()> sistemaAntes_;
+    std::function<int(QPrintDialog&)> dialogoAntes_;
+};
+
 TEST_F(Principal, ImpressoraConfiguradaServeAsImpressoesSeguintes) {
     if (teste::Pdftotext().isEmpty())
         GTEST_SKIP() << "pdftotext (poppler-utils) não instalado";
     teste::PastaTemporaria pdfs;
     const QString escolhido = pdfs.arquivo(QStringLiteral("declaracao.pdf"));
     const QString desistido = pdfs.arquivo(QStringLiteral("desistido.pdf"));
-    // The set-up is kept in preferences of the test's own.
-    const QByteArray configAntes = qgetenv("XDG_CONFIG_HOME");
-    qputenv("XDG_CONFIG_HOME", pdfs.caminho().toUtf8());
     // A machine without printers; in the dialog the user chooses a PDF file in
     // landscape, or chooses another file and cancels.
-    const auto sistemaAntes = std::exchange(impressao::Impressoras_Sistema, [] { return QStringList(); });
     bool cancela = false;
     QStringList titulos;
-    const auto dialogoAntes =
-        std::exchange(impressao::Mostra_Dialogo_Impressora, [&](QPrintDialog& d) {
-            titulos << d.windowTitle();
-            EXPECT_TRUE(d.testOption(QAbstractPrintDialog::PrintToFile));
-            d.printer()->setOutputFileName(cancela ? desistido : escolhido);
-            d.printer()->setPageOrientation(QPageLayout::Landscape);
-            return int(cancela ? QDialog::Rejected : QDialog::Accepted);
-        });
+    const ImpressaoDeTeste preparo(pdfs.caminho(), [] { return QStringList(); }, [&](QPrintDialog& d) {
+        titulos << d.windowTitle();
+        EXPECT_TRUE(d.testOption(QAbstractPrintDialog::PrintToFile));
+        d.printer()->setOutputFileName(cancela ? desistido : escolhido);
+        d.printer()->setPageOrientation(QPageLayout::Landscape);
+        return int(cancela ? QDialog::Rejected : QDialog::Accepted);
+    });
     impressao::ImpressoraQt sistema;
     DefineImpressora(&sistema);
-    // A report run as the print-job window runs it.
-    Trabalhos_Impressao.relatorioPendencias = [] {
-        Executa_Relatorio([] {
-            Texto_Relatorio(MargemRelatorio, QStringLiteral("Relatório de teste"));
-            Printer().EndDoc();
-        });
-    };
-    const auto restaura = qScopeGuard([&] {
-        impressao::Impressoras_Sistema = sistemaAntes;
-        impressao::Mostra_Dialogo_Impressora = dialogoAntes;
-        Trabalhos_Impressao = {};
-        DefineImpressora(nullptr);
-        impressao::Esquece_Escolha();
-        qputenv("XDG_CONFIG_HOME", configAntes);
-    });
 
     // Before the set-up there is nowhere to print: the job's box leads to the set-up's
     // PDF file. The page is measured meanwhile.
@@ -1000,31 +1015,14 @@ TEST_F(Principal, ImpressoraEscolhidaValeNaSessaoSeguinte) {
         GTEST_SKIP() << "pdftotext (poppler-utils) não instalado";
     teste::PastaTemporaria config;
     teste::PastaTemporaria pdfs;
-    const QByteArray configAntes = qgetenv("XDG_CONFIG_HOME");
-    qputenv("XDG_CONFIG_HOME", config.caminho().toUtf8());
     const QString escolhido = pdfs.arquivo(QStringLiteral("declaracao.pdf"));
-    QStringList sistema{QStringLiteral("Sala")};
-    const auto sistemaAntes = std::exchange(impressao::Impressoras_Sistema, [&] { return sistema; });
-    const auto dialogoAntes = std::exchange(impressao::Mostra_Dialogo_Impressora, [&](QPrintDialog& d) {
-        d.printer()->setOutputFileName(escolhido);
-        d.printer()->setPageSize(QPageSize(QPageSize::A5));
-        d.printer()->setPageOrientation(QPageLayout::Landscape);
-        return int(QDialog::Accepted);
-    });
-    Trabalhos_Impressao.relatorioPendencias = [] {
-        Executa_Relatorio([] {
-            Texto_Relatorio(MargemRelatorio, QStringLiteral("Relatório de teste"));
-            Printer().EndDoc();
-        });
-    };
-    const auto restaura = qScopeGuard([&] {
-        impressao::Impressoras_Sistema = sistemaAntes;
-        impressao::Mostra_Dialogo_Impressora = dialogoAntes;
-        Trabalhos_Impressao = {};
-        DefineImpressora(nullptr);
-        impressao::Esquece_Escolha();
-        qputenv("XDG_CONFIG_HOME", configAntes);
-    });
+    const ImpressaoDeTeste preparo(config.caminho(), [] { return QStringList{QStringLiteral("Sala")}; },
+                                   [&](QPrintDialog& d) {
+                                       d.printer()->setOutputFileName(escolhido);
+                                       d.printer()->setPageSize(QPageSize(QPageSize::A5));
+                                       d.printer()->setPageOrientation(QPageLayout::Landscape);
+                                       return int(QDialog::Accepted);
+                                   });
     AbreDeclaracao();
     Executa("mnuConfig_Impr");
     ASSERT_TRUE(impressao::Impressora_Escolhida());
