@@ -244,4 +244,27 @@ TEST_F(BancoFalhaTest, ComandoSemColunasSegueAFormaAtualDaTabela) {
     EXPECT_EQ(banco.Valor("SELECT count(*) FROM B").toInt(), 1);
 }
 
+TEST_F(BancoFalhaTest, MesmoComandoEmDoisBancosSegueALarguraDeCada) {
+    // One statement text taken in turn on two databases made alike but for the width of
+    // a column: each run is checked against its own database's columns.
+    Banco estreito = Banco::Cria(pasta.arquivo("estreito.db"));
+    Banco largo = Banco::Cria(pasta.arquivo("largo.db"));
+    estreito.Execute("CREATE TABLE A (Nu INTEGER, No_Texto TEXT(3))");
+    largo.Execute("CREATE TABLE A (Nu INTEGER, No_Texto TEXT(10))");
+    for (const char* sql : {"INSERT INTO A (Nu, No_Texto) VALUES (?, ?)", "INSERT INTO A VALUES (?, ?)"}) {
+        SCOPED_TRACE(sql);
+        for (int volta = 0; volta < 2; ++volta) {
+            EXPECT_NO_THROW(largo.Execute(sql, {volta, "abcdef"}));
+            try {
+                estreito.Execute(sql, {volta, "abcdef"});
+                ADD_FAILURE() << "a text wider than its column was written";
+            } catch (const Erro& e) {
+                EXPECT_EQ(e.Number(), ErroCampoPequeno);
+            }
+        }
+    }
+    EXPECT_EQ(largo.Valor("SELECT count(*) FROM A").toInt(), 4);
+    EXPECT_EQ(estreito.Valor("SELECT count(*) FROM A").toInt(), 0);
+}
+
 } // namespace

@@ -111,11 +111,16 @@ void Conexao::descarta() {
     formaMudou = false;
 }
 
+quint64 Conexao::NovaGeracaoFormas() {
+    static std::atomic<quint64> ultima{0};
+    return ultima.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
 void Conexao::esqueceFormas() {
     campos.clear();
     gravacao.clear();
     chaves.clear();
-    ++geracaoFormas; // the query descriptions go with them
+    geracaoFormas = NovaGeracaoFormas(); // the query descriptions go with them
     gatilhosDeEscrita = -1;
 }
 
@@ -142,8 +147,7 @@ void Conexao::esqueceComandos() {
             sqlite3_finalize(g.st);
     comandos.clear();
     ++geracaoComandos;
-    ultimoTexto.clear();
-    ultimoComando = nullptr;
+    recentes.fill({});
 }
 
 void Conexao::depoisDeEscrever(const Comando& cmd) {
@@ -286,12 +290,12 @@ sqlite3_stmt* Conexao::prepara(const QString& sql, ComandoGuardado*& guardado) {
         throw Erro(ErroFechado, QStringLiteral("O banco de dados está fechado."));
     guardado = nullptr;
     ComandoGuardado* achado = nullptr;
-    if (ultimoComando && MesmoTexto(sql, ultimoTexto)) {
-        achado = ultimoComando;
+    Recente& recente = recentes[PosicaoRecente(sql)];
+    if (recente.comando && MesmoTexto(sql, recente.texto)) {
+        achado = recente.comando;
     } else if (auto it = comandos.find(sql); it != comandos.end()) {
         achado = &it->second;
-        ultimoTexto = it->first;
-        ultimoComando = achado;
+        recente = {it->first, achado};
     }
     if (achado && !achado->emUso) {
         achado->emUso = true;
@@ -324,18 +328,16 @@ sqlite3_stmt* Conexao::prepara(const QString& sql, ComandoGuardado*& guardado) {
                 velho = it;
         if (velho != comandos.end()) {
             sqlite3_finalize(velho->second.st);
-            if (ultimoComando == &velho->second) {
-                ultimoComando = nullptr;
-                ultimoTexto.clear();
-            }
+            for (Recente& r : recentes)
+                if (r.comando == &velho->second)
+                    r = {};
             comandos.erase(velho);
         }
     }
     try {
         auto [novo, inserido] = comandos.emplace(sql, ComandoGuardado{{}, st, true, MudaForma(sql), NomeiaSequencia(sql), ++relogioComandos});
         guardado = &novo->second;
-        ultimoTexto = novo->first;
-        ultimoComando = guardado;
+        recente = {novo->first, guardado};
     } catch (...) {
         sqlite3_finalize(st);
         throw;

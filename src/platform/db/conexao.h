@@ -8,6 +8,7 @@
 
 #include <sqlite3.h>
 
+#include <array>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -90,7 +91,11 @@ struct Conexao {
         bool usaRowid = false;
         quint64 geracao = 0;
     };
-    quint64 geracaoFormas = 0; // moves when the table descriptions are forgotten
+    // Moves when the table descriptions are forgotten. Its values are never repeated in
+    // the process, by this connection or any other: what was worked out from the
+    // descriptions and kept apart from the connection holds while the value is the same.
+    quint64 geracaoFormas = NovaGeracaoFormas();
+    static quint64 NovaGeracaoFormas();
     struct ComandoGuardado {
         std::shared_ptr<const DescricaoConsulta> descricao;
         sqlite3_stmt* st = nullptr;
@@ -103,9 +108,20 @@ struct Conexao {
     std::unordered_map<QString, ComandoGuardado, HashTexto> comandos;
     quint64 geracaoComandos = 0;
     quint64 relogioComandos = 0; // moves each time a statement is taken
-    // The text prepared last and its entry, found again without hashing the text.
-    QString ultimoTexto;
-    ComandoGuardado* ultimoComando = nullptr;
+    // The texts taken lately and their entries, by the place of their characters: a
+    // run that takes a few texts in turn for every record (a look-up, an insert,
+    // another look-up) finds each again without hashing it. A slot holds a copy of its
+    // text, so that no other text can have taken that place while the slot keeps it.
+    struct Recente {
+        QString texto;
+        ComandoGuardado* comando = nullptr;
+    };
+    static constexpr size_t QuantosRecentes = 64;
+    std::array<Recente, QuantosRecentes> recentes;
+    static size_t PosicaoRecente(const QString& sql) {
+        const auto p = reinterpret_cast<quintptr>(sql.constData()) ^ quintptr(sql.size());
+        return size_t((quint64(p) * 0x9E3779B97F4A7C15ull) >> 58) % QuantosRecentes;
+    }
     mutable QHash<QString, QList<InfoCampo>> campos; // by lower-case table name
     mutable QHash<QString, QStringList> chaves;      // by lower-case table name
     // Whether a trigger may change a row as it is written (one that fires on an insert

@@ -139,6 +139,9 @@ struct Analise {
     mutable QList<qsizetype> posicoes;
     // The statement names no columns: they were taken from forma.
     bool implicitas = false;
+    // The connection's generation of table descriptions in which forma was found to be
+    // the table's: while it stands, forma is what the connection would give.
+    mutable quint64 geracao = 0;
 };
 
 // implicitas: the statement names no columns, so the analysis holds the table's shape.
@@ -217,13 +220,18 @@ const QList<InfoCampo>* CamposDa(const Conexao& c, const Analise& a) {
     }
 }
 
-void ConfereDestinos(const QList<InfoCampo>& campos, const Analise& a, const QVariantList& parametros) {
-    // The positions found last hold while the table keeps the description they were
-    // found in.
+// Takes the table's description for the statement's; the positions found last hold
+// while the table keeps the description they were found in.
+void TomaForma(const QList<InfoCampo>& campos, const Analise& a) {
     if (!a.forma.isSharedWith(campos)) {
         a.forma = campos;
         a.posicoes.fill(-1, a.destinos.size());
     }
+}
+
+// Checks the values against the columns of a.forma.
+void ConfereDestinos(const Analise& a, const QVariantList& parametros) {
+    const QList<InfoCampo>& campos = a.forma;
     for (qsizetype d = 0; d < a.destinos.size(); ++d) {
         const auto& [coluna, simbolo] = a.destinos[d];
         QVariant literal;
@@ -248,28 +256,42 @@ void ConfereDestinos(const QList<InfoCampo>& campos, const Analise& a, const QVa
 
 void ConfereLarguras(const Conexao& c, const QString& sql, const QVariantList& parametros) {
     // The analysis depends on the text alone, or, when the statement names no columns,
-    // on the text and the table's shape: a run that writes thousands of rows with one
-    // statement reads it once, and finds it again without hashing the text.
+    // on the text and the table's shape: a run that writes thousands of rows with a few
+    // statements in turn reads each once, and finds it again by the place of its
+    // characters, without hashing the text (as the connection finds its statements).
+    struct Recente {
+        QString texto; // held, so that no other text takes its place while it is here
+        Analise* analise = nullptr;
+    };
     struct Analises {
         std::unordered_map<QString, Analise, HashTexto> porTexto; // an entry stays in place
-        QString ultimoTexto;
-        Analise* ultima = nullptr;
+        std::array<Recente, Conexao::QuantosRecentes> recentes;
         void esquece(const QString& sql) {
-            porTexto.erase(sql);
-            ultima = nullptr;
+            if (auto it = porTexto.find(sql); it != porTexto.end()) {
+                for (Recente& r : recentes)
+                    if (r.analise == &it->second)
+                        r = {};
+                porTexto.erase(it);
+            }
+        }
+        void limpa() {
+            recentes.fill({});
+            porTexto.clear();
         }
     };
     static thread_local Analises analises;
     Analise* a = nullptr;
-    if (analises.ultima && MesmoTexto(sql, analises.ultimoTexto)) {
-        a = analises.ultima;
+    Recente& recente = analises.recentes[Conexao::PosicaoRecente(sql)];
+    if (recente.analise && MesmoTexto(sql, recente.texto)) {
+        a = recente.analise;
     } else if (auto it = analises.porTexto.find(sql); it != analises.porTexto.end()) {
         a = &it->second;
-        analises.ultimoTexto = it->first;
-        analises.ultima = a;
+        recente = {it->first, a};
     }
     const QList<InfoCampo>* campos = nullptr;
-    if (a && a->implicitas) {
+    if (a && a->geracao == c.geracaoFormas) {
+        campos = &a->forma;
+    } else if (a && a->implicitas) {
         campos = CamposDa(c, *a);
         if (!campos || !a->forma.isSharedWith(*campos)) {
             analises.esquece(sql);
@@ -281,22 +303,22 @@ void ConfereLarguras(const Conexao& c, const QString& sql, const QVariantList& p
         Analise nova = Analisa(c, sql, implicitas);
         if (implicitas && nova.forma.isEmpty())
             return; // no such table: the statement itself says so
-        if (analises.porTexto.size() >= 500) {
-            analises.porTexto.clear();
-            analises.ultima = nullptr;
-        }
+        if (analises.porTexto.size() >= 500)
+            analises.limpa();
         auto [it, inserida] = analises.porTexto.insert_or_assign(sql, std::move(nova));
         a = &it->second;
-        analises.ultimoTexto = it->first;
-        analises.ultima = a;
+        recente = {it->first, a};
         campos = nullptr;
     }
     if (a->destinos.isEmpty())
         return;
     if (!campos)
         campos = CamposDa(c, *a);
-    if (campos)
-        ConfereDestinos(*campos, *a, parametros);
+    if (!campos)
+        return;
+    TomaForma(*campos, *a);
+    a->geracao = c.geracaoFormas; // forma is now the table's description
+    ConfereDestinos(*a, parametros);
 }
 
 } // namespace db

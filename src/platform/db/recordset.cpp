@@ -37,12 +37,9 @@ bool Numerico(int tipo) { return tipo != dbText && tipo != dbMemo; }
 
 namespace {
 
-// The text converted straight into the value's own string, not copied into it.
-QVariant ValorDeTexto(const char* p, quint32 tamanho) {
-    QVariant valor{QMetaType::fromType<QString>()};
-    *static_cast<QString*>(valor.data()) = QString::fromUtf8(p, tamanho);
-    return valor;
-}
+// The text's string handed to the value, which shares it: cheaper than a value made
+// empty of its type and filled afterwards, which goes through the type's description.
+QVariant ValorDeTexto(const char* p, quint32 tamanho) { return QVariant(QString::fromUtf8(p, tamanho)); }
 
 } // namespace
 
