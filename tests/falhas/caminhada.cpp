@@ -49,7 +49,9 @@ void Caminhada::Restaura() {
     DefineTela(&b_.telaFalhas);
 }
 
-QStringList Caminhada::Executa(const std::function<void()>& arma) {
+QStringList Caminhada::Executa(const std::function<void()>& arma) { return Executa(op_.executa, arma); }
+
+QStringList Caminhada::Executa(const std::function<void(Bancada&)>& corpo, const std::function<void()>& arma) {
     QStringList problemas;
     Banco_Dados = db::Banco::Abrir(b_.Banco());
     if (arma)
@@ -57,7 +59,7 @@ QStringList Caminhada::Executa(const std::function<void()>& arma) {
     try {
         // As the program runs it: behind the guard of every operation started from a
         // window, which shows what the operation let through and rolls it back.
-        Executa_Operacao([this] { op_.executa(b_); });
+        Executa_Operacao([&] { corpo(b_); });
     } catch (const db::Erro& e) {
         problemas << QStringLiteral("falha sem mensagem, escapou da operação: %1 %2").arg(e.Number()).arg(e.Description());
     } catch (const std::exception& e) {
@@ -88,7 +90,11 @@ QStringList Caminhada::Confere(bool falhou) {
     const Retrato r = Retrata(b_.Banco());
     const bool comoAntes = r == retratoAntes_;
     const bool comoDepois = r == retratoDepois_;
-    if (!comoAntes && !comoDepois)
+    bool parcialAvisado = false;
+    if (!comoAntes && !comoDepois && retratosParciais_.contains(r))
+        for (const TelaGravada::Caixa_& c : std::as_const(b_.telaFalhas.caixas))
+            parcialAvisado = parcialAvisado || c.texto.startsWith(QString::fromUtf8(op_.avisoParcial));
+    if (!comoAntes && !comoDepois && !parcialAvisado)
         problemas << QStringLiteral("estado misto; difere do anterior em [%1] e do posterior em [%2]")
                          .arg(Diferencas(r, retratoAntes_).join(QLatin1Char(' ')),
                               Diferencas(r, retratoDepois_).join(QLatin1Char(' ')));
@@ -103,8 +109,8 @@ QStringList Caminhada::Confere(bool falhou) {
                 (arquivosDepois_.value(it.key()) != it.value() || !arquivosDepois_.contains(it.key())))
                 nomes << it.key() + QStringLiteral(" (%1 bytes)").arg(it.value().size());
         // A file of before or after that is not there at all is named too.
-        for (const RetratoArquivos* r : {&arquivosAntes_, &arquivosDepois_})
-            for (auto it = r->cbegin(); it != r->cend(); ++it)
+        for (const RetratoArquivos* lado : {&arquivosAntes_, &arquivosDepois_})
+            for (auto it = lado->cbegin(); it != lado->cend(); ++it)
                 if (!a.contains(it.key()) && !nomes.contains(it.key() + QStringLiteral(" (ausente)")))
                     nomes << it.key() + QStringLiteral(" (ausente)");
         problemas << QStringLiteral("arquivos nem como antes nem como depois: %1").arg(nomes.join(QStringLiteral(", ")));
@@ -121,10 +127,17 @@ QStringList Caminhada::Confere(bool falhou) {
 }
 
 QStringList Caminhada::Conta() {
+    QStringList problemas;
+    for (const auto& parcial : op_.parciais) {
+        Restaura();
+        problemas += Executa(parcial, {});
+        problemas += RecuperaComoNoInicio(b_.Banco());
+        retratosParciais_ << Retrata(b_.Banco());
+    }
     Restaura();
     QElapsedTimer relogio;
     relogio.start();
-    QStringList problemas = Executa([this] { vfs_.Conta(); });
+    problemas += Executa([this] { vfs_.Conta(); });
     duracaoMs_ = relogio.elapsed();
     for (int t = 0; t < teste::VfsFalha::QtdOperacoes; ++t)
         passos_[t] = vfs_.Contagem(teste::VfsFalha::Operacao(t));

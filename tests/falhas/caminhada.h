@@ -44,6 +44,8 @@ class Caminhada {
     // (in a child process), the checks after the start-up recovery.
     void Restaura();
     QStringList Executa(const std::function<void()>& arma = {});
+    // The same with another body in place of the operation's.
+    QStringList Executa(const std::function<void(Bancada&)>& corpo, const std::function<void()>& arma);
     QStringList Confere(bool falhou);
     // Where the last check found the declarations and files: 0 all before, 1 all after,
     // -1 otherwise.
@@ -60,6 +62,7 @@ class Caminhada {
     QStringList pastas_, lidas_;
     RetratoArquivos arquivosLidos_;
     Retrato retratoAntes_, retratoDepois_;
+    QList<Retrato> retratosParciais_; // after each of the operation's partial outcomes
     RetratoArquivos arquivosAntes_, arquivosDepois_;
     int passos_[teste::VfsFalha::QtdOperacoes] = {};
     qint64 bytes_ = 0;

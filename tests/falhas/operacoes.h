@@ -21,6 +21,11 @@ struct OperacaoFalha {
     // Folders whose files the operation only reads: byte for byte as they were after
     // every run, whatever failed.
     std::function<QStringList(const Bancada&)> lidas = [](const Bancada&) { return QStringList(); };
+    // Outcomes sound beside before and after: the operation run without one of its
+    // optional parts (a carry-over of the previous year's data that could not be read),
+    // each sound only when the user was told in a box whose text begins with avisoParcial.
+    std::vector<std::function<void(Bancada&)>> parciais = {};
+    const char* avisoParcial = nullptr;
 };
 
 const std::vector<OperacaoFalha>& Operacoes();

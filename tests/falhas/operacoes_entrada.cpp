@@ -50,6 +50,21 @@ void InstalaAnterior(Bancada& b) {
     Limpa_Declaracao_Atual();
 }
 
+// The new declaration of CNPJ_A with the user saying yes to both carry-overs; those not
+// asked for are left out as a failure to read them leaves them.
+void CriaComTransporte(bool cadastrais, bool bens) {
+    Registra_Transporte_Anterior();
+    if (!cadastrais)
+        Ano_Anterior.Recupera_DadosCadastrais = nullptr;
+    if (!bens)
+        Ano_Anterior.Recupera_BensExterior = nullptr;
+    RegNovaDeclaracao d = Escolhas(CNPJ_A, QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("1"));
+    d.In_IPI = "1";
+    DadosNovaDeclaracao = d;
+    Grava_NovaDeclaracao();
+    Ano_Anterior = OperacoesAnoAnterior();
+}
+
 } // namespace
 
 void Acrescenta_Operacoes_Entrada(std::vector<OperacaoFalha>& ops) {
@@ -60,18 +75,15 @@ void Acrescenta_Operacoes_Entrada(std::vector<OperacaoFalha>& ops) {
                        b.Cria(Escolhas(CNPJ_B, QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("1")));
                        InstalaAnterior(b);
                    },
-                   [](Bancada&) {
-                       Registra_Transporte_Anterior();
-                       RegNovaDeclaracao d =
-                           Escolhas(CNPJ_A, QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("1"));
-                       d.In_IPI = "1";
-                       DadosNovaDeclaracao = d;
-                       Grava_NovaDeclaracao();
-                       Ano_Anterior = OperacoesAnoAnterior();
-                   },
+                   [](Bancada&) { CriaComTransporte(true, true); },
                    [](const Bancada&) { return QStringList(); },
                    false,
-                   [](const Bancada& b) { return QStringList{PastaAnterior(b)}; }});
+                   [](const Bancada& b) { return QStringList{PastaAnterior(b)}; },
+                   // The previous year's database failing to be read leaves the new
+                   // declaration without what could not be carried over, and says so.
+                   {[](Bancada&) { CriaComTransporte(true, false); }, [](Bancada&) { CriaComTransporte(false, true); },
+                    [](Bancada&) { CriaComTransporte(false, false); }},
+                   "Não foi possível ler o banco de dados do ano anterior"});
 
     // A delivery file imported in place of the declaration it was written from, changed
     // since; a second R01 in it is left out with its issue, so that the issue list is
