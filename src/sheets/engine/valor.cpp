@@ -46,36 +46,21 @@ __int128 DivideAfastando(__int128 n, __int128 d) {
     return negativo ? -q : q;
 }
 
-// The decimal digits of v, written backwards from the end of a buffer of 40; the
-// position of the first.
-int EscreveDigitos(unsigned __int128 v, char16_t (&buffer)[40]) {
-    int i = 40;
+// The decimal digits of v written backwards, the last just before fim; the first.
+char16_t* EscreveDigitos(unsigned __int128 v, char16_t* fim) {
     if (v <= std::numeric_limits<quint64>::max()) {
         quint64 w = quint64(v);
         do {
-            buffer[--i] = char16_t(u'0' + w % 10);
+            *--fim = char16_t(u'0' + w % 10);
             w /= 10;
         } while (w > 0);
-        return i;
+        return fim;
     }
     do {
-        buffer[--i] = char16_t(u'0' + int(v % 10));
+        *--fim = char16_t(u'0' + int(v % 10));
         v /= 10;
     } while (v > 0);
-    return i;
-}
-
-QString Digitos(unsigned __int128 v) {
-    char16_t buffer[40];
-    const int i = EscreveDigitos(v, buffer);
-    return QString(reinterpret_cast<const QChar*>(buffer + i), 40 - i);
-}
-
-// The four decimals of a count of ten-thousandths below Escala, with their zeros.
-QString QuatroDecimais(quint64 v) {
-    const char16_t d[4] = {char16_t(u'0' + v / 1000 % 10), char16_t(u'0' + v / 100 % 10),
-                           char16_t(u'0' + v / 10 % 10), char16_t(u'0' + v % 10)};
-    return QString(reinterpret_cast<const QChar*>(d), 4);
+    return fim;
 }
 
 // A numeric picture cut into what the formatting needs.
@@ -387,13 +372,26 @@ Valor Valor::DeCampo(const QVariant& valor) {
 QString Valor::Texto() const {
     const bool negativo = v_ < 0;
     const unsigned __int128 a = negativo ? -__int128(v_) : __int128(v_);
-    QString s = Digitos(a / Escala);
-    QString f = QuatroDecimais(quint64(a % Escala));
-    while (f.endsWith(QLatin1Char('0')))
-        f.chop(1);
-    if (!f.isEmpty())
-        s += QLatin1Char(',') + f;
-    return negativo ? QLatin1Char('-') + s : s;
+    // The sign, the integer digits, and the decimals without their trailing zeros.
+    char16_t buffer[40 + 6];
+    const int i = int(EscreveDigitos(a / Escala, buffer + 40) - buffer);
+    int fim = 40;
+    quint64 d = quint64(a % Escala);
+    if (d != 0) {
+        int casas = 4;
+        while (d % 10 == 0) {
+            d /= 10;
+            --casas;
+        }
+        buffer[fim++] = u',';
+        for (int k = casas - 1; k >= 0; --k, d /= 10)
+            buffer[fim + k] = char16_t(u'0' + d % 10);
+        fim += casas;
+    }
+    int inicio = i;
+    if (negativo)
+        buffer[--inicio] = u'-';
+    return QString(reinterpret_cast<const QChar*>(buffer + inicio), fim - inicio);
 }
 
 QString Valor::Invariante() const {
@@ -443,7 +441,7 @@ QString Formata_Valor(Valor valor, const QString& mascara) {
     const __int128 r = DivideAfastando(valor.Bruto(), passo) * passo;
     const unsigned __int128 a = r < 0 ? -r : r;
     char16_t inteiro[40];
-    const int i = EscreveDigitos(a / Valor::Escala, inteiro);
+    const int i = int(EscreveDigitos(a / Valor::Escala, inteiro + 40) - inteiro);
     const quint64 d = quint64(a % Valor::Escala);
     const char16_t decimais[4] = {char16_t(u'0' + d / 1000 % 10), char16_t(u'0' + d / 100 % 10),
                                   char16_t(u'0' + d / 10 % 10), char16_t(u'0' + d % 10)};
