@@ -153,14 +153,16 @@ const Valor Maximo = Valor::DeBruto(9999999999999999LL); // 999.999.999.999,99
 enum class CampoChave : char { Ficha, Trimestre, Mes, Coluna, Estabelecimento, Empresa };
 
 // The fields of a value table, read once per database file and table: its key fields
-// up to its first line field (lower case), the position of every field by its
-// lower-case name, and the selection of one source record, " from T Where
-// In_Declaracao = ? And ...", with what each parameter after the declaration holds.
+// up to its first line field (lower case), the position of the field of each line
+// number ("Linha_05" for line 5; -1 for a line the table has no field for), and the
+// selection of one source record, " from T Where In_Declaracao = ? And ...", with what
+// each parameter after the declaration holds.
 struct CamposFonte {
     QStringList chaves;
-    QHash<QString, int> posicao;
+    QList<int> linhas;
     QString selecao;
     QList<CampoChave> parametros;
+    int Posicao(int linha) const { return linha >= 0 && linha < linhas.size() ? linhas[linha] : -1; }
 };
 
 const CamposFonte& CamposDaFonte(const QString& tabela) {
@@ -176,7 +178,18 @@ const CamposFonte& CamposDaFonte(const QString& tabela) {
             linhas = linhas || nome.startsWith(QLatin1String("linha_"));
             if (!linhas)
                 f.chaves << nome;
-            f.posicao.insert(nome, i);
+            // Only the name a line number is written as: two digits at least.
+            if (nome.startsWith(QLatin1String("linha_"))) {
+                bool numero = false;
+                const int n = QStringView(nome).mid(6).toInt(&numero);
+                if (numero && n >= 0 && n < 10000 &&
+                    nome.mid(6) == QString::number(n).rightJustified(2, QLatin1Char('0'))) {
+                    if (f.linhas.size() <= n)
+                        f.linhas.resize(n + 1, -1);
+                    if (f.linhas[n] < 0)
+                        f.linhas[n] = i;
+                }
+            }
         }
         f.selecao = QStringLiteral(" from %1 Where In_Declaracao = ?").arg(tabela);
         static const struct {
@@ -261,49 +274,68 @@ Valor LeValor(const QString& ficha, int linha, int coluna, int periodo, const QS
     if (chaves.isEmpty() || chaves.first() != QLatin1String("in_declaracao"))
         throw FalhaCalculo{QStringLiteral("A tabela %1 do transporte %2 não começa pela declaração.")
                                .arg(tabela, nome())};
-    const QString numero = QString::number(linha).rightJustified(2, QLatin1Char('0'));
-    const auto posicao = fonte.posicao.constFind(QStringLiteral("linha_") + numero);
-    if (posicao == fonte.posicao.constEnd())
+    const int posicao = fonte.Posicao(linha);
+    const auto numero = [linha] { return QString::number(linha).rightJustified(2, QLatin1Char('0')); };
+    if (posicao < 0)
         throw db::Erro(db::ErroItemNaoEncontrado,
                        QStringLiteral("Item não encontrado nesta coleção: Linha_%1 (transporte %2).")
-                           .arg(numero, nome()));
-    ChaveRegistro chave;
-    chave.valores[0] = Declaracao_Atual.In_Declaracao;
-    QVariantList p{Declaracao_Atual.In_Declaracao};
-    for (const CampoChave c : fonte.parametros) {
-        switch (c) {
-        case CampoChave::Ficha:
-            chave.ficha = ficha;
-            p << ficha;
-            break;
-        case CampoChave::Trimestre:
-        case CampoChave::Mes:
-            chave.valores[1] = periodo;
-            p << periodo;
-            break;
-        case CampoChave::Coluna:
-            chave.valores[2] = coluna;
-            p << coluna;
-            break;
-        case CampoChave::Estabelecimento:
-            chave.valores[3] = Estabelecimento_Atual.In_Seq_Estabelecimento;
-            p << Estabelecimento_Atual.In_Seq_Estabelecimento;
-            break;
-        case CampoChave::Empresa:
-            chave.valores[4] = Seq_Empresa_Atual;
-            p << Seq_Empresa_Atual;
-            break;
+                           .arg(numero(), nome()));
+    // The statement's parameters, in the order of the table's key fields.
+    const auto parametros = [&] {
+        QVariantList p{Declaracao_Atual.In_Declaracao};
+        for (const CampoChave c : fonte.parametros) {
+            switch (c) {
+            case CampoChave::Ficha:
+                p << ficha;
+                break;
+            case CampoChave::Trimestre:
+            case CampoChave::Mes:
+                p << periodo;
+                break;
+            case CampoChave::Coluna:
+                p << coluna;
+                break;
+            case CampoChave::Estabelecimento:
+                p << Estabelecimento_Atual.In_Seq_Estabelecimento;
+                break;
+            case CampoChave::Empresa:
+                p << Seq_Empresa_Atual;
+                break;
+            }
         }
-    }
+        return p;
+    };
     QVariant v;
     if (Lidos.niveis > 0) {
+        ChaveRegistro chave;
+        chave.valores[0] = Declaracao_Atual.In_Declaracao;
+        for (const CampoChave c : fonte.parametros) {
+            switch (c) {
+            case CampoChave::Ficha:
+                chave.ficha = ficha;
+                break;
+            case CampoChave::Trimestre:
+            case CampoChave::Mes:
+                chave.valores[1] = periodo;
+                break;
+            case CampoChave::Coluna:
+                chave.valores[2] = coluna;
+                break;
+            case CampoChave::Estabelecimento:
+                chave.valores[3] = Estabelecimento_Atual.In_Seq_Estabelecimento;
+                break;
+            case CampoChave::Empresa:
+                chave.valores[4] = Seq_Empresa_Atual;
+                break;
+            }
+        }
         chave.arquivo = Banco_Dados.Arquivo();
         chave.tabela = tabela;
         auto it = Lidos.registros.find(chave);
         if (it == Lidos.registros.end()) {
             std::optional<QVariantList> registro;
             db::Recordset rs =
-                Banco_Dados.OpenRecordset(QStringLiteral("Select *") + fonte.selecao, db::dbOpenSnapshot, p);
+                Banco_Dados.OpenRecordset(QStringLiteral("Select *") + fonte.selecao, db::dbOpenSnapshot, parametros());
             if (!rs.Eof()) {
                 registro.emplace();
                 registro->reserve(rs.FieldCount());
@@ -314,9 +346,9 @@ Valor LeValor(const QString& ficha, int linha, int coluna, int periodo, const QS
             it = Lidos.registros.insert(chave, registro);
         }
         if (it->has_value())
-            v = (*it)->value(*posicao);
+            v = (*it)->value(posicao);
     } else {
-        v = Banco_Dados.Valor(QStringLiteral("Select Linha_") + numero + fonte.selecao, p);
+        v = Banco_Dados.Valor(QStringLiteral("Select Linha_") + numero() + fonte.selecao, parametros());
     }
     if (v.isNull())
         return Valor();

@@ -235,4 +235,12 @@ TEST_F(Codificados, LeiturasLembradasSaoDoProprioRegistro) {
             EXPECT_EQ(Le_Valor_Transporte(QString::fromLatin1(l.referencia), l.periodo).Texto().toStdString(),
                       l.esperado)
                 << l.referencia << " no período " << l.periodo << ", leitura " << vez;
+    // A line the table has no field for fails, naming the field and the reference.
+    try {
+        Le_Valor_Transporte(QStringLiteral("F06AR I75C1"), 1);
+        ADD_FAILURE() << "a linha 75 foi lida";
+    } catch (const db::Erro& e) {
+        EXPECT_TRUE(e.Description().contains(QStringLiteral("Linha_75 (transporte F06AR I75C1)")))
+            << e.Description().toStdString();
+    }
 }
