@@ -17,7 +17,7 @@ QList<int> Formula::linhas() const {
     return r;
 }
 
-double NumeroInicial(const QString& texto, int* consumidos) {
+double NumeroInicial(QStringView texto, int* consumidos) {
     int i = 0;
     const int n = static_cast<int>(texto.size());
     while (i < n && texto[i] == QLatin1Char(' '))
@@ -48,8 +48,28 @@ double NumeroInicial(const QString& texto, int* consumidos) {
     }
     if (consumidos)
         *consumidos = i;
-    return texto.mid(inicio, i - inicio).toDouble();
+    const QStringView numero = texto.mid(inicio, i - inicio);
+    // Formulas are full of short whole numbers (line numbers, most constants): up to
+    // 15 ASCII digits a whole number is exact in a double, and is read here without
+    // the general conversion; anything else goes through it.
+    const bool negativo = numero[0] == QLatin1Char('-');
+    const int primeiro = numero[0] == QLatin1Char('-') || numero[0] == QLatin1Char('+') ? 1 : 0;
+    if (numero.size() - primeiro <= 15) {
+        qint64 inteiro = 0;
+        int k = primeiro;
+        for (; k < numero.size(); ++k) {
+            const char16_t c = numero[k].unicode();
+            if (c < u'0' || c > u'9')
+                break;
+            inteiro = inteiro * 10 + (c - u'0');
+        }
+        if (k == numero.size())
+            return negativo ? -double(inteiro) : double(inteiro);
+    }
+    return numero.toDouble();
 }
+
+double NumeroInicial(const QString& texto, int* consumidos) { return NumeroInicial(QStringView(texto), consumidos); }
 
 namespace {
 

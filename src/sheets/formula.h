@@ -76,5 +76,6 @@ AnaliseFormula AnalisaFormula(const QString& texto);
 // decimal point, up to the first character that cannot continue it; 0 when none.
 // "consumidos" receives the number of characters read (blanks included).
 double NumeroInicial(const QString& texto, int* consumidos = nullptr);
+double NumeroInicial(QStringView texto, int* consumidos = nullptr);
 
 } // namespace sheets

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using sheets::AnalisaFormula;
 using sheets::Formula;
 using sheets::Peca;
@@ -107,6 +109,30 @@ TEST(Formula, NumeroInicialIgnoraAVirgula) {
     EXPECT_DOUBLE_EQ(sheets::NumeroInicial(QStringLiteral("15abc")), 15.0);
     EXPECT_DOUBLE_EQ(sheets::NumeroInicial(QStringLiteral("abc"), &lidos), 0.0);
     EXPECT_EQ(lidos, 0);
+}
+
+// Signs, blanks, leading zeros and long digit runs read as the general conversion
+// reads them, with the characters read counted.
+TEST(Formula, NumeroInicialComSinalEDigitos) {
+    const struct {
+        const char* texto;
+        double numero;
+        int lidos;
+    } casos[] = {
+        {"  -12+03", -12, 5},
+        {"+7x", 7, 2},
+        {"007", 7, 3},
+        {"-.5", -0.5, 3},
+        {"999999999999999", 999999999999999.0, 15},
+        {"-1234567890123456789", -1234567890123456789.0, 20},
+        {"12345678901234567.5", 12345678901234567.5, 19},
+    };
+    for (const auto& c : casos) {
+        int lidos = -1;
+        EXPECT_DOUBLE_EQ(sheets::NumeroInicial(QString::fromLatin1(c.texto), &lidos), c.numero) << c.texto;
+        EXPECT_EQ(lidos, c.lidos) << c.texto;
+    }
+    EXPECT_TRUE(std::signbit(sheets::NumeroInicial(QStringLiteral("-0"))));
 }
 
 } // namespace

@@ -205,6 +205,57 @@ TEST_F(Socios, NumeroRepetidoNaDeclaracao) {
             << c.numero.toStdString() << " " << c.codigo;
 }
 
+// The repeated number within the sheet, as the list holds it: trim() takes only spaces
+// off a stored number, a company repeats by its root only on a legal person's row, a
+// null number repeats nothing, and the item being changed is not another when it is
+// the first in list order to hold the number.
+TEST_F(Socios, NumeroRepetidoNaLista) {
+    Insere("50", " " + CPF1 + " ", "02");
+    Insere("50", CPF1, "02");
+    Insere("50", CPF2 + "\t", "02");
+    Insere("50", CNPJ_SOCIO, "02");
+    Insere("50", CNPJ_FILIAL, "01");
+    Banco_Dados.Execute(QStringLiteral("Insert Into PJ_DIRIGENTES_SOCIOS_TITULAR (In_Declaracao, In_Ficha, In_PF_PJ) "
+                                       "Values (?, '50', '02')"),
+                        {id});
+    Ficha_Corrente = QStringLiteral("50");
+    ListaRegistros lista(Familia_SO(Ficha_Corrente));
+    lista.Carrega_Ficha();
+    const auto linha = [&lista](const QString& guardado) {
+        for (int i = 0; i < lista.Linhas(); ++i)
+            if (lista.Valor(i, QStringLiteral("Nu_CPF_CNPJ")).toString() == guardado)
+                return i;
+        return -1;
+    };
+    const struct {
+        QString numero;
+        QString alterado; // the stored number of the item being changed; none for a new item
+        bool semRepeticao;
+    } casos[] = {
+        {CPF1, {}, false},
+        {" " + CPF1, {}, false},
+        {CPF2, {}, true}, // the stored one ends in a tab
+        {CPF3, {}, true},
+        {CNPJ_SOCIO, {}, false}, // the branch is a legal person's row; CNPJ_SOCIO's own row is not
+        {CNPJ_DECLARANTE_2, {}, true},
+        {CPF1, " " + CPF1 + " ", true}, // the first row with the number is the item itself
+        {CPF1, CPF1, false},
+        {CNPJ_SOCIO, CNPJ_FILIAL, true},
+        {CNPJ_SOCIO, CNPJ_SOCIO, false},
+    };
+    for (const auto& c : casos) {
+        if (c.alterado.isNull()) {
+            lista.Inclui_Registro();
+        } else {
+            ASSERT_GE(linha(c.alterado), 0) << c.alterado.toStdString();
+            ASSERT_TRUE(lista.Altera_Registro(linha(c.alterado)));
+        }
+        EXPECT_EQ(Verifica_Duplicidade(lista, c.numero), c.semRepeticao)
+            << c.numero.toStdString() << " alterando '" << c.alterado.toStdString() << "'";
+        lista.Cancela_Registro();
+    }
+}
+
 TEST_F(Socios, SeletoresDaQualificacao) {
     struct CasoSeletor {
         const char* pais;

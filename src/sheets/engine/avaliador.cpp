@@ -121,15 +121,16 @@ Valor Expressao(const QString& formula, int coluna) {
     {
         if (formula.size() < 2)
             return formula.isEmpty() ? Valor() : ValorOperando(int(sheets::NumeroInicial(formula)), coluna);
-        Valor v = ValorOperando(int(sheets::NumeroInicial(formula.left(2))), coluna);
+        const QStringView f(formula);
+        Valor v = ValorOperando(int(sheets::NumeroInicial(f.left(2))), coluna);
         int i = 2;
         while (i < formula.size()) {
             const QChar op = formula[i];
             if (op == QLatin1Char(' '))
                 break;
             if (op == QLatin1Char('%'))
-                return v * Valor::DeDouble(sheets::NumeroInicial(formula.mid(i + 1)));
-            const QString operando = formula.mid(i + 1, 2);
+                return v * Valor::DeDouble(sheets::NumeroInicial(f.mid(i + 1)));
+            const QStringView operando = f.mid(i + 1, 2);
             i += 3;
             if (op == QLatin1Char('+'))
                 v = v + ValorOperando(int(sheets::NumeroInicial(operando)), coluna);

@@ -133,12 +133,12 @@ struct RegistroNovo {
 };
 
 bool MascaraEspecial(const QString& m) {
-    return m == QLatin1String("@@/@@/@@@@") || m.left(6) == QLatin1String("@@/@@/") ||
-           m.left(6) == QLatin1String("@@.@@@") || m.contains(QLatin1Char('%'));
+    return m.startsWith(QLatin1String("@@/@@/")) || m.startsWith(QLatin1String("@@.@@@")) ||
+           m.contains(QLatin1Char('%'));
 }
 bool MascaraComBranco(const QString& m) {
-    return m == QLatin1String("@@/@@/@@@@") || m.left(6) == QLatin1String("@@/@@/") ||
-           m.left(6) == QLatin1String("@@@.@@") || m.left(6) == QLatin1String("@@.@@@");
+    return m.startsWith(QLatin1String("@@/@@/")) || m.startsWith(QLatin1String("@@@.@@")) ||
+           m.startsWith(QLatin1String("@@.@@@"));
 }
 
 // The quarter of a column, or 4 for an annually assessed declaration.

@@ -9,6 +9,8 @@
 #include "shell/registros.h"
 #include "shell/tela.h"
 
+#include <QHash>
+
 #include <utility>
 
 RegDadosFicha Dados_Ficha;
@@ -164,20 +166,36 @@ bool Carrega_Dados_Ficha(const QString& ficha) {
 }
 
 void Decompoe_Mascara(const QString& mascara, QString& reduzida, int& largura, int& decimais) {
-    const bool caracteres = mascara.startsWith(QLatin1Char('@'));
-    reduzida.clear();
-    for (const QChar c : mascara) {
-        if (c == QLatin1Char('.') && !caracteres) {
-            reduzida += c;
-            continue;
+    // Every slot of every line loaded takes its mask apart, and the masks are few: each
+    // is taken apart once.
+    struct Partes {
+        QString reduzida;
+        int largura, decimais;
+    };
+    thread_local QHash<QString, Partes> decompostas;
+    auto it = decompostas.constFind(mascara);
+    if (it == decompostas.constEnd()) {
+        const bool caracteres = mascara.startsWith(QLatin1Char('@'));
+        Partes p;
+        for (const QChar c : mascara) {
+            if (c == QLatin1Char('.') && !caracteres) {
+                p.reduzida += c;
+                continue;
+            }
+            if (QStringLiteral(",. \\/%-").contains(c))
+                continue;
+            p.reduzida += c;
         }
-        if (QStringLiteral(",. \\/%-").contains(c))
-            continue;
-        reduzida += c;
+        p.largura = int(p.reduzida.size());
+        const qsizetype ponto = p.reduzida.indexOf(QLatin1Char('.'));
+        p.decimais = (ponto < 0 || caracteres) ? 0 : int(p.reduzida.size() - ponto - 1);
+        if (decompostas.size() > 512)
+            decompostas.clear();
+        it = decompostas.insert(mascara, p);
     }
-    largura = int(reduzida.size());
-    const qsizetype ponto = reduzida.indexOf(QLatin1Char('.'));
-    decimais = (ponto < 0 || caracteres) ? 0 : int(reduzida.size() - ponto - 1);
+    reduzida = it->reduzida;
+    largura = it->largura;
+    decimais = it->decimais;
 }
 
 // ---------------------------------------------------------------------------

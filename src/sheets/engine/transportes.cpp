@@ -8,8 +8,9 @@
 #include "shell/registros.h"
 
 #include <QHash>
-#include <QSet>
 
+#include <algorithm>
+#include <iterator>
 #include <optional>
 
 using motor::FalhaCalculo;
@@ -148,12 +149,22 @@ namespace {
 const Valor Minimo = Valor::DeBruto(-999999999999999LL); // -99.999.999.999,99
 const Valor Maximo = Valor::DeBruto(9999999999999999LL); // 999.999.999.999,99
 
-// The fields of a value table: its key fields up to its first line field, and every
-// field, all in lower case; read once per database file and table.
+// A key field of a value table after the declaration, and what selects its rows.
+enum class CampoChave : char { Ficha, Trimestre, Mes, Coluna, Estabelecimento, Empresa };
+
+// The fields of a value table, read once per database file and table: its key fields
+// up to its first line field (lower case), the position of the field of each line
+// number ("Linha_05" for line 5; -1 for a line the table has no field for), and the
+// selection of one source record, " from T Where In_Declaracao = ? And ...", with what
+// each parameter after the declaration holds.
 struct CamposFonte {
     QStringList chaves;
-    QSet<QString> todos;
+    QList<int> linhas;
+    QString selecao;
+    QList<CampoChave> parametros;
+    int Posicao(int linha) const { return linha >= 0 && linha < linhas.size() ? linhas[linha] : -1; }
 };
+
 const CamposFonte& CamposDaFonte(const QString& tabela) {
     static QHash<QString, CamposFonte> cache;
     const QString chave = Banco_Dados.Arquivo() + QLatin1Char('|') + tabela;
@@ -161,111 +172,215 @@ const CamposFonte& CamposDaFonte(const QString& tabela) {
     if (it == cache.end()) {
         CamposFonte f;
         bool linhas = false;
-        for (const db::InfoCampo& c : Banco_Dados.Campos(tabela)) {
-            linhas = linhas || c.nome.startsWith(QLatin1String("Linha_"), Qt::CaseInsensitive);
+        const QList<db::InfoCampo> campos = Banco_Dados.Campos(tabela);
+        for (int i = 0; i < campos.size(); ++i) {
+            const QString nome = campos[i].nome.toLower();
+            linhas = linhas || nome.startsWith(QLatin1String("linha_"));
             if (!linhas)
-                f.chaves << c.nome.toLower();
-            f.todos.insert(c.nome.toLower());
+                f.chaves << nome;
+            // Only the name a line number is written as: two digits at least.
+            if (nome.startsWith(QLatin1String("linha_"))) {
+                bool numero = false;
+                const int n = QStringView(nome).mid(6).toInt(&numero);
+                if (numero && n >= 0 && n < 10000 &&
+                    nome.mid(6) == QString::number(n).rightJustified(2, QLatin1Char('0'))) {
+                    if (f.linhas.size() <= n)
+                        f.linhas.resize(n + 1, -1);
+                    if (f.linhas[n] < 0)
+                        f.linhas[n] = i;
+                }
+            }
         }
+        f.selecao = QStringLiteral(" from %1 Where In_Declaracao = ?").arg(tabela);
+        static const struct {
+            const char* nome;
+            const char* condicao;
+            CampoChave chave;
+        } condicoes[] = {
+            {"in_ficha", " And In_Ficha = ?", CampoChave::Ficha},
+            {"in_trimestre", " And In_Trimestre = ?", CampoChave::Trimestre},
+            {"in_mes", " And In_Mes = ?", CampoChave::Mes},
+            {"in_coluna", " And In_Coluna = ?", CampoChave::Coluna},
+            // The source rows of the establishment or company being processed.
+            {"in_seq_estabelecimento", " And In_Seq_Estabelecimento = ?", CampoChave::Estabelecimento},
+            {"in_seq_empresa", " And In_Seq_Empresa = ?", CampoChave::Empresa},
+        };
+        for (const QString& c : f.chaves)
+            for (const auto& x : condicoes)
+                if (c == QLatin1String(x.nome)) {
+                    f.selecao += QLatin1String(x.condicao);
+                    f.parametros << x.chave;
+                }
         it = cache.insert(chave, f);
     }
     return *it;
 }
 
-// The source records read during one sheet set-up, by selection: the first record's
-// fields (lower-case names), or nothing when the selection has no record. A set-up
-// reads the same source record once for all the lines that come from it; the tables
-// it reads do not change while it runs (only its own sheet is saved, at its end).
+// One source record: its table (by database file) and the values of its key fields;
+// a field the table does not have holds -1 or an empty text.
+struct ChaveRegistro {
+    QString arquivo;
+    QString tabela;
+    QString ficha;
+    qint64 valores[5] = {-1, -1, -1, -1, -1}; // declaration, period, column, establishment, company
+    bool operator==(const ChaveRegistro& o) const {
+        return std::equal(std::begin(valores), std::end(valores), std::begin(o.valores)) &&
+               tabela == o.tabela && ficha == o.ficha && arquivo == o.arquivo;
+    }
+};
+size_t qHash(const ChaveRegistro& k, size_t semente = 0) {
+    return qHashMulti(semente, k.tabela, k.ficha, k.valores[0], k.valores[1], k.valores[2], k.valores[3],
+                      k.valores[4]);
+}
+
+// The source records read during one sheet set-up: the first record of a selection,
+// its fields by position, or nothing when the selection has no record; and the value
+// table of each source sheet. A set-up reads the same source record once for all the
+// lines that come from it; the tables it reads do not change while it runs (only its
+// own sheet is saved, at its end).
 struct RegistrosLidos {
     int niveis = 0;
-    QHash<QString, std::optional<QHash<QString, QVariant>>> registros;
+    QHash<ChaveRegistro, std::optional<QVariantList>> registros;
+    QHash<QString, QString> tabelas;
 } Lidos;
 
 Valor Positivo(Valor v) { return v > Valor() ? v : Valor(); }
+
+// The value table of a source sheet, from the dictionary.
+QString TabelaDaFicha(const QString& ficha) {
+    if (Lidos.niveis == 0)
+        return Obtem_Dado_Ficha(ficha, TF_No_Tabela).toString();
+    auto it = Lidos.tabelas.constFind(ficha);
+    if (it == Lidos.tabelas.constEnd())
+        it = Lidos.tabelas.insert(ficha, Obtem_Dado_Ficha(ficha, TF_No_Tabela).toString());
+    return *it;
+}
+
+// The reference of a line of a sheet and its column, as the dictionary writes it.
+QString Referencia(const QString& ficha, int linha, int coluna) {
+    return QStringLiteral("F%1I%2C%3").arg(ficha, -5).arg(linha, 2, 10, QLatin1Char('0')).arg(coluna);
+}
+
+// The value of a line of a source sheet in one of its columns, for a period; the
+// reference, when given, is the text the line came from and names it in a failure.
+Valor LeValor(const QString& ficha, int linha, int coluna, int periodo, const QString* referencia) {
+    const auto nome = [&] { return referencia ? *referencia : Referencia(ficha, linha, coluna); };
+    const QString tabela = TabelaDaFicha(ficha);
+    if (tabela.isEmpty())
+        throw FalhaCalculo{QStringLiteral("A ficha %1 do transporte %2 não tem tabela de valores.")
+                               .arg(ficha, nome())};
+    const CamposFonte& fonte = CamposDaFonte(tabela);
+    const QStringList& chaves = fonte.chaves;
+    if (chaves.isEmpty() || chaves.first() != QLatin1String("in_declaracao"))
+        throw FalhaCalculo{QStringLiteral("A tabela %1 do transporte %2 não começa pela declaração.")
+                               .arg(tabela, nome())};
+    const int posicao = fonte.Posicao(linha);
+    const auto numero = [linha] { return QString::number(linha).rightJustified(2, QLatin1Char('0')); };
+    if (posicao < 0)
+        throw db::Erro(db::ErroItemNaoEncontrado,
+                       QStringLiteral("Item não encontrado nesta coleção: Linha_%1 (transporte %2).")
+                           .arg(numero(), nome()));
+    // The statement's parameters, in the order of the table's key fields.
+    const auto parametros = [&] {
+        QVariantList p{Declaracao_Atual.In_Declaracao};
+        for (const CampoChave c : fonte.parametros) {
+            switch (c) {
+            case CampoChave::Ficha:
+                p << ficha;
+                break;
+            case CampoChave::Trimestre:
+            case CampoChave::Mes:
+                p << periodo;
+                break;
+            case CampoChave::Coluna:
+                p << coluna;
+                break;
+            case CampoChave::Estabelecimento:
+                p << Estabelecimento_Atual.In_Seq_Estabelecimento;
+                break;
+            case CampoChave::Empresa:
+                p << Seq_Empresa_Atual;
+                break;
+            }
+        }
+        return p;
+    };
+    QVariant v;
+    if (Lidos.niveis > 0) {
+        ChaveRegistro chave;
+        chave.valores[0] = Declaracao_Atual.In_Declaracao;
+        for (const CampoChave c : fonte.parametros) {
+            switch (c) {
+            case CampoChave::Ficha:
+                chave.ficha = ficha;
+                break;
+            case CampoChave::Trimestre:
+            case CampoChave::Mes:
+                chave.valores[1] = periodo;
+                break;
+            case CampoChave::Coluna:
+                chave.valores[2] = coluna;
+                break;
+            case CampoChave::Estabelecimento:
+                chave.valores[3] = Estabelecimento_Atual.In_Seq_Estabelecimento;
+                break;
+            case CampoChave::Empresa:
+                chave.valores[4] = Seq_Empresa_Atual;
+                break;
+            }
+        }
+        chave.arquivo = Banco_Dados.Arquivo();
+        chave.tabela = tabela;
+        auto it = Lidos.registros.find(chave);
+        if (it == Lidos.registros.end()) {
+            std::optional<QVariantList> registro;
+            db::Recordset rs =
+                Banco_Dados.OpenRecordset(QStringLiteral("Select *") + fonte.selecao, db::dbOpenSnapshot, parametros());
+            if (!rs.Eof()) {
+                registro.emplace();
+                registro->reserve(rs.FieldCount());
+                for (int i = 0; i < rs.FieldCount(); ++i)
+                    registro->append(rs.Valor(i));
+            }
+            rs.Close();
+            it = Lidos.registros.insert(chave, registro);
+        }
+        if (it->has_value())
+            v = (*it)->value(posicao);
+    } else {
+        v = Banco_Dados.Valor(QStringLiteral("Select Linha_") + numero() + fonte.selecao, parametros());
+    }
+    if (v.isNull())
+        return Valor();
+    const int tipo = v.typeId();
+    if (tipo != QMetaType::Double && tipo != QMetaType::LongLong && tipo != QMetaType::Int &&
+        v.toString().trimmed().isEmpty())
+        return Valor();
+    return Valor::DeCampo(v);
+}
 
 } // namespace
 
 Valor Le_Valor_Transporte(const QString& referencia, int periodo) {
     if (referencia.trimmed().isEmpty())
         return Valor();
-    const QString ficha = referencia.mid(1, 5).trimmed();
-    const int linha = referencia.mid(7, 2).toInt();
-    const int coluna = referencia.mid(10, 1).toInt();
-    const QString tabela = Obtem_Dado_Ficha(ficha, TF_No_Tabela).toString();
-    if (tabela.isEmpty())
-        throw FalhaCalculo{QStringLiteral("A ficha %1 do transporte %2 não tem tabela de valores.")
-                               .arg(ficha, referencia)};
-    const CamposFonte& fonte = CamposDaFonte(tabela);
-    const QStringList& chaves = fonte.chaves;
-    if (chaves.isEmpty() || chaves.first() != QLatin1String("in_declaracao"))
-        throw FalhaCalculo{QStringLiteral("A tabela %1 do transporte %2 não começa pela declaração.")
-                               .arg(tabela, referencia)};
-    const QString campo = QStringLiteral("Linha_") + QString::number(linha).rightJustified(2, QLatin1Char('0'));
-    if (!fonte.todos.contains(campo.toLower()))
-        throw db::Erro(db::ErroItemNaoEncontrado,
-                       QStringLiteral("Item não encontrado nesta coleção: %1 (transporte %2).")
-                           .arg(campo, referencia));
-    QString sql = QStringLiteral(" from %1 Where In_Declaracao = ?").arg(tabela);
-    QVariantList p{Declaracao_Atual.In_Declaracao};
-    for (const QString& c : chaves) {
-        if (c == QLatin1String("in_ficha")) {
-            sql += QStringLiteral(" And In_Ficha = ?");
-            p << ficha;
-        } else if (c == QLatin1String("in_trimestre")) {
-            sql += QStringLiteral(" And In_Trimestre = ?");
-            p << periodo;
-        } else if (c == QLatin1String("in_mes")) {
-            sql += QStringLiteral(" And In_Mes = ?");
-            p << periodo;
-        } else if (c == QLatin1String("in_coluna")) {
-            sql += QStringLiteral(" And In_Coluna = ?");
-            p << coluna;
-        } else if (c == QLatin1String("in_seq_estabelecimento")) {
-            // The source rows of the establishment or company being processed.
-            sql += QStringLiteral(" And In_Seq_Estabelecimento = ?");
-            p << Estabelecimento_Atual.In_Seq_Estabelecimento;
-        } else if (c == QLatin1String("in_seq_empresa")) {
-            sql += QStringLiteral(" And In_Seq_Empresa = ?");
-            p << Seq_Empresa_Atual;
-        }
-    }
-    QVariant v;
-    if (Lidos.niveis > 0) {
-        QString chave = sql;
-        for (const QVariant& x : p)
-            chave += QLatin1Char('|') + x.toString();
-        auto it = Lidos.registros.find(chave);
-        if (it == Lidos.registros.end()) {
-            std::optional<QHash<QString, QVariant>> registro;
-            db::Recordset rs = Banco_Dados.OpenRecordset(QStringLiteral("Select *") + sql, db::dbOpenSnapshot, p);
-            if (!rs.Eof()) {
-                registro.emplace();
-                for (int i = 0; i < rs.FieldCount(); ++i)
-                    registro->insert(rs.Fields(i).Name().toLower(), rs.Valor(i));
-            }
-            rs.Close();
-            it = Lidos.registros.insert(chave, registro);
-        }
-        if (it->has_value())
-            v = (*it)->value(campo.toLower());
-    } else {
-        v = Banco_Dados.Valor(QStringLiteral("Select ") + campo + sql, p);
-    }
-    if (v.isNull() || v.toString().trimmed().isEmpty())
-        return Valor();
-    return Valor::DeCampo(v);
+    return LeValor(referencia.mid(1, 5).trimmed(), QStringView(referencia).mid(7, 2).toInt(),
+                   QStringView(referencia).mid(10, 1).toInt(), periodo, &referencia);
 }
 
 Memoria_Leituras::Memoria_Leituras() {
     ++Lidos.niveis;
     Lidos.registros.clear();
+    Lidos.tabelas.clear();
 }
 
 void Memoria_Leituras::Esquece() { Lidos.registros.clear(); }
 
 Memoria_Leituras::~Memoria_Leituras() {
-    if (--Lidos.niveis == 0)
+    if (--Lidos.niveis == 0) {
         Lidos.registros.clear();
+        Lidos.tabelas.clear();
+    }
 }
 
 Valor Avalia_Transporte(int linha, int colunaPeriodo, int periodo, int numeroLinha, int coluna,
@@ -343,11 +458,7 @@ namespace {
 struct Fonte {
     int periodo;
     Valor operator()(const char* ficha, int linha, int coluna = 1) const {
-        return Le_Valor_Transporte(QStringLiteral("F%1I%2C%3")
-                                       .arg(QLatin1String(ficha), -5)
-                                       .arg(linha, 2, 10, QLatin1Char('0'))
-                                       .arg(coluna),
-                                   periodo);
+        return LeValor(QString::fromLatin1(ficha), linha, coluna, periodo, nullptr);
     }
 };
 

@@ -1,5 +1,7 @@
 #include "sheets/engine/valor.h"
 
+#include <QHash>
+
 #include <cmath>
 #include <limits>
 
@@ -44,15 +46,21 @@ __int128 DivideAfastando(__int128 n, __int128 d) {
     return negativo ? -q : q;
 }
 
-QString Digitos(unsigned __int128 v) {
-    if (v == 0)
-        return QStringLiteral("0");
-    QString s;
-    while (v > 0) {
-        s.prepend(QChar(u'0' + int(v % 10)));
-        v /= 10;
+// The decimal digits of v written backwards, the last just before fim; the first.
+char16_t* EscreveDigitos(unsigned __int128 v, char16_t* fim) {
+    if (v <= std::numeric_limits<quint64>::max()) {
+        quint64 w = quint64(v);
+        do {
+            *--fim = char16_t(u'0' + w % 10);
+            w /= 10;
+        } while (w > 0);
+        return fim;
     }
-    return s;
+    do {
+        *--fim = char16_t(u'0' + int(v % 10));
+        v /= 10;
+    } while (v > 0);
+    return fim;
 }
 
 // A numeric picture cut into what the formatting needs.
@@ -125,23 +133,36 @@ Figura AnalisaFigura(const QString& m) {
 
 // The picture filled with a number already rounded to the picture's decimals, given
 // by its sign and the digits of its integer and decimal parts.
-QString Preenche(const Figura& f, bool negativo, QString inteiro, QString fracao) {
-    if (inteiro == QLatin1String("0") && f.minInteiros == 0)
-        inteiro.clear();
-    inteiro = inteiro.rightJustified(f.minInteiros, QLatin1Char('0'));
-    if (f.agrupa)
-        for (int i = int(inteiro.size()) - 3; i > 0; i -= 3)
-            inteiro.insert(i, QLatin1Char('.'));
+QString Preenche(const Figura& f, bool negativo, QStringView inteiro, QStringView fracao) {
+    if (inteiro == u"0" && f.minInteiros == 0)
+        inteiro = QStringView();
+    // The integer part padded with zeros to the picture's minimum, grouped by thousands.
+    const qsizetype zeros = std::max<qsizetype>(0, f.minInteiros - inteiro.size());
+    const qsizetype digitos = zeros + inteiro.size();
+    // The decimals cut to the picture's, padded with zeros to them, then the trailing
+    // zeros beyond the picture's minimum dropped.
     fracao = fracao.left(std::min(f.decimais, 4));
-    while (fracao.size() < f.decimais)
-        fracao += QLatin1Char('0');
-    while (fracao.size() > f.minDecimais && fracao.endsWith(QLatin1Char('0')))
-        fracao.chop(1);
-    QString s = f.prefixo + inteiro;
-    if (!fracao.isEmpty())
-        s += QLatin1Char(',') + fracao;
+    qsizetype decimais = std::max<qsizetype>(fracao.size(), f.decimais);
+    const auto decimal = [&fracao](qsizetype k) { return k < fracao.size() ? fracao[k] : QLatin1Char('0'); };
+    while (decimais > f.minDecimais && decimal(decimais - 1) == QLatin1Char('0'))
+        --decimais;
+    QString s;
+    s.reserve(1 + f.prefixo.size() + digitos + digitos / 3 + 1 + decimais + f.sufixo.size());
+    if (negativo)
+        s += QLatin1Char('-');
+    s += f.prefixo;
+    for (qsizetype k = 0; k < digitos; ++k) {
+        if (f.agrupa && k > 0 && (digitos - k) % 3 == 0)
+            s += QLatin1Char('.');
+        s += k < zeros ? QLatin1Char('0') : inteiro[k - zeros];
+    }
+    if (decimais > 0) {
+        s += QLatin1Char(',');
+        for (qsizetype k = 0; k < decimais; ++k)
+            s += decimal(k);
+    }
     s += f.sufixo;
-    return negativo ? QLatin1Char('-') + s : s;
+    return s;
 }
 
 // Whether a finite double, rounded to ten-thousandths, lies within the range of amounts.
@@ -214,6 +235,77 @@ bool DecimosDe(const Decimal& d, qint64& bruto) {
     return true;
 }
 
+// What LeDecimal and DecimosDe give together, in one pass and without building the
+// parts: 0 when the text is no number in the Brazilian form, -1 when it is one beyond
+// the range, 1 with its count of ten-thousandths in bruto.
+int LeDecimos(QStringView texto, qint64& bruto) {
+    const QStringView t = texto.trimmed();
+    qsizetype i = 0;
+    bool negativo = false;
+    if (i < t.size() && (t[i] == QLatin1Char('-') || t[i] == QLatin1Char('+'))) {
+        negativo = t[i] == QLatin1Char('-');
+        ++i;
+    }
+    bool algum = false;
+    bool alem = false;
+    __int128 inteiro = 0;
+    for (; i < t.size() && t[i] != QLatin1Char(','); ++i) {
+        if (t[i] == QLatin1Char('.'))
+            continue;
+        if (!Digito(t[i]))
+            return 0;
+        algum = true;
+        if (!alem) {
+            inteiro = inteiro * 10 + (t[i].unicode() - '0');
+            alem = inteiro > __int128(std::numeric_limits<qint64>::max());
+        }
+    }
+    __int128 decimos = 0;
+    qsizetype casas = 0;
+    int primeiroResto = 0;
+    bool alemDaMetade = false;
+    if (i < t.size())
+        for (++i; i < t.size(); ++i, ++casas) {
+            if (!Digito(t[i]))
+                return 0;
+            algum = true;
+            const int d = t[i].unicode() - '0';
+            if (casas < 4)
+                decimos = decimos * 10 + d;
+            else if (casas == 4)
+                primeiroResto = d;
+            else if (d != 0)
+                alemDaMetade = true;
+        }
+    if (!algum)
+        return 0;
+    if (alem)
+        return -1;
+    for (qsizetype k = casas; k < 4; ++k)
+        decimos *= 10;
+    __int128 total = inteiro * Valor::Escala + decimos;
+    if (casas > 4 && (primeiroResto > 5 || (primeiroResto == 5 && (alemDaMetade || (total & 1) != 0))))
+        total += 1;
+    if (negativo)
+        total = -total;
+    if (total > std::numeric_limits<qint64>::max() || total < std::numeric_limits<qint64>::min())
+        return -1;
+    bruto = qint64(total);
+    return 1;
+}
+
+// The pictures in use are few and each is read for every value shown: each is cut once.
+const Figura& FiguraDe(const QString& mascara) {
+    thread_local QHash<QString, Figura> figuras;
+    auto it = figuras.constFind(mascara);
+    if (it == figuras.constEnd()) {
+        if (figuras.size() > 512)
+            figuras.clear();
+        it = figuras.insert(mascara, AnalisaFigura(mascara));
+    }
+    return *it;
+}
+
 // A number beyond the range of amounts laid out by a picture from its own digits,
 // rounded to the picture's decimals (at most four), halves away from zero.
 QString FormataDecimal(const Figura& f, Decimal d) {
@@ -252,13 +344,15 @@ Valor Valor::DeDouble(double numero) {
 }
 
 Valor Valor::DeTexto(const QString& texto) {
-    Decimal d;
-    if (!LeDecimal(texto, d))
-        throw FalhaCalculo{TextoTipoIncompativel()};
     qint64 bruto = 0;
-    if (!DecimosDe(d, bruto))
+    switch (LeDecimos(texto, bruto)) {
+    case 0:
+        throw FalhaCalculo{TextoTipoIncompativel()};
+    case -1:
         Estouro();
-    return Valor(bruto);
+    default:
+        return Valor(bruto);
+    }
 }
 
 Valor Valor::DeCampo(const QVariant& valor) {
@@ -278,13 +372,26 @@ Valor Valor::DeCampo(const QVariant& valor) {
 QString Valor::Texto() const {
     const bool negativo = v_ < 0;
     const unsigned __int128 a = negativo ? -__int128(v_) : __int128(v_);
-    QString s = Digitos(a / Escala);
-    QString f = QString::number(qint64(a % Escala)).rightJustified(4, QLatin1Char('0'));
-    while (f.endsWith(QLatin1Char('0')))
-        f.chop(1);
-    if (!f.isEmpty())
-        s += QLatin1Char(',') + f;
-    return negativo ? QLatin1Char('-') + s : s;
+    // The sign, the integer digits, and the decimals without their trailing zeros.
+    char16_t buffer[40 + 6];
+    const int i = int(EscreveDigitos(a / Escala, buffer + 40) - buffer);
+    int fim = 40;
+    quint64 d = quint64(a % Escala);
+    if (d != 0) {
+        int casas = 4;
+        while (d % 10 == 0) {
+            d /= 10;
+            --casas;
+        }
+        buffer[fim++] = u',';
+        for (int k = casas - 1; k >= 0; --k, d /= 10)
+            buffer[fim + k] = char16_t(u'0' + d % 10);
+        fim += casas;
+    }
+    int inicio = i;
+    if (negativo)
+        buffer[--inicio] = u'-';
+    return QString(reinterpret_cast<const QChar*>(buffer + inicio), fim - inicio);
 }
 
 QString Valor::Invariante() const {
@@ -316,15 +423,14 @@ Valor Valor::Divide(Valor a, Valor b) {
 }
 
 Valor Converte_Moeda(const QString& texto) {
-    try {
-        return Valor::DeTexto(texto);
-    } catch (const FalhaCalculo&) {
-        return Valor();
-    }
+    // What DeTexto gives, and 0 where it would fail: a blank cell is common, and is
+    // no exception.
+    qint64 bruto = 0;
+    return LeDecimos(texto, bruto) == 1 ? Valor::DeBruto(bruto) : Valor();
 }
 
 QString Formata_Valor(Valor valor, const QString& mascara) {
-    const Figura f = AnalisaFigura(mascara);
+    const Figura& f = FiguraDe(mascara);
     if (!f.numerica)
         return valor.Texto();
     // Rounded in a wider integer: next to the edge of the range the rounded amount
@@ -334,8 +440,12 @@ QString Formata_Valor(Valor valor, const QString& mascara) {
         passo *= 10;
     const __int128 r = DivideAfastando(valor.Bruto(), passo) * passo;
     const unsigned __int128 a = r < 0 ? -r : r;
-    return Preenche(f, r < 0, Digitos(a / Valor::Escala),
-                    QString::number(qint64(a % Valor::Escala)).rightJustified(4, QLatin1Char('0')));
+    char16_t inteiro[40];
+    const int i = int(EscreveDigitos(a / Valor::Escala, inteiro + 40) - inteiro);
+    const quint64 d = quint64(a % Valor::Escala);
+    const char16_t decimais[4] = {char16_t(u'0' + d / 1000 % 10), char16_t(u'0' + d / 100 % 10),
+                                  char16_t(u'0' + d / 10 % 10), char16_t(u'0' + d % 10)};
+    return Preenche(f, r < 0, QStringView(inteiro + i, 40 - i), QStringView(decimais, 4));
 }
 
 QString Formata_Valor(double numero, const QString& mascara) {

@@ -210,3 +210,37 @@ TEST_F(Codificados, RegrasQueLeemOutraFicha) {
         EXPECT_EQ(tela.textos.size(), c.falha ? 1 : 0) << c.descricao;
     }
 }
+
+// While a set-up remembers the source records it reads, each read still finds the record
+// of its own sheet, period and column: four records of one table, told apart only by
+// those keys, each with its own value of line 62, read in turn, twice, inside one set-up.
+TEST_F(Codificados, LeiturasLembradasSaoDoProprioRegistro) {
+    Declaracao(Rural("1"), {{"06AR", 1, 1, {{62, 11}, {63, 5}}},
+                            {"06AR", 1, 2, {{62, 12}}},
+                            {"06AR", 2, 1, {{62, 21}}},
+                            {"06A", 1, 1, {{62, 31}}}});
+    const struct {
+        const char* referencia;
+        int periodo;
+        const char* esperado;
+    } leituras[] = {
+        {"F06AR I62C1", 1, "11"}, {"F06AR I62C2", 1, "12"}, {"F06AR I62C1", 2, "21"},
+        {"F06A  I62C1", 1, "31"}, {"F06AR I63C1", 1, "5"},  {"F06AR I63C2", 1, "0"},
+        {"F06AR I62C2", 2, "0"},  // no record of column 2 in quarter 2
+        {"F06AR I62C1", 3, "0"},  // no record in quarter 3
+    };
+    const Memoria_Leituras memoria;
+    for (int vez = 1; vez <= 2; ++vez)
+        for (const auto& l : leituras)
+            EXPECT_EQ(Le_Valor_Transporte(QString::fromLatin1(l.referencia), l.periodo).Texto().toStdString(),
+                      l.esperado)
+                << l.referencia << " no período " << l.periodo << ", leitura " << vez;
+    // A line the table has no field for fails, naming the field and the reference.
+    try {
+        Le_Valor_Transporte(QStringLiteral("F06AR I75C1"), 1);
+        ADD_FAILURE() << "a linha 75 foi lida";
+    } catch (const db::Erro& e) {
+        EXPECT_TRUE(e.Description().contains(QStringLiteral("Linha_75 (transporte F06AR I75C1)")))
+            << e.Description().toStdString();
+    }
+}

@@ -28,10 +28,14 @@ TEST(Valor, LeTextoBrasileiro) {
 }
 
 TEST(Valor, TextoQueNaoENumeroFalha) {
-    for (const char* t : {"", " ", "-", "abc", "12a", "1,2,3", "12,50 %", "922337203685478"})
+    for (const char* t : {"", " ", "-", "abc", "12a", "1,2,3", "12,50 %", "922337203685478",
+                          "99999999999999999999"})
         EXPECT_THROW(Valor::DeTexto(QString::fromUtf8(t)), FalhaCalculo) << t;
     EXPECT_EQ(motor::Converte_Moeda(QStringLiteral("abc")), Valor());
     EXPECT_EQ(motor::Converte_Moeda(QStringLiteral(" 7,5 ")).Bruto(), 75000);
+    // Beyond the range is no amount either.
+    EXPECT_EQ(motor::Converte_Moeda(QStringLiteral("922337203685478")), Valor());
+    EXPECT_EQ(motor::Converte_Moeda(QStringLiteral("-922337203685477,5809")), Valor());
 }
 
 TEST(Valor, TextoEInvariante) {
@@ -88,6 +92,13 @@ TEST(Valor, FormataPorMascara) {
         {"1234,5", "", "1234,5"},
         {"1234,5", "@@@@@@@@", "1234,5"},
         {"-0,001", "0.00", "0,00"},
+        {"5", "000", "005"},
+        {"5", "0,000", "0.005"},
+        {"1,5", "0.000000", "1,500000"},
+        {"1,5", "#0.0#", "1,5"},
+        {"1,25", "#0.0#", "1,25"},
+        {"-1234", "R\\$ #,##0.00", "-R$ 1.234,00"},
+        {"123456", "#,##0", "123.456"},
     };
     for (const auto& c : casos)
         EXPECT_EQ(motor::Formata_Valor(Valor::DeTexto(QString::fromUtf8(c.valor)), QString::fromUtf8(c.mascara)),
