@@ -24,11 +24,15 @@ QHash<QString, QSet<QString>> CamposTabelas;
 QSet<QString> FichasDaDeclaracao; // the sheet list of the declaration being written
 
 // The list sheets, which have one value column.
-const QStringList FichasLista = QStringLiteral("02 03 19 20 23 24 25 26 28 30 31 32 33 34 35 41 42 43 44 45 "
+const QSet<QString> FichasLista = [] {
+    const QStringList codigos = QStringLiteral("02 03 19 20 23 24 25 26 28 30 31 32 33 34 35 41 42 43 44 45 "
                                                "50 51A 51B 52 53 54 55 56 57 58 59 60")
                                     .split(QLatin1Char(' '));
+    return QSet<QString>(codigos.begin(), codigos.end());
+}();
 
-bool TemCampo(const QString& tabela, const QString& campo) {
+// The name is given in lower case: the table's names are kept so.
+bool TemCampo(const QString& tabela, const QString& campoMinusculo) {
     auto it = CamposTabelas.find(tabela);
     if (it == CamposTabelas.end()) {
         QSet<QString> nomes;
@@ -36,7 +40,7 @@ bool TemCampo(const QString& tabela, const QString& campo) {
             nomes.insert(c.nome.toLower());
         it = CamposTabelas.insert(tabela, nomes);
     }
-    return it->contains(campo.toLower());
+    return it->contains(campoMinusculo);
 }
 
 // Where the period fields of a record set's rows are, found once per record set.
@@ -76,7 +80,7 @@ db::Recordset Seleciona(const QString& tabela, const QString& chave, const QVari
                         const QString& ficha, const QString& ordem) {
     QString sql = QStringLiteral("Select * from ") + tabela + QStringLiteral(" Where ") + chave + QStringLiteral(" = ?");
     QVariantList p{valorChave};
-    if (!ficha.isEmpty() && TemCampo(tabela, QStringLiteral("In_Ficha"))) {
+    if (!ficha.isEmpty() && TemCampo(tabela, QStringLiteral("in_ficha"))) {
         sql += QStringLiteral(" And In_Ficha = ?");
         p << ficha;
     }
@@ -158,8 +162,15 @@ QString Chave(const QString& ficha, db::Recordset& linha, const IndicesLinha& ix
         chave = r + ficha.left(3) + QStringLiteral("0001");
     else
         return QString();
-    return chave + Declaracao_Atual.Nu_CNPJ.texto() + Declaracao_Atual.In_Situacao_Declaracao.texto() +
-           Declaracao_Atual.In_Retificadora.texto() + estabelecimento;
+    const QString& cnpj = Declaracao_Atual.Nu_CNPJ.texto();
+    const QString& situacao = Declaracao_Atual.In_Situacao_Declaracao.texto();
+    const QString& retificadora = Declaracao_Atual.In_Retificadora.texto();
+    chave.reserve(chave.size() + cnpj.size() + situacao.size() + retificadora.size() + estabelecimento.size());
+    chave += cnpj;
+    chave += situacao;
+    chave += retificadora;
+    chave += estabelecimento;
+    return chave;
 }
 
 std::optional<QString> Registro(const QString& ficha, db::Recordset& linha, const IndicesLinha& ix,
