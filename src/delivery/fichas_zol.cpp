@@ -12,6 +12,7 @@
 
 #include <QHash>
 #include <QSet>
+#include <QStringBuilder>
 
 namespace entrega {
 
@@ -126,51 +127,46 @@ QString Chave(const QString& ficha, db::Recordset& linha, const IndicesLinha& ix
     const auto ssss = [&] { return QString::number(sequencia).rightJustified(4, QLatin1Char('0')); };
     const bool anual = Declaracao_Atual.In_Forma_Apuracao == "1";
     const QString r = QStringLiteral("R");
+    // A key goes to every line: its parts are joined with % (one piece), not with +
+    // (a string for every step).
     QString chave;
     if (Entre(n, {1, 2, 3}))
-        chave = r + nn + QStringLiteral(" 0000");
+        chave = r % nn % QStringLiteral(" 0000");
     else if (ficha == QLatin1String("18A"))
-        chave = r + ficha + tt() + cc();
+        chave = r % ficha % tt() % cc();
     else if (Entre(n, {8, 10, 13, 17, 27}))
-        chave = r + nn + QLatin1Char(' ') + (anual ? QStringLiteral("00") : tt()) + cc();
+        chave = r % nn % QLatin1Char(' ') % (anual ? QStringLiteral("00") : tt()) % cc();
     else if (Entre(n, {4, 5, 6, 9, 12, 18}))
-        chave = r + ficha.left(3) + (anual ? QStringLiteral("00") : tt()) + cc();
+        chave = r % ficha.left(3) % (anual ? QStringLiteral("00") : tt()) % cc();
     else if (n == 14)
-        chave = r + ficha.left(3) + tt() + cc();
+        chave = r % ficha.left(3) % tt() % cc();
     else if (n == 15)
-        chave = QStringLiteral("R15 ") + tt() + cc();
+        chave = QStringLiteral("R15 ") % tt() % cc();
     else if (Entre(n, {11, 16}))
-        chave = r + nn + QLatin1Char(' ') + mm() + cc();
+        chave = r % nn % QLatin1Char(' ') % mm() % cc();
     else if (ficha == QLatin1String("62A"))
-        chave = r + ficha + mm() + cc();
+        chave = r % ficha % mm() % cc();
     else if (ficha == QLatin1String("62B"))
-        chave = r + ficha + QStringLiteral("00") + cc();
+        chave = r % ficha % QStringLiteral("00") % cc();
     else if (Entre(n, {19, 23, 24, 25, 26, 28, 30, 31, 32, 33, 34, 41, 42, 43, 44, 45, 50, 52, 53, 54, 55,
                        56, 57, 58, 59, 60}))
-        chave = r + nn + QLatin1Char(' ') + ssss();
+        chave = r % nn % QLatin1Char(' ') % ssss();
     else if (n == 51)
-        chave = r + ficha + ssss();
+        chave = r % ficha % ssss();
     else if (n == 20)
-        chave = QStringLiteral("R20 ") + mm() + pp();
+        chave = QStringLiteral("R20 ") % mm() % pp();
     else if (Entre(n, {21, 22, 40, 46, 47, 48, 49, 63, 64}))
-        chave = r + nn + QStringLiteral(" 00") + cc();
+        chave = r % nn % QStringLiteral(" 00") % cc();
     else if (Entre(n, {36, 37, 61}))
-        chave = r + ficha.left(3) + QStringLiteral("00") + cc();
+        chave = r % ficha.left(3) % QStringLiteral("00") % cc();
     else if (Entre(n, {35, 38, 39}))
-        chave = r + nn + QStringLiteral(" 0001");
+        chave = r % nn % QStringLiteral(" 0001");
     else if (n == 29)
-        chave = r + ficha.left(3) + QStringLiteral("0001");
+        chave = r % ficha.left(3) % QStringLiteral("0001");
     else
         return QString();
-    const QString& cnpj = Declaracao_Atual.Nu_CNPJ.texto();
-    const QString& situacao = Declaracao_Atual.In_Situacao_Declaracao.texto();
-    const QString& retificadora = Declaracao_Atual.In_Retificadora.texto();
-    chave.reserve(chave.size() + cnpj.size() + situacao.size() + retificadora.size() + estabelecimento.size());
-    chave += cnpj;
-    chave += situacao;
-    chave += retificadora;
-    chave += estabelecimento;
-    return chave;
+    return chave % Declaracao_Atual.Nu_CNPJ.texto() % Declaracao_Atual.In_Situacao_Declaracao.texto() %
+           Declaracao_Atual.In_Retificadora.texto() % estabelecimento;
 }
 
 std::optional<QString> Registro(const QString& ficha, db::Recordset& linha, const IndicesLinha& ix,

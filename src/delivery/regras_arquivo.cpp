@@ -24,7 +24,7 @@ int CodigoPagina(QChar c) {
     return static_cast<unsigned char>(b->at(0));
 }
 
-bool PassaGravacao(int c) {
+constexpr bool PassaGravacao(int c) {
     if (c < 32 || c > 122)
         return false;
     if (c >= 34 && c <= 37)
@@ -73,18 +73,35 @@ QString CalcHash10_Bytes(QByteArrayView bytes, std::int32_t& acumulado, QString&
 
 bool TestaCaracterValido(QString& texto, int modo) {
     if (modo == ModoGravacao) {
-        // A text of plain ASCII alone, as almost every field of a delivery file is, has
-        // nothing to fold: one pass judges each character and upper-cases a to z, which
-        // is all the upper-casing below does to such a text.
-        if (std::all_of(texto.cbegin(), texto.cend(), [](QChar c) { return c.unicode() < 0x80; })) {
-            bool ok = true;
-            for (QChar& c : texto) {
-                const char16_t u = c.unicode();
-                ok = ok && PassaGravacao(u);
-                if (u >= u'a' && u <= u'z')
-                    c = QChar(char16_t(u - (u'a' - u'A')));
+        // Plain ASCII, as almost every character of a delivery file is, has nothing to
+        // fold: one pass judges each such character and upper-cases a to z, which is all
+        // the upper-casing below does to it. At the first other character the whole text
+        // takes the full path, which leaves the part already done as it is.
+        static constexpr auto ascii = [] {
+            struct {
+                bool passa[0x80];
+                char16_t maiuscula[0x80];
+            } t{};
+            for (int c = 0; c < 0x80; ++c) {
+                t.passa[c] = PassaGravacao(c);
+                t.maiuscula[c] = char16_t(c >= 'a' && c <= 'z' ? c - ('a' - 'A') : c);
             }
-            return ok;
+            return t;
+        }();
+        {
+            bool ok = true;
+            QChar* p = texto.data();
+            const qsizetype n = texto.size();
+            qsizetype i = 0;
+            for (; i < n; ++i) {
+                const char16_t u = p[i].unicode();
+                if (u >= 0x80)
+                    break;
+                ok = ok && ascii.passa[u];
+                p[i] = QChar(ascii.maiuscula[u]);
+            }
+            if (i == n)
+                return ok;
         }
         // Each accented letter of the list, found whatever its case, becomes its plain
         // letter; the text is upper-cased at the end, so one pass over the characters
