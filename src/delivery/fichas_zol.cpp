@@ -20,7 +20,19 @@ std::function<void()> Cede_ZOL = [] { TelaAtual().Cede(); };
 
 namespace {
 
-QHash<QString, std::optional<DicionarioFicha>> Dicionarios;
+// The layout dictionaries are shipped tables that the program only reads: they are
+// read on the first write after the database is opened and kept while it stays open.
+// The connection they came from is kept with them; when it has been closed (which
+// every reopening of the file does first) or the program works on another file, they
+// are read again.
+struct DicionariosGuardados {
+    db::Banco origem;
+    QHash<QString, std::optional<DicionarioFicha>> fichas;
+    bool Valem() const {
+        return origem.Aberto() && Banco_Dados.Aberto() && origem.Arquivo() == Banco_Dados.Arquivo();
+    }
+};
+DicionariosGuardados Dicionarios;
 QHash<QString, QSet<QString>> CamposTabelas;
 QSet<QString> FichasDaDeclaracao; // the sheet list of the declaration being written
 
@@ -97,19 +109,22 @@ void Mostra_Campo_Largo(const QString& ficha, const QString& campo, int largura)
 } // namespace
 
 void Limpa_Dicionarios_ZOL() {
-    Dicionarios.clear();
-    const QHash<QString, DicionarioFicha> todos = Carrega_Dicionarios();
-    for (auto it = todos.cbegin(); it != todos.cend(); ++it)
-        Dicionarios.insert(it.key(), *it);
+    if (!Dicionarios.Valem()) {
+        Dicionarios = {};
+        const QHash<QString, DicionarioFicha> todos = Carrega_Dicionarios();
+        for (auto it = todos.cbegin(); it != todos.cend(); ++it)
+            Dicionarios.fichas.insert(it.key(), *it);
+        Dicionarios.origem = Banco_Dados;
+    }
     CamposTabelas.clear();
     const QStringList codigos = Codigos_Fichas_Declaracao();
     FichasDaDeclaracao = QSet<QString>(codigos.begin(), codigos.end());
 }
 
 const DicionarioFicha* Dicionario_ZOL(const QString& ficha) {
-    auto it = Dicionarios.find(ficha);
-    if (it == Dicionarios.end())
-        it = Dicionarios.insert(ficha, Carrega_Dicionario_Ficha(ficha));
+    auto it = Dicionarios.fichas.find(ficha);
+    if (it == Dicionarios.fichas.end())
+        it = Dicionarios.fichas.insert(ficha, Carrega_Dicionario_Ficha(ficha));
     return it->has_value() ? &**it : nullptr;
 }
 
