@@ -12,6 +12,9 @@
 
 #include <QHash>
 #include <QSet>
+#include <QStringBuilder>
+
+#include <vector>
 
 namespace entrega {
 
@@ -19,16 +22,32 @@ std::function<void()> Cede_ZOL = [] { TelaAtual().Cede(); };
 
 namespace {
 
-QHash<QString, std::optional<DicionarioFicha>> Dicionarios;
+// The layout dictionaries are shipped tables that the program only reads: they are
+// read on the first write after the database is opened and kept while it stays open.
+// The connection they came from is kept with them; when it has been closed (which
+// every reopening of the file does first) or the program works on another file, they
+// are read again.
+struct DicionariosGuardados {
+    db::Banco origem;
+    QHash<QString, std::optional<DicionarioFicha>> fichas;
+    bool Valem() const {
+        return origem.Aberto() && Banco_Dados.Aberto() && origem.Arquivo() == Banco_Dados.Arquivo();
+    }
+};
+DicionariosGuardados Dicionarios;
 QHash<QString, QSet<QString>> CamposTabelas;
 QSet<QString> FichasDaDeclaracao; // the sheet list of the declaration being written
 
 // The list sheets, which have one value column.
-const QStringList FichasLista = QStringLiteral("02 03 19 20 23 24 25 26 28 30 31 32 33 34 35 41 42 43 44 45 "
+const QSet<QString> FichasLista = [] {
+    const QStringList codigos = QStringLiteral("02 03 19 20 23 24 25 26 28 30 31 32 33 34 35 41 42 43 44 45 "
                                                "50 51A 51B 52 53 54 55 56 57 58 59 60")
                                     .split(QLatin1Char(' '));
+    return QSet<QString>(codigos.begin(), codigos.end());
+}();
 
-bool TemCampo(const QString& tabela, const QString& campo) {
+// The name is given in lower case: the table's names are kept so.
+bool TemCampo(const QString& tabela, const QString& campoMinusculo) {
     auto it = CamposTabelas.find(tabela);
     if (it == CamposTabelas.end()) {
         QSet<QString> nomes;
@@ -36,7 +55,7 @@ bool TemCampo(const QString& tabela, const QString& campo) {
             nomes.insert(c.nome.toLower());
         it = CamposTabelas.insert(tabela, nomes);
     }
-    return it->contains(campo.toLower());
+    return it->contains(campoMinusculo);
 }
 
 // Where the period fields of a record set's rows are, found once per record set.
@@ -76,12 +95,48 @@ db::Recordset Seleciona(const QString& tabela, const QString& chave, const QVari
                         const QString& ficha, const QString& ordem) {
     QString sql = QStringLiteral("Select * from ") + tabela + QStringLiteral(" Where ") + chave + QStringLiteral(" = ?");
     QVariantList p{valorChave};
-    if (!ficha.isEmpty() && TemCampo(tabela, QStringLiteral("In_Ficha"))) {
+    if (!ficha.isEmpty() && TemCampo(tabela, QStringLiteral("in_ficha"))) {
         sql += QStringLiteral(" And In_Ficha = ?");
         p << ficha;
     }
     sql += QStringLiteral(" Order By ") + (ordem.isEmpty() ? QString() : ordem + QStringLiteral(", ")) +
            QStringLiteral("rowid");
+    return Banco_Dados.OpenRecordset(sql, db::dbOpenSnapshot, p);
+}
+
+// Each term of an order list with the table's alias before it.
+QString Qualificada(const QString& ordem, const QString& alias) {
+    QStringList termos = ordem.split(QLatin1Char(','));
+    for (QString& t : termos)
+        t = alias + QLatin1Char('.') + t.trimmed();
+    return termos.join(QStringLiteral(", "));
+}
+
+// The rows of a child sheet for every parent row of the declaration, in one query
+// instead of one per parent: in the order the parents are written (Seleciona's over
+// the parent's table), then in the child sheet's own order, ties in the order the rows
+// were stored. Each parent's rows come together and in the order its own query would
+// give them.
+db::Recordset SelecionaFilhos(const QString& tabelaPai, const QString& fichaPai, const QString& ordemPai,
+                              const QString& tabela, const QString& chave, const QString& ficha,
+                              const QString& ordem) {
+    QString sql = QStringLiteral("Select f.* from ") + tabela + QStringLiteral(" f Join ") + tabelaPai +
+                  QStringLiteral(" p On p.") + chave + QStringLiteral(" = f.") + chave +
+                  QStringLiteral(" Where p.In_Declaracao = ?");
+    QVariantList p{Declaracao_Atual.In_Declaracao};
+    if (!fichaPai.isEmpty() && TemCampo(tabelaPai, QStringLiteral("in_ficha"))) {
+        sql += QStringLiteral(" And p.In_Ficha = ?");
+        p << fichaPai;
+    }
+    if (!ficha.isEmpty() && TemCampo(tabela, QStringLiteral("in_ficha"))) {
+        sql += QStringLiteral(" And f.In_Ficha = ?");
+        p << ficha;
+    }
+    sql += QStringLiteral(" Order By ") +
+           (ordemPai.isEmpty() ? QString() : Qualificada(ordemPai, QStringLiteral("p")) + QStringLiteral(", ")) +
+           QStringLiteral("p.rowid, ") +
+           (ordem.isEmpty() ? QString() : Qualificada(ordem, QStringLiteral("f")) + QStringLiteral(", ")) +
+           QStringLiteral("f.rowid");
     return Banco_Dados.OpenRecordset(sql, db::dbOpenSnapshot, p);
 }
 
@@ -92,19 +147,22 @@ void Mostra_Campo_Largo(const QString& ficha, const QString& campo, int largura)
 } // namespace
 
 void Limpa_Dicionarios_ZOL() {
-    Dicionarios.clear();
-    const QHash<QString, DicionarioFicha> todos = Carrega_Dicionarios();
-    for (auto it = todos.cbegin(); it != todos.cend(); ++it)
-        Dicionarios.insert(it.key(), *it);
+    if (!Dicionarios.Valem()) {
+        Dicionarios = {};
+        const QHash<QString, DicionarioFicha> todos = Carrega_Dicionarios();
+        for (auto it = todos.cbegin(); it != todos.cend(); ++it)
+            Dicionarios.fichas.insert(it.key(), *it);
+        Dicionarios.origem = Banco_Dados;
+    }
     CamposTabelas.clear();
     const QStringList codigos = Codigos_Fichas_Declaracao();
     FichasDaDeclaracao = QSet<QString>(codigos.begin(), codigos.end());
 }
 
 const DicionarioFicha* Dicionario_ZOL(const QString& ficha) {
-    auto it = Dicionarios.find(ficha);
-    if (it == Dicionarios.end())
-        it = Dicionarios.insert(ficha, Carrega_Dicionario_Ficha(ficha));
+    auto it = Dicionarios.fichas.find(ficha);
+    if (it == Dicionarios.fichas.end())
+        it = Dicionarios.fichas.insert(ficha, Carrega_Dicionario_Ficha(ficha));
     return it->has_value() ? &**it : nullptr;
 }
 
@@ -122,44 +180,46 @@ QString Chave(const QString& ficha, db::Recordset& linha, const IndicesLinha& ix
     const auto ssss = [&] { return QString::number(sequencia).rightJustified(4, QLatin1Char('0')); };
     const bool anual = Declaracao_Atual.In_Forma_Apuracao == "1";
     const QString r = QStringLiteral("R");
+    // A key goes to every line: its parts are joined with % (one piece), not with +
+    // (a string for every step).
     QString chave;
     if (Entre(n, {1, 2, 3}))
-        chave = r + nn + QStringLiteral(" 0000");
+        chave = r % nn % QStringLiteral(" 0000");
     else if (ficha == QLatin1String("18A"))
-        chave = r + ficha + tt() + cc();
+        chave = r % ficha % tt() % cc();
     else if (Entre(n, {8, 10, 13, 17, 27}))
-        chave = r + nn + QLatin1Char(' ') + (anual ? QStringLiteral("00") : tt()) + cc();
+        chave = r % nn % QLatin1Char(' ') % (anual ? QStringLiteral("00") : tt()) % cc();
     else if (Entre(n, {4, 5, 6, 9, 12, 18}))
-        chave = r + ficha.left(3) + (anual ? QStringLiteral("00") : tt()) + cc();
+        chave = r % ficha.left(3) % (anual ? QStringLiteral("00") : tt()) % cc();
     else if (n == 14)
-        chave = r + ficha.left(3) + tt() + cc();
+        chave = r % ficha.left(3) % tt() % cc();
     else if (n == 15)
-        chave = QStringLiteral("R15 ") + tt() + cc();
+        chave = QStringLiteral("R15 ") % tt() % cc();
     else if (Entre(n, {11, 16}))
-        chave = r + nn + QLatin1Char(' ') + mm() + cc();
+        chave = r % nn % QLatin1Char(' ') % mm() % cc();
     else if (ficha == QLatin1String("62A"))
-        chave = r + ficha + mm() + cc();
+        chave = r % ficha % mm() % cc();
     else if (ficha == QLatin1String("62B"))
-        chave = r + ficha + QStringLiteral("00") + cc();
+        chave = r % ficha % QStringLiteral("00") % cc();
     else if (Entre(n, {19, 23, 24, 25, 26, 28, 30, 31, 32, 33, 34, 41, 42, 43, 44, 45, 50, 52, 53, 54, 55,
                        56, 57, 58, 59, 60}))
-        chave = r + nn + QLatin1Char(' ') + ssss();
+        chave = r % nn % QLatin1Char(' ') % ssss();
     else if (n == 51)
-        chave = r + ficha + ssss();
+        chave = r % ficha % ssss();
     else if (n == 20)
-        chave = QStringLiteral("R20 ") + mm() + pp();
+        chave = QStringLiteral("R20 ") % mm() % pp();
     else if (Entre(n, {21, 22, 40, 46, 47, 48, 49, 63, 64}))
-        chave = r + nn + QStringLiteral(" 00") + cc();
+        chave = r % nn % QStringLiteral(" 00") % cc();
     else if (Entre(n, {36, 37, 61}))
-        chave = r + ficha.left(3) + QStringLiteral("00") + cc();
+        chave = r % ficha.left(3) % QStringLiteral("00") % cc();
     else if (Entre(n, {35, 38, 39}))
-        chave = r + nn + QStringLiteral(" 0001");
+        chave = r % nn % QStringLiteral(" 0001");
     else if (n == 29)
-        chave = r + ficha.left(3) + QStringLiteral("0001");
+        chave = r % ficha.left(3) % QStringLiteral("0001");
     else
         return QString();
-    return chave + Declaracao_Atual.Nu_CNPJ.texto() + Declaracao_Atual.In_Situacao_Declaracao.texto() +
-           Declaracao_Atual.In_Retificadora.texto() + estabelecimento;
+    return chave % Declaracao_Atual.Nu_CNPJ.texto() % Declaracao_Atual.In_Situacao_Declaracao.texto() %
+           Declaracao_Atual.In_Retificadora.texto() % estabelecimento;
 }
 
 std::optional<QString> Registro(const QString& ficha, db::Recordset& linha, const IndicesLinha& ix,
@@ -266,19 +326,33 @@ bool Monta_FICHA_GERAL(const QString& ficha, db::Recordset& linhas, const QStrin
 
 namespace {
 
-bool Monta_FICHA_IPI_20(const QString& ficha, db::Recordset& linhas, const QString& estabelecimento,
-                        int sequencia) {
-    const int tamanho = Tamanho(ficha);
-    const IndicesLinha ix(linhas);
-    for (; !linhas.Eof(); linhas.MoveNext()) {
-        std::optional<QString> registro = Registro(ficha, linhas, ix, estabelecimento, sequencia);
-        if (!registro || !Grava_Registro_ZOL(*registro, tamanho))
-            return false;
-    }
-    return true;
-}
+// A child sheet's rows read by SelecionaFilhos, taken a parent at a time.
+struct Filhos {
+    Filhos(QString ficha_, db::Recordset rs, const QString& chave)
+        : ficha(std::move(ficha_)), linhas(std::move(rs)), ix(linhas), colunaChave(linhas.IndiceCampo(chave)),
+          tamanho(Tamanho(ficha)) {}
+    QString ficha;
+    db::Recordset linhas;
+    IndicesLinha ix;
+    int colunaChave;
+    int tamanho;
 
-bool Monta_FICHA_IPI(const QString& ficha, db::Recordset& estabelecimentos) {
+    // Writes the parent's rows, from the current one while their key is the parent's,
+    // numbering them from the given sequence number when numera is set.
+    bool Grava(const QVariant& chavePai, const QString& estabelecimento, int sequencia, bool numera) {
+        for (; !linhas.Eof() && linhas.Valor(colunaChave) == chavePai; linhas.MoveNext()) {
+            std::optional<QString> registro = Registro(ficha, linhas, ix, estabelecimento, sequencia);
+            if (!registro || !Grava_Registro_ZOL(*registro, tamanho))
+                return false;
+            if (numera)
+                ++sequencia;
+        }
+        return true;
+    }
+};
+
+bool Monta_FICHA_IPI(const QString& ficha, const QString& tabela, const QString& ordem,
+                     db::Recordset& estabelecimentos) {
     struct Filha {
         const char* ficha;
         const char* ordem;
@@ -293,58 +367,66 @@ bool Monta_FICHA_IPI(const QString& ficha, db::Recordset& estabelecimentos) {
         {"25", "Va_Remet_Desti_Mercad_Insumos Desc", 1},
         {"26", "Va_Mercadoria_Insumo Desc", 1},
     };
+    const QString chave = QStringLiteral("In_Seq_Estabelecimento");
+    std::vector<std::pair<Filhos, int>> todas; // each child sheet of the declaration, with its first number
+    for (const Filha& f : filhas) {
+        const QString codigo = QLatin1String(f.ficha);
+        if (NaDeclaracao(codigo))
+            todas.emplace_back(Filhos(codigo,
+                                      SelecionaFilhos(tabela, ficha, ordem, TabelasPorFicha[Numero(codigo)], chave,
+                                                      codigo, QLatin1String(f.ordem)),
+                                      chave),
+                               f.sequencia);
+    }
     const int tamanho = Tamanho(ficha);
     for (int numero = 1; !estabelecimentos.Eof(); estabelecimentos.MoveNext(), ++numero) {
         Cede_ZOL();
         std::optional<QString> registro = Monta_REG_ZOL(ficha, estabelecimentos, QString(), numero);
         if (!registro || !Grava_Registro_ZOL(*registro, tamanho))
             return false;
-        const QVariant seq = estabelecimentos.Valor(QStringLiteral("In_Seq_Estabelecimento"));
+        const QVariant seq = estabelecimentos.Valor(chave);
         const QString cnpj = estabelecimentos.Valor(QStringLiteral("Nu_CNPJ_Estabelecimento"))
                                  .toString()
                                  .trimmed()
                                  .leftJustified(14, QLatin1Char(' '));
-        for (const Filha& f : filhas) {
-            const QString codigo = QLatin1String(f.ficha);
-            if (!NaDeclaracao(codigo))
-                continue;
-            db::Recordset filhos = Seleciona(TabelasPorFicha[Numero(codigo)], QStringLiteral("In_Seq_Estabelecimento"),
-                                             seq, codigo, QLatin1String(f.ordem));
-            const bool ok = codigo == QLatin1String("20")
-                                ? Monta_FICHA_IPI_20(codigo, filhos, cnpj, f.sequencia)
-                                : Monta_FICHA_GERAL(codigo, filhos, cnpj, f.sequencia, Tamanho(codigo));
-            if (!ok)
+        // Sheet 20's records all carry the number 0; the others are numbered from theirs.
+        for (auto& [filhos, sequencia] : todas)
+            if (!filhos.Grava(seq, cnpj, sequencia, filhos.ficha != QLatin1String("20")))
                 return false;
-        }
     }
     return true;
 }
 
-bool Monta_FICHA_LE(const QString& ficha, db::Recordset& empresas, int tamanho) {
+bool Monta_FICHA_LE(const QString& ficha, const QString& tabela, const QString& ordem, db::Recordset& empresas,
+                    int tamanho) {
+    const QString chave = QStringLiteral("In_Seq_Empresa");
+    Filhos resultados(QStringLiteral("35"),
+                      SelecionaFilhos(tabela, ficha, ordem, TabelasPorFicha[35], chave, QString(), QString()), chave);
     for (int numero = 1; !empresas.Eof(); empresas.MoveNext(), ++numero) {
         Cede_ZOL();
         std::optional<QString> registro = Monta_REG_ZOL(ficha, empresas, QString(), numero);
         if (!registro || !Grava_Registro_ZOL(*registro, tamanho))
             return false;
-        db::Recordset resultados = Seleciona(TabelasPorFicha[35], QStringLiteral("In_Seq_Empresa"),
-                                             empresas.Valor(QStringLiteral("In_Seq_Empresa")), QString(), QString());
-        if (!Monta_FICHA_GERAL(QStringLiteral("35"), resultados, QString(), 1, Tamanho(QStringLiteral("35"))))
+        if (!resultados.Grava(empresas.Valor(chave), QString(), 1, true))
             return false;
     }
     return true;
 }
 
-bool Monta_FICHA_TC(const QString& ficha, db::Recordset& operacoes, int tamanho) {
+bool Monta_FICHA_TC(const QString& ficha, const QString& tabela, const QString& ordem, db::Recordset& operacoes,
+                    int tamanho) {
     const QString filha = ficha == QLatin1String("30") ? QStringLiteral("31") : QStringLiteral("33");
+    const QString chave = QStringLiteral("In_Seq_Ent_Sai");
+    Filhos partes(filha,
+                  SelecionaFilhos(tabela, ficha, ordem, TabelasPorFicha[31], chave, filha,
+                                  QStringLiteral("In_Condicao_Pessoa, Co_Pais_N, No_Empresa COLLATE PTBR")),
+                  chave);
     for (int numero = 1; !operacoes.Eof(); operacoes.MoveNext(), ++numero) {
         Cede_ZOL();
         std::optional<QString> registro = Monta_REG_ZOL(ficha, operacoes, QString(), numero);
         if (!registro || !Grava_Registro_ZOL(*registro, tamanho))
             return false;
-        db::Recordset partes = Seleciona(TabelasPorFicha[31], QStringLiteral("In_Seq_Ent_Sai"),
-                                         operacoes.Valor(QStringLiteral("In_Seq_Ent_Sai")), filha,
-                                         QStringLiteral("In_Condicao_Pessoa, Co_Pais_N, No_Empresa COLLATE PTBR"));
-        if (!Monta_FICHA_GERAL(filha, partes, QString(), 1, Tamanho(filha)))
+        if (!partes.Grava(operacoes.Valor(chave), QString(), 1, true))
             return false;
     }
     return true;
@@ -434,11 +516,11 @@ bool Grava_FICHA_ZOL(const QString& ficha, const QString& tabela) {
                                      ficha.trimmed(), s.ordem);
     switch (s.construtor) {
     case Construtor::IPI:
-        return Monta_FICHA_IPI(ficha.trimmed(), linhas);
+        return Monta_FICHA_IPI(ficha.trimmed(), tabela, s.ordem, linhas);
     case Construtor::TC:
-        return Monta_FICHA_TC(ficha.trimmed(), linhas, dic->tamanhoRegistro);
+        return Monta_FICHA_TC(ficha.trimmed(), tabela, s.ordem, linhas, dic->tamanhoRegistro);
     case Construtor::LE:
-        return Monta_FICHA_LE(ficha.trimmed(), linhas, dic->tamanhoRegistro);
+        return Monta_FICHA_LE(ficha.trimmed(), tabela, s.ordem, linhas, dic->tamanhoRegistro);
     default:
         return Monta_FICHA_GERAL(ficha.trimmed(), linhas, QString(), s.sequencia, dic->tamanhoRegistro);
     }

@@ -18,10 +18,12 @@
 
 namespace entrega {
 
-// Starts a write: forgets the dictionaries read for an earlier one and takes the
-// sheet list of the declaration now in Fichas_Declaracao.
+// Starts a write: reads the layout dictionaries unless they were read on the database
+// connection still open, and takes the sheet list of the declaration now in
+// Fichas_Declaracao.
 void Limpa_Dicionarios_ZOL();
-// The sheet's dictionary, read once per write; nullptr when DIC_FICHAS has no row.
+// The sheet's dictionary, read once per open database; nullptr when DIC_FICHAS has no
+// row.
 const DicionarioFicha* Dicionario_ZOL(const QString& ficha);
 
 // Writes every record of one sheet of the declaration's list; true when written or

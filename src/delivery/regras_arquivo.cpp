@@ -24,7 +24,7 @@ int CodigoPagina(QChar c) {
     return static_cast<unsigned char>(b->at(0));
 }
 
-bool PassaGravacao(int c) {
+constexpr bool PassaGravacao(int c) {
     if (c < 32 || c > 122)
         return false;
     if (c >= 34 && c <= 37)
@@ -73,6 +73,36 @@ QString CalcHash10_Bytes(QByteArrayView bytes, std::int32_t& acumulado, QString&
 
 bool TestaCaracterValido(QString& texto, int modo) {
     if (modo == ModoGravacao) {
+        // Plain ASCII, as almost every character of a delivery file is, has nothing to
+        // fold: one pass judges each such character and upper-cases a to z, which is all
+        // the upper-casing below does to it. At the first other character the whole text
+        // takes the full path, which leaves the part already done as it is.
+        static constexpr auto ascii = [] {
+            struct {
+                bool passa[0x80];
+                char16_t maiuscula[0x80];
+            } t{};
+            for (int c = 0; c < 0x80; ++c) {
+                t.passa[c] = PassaGravacao(c);
+                t.maiuscula[c] = char16_t(c >= 'a' && c <= 'z' ? c - ('a' - 'A') : c);
+            }
+            return t;
+        }();
+        {
+            bool ok = true;
+            QChar* p = texto.data();
+            const qsizetype n = texto.size();
+            qsizetype i = 0;
+            for (; i < n; ++i) {
+                const char16_t u = p[i].unicode();
+                if (u >= 0x80)
+                    break;
+                ok = ok && ascii.passa[u];
+                p[i] = QChar(ascii.maiuscula[u]);
+            }
+            if (i == n)
+                return ok;
+        }
         // Each accented letter of the list, found whatever its case, becomes its plain
         // letter; the text is upper-cased at the end, so one pass over the characters
         // with the letters' lower-case forms does the same.
@@ -125,11 +155,26 @@ std::optional<qint64> Valor_Escalado(const QVariant& valor, int casas) {
 }
 
 QString Zeros_Com_Sinal(qint64 inteiro, int largura) {
-    if (inteiro < 0) {
-        const QString digitos = QString::number(-inteiro);
-        return QLatin1Char('-') + digitos.rightJustified(std::max(largura - 1, 0), QLatin1Char('0'));
-    }
-    return QString::number(inteiro).rightJustified(largura, QLatin1Char('0'));
+    // Every amount of a delivery file comes through here: the text is composed in one
+    // piece rather than by number, justification and concatenation.
+    const bool negativo = inteiro < 0;
+    quint64 n = negativo ? quint64(0) - quint64(inteiro) : quint64(inteiro);
+    char16_t digitos[20];
+    int k = 0;
+    do {
+        digitos[k++] = char16_t(u'0' + n % 10);
+        n /= 10;
+    } while (n != 0);
+    const int zeros = std::max((negativo ? std::max(largura - 1, 0) : largura) - k, 0);
+    QString texto(qsizetype(negativo) + zeros + k, Qt::Uninitialized);
+    QChar* p = texto.data();
+    if (negativo)
+        *p++ = QLatin1Char('-');
+    for (int i = 0; i < zeros; ++i)
+        *p++ = QLatin1Char('0');
+    while (k > 0)
+        *p++ = QChar(digitos[--k]);
+    return texto;
 }
 
 QString Formata_Double_Rec(const QVariant& valor) {

@@ -205,4 +205,59 @@ TEST_F(ArquivoEsperado, ByteAByte) {
     EXPECT_EQ(arquivo, (linhas.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toLatin1());
 }
 
+// Operations with no party, with one and with many: each operation's parties follow
+// it, numbered from 1, in the order of condition, country and name (accents and case
+// set aside, as the Portuguese order has it), and a party of the other sheet is left
+// out.
+TEST_F(ArquivoEsperado, PartesSeguemASuaOperacao) {
+    const auto operacao = [&](const char* tipo, const char* descricao, double total) {
+        Banco_Dados.Execute(QStringLiteral("Insert into TC_ENTRADAS_SAIDAS_EXTERIOR (In_Declaracao, In_Ficha, "
+                                           "Co_Tipo_Operacao, No_Descricao, Va_Total, Co_Moeda) "
+                                           "Values (?, '30', ?, ?, ?, '220')"),
+                            {id, tipo, descricao, total});
+        return Banco_Dados.Valor(QStringLiteral("Select last_insert_rowid()")).toLongLong();
+    };
+    const auto parte = [](qint64 op, const char* ficha, const QString& nome, int pais, const char* condicao) {
+        Banco_Dados.Execute(QStringLiteral("Insert into TC_REMETENTES_DESTINATARIO_DIVISAS (In_Seq_Ent_Sai, In_Ficha, "
+                                           "No_Empresa, Co_Pais, Co_Pais_N, Va_Operacao, In_Condicao_Pessoa) "
+                                           "Values (?, ?, ?, ?, ?, 1, ?)"),
+                            {op, ficha, nome, QString::number(pais), pais, condicao});
+    };
+    // Stored out of the file's order; the operation of the fixture (type 1, 1000.50)
+    // has Alfa and Beta.
+    const qint64 ultima = operacao("2", "Ultima", 5);
+    parte(ultima, "31", QStringLiteral("Único"), 249, "1");
+    const qint64 muitas = operacao("1", "Muitas", 700);
+    for (const QString& nome : {QStringLiteral("azul"), QStringLiteral("Ávila"), QStringLiteral("Abacate")})
+        parte(muitas, "31", nome, 105, "1");
+    parte(muitas, "31", QStringLiteral("Zeta"), 10, "1");
+    parte(muitas, "33", QStringLiteral("Aaa"), 10, "1");
+    operacao("1", "Sem partes", 2000);
+
+    const Gravacao g = Grava(id);
+    ASSERT_EQ(g.resultado, ResultadoGravacao::Gravada) << tela.Textos().join(QLatin1Char('|')).toStdString();
+    const int campo = 8 + CNPJ_A.size() + 2; // after the key and the declaration's part
+    QStringList vistas;
+    for (const QByteArray& l : Le(g.caminho).split('\n')) {
+        const QString t = QString::fromLatin1(l);
+        if (t.startsWith(QLatin1String("R30")))
+            vistas << t.left(8) + QLatin1Char(' ') + t.mid(campo + 1, 250).trimmed();
+        else if (t.startsWith(QLatin1String("R31")))
+            vistas << t.left(8) + QLatin1Char(' ') + t.mid(campo, 150).trimmed();
+    }
+    EXPECT_EQ(vistas, QStringList({
+                          QStringLiteral("R30 0001 SEM PARTES"),
+                          QStringLiteral("R30 0002 SOJA EM GRAOS"),
+                          QStringLiteral("R31 0001 ALFA SA"),
+                          QStringLiteral("R31 0002 BETA CORP"),
+                          QStringLiteral("R30 0003 MUITAS"),
+                          QStringLiteral("R31 0001 ZETA"),
+                          QStringLiteral("R31 0002 ABACATE"),
+                          QStringLiteral("R31 0003 AVILA"),
+                          QStringLiteral("R31 0004 AZUL"),
+                          QStringLiteral("R30 0004 ULTIMA"),
+                          QStringLiteral("R31 0001 UNICO"),
+                      }));
+}
+
 } // namespace

@@ -278,9 +278,14 @@ TEST_F(Gravacao_, RecusasAntesDeGravar) {
         {"verificação de outra declaração", {id + 1, true, 0, 0}, [] {}, Compoe_Mensagem(QStringLiteral("001180"))},
         {"ficha fora do dicionário",
          {id, true, 0, 0},
-         [] {
+         // A database whose dictionary lacks the sheet: the dictionary is read once per
+         // open database, and the cases before have read it whole, so the database is
+         // opened again as the program finds it.
+         [&] {
              Banco_Dados.Execute(QStringLiteral("Delete from DIC_LINHAS Where Nu_Ficha = '41'"));
              Banco_Dados.Execute(QStringLiteral("Delete from DIC_FICHAS Where Nu_Ficha = '41'"));
+             Banco_Dados.Close();
+             Banco_Dados = pasta->abre();
          },
          Compoe_Mensagem(QStringLiteral("001210"), QStringLiteral("41"))},
         {"sem representante",

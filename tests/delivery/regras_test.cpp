@@ -125,6 +125,25 @@ TEST(RegrasArquivo, FormataN) {
         EXPECT_EQ(FormataN(QLatin1String(entrada)), QLatin1String(saida)) << entrada;
 }
 
+TEST(RegrasArquivo, ZerosComSinal) {
+    struct Caso {
+        qint64 inteiro;
+        int largura;
+        const char* texto;
+    };
+    const Caso casos[] = {
+        {0, 3, "000"},
+        {42, 0, "42"},
+        {123, 2, "123"},         // never cut
+        {-5, 1, "-5"},           // the sign takes no place of its own
+        {-12, 5, "-0012"},
+        {-1234, 3, "-1234"},
+        {9'000'000'000'000'000'000, 20, "09000000000000000000"},
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(Zeros_Com_Sinal(c.inteiro, c.largura), QLatin1String(c.texto)) << c.inteiro << " " << c.largura;
+}
+
 TEST(RegrasArquivo, ValoresDoRecibo) {
     const std::pair<QVariant, const char*> casos[] = {
         {1234.5, "1234,50"},

@@ -81,7 +81,16 @@ std::int32_t Crc32_Junta(std::int32_t anterior, std::int32_t trecho, qsizetype t
 }
 
 QString Crc_Em_Digitos(std::int32_t valor) {
-    return QStringLiteral("%1").arg(static_cast<std::uint32_t>(valor), 10, 10, QLatin1Char('0'));
+    // Two of these go to every line of a delivery file: the digits are written in
+    // place rather than through a formatting pass.
+    std::uint32_t n = static_cast<std::uint32_t>(valor);
+    QString digitos(10, Qt::Uninitialized);
+    QChar* p = digitos.data();
+    for (int i = 9; i >= 0; --i) {
+        p[i] = QLatin1Char(char('0' + n % 10));
+        n /= 10;
+    }
+    return digitos;
 }
 
 } // namespace plataforma
