@@ -300,6 +300,21 @@ std::optional<QString> Registro(const QString& ficha, db::Recordset& linha, cons
     return registro;
 }
 
+// Writes the rows from the current one on, numbered from sequencia when numera is set;
+// given a parent's key, only while the rows' column colunaChave holds it.
+bool Grava_Linhas(const QString& ficha, db::Recordset& linhas, const IndicesLinha& ix,
+                  const QString& estabelecimento, int sequencia, bool numera, int tamanho,
+                  const QVariant* chavePai = nullptr, int colunaChave = -1) {
+    for (; !linhas.Eof() && (!chavePai || linhas.Valor(colunaChave) == *chavePai); linhas.MoveNext()) {
+        std::optional<QString> registro = Registro(ficha, linhas, ix, estabelecimento, sequencia);
+        if (!registro || !Grava_Registro_ZOL(*registro, tamanho))
+            return false;
+        if (numera)
+            ++sequencia;
+    }
+    return true;
+}
+
 } // namespace
 
 QString Monta_CHAVE_ZOL(const QString& ficha, db::Recordset& linha, const QString& estabelecimento,
@@ -314,14 +329,7 @@ std::optional<QString> Monta_REG_ZOL(const QString& ficha, db::Recordset& linha,
 
 bool Monta_FICHA_GERAL(const QString& ficha, db::Recordset& linhas, const QString& estabelecimento,
                        int sequencia, int tamanho) {
-    const IndicesLinha ix(linhas);
-    for (; !linhas.Eof(); linhas.MoveNext()) {
-        std::optional<QString> registro = Registro(ficha, linhas, ix, estabelecimento, sequencia);
-        if (!registro || !Grava_Registro_ZOL(*registro, tamanho))
-            return false;
-        ++sequencia;
-    }
-    return true;
+    return Grava_Linhas(ficha, linhas, IndicesLinha(linhas), estabelecimento, sequencia, true, tamanho);
 }
 
 namespace {
@@ -340,14 +348,7 @@ struct Filhos {
     // Writes the parent's rows, from the current one while their key is the parent's,
     // numbering them from the given sequence number when numera is set.
     bool Grava(const QVariant& chavePai, const QString& estabelecimento, int sequencia, bool numera) {
-        for (; !linhas.Eof() && linhas.Valor(colunaChave) == chavePai; linhas.MoveNext()) {
-            std::optional<QString> registro = Registro(ficha, linhas, ix, estabelecimento, sequencia);
-            if (!registro || !Grava_Registro_ZOL(*registro, tamanho))
-                return false;
-            if (numera)
-                ++sequencia;
-        }
-        return true;
+        return Grava_Linhas(ficha, linhas, ix, estabelecimento, sequencia, numera, tamanho, &chavePai, colunaChave);
     }
 };
 

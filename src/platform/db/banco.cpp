@@ -147,7 +147,7 @@ void Conexao::esqueceComandos() {
             sqlite3_finalize(g.st);
     comandos.clear();
     ++geracaoComandos;
-    recentes.fill({});
+    recentes.Limpa();
 }
 
 void Conexao::depoisDeEscrever(const Comando& cmd) {
@@ -289,13 +289,13 @@ sqlite3_stmt* Conexao::prepara(const QString& sql, ComandoGuardado*& guardado) {
     if (!h)
         throw Erro(ErroFechado, QStringLiteral("O banco de dados está fechado."));
     guardado = nullptr;
-    ComandoGuardado* achado = nullptr;
-    Recente& recente = recentes[PosicaoRecente(sql)];
-    if (recente.comando && MesmoTexto(sql, recente.texto)) {
-        achado = recente.comando;
-    } else if (auto it = comandos.find(sql); it != comandos.end()) {
-        achado = &it->second;
-        recente = {it->first, achado};
+    auto& recente = recentes.De(sql);
+    ComandoGuardado* achado = Recentes<ComandoGuardado>::Valor(recente, sql);
+    if (!achado) {
+        if (auto it = comandos.find(sql); it != comandos.end()) {
+            achado = &it->second;
+            recente = {it->first, achado};
+        }
     }
     if (achado && !achado->emUso) {
         achado->emUso = true;
@@ -328,9 +328,7 @@ sqlite3_stmt* Conexao::prepara(const QString& sql, ComandoGuardado*& guardado) {
                 velho = it;
         if (velho != comandos.end()) {
             sqlite3_finalize(velho->second.st);
-            for (Recente& r : recentes)
-                if (r.comando == &velho->second)
-                    r = {};
+            recentes.Esquece(&velho->second);
             comandos.erase(velho);
         }
     }

@@ -25,6 +25,35 @@ inline bool MesmoTexto(const QString& texto, const QString& guardado) {
     return texto.size() == guardado.size() && texto.constData() == guardado.constData();
 }
 
+// The texts taken lately and what was found for each, by the place of their
+// characters: a run that takes a few texts in turn for every record (a look-up, an
+// insert, another look-up) finds each again without hashing it. A slot holds a copy of
+// its text, so that no other text can have taken that place while the slot keeps it.
+template <typename T> struct Recentes {
+    struct Vaga {
+        QString texto;
+        T* valor = nullptr;
+    };
+    std::array<Vaga, 64> vagas;
+
+    // The text's slot, whatever it holds now.
+    Vaga& De(const QString& texto) {
+        const auto p = reinterpret_cast<quintptr>(texto.constData()) ^ quintptr(texto.size());
+        return vagas[size_t((quint64(p) * 0x9E3779B97F4A7C15ull) >> 58) % vagas.size()];
+    }
+    // What the slot holds for the text, or nullptr.
+    static T* Valor(const Vaga& v, const QString& texto) {
+        return v.valor && MesmoTexto(texto, v.texto) ? v.valor : nullptr;
+    }
+    // Forgets every slot holding the value, before it goes.
+    void Esquece(const T* valor) {
+        for (Vaga& v : vagas)
+            if (v.valor == valor)
+                v = {};
+    }
+    void Limpa() { vagas.fill({}); }
+};
+
 class Comando;
 struct TextosEscrita;
 
@@ -108,20 +137,8 @@ struct Conexao {
     std::unordered_map<QString, ComandoGuardado, HashTexto> comandos;
     quint64 geracaoComandos = 0;
     quint64 relogioComandos = 0; // moves each time a statement is taken
-    // The texts taken lately and their entries, by the place of their characters: a
-    // run that takes a few texts in turn for every record (a look-up, an insert,
-    // another look-up) finds each again without hashing it. A slot holds a copy of its
-    // text, so that no other text can have taken that place while the slot keeps it.
-    struct Recente {
-        QString texto;
-        ComandoGuardado* comando = nullptr;
-    };
-    static constexpr size_t QuantosRecentes = 64;
-    std::array<Recente, QuantosRecentes> recentes;
-    static size_t PosicaoRecente(const QString& sql) {
-        const auto p = reinterpret_cast<quintptr>(sql.constData()) ^ quintptr(sql.size());
-        return size_t((quint64(p) * 0x9E3779B97F4A7C15ull) >> 58) % QuantosRecentes;
-    }
+    // The texts prepared lately and their entries.
+    Recentes<ComandoGuardado> recentes;
     mutable QHash<QString, QList<InfoCampo>> campos; // by lower-case table name
     mutable QHash<QString, QStringList> chaves;      // by lower-case table name
     // Whether a trigger may change a row as it is written (one that fires on an insert

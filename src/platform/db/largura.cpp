@@ -259,34 +259,28 @@ void ConfereLarguras(const Conexao& c, const QString& sql, const QVariantList& p
     // on the text and the table's shape: a run that writes thousands of rows with a few
     // statements in turn reads each once, and finds it again by the place of its
     // characters, without hashing the text (as the connection finds its statements).
-    struct Recente {
-        QString texto; // held, so that no other text takes its place while it is here
-        Analise* analise = nullptr;
-    };
     struct Analises {
         std::unordered_map<QString, Analise, HashTexto> porTexto; // an entry stays in place
-        std::array<Recente, Conexao::QuantosRecentes> recentes;
+        Recentes<Analise> recentes;
         void esquece(const QString& sql) {
             if (auto it = porTexto.find(sql); it != porTexto.end()) {
-                for (Recente& r : recentes)
-                    if (r.analise == &it->second)
-                        r = {};
+                recentes.Esquece(&it->second);
                 porTexto.erase(it);
             }
         }
         void limpa() {
-            recentes.fill({});
+            recentes.Limpa();
             porTexto.clear();
         }
     };
     static thread_local Analises analises;
-    Analise* a = nullptr;
-    Recente& recente = analises.recentes[Conexao::PosicaoRecente(sql)];
-    if (recente.analise && MesmoTexto(sql, recente.texto)) {
-        a = recente.analise;
-    } else if (auto it = analises.porTexto.find(sql); it != analises.porTexto.end()) {
-        a = &it->second;
-        recente = {it->first, a};
+    auto& recente = analises.recentes.De(sql);
+    Analise* a = Recentes<Analise>::Valor(recente, sql);
+    if (!a) {
+        if (auto it = analises.porTexto.find(sql); it != analises.porTexto.end()) {
+            a = &it->second;
+            recente = {it->first, a};
+        }
     }
     const QList<InfoCampo>* campos = nullptr;
     if (a && a->geracao == c.geracaoFormas) {

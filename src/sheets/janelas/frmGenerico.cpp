@@ -93,7 +93,7 @@ frmGenerico::frmGenerico(int colunasPorPeriodo, QWidget* pai)
     colunasMax_ = Dados_Ficha.Nu_Max_Colunas;
     // The table's measures count a scroll bar on a long sheet until the window's height
     // is known.
-    barraVertical_ = linhas_ > (colunas_ == 1 ? 25 : 26);
+    barraVertical_ = Longa();
     if (colunas_ == 2) {
         // "Discriminação" over the two fixed columns.
         for (int c : {0, 1})
@@ -156,7 +156,7 @@ void frmGenerico::Dimensiona() {
     // A long sheet's vertical bar shows only where its lines are taller than the room
     // the window has below the caption: on a tall screen every line may show, and the
     // description then takes the bar's width too.
-    if (linhas_ > (colunas_ == 1 ? 25 : 26)) {
+    if (Longa()) {
         const QMargins m = layout()->contentsMargins();
         const int sala = height() - m.top() - m.bottom() - lblCaption_->sizeHint().height() - layout()->spacing();
         const int barra = valores->horizontalScrollBar()->sizeHint().height();

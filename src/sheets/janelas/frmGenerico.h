@@ -51,6 +51,9 @@ protected:
     void Dimensiona();
     // The vertical scroll bar's width in twips when the lines need one, else 0.
     double VS() const;
+    // Whether the sheet has more lines than its table's height shows, so that it may
+    // need a vertical scroll bar.
+    bool Longa() const { return linhas_ > (colunas_ == 1 ? 25 : 26); }
 
     int colunas_;
     GradeFicha* grade_;
