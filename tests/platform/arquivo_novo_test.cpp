@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <iostream>
@@ -164,6 +165,63 @@ TEST_F(ArquivoNovoTest, NadaAoLadoEnquantoEscreve) {
         EXPECT_EQ(Entradas(pasta.caminho()).join(QLatin1Char(' ')).toStdString(), "saida.txt") << c.nome;
     }
     plataforma::Chamadas_Saida = plataforma::Chamadas_Saida_Sistema();
+}
+
+// The bytes land where they were put whatever the pieces: many small ones that fill the
+// buffer again and again, one larger than the buffer alone or after small ones, a piece
+// put back before the end (as the header is), and small ones after a large one. The
+// file is set against the same pieces laid in memory.
+TEST_F(ArquivoNovoTest, PedacosEmQualquerOrdem) {
+    struct Pedaco {
+        qint64 posicao; // -1: right after the previous piece
+        QByteArray bytes;
+    };
+    const auto linhas = [](int n, char c) {
+        QList<Pedaco> p;
+        for (int i = 0; i < n; ++i)
+            p.append({-1, QByteArray(97 + i % 50, char(c + i % 7)) + "\r\n"});
+        return p;
+    };
+    const QByteArray grande(200000, 'g');
+    struct Caso {
+        const char* nome;
+        QList<Pedaco> pedacos;
+    };
+    QList<Pedaco> pequenasGrandePequenas = linhas(500, 'a');
+    pequenasGrandePequenas.append({-1, grande});
+    pequenasGrandePequenas.append(linhas(900, 'k'));
+    QList<Pedaco> comCabecalho{{377, QByteArray()}};
+    comCabecalho.append(linhas(2000, 'A'));
+    comCabecalho.append({0, QByteArray(376, 'H') + "\r"});
+    comCabecalho.append({-2, "FIM\r\n"}); // -2: after the longest end reached
+    QList<Pedaco> grandeNoInicio{{0, grande}};
+    grandeNoInicio.append(linhas(10, 'q'));
+    grandeNoInicio.append({-1, grande});
+    const Caso casos[] = {
+        {"pequenas que enchem o buffer muitas vezes", linhas(3000, 'a')},
+        {"pequenas, uma maior que o buffer, pequenas", pequenasGrandePequenas},
+        {"cabeçalho posto depois das linhas", comCabecalho},
+        {"grandes no início e depois de pequenas", grandeNoInicio},
+    };
+    for (const Caso& c : casos) {
+        QByteArray esperado;
+        qint64 fim = 0, maior = 0;
+        ArquivoNovo a(caminho);
+        ASSERT_TRUE(a.Abre()) << c.nome;
+        for (const Pedaco& p : c.pedacos) {
+            const qint64 em = p.posicao == -1 ? fim : p.posicao == -2 ? maior : p.posicao;
+            if (esperado.size() < em + p.bytes.size())
+                esperado.resize(em + p.bytes.size(), '\0');
+            std::copy(p.bytes.begin(), p.bytes.end(), esperado.begin() + em);
+            ASSERT_TRUE(a.Poe(em, p.bytes)) << c.nome;
+            fim = em + p.bytes.size();
+            maior = std::max(maior, fim);
+        }
+        ASSERT_TRUE(a.Conclui()) << c.nome;
+        const QByteArray lido = Le(caminho);
+        EXPECT_EQ(lido.size(), esperado.size()) << c.nome;
+        EXPECT_TRUE(lido == esperado) << c.nome;
+    }
 }
 
 } // namespace

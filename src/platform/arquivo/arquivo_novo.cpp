@@ -142,13 +142,14 @@ bool ArquivoNovo::Cria() {
     return true;
 }
 
-bool ArquivoNovo::Descarrega() {
+// Writes bytes at a 0-based position of the new file, made first when it is not yet.
+bool ArquivoNovo::Escreve(const char* dados, qsizetype tamanho, qint64 posicao) {
     if (fd_ < 0 && !Cria())
         return false;
     qsizetype feitos = 0;
-    while (feitos < buffer_.size()) {
-        const ssize_t n = Chamadas_Saida.escreve(fd_, buffer_.constData() + feitos, size_t(buffer_.size() - feitos),
-                                                 off_t(inicioBuffer_ + feitos));
+    while (feitos < tamanho) {
+        const ssize_t n =
+            Chamadas_Saida.escreve(fd_, dados + feitos, size_t(tamanho - feitos), off_t(posicao + feitos));
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
@@ -157,8 +158,17 @@ bool ArquivoNovo::Descarrega() {
             return Falhou(ENOSPC);
         feitos += n;
     }
+    return true;
+}
+
+bool ArquivoNovo::Descarrega() {
+    if (!Escreve(buffer_.constData(), buffer_.size(), inicioBuffer_))
+        return false;
     inicioBuffer_ += buffer_.size();
-    buffer_.clear();
+    // The buffer keeps its memory for the next bytes: given back and taken again at
+    // every fill, it would move the top of the heap up and down each time, which the
+    // system pays for in every thread of the process.
+    buffer_.resize(0);
     return true;
 }
 
@@ -173,6 +183,16 @@ bool ArquivoNovo::Poe(qint64 posicao, const QByteArray& bytes) {
             return false;
         inicioBuffer_ = posicao;
     }
+    // Bytes that would fill the buffer by themselves go out as they are, not copied.
+    if (buffer_.isEmpty() && bytes.size() >= TamanhoBuffer) {
+        if (!Escreve(bytes.constData(), bytes.size(), inicioBuffer_))
+            return false;
+        inicioBuffer_ += bytes.size();
+        return true;
+    }
+    // Room for a full buffer and the line that passes it (a longer one grows it).
+    if (buffer_.capacity() < TamanhoBuffer + TamanhoBuffer / 4)
+        buffer_.reserve(TamanhoBuffer + TamanhoBuffer / 4);
     buffer_ += bytes;
     return buffer_.size() < TamanhoBuffer || Descarrega();
 }

@@ -65,6 +65,7 @@ class ArquivoNovo {
 
   private:
     bool Falhou(int erro, bool abrindo = false);
+    bool Escreve(const char* dados, qsizetype tamanho, qint64 posicao);
     bool Descarrega();
     bool Cria();
     bool Nome_Livre(const std::function<int(const char*)>& faz);
