@@ -67,9 +67,21 @@ struct IndicesLinha {
     int trimestre, coluna, mes, periodo;
 };
 
-QString DoisDigitos(db::Recordset& linha, int indice) {
-    const int v = indice < 0 ? 0 : linha.Valor(indice).toInt();
-    return QString::number(v).rightJustified(2, QLatin1Char('0'));
+// A whole number zero-padded on the left to the width, put at the end of the text; a
+// number wider than the width, or negative, as QString::number writes it, padded.
+void Zeros(QString& destino, int v, int largura) {
+    if (v >= 0 && (largura == 2 ? v < 100 : v < 10000)) {
+        char16_t digitos[4];
+        for (int i = largura - 1; i >= 0; --i, v /= 10)
+            digitos[i] = char16_t(u'0' + v % 10);
+        destino.append(reinterpret_cast<const QChar*>(digitos), largura);
+        return;
+    }
+    destino += QString::number(v).rightJustified(largura, QLatin1Char('0'));
+}
+
+void DoisDigitos(QString& destino, db::Recordset& linha, int indice) {
+    Zeros(destino, indice < 0 ? 0 : linha.Valor(indice).toInt(), 2);
 }
 
 int Numero(const QString& ficha) { return ficha.left(2).toInt(); }
@@ -168,70 +180,93 @@ const DicionarioFicha* Dicionario_ZOL(const QString& ficha) {
 
 namespace {
 
-QString Chave(const QString& ficha, db::Recordset& linha, const IndicesLinha& ix, const QString& estabelecimento,
-              int sequencia) {
-    const int n = Numero(ficha);
-    const QString nn = ficha.left(2);
+// What the records of a sheet need to know of the sheet itself, worked out once for
+// all its rows rather than for every row and field.
+struct FormaFicha {
+    explicit FormaFicha(const QString& ficha)
+        : numero(Numero(ficha)), codigo(ficha.toUpper()), lista(FichasLista.contains(codigo)),
+          f19(codigo == QLatin1String("19")),
+          f23ou25(codigo == QLatin1String("23") || codigo == QLatin1String("25")),
+          f24ou26(codigo == QLatin1String("24") || codigo == QLatin1String("26")),
+          f27(codigo == QLatin1String("27")), f29B(codigo == QLatin1String("29B")),
+          f51A(codigo == QLatin1String("51A")), f51B(codigo == QLatin1String("51B")) {}
+    int numero;     // the sheet's number, its first two digits
+    QString codigo; // upper-cased
+    bool lista;     // a list sheet: one value column
+    bool f19, f23ou25, f24ou26, f27, f29B, f51A, f51B;
+};
+
+// Puts the row's key at the end of the text (nothing for a sheet without a key form).
+// A key goes to every line: its parts go straight into the record.
+void Chave(QString& d, const QString& ficha, const FormaFicha& forma, db::Recordset& linha, const IndicesLinha& ix,
+           const QString& estabelecimento, int sequencia) {
+    const int n = forma.numero;
+    const QStringView nn = QStringView(ficha).left(2);
+    const QStringView tres = QStringView(ficha).left(3);
     // The row's period fields, read only by the key forms that take them.
-    const auto tt = [&] { return DoisDigitos(linha, ix.trimestre); };
-    const auto cc = [&] { return DoisDigitos(linha, ix.coluna); };
-    const auto mm = [&] { return DoisDigitos(linha, ix.mes); };
-    const auto pp = [&] { return DoisDigitos(linha, ix.periodo); };
-    const auto ssss = [&] { return QString::number(sequencia).rightJustified(4, QLatin1Char('0')); };
-    const bool anual = Declaracao_Atual.In_Forma_Apuracao == "1";
-    const QString r = QStringLiteral("R");
-    // A key goes to every line: its parts are joined with % (one piece), not with +
-    // (a string for every step).
-    QString chave;
-    if (Entre(n, {1, 2, 3}))
-        chave = r % nn % QStringLiteral(" 0000");
-    else if (ficha == QLatin1String("18A"))
-        chave = r % ficha % tt() % cc();
-    else if (Entre(n, {8, 10, 13, 17, 27}))
-        chave = r % nn % QLatin1Char(' ') % (anual ? QStringLiteral("00") : tt()) % cc();
-    else if (Entre(n, {4, 5, 6, 9, 12, 18}))
-        chave = r % ficha.left(3) % (anual ? QStringLiteral("00") : tt()) % cc();
-    else if (n == 14)
-        chave = r % ficha.left(3) % tt() % cc();
-    else if (n == 15)
-        chave = QStringLiteral("R15 ") % tt() % cc();
-    else if (Entre(n, {11, 16}))
-        chave = r % nn % QLatin1Char(' ') % mm() % cc();
-    else if (ficha == QLatin1String("62A"))
-        chave = r % ficha % mm() % cc();
-    else if (ficha == QLatin1String("62B"))
-        chave = r % ficha % QStringLiteral("00") % cc();
-    else if (Entre(n, {19, 23, 24, 25, 26, 28, 30, 31, 32, 33, 34, 41, 42, 43, 44, 45, 50, 52, 53, 54, 55,
-                       56, 57, 58, 59, 60}))
-        chave = r % nn % QLatin1Char(' ') % ssss();
-    else if (n == 51)
-        chave = r % ficha % ssss();
-    else if (n == 20)
-        chave = QStringLiteral("R20 ") % mm() % pp();
-    else if (Entre(n, {21, 22, 40, 46, 47, 48, 49, 63, 64}))
-        chave = r % nn % QStringLiteral(" 00") % cc();
-    else if (Entre(n, {36, 37, 61}))
-        chave = r % ficha.left(3) % QStringLiteral("00") % cc();
-    else if (Entre(n, {35, 38, 39}))
-        chave = r % nn % QStringLiteral(" 0001");
-    else if (n == 29)
-        chave = r % ficha.left(3) % QStringLiteral("0001");
-    else
-        return QString();
-    return chave % Declaracao_Atual.Nu_CNPJ.texto() % Declaracao_Atual.In_Situacao_Declaracao.texto() %
-           Declaracao_Atual.In_Retificadora.texto() % estabelecimento;
+    const auto tt = [&] { DoisDigitos(d, linha, ix.trimestre); };
+    const auto cc = [&] { DoisDigitos(d, linha, ix.coluna); };
+    const auto mm = [&] { DoisDigitos(d, linha, ix.mes); };
+    const auto pp = [&] { DoisDigitos(d, linha, ix.periodo); };
+    const auto ssss = [&] { Zeros(d, sequencia, 4); };
+    const bool anual = Declaracao_Atual.In_Forma_Apuracao.texto() == QLatin1String("1");
+    const QLatin1Char r('R');
+    if (Entre(n, {1, 2, 3})) {
+        d += r, d += nn, d += QLatin1String(" 0000");
+    } else if (ficha == QLatin1String("18A")) {
+        d += r, d += ficha, tt(), cc();
+    } else if (Entre(n, {8, 10, 13, 17, 27})) {
+        d += r, d += nn, d += QLatin1Char(' ');
+        anual ? void(d += QLatin1String("00")) : tt();
+        cc();
+    } else if (Entre(n, {4, 5, 6, 9, 12, 18})) {
+        d += r, d += tres;
+        anual ? void(d += QLatin1String("00")) : tt();
+        cc();
+    } else if (n == 14) {
+        d += r, d += tres, tt(), cc();
+    } else if (n == 15) {
+        d += QLatin1String("R15 "), tt(), cc();
+    } else if (Entre(n, {11, 16})) {
+        d += r, d += nn, d += QLatin1Char(' '), mm(), cc();
+    } else if (ficha == QLatin1String("62A")) {
+        d += r, d += ficha, mm(), cc();
+    } else if (ficha == QLatin1String("62B")) {
+        d += r, d += ficha, d += QLatin1String("00"), cc();
+    } else if (Entre(n, {19, 23, 24, 25, 26, 28, 30, 31, 32, 33, 34, 41, 42, 43, 44, 45, 50, 52, 53, 54, 55,
+                         56, 57, 58, 59, 60})) {
+        d += r, d += nn, d += QLatin1Char(' '), ssss();
+    } else if (n == 51) {
+        d += r, d += ficha, ssss();
+    } else if (n == 20) {
+        d += QLatin1String("R20 "), mm(), pp();
+    } else if (Entre(n, {21, 22, 40, 46, 47, 48, 49, 63, 64})) {
+        d += r, d += nn, d += QLatin1String(" 00"), cc();
+    } else if (Entre(n, {36, 37, 61})) {
+        d += r, d += tres, d += QLatin1String("00"), cc();
+    } else if (Entre(n, {35, 38, 39})) {
+        d += r, d += nn, d += QLatin1String(" 0001");
+    } else if (n == 29) {
+        d += r, d += tres, d += QLatin1String("0001");
+    } else {
+        return;
+    }
+    d += Declaracao_Atual.Nu_CNPJ.texto();
+    d += Declaracao_Atual.In_Situacao_Declaracao.texto();
+    d += Declaracao_Atual.In_Retificadora.texto();
+    d += estabelecimento;
 }
 
-std::optional<QString> Registro(const QString& ficha, db::Recordset& linha, const IndicesLinha& ix,
-                                const QString& estabelecimento, int sequencia) {
+std::optional<QString> Registro(const QString& ficha, const FormaFicha& forma, db::Recordset& linha,
+                                const IndicesLinha& ix, const QString& estabelecimento, int sequencia) {
     const DicionarioFicha* dic = Dicionario_ZOL(ficha);
     if (!dic)
         return std::nullopt;
-    const QString codigo = ficha.toUpper();
     const int colunaLinha = ix.coluna < 0 ? 0 : linha.Valor(ix.coluna).toInt();
-    const int coluna = FichasLista.contains(codigo) ? 1 : colunaLinha;
-    QString registro = Chave(ficha, linha, ix, estabelecimento, sequencia);
+    const int coluna = forma.lista ? 1 : colunaLinha;
+    QString registro;
     registro.reserve(dic->tamanhoRegistro);
+    Chave(registro, ficha, forma, linha, ix, estabelecimento, sequencia);
     int indice = dic->priCpoTabela;
     qsizetype i = 0;
     while (i < dic->campos.size() && dic->campos[i].ordem != dic->priCpoLayout)
@@ -241,7 +276,7 @@ std::optional<QString> Registro(const QString& ficha, db::Recordset& linha, cons
     for (; i < dic->campos.size(); ++i) {
         const CampoLeiaute& c = dic->campos[i];
         const int formato = c.FormatoDa(coluna);
-        if (codigo == QLatin1String("29B") && c.ordem == 9)
+        if (forma.f29B && c.ordem == 9)
             registro += QLatin1Char('0');
         if (formato == 0)
             continue;
@@ -251,15 +286,14 @@ std::optional<QString> Registro(const QString& ficha, db::Recordset& linha, cons
         }
         QString valor;
         int salto = 1;
-        if (formato == 22 && codigo == QLatin1String("19") && indice == 5) {
+        if (formato == 22 && forma.f19 && indice == 5) {
             // Substitute and substituted: one digit for the two answers.
             const bool a = Formata_Campo(22, 1, campo).texto == QLatin1String("1");
             const bool b = indice + 1 <= dic->ultCpoTabela &&
                            Formata_Campo(22, 1, linha.Valor(indice + 1)).texto == QLatin1String("1");
             valor = QString::number(a && b ? 3 : a ? 1 : b ? 2 : 0);
             salto = 2;
-        } else if (formato == 22 && (((codigo == QLatin1String("23") || codigo == QLatin1String("25")) && indice == 5) ||
-                                     ((codigo == QLatin1String("24") || codigo == QLatin1String("26")) && indice == 7))) {
+        } else if (formato == 22 && ((forma.f23ou25 && indice == 5) || (forma.f24ou26 && indice == 7))) {
             valor = campo.toString().trimmed() == QLatin1String("S") ? QStringLiteral("1") : QStringLiteral("0");
         } else {
             CampoFormatado f = Formata_Campo(formato, c.tamanho, campo);
@@ -280,7 +314,7 @@ std::optional<QString> Registro(const QString& ficha, db::Recordset& linha, cons
             }
             valor = f.texto;
         }
-        if (codigo == QLatin1String("27")) {
+        if (forma.f27) {
             // Each value line of sheet 27 has a field per column; a row fills its own and
             // zeros in the other, whose dictionary row it passes over.
             const bool percentual = colunaLinha == 1 && Entre(c.ordem, {9, 11, 13, 15, 17});
@@ -291,9 +325,9 @@ std::optional<QString> Registro(const QString& ficha, db::Recordset& linha, cons
             }
         }
         registro += valor;
-        if ((codigo == QLatin1String("51A") || codigo == QLatin1String("51B")) && indice == 7)
+        if ((forma.f51A || forma.f51B) && indice == 7)
             salto = 5;
-        else if (codigo == QLatin1String("51B") && indice == 12)
+        else if (forma.f51B && indice == 12)
             salto = 3;
         indice += salto;
     }
@@ -305,8 +339,9 @@ std::optional<QString> Registro(const QString& ficha, db::Recordset& linha, cons
 bool Grava_Linhas(const QString& ficha, db::Recordset& linhas, const IndicesLinha& ix,
                   const QString& estabelecimento, int sequencia, bool numera, int tamanho,
                   const QVariant* chavePai = nullptr, int colunaChave = -1) {
+    const FormaFicha forma(ficha);
     for (; !linhas.Eof() && (!chavePai || linhas.Valor(colunaChave) == *chavePai); linhas.MoveNext()) {
-        std::optional<QString> registro = Registro(ficha, linhas, ix, estabelecimento, sequencia);
+        std::optional<QString> registro = Registro(ficha, forma, linhas, ix, estabelecimento, sequencia);
         if (!registro || !Grava_Registro_ZOL(*registro, tamanho))
             return false;
         if (numera)
@@ -319,12 +354,14 @@ bool Grava_Linhas(const QString& ficha, db::Recordset& linhas, const IndicesLinh
 
 QString Monta_CHAVE_ZOL(const QString& ficha, db::Recordset& linha, const QString& estabelecimento,
                         int sequencia) {
-    return Chave(ficha, linha, IndicesLinha(linha), estabelecimento, sequencia);
+    QString chave;
+    Chave(chave, ficha, FormaFicha(ficha), linha, IndicesLinha(linha), estabelecimento, sequencia);
+    return chave;
 }
 
 std::optional<QString> Monta_REG_ZOL(const QString& ficha, db::Recordset& linha, const QString& estabelecimento,
                                      int sequencia) {
-    return Registro(ficha, linha, IndicesLinha(linha), estabelecimento, sequencia);
+    return Registro(ficha, FormaFicha(ficha), linha, IndicesLinha(linha), estabelecimento, sequencia);
 }
 
 bool Monta_FICHA_GERAL(const QString& ficha, db::Recordset& linhas, const QString& estabelecimento,
@@ -380,9 +417,11 @@ bool Monta_FICHA_IPI(const QString& ficha, const QString& tabela, const QString&
                                f.sequencia);
     }
     const int tamanho = Tamanho(ficha);
+    const FormaFicha formaPai(ficha);
+    const IndicesLinha ixPai(estabelecimentos);
     for (int numero = 1; !estabelecimentos.Eof(); estabelecimentos.MoveNext(), ++numero) {
         Cede_ZOL();
-        std::optional<QString> registro = Monta_REG_ZOL(ficha, estabelecimentos, QString(), numero);
+        std::optional<QString> registro = Registro(ficha, formaPai, estabelecimentos, ixPai, QString(), numero);
         if (!registro || !Grava_Registro_ZOL(*registro, tamanho))
             return false;
         const QVariant seq = estabelecimentos.Valor(chave);
@@ -403,9 +442,11 @@ bool Monta_FICHA_LE(const QString& ficha, const QString& tabela, const QString& 
     const QString chave = QStringLiteral("In_Seq_Empresa");
     Filhos resultados(QStringLiteral("35"),
                       SelecionaFilhos(tabela, ficha, ordem, TabelasPorFicha[35], chave, QString(), QString()), chave);
+    const FormaFicha formaPai(ficha);
+    const IndicesLinha ixPai(empresas);
     for (int numero = 1; !empresas.Eof(); empresas.MoveNext(), ++numero) {
         Cede_ZOL();
-        std::optional<QString> registro = Monta_REG_ZOL(ficha, empresas, QString(), numero);
+        std::optional<QString> registro = Registro(ficha, formaPai, empresas, ixPai, QString(), numero);
         if (!registro || !Grava_Registro_ZOL(*registro, tamanho))
             return false;
         if (!resultados.Grava(empresas.Valor(chave), QString(), 1, true))
@@ -422,9 +463,11 @@ bool Monta_FICHA_TC(const QString& ficha, const QString& tabela, const QString& 
                   SelecionaFilhos(tabela, ficha, ordem, TabelasPorFicha[31], chave, filha,
                                   QStringLiteral("In_Condicao_Pessoa, Co_Pais_N, No_Empresa COLLATE PTBR")),
                   chave);
+    const FormaFicha formaPai(ficha);
+    const IndicesLinha ixPai(operacoes);
     for (int numero = 1; !operacoes.Eof(); operacoes.MoveNext(), ++numero) {
         Cede_ZOL();
-        std::optional<QString> registro = Monta_REG_ZOL(ficha, operacoes, QString(), numero);
+        std::optional<QString> registro = Registro(ficha, formaPai, operacoes, ixPai, QString(), numero);
         if (!registro || !Grava_Registro_ZOL(*registro, tamanho))
             return false;
         if (!partes.Grava(operacoes.Valor(chave), QString(), 1, true))

@@ -35,6 +35,22 @@ constexpr bool PassaGravacao(int c) {
     return c != 59 && c != 61;
 }
 
+// Each plain ASCII character: whether the writing rule lets it pass, and its upper case
+// (a to z only, which is all the rule's upper-casing does to such a character).
+constexpr auto Ascii = [] {
+    struct {
+        bool passa[0x80];
+        bool recusa[0x80];
+        char16_t maiuscula[0x80];
+    } t{};
+    for (int c = 0; c < 0x80; ++c) {
+        t.passa[c] = PassaGravacao(c);
+        t.recusa[c] = !t.passa[c];
+        t.maiuscula[c] = char16_t(c >= 'a' && c <= 'z' ? c - ('a' - 'A') : c);
+    }
+    return t;
+}();
+
 bool PassaLeitura(int c) {
     if (c < 32 || (c >= 34 && c <= 37) || c == 59 || c == 61 || (c >= 91 && c <= 93) ||
         (c >= 123 && c <= 191))
@@ -77,17 +93,6 @@ bool TestaCaracterValido(QString& texto, int modo) {
         // fold: one pass judges each such character and upper-cases a to z, which is all
         // the upper-casing below does to it. At the first other character the whole text
         // takes the full path, which leaves the part already done as it is.
-        static constexpr auto ascii = [] {
-            struct {
-                bool passa[0x80];
-                char16_t maiuscula[0x80];
-            } t{};
-            for (int c = 0; c < 0x80; ++c) {
-                t.passa[c] = PassaGravacao(c);
-                t.maiuscula[c] = char16_t(c >= 'a' && c <= 'z' ? c - ('a' - 'A') : c);
-            }
-            return t;
-        }();
         {
             bool ok = true;
             QChar* p = texto.data();
@@ -97,8 +102,8 @@ bool TestaCaracterValido(QString& texto, int modo) {
                 const char16_t u = p[i].unicode();
                 if (u >= 0x80)
                     break;
-                ok = ok && ascii.passa[u];
-                p[i] = QChar(ascii.maiuscula[u]);
+                ok = ok && Ascii.passa[u];
+                p[i] = QChar(Ascii.maiuscula[u]);
             }
             if (i == n)
                 return ok;
@@ -132,6 +137,33 @@ bool TestaCaracterValido(QString& texto, int modo) {
         return true;
     }
     return false;
+}
+
+bool Regra_Gravacao(QString& texto, char* bytes) {
+    // Plain ASCII, as almost every line is: the rule and the bytes in one pass, with no
+    // test inside it but the one for plain ASCII. At the first other character the
+    // whole text takes TestaCaracterValido, which leaves the part done as it is.
+    bool recusa = false;
+    QChar* const p = texto.data();
+    const qsizetype n = texto.size();
+    qsizetype i = 0;
+    for (; i < n; ++i) {
+        const char16_t u = p[i].unicode();
+        if (u >= 0x80)
+            break;
+        recusa |= Ascii.recusa[u];
+        const char16_t m = Ascii.maiuscula[u];
+        p[i] = QChar(m);
+        bytes[i] = char(m);
+    }
+    if (i == n)
+        return !recusa;
+    if (!TestaCaracterValido(texto, ModoGravacao))
+        return false;
+    // Every character that passes the rule is plain ASCII: one byte each.
+    for (i = 0; i < n; ++i)
+        bytes[i] = char(texto[i].unicode());
+    return true;
 }
 
 QString FormataN(const QString& texto) {

@@ -34,6 +34,11 @@ QString CalcHash10_Bytes(QByteArrayView bytes, std::int32_t& acumulado, QString&
 // Any other mode gives false.
 bool TestaCaracterValido(QString& texto, int modo);
 
+// The writing rule of TestaCaracterValido that also puts the text's bytes in the
+// Windows code page at bytes (texto.size() of them), for the writer of the delivery
+// file, which needs both. The bytes are set only when the result is true.
+bool Regra_Gravacao(QString& texto, char* bytes);
+
 // A header field: the absolute value of a negative number, "0" for a blank text, else
 // the text as it is.
 QString FormataN(const QString& texto);

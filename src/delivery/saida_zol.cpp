@@ -19,6 +19,15 @@ namespace {
 
 std::unique_ptr<plataforma::ArquivoNovo> Arquivo;
 
+// A check value as ten unsigned decimal digits, as Crc_Em_Digitos writes it.
+template <typename Caractere> void Digitos_Crc(std::int32_t valor, Caractere* destino) {
+    std::uint32_t v = static_cast<std::uint32_t>(valor);
+    for (int i = 9; i >= 0; --i) {
+        destino[i] = Caractere(char16_t(u'0' + v % 10));
+        v /= 10;
+    }
+}
+
 bool Falhou() {
     Falha_Arquivo_ZOL = Arquivo && Arquivo->Falha() ? *Arquivo->Falha() : FalhaArquivo{57, QString()};
     return false;
@@ -56,16 +65,26 @@ bool Fecha_Arquivo_ZOL() {
 void Descarta_Arquivo_ZOL() { Arquivo.reset(); }
 
 bool Grava_Registro_ZOL(QString& registro, int tamanhoEsperado) {
-    if (!TestaCaracterValido(registro, ModoGravacao)) {
+    // The line is laid out once, in its final size: the text's bytes as the writing rule
+    // leaves them, its ten-digit code, CR LF.
+    const qsizetype n = registro.size();
+    QByteArray linha(n + 12, Qt::Uninitialized);
+    char* const p = linha.data();
+    if (!Regra_Gravacao(registro, p)) {
         TelaAtual().Caixa(QStringLiteral("Registro referente a ficha < ") + registro.mid(1, 2) +
                               QStringLiteral(" > contem algum caracter inválido."),
                           vbCritical, TituloGravar);
         return false;
     }
-    // After the rule every character is plain ASCII: one byte each.
-    QByteArray linha = registro.toLatin1();
-    const QString codigo = CalcHash10_Bytes(linha, HashAcumulado, HashAcumuladoTexto);
-    registro += codigo;
+    const std::int32_t propria = plataforma::Crc32(QByteArrayView(p, n));
+    Digitos_Crc(propria, p + n);
+    // The running value goes on over the text and then the code; the text's part is
+    // joined from the code just made instead of reading the text a second time.
+    HashAcumulado =
+        plataforma::Crc32(QByteArrayView(p + n, 10), plataforma::Crc32_Junta(HashAcumulado, propria, n));
+    HashAcumuladoTexto.resize(10);
+    Digitos_Crc(HashAcumulado, HashAcumuladoTexto.data());
+    registro += QLatin1String(p + n, 10);
     // Every line is checked against its size, the fixed lines after the sheets too.
     if (registro.size() + 2 != tamanhoEsperado) {
         TelaAtual().Caixa(QStringLiteral(" Registro ") + registro.left(3) +
@@ -75,8 +94,8 @@ bool Grava_Registro_ZOL(QString& registro, int tamanhoEsperado) {
                           vbCritical, TituloGravar);
         return false;
     }
-    linha += codigo.toLatin1();
-    linha += "\r\n";
+    p[n + 10] = '\r';
+    p[n + 11] = '\n';
     if (!Poe_Arquivo_ZOL(PosGravacao, linha))
         return false;
     PosGravacao += linha.size();

@@ -45,11 +45,21 @@ TEST(RegrasArquivo, CaracteresPorModo) {
         {"€", 1, false, "€"},            // 128 in the code page
         {"Ł", 2, false, "Ł"},            // no byte in the code page
         {"abc", 3, false, "abc"},
+        {"rua sem acento até o fim", 1, true, "RUA SEM ACENTO ATE O FIM"},
     };
     for (const CasoCaracter& c : casos) {
         QString t = QString::fromUtf8(c.texto);
         EXPECT_EQ(TestaCaracterValido(t, c.modo), c.passa) << c.texto << " modo " << c.modo;
         EXPECT_EQ(t, QString::fromUtf8(c.depois)) << c.texto << " modo " << c.modo;
+        if (c.modo != ModoGravacao)
+            continue;
+        // The writer's form of the rule: the same verdict and text, and the text's bytes.
+        QString w = QString::fromUtf8(c.texto);
+        QByteArray bytes(w.size(), '?');
+        EXPECT_EQ(Regra_Gravacao(w, bytes.data()), c.passa) << c.texto;
+        EXPECT_EQ(w, QString::fromUtf8(c.depois)) << c.texto;
+        if (c.passa)
+            EXPECT_EQ(bytes, QByteArray(c.depois)) << c.texto;
     }
 }
 
