@@ -91,16 +91,30 @@ void ListaRegistros::atualiza() {
 
 void ListaRegistros::le_linhas() {
     db::Recordset& rs = fonte_.Recordset();
-    campos_.clear();
     linhas_.clear();
+    QStringList nomes;
     for (int c = 0; c < rs.FieldCount(); ++c)
-        campos_ << rs.Fields(c).Name().toLower();
+        nomes << rs.Fields(c).Name();
+    if (nomes != nomes_) {
+        // Each field found by its name in lower case or as the record set gives it (as
+        // the callers mostly name it), at the first column of that name in any case.
+        nomes_ = nomes;
+        campos_.clear();
+        indices_.clear();
+        for (const QString& nome : nomes)
+            campos_ << nome.toLower();
+        for (int c = int(campos_.size()) - 1; c >= 0; --c)
+            indices_.insert(campos_[c], c);
+        for (int c = 0; c < nomes.size(); ++c)
+            if (!indices_.contains(nomes[c]))
+                indices_.insert(nomes[c], indices_.value(campos_[c]));
+    }
     for (; !rs.Eof(); rs.MoveNext()) {
         QVariantList l;
         l.reserve(campos_.size());
         for (int c = 0; c < campos_.size(); ++c)
             l << rs.Valor(c);
-        linhas_ << l;
+        linhas_.append(std::move(l));
     }
     if (!linhas_.isEmpty())
         rs.MoveFirst();
@@ -121,15 +135,20 @@ int ListaRegistros::linha_com_textos(const QVariantMap& valores) const {
     return -1;
 }
 
+int ListaRegistros::coluna(const QString& campo) const {
+    const auto it = indices_.constFind(campo);
+    return it != indices_.cend() ? *it : int(campos_.indexOf(campo.toLower()));
+}
+
 QVariant ListaRegistros::Valor(int linha, const QString& campo) const {
-    const int c = int(campos_.indexOf(campo.toLower()));
+    const int c = coluna(campo);
     if (linha < 0 || linha >= linhas_.size() || c < 0)
         return {};
     return linhas_[linha][c];
 }
 
 int ListaRegistros::Linha_Da_Chave(const QVariant& chave) const {
-    const int c = int(campos_.indexOf(chave_.toLower()));
+    const int c = coluna(chave_);
     if (c < 0 || chave.isNull())
         return -1;
     for (int i = 0; i < linhas_.size(); ++i)
@@ -329,7 +348,7 @@ std::optional<int> ListaRegistros::Exclui_Registro(int linha) {
 
 motor::Valor ListaRegistros::Total(const QString& campo) const {
     motor::Valor total;
-    const int c = int(campos_.indexOf(campo.toLower()));
+    const int c = coluna(campo);
     if (c < 0)
         return total;
     for (const QVariantList& l : linhas_)

@@ -51,6 +51,7 @@
 #include "sheets/engine/valor.h"
 #include "shell/controle_dados.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -200,7 +201,10 @@ class ListaRegistros {
     Familia f_;
     ControleDados fonte_;
     QString chave_;
-    QStringList campos_;
+    int coluna(const QString& campo) const; // -1 when the rows have no such field
+    QStringList nomes_;  // the fields as the record set names them
+    QStringList campos_; // the same in lower case
+    QHash<QString, int> indices_;
     QVector<QVariantList> linhas_;
     QVariant emEdicao_;
 };
