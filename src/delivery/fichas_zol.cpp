@@ -12,8 +12,8 @@
 
 #include <QHash>
 #include <QSet>
-#include <QStringBuilder>
 
+#include <utility>
 #include <vector>
 
 namespace entrega {
@@ -312,7 +312,7 @@ std::optional<QString> Registro(const QString& ficha, const FormaFicha& forma, d
                                   vbCritical, TituloGravar);
                 return std::nullopt;
             }
-            valor = f.texto;
+            valor = std::move(f.texto);
         }
         if (forma.f27) {
             // Each value line of sheet 27 has a field per column; a row fills its own and
