@@ -295,6 +295,13 @@ std::optional<QString> Registro(const QString& ficha, const FormaFicha& forma, d
             salto = 2;
         } else if (formato == 22 && ((forma.f23ou25 && indice == 5) || (forma.f24ou26 && indice == 7))) {
             valor = campo.toString().trimmed() == QLatin1String("S") ? QStringLiteral("1") : QStringLiteral("0");
+        } else if (const std::optional<CampoFormatado::Estado> posto =
+                       Formata_Valor_Em(registro, formato, c.tamanho, campo)) {
+            // An amount, put in the record as it is made.
+            if (*posto == CampoFormatado::Largo) {
+                Mostra_Campo_Largo(ficha, c.descricao, c.tamanho);
+                return std::nullopt;
+            }
         } else {
             CampoFormatado f = Formata_Campo(formato, c.tamanho, campo);
             if (f.estado == CampoFormatado::SemTratamento) {

@@ -163,6 +163,49 @@ bool Verdadeiro(const QVariant& valor) {
 
 } // namespace
 
+std::optional<CampoFormatado::Estado> Formata_Valor_Em(QString& destino, int formato, int largura,
+                                                       const QVariant& valor) {
+    int casas = 2;
+    bool sinal = true;
+    switch (formato) {
+    case 10:
+        sinal = false;
+        break;
+    case 11:
+    case 12:
+    case 13:
+    case 15:
+    case 17:
+    case 32:
+    case 33:
+        break;
+    case 16:
+    case 31:
+        casas = 4;
+        break;
+    case 34:
+        casas = 3;
+        sinal = false;
+        break;
+    default:
+        return std::nullopt;
+    }
+    if (largura < 0)
+        return std::nullopt;
+    // As Escalado, without its text: what does not fit puts nothing.
+    if (Vazio(valor)) {
+        destino.resize(destino.size() + largura, QLatin1Char('0'));
+        return CampoFormatado::Pronto;
+    }
+    const std::optional<qint64> n = Valor_Escalado(valor, casas);
+    if (!n || (*n < 0 && !sinal)) // an unsigned field has no place for the sign
+        return CampoFormatado::Largo;
+    if (Zeros_Com_Sinal_Em(nullptr, *n, largura) > largura)
+        return CampoFormatado::Largo;
+    Zeros_Com_Sinal_Em(&destino, *n, largura);
+    return CampoFormatado::Pronto;
+}
+
 CampoFormatado Formata_Campo(int formato, int largura, const QVariant& valor) {
     const auto brancos = [largura] { return QString(largura, QLatin1Char(' ')); };
     switch (formato) {

@@ -68,6 +68,12 @@ struct CampoFormatado {
 // and a text "S" or "-1", as true.
 CampoFormatado Formata_Campo(int formato, int largura, const QVariant& valor);
 
+// The amount formats (10 to 17, 31 to 34) put straight at the end of destino, as
+// Formata_Campo would give them: Pronto once put, Largo (nothing put) when the value
+// does not fit; nullopt for any other format, which Formata_Campo takes.
+std::optional<CampoFormatado::Estado> Formata_Valor_Em(QString& destino, int formato, int largura,
+                                                       const QVariant& valor);
+
 // Whether a value is empty for the format codes: null, or blank after trimming.
 bool Vazio(const QVariant& valor);
 

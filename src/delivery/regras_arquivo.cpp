@@ -186,7 +186,7 @@ std::optional<qint64> Valor_Escalado(const QVariant& valor, int casas) {
     }
 }
 
-QString Zeros_Com_Sinal(qint64 inteiro, int largura) {
+qsizetype Zeros_Com_Sinal_Em(QString* destino, qint64 inteiro, int largura) {
     // Every amount of a delivery file comes through here: the text is composed in one
     // piece rather than by number, justification and concatenation.
     const bool negativo = inteiro < 0;
@@ -198,14 +198,24 @@ QString Zeros_Com_Sinal(qint64 inteiro, int largura) {
         n /= 10;
     } while (n != 0);
     const int zeros = std::max((negativo ? std::max(largura - 1, 0) : largura) - k, 0);
-    QString texto(qsizetype(negativo) + zeros + k, Qt::Uninitialized);
-    QChar* p = texto.data();
+    const qsizetype tamanho = qsizetype(negativo) + zeros + k;
+    if (!destino)
+        return tamanho;
+    const qsizetype antes = destino->size();
+    destino->resize(antes + tamanho);
+    QChar* p = destino->data() + antes;
     if (negativo)
         *p++ = QLatin1Char('-');
     for (int i = 0; i < zeros; ++i)
         *p++ = QLatin1Char('0');
     while (k > 0)
         *p++ = QChar(digitos[--k]);
+    return tamanho;
+}
+
+QString Zeros_Com_Sinal(qint64 inteiro, int largura) {
+    QString texto;
+    Zeros_Com_Sinal_Em(&texto, inteiro, largura);
     return texto;
 }
 

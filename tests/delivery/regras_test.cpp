@@ -193,6 +193,9 @@ TEST(RegrasArquivo, CodigosDeFormato) {
         {11, 4, 123.45, nullptr, L},           // more digits than the width
         {16, 8, 1.5, "00015000", {}},
         {34, 5, 1.2345, "01235", {}},
+        {34, 5, -1.0, nullptr, L},
+        {12, 3, "", "000", {}},                // a blank text is empty
+        {31, 9, -2.5, "-00025000", {}},
         {20, 3, 5, "000", {}},
         {21, 4, "0", "0000", {}},
         {21, 4, "12", "  12", {}},
@@ -208,6 +211,19 @@ TEST(RegrasArquivo, CodigosDeFormato) {
         if (c.texto) {
             EXPECT_EQ(f.texto, QLatin1String(c.texto)) << "código " << c.codigo;
         }
+        // The amounts put straight into a record: the same text after what the record
+        // holds, nothing put when the value does not fit; other codes are left alone.
+        QString registro = QStringLiteral("R01 ");
+        const std::optional<CampoFormatado::Estado> posto = Formata_Valor_Em(registro, c.codigo, c.largura, c.valor);
+        const bool valor = (c.codigo >= 10 && c.codigo <= 17 && c.codigo != 14) || (c.codigo >= 31 && c.codigo <= 34);
+        ASSERT_EQ(posto.has_value(), valor) << "código " << c.codigo;
+        if (!posto) {
+            EXPECT_EQ(registro, QLatin1String("R01 ")) << "código " << c.codigo;
+            continue;
+        }
+        EXPECT_EQ(*posto, f.estado) << "código " << c.codigo << " " << c.valor.toString().toStdString();
+        EXPECT_EQ(registro, QLatin1String("R01 ") + (f.estado == CampoFormatado::Pronto ? f.texto : QString()))
+            << "código " << c.codigo;
     }
 }
 
