@@ -2,10 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <zlib.h>
-
-#include <random>
-
 using namespace plataforma;
 
 TEST(PaginaWindows, ConverteCadaCaractereNoSeuByte) {
@@ -64,27 +60,5 @@ TEST(PaginaWindows, Crc32JuntaComoOTodo) {
         for (const QByteArray& x : {b, c, QByteArray()}) {
             EXPECT_EQ(plataforma::Crc32_Junta(plataforma::Crc32(a), plataforma::Crc32(x), x.size()),
                       plataforma::Crc32(a + x));
-        }
-}
-
-// Long pieces are folded many bytes at a time where the processor allows: every length
-// around the fold's blocks (64 bytes, then 16), from any earlier value, gives zlib's
-// byte-wise value.
-TEST(Crc32, PedacosDeTodoTamanhoComoOZlib) {
-    std::mt19937 gerador(20091);
-    QByteArray dados(70000, Qt::Uninitialized);
-    for (char& b : dados)
-        b = char(gerador());
-    QList<qsizetype> tamanhos;
-    for (qsizetype n = 0; n <= 300; ++n)
-        tamanhos << n;
-    tamanhos << 1023 << 1024 << 4096 + 15 << 65536 + 63 << dados.size();
-    for (const qsizetype n : tamanhos)
-        for (const std::uint32_t antes : {0u, 0xFFFFFFFFu, 0x1234ABCDu}) {
-            const qsizetype inicio = n % 7; // not aligned to the block
-            const QByteArrayView trecho(dados.constData() + inicio, std::min(n, dados.size() - inicio));
-            const auto esperado = std::uint32_t(
-                crc32(antes, reinterpret_cast<const Bytef*>(trecho.data()), uInt(trecho.size())));
-            EXPECT_EQ(std::uint32_t(Crc32(trecho, std::int32_t(antes))), esperado) << n << " de " << antes;
         }
 }

@@ -2,10 +2,6 @@
 
 #include <zlib.h>
 
-#if defined(__x86_64__)
-#include <immintrin.h>
-#endif
-
 #include <unordered_map>
 
 #include <algorithm>
@@ -59,90 +55,10 @@ QString De_Pagina_Windows(QByteArrayView bytes) {
     return texto;
 }
 
-namespace {
-
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-#define VORN_CRC_DOBRADO 1
-
-// The CRC register (not inverted) carried over len bytes, len a multiple of 16 and at
-// least 64, by folding the bytes 64 at a time with carry-less multiplication: the
-// constants are powers of x modulo the CRC's polynomial (bit-reflected), then a
-// Barrett reduction to 32 bits. The same value as the byte-wise computation.
-// One block of 128 bits folded into the next by the constants' pair.
-__attribute__((target("pclmul,sse4.1"))) inline __m128i Dobra(__m128i x, __m128i k, __m128i proximo) {
-    const __m128i baixo = _mm_clmulepi64_si128(x, k, 0x00);
-    return _mm_xor_si128(_mm_xor_si128(_mm_clmulepi64_si128(x, k, 0x11), proximo), baixo);
-}
-
-__attribute__((target("pclmul,sse4.1"))) std::uint32_t Crc_Dobrado(const unsigned char* p, std::size_t len,
-                                                                    std::uint32_t registro) {
-    alignas(16) static const std::uint64_t k1k2[] = {0x0154442bd4, 0x01c6e41596};
-    alignas(16) static const std::uint64_t k3k4[] = {0x01751997d0, 0x00ccaa009e};
-    alignas(16) static const std::uint64_t k5k0[] = {0x0163cd6124, 0x0000000000};
-    alignas(16) static const std::uint64_t poli[] = {0x01db710641, 0x01f7011641};
-    const auto carrega = [](const unsigned char* q) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(q)); };
-    __m128i x1 = carrega(p), x2 = carrega(p + 16), x3 = carrega(p + 32), x4 = carrega(p + 48);
-    x1 = _mm_xor_si128(x1, _mm_cvtsi32_si128(int(registro)));
-    __m128i x0 = _mm_load_si128(reinterpret_cast<const __m128i*>(k1k2));
-    p += 64;
-    len -= 64;
-    while (len >= 64) {
-        const __m128i x5 = _mm_clmulepi64_si128(x1, x0, 0x00), x6 = _mm_clmulepi64_si128(x2, x0, 0x00),
-                      x7 = _mm_clmulepi64_si128(x3, x0, 0x00), x8 = _mm_clmulepi64_si128(x4, x0, 0x00);
-        x1 = _mm_xor_si128(_mm_xor_si128(_mm_clmulepi64_si128(x1, x0, 0x11), x5), carrega(p));
-        x2 = _mm_xor_si128(_mm_xor_si128(_mm_clmulepi64_si128(x2, x0, 0x11), x6), carrega(p + 16));
-        x3 = _mm_xor_si128(_mm_xor_si128(_mm_clmulepi64_si128(x3, x0, 0x11), x7), carrega(p + 32));
-        x4 = _mm_xor_si128(_mm_xor_si128(_mm_clmulepi64_si128(x4, x0, 0x11), x8), carrega(p + 48));
-        p += 64;
-        len -= 64;
-    }
-    // Four lanes folded into one, then the blocks of 16 left.
-    x0 = _mm_load_si128(reinterpret_cast<const __m128i*>(k3k4));
-    x1 = Dobra(x1, x0, x2);
-    x1 = Dobra(x1, x0, x3);
-    x1 = Dobra(x1, x0, x4);
-    while (len >= 16) {
-        x1 = Dobra(x1, x0, carrega(p));
-        p += 16;
-        len -= 16;
-    }
-    // 128 bits to 64, then to 32 by Barrett reduction.
-    x2 = _mm_clmulepi64_si128(x1, x0, 0x10);
-    const __m128i mascara = _mm_setr_epi32(~0, 0, ~0, 0);
-    x1 = _mm_xor_si128(_mm_srli_si128(x1, 8), x2);
-    x0 = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(k5k0));
-    x2 = _mm_srli_si128(x1, 4);
-    x1 = _mm_xor_si128(_mm_clmulepi64_si128(_mm_and_si128(x1, mascara), x0, 0x00), x2);
-    x0 = _mm_load_si128(reinterpret_cast<const __m128i*>(poli));
-    x2 = _mm_and_si128(_mm_clmulepi64_si128(_mm_and_si128(x1, mascara), x0, 0x10), mascara);
-    x2 = _mm_clmulepi64_si128(x2, x0, 0x00);
-    x1 = _mm_xor_si128(x1, x2);
-    return std::uint32_t(_mm_extract_epi32(x1, 1));
-}
-
-bool Tem_Dobrado() {
-    static const bool tem = __builtin_cpu_supports("pclmul") && __builtin_cpu_supports("sse4.1");
-    return tem;
-}
-#endif
-
-} // namespace
-
 std::int32_t Crc32(QByteArrayView bytes, std::int32_t anterior) {
     uLong valor = static_cast<std::uint32_t>(anterior);
     const auto* dados = reinterpret_cast<const Bytef*>(bytes.data());
     qsizetype resta = bytes.size();
-#ifdef VORN_CRC_DOBRADO
-    // Every line of a delivery file goes through here, most of them longer than 64
-    // bytes: where the processor multiplies without carry, the bulk is folded 64 bytes
-    // at a time and zlib takes the tail.
-    if (resta >= 64 && Tem_Dobrado()) {
-        const std::size_t bloco = std::size_t(resta) & ~std::size_t(15);
-        valor = ~Crc_Dobrado(dados, bloco, ~std::uint32_t(valor)) & 0xffffffffu;
-        dados += bloco;
-        resta -= qsizetype(bloco);
-    }
-#endif
     // zlib takes a length of its own unsigned type; long texts go in pieces.
     while (resta > 0) {
         const uInt parte = static_cast<uInt>(std::min<qsizetype>(resta, 1 << 30));
