@@ -14,6 +14,7 @@
 
 #include <future>
 #include <memory>
+#include <optional>
 #include <utility>
 
 QString Versao_Programa;
@@ -69,6 +70,47 @@ QString Ajusta4(const QString& s) {
 // The repair's connection, kept for the compaction that follows it.
 db::Banco BancoReparado;
 
+const QString NomeCopiaCompactada = QStringLiteral("NwVORN2009V21.MDB");
+
+// The compacted copy of the database, written on a second thread while the repair
+// checks the database on this one. Both only read the database (the instance lock
+// keeps every other writer away), each on a connection of its own. The copy takes the
+// database's name only once the check has passed and the account check allows it;
+// otherwise it is removed, and the folder is as the start found it.
+class CopiaParalela {
+  public:
+    // Starts the copy, unless a copy left by an interrupted compaction stands in the
+    // way: that one is removed at the compaction's turn, which then writes the copy.
+    void Comeca(const QString& banco, const QString& novo) {
+        if (QFileInfo::exists(novo))
+            return;
+        novo_ = novo;
+        copia_ = std::async(std::launch::async, [banco, novo] {
+            db::Banco::AbreParaReparo(banco).CompactaEm(novo);
+            db::Banco::SincronizaArquivo(novo);
+        });
+    }
+    bool Escrevendo() const { return copia_.valid(); }
+    // Waits for the copy; its failure is thrown as the compaction's own.
+    void Conclui() { copia_.get(); }
+    // Waits for the copy and removes it: it is not to take the database's place.
+    void Descarta() {
+        if (!copia_.valid())
+            return;
+        try {
+            copia_.get();
+        } catch (const db::Erro&) {
+            // A copy that failed has removed what it wrote.
+        }
+        QFile::remove(novo_);
+    }
+    ~CopiaParalela() { Descarta(); }
+
+  private:
+    QString novo_;
+    std::future<void> copia_;
+};
+
 // The workspace the compaction begins with.
 struct Workspace {
     Resultado resultado;
@@ -81,8 +123,26 @@ Workspace CriaWorkspace(const QString& pasta, const QString& usuario, const QStr
     return w;
 }
 
-int Compacta(Workspace w) {
+// The integrity check of the database, on the connection the compaction may use.
+std::optional<db::Erro> ConfereBanco() {
+    BancoReparado.Close();
+    try {
+        BancoReparado = db::Banco::AbreParaReparo(CaminhoPrograma(Arquivo_Banco));
+        BancoReparado.ConfereIntegridade();
+    } catch (const db::Erro& e) {
+        BancoReparado.Close();
+        return e;
+    }
+    return std::nullopt;
+}
+
+// The compaction: the copy written by the compaction's turn, or here when none was.
+int Compacta(Workspace w, CopiaParalela* copia = nullptr) {
     db::Banco origem = std::exchange(BancoReparado, db::Banco());
+    const bool escrita = copia && copia->Escrevendo();
+    // Without a workspace the folder stays as it was: the copy goes too.
+    if (!w.resultado.ok() && escrita)
+        copia->Descarta();
     if (w.resultado.numero == db::ErroGrupoAusente)
         return Encerra(w.resultado.descricao);
     // Without a workspace the database is not touched; its opening reports why.
@@ -91,17 +151,22 @@ int Compacta(Workspace w) {
     Area_Trabalho = w.area;
 
     const QString banco = CaminhoPrograma(Arquivo_Banco);
-    const QString novo = CaminhoPrograma(QStringLiteral("NwVORN2009V21.MDB"));
+    const QString novo = CaminhoPrograma(NomeCopiaCompactada);
     try {
-        // A copy left by an interrupted compaction is only a copy: the database still
-        // stands under its own name.
-        if (QFileInfo::exists(novo) && !QFile::remove(novo))
-            throw db::Erro(db::ErroArquivoExiste,
-                           QStringLiteral("Não foi possível apagar o arquivo '%1'.").arg(novo));
-        if (!origem.Aberto())
-            origem = db::Banco::AbreParaReparo(banco);
-        origem.CompactaEm(novo);
-        origem.Close();
+        if (escrita) {
+            origem.Close();
+            copia->Conclui();
+        } else {
+            // A copy left by an interrupted compaction is only a copy: the database
+            // still stands under its own name.
+            if (QFileInfo::exists(novo) && !QFile::remove(novo))
+                throw db::Erro(db::ErroArquivoExiste,
+                               QStringLiteral("Não foi possível apagar o arquivo '%1'.").arg(novo));
+            if (!origem.Aberto())
+                origem = db::Banco::AbreParaReparo(banco);
+            origem.CompactaEm(novo);
+            origem.Close();
+        }
         db::Banco::SubstituiArquivo(novo, banco);
     } catch (const db::Erro& e) {
         return EncerraFalhaBanco(e);
@@ -211,28 +276,28 @@ int Verifica_Ambiente(Ambiente& ambiente) {
     }
 
     // The account check of the compaction's workspace (a deliberately slow derivation)
-    // needs nothing of the repair: it runs on a second thread while the repair reads
-    // the database, and its outcome is taken in the compaction's turn.
+    // and the compacted copy need nothing of the repair: they run on threads of their
+    // own while the repair reads the database, and their outcomes are taken in the
+    // compaction's turn, in that order.
     std::future<Workspace> workspace =
         std::async(std::launch::async, CriaWorkspace, PastaPrograma, Usuario_Banco, Senha_Banco);
-    if (int saida = Repara_Banco())
-        return saida;
+    CopiaParalela copia;
+    copia.Comeca(CaminhoPrograma(Arquivo_Banco), CaminhoPrograma(NomeCopiaCompactada));
+    if (const std::optional<db::Erro> falha = ConfereBanco()) {
+        // The copy of a database that failed its check goes before the message.
+        copia.Descarta();
+        return EncerraFalhaBanco(*falha);
+    }
     Workspace w = workspace.get();
-    if (int saida = Compacta(std::move(w)))
+    if (int saida = Compacta(std::move(w), &copia))
         return saida;
     TelaAtual().Ampulheta(false);
     return 0;
 }
 
 int Repara_Banco() {
-    BancoReparado.Close();
-    try {
-        BancoReparado = db::Banco::AbreParaReparo(CaminhoPrograma(Arquivo_Banco));
-        BancoReparado.ConfereIntegridade();
-    } catch (const db::Erro& e) {
-        BancoReparado.Close();
-        return EncerraFalhaBanco(e);
-    }
+    if (const std::optional<db::Erro> falha = ConfereBanco())
+        return EncerraFalhaBanco(*falha);
     return 0;
 }
 

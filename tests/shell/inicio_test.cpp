@@ -377,18 +377,37 @@ TEST_F(Inicio, CompactacaoInterrompidaDeixaOBancoCompleto) {
 }
 
 TEST_F(Inicio, CompactacaoQueFalhaNaoTocaOBanco) {
-    AlteraBanco("Insert into DECLARACAO (Nu_CNPJ) VALUES('11222333000181'), ('33000167000101')");
-    // A folder in the way of the compacted copy: it can be neither removed nor written.
-    ASSERT_TRUE(QDir(pasta->caminho()).mkpath("NwVORN2009V21.MDB/ocupada"));
-    const QString antes = Estado();
+    const struct {
+        const char* obstaculo;
+        std::function<bool(const QString&)> poe;
+    } casos[] = {
+        // Found before the copy is begun: it can be neither removed nor written.
+        {"a folder in the way of the compacted copy",
+         [](const QString& copia) { return QDir().mkpath(copia + QStringLiteral("/ocupada")); }},
+        // Not seen as a file, so the copy is begun beside the check, and it fails there.
+        {"a link into a missing folder at the compacted copy's name",
+         [](const QString& copia) { return QFile::link(QStringLiteral("ausente/nada"), copia); }},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.obstaculo);
+        pasta = std::make_unique<teste::PastaPrograma>();
+        QFile ajuda(pasta->arquivo(QStringLiteral("VORN2009V21.chm")));
+        ASSERT_TRUE(ajuda.open(QIODevice::WriteOnly));
+        ajuda.close();
+        tela = TelaGravada();
+        AlteraBanco("Insert into DECLARACAO (Nu_CNPJ) VALUES('11222333000181'), ('33000167000101')");
+        ASSERT_TRUE(c.poe(pasta->arquivo("NwVORN2009V21.MDB")));
+        const QString antes = Estado();
 
-    EXPECT_NE(Inicia(), 0);
-    ASSERT_EQ(tela.caixas.size(), 1);
-    EXPECT_TRUE(tela.caixas[0].texto.startsWith(
-        QStringLiteral("Não foi possível reparar o Banco de Dados!\rErro numero: ")));
-    Libera_Instancia();
-    EXPECT_EQ(Estado().toStdString(), antes.toStdString());
-    EXPECT_EQ(pasta->abre().Valor("Select Count(*) from DECLARACAO").toInt(), 2);
+        EXPECT_NE(Inicia(), 0);
+        ASSERT_EQ(tela.caixas.size(), 1);
+        EXPECT_TRUE(tela.caixas[0].texto.startsWith(
+            QStringLiteral("Não foi possível reparar o Banco de Dados!\rErro numero: ")));
+        Banco_Dados.Close();
+        Libera_Instancia();
+        EXPECT_EQ(Estado().toStdString(), antes.toStdString());
+        EXPECT_EQ(pasta->abre().Valor("Select Count(*) from DECLARACAO").toInt(), 2);
+    }
 }
 
 TEST_F(Inicio, PastaDeDeclaracoesGravadasExistenteFicaComoEsta) {

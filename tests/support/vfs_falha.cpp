@@ -131,7 +131,7 @@ VfsFalha::VfsFalha() {
 VfsFalha::~VfsFalha() { sqlite3_vfs_unregister(&vfs_); }
 
 void VfsFalha::Arma(Operacao operacao, int k, int codigo, bool seguintes) {
-    for (int& c : contagem_)
+    for (std::atomic<int>& c : contagem_)
         c = 0;
     armada_ = operacao;
     k_ = k;

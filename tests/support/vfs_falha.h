@@ -6,9 +6,12 @@
 // kind (a disk that stays full). It counts the steps of each kind, so that a run that
 // succeeds tells how many steps a fault walk has to try. While it lives it is the
 // default, so that a database opened in the meantime goes through it; close those
-// databases before it ends.
+// databases before it ends. The counts hold for connections on other threads too (the
+// start-up writes its compacted copy beside its check).
 
 #include <sqlite3.h>
+
+#include <atomic>
 
 namespace teste {
 
@@ -41,12 +44,12 @@ public:
 private:
     sqlite3_vfs vfs_{};
     sqlite3_vfs* base_ = nullptr;
-    int contagem_[QtdOperacoes] = {};
+    std::atomic<int> contagem_[QtdOperacoes] = {};
     Operacao armada_ = Escrita;
     int k_ = 0; // 0: not armed
     int codigo_ = SQLITE_IOERR;
     bool seguintes_ = false;
-    bool falhou_ = false;
+    std::atomic<bool> falhou_ = false;
 };
 
 } // namespace teste

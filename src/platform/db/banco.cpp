@@ -676,7 +676,17 @@ Banco::Banco(const Banco&) = default;
 Banco& Banco::operator=(const Banco&) = default;
 Banco::Banco(std::shared_ptr<Conexao> c) : c_(std::move(c)) {}
 
+// SQLite's count of the memory it holds is kept under one lock of the process, taken at
+// every allocation; nothing reads the count, and connections on two threads (the
+// start-up's check and compaction) would wait on each other for it. It can only be
+// turned off before SQLite starts: once it has, the call fails and changes nothing.
+static void DispensaContagemMemoria() {
+    static const bool feito = [] { return sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK; }();
+    (void)feito;
+}
+
 static std::shared_ptr<Conexao> AbreConexao(const QString& arquivo, int flags) {
+    DispensaContagemMemoria();
     auto c = std::make_shared<Conexao>();
     c->arquivo = arquivo;
     int rc = sqlite3_open_v2(QFile::encodeName(arquivo).constData(), &c->h, flags, nullptr);
@@ -945,7 +955,7 @@ void Banco::Compacta(const QString& origem, const QString& destino) {
     AbreParaReparo(origem).CompactaEm(destino);
 }
 
-static void SincronizaArquivo(const QString& caminho, bool pasta) {
+static void SincronizaNoDisco(const QString& caminho, bool pasta) {
     int fd = ::open(QFile::encodeName(caminho).constData(), pasta ? (O_RDONLY | O_DIRECTORY) : O_RDWR);
     if (fd < 0)
         throw Erro(ErroMotor, QStringLiteral("Não foi possível abrir '%1' para gravação.").arg(caminho));
@@ -955,13 +965,15 @@ static void SincronizaArquivo(const QString& caminho, bool pasta) {
         throw Erro(ErroMotor, QStringLiteral("Não foi possível gravar '%1' no disco.").arg(caminho));
 }
 
+void Banco::SincronizaArquivo(const QString& arquivo) { SincronizaNoDisco(arquivo, false); }
+
 void Banco::SubstituiArquivo(const QString& novo, const QString& antigo) {
     if (!QFileInfo(novo).isFile())
         throw Erro(ErroArquivoNaoEncontrado, QStringLiteral("Não foi possível encontrar o arquivo '%1'.").arg(novo));
-    SincronizaArquivo(novo, false);
+    SincronizaNoDisco(novo, false);
     if (::rename(QFile::encodeName(novo).constData(), QFile::encodeName(antigo).constData()) != 0)
         throw Erro(ErroMotor, QStringLiteral("Não foi possível substituir '%1' por '%2'.").arg(antigo, novo));
-    SincronizaArquivo(QFileInfo(antigo).absolutePath(), true);
+    SincronizaNoDisco(QFileInfo(antigo).absolutePath(), true);
 }
 
 // ---------------------------------------------------------------- Transacao

@@ -130,12 +130,15 @@ public:
     // is not synced to disk: SubstituiArquivo syncs it before it takes the old name.
     static void Compacta(const QString& origem, const QString& destino);
 
-    // The same two steps on one connection, for the start, which checks the file and
-    // then compacts it: the file is opened, its schema read and its pages cached once
-    // for both. The page cache holds the whole file (and the copy being written).
+    // The same two steps on a connection whose page cache holds the whole file (and
+    // the copy being written): the start checks the file on one and writes the copy
+    // on another, at the same time.
     static Banco AbreParaReparo(const QString& arquivo);
     void ConfereIntegridade();
     void CompactaEm(const QString& destino);
+    // Writes a file's data to the disk: a copy synced while nothing waits for it is
+    // synced again by SubstituiArquivo at no cost.
+    static void SincronizaArquivo(const QString& arquivo);
     // Puts novo in place of antigo in one atomic step (after syncing novo to disk):
     // at every moment one complete file stands under the name antigo.
     static void SubstituiArquivo(const QString& novo, const QString& antigo);

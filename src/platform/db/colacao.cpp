@@ -12,8 +12,9 @@ namespace db {
 namespace {
 
 int ComparaPortugues(void*, int n1, const void* t1, int n2, const void* t2) {
-    // One collator for the process: the program runs on one thread.
-    static const QCollator colador = [] {
+    // One collator per thread: a connection may work on a thread of its own (the
+    // start-up's compaction), and a collator is not shared between threads.
+    static thread_local const QCollator colador = [] {
         QCollator c(QLocale(QLocale::Portuguese, QLocale::Brazil));
         c.setCaseSensitivity(Qt::CaseInsensitive);
         c.setNumericMode(false);

@@ -701,18 +701,36 @@ void Grava_Linha(RegistroNovo& reg, int linha, const QString& valor) {
     Grava_Valor(reg, IndiceCampo(*reg.campos, CampoLinha(linha)), linha, valor);
 }
 
+// The insert of the given fields of a table, written once per database file, table and
+// set of fields: the same text each time (the same characters in the same place) lets
+// the database layer find its prepared statement without reading the text again.
+const QString& TextoInsere(const QString& tabela, const RegistroNovo& reg) {
+    static QHash<QString, QString> textos;
+    QString chave = Banco_Dados.Arquivo() + QLatin1Char('|') + tabela + QLatin1Char('|');
+    chave.reserve(chave.size() + reg.definido.size());
+    for (const bool d : reg.definido)
+        chave += d ? QLatin1Char('1') : QLatin1Char('0');
+    auto it = textos.constFind(chave);
+    if (it == textos.constEnd()) {
+        QStringList nomes, marcas;
+        for (int i = 0; i < reg.campos->size(); ++i)
+            if (reg.definido[i]) {
+                nomes << (*reg.campos)[i].nome;
+                marcas << QStringLiteral("?");
+            }
+        it = textos.insert(chave, QStringLiteral("Insert Into %1 (%2) Values (%3)")
+                                      .arg(tabela, nomes.join(QLatin1Char(',')), marcas.join(QLatin1Char(','))));
+    }
+    return *it;
+}
+
 void Insere(const QString& tabela, const RegistroNovo& reg) {
-    QStringList nomes, marcas;
     QVariantList valores;
+    valores.reserve(reg.valores.size());
     for (int i = 0; i < reg.campos->size(); ++i)
-        if (reg.definido[i]) {
-            nomes << (*reg.campos)[i].nome;
-            marcas << QStringLiteral("?");
+        if (reg.definido[i])
             valores << reg.valores[i];
-        }
-    Banco_Dados.Execute(QStringLiteral("Insert Into %1 (%2) Values (%3)")
-                            .arg(tabela, nomes.join(QLatin1Char(',')), marcas.join(QLatin1Char(','))),
-                        valores);
+    Banco_Dados.Execute(TextoInsere(tabela, reg), valores);
 }
 
 } // namespace

@@ -32,8 +32,14 @@ int Regra_Coluna_Atual = 99;
 QString Texto_Linha(const LinhaFicha& linha) {
     if (linha.Nu_item <= 0)
         return linha.descricao;
-    return QString::number(linha.Nu_item).rightJustified(2, QLatin1Char('0')) + QLatin1Char('.') +
-           linha.descricao;
+    QString texto;
+    texto.reserve(linha.descricao.size() + 6);
+    if (linha.Nu_item < 10)
+        texto += QLatin1Char('0');
+    texto += QString::number(linha.Nu_item);
+    texto += QLatin1Char('.');
+    texto += linha.descricao;
+    return texto;
 }
 
 void Mostra_Falha(const QString& texto) {
@@ -98,6 +104,12 @@ Agrupa_Fora_Do_Intervalo::~Agrupa_Fora_Do_Intervalo() {
 }
 
 void MatrizValores::Redimensiona(int linhas, int colunas) {
+    // Every row holds colunas_ cells: rows added at that width leave the others alone.
+    if (colunas == colunas_ && celulas_.size() <= linhas) {
+        while (celulas_.size() < linhas)
+            celulas_.append(QStringList(colunas));
+        return;
+    }
     while (celulas_.size() > linhas)
         celulas_.removeLast();
     for (QStringList& l : celulas_) {
@@ -206,24 +218,39 @@ namespace {
 const QList<int> ListaVazia{-1};
 
 // The lists a capture type puts a row in.
-QList<int> ListasDoTipo(int tipo) {
+const QList<int>& ListasDoTipo(int tipo) {
+    static const QList<int> entrada{Lista_Entrada};
+    static const QList<int> calculada{Lista_Bloqueada, Lista_Calculada, Lista_Formula};
+    static const QList<int> calculadaEditavel{Lista_Editavel, Lista_Formula};
+    static const QList<int> transportadaEditavel{Lista_Editavel, Lista_Transportada};
+    static const QList<int> bloqueada{Lista_Bloqueada};
+    static const QList<int> transportada{Lista_Bloqueada, Lista_Transportada};
+    static const QList<int> nenhuma;
     switch (tipo) {
     case CapEntrada:
-        return {Lista_Entrada};
+        return entrada;
     case CapCalculada:
-        return {Lista_Bloqueada, Lista_Calculada, Lista_Formula};
+        return calculada;
     case CapCalculadaEditavel:
-        return {Lista_Editavel, Lista_Formula};
+        return calculadaEditavel;
     case CapTransportadaEditavel:
-        return {Lista_Editavel, Lista_Transportada};
+        return transportadaEditavel;
     case CapTitulo:
     case CapNaoSeAplica:
-        return {Lista_Bloqueada};
+        return bloqueada;
     case CapTransportada:
-        return {Lista_Bloqueada, Lista_Transportada};
+        return transportada;
     default:
-        return {};
+        return nenhuma;
     }
+}
+
+// A whole number of the dictionary as QVariant::toInt reads it, without the general
+// conversion for the 64-bit integer that SQLite gives.
+int Inteiro(const QVariant& v) {
+    if (v.typeId() == QMetaType::LongLong)
+        return int(*static_cast<const qint64*>(v.constData()));
+    return v.toInt();
 }
 
 bool NaLista(const QList<int>& lista, int linha) { return lista.contains(linha); }
@@ -344,6 +371,12 @@ void RegrasDeCarga(const QString& f, LinhaFicha& l) {
 } // namespace
 
 void Move_Linha_Lista(int linha, QList<int>* inserirEm, QList<int>* retirarDe) {
+    // A list is kept in ascending order: a row past its last (the rows of a sheet are
+    // read in order) goes at the end.
+    if (inserirEm && !inserirEm->isEmpty() && inserirEm->last() >= 0 && inserirEm->last() < linha) {
+        inserirEm->append(linha);
+        inserirEm = nullptr;
+    }
     if (inserirEm && !NaLista(*inserirEm, linha)) {
         // An empty list (the single -1) takes the row in place of its end mark, so
         // the transports and the recalculation, which stop at the first -1, see it.
@@ -469,15 +502,15 @@ void Carrega_Linhas_Ficha(int apresentacao, const QString& ficha) {
     }
     for (int r = 0; !rs.Eof() && r != limite; ++r, rs.MoveNext()) {
         LinhaFicha l;
-        l.Nu_Linha_Corrida = rs.Valor(k.corrida).toInt();
-        l.Nu_item = rs.Valor(k.item).toInt();
+        l.Nu_Linha_Corrida = Inteiro(rs.Valor(k.corrida));
+        l.Nu_item = Inteiro(rs.Valor(k.item));
         l.descricao = rs.Valor(k.descricao).toString();
-        l.simbolo = Simbolo(rs.Valor(k.simbolo).toInt());
+        l.simbolo = Simbolo(Inteiro(rs.Valor(k.simbolo)));
         for (int s = 0; s < 3; ++s) {
             SlotLinha& sl = l.slot[s];
-            sl.captacao = rs.Valor(k.captacao[s]).toInt();
-            sl.valor = rs.Valor(k.valor[s]).toInt();
-            PoeMascara(sl, Mascara(rs.Valor(k.mascaraV[s]).toInt()), Mascara(rs.Valor(k.mascaraI[s]).toInt()));
+            sl.captacao = Inteiro(rs.Valor(k.captacao[s]));
+            sl.valor = Inteiro(rs.Valor(k.valor[s]));
+            PoeMascara(sl, Mascara(Inteiro(rs.Valor(k.mascaraV[s]))), Mascara(Inteiro(rs.Valor(k.mascaraI[s]))));
             sl.formula = rs.Valor(k.total[s]).toString();
             sl.transporte = rs.Valor(k.transp[s]).toString();
         }

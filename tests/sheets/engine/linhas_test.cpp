@@ -16,6 +16,7 @@ TEST(Linhas, MoveLinhaListaMantemAOrdem) {
         {{2, 7, 9}, 12, true, {2, 7, 9, 12}},
         {{2, 7, 9}, 1, true, {1, 2, 7, 9}},
         {{2, 7, 9}, 7, true, {2, 7, 9}},
+        {{2, 7, 9}, 9, true, {2, 7, 9}}, // the last row is not added again
         {{-1}, 4, true, {4}}, // an empty list takes the row in place of its end mark
         {{2, 7, 9}, 7, false, {2, 9}},
         {{7}, 7, false, {-1}},
@@ -28,6 +29,24 @@ TEST(Linhas, MoveLinhaListaMantemAOrdem) {
         else
             Move_Linha_Lista(c.linha, nullptr, &l);
         EXPECT_EQ(l, c.depois) << c.linha;
+    }
+}
+
+TEST(Linhas, TextoDaLinha) {
+    const struct {
+        int item;
+        const char* texto;
+    } casos[] = {
+        {0, "Título"}, // a heading: the description alone
+        {5, "05.Título"},
+        {12, "12.Título"},
+        {123, "123.Título"},
+    };
+    for (const auto& c : casos) {
+        LinhaFicha l;
+        l.Nu_item = c.item;
+        l.descricao = QStringLiteral("Título");
+        EXPECT_EQ(Texto_Linha(l), QString::fromUtf8(c.texto)) << c.item;
     }
 }
 
