@@ -48,10 +48,20 @@ QString De_Pagina_Windows(QByteArrayView bytes) {
     // Written in place: one character per byte, the text as long as the bytes.
     QString texto(bytes.size(), Qt::Uninitialized);
     char16_t* destino = reinterpret_cast<char16_t*>(texto.data());
-    for (char b : bytes) {
-        const auto u = static_cast<unsigned char>(b);
-        *destino++ = u >= 0x80 && u < 0xA0 ? kFaixa80[u - 0x80] : char16_t(u);
+    // Most texts hold no byte of 0x80 to 0x9F: a pass that only looks for one, and a
+    // widening copy, go through many bytes at a time; the table serves the others.
+    const auto* u = reinterpret_cast<const unsigned char*>(bytes.data());
+    const qsizetype n = bytes.size();
+    bool faixa80 = false;
+    for (qsizetype i = 0; i < n; ++i)
+        faixa80 |= unsigned(u[i]) - 0x80u < 0x20u;
+    if (!faixa80) {
+        for (qsizetype i = 0; i < n; ++i)
+            destino[i] = char16_t(u[i]);
+        return texto;
     }
+    for (qsizetype i = 0; i < n; ++i)
+        destino[i] = u[i] >= 0x80 && u[i] < 0xA0 ? kFaixa80[u[i] - 0x80] : char16_t(u[i]);
     return texto;
 }
 
