@@ -7,6 +7,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <string_view>
 
 namespace {
@@ -143,6 +144,23 @@ QString SemBrancos(QStringView t) {
 bool NomeDeChave(const QString& nome) {
     return nome == QLatin1String("In_Declaracao") || nome == QLatin1String("In_Seq_Estabelecimento") ||
            nome == QLatin1String("In_Seq_Empresa") || nome == QLatin1String("In_Seq_Ent_Sai");
+}
+
+// The position of the first CR LF at or after pos, or -1: a search for the CR by
+// memchr, which goes through a line many bytes at a time, then a look at the byte
+// after it.
+qsizetype ProximoCRLF(const QByteArray& bytes, qsizetype pos) {
+    const char* inicio = bytes.constData();
+    const char* fim = inicio + bytes.size();
+    for (const char* p = inicio + pos; p < fim;) {
+        const auto* cr = static_cast<const char*>(std::memchr(p, '\r', size_t(fim - p)));
+        if (!cr)
+            return -1;
+        if (cr + 1 < fim && cr[1] == '\n')
+            return cr - inicio;
+        p = cr + 1;
+    }
+    return -1;
 }
 
 QStringList FichasCompartilhadas(const QString& tabela) {
@@ -375,7 +393,7 @@ bool Confere_Copia(const QByteArray& bytes, const QList<TabelaCopia>& leiaute, Q
     while (pos < bytes.size()) {
         if (fim)
             return false; // something after the trailer
-        const qsizetype quebra = bytes.indexOf("\r\n", pos);
+        const qsizetype quebra = ProximoCRLF(bytes, pos);
         const QByteArrayView linha(bytes.constData() + pos, (quebra < 0 ? bytes.size() : quebra) - pos);
         pos = quebra < 0 ? bytes.size() : quebra + 2;
         if (lidas.isEmpty()) {

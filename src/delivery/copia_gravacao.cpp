@@ -115,11 +115,10 @@ int EspacoLivreDisco(const QString& caminho, double& livre, double& total) {
     return 0;
 }
 
-Resultado Monta_Copia(qint64 id, QByteArray& texto) {
-    QList<TabelaCopia> leiaute;
-    const Resultado r = Monta_Leiaute_Copia(Banco_Dados, leiaute);
-    if (!r.ok())
-        return r;
+namespace {
+
+// The text of the copy from a layout made already.
+Resultado Monta_Copia_Com(qint64 id, QByteArray& texto, const QList<TabelaCopia>& leiaute) {
     texto = Cabecalho_Copia(VersaoBanco, 0, false) + "\r\n";
     Escritor e{texto};
     e.crc = plataforma::Crc32(texto, 0);
@@ -184,6 +183,16 @@ Resultado Monta_Copia(qint64 id, QByteArray& texto) {
     return Resultado::Sucesso();
 }
 
+} // namespace
+
+Resultado Monta_Copia(qint64 id, QByteArray& texto) {
+    QList<TabelaCopia> leiaute;
+    const Resultado r = Monta_Leiaute_Copia(Banco_Dados, leiaute);
+    if (!r.ok())
+        return r;
+    return Monta_Copia_Com(id, texto, leiaute);
+}
+
 Resultado Grava_Arquivo_Inteiro(const QString& caminho, const QByteArray& bytes) {
     // A symbolic link at the name would be written through, outside the folder chosen
     // (a new file saved follows the link): it is refused as a path that cannot be used.
@@ -208,14 +217,17 @@ bool Declaracao_Do_Arquivo(const QString& caminho, const QList<TabelaCopia>& lei
     return f.open(QIODevice::ReadOnly) && Confere_Copia(f.readAll(), leiaute, nullptr, &d);
 }
 
-} // namespace
-
-QString Localiza_Copia_Existente(const QString& pastaRaiz, const DeclaracaoCopia& propria) {
+// The layout of the copies, made once for the operations of one copy. One that cannot
+// be made says nothing of the copies there: the failure is the caller's, never "no
+// copy" (which would replace one without asking).
+QList<TabelaCopia> Leiaute_Ou_Falha() {
     QList<TabelaCopia> leiaute;
-    // A layout that cannot be read says nothing of the copies there: the failure is the
-    // caller's, never "no copy" (which would replace one without asking).
     if (const Resultado r = Monta_Leiaute_Copia(Banco_Dados, leiaute); !r.ok())
         throw db::Erro(r.numero, r.descricao);
+    return leiaute;
+}
+
+QString Localiza_Com(const QString& pastaRaiz, const DeclaracaoCopia& propria, const QList<TabelaCopia>& leiaute) {
     // The CNPJ is read from the second line; only a file of the same CNPJ is read
     // whole and checked.
     int posicao = 2, largura = 0;
@@ -243,12 +255,9 @@ QString Localiza_Copia_Existente(const QString& pastaRaiz, const DeclaracaoCopia
     return QString();
 }
 
-QString Nome_Copia_Livre(const QString& pastaRaiz, const DeclaracaoCopia& propria) {
+QString Nome_Livre_Com(const QString& pastaRaiz, const DeclaracaoCopia& propria, const QList<TabelaCopia>& leiaute) {
     const QString nome = NomeArquivoCopia(propria.Nu_CNPJ, propria.In_Situacao_Declaracao, propria.In_Retificadora,
                                           propria.In_Evento);
-    QList<TabelaCopia> leiaute;
-    if (const Resultado r = Monta_Leiaute_Copia(Banco_Dados, leiaute); !r.ok())
-        throw db::Erro(r.numero, r.descricao);
     const QDir pasta(pastaRaiz);
     const QString base = nome.chopped(4);
     const QString data = propria.In_Evento.isEmpty() || propria.In_Evento == QLatin1String("0")
@@ -266,6 +275,16 @@ QString Nome_Copia_Livre(const QString& pastaRaiz, const DeclaracaoCopia& propri
             return c;
     }
     return nome;
+}
+
+} // namespace
+
+QString Localiza_Copia_Existente(const QString& pastaRaiz, const DeclaracaoCopia& propria) {
+    return Localiza_Com(pastaRaiz, propria, Leiaute_Ou_Falha());
+}
+
+QString Nome_Copia_Livre(const QString& pastaRaiz, const DeclaracaoCopia& propria) {
+    return Nome_Livre_Com(pastaRaiz, propria, Leiaute_Ou_Falha());
 }
 
 QString Descricao_Declaracao_Copia(const DeclaracaoCopia& d) {
@@ -342,9 +361,11 @@ void GravarCopia(const QString& pasta, qint64 id, double& livre, bool ultima) {
     // The declaration's own copy is replaced where it lies; a new one never takes the
     // name of another declaration's copy.
     QString existente, caminho;
+    QList<TabelaCopia> leiaute;
     try {
-        existente = Localiza_Copia_Existente(raiz, propria);
-        caminho = existente.isEmpty() ? Inclui_Barra(raiz) + Nome_Copia_Livre(raiz, propria) : existente;
+        leiaute = Leiaute_Ou_Falha();
+        existente = Localiza_Com(raiz, propria, leiaute);
+        caminho = existente.isEmpty() ? Inclui_Barra(raiz) + Nome_Livre_Com(raiz, propria, leiaute) : existente;
     } catch (const db::Erro& e) {
         Trata_Falha_Gravacao(e.Number(), e.Description(), ultima, pasta);
         return;
@@ -363,7 +384,7 @@ void GravarCopia(const QString& pasta, qint64 id, double& livre, bool ultima) {
     }
 
     QByteArray texto;
-    const Resultado montada = Monta_Copia(id, texto);
+    const Resultado montada = Monta_Copia_Com(id, texto, leiaute);
     if (montada.numero == CopiaCancelada) {
         TelaAtual().Caixa(QStringLiteral("Gravação da cópia de segurança atual cancelada."), vbInformation,
                           Titulo_Aplicativo);

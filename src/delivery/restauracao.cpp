@@ -52,8 +52,11 @@ class Carga {
 
     void Registro(int numero, const QString& linha) {
         const TabelaCopia& t = leiaute_[numero];
-        QVariantList valores;
-        QStringList colunas;
+        // One list of values per line, of the table's width: the line's values go into
+        // it in place, and its memory serves the lines after it.
+        valores_.clear();
+        valores_.reserve(t.campos.size());
+        QVariantList& valores = valores_;
         int col = 2;
         for (const db::InfoCampo& c : t.campos) {
             const int w = Largura_Campo_Copia(c);
@@ -61,7 +64,6 @@ class Carga {
             col += w;
             if (c.autoNumero)
                 continue;
-            colunas << c.nome;
             if (c.tipo == db::dbLong) {
                 valores << Longo(numero, c, texto);
                 continue;
@@ -73,10 +75,15 @@ class Carga {
             valores << (v->isValid() ? *v : c.padrao);
         }
         QString& sql = insercoes_[numero];
-        if (sql.isEmpty())
+        if (sql.isEmpty()) {
+            QStringList colunas;
+            for (const db::InfoCampo& c : t.campos)
+                if (!c.autoNumero)
+                    colunas << c.nome;
             sql = QStringLiteral("Insert into %1 (%2) Values (%3)")
                       .arg(t.nome, colunas.join(QStringLiteral(", ")),
                            QStringList(colunas.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
+        }
         Banco_Dados.Execute(sql, valores);
         if (numero == TabelaDeclaracao) {
             novo_ = Banco_Dados.Valor(QStringLiteral("Select last_insert_rowid()")).toLongLong();
@@ -118,6 +125,7 @@ class Carga {
     qint64 novo_ = -1;
     QHash<int, qint64> chavePai_;
     QHash<int, QString> insercoes_;
+    QVariantList valores_;
 };
 
 // The message of a failed load: the error's text once, with the question to go on for
@@ -178,35 +186,12 @@ qint64 Localiza_Declaracao_Copia(const QString& cnpj, const QString& situacao, c
         .toLongLong();
 }
 
-void Recupera_Copia(const ItemCopia& item, bool ultima) {
-    ModuloAtual = QStringLiteral("Recuperação de Cópia de Segurança");
-    const QString versao = item.dados.versao;
-    if (item.dados.In_Situacao_Declaracao == QLatin1String("1") && !versao.startsWith(QLatin1String("VORN2009V20")) &&
-        !versao.startsWith(QLatin1String("VORN2009V21"))) {
-        Mensagem_Habilitada = true;
-        Mensagem(QStringLiteral("001340"), vbOKOnly);
-        return;
-    }
-    QList<TabelaCopia> leiaute;
-    QStringList linhas;
-    DeclaracaoCopia lida;
-    const Resultado r = Monta_Leiaute_Copia(Banco_Dados, leiaute);
-    // The file is read and checked again here: what is loaded is what was checked.
-    if (!r.ok() || !Le_Copia(item.caminho, leiaute, &linhas, &lida) || lida.Nu_CNPJ != item.dados.Nu_CNPJ ||
-        lida.In_Situacao_Declaracao != item.dados.In_Situacao_Declaracao ||
-        lida.In_Retificadora != item.dados.In_Retificadora) {
-        Mensagem_Habilitada = true;
-        Mensagem(QStringLiteral("001110"), vbCritical);
-        return;
-    }
-    ItemCopia atual = item;
-    atual.dados = lida;
-    do {
-        RestaurarCopia(atual, linhas, ultima);
-    } while (ErroRepetirCopia != 0 && !CancelaRecuperacaoCopia && !InterrompeOperacaoCopia);
-}
+namespace {
 
-void RestaurarCopia(const ItemCopia& item, const QStringList& linhas, bool ultima) {
+// The load of a copy's checked lines with the layout they were checked against; r the
+// outcome of making that layout, a failure told as the load's.
+void Restaura(const ItemCopia& item, const QStringList& linhas, bool ultima, Resultado r,
+              const QList<TabelaCopia>& leiaute) {
     RotinaAtual = QStringLiteral("(RestaurarCopia)");
     CancelaRecuperacaoCopia = false;
     ErroRepetirCopia = 0;
@@ -218,8 +203,6 @@ void RestaurarCopia(const ItemCopia& item, const QStringList& linhas, bool ultim
         CancelaRecuperacaoCopia = true;
         return;
     }
-    QList<TabelaCopia> leiaute;
-    Resultado r = Monta_Leiaute_Copia(Banco_Dados, leiaute);
     qint64 antigo = 0;
     if (r.ok()) {
         try {
@@ -251,7 +234,7 @@ void RestaurarCopia(const ItemCopia& item, const QStringList& linhas, bool ultim
             Cede_Copia();
             if (CancelaRecuperacaoCopia)
                 throw Cancelada{};
-            const int numero = linhas[i].left(2).toInt();
+            const int numero = QStringView(linhas[i]).left(2).toInt();
             Progresso(numero < PrimeiraTabelaFamilia ? numero : 39 + (5 * i) / int(linhas.size()));
             carga.Registro(numero, linhas[i]);
         }
@@ -288,6 +271,42 @@ void RestaurarCopia(const ItemCopia& item, const QStringList& linhas, bool ultim
                               QStringLiteral(" com sucesso."),
                           vbInformation, Titulo_Aplicativo);
     }
+}
+
+} // namespace
+
+void Recupera_Copia(const ItemCopia& item, bool ultima) {
+    ModuloAtual = QStringLiteral("Recuperação de Cópia de Segurança");
+    const QString versao = item.dados.versao;
+    if (item.dados.In_Situacao_Declaracao == QLatin1String("1") && !versao.startsWith(QLatin1String("VORN2009V20")) &&
+        !versao.startsWith(QLatin1String("VORN2009V21"))) {
+        Mensagem_Habilitada = true;
+        Mensagem(QStringLiteral("001340"), vbOKOnly);
+        return;
+    }
+    QList<TabelaCopia> leiaute;
+    QStringList linhas;
+    DeclaracaoCopia lida;
+    const Resultado r = Monta_Leiaute_Copia(Banco_Dados, leiaute);
+    // The file is read and checked again here: what is loaded is what was checked.
+    if (!r.ok() || !Le_Copia(item.caminho, leiaute, &linhas, &lida) || lida.Nu_CNPJ != item.dados.Nu_CNPJ ||
+        lida.In_Situacao_Declaracao != item.dados.In_Situacao_Declaracao ||
+        lida.In_Retificadora != item.dados.In_Retificadora) {
+        Mensagem_Habilitada = true;
+        Mensagem(QStringLiteral("001110"), vbCritical);
+        return;
+    }
+    ItemCopia atual = item;
+    atual.dados = lida;
+    do {
+        Restaura(atual, linhas, ultima, r, leiaute);
+    } while (ErroRepetirCopia != 0 && !CancelaRecuperacaoCopia && !InterrompeOperacaoCopia);
+}
+
+void RestaurarCopia(const ItemCopia& item, const QStringList& linhas, bool ultima) {
+    QList<TabelaCopia> leiaute;
+    const Resultado r = Monta_Leiaute_Copia(Banco_Dados, leiaute);
+    Restaura(item, linhas, ultima, r, leiaute);
 }
 
 void Conclui_Recuperacao(qint64 novo, qint64 antigo) {

@@ -284,8 +284,14 @@ int VerificaDuplicataTXT(Execucao& exec, const QString& chave)
     const qint64 decl = Declaracao_Atual.In_Declaracao;
     exec.ChaveRegistro.clear();
     const auto conta = [&](const QString& sql, const QVariantList& p) { return exec.banco.Valor(sql, p).toLongLong(); };
-    if (conta(QStringLiteral("Select count(*) from Chaves_TXT Where In_Declaracao = ? And Co_Chave = ?"), {decl, k}) > 0)
+    if (exec.memoriaDaExecucao) {
+        const auto gravadas = exec.chavesGravadas.constFind(decl);
+        if (gravadas != exec.chavesGravadas.cend() && gravadas->contains(k))
+            return 1;
+    } else if (conta(QStringLiteral("Select count(*) from Chaves_TXT Where In_Declaracao = ? And Co_Chave = ?"),
+                     {decl, k}) > 0) {
         return 1;
+    }
     if (k.startsWith(QLatin1String("R19"))) {
         if (conta(QStringLiteral("Select count(*) from Chaves_TXT Where In_Declaracao = ? And substr(Co_Chave, 1, 8) = ?"),
                   {decl, k.left(8)}) > 0)
@@ -305,8 +311,10 @@ void GravaChaveTXT(Execucao& exec)
     const QString k = exec.ChaveRegistro.trimmed();
     if (k.isEmpty())
         return;
-    exec.banco.Execute(QStringLiteral("Insert into Chaves_TXT (In_Declaracao, Co_Chave) Values (?, ?)"),
-                       {qint64(Declaracao_Atual.In_Declaracao), k});
+    const qint64 decl = Declaracao_Atual.In_Declaracao;
+    exec.banco.Execute(QStringLiteral("Insert into Chaves_TXT (In_Declaracao, Co_Chave) Values (?, ?)"), {decl, k});
+    if (exec.memoriaDaExecucao)
+        exec.chavesGravadas[decl].insert(k);
 }
 
 } // namespace importacao

@@ -67,7 +67,7 @@ Predicado Consulta(const char* tabela, const char* campo)
         qsizetype n = c.v.size();
         while (n > 0 && c.v.at(n - 1) == u' ')
             --n;
-        return c.exec.banco.Valor(sql, {c.v.left(n)}).toLongLong() > 0;
+        return c.exec.ValorDeCodigo(sql, c.v.left(n)).toLongLong() > 0;
     };
 }
 const Predicado Pais = Todos({Consulta("CB_PAIS", "Co_Pais"), [](const Campo& c) { return c.v.trimmed() != QLatin1String("000"); }});

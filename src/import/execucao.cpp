@@ -25,4 +25,16 @@ const entrega::DicionarioFicha* Execucao::Dicionario(const QString& ficha)
     return it == dicionarios.cend() ? nullptr : &*it;
 }
 
+QVariant Execucao::ValorDeCodigo(const QString& sql, const QString& valor)
+{
+    if (!memoriaDaExecucao)
+        return banco.Valor(sql, {valor});
+    QHash<QString, QVariant>& porValor = codigos[sql];
+    if (const auto it = porValor.constFind(valor); it != porValor.cend())
+        return *it;
+    const QVariant v = banco.Valor(sql, {valor});
+    porValor.insert(valor, v);
+    return v;
+}
+
 } // namespace importacao

@@ -10,6 +10,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 
 #include <optional>
@@ -81,6 +82,18 @@ struct Execucao {
     bool Operacao5_32 = false;
 
     QList<Problema> problemas;
+
+    // Set by the run of a whole file once it has emptied Chaves_TXT in its transaction.
+    // From then until the run ends it is the only writer of that table, and nothing
+    // writes the code tables: the two memories below answer as the database would.
+    bool memoriaDaExecucao = false;
+    // The keys the run has written to Chaves_TXT, by declaration.
+    QHash<qint64, QSet<QString>> chavesGravadas;
+    // The first column of the first row of a look-up in a code table with one value
+    // bound; kept by text and value while memoriaDaExecucao holds, so that a code met
+    // on many records is looked up once.
+    QVariant ValorDeCodigo(const QString& sql, const QString& valor);
+    QHash<QString, QHash<QString, QVariant>> codigos;
 
     // Records an issue; declaration 0 stands for the open declaration (the one being
     // imported, or the check row while R01 is checked).

@@ -313,6 +313,7 @@ ResultadoImportacao LerDisquete(const QString& caminho, const Progresso& progres
             db::Transacao t(Banco_Dados);
             // The key memory of the duplicate search starts empty at every run.
             Banco_Dados.Execute(QStringLiteral("Delete from Chaves_TXT"));
+            exec.memoriaDaExecucao = true;
             Estado e;
             TelaAtual().Ampulheta(true);
             const Fim fim = Le_Registros(exec, e, progresso);

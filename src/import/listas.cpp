@@ -21,11 +21,11 @@ QString Tabela(int indice) {
 }
 
 // A name of a code table by its code, trimmed; empty when the table has no such code.
-QString Nome(const char* tabela, const char* campo, const char* chave, const QVariant& codigo) {
-    return Banco_Dados
-        .Valor(QStringLiteral("Select %1 from %2 Where %3 = ?")
-                   .arg(QLatin1String(campo), QLatin1String(tabela), QLatin1String(chave)),
-               {codigo.toString().trimmed()})
+QString Nome(Execucao& exec, const char* tabela, const char* campo, const char* chave, const QVariant& codigo) {
+    return exec
+        .ValorDeCodigo(QStringLiteral("Select %1 from %2 Where %3 = ?")
+                           .arg(QLatin1String(campo), QLatin1String(tabela), QLatin1String(chave)),
+                       codigo.toString().trimmed())
         .toString()
         .trimmed();
 }
@@ -67,7 +67,7 @@ void Le_Item(Execucao& exec, const QString& ficha, db::Recordset& rs, const QStr
     const int ordem = registro.mid(4, 4).toInt();
     if (ficha == QLatin1String("55")) {
         rs.Fields(QStringLiteral("Nu_Ordem")) = ordem;
-        rs.Fields(QStringLiteral("No_Tipo_Bem")) = Nome("CB_TIPO_BEM", "No_Tipo_Bem", "Co_Tipo_Bem",
+        rs.Fields(QStringLiteral("No_Tipo_Bem")) = Nome(exec, "CB_TIPO_BEM", "No_Tipo_Bem", "Co_Tipo_Bem",
                                                         rs.Valor(QStringLiteral("Co_Tipo_Bem")));
     } else {
         rs.Fields(QStringLiteral("N")) = ordem;
@@ -80,7 +80,7 @@ void Le_Item(Execucao& exec, const QString& ficha, db::Recordset& rs, const QStr
     }
     if (Com_Pais(ficha) || ficha == QLatin1String("55"))
         rs.Fields(QStringLiteral("No_Pais")) =
-            Nome("CB_PAIS", "No_Pais", "Co_Pais", rs.Valor(QStringLiteral("Co_Pais")));
+            Nome(exec, "CB_PAIS", "No_Pais", "Co_Pais", rs.Valor(QStringLiteral("Co_Pais")));
     rs.Update();
     GravaChaveTXT(exec);
 }

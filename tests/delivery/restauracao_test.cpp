@@ -118,6 +118,59 @@ TEST_F(CopiaTeste, CopiasDanificadas) {
     }
 }
 
+// A line ends at CR LF only: a CR or an LF alone inside a text field is a character of
+// that field, and the line keeps its width.
+TEST_F(CopiaTeste, SoCRLFTerminaUmaLinha) {
+    const qint32 id = Completa(CNPJ_A);
+    const QByteArray base = Le_Arquivo(Grava(id));
+    QList<TabelaCopia> leiaute;
+    ASSERT_TRUE(Monta_Leiaute_Copia(Banco_Dados, leiaute).ok());
+    // The place in its line of a text column's character, from the column's start; from
+    // its end when negative.
+    const auto lugar = [&](const TabelaCopia& t, const char* coluna, int desvio) {
+        int inicio = 2;
+        for (const db::InfoCampo& c : t.campos) {
+            if (c.nome == QLatin1String(coluna))
+                return desvio >= 0 ? inicio + desvio : inicio + Largura_Campo_Copia(c) + desvio;
+            inicio += Largura_Campo_Copia(c);
+        }
+        ADD_FAILURE() << "no column " << coluna;
+        return 0;
+    };
+    const struct {
+        const char* tabela;
+        const char* coluna;
+        int desvio;
+        QByteArray texto;
+    } casos[] = {
+        {"DECLARACAO", "No_Nome_Empresarial", 2, "\r"},
+        {"DECLARACAO", "No_Nome_Empresarial", 2, "\n"},
+        {"DECLARACAO", "No_Nome_Empresarial", 2, "\n\r"},
+        // The last character of the line, right before its own CR LF.
+        {"REPRESENTANTE_RESPONSAVEL", "No_Email_Responsavel", -1, "\r"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.tabela) + " " + c.texto.toHex().toStdString());
+        int numero = 0;
+        for (const TabelaCopia& t : std::as_const(leiaute))
+            if (t.nome == QLatin1String(c.tabela))
+                numero = t.numero;
+        ASSERT_GT(numero, 0);
+        QList<QByteArray> linhas = Linhas_Copia(base);
+        qsizetype k = 1;
+        while (k < linhas.size() && !linhas[k].startsWith(QByteArray::number(numero).rightJustified(2, '0')))
+            ++k;
+        ASSERT_LT(k, linhas.size());
+        const int p = lugar(leiaute[numero], c.coluna, c.desvio);
+        linhas[k].replace(p, c.texto.size(), c.texto);
+        QStringList lidas;
+        ASSERT_TRUE(Confere_Copia(Refaz_Verificacao(Junta_Linhas(linhas)), leiaute, &lidas));
+        EXPECT_EQ(lidas.size(), linhas.size());
+        EXPECT_EQ(lidas.value(k).size(), leiaute[numero].largura);
+        EXPECT_EQ(lidas.value(k).mid(p, c.texto.size()), QString::fromLatin1(c.texto));
+    }
+}
+
 // A failure at any step of the restore, and Cancel, leave the database as it was: the
 // stored declaration stands, the half-built one is gone, and the error is told once.
 TEST_F(CopiaTeste, InterrupcoesDaRestauracao) {

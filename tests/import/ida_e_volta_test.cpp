@@ -239,6 +239,21 @@ TEST_F(RegraQuebrada, RegistroFicaForaOsOutrosFicam) {
          "1 = 1",
          0,
          -1},
+        // The country of the first site is a code the table holds; the one of the
+        // second, told apart by its order number, is not.
+        {"a second site in a country the code table lacks (sheet 41)",
+         [&](QList<QByteArray>& c) {
+             QByteArray outro = l[r41];
+             outro.replace(4, 4, "0002");
+             Troca(outro, "41", 7, "998");
+             c.insert(r41 + 1, outro);
+         },
+         r41 + 1,
+         {QStringLiteral("900240 R41 07")},
+         "PJ_COMERCIO_ELETRONICO",
+         "1 = 1",
+         1,
+         0},
         {"a second R61A",
          [&](QList<QByteArray>& c) { c.insert(r61 + 1, l[r61]); },
          r61 + 1,

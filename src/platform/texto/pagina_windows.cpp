@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstring>
 
 namespace plataforma {
 
@@ -48,10 +50,30 @@ QString De_Pagina_Windows(QByteArrayView bytes) {
     // Written in place: one character per byte, the text as long as the bytes.
     QString texto(bytes.size(), Qt::Uninitialized);
     char16_t* destino = reinterpret_cast<char16_t*>(texto.data());
-    for (char b : bytes) {
-        const auto u = static_cast<unsigned char>(b);
-        *destino++ = u >= 0x80 && u < 0xA0 ? kFaixa80[u - 0x80] : char16_t(u);
+    // Most texts hold no byte of 0x80 to 0x9F: a pass that only looks for one, eight
+    // bytes at a time, and a widening copy go through them quickly; the table serves
+    // the others. A byte is of that range when its top three bits are 100: the bytes
+    // so masked and flipped by 0x80 hold a zero byte exactly then.
+    const auto* u = reinterpret_cast<const unsigned char*>(bytes.data());
+    const qsizetype n = bytes.size();
+    constexpr std::uint64_t Uns = 0x0101010101010101ull, Altos = 0x8080808080808080ull;
+    bool faixa80 = false;
+    qsizetype i = 0;
+    for (; !faixa80 && i + 8 <= n; i += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, u + i, sizeof w);
+        const std::uint64_t z = (w & 0xE0E0E0E0E0E0E0E0ull) ^ Altos;
+        faixa80 = ((z - Uns) & ~z & Altos) != 0;
     }
+    for (; !faixa80 && i < n; ++i)
+        faixa80 = (u[i] & 0xE0) == 0x80;
+    if (!faixa80) {
+        for (qsizetype k = 0; k < n; ++k)
+            destino[k] = char16_t(u[k]);
+        return texto;
+    }
+    for (qsizetype k = 0; k < n; ++k)
+        destino[k] = u[k] >= 0x80 && u[k] < 0xA0 ? kFaixa80[u[k] - 0x80] : char16_t(u[k]);
     return texto;
 }
 
