@@ -6,7 +6,7 @@
 
 namespace db {
 
-void ExigeLargura(const InfoCampo& f, const QVariant& v) {
+void ExigeLargura(const InfoCampo& f, const QVariant& v, bool inteiro) {
     if ((f.tipo != dbText && f.tipo != dbMemo) || v.isNull() || v.typeId() == QMetaType::QByteArray)
         return;
     QString copia;
@@ -14,7 +14,7 @@ void ExigeLargura(const InfoCampo& f, const QVariant& v) {
                                                             : &(copia = v.toString());
     // Half a surrogate pair has no form in the file's UTF-8: written, it would come
     // back as another character.
-    if (!QStringView(*texto).isValidUtf16())
+    if (!inteiro && !QStringView(*texto).isValidUtf16())
         throw Erro(ErroTipoIncompativel,
                    QStringLiteral("O campo %1 tem um caractere que não pode ser gravado.").arg(f.nome));
     if (f.tipo != dbText || f.tamanho <= 0)
@@ -230,31 +230,35 @@ void TomaForma(const QList<InfoCampo>& campos, const Analise& a) {
 }
 
 // Checks the values against the columns of a.forma.
-void ConfereDestinos(const Analise& a, const QVariantList& parametros) {
+void ConfereDestinos(const Analise& a, const QVariantList& parametros, quint64 textosInteiros) {
     const QList<InfoCampo>& campos = a.forma;
+    QVariant literal;
     for (qsizetype d = 0; d < a.destinos.size(); ++d) {
         const auto& [coluna, simbolo] = a.destinos[d];
-        QVariant literal;
         const QVariant* valor;
-        if (simbolo.tipo == Simbolo::Texto)
+        bool inteiro = false;
+        if (simbolo.tipo == Simbolo::Texto) {
             valor = &(literal = simbolo.texto);
-        else if (simbolo.tipo == Simbolo::Parametro && simbolo.parametro >= 1 && simbolo.parametro <= parametros.size())
+        } else if (simbolo.tipo == Simbolo::Parametro && simbolo.parametro >= 1 &&
+                   simbolo.parametro <= parametros.size()) {
             valor = &parametros[simbolo.parametro - 1];
-        else
+            inteiro = simbolo.parametro <= 64 && (textosInteiros >> (simbolo.parametro - 1) & 1);
+        } else {
             continue;
+        }
         qsizetype& k = a.posicoes[d];
         if (k < 0)
             for (qsizetype f = 0; f < campos.size() && k < 0; ++f)
                 if (campos[f].nome.compare(coluna, Qt::CaseInsensitive) == 0)
                     k = f;
         if (k >= 0)
-            ExigeLargura(campos[k], *valor);
+            ExigeLargura(campos[k], *valor, inteiro);
     }
 }
 
 } // namespace
 
-void ConfereLarguras(const Conexao& c, const QString& sql, const QVariantList& parametros) {
+void ConfereLarguras(const Conexao& c, const QString& sql, const QVariantList& parametros, quint64 textosInteiros) {
     // The analysis depends on the text alone, or, when the statement names no columns,
     // on the text and the table's shape: a run that writes thousands of rows with a few
     // statements in turn reads each once, and finds it again by the place of its
@@ -312,7 +316,7 @@ void ConfereLarguras(const Conexao& c, const QString& sql, const QVariantList& p
         return;
     TomaForma(*campos, *a);
     a->geracao = c.geracaoFormas; // forma is now the table's description
-    ConfereDestinos(*a, parametros);
+    ConfereDestinos(*a, parametros, textosInteiros);
 }
 
 } // namespace db
