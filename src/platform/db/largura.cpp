@@ -133,10 +133,15 @@ struct Analise {
     QString tabelaMinuscula;
     QList<QPair<QString, Simbolo>> destinos;
     // The table's fields the statement was last checked against (a description read
-    // again, after a change of shape, is another list), and the position of each
-    // destination among them (-1 until found).
+    // again, after a change of shape, is another list), and the destinations that go
+    // to a text column of it, each with the column's position (worked out once for the
+    // list: the others receive no check).
     mutable QList<InfoCampo> forma;
-    mutable QList<qsizetype> posicoes;
+    struct Conferencia {
+        qsizetype destino, campo;
+    };
+    mutable std::vector<Conferencia> conferencias;
+    mutable bool conferenciasProntas = false;
     // The statement names no columns: they were taken from forma.
     bool implicitas = false;
     // The connection's generation of table descriptions in which forma was found to be
@@ -206,7 +211,6 @@ Analise Analisa(const Conexao& c, const QString& sql, bool& implicitas) {
     r.tabelaMinuscula = tabela.toLower();
     for (const auto& [coluna, k] : destinos)
         r.destinos.append({coluna, s[k]});
-    r.posicoes.fill(-1, r.destinos.size());
     return r;
 }
 
@@ -225,16 +229,27 @@ const QList<InfoCampo>* CamposDa(const Conexao& c, const Analise& a) {
 void TomaForma(const QList<InfoCampo>& campos, const Analise& a) {
     if (!a.forma.isSharedWith(campos)) {
         a.forma = campos;
-        a.posicoes.fill(-1, a.destinos.size());
+        a.conferenciasProntas = false;
     }
 }
 
 // Checks the values against the columns of a.forma.
 void ConfereDestinos(const Analise& a, const QVariantList& parametros, quint64 textosInteiros) {
     const QList<InfoCampo>& campos = a.forma;
+    if (!a.conferenciasProntas) {
+        a.conferencias.clear();
+        for (qsizetype d = 0; d < a.destinos.size(); ++d)
+            for (qsizetype f = 0; f < campos.size(); ++f)
+                if (campos[f].nome.compare(a.destinos[d].first, Qt::CaseInsensitive) == 0) {
+                    if (campos[f].tipo == dbText || campos[f].tipo == dbMemo)
+                        a.conferencias.push_back({d, f});
+                    break;
+                }
+        a.conferenciasProntas = true;
+    }
     QVariant literal;
-    for (qsizetype d = 0; d < a.destinos.size(); ++d) {
-        const auto& [coluna, simbolo] = a.destinos[d];
+    for (const auto& [d, k] : a.conferencias) {
+        const Simbolo& simbolo = a.destinos[d].second;
         const QVariant* valor;
         bool inteiro = false;
         if (simbolo.tipo == Simbolo::Texto) {
@@ -246,13 +261,7 @@ void ConfereDestinos(const Analise& a, const QVariantList& parametros, quint64 t
         } else {
             continue;
         }
-        qsizetype& k = a.posicoes[d];
-        if (k < 0)
-            for (qsizetype f = 0; f < campos.size() && k < 0; ++f)
-                if (campos[f].nome.compare(coluna, Qt::CaseInsensitive) == 0)
-                    k = f;
-        if (k >= 0)
-            ExigeLargura(campos[k], *valor, inteiro);
+        ExigeLargura(campos[k], *valor, inteiro);
     }
 }
 
