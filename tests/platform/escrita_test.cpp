@@ -325,6 +325,7 @@ TEST_F(EscritaTest, TextoLigadoChegaComoOsBytesDoQt) {
         {"ascii",           QStringLiteral("abc"),             QStringLiteral("x"),   0},
         {"todos do plano",  todos,                             QStringLiteral("ção"), 0},
         {"curto depois",    QStringLiteral("é"),               QStringLiteral("€"),   0},
+        {"misto",           QStringLiteral("Declaração de 2008: €1.000,00 - ok"), QStringLiteral("ok"), 0},
         {"par inteiro",     QStringLiteral("a\U0001F600b"),    QString(),             0},
         {"vazio",           QStringLiteral(""),                QStringLiteral(""),    0},
         {"meio par",        meioPar,                           QStringLiteral("x"),   ErroTipoIncompativel},

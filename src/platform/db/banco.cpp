@@ -376,8 +376,24 @@ namespace {
 // written as QString::toUtf8 writes them.
 qsizetype EscreveUtf8(QStringView texto, char* p) {
     char* const inicio = p;
-    for (const QChar ch : texto) {
-        const char16_t u = ch.unicode();
+    const char16_t* u16 = texto.utf16();
+    const char16_t* const fim = u16 + texto.size();
+    while (u16 != fim) {
+        // Four ASCII code units at a time, the common case of the program's texts.
+        if (fim - u16 >= 4) {
+            quint64 quatro;
+            std::memcpy(&quatro, u16, sizeof quatro);
+            if ((quatro & 0xFF80FF80FF80FF80ull) == 0) {
+                p[0] = char(u16[0]);
+                p[1] = char(u16[1]);
+                p[2] = char(u16[2]);
+                p[3] = char(u16[3]);
+                p += 4;
+                u16 += 4;
+                continue;
+            }
+        }
+        const char16_t u = *u16++;
         if (u < 0x80) {
             *p++ = char(u);
         } else if (u < 0x800) {
