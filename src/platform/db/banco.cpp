@@ -343,6 +343,11 @@ sqlite3_stmt* Conexao::prepara(const QString& sql, ComandoGuardado*& guardado) {
     return st;
 }
 
+namespace {
+// The most room a statement keeps for one parameter's text between runs.
+constexpr size_t MaximoGuardado = 64 * 1024;
+} // namespace
+
 Comando::Comando(Conexao& c, const QString& sql) : c_(c), sql_(sql) {
     st_ = c.prepara(sql, guardado_);
     geracao_ = c.geracaoComandos;
@@ -357,8 +362,13 @@ Comando::~Comando() {
     sqlite3_clear_bindings(st_);
     if (guardado_ && c_.geracaoComandos == geracao_) {
         guardado_->emUso = false;
-        for (TextoLigado& t : textos_)
+        for (TextoLigado& t : textos_) {
             t.bytes = QByteArray(); // a blob's bytes are not kept, only the room
+            if (t.capacidade > MaximoGuardado) { // nor room for a text out of the ordinary
+                t.espaco.reset();
+                t.capacidade = 0;
+            }
+        }
         guardado_->textos.swap(textos_);
         return;
     }
