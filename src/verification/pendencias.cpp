@@ -74,8 +74,16 @@ QVariant Texto(const QVariant& v) { return v.isNull() ? QVariant(QString()) : v;
 } // namespace
 
 QString FormataNumeroLinha(int numero) {
-    const int largura = numero >= 0 && numero <= 99 ? 2 : numero >= 100 && numero <= 999 ? 3 : 4;
-    return QStringLiteral("%1").arg(numero, largura, 10, QLatin1Char('0'));
+    // Written digit by digit up to four: the checks of a long list number thousands of
+    // issues this way.
+    if (numero >= 0 && numero <= 9999) {
+        const int largura = numero <= 99 ? 2 : numero <= 999 ? 3 : 4;
+        QChar digitos[4];
+        for (int k = largura - 1; k >= 0; --k, numero /= 10)
+            digitos[k] = QChar(char16_t(u'0' + numero % 10));
+        return QString(digitos, largura);
+    }
+    return QStringLiteral("%1").arg(numero, 4, 10, QLatin1Char('0'));
 }
 
 void MarcaParametroFiscal(int k) { Marca(FlagsParametroFiscal, k); }

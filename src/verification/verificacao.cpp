@@ -126,13 +126,17 @@ int VerificaPendencias(ProgressoVerificacao& janela) {
                                                "(In_MENSAGEM = '2' Or In_MENSAGEM = '3')") + modulo, n);
         const int avisos = Conta(QStringLiteral("Select count(*) from ERRO_PENDENCIA Where "
                                                 "(In_MENSAGEM = '4' Or In_MENSAGEM = '5')") + modulo, n);
-        // The declaration number is a number of the program, written as digits.
+        // The declaration number is a number of the program, written as digits. The
+        // list's rows are counted without its order: sorting tens of thousands of rows
+        // to count them would change nothing but the time.
+        const QString listadas = QStringLiteral("from ERRO_PENDENCIA Where (In_MENSAGEM Between '2' And '5') And "
+                                                "In_Declaracao = %1 And In_Modulo = 1")
+                                     .arg(id);
         const QString consulta =
-            QStringLiteral("Select * from ERRO_PENDENCIA Where (In_MENSAGEM Between '2' And '5') And "
-                           "In_Declaracao = %1 And In_Modulo = 1 Order By Co_Ficha, Co_Estabelecimento, "
-                           "Co_Coluna, Co_Sequencia, Co_Linha, Nu_Mensagem")
-                .arg(id);
-        const int resultado = Conta(QStringLiteral("Select count(*) from (%1)").arg(consulta), {});
+            QStringLiteral("Select * %1 Order By Co_Ficha, Co_Estabelecimento, Co_Coluna, Co_Sequencia, Co_Linha, "
+                           "Nu_Mensagem")
+                .arg(listadas);
+        const int resultado = Conta(QStringLiteral("Select count(*) %1").arg(listadas), {});
 
         Banco_Dados.Execute(QStringLiteral("Delete from PARAMETROS_FISCAIS Where In_Declaracao = ?"), n);
         Banco_Dados.Execute(QStringLiteral("Insert into PARAMETROS_FISCAIS (In_Declaracao, ParametroFiscal, "

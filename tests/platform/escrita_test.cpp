@@ -305,4 +305,48 @@ TEST_F(EscritaTest, MesmaConsultaDescritaParaCadaTipo) {
     EXPECT_TRUE(tabela.Updatable());
 }
 
+TEST_F(EscritaTest, TextoLigadoChegaComoOsBytesDoQt) {
+    // The statement's texts are written out in UTF-8 by the layer: every character
+    // gives the bytes QString::toUtf8 gives, in every length, whatever the text bound
+    // before it in the same parameter; half a surrogate pair is refused by a text
+    // column, and reaches an expression as Qt writes it.
+    banco.Execute("CREATE TABLE T (In_Id INTEGER PRIMARY KEY, No_A TEXT, No_B TEXT(3))");
+    QString todos;
+    for (char32_t u = 1; u <= 0xFFFF; ++u)
+        if (u < 0xD800 || u > 0xDFFF)
+            todos += QChar(char16_t(u));
+    const QString meioPar = QStringLiteral("a") + QChar(char16_t(0xD800)) + QStringLiteral("b");
+    struct Caso {
+        const char* nome;
+        QString a, b;
+        int erro; // 0: stored as given
+    };
+    const Caso casos[] = {
+        {"ascii",           QStringLiteral("abc"),             QStringLiteral("x"),   0},
+        {"todos do plano",  todos,                             QStringLiteral("ção"), 0},
+        {"curto depois",    QStringLiteral("é"),               QStringLiteral("€"),   0},
+        {"misto",           QStringLiteral("Declaração de 2008: €1.000,00 - ok"), QStringLiteral("ok"), 0},
+        {"par inteiro",     QStringLiteral("a\U0001F600b"),    QString(),             0},
+        {"vazio",           QStringLiteral(""),                QStringLiteral(""),    0},
+        {"meio par",        meioPar,                           QStringLiteral("x"),   ErroTipoIncompativel},
+        {"meio par estreito", QStringLiteral("x"),             QString(QChar(char16_t(0xDC00))), ErroTipoIncompativel},
+        {"largo demais",    QStringLiteral("x"),               QStringLiteral("abcd"), ErroCampoPequeno},
+    };
+    int id = 0;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        EXPECT_EQ(banco.Valor("SELECT hex(?) || '/' || hex(?)", {c.a, c.b}).toString(),
+                  QString::fromLatin1(c.a.toUtf8().toHex().toUpper() + '/' + c.b.toUtf8().toHex().toUpper()));
+        try {
+            banco.Execute("INSERT INTO T VALUES (?, ?, ?)", {++id, c.a, c.b});
+            EXPECT_EQ(c.erro, 0);
+        } catch (const Erro& e) {
+            EXPECT_EQ(e.Number(), c.erro);
+            continue;
+        }
+        EXPECT_EQ(banco.Valor("SELECT No_A FROM T WHERE In_Id = ?", {id}).toString(), c.a);
+        EXPECT_EQ(banco.Valor("SELECT No_B FROM T WHERE In_Id = ?", {id}).toString(), c.b);
+    }
+}
+
 } // namespace

@@ -54,6 +54,8 @@ TEST_F(Execucao, DuasVezesDaoAsMesmasLinhasEAsDaImportacaoFicam) {
     EXPECT_EQ(primeira, (QStringList{"000050", "020010"}));
     EXPECT_EQ(TotalErros, 1);
     EXPECT_EQ(TotalAvisos, 1);
+    // The result counts the rows the issue list shows, not the import's.
+    EXPECT_EQ(Banco_Dados.Valor(QStringLiteral("Select count(*) from (%1)").arg(SQLPendencias)).toInt(), 2);
     EXPECT_FALSE(Veredito_Verificacao().PermiteGravar(Declaracao_Atual.In_Declaracao));
     EXPECT_EQ(VerificaPendencias(janela), 2);
     EXPECT_EQ(Codigos(), primeira);

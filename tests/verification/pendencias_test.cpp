@@ -122,8 +122,9 @@ TEST_F(Pendencias, ForaDeUmaVerificacaoNadaSeGrava) {
 }
 
 TEST(FormataNumeroLinha, LarguraPelaGrandeza) {
-    const QList<QPair<int, const char*>> casos = {{0, "00"}, {7, "07"}, {99, "99"}, {100, "100"},
-                                                  {999, "999"}, {1000, "1000"}, {1500, "1500"}, {12345, "12345"}};
+    const QList<QPair<int, const char*>> casos = {{0, "00"},     {7, "07"},       {10, "10"},     {99, "99"},
+                                                  {100, "100"},  {305, "305"},    {999, "999"},   {1000, "1000"},
+                                                  {1500, "1500"}, {9999, "9999"}, {12345, "12345"}, {-7, "-007"}};
     for (const auto& [n, texto] : casos)
         EXPECT_EQ(FormataNumeroLinha(n), QString::fromLatin1(texto)) << n;
 }

@@ -343,9 +343,16 @@ sqlite3_stmt* Conexao::prepara(const QString& sql, ComandoGuardado*& guardado) {
     return st;
 }
 
+namespace {
+// The most room a statement keeps for one parameter's text between runs.
+constexpr size_t MaximoGuardado = 64 * 1024;
+} // namespace
+
 Comando::Comando(Conexao& c, const QString& sql) : c_(c), sql_(sql) {
     st_ = c.prepara(sql, guardado_);
     geracao_ = c.geracaoComandos;
+    if (guardado_)
+        textos_.swap(guardado_->textos);
 }
 
 Comando::~Comando() {
@@ -355,6 +362,14 @@ Comando::~Comando() {
     sqlite3_clear_bindings(st_);
     if (guardado_ && c_.geracaoComandos == geracao_) {
         guardado_->emUso = false;
+        for (TextoLigado& t : textos_) {
+            t.bytes = QByteArray(); // a blob's bytes are not kept, only the room
+            if (t.capacidade > MaximoGuardado) { // nor room for a text out of the ordinary
+                t.espaco.reset();
+                t.capacidade = 0;
+            }
+        }
+        guardado_->textos.swap(textos_);
         return;
     }
     sqlite3_finalize(st_);
@@ -363,22 +378,91 @@ Comando::~Comando() {
 bool Comando::mudaForma() const { return guardado_ ? guardado_->mudaForma : MudaForma(sql_); }
 bool Comando::nomeiaSequencia() const { return guardado_ ? guardado_->nomeiaSequencia : NomeiaSequencia(sql_); }
 
+namespace {
+
+// Writes the text in UTF-8 at p, which has room for three bytes a code unit, and gives
+// the bytes written; -1, with the text left to Qt, when it holds a surrogate code unit
+// (a pair, or half of one, which Qt writes out its own way). The other code units are
+// written as QString::toUtf8 writes them.
+qsizetype EscreveUtf8(QStringView texto, char* p) {
+    char* const inicio = p;
+    const char16_t* u16 = texto.utf16();
+    const char16_t* const fim = u16 + texto.size();
+    while (u16 != fim) {
+        // Four ASCII code units at a time, the common case of the program's texts.
+        if (fim - u16 >= 4) {
+            quint64 quatro;
+            std::memcpy(&quatro, u16, sizeof quatro);
+            if ((quatro & 0xFF80FF80FF80FF80ull) == 0) {
+                p[0] = char(u16[0]);
+                p[1] = char(u16[1]);
+                p[2] = char(u16[2]);
+                p[3] = char(u16[3]);
+                p += 4;
+                u16 += 4;
+                continue;
+            }
+        }
+        const char16_t u = *u16++;
+        if (u < 0x80) {
+            *p++ = char(u);
+        } else if (u < 0x800) {
+            *p++ = char(0xC0 | (u >> 6));
+            *p++ = char(0x80 | (u & 0x3F));
+        } else if (u >= 0xD800 && u <= 0xDFFF) {
+            return -1;
+        } else {
+            *p++ = char(0xE0 | (u >> 12));
+            *p++ = char(0x80 | ((u >> 6) & 0x3F));
+            *p++ = char(0x80 | (u & 0x3F));
+        }
+    }
+    return p - inicio;
+}
+
+} // namespace
+
+TextoLigado& Comando::textoLigado(int i) {
+    if (textos_.size() < size_t(i))
+        textos_.resize(size_t(i));
+    return textos_[size_t(i) - 1];
+}
+
 int Comando::ligaTexto(int i, QByteArray bytes, bool blob) {
     // The engine reads the bytes where they are, kept here until the next value of the
     // parameter or the end of the statement's run (reset and cleared before they go).
     const char* p = bytes.isNull() ? "" : bytes.constData();
     const int rc = blob ? sqlite3_bind_blob(st_, i, p, int(bytes.size()), SQLITE_STATIC)
                         : sqlite3_bind_text(st_, i, p, int(bytes.size()), SQLITE_STATIC);
-    if (rc == SQLITE_OK) {
-        if (textos_.size() < size_t(i))
-            textos_.resize(size_t(i));
-        textos_[size_t(i) - 1] = std::move(bytes);
-    }
+    if (rc == SQLITE_OK)
+        textoLigado(i).bytes = std::move(bytes);
     return rc;
+}
+
+int Comando::ligaTexto(int i, const QString& texto) {
+    // Written out in the parameter's own room, which stays where it is until the next
+    // value of the parameter (reset and cleared before that) or the statement's end.
+    if (i < 1 || i > sqlite3_bind_parameter_count(st_) || sqlite3_stmt_busy(st_))
+        return ligaTexto(i, texto.toUtf8(), false); // refused as before, the room untouched
+    TextoLigado& t = textoLigado(i);
+    const size_t maximo = size_t(texto.size()) * 3;
+    if (t.capacidade < maximo || !t.espaco) {
+        const size_t nova = std::max<size_t>(maximo, 64);
+        t.espaco = std::make_unique<char[]>(nova);
+        t.capacidade = nova;
+    }
+    const qsizetype n = EscreveUtf8(texto, t.espaco.get());
+    if (n < 0)
+        return ligaTexto(i, texto.toUtf8(), false);
+    if (i <= 64)
+        textosInteiros_ |= quint64(1) << (i - 1);
+    return sqlite3_bind_text(st_, i, t.espaco.get(), int(n), SQLITE_STATIC);
 }
 
 void Comando::liga(int i, const QVariant& v) {
     int rc;
+    if (i >= 1 && i <= 64)
+        textosInteiros_ &= ~(quint64(1) << (i - 1));
     if (v.isNull()) {
         rc = sqlite3_bind_null(st_, i);
     } else {
@@ -394,7 +478,7 @@ void Comando::liga(int i, const QVariant& v) {
             rc = sqlite3_bind_double(st_, i, *static_cast<const double*>(v.constData()));
             break;
         case QMetaType::QString:
-            rc = ligaTexto(i, static_cast<const QString*>(v.constData())->toUtf8(), false);
+            rc = ligaTexto(i, *static_cast<const QString*>(v.constData()));
             break;
         case QMetaType::Bool:
             rc = sqlite3_bind_int(st_, i, v.toBool() ? 1 : 0);
@@ -763,7 +847,7 @@ qint64 Banco::Execute(const QString& sql, const QVariantList& parametros) {
     const bool escreve = !sqlite3_stmt_readonly(cmd.stmt());
     if (escreve) {
         c.exigeTransacaoViva();
-        ConfereLarguras(c, sql, parametros);
+        ConfereLarguras(c, sql, parametros, cmd.textosInteiros());
     }
     while (cmd.passo()) {
     }

@@ -57,6 +57,16 @@ template <typename T> struct Recentes {
 class Comando;
 struct TextosEscrita;
 
+// The bytes bound to one parameter of a statement: a text the layer wrote out in
+// UTF-8 in room of its own, kept from one run of the statement to the next so that a
+// loop that binds a new text for every record writes it where the last one was; or
+// the bytes of a blob, or of a text left to Qt to write out.
+struct TextoLigado {
+    std::unique_ptr<char[]> espaco;
+    size_t capacidade = 0;
+    QByteArray bytes;
+};
+
 // Throws the error of the last failed call on the connection.
 [[noreturn]] void LancaErroSqlite(sqlite3* h, int rc, const QString& contexto = {});
 int NumeroDoCodigo(int codigoEstendido);
@@ -132,6 +142,9 @@ struct Conexao {
         bool mudaForma = false; // CREATE, ALTER or DROP: the table descriptions go
         bool nomeiaSequencia = false; // names sqlite_sequence: the kept key numbers go
         quint64 uso = 0;        // the clock when it was last taken
+        // The room of its bound texts, lent to the Comando that runs it and given back
+        // when that one ends.
+        std::vector<TextoLigado> textos;
     };
     static constexpr size_t MaximoComandos = 200;
     std::unordered_map<QString, ComandoGuardado, HashTexto> comandos;
@@ -223,6 +236,9 @@ public:
     bool nomeiaSequencia() const;
     void liga(const QVariantList& parametros, int primeiro = 1);
     void liga(int indice, const QVariant& valor);
+    // The parameters (bit i - 1 for parameter i, up to 64) last bound a text without a
+    // surrogate code unit, which is therefore whole UTF-16.
+    quint64 textosInteiros() const { return textosInteiros_; }
     bool passo(); // true with a row, false when done; throws on error
     QString sql() const { return sql_; }
 
@@ -231,9 +247,12 @@ private:
     sqlite3_stmt* st_ = nullptr;
     QString sql_;
     int ligaTexto(int indice, QByteArray bytes, bool blob);
+    int ligaTexto(int indice, const QString& texto);
+    TextoLigado& textoLigado(int indice);
     Conexao::ComandoGuardado* guardado_ = nullptr;
     quint64 geracao_ = 0;
-    std::vector<QByteArray> textos_; // bound texts and blobs, by parameter
+    std::vector<TextoLigado> textos_; // bound texts and blobs, by parameter
+    quint64 textosInteiros_ = 0;
 };
 
 // SQLite's affinity of a declared type: 'T'ext, 'I'nteger, 'N'umeric, 'R'eal, 'B'lob.
@@ -244,9 +263,13 @@ void TipoDeclarado(const QString& declarado, int& tipo, int& tamanho);
 
 // Refuses a value longer than its text field (ErroCampoPequeno), and a text holding
 // half a surrogate pair (ErroTipoIncompativel), which would not come back as written.
-void ExigeLargura(const InfoCampo& campo, const QVariant& valor);
+// inteiro: the text is known to hold no surrogate code unit, so it needs no search
+// for half a pair.
+void ExigeLargura(const InfoCampo& campo, const QVariant& valor, bool inteiro = false);
 // Refuses an INSERT or UPDATE that would put a text parameter or literal into a text
-// column narrower than it.
-void ConfereLarguras(const Conexao& c, const QString& sql, const QVariantList& parametros);
+// column narrower than it. textosInteiros: the parameters known to hold whole UTF-16,
+// as Comando::textosInteiros gives them.
+void ConfereLarguras(const Conexao& c, const QString& sql, const QVariantList& parametros,
+                     quint64 textosInteiros = 0);
 
 } // namespace db

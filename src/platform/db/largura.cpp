@@ -6,7 +6,7 @@
 
 namespace db {
 
-void ExigeLargura(const InfoCampo& f, const QVariant& v) {
+void ExigeLargura(const InfoCampo& f, const QVariant& v, bool inteiro) {
     if ((f.tipo != dbText && f.tipo != dbMemo) || v.isNull() || v.typeId() == QMetaType::QByteArray)
         return;
     QString copia;
@@ -14,7 +14,7 @@ void ExigeLargura(const InfoCampo& f, const QVariant& v) {
                                                             : &(copia = v.toString());
     // Half a surrogate pair has no form in the file's UTF-8: written, it would come
     // back as another character.
-    if (!QStringView(*texto).isValidUtf16())
+    if (!inteiro && !QStringView(*texto).isValidUtf16())
         throw Erro(ErroTipoIncompativel,
                    QStringLiteral("O campo %1 tem um caractere que não pode ser gravado.").arg(f.nome));
     if (f.tipo != dbText || f.tamanho <= 0)
@@ -133,10 +133,15 @@ struct Analise {
     QString tabelaMinuscula;
     QList<QPair<QString, Simbolo>> destinos;
     // The table's fields the statement was last checked against (a description read
-    // again, after a change of shape, is another list), and the position of each
-    // destination among them (-1 until found).
+    // again, after a change of shape, is another list), and the destinations that go
+    // to a text column of it, each with the column's position (worked out once for the
+    // list: the others receive no check).
     mutable QList<InfoCampo> forma;
-    mutable QList<qsizetype> posicoes;
+    struct Conferencia {
+        qsizetype destino, campo;
+    };
+    mutable std::vector<Conferencia> conferencias;
+    mutable bool conferenciasProntas = false;
     // The statement names no columns: they were taken from forma.
     bool implicitas = false;
     // The connection's generation of table descriptions in which forma was found to be
@@ -206,7 +211,6 @@ Analise Analisa(const Conexao& c, const QString& sql, bool& implicitas) {
     r.tabelaMinuscula = tabela.toLower();
     for (const auto& [coluna, k] : destinos)
         r.destinos.append({coluna, s[k]});
-    r.posicoes.fill(-1, r.destinos.size());
     return r;
 }
 
@@ -225,36 +229,45 @@ const QList<InfoCampo>* CamposDa(const Conexao& c, const Analise& a) {
 void TomaForma(const QList<InfoCampo>& campos, const Analise& a) {
     if (!a.forma.isSharedWith(campos)) {
         a.forma = campos;
-        a.posicoes.fill(-1, a.destinos.size());
+        a.conferenciasProntas = false;
     }
 }
 
 // Checks the values against the columns of a.forma.
-void ConfereDestinos(const Analise& a, const QVariantList& parametros) {
+void ConfereDestinos(const Analise& a, const QVariantList& parametros, quint64 textosInteiros) {
     const QList<InfoCampo>& campos = a.forma;
-    for (qsizetype d = 0; d < a.destinos.size(); ++d) {
-        const auto& [coluna, simbolo] = a.destinos[d];
-        QVariant literal;
+    if (!a.conferenciasProntas) {
+        a.conferencias.clear();
+        for (qsizetype d = 0; d < a.destinos.size(); ++d)
+            for (qsizetype f = 0; f < campos.size(); ++f)
+                if (campos[f].nome.compare(a.destinos[d].first, Qt::CaseInsensitive) == 0) {
+                    if (campos[f].tipo == dbText || campos[f].tipo == dbMemo)
+                        a.conferencias.push_back({d, f});
+                    break;
+                }
+        a.conferenciasProntas = true;
+    }
+    QVariant literal;
+    for (const auto& [d, k] : a.conferencias) {
+        const Simbolo& simbolo = a.destinos[d].second;
         const QVariant* valor;
-        if (simbolo.tipo == Simbolo::Texto)
+        bool inteiro = false;
+        if (simbolo.tipo == Simbolo::Texto) {
             valor = &(literal = simbolo.texto);
-        else if (simbolo.tipo == Simbolo::Parametro && simbolo.parametro >= 1 && simbolo.parametro <= parametros.size())
+        } else if (simbolo.tipo == Simbolo::Parametro && simbolo.parametro >= 1 &&
+                   simbolo.parametro <= parametros.size()) {
             valor = &parametros[simbolo.parametro - 1];
-        else
+            inteiro = simbolo.parametro <= 64 && (textosInteiros >> (simbolo.parametro - 1) & 1);
+        } else {
             continue;
-        qsizetype& k = a.posicoes[d];
-        if (k < 0)
-            for (qsizetype f = 0; f < campos.size() && k < 0; ++f)
-                if (campos[f].nome.compare(coluna, Qt::CaseInsensitive) == 0)
-                    k = f;
-        if (k >= 0)
-            ExigeLargura(campos[k], *valor);
+        }
+        ExigeLargura(campos[k], *valor, inteiro);
     }
 }
 
 } // namespace
 
-void ConfereLarguras(const Conexao& c, const QString& sql, const QVariantList& parametros) {
+void ConfereLarguras(const Conexao& c, const QString& sql, const QVariantList& parametros, quint64 textosInteiros) {
     // The analysis depends on the text alone, or, when the statement names no columns,
     // on the text and the table's shape: a run that writes thousands of rows with a few
     // statements in turn reads each once, and finds it again by the place of its
@@ -312,7 +325,7 @@ void ConfereLarguras(const Conexao& c, const QString& sql, const QVariantList& p
         return;
     TomaForma(*campos, *a);
     a->geracao = c.geracaoFormas; // forma is now the table's description
-    ConfereDestinos(*a, parametros);
+    ConfereDestinos(*a, parametros, textosInteiros);
 }
 
 } // namespace db
