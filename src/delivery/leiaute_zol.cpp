@@ -163,14 +163,17 @@ bool Verdadeiro(const QVariant& valor) {
 
 } // namespace
 
-std::optional<CampoFormatado::Estado> Formata_Valor_Em(QString& destino, int formato, int largura,
-                                                       const QVariant& valor) {
-    int casas = 2;
-    bool sinal = true;
+namespace {
+
+// The amount formats: their decimal places and whether they carry a sign.
+struct Escala {
+    int casas;
+    bool sinal;
+};
+std::optional<Escala> EscalaDoFormato(int formato) {
     switch (formato) {
     case 10:
-        sinal = false;
-        break;
+        return Escala{2, false};
     case 11:
     case 12:
     case 13:
@@ -178,18 +181,25 @@ std::optional<CampoFormatado::Estado> Formata_Valor_Em(QString& destino, int for
     case 17:
     case 32:
     case 33:
-        break;
+        return Escala{2, true};
     case 16:
     case 31:
-        casas = 4;
-        break;
+        return Escala{4, true};
     case 34:
-        casas = 3;
-        sinal = false;
-        break;
+        return Escala{3, false};
     default:
         return std::nullopt;
     }
+}
+
+} // namespace
+
+std::optional<CampoFormatado::Estado> Formata_Valor_Em(QString& destino, int formato, int largura,
+                                                       const QVariant& valor) {
+    const std::optional<Escala> escala = EscalaDoFormato(formato);
+    if (!escala)
+        return std::nullopt;
+    const auto [casas, sinal] = *escala;
     if (largura < 0)
         return std::nullopt;
     // As Escalado, without its text: what does not fit puts nothing.
@@ -207,6 +217,8 @@ std::optional<CampoFormatado::Estado> Formata_Valor_Em(QString& destino, int for
 }
 
 CampoFormatado Formata_Campo(int formato, int largura, const QVariant& valor) {
+    if (const std::optional<Escala> escala = EscalaDoFormato(formato))
+        return Escalado(valor, largura, escala->casas, escala->sinal);
     const auto brancos = [largura] { return QString(largura, QLatin1Char(' ')); };
     switch (formato) {
     case 0:
@@ -238,21 +250,6 @@ CampoFormatado Formata_Campo(int formato, int largura, const QVariant& valor) {
             return Pronto(QLatin1Char('-') + QString::number(-*n).rightJustified(largura, QLatin1Char('0')), largura);
         return Pronto(QString::number(*n).rightJustified(largura, QLatin1Char('0')), largura);
     }
-    case 10:
-        return Escalado(valor, largura, 2, false);
-    case 11:
-    case 12:
-    case 13:
-    case 15:
-    case 17:
-    case 32:
-    case 33:
-        return Escalado(valor, largura, 2, true);
-    case 16:
-    case 31:
-        return Escalado(valor, largura, 4, true);
-    case 34:
-        return Escalado(valor, largura, 3, false);
     case 20:
         return Pronto(QString(largura, QLatin1Char('0')), largura);
     case 21: {
