@@ -210,9 +210,11 @@ std::optional<CampoFormatado::Estado> Formata_Valor_Em(QString& destino, int for
     const std::optional<qint64> n = Valor_Escalado(valor, casas);
     if (!n || (*n < 0 && !sinal)) // an unsigned field has no place for the sign
         return CampoFormatado::Largo;
-    if (Zeros_Com_Sinal_Em(nullptr, *n, largura) > largura)
+    const qsizetype antes = destino.size();
+    if (Zeros_Com_Sinal_Em(destino, *n, largura) > largura) {
+        destino.truncate(antes); // what does not fit puts nothing
         return CampoFormatado::Largo;
-    Zeros_Com_Sinal_Em(&destino, *n, largura);
+    }
     return CampoFormatado::Pronto;
 }
 

@@ -39,17 +39,36 @@ constexpr bool PassaGravacao(int c) {
 // (a to z only, which is all the rule's upper-casing does to such a character).
 constexpr auto Ascii = [] {
     struct {
-        bool passa[0x80];
         bool recusa[0x80];
         char16_t maiuscula[0x80];
     } t{};
     for (int c = 0; c < 0x80; ++c) {
-        t.passa[c] = PassaGravacao(c);
-        t.recusa[c] = !t.passa[c];
+        t.recusa[c] = !PassaGravacao(c);
         t.maiuscula[c] = char16_t(c >= 'a' && c <= 'z' ? c - ('a' - 'A') : c);
     }
     return t;
 }();
+
+// The writing rule over the plain ASCII characters at the start of texto: each is
+// upper-cased (and, with ComBytes, put at bytes as well), and recusa is set if one does
+// not pass. Returns where the first other character stands, or the text's size.
+template <bool ComBytes>
+qsizetype PrefixoAscii(QString& texto, char* bytes, bool& recusa) {
+    QChar* const p = texto.data();
+    const qsizetype n = texto.size();
+    qsizetype i = 0;
+    for (; i < n; ++i) {
+        const char16_t u = p[i].unicode();
+        if (u >= 0x80)
+            break;
+        recusa |= Ascii.recusa[u];
+        const char16_t m = Ascii.maiuscula[u];
+        p[i] = QChar(m);
+        if constexpr (ComBytes)
+            bytes[i] = char(m);
+    }
+    return i;
+}
 
 bool PassaLeitura(int c) {
     if (c < 32 || (c >= 34 && c <= 37) || c == 59 || c == 61 || (c >= 91 && c <= 93) ||
@@ -93,21 +112,8 @@ bool TestaCaracterValido(QString& texto, int modo) {
         // fold: one pass judges each such character and upper-cases a to z, which is all
         // the upper-casing below does to it. At the first other character the whole text
         // takes the full path, which leaves the part already done as it is.
-        {
-            bool ok = true;
-            QChar* p = texto.data();
-            const qsizetype n = texto.size();
-            qsizetype i = 0;
-            for (; i < n; ++i) {
-                const char16_t u = p[i].unicode();
-                if (u >= 0x80)
-                    break;
-                ok = ok && Ascii.passa[u];
-                p[i] = QChar(Ascii.maiuscula[u]);
-            }
-            if (i == n)
-                return ok;
-        }
+        if (bool recusa = false; PrefixoAscii<false>(texto, nullptr, recusa) == texto.size())
+            return !recusa;
         // Each accented letter of the list, found whatever its case, becomes its plain
         // letter; the text is upper-cased at the end, so one pass over the characters
         // with the letters' lower-case forms does the same.
@@ -144,24 +150,13 @@ bool Regra_Gravacao(QString& texto, char* bytes) {
     // test inside it but the one for plain ASCII. At the first other character the
     // whole text takes TestaCaracterValido, which leaves the part done as it is.
     bool recusa = false;
-    QChar* const p = texto.data();
     const qsizetype n = texto.size();
-    qsizetype i = 0;
-    for (; i < n; ++i) {
-        const char16_t u = p[i].unicode();
-        if (u >= 0x80)
-            break;
-        recusa |= Ascii.recusa[u];
-        const char16_t m = Ascii.maiuscula[u];
-        p[i] = QChar(m);
-        bytes[i] = char(m);
-    }
-    if (i == n)
+    if (PrefixoAscii<true>(texto, bytes, recusa) == n)
         return !recusa;
     if (!TestaCaracterValido(texto, ModoGravacao))
         return false;
     // Every character that passes the rule is plain ASCII: one byte each.
-    for (i = 0; i < n; ++i)
+    for (qsizetype i = 0; i < n; ++i)
         bytes[i] = char(texto[i].unicode());
     return true;
 }
@@ -186,7 +181,7 @@ std::optional<qint64> Valor_Escalado(const QVariant& valor, int casas) {
     }
 }
 
-qsizetype Zeros_Com_Sinal_Em(QString* destino, qint64 inteiro, int largura) {
+qsizetype Zeros_Com_Sinal_Em(QString& destino, qint64 inteiro, int largura) {
     // Every amount of a delivery file comes through here: the text is composed in one
     // piece rather than by number, justification and concatenation.
     const bool negativo = inteiro < 0;
@@ -199,11 +194,9 @@ qsizetype Zeros_Com_Sinal_Em(QString* destino, qint64 inteiro, int largura) {
     } while (n != 0);
     const int zeros = std::max((negativo ? std::max(largura - 1, 0) : largura) - k, 0);
     const qsizetype tamanho = qsizetype(negativo) + zeros + k;
-    if (!destino)
-        return tamanho;
-    const qsizetype antes = destino->size();
-    destino->resize(antes + tamanho);
-    QChar* p = destino->data() + antes;
+    const qsizetype antes = destino.size();
+    destino.resize(antes + tamanho);
+    QChar* p = destino.data() + antes;
     if (negativo)
         *p++ = QLatin1Char('-');
     for (int i = 0; i < zeros; ++i)
@@ -215,7 +208,7 @@ qsizetype Zeros_Com_Sinal_Em(QString* destino, qint64 inteiro, int largura) {
 
 QString Zeros_Com_Sinal(qint64 inteiro, int largura) {
     QString texto;
-    Zeros_Com_Sinal_Em(&texto, inteiro, largura);
+    Zeros_Com_Sinal_Em(texto, inteiro, largura);
     return texto;
 }
 

@@ -54,9 +54,8 @@ std::optional<qint64> Valor_Escalado(const QVariant& valor, int casas);
 // An integer zero-padded to the width; a negative one has "-" and width-1 digits.
 // The text may come out wider than the width: the caller compares.
 QString Zeros_Com_Sinal(qint64 inteiro, int largura);
-// The same text put at the end of destino; its length, and with a null destino only
-// its length.
-qsizetype Zeros_Com_Sinal_Em(QString* destino, qint64 inteiro, int largura);
+// The same text put at the end of destino; returns its length.
+qsizetype Zeros_Com_Sinal_Em(QString& destino, qint64 inteiro, int largura);
 
 // The control code of the header: the running value after T9 (ten digits) and the
 // declaration's CNPJ give 14 digits.

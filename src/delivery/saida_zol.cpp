@@ -19,15 +19,6 @@ namespace {
 
 std::unique_ptr<plataforma::ArquivoNovo> Arquivo;
 
-// A check value as ten unsigned decimal digits, as Crc_Em_Digitos writes it.
-template <typename Caractere> void Digitos_Crc(std::int32_t valor, Caractere* destino) {
-    std::uint32_t v = static_cast<std::uint32_t>(valor);
-    for (int i = 9; i >= 0; --i) {
-        destino[i] = Caractere(char16_t(u'0' + v % 10));
-        v /= 10;
-    }
-}
-
 bool Falhou() {
     Falha_Arquivo_ZOL = Arquivo && Arquivo->Falha() ? *Arquivo->Falha() : FalhaArquivo{57, QString()};
     return false;
@@ -77,13 +68,14 @@ bool Grava_Registro_ZOL(QString& registro, int tamanhoEsperado) {
         return false;
     }
     const std::int32_t propria = plataforma::Crc32(QByteArrayView(p, n));
-    Digitos_Crc(propria, p + n);
+    plataforma::Crc_Em_Digitos(propria, p + n);
     // The running value goes on over the text and then the code; the text's part is
     // joined from the code just made instead of reading the text a second time.
     HashAcumulado =
         plataforma::Crc32(QByteArrayView(p + n, 10), plataforma::Crc32_Junta(HashAcumulado, propria, n));
-    HashAcumuladoTexto.resize(10);
-    Digitos_Crc(HashAcumulado, HashAcumuladoTexto.data());
+    char acumulado[10];
+    plataforma::Crc_Em_Digitos(HashAcumulado, acumulado);
+    HashAcumuladoTexto = QLatin1String(acumulado, 10);
     registro += QLatin1String(p + n, 10);
     // Every line is checked against its size, the fixed lines after the sheets too.
     if (registro.size() + 2 != tamanhoEsperado) {

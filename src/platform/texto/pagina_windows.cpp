@@ -102,17 +102,20 @@ std::int32_t Crc32_Junta(std::int32_t anterior, std::int32_t trecho, qsizetype t
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(r));
 }
 
-QString Crc_Em_Digitos(std::int32_t valor) {
+void Crc_Em_Digitos(std::int32_t valor, char* destino) {
     // Two of these go to every line of a delivery file: the digits are written in
     // place rather than through a formatting pass.
     std::uint32_t n = static_cast<std::uint32_t>(valor);
-    QString digitos(10, Qt::Uninitialized);
-    QChar* p = digitos.data();
     for (int i = 9; i >= 0; --i) {
-        p[i] = QLatin1Char(char('0' + n % 10));
+        destino[i] = char('0' + n % 10);
         n /= 10;
     }
-    return digitos;
+}
+
+QString Crc_Em_Digitos(std::int32_t valor) {
+    char digitos[10];
+    Crc_Em_Digitos(valor, digitos);
+    return QLatin1String(digitos, 10);
 }
 
 } // namespace plataforma

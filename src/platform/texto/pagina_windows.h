@@ -34,5 +34,7 @@ std::int32_t Crc32_Junta(std::int32_t anterior, std::int32_t trecho, qsizetype t
 // The unsigned reading of a check value in ten digits, zeros in front, as files and
 // windows show it.
 QString Crc_Em_Digitos(std::int32_t valor);
+// The same ten digits written at destino.
+void Crc_Em_Digitos(std::int32_t valor, char* destino);
 
 } // namespace plataforma
