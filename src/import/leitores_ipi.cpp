@@ -64,7 +64,8 @@ qint32 GravaEstabelecimento(Execucao& exec, const QString& ficha, const QString&
     return seq;
 }
 
-// A balance record (sheet 20) of the establishment.
+// A balance record (sheet 20) of the establishment, its assessed balance and code
+// worked out from its amounts.
 void GravaSaldo(Execucao& exec, const QString& ficha, const QString& registro,
                 qint32 estabelecimento) {
     const QString periodo = DoisDigitos(registro.mid(6, 2));
@@ -77,9 +78,10 @@ void GravaSaldo(Execucao& exec, const QString& ficha, const QString& registro,
         saldo = Calcula_Saldo_Apurado(l.Valor(QStringLiteral("Linha_01")),
                                       l.Valor(QStringLiteral("Linha_02")),
                                       l.Valor(QStringLiteral("Linha_03")));
+        // Stored as the sheet's window stores it, below 0 when in credit, so that the
+        // record written again carries the sign the file had.
         l.Fields(QStringLiteral("In_Credor_Devedor")) = saldo.codigo;
-        l.Fields(QStringLiteral("Linha_04")) =
-            (saldo.saldo < motor::Valor() ? -saldo.saldo : saldo.saldo).ParaDouble();
+        l.Fields(QStringLiteral("Linha_04")) = saldo.saldo.ParaDouble();
     };
     // Sheet 20 reads its formats from value column 1 whatever the column passed.
     const LinhaGravada r = GravaRegistro(exec, linha, ficha, registro, periodo.toInt(), preenche);

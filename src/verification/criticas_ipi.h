@@ -29,8 +29,9 @@ struct Saldo {
     bool credor = false;
 
     // The creditor balance the row carries into the next period: the amount of
-    // Linha_04 when the row ends in credit, else 0. The sheet's window keeps a credit
-    // as a negative balance and the import as an amount; both carry the amount.
+    // Linha_04 when the row ends in credit, else 0. The sheet's window and the import
+    // keep a credit as a negative balance; declarations imported before the import
+    // did so hold its amount with the creditor code. Both carry the amount.
     motor::Valor Credito() const;
     // The balance with its sign: a credit below 0.
     motor::Valor Com_Sinal() const { return credor ? -Credito() : l4; }

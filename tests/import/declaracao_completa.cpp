@@ -181,8 +181,7 @@ void Completa_Grupos(qint32 id) {
                                                          s.Valor(QStringLiteral("Linha_02")),
                                                          s.Valor(QStringLiteral("Linha_03")));
             s.Edit();
-            s.Fields(QStringLiteral("Linha_04")) =
-                (a.saldo < motor::Valor() ? -a.saldo : a.saldo).ParaDouble();
+            s.Fields(QStringLiteral("Linha_04")) = a.saldo.ParaDouble();
             s.Fields(QStringLiteral("In_Credor_Devedor")) = a.codigo;
             s.Update();
         }

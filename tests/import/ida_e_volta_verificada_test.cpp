@@ -10,6 +10,7 @@
 #include "declaration/criacao.h"
 #include "sheets/engine/motor.h"
 #include "shell/fichas_declaracao.h"
+#include "special_sheets/formata_celula.h"
 #include "special_sheets/ipi_rotinas.h"
 #include "special_sheets/lista_registros.h"
 #include "special_sheets/recb_rotinas.h"
@@ -92,6 +93,8 @@ class VerificadaEImportada : public ImportacaoTeste {
         return e;
     }
 
+    qint32 Fevereiro_Credor();
+
     std::vector<EtapaVerificacao> etapas;
     std::unique_ptr<teste::PastaPrograma> outra;
 };
@@ -121,7 +124,11 @@ struct Mes {
     double anterior, debito, credito;
 };
 
-TEST_F(VerificadaEImportada, FevereiroCredorVerificaGravaImportaEVerificaDeNovo) {
+// The IPI taxpayer as a user fills it in: the head office active the whole year,
+// sheets 21 and 22 agreeing with sheet 20, and the months of sheet 20 confirmed one by
+// one through the sheet's list. January owes 30.000,00; February ends 30.000,00 in
+// credit, which March carries and uses; the other months without movement.
+qint32 VerificadaEImportada::Fevereiro_Credor() {
     RegNovaDeclaracao escolhas = Respondida(Escolhas(CNPJ_A, QStringLiteral("1"), QStringLiteral("1"),
                                                      QStringLiteral("1")));
     escolhas.In_IPI = QStringLiteral("1");
@@ -129,7 +136,6 @@ TEST_F(VerificadaEImportada, FevereiroCredorVerificaGravaImportaEVerificaDeNovo)
     const qint32 id = Nova(escolhas, false);
     Completa_Sem_IPI(id);
 
-    // The head office, active the whole year, as sheet 19 leaves it.
     Banco_Dados.Execute(QStringLiteral("Insert into IPI_ESTABELECIMENTOS (In_Declaracao, Nu_CNPJ_Estabelecimento, "
                                        "Co_Tipo_Estabelecimento, Co_Atividade_Economica, In_Escrit_Eletronico, "
                                        "Da_Periodo_Inicial, Da_Periodo_Final, In_Cria_IPI_Meses) "
@@ -138,18 +144,14 @@ TEST_F(VerificadaEImportada, FevereiroCredorVerificaGravaImportaEVerificaDeNovo)
     const qint32 estabelecimento =
         Banco_Dados.Valor(QStringLiteral("Select max(In_Seq_Estabelecimento) from IPI_ESTABELECIMENTOS")).toInt();
     Insere_Creditos_Debitos_IPI(estabelecimento);
-    // Sheets 21 and 22 agree with the year's credits and debits of sheet 20, their
-    // totals worked out as their windows leave them.
     for (const auto& [ficha, valor] : {std::pair{"21", 155000.0}, std::pair{"22", 190000.0}})
         Banco_Dados.Execute(QStringLiteral("Update IPI_CREDITOS_DEBITOS Set Linha_01 = ? Where "
                                            "In_Seq_Estabelecimento = ? And In_Ficha = ? And In_Coluna In (1, 3)"),
                             {valor, estabelecimento, QLatin1String(ficha)});
     Abre_Declaracao_Id(id);
     Monta_Fichas_Declaracao();
-    ASSERT_TRUE(Recalcula_Declaracao(true));
+    EXPECT_TRUE(Recalcula_Declaracao(true));
 
-    // Sheet 20: January owes 30.000,00; February ends 30.000,00 in credit, which March
-    // carries and uses; the other months without movement.
     {
         db::Recordset rs = Banco_Dados.OpenRecordset(
             QStringLiteral("Select * from IPI_ESTABELECIMENTOS Where In_Seq_Estabelecimento = ?"), db::dbOpenSnapshot,
@@ -173,11 +175,16 @@ TEST_F(VerificadaEImportada, FevereiroCredorVerificaGravaImportaEVerificaDeNovo)
                                      {"Linha_02", m.debito},
                                      {"Linha_03", m.credito},
                                      {"Linha_04", 0.0}});
-        ASSERT_TRUE(r.gravado) << m.mes << ": " << tela.Textos().join(u'\n').toStdString();
+        EXPECT_TRUE(r.gravado) << m.mes << ": " << tela.Textos().join(u'\n').toStdString();
     }
+    return id;
+}
+
+TEST_F(VerificadaEImportada, FevereiroCredorVerificaGravaImportaEVerificaDeNovo) {
+    const qint32 id = Fevereiro_Credor();
+    ASSERT_FALSE(HasFailure());
     EXPECT_EQ(Banco_Dados.Valor(QStringLiteral("Select In_Credor_Devedor from IPI_APURACAO_SALDO Where "
-                                               "In_Seq_Estabelecimento = ? And In_Mes = '02'"),
-                                {estabelecimento})
+                                               "In_Mes = '02'"))
                   .toString(),
               QStringLiteral("1"));
 
@@ -198,6 +205,60 @@ TEST_F(VerificadaEImportada, FevereiroCredorVerificaGravaImportaEVerificaDeNovo)
 
     const QStringList depois = Verifica(qint32(r.declaracao));
     EXPECT_EQ(Erros(depois), QStringList()) << depois.join(u'\n').toStdString();
+}
+
+// The rows of sheet 20 in the open database: month, part, movement, the four amounts
+// as stored and as the sheet's list shows them, and the creditor/debtor code.
+QStringList Linhas_Ficha20() {
+    QStringList l;
+    for (db::Recordset rs = Banco_Dados.OpenRecordset(
+             QStringLiteral("Select In_Mes, In_Periodo, In_Movimento, Linha_01, Linha_02, Linha_03, Linha_04, "
+                            "In_Credor_Devedor from IPI_APURACAO_SALDO Order By In_Mes, In_Periodo"),
+             db::dbOpenSnapshot);
+         !rs.Eof(); rs.MoveNext()) {
+        QStringList campos{rs.Valor(0).toString(), rs.Valor(1).toString(), rs.Valor(2).toString()};
+        for (int c = 3; c <= 6; ++c)
+            campos << QString::number(rs.Valor(c).toDouble(), 'f', 2)
+                   << Formata_Celula_Grade(QStringLiteral("IPI02"), c, rs.Valor(c));
+        campos << rs.Valor(7).toString();
+        l << campos.join(u'|');
+    }
+    return l;
+}
+
+// The R20 records of a delivery file.
+QStringList Registros_R20(const QByteArray& arquivo) {
+    QStringList r;
+    for (const QByteArray& linha : ::Linhas(arquivo))
+        if (linha.startsWith("R20"))
+            r << QString::fromLatin1(linha);
+    return r;
+}
+
+// A month that ends in credit comes back as it was typed: imported, sheet 20 holds the
+// same rows (balances, their sign, their codes, the list's texts), and the declaration
+// written again carries the same R20 records.
+TEST_F(VerificadaEImportada, CreditoVoltaComoFoiDigitado) {
+    const qint32 id = Fevereiro_Credor();
+    ASSERT_FALSE(HasFailure());
+    const QStringList digitadas = Linhas_Ficha20();
+    ASSERT_EQ(digitadas.size(), 12);
+    EXPECT_EQ(digitadas[1], QStringLiteral("02|00|1|0.00|0,00|50000.00|50.000,00|80000.00|80.000,00|-30000.00|-30.000,00|1"));
+
+    ASSERT_EQ(Erros(Verifica(id)), QStringList());
+    const entrega::Gravacao g = entrega::GravarDisqueteZOL(id, QString(), Veredito_Verificacao());
+    ASSERT_EQ(g.resultado, entrega::ResultadoGravacao::Gravada) << tela.Textos().join(u'\n').toStdString();
+    const QStringList escritos = Registros_R20(Le(g.caminho));
+    ASSERT_EQ(escritos.size(), 12);
+
+    const importacao::ResultadoImportacao r = Importa_Em_Banco_Novo(g.caminho);
+    ASSERT_TRUE(r.armazenada) << tela.Textos().join(u'\n').toStdString();
+    EXPECT_EQ(Linhas_Ficha20(), digitadas);
+
+    ASSERT_EQ(Erros(Verifica(qint32(r.declaracao))), QStringList());
+    const entrega::Gravacao outra = entrega::GravarDisqueteZOL(r.declaracao, QString(), Veredito_Verificacao());
+    ASSERT_EQ(outra.resultado, entrega::ResultadoGravacao::Gravada) << tela.Textos().join(u'\n').toStdString();
+    EXPECT_EQ(Registros_R20(Le(outra.caminho)), escritos);
 }
 
 // A gross revenue total beyond what it can hold is stored as 0, and said: by the

@@ -120,7 +120,7 @@ TEST_F(LeitoresIPI, EstabelecimentoComSeusRegistros) {
 }
 
 // The assessed balance of each balance record (debit less previous balance less
-// credit): its code and absolute value. The next establishment's balances start from
+// credit), stored as the sheet's window stores it: below 0 in credit, with its code. The next establishment's balances start from
 // none: the balance of the last record checked is forgotten at each establishment.
 TEST_F(LeitoresIPI, SaldosApuradosEOSaldoAnteriorPorEstabelecimento) {
     Execucao& e =
@@ -141,7 +141,7 @@ TEST_F(LeitoresIPI, SaldosApuradosEOSaldoAnteriorPorEstabelecimento) {
                      "Where e.In_Declaracao = ? Order By s.In_Mes"),
                  {id}),
         QStringList(
-            {QStringLiteral("01|100|2"), QStringLiteral("02|0|0"), QStringLiteral("03|150|1")}));
+            {QStringLiteral("01|100|2"), QStringLiteral("02|0|0"), QStringLiteral("03|-150|1")}));
     EXPECT_TRUE(e.MultiplosR20);
     EXPECT_EQ(e.SaldoR20Anterior.value_or(motor::Valor()).Texto(), QStringLiteral("-150"));
 
@@ -172,7 +172,7 @@ TEST_F(LeitoresIPI, PrimeiroSaldoDoEstabelecimentoTrazCredito) {
                                       "e.In_Seq_Estabelecimento = s.In_Seq_Estabelecimento Where "
                                       "e.Nu_CNPJ_Estabelecimento = ? Order By s.In_Mes"),
                        {Filial}),
-              QStringList({QStringLiteral("03|250|1"), QStringLiteral("04|150|1")}));
+              QStringList({QStringLiteral("03|-250|1"), QStringLiteral("04|-150|1")}));
 }
 
 // The records of an establishment that was not stored: each is passed over with its

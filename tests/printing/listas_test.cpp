@@ -10,6 +10,7 @@
 #include "shell/principal.h"
 #include "shell/navegacao.h"
 #include "shell/registros.h"
+#include "special_sheets/formata_celula.h"
 
 #include <QLocale>
 
@@ -324,6 +325,37 @@ TEST_F(Listas, TotaisQueNaoCabemVaoParaNovaPagina) {
     EXPECT_EQ(Paginas(), 2);
     EXPECT_GT(Indice(QStringLiteral("T O T A L")), Cabecalho(2));
     EXPECT_GT(Cabecalho(2), Indice(QStringLiteral("003. País: ")));
+}
+
+// Sheet 20 prints each balance as its list shows it: a month in credit below 0 and
+// CREDOR, as the window and the import store it; a credit stored as its amount with
+// the creditor code (declarations imported earlier) as its amount and CREDOR.
+TEST_F(Listas, Ficha20SaldoComoNaGrade) {
+    const qint64 estabelecimento = Estabelecimento(QStringLiteral("000181"));
+    struct Caso {
+        int mes;
+        double saldo;
+        const char* codigo;
+        const char* texto;
+    };
+    const Caso casos[] = {{1, 30000, "2", "Credor/Devedor:  DEVEDOR"},
+                          {2, -30000, "1", "Credor/Devedor: CREDOR"},
+                          {3, 30000, "1", "Credor/Devedor: CREDOR"}};
+    QStringList esperados;
+    for (const Caso& c : casos) {
+        Insere(QStringLiteral("IPI_APURACAO_SALDO"),
+               {{"In_Seq_Estabelecimento", estabelecimento},
+                {"In_Mes", QStringLiteral("%1").arg(c.mes, 2, 10, QLatin1Char('0'))},
+                {"In_Periodo", "00"},
+                {"In_Movimento", "1"},
+                {"Linha_04", c.saldo},
+                {"In_Credor_Devedor", c.codigo}});
+        esperados << QStringLiteral("Mês: ") + Meses.at(size_t(c.mes)) << QLatin1String(c.texto)
+                  << QStringLiteral("Saldo Apurado") << Formata_Celula_Grade(QStringLiteral("IPI02"), 6, c.saldo);
+    }
+    Imprime(QStringLiteral("20"), QStringLiteral("IPI_APURACAO_SALDO"), QStringLiteral("IPI"));
+    EXPECT_EQ(esperados[7], QStringLiteral("-30.000,00"));
+    EXPECT_TRUE(Em_Ordem(Textos(), esperados)) << Textos().join(u'\n').toStdString();
 }
 
 } // namespace

@@ -209,8 +209,9 @@ TEST_F(FichasIPI, Ficha20) {
              t.Mensal(k, 4, 12);
          },
          {"200052 | 20 | Fevereiro | 0 | 2 | " + R}},
-        // The import keeps a creditor balance as an amount with its code, the sheet's
-        // window as a negative balance: either way the next month carries the amount.
+        // The sheet's window and the import keep a creditor balance as a negative
+        // balance; declarations imported earlier hold an amount with its code: either
+        // way the next month carries the amount.
         {"crédito de fevereiro guardado negativo, levado a março", FevereiroCredor(30000), {}},
         {"crédito de fevereiro levado a menos", FevereiroCredor(20000), {"200052 | 20 | Março | 0 | 3 | " + R}},
         {"mensal e decendial juntos: 200053",
