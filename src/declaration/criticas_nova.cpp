@@ -4,16 +4,10 @@
 #include "data/criticas.h"
 #include "declaration/nova_declaracao.h"
 #include "declaration/periodos.h"
+#include "declaration/regras_identificacao.h"
 #include "shell/registros.h"
 
 namespace {
-
-bool Em(const QString& v, std::initializer_list<const char*> l) {
-    for (const char* x : l)
-        if (v == QLatin1String(x))
-            return true;
-    return false;
-}
 
 QString Ano(const RegNovaDeclaracao& d) {
     return Ano_Situacao(d.In_Situacao_Declaracao);
@@ -251,41 +245,8 @@ QString Critica_Data_Inclusao(const RegNovaDeclaracao& d, const QString& ddmm) {
     return QString();
 }
 
-bool Qualificacao_Aceita(const QString& qualificacao) {
-    return Em(qualificacao, {"0", "1", "2", "3"});
-}
-
-bool Tipo_Entidade_Aceito(const QString& tipo) {
-    return Em(tipo, {"00", "01", "02", "03", "04", "05", "06", "07", "08", "09", "10", "11", "12", "99"});
-}
-
-QString Critica_Tipo_Entidade(const QString& forma, const QString& refis, const QString& tipo) {
-    if (forma == QLatin1String("6"))
-        return Em(tipo, {"00", "04", "05", "06", "07", "08", "09", "10", "11", "12"}) ? QStringLiteral("900450")
-                                                                                      : QString();
-    if (forma == QLatin1String("7")) {
-        if (refis == QLatin1String("0") && Em(tipo, {"00", "01", "02", "03"}))
-            return QStringLiteral("900460");
-        if (refis == QLatin1String("1") && Em(tipo, {"00", "01", "02", "03", "06", "11", "12"}))
-            return QStringLiteral("900465");
-        return QString();
-    }
-    return tipo != QLatin1String("00") ? QStringLiteral("900470") : QString();
-}
-
 QString Critica_Identificacao_Importavel(const RegNovaDeclaracao& d) {
-    const QString f = d.In_Forma_Tributacao;
-    const QString tipo = QString(d.In_Tipo_Entidade_Imunes_Isentas.texto()).remove(QLatin1Char(' '));
-    if (!Qualificacao_Aceita(d.In_Qualificacao_PJ) || !Tipo_Entidade_Aceito(d.In_Tipo_Entidade_Imunes_Isentas))
-        return QStringLiteral("900240");
-    if (const QString c = Critica_Tipo_Entidade(f, d.In_Refis, tipo); !c.isEmpty())
-        return c;
-    if (Em(f, {"8", "9"}) && Combinacao_Trimestres(d).isNull())
-        return QStringLiteral("900397");
-    if ((d.In_Pj_Com_Exportadora == "1" || d.In_Efetuou_Vendas_Exportadora == "1") &&
-        !Responde_Comercial_Exportadora(f, d.In_Qualificacao_PJ))
-        return QStringLiteral("900240");
-    return QString();
+    return Primeira_Quebra(Identificacao_Gravada(d, Banco_Dados));
 }
 
 QString Critica_Combinacao(const RegNovaDeclaracao& d) {
@@ -308,18 +269,9 @@ QString Critica_Combinacao(const RegNovaDeclaracao& d) {
         const int zeros = d.In_Trimestres_Apuracao_IR_CSLL.texto().count(QLatin1Char('0'));
         if (zeros == 3 || (f == QLatin1String("9") && zeros == 2))
             return QStringLiteral("000141");
-        // 4. The combination exists, and every quarter of the period has a regime.
-        if (Combinacao_Trimestres(d).isNull())
-            return QStringLiteral("000168");
-        const int m1 = d.Da_Periodo_Inicial.trimmed().isEmpty() ? 1 : d.Da_Periodo_Inicial.mid(2, 2).toInt();
-        const int m2 = d.Da_Periodo_Final.mid(2, 2).toInt();
-        for (int m = m1; m <= m2; ++m) {
-            const int q = (m - 1) / 3 + 1;
-            if (Flag(d.In_Trimestres_Periodo, q) == QLatin1String("1") &&
-                Flag(d.In_Trimestres_Apuracao_IR_CSLL, q) == QLatin1String("0"))
-                return QStringLiteral("000168");
-        }
     }
-    // 5. What the import would refuse of the identification, in its words.
+    // 4. What the import would refuse of the identification, in its words: among them
+    // the per-quarter combination ("900397") and a quarter of the period without a
+    // regime ("900395").
     return Critica_Identificacao_Importavel(d);
 }

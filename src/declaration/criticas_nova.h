@@ -52,16 +52,7 @@ bool Data_Valida(const QString& ddmm, const QString& ano);
 // code of the first failure, or "".
 QString Critica_Combinacao(const RegNovaDeclaracao& d);
 
-// The rules of the identification that the import holds a declaration to, shared by
-// the import's check of R01 and the checks of Ok, so that the window makes no
-// declaration that its own delivery file cannot bring back.
-// A qualification the delivery layout takes ("0" to "3").
-bool Qualificacao_Aceita(const QString& qualificacao);
-// An entity type the delivery layout takes ("00" to "12", "99").
-bool Tipo_Entidade_Aceito(const QString& tipo);
-// The entity type against the form of taxation and Refis: "900450" (form 6),
-// "900460" or "900465" (form 7 without or with Refis), "900470" (any other form), or "".
-QString Critica_Tipo_Entidade(const QString& forma, const QString& refis, const QString& tipo);
-// The first of those rules, and of the per-quarter combination ("900397") and the
-// trading-company answers ("900240"), that the choices break: the import's code, or "".
+// The first of the import's rules on the identification (regras_identificacao.h) that
+// the choices, as the delivery file would carry them, break: the import's code, or "".
+// The window thus makes no declaration that its own delivery file cannot bring back.
 QString Critica_Identificacao_Importavel(const RegNovaDeclaracao& d);

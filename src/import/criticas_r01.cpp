@@ -1,8 +1,7 @@
 // The identification record R01: a format pass over every field by itself, then,
 // when that found nothing, the consistency of the fields with each other. Any issue
 // ends the import: nothing of the file is stored.
-#include "declaration/criticas_nova.h"
-#include "declaration/periodos.h"
+#include "declaration/regras_identificacao.h"
 #include "import/criticas_comum.h"
 #include "shell/utilitarios.h"
 
@@ -16,7 +15,7 @@ class ChecagemR01 {
   public:
     explicit ChecagemR01(Execucao& exec)
         : exec_(exec), r_(exec.RegR01TXT.leftJustified(122, QLatin1Char(' '))),
-          ano_(AnoSituacao(Col(r_, 23)))
+          ano_(AnoSituacao(Col(r_, 23))), id_(Identificacao())
     {
     }
 
@@ -41,16 +40,58 @@ class ChecagemR01 {
             Erro("900240", ordem);
     }
     bool DataSituacao(const QString& ddmm) const { return SoDigitos(ddmm) && ValidaData(ddmm + ano_); }
+    IdentificacaoR01 Identificacao() const;
+    // Whether the field of the order passes the shared format rules that tie it to the
+    // other fields.
+    bool Passa(int ordem) const;
+    // The shared consistency checks numbered de to ate, each recording its issue.
+    void Regras(int de, int ate);
 
     void Termino();
-    void Trimestres();
-    void Entidade();
     void Desenquadramento();
 
     Execucao& exec_;
     const QString r_;
     const QString ano_;
+    const IdentificacaoR01 id_;
 };
+
+IdentificacaoR01 ChecagemR01::Identificacao() const
+{
+    IdentificacaoR01 r;
+    r.situacao = C(23);
+    r.inicio = C(42, 45);
+    r.fim = C(46, 49);
+    r.refis = C(50);
+    r.forma = C(52);
+    r.qualificacao = C(53);
+    r.apuracao = C(54);
+    r.arbitrados = C(55, 58);
+    r.regimes = C(59, 62);
+    r.opcoes = C(63, 85);
+    r.entidade = C(86, 87).remove(QLatin1Char(' '));
+    r.desenquadramento = C(88);
+    r.csll15 = C(111);
+    r.rtt = C(112);
+    r.banco = &exec_.banco;
+    return r;
+}
+
+bool ChecagemR01::Passa(int ordem) const
+{
+    for (const RegraIdentificacao& regra : Regras_Identificacao())
+        if (regra.passo == PassoR01::Formato && regra.ordem == ordem && !regra.critica(id_, ordem).isEmpty())
+            return false;
+    return true;
+}
+
+void ChecagemR01::Regras(int de, int ate)
+{
+    for (const RegraIdentificacao& regra : Regras_Identificacao())
+        if (regra.passo == PassoR01::Consistencia && regra.checagem >= de && regra.checagem <= ate)
+            if (const QString codigo = regra.critica(id_, regra.ordem); !codigo.isEmpty())
+                Erro(codigo.toLatin1().constData(), regra.ordem);
+}
 
 void ChecagemR01::Formato()
 {
@@ -74,21 +115,13 @@ void ChecagemR01::Formato()
     Formato(um(50, "0 1"), 12);
     Formato(um(51, "0 1"), 13);
     Formato(um(52, "1 2 3 4 5 6 7 8 9"), 14);
-    Formato(Qualificacao_Aceita(C(53)), 15);
+    Formato(Passa(15), 15);
     Formato(um(54, "0 1 2 3"), 16);
     Formato(cada(55, 58, "0 1"), 17);
     Formato(cada(59, 62, "0 1 2 3 4"), 18);
-    const bool imune = Forma("6 7");
-    for (int ordem = 19; ordem <= 41; ++ordem) {
-        bool ok = NaLista(Opcao(ordem), QStringLiteral("0 1"));
-        if (imune && NaLista(QString::number(ordem), QStringLiteral("28 29 30 31 35")))
-            ok = ok && Opcao(ordem) == QLatin1String("0");
-        // The trading-company answers, by the rule the new-declaration window offers them.
-        if ((ordem == 40 || ordem == 41) && !Responde_Comercial_Exportadora(C(52), C(53)))
-            ok = ok && Opcao(ordem) == QLatin1String("0");
-        Formato(ok, ordem);
-    }
-    Formato(Tipo_Entidade_Aceito(C(86, 87)), 42);
+    for (int ordem = 19; ordem <= 41; ++ordem)
+        Formato(NaLista(Opcao(ordem), QStringLiteral("0 1")) && Passa(ordem), ordem);
+    Formato(Passa(42), 42);
     Formato(um(88, "0 1"), 43);
     const QString desenq = C(89, 96);
     Formato(desenq == QLatin1String("00000000") ||
@@ -117,64 +150,6 @@ void ChecagemR01::Termino()
     } else if (imune && C(88) == QLatin1String("1") && ValidaData(des) && des != fim) {
         Erro("900300", 11);
     }
-}
-
-// Checks 17 and 18: the quarter flags of arbitration and of the IRPJ/CSLL regimes.
-void ChecagemR01::Trimestres()
-{
-    const int primeiro = TrimestreDe(C(42, 45));
-    const int ultimo = TrimestreDe(C(46, 49));
-    const auto dentro = [&](int q) { return q >= primeiro && q <= ultimo; };
-    // The first quarter outside (or inside) the period whose flag is (or is not) zero.
-    const auto algumFora = [&](const QString& f, bool fora, bool zero) {
-        for (int q = 1; q <= 4; ++q)
-            if (dentro(q) != fora && (f[q - 1] == QLatin1Char('0')) == zero)
-                return true;
-        return false;
-    };
-
-    const QString arb = C(55, 58);
-    if (Forma("4 5")) {
-        if (algumFora(arb, true, false))
-            Erro("900380", 17);
-        bool todos0 = true, todos1 = true;
-        for (int q = primeiro; q <= ultimo; ++q) {
-            todos0 = todos0 && arb[q - 1] == QLatin1Char('0');
-            todos1 = todos1 && arb[q - 1] == QLatin1Char('1');
-        }
-        if (todos0)
-            Erro("900390", 17);
-        else if (todos1)
-            Erro("900400", 17);
-    } else if (Forma("3")) {
-        if (algumFora(arb, true, false))
-            Erro("900380", 17);
-        if (algumFora(arb, false, true))
-            Erro("900420", 17);
-    } else if (arb.trimmed() != QLatin1String("0000")) {
-        Erro("900430", 17);
-    }
-
-    const QString reg = C(59, 62);
-    if (Forma("8 9")) {
-        if (algumFora(reg, true, false))
-            Erro("900380", 18);
-        if (algumFora(reg, false, true))
-            Erro("900395", 18);
-        if (Combinacao_Trimestres(exec_.banco, C(50), C(52), C(23), C(88), reg).isNull())
-            Erro("900397", 18);
-    } else if (reg != QLatin1String("0000")) {
-        Erro("900445", 18);
-    }
-}
-
-// Check 27: the entity type against the form of taxation, by the rule the
-// new-declaration window holds its choices to.
-void ChecagemR01::Entidade()
-{
-    const QString codigo = Critica_Tipo_Entidade(C(52), C(50), C(86, 87).remove(QLatin1Char(' ')));
-    if (!codigo.isEmpty())
-        Erro(codigo.toLatin1().constData(), 42);
 }
 
 // Check 28: the desenquadramento flag and its date.
@@ -239,60 +214,12 @@ void ChecagemR01::Consistencia()
         Erro("900290", 11);
     Termino();
 
-    const QString q = C(53), a = C(54), refis = C(50);
-    const bool q23 = NaLista(q, QStringLiteral("2 3"));
-    if (Forma("6 7") && q != QLatin1String("0"))
-        Erro("900330", 15);
-    if (Forma("1 2 3 4 5 8 9") && q == QLatin1String("0"))
-        Erro("900340", 15);
-    if ((Forma("2 5 8 9") || refis == QLatin1String("1")) && q23)
-        Erro("900350", 15);
-    if (Forma("1 4") && NaLista(a, QStringLiteral("0 3")))
-        Erro("900360", 16);
-    if (Forma("2 3 5") && NaLista(a, QStringLiteral("0 1 3")))
-        Erro("900370", 16);
-    if (Forma("6 7") && a == QLatin1String("0"))
-        Erro("900365", 16);
-    if (Forma("8 9") && NaLista(a, QStringLiteral("1 2 3")))
-        Erro("900375", 16);
-    Trimestres();
-
-    const QString e = C(86, 87).remove(QLatin1Char(' '));
-    const auto sim = [&](int ordem) { return Opcao(ordem) == QLatin1String("1"); };
-    if ((Forma("6") || (Forma("7") && !NaLista(e, QStringLiteral("06 11 12")))) && sim(20))
-        Erro("900355", 20);
-    if (Forma("6 7") && sim(32))
-        Erro("900330", 32);
-    if (Opcao(32) == QLatin1String("0") && sim(33))
-        Erro("900335", 33);
-    if ((Forma("6 7") || (Forma("2 5") && refis == QLatin1String("0"))) && sim(34))
-        Erro("900500", 34);
-    if ((Forma("2 3 5 6 7") || q23) && sim(36))
-        Erro("900440", 36);
-    if ((Forma("1 3 4 6 7 8 9") || refis == QLatin1String("0") || q23) && sim(37))
-        Erro("900443", 37);
-    if ((Forma("2 3 5 6 7") || q23) && sim(38))
-        Erro("900440", 38);
-    if (Forma("2 3 5 6 7") && sim(39))
-        Erro("900510", 39);
-    Entidade();
+    // Checks 10 to 27: qualification, assessment, quarters, answers and entity type.
+    Regras(10, 27);
     Desenquadramento();
 
-    const bool um_ou_dois111 = NaLista(C(111), QStringLiteral("1 2"));
-    if (a != QLatin1String("3") && C(111) == QLatin1String("0"))
-        Erro("901170", 46);
-    if (a == QLatin1String("3") && um_ou_dois111)
-        Erro("901175", 46);
-    const bool um_ou_dois112 = NaLista(C(112), QStringLiteral("1 2"));
-    if (Forma("3")) {
-        if (um_ou_dois112)
-            Erro("901180", 47);
-    } else if (a == QLatin1String("3")) {
-        if (um_ou_dois112)
-            Erro("901175", 47);
-    } else if (C(112) == QLatin1String("0")) {
-        Erro("901170", 47);
-    }
+    // Checks 29 to 31: the CSLL 15 % and RTT answers against the assessment.
+    Regras(29, 31);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "data/marcadores.h"
 #include "declaration/criacao.h"
 #include "declaration/nova_declaracao.h"
+#include "declaration/regras_identificacao.h"
 #include "delivery/regras_arquivo.h"
 #include "import/criticas.h"
 #include "import/cruzadas.h"
@@ -35,33 +36,6 @@ QString Col(const QString& r01, int de, int ate) {
     return r01.mid(de - 1, ate - de + 1);
 }
 
-// The 23 option flags of R01, columns 63 to 85 in this order.
-Fixo<1> RegNovaDeclaracao::*const FlagsR01[23] = {
-    &RegNovaDeclaracao::In_IPI,
-    &RegNovaDeclaracao::In_Fundos_Clubes,
-    &RegNovaDeclaracao::In_Ativo_Exterior,
-    &RegNovaDeclaracao::In_Participacao_Coligadas,
-    &RegNovaDeclaracao::In_Comercio_Eletronico,
-    &RegNovaDeclaracao::In_Royalties_Recebidos,
-    &RegNovaDeclaracao::In_Royalties_Pagos,
-    &RegNovaDeclaracao::In_Rendimentos_Brasil_Exterior,
-    &RegNovaDeclaracao::In_Pagamentos_Brasil_Exterior,
-    &RegNovaDeclaracao::In_Inovacao_Tecnologica,
-    &RegNovaDeclaracao::In_Capacitacao_Informatica,
-    &RegNovaDeclaracao::In_Repes_Recap,
-    &RegNovaDeclaracao::In_Polo_Manaus,
-    &RegNovaDeclaracao::In_Oper_Exterior,
-    &RegNovaDeclaracao::In_Oper_Exterior_Pessoa,
-    &RegNovaDeclaracao::In_Lucro_Exterior,
-    &RegNovaDeclaracao::In_Doacoes_Eleitorais,
-    &RegNovaDeclaracao::In_Lucro_Exploracao,
-    &RegNovaDeclaracao::In_Isencao_Reducao,
-    &RegNovaDeclaracao::In_AtivRural,
-    &RegNovaDeclaracao::In_FinorFinamFunres,
-    &RegNovaDeclaracao::In_Pj_Com_Exportadora,
-    &RegNovaDeclaracao::In_Efetuou_Vendas_Exportadora,
-};
-
 // The declaration R01 describes, its period computed by the declaration's own rules.
 RegNovaDeclaracao Dados_R01(const QString& r) {
     RegNovaDeclaracao d;
@@ -89,7 +63,7 @@ RegNovaDeclaracao Dados_R01(const QString& r) {
         d.In_Trimestres_Arbitramento = Col(r, 55, 58);
     }
     for (int i = 0; i < 23; ++i)
-        d.*FlagsR01[i] = Col(r, 63 + i, 63 + i);
+        d.*Opcoes_R01[i] = Col(r, 63 + i, 63 + i);
     d.In_Tipo_Entidade_Imunes_Isentas = Col(r, 86, 87);
     d.In_Desenquadramento = Col(r, 88, 88);
     d.Da_Desenquadramento = Col(r, 89, 96);

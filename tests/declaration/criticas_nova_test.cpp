@@ -121,9 +121,10 @@ TEST_F(DeclaracaoTeste, ChecagensDoOk) {
         {"imune anual sem CSLL", com(Escolhas(CNPJ_A, "6", "1", "01"), "0", "1"), "000115"},
         {"8 com um so regime", com(Escolhas(CNPJ_A, "8", "0", "1", "0", "0", "0101", "3112", "3000"), "2", "2"), "000141"},
         {"9 com dois regimes", com(Escolhas(CNPJ_A, "9", "0", "1", "0", "0", "0101", "3112", "3200"), "2", "2"), "000141"},
-        {"8 combinacao ausente", com(Escolhas(CNPJ_A, "8", "0", "1", "0", "0", "0101", "3112", "2233"), "2", "2"), "000168"},
         {"8 valida", com(Escolhas(CNPJ_A, "8", "0", "1", "0", "0", "0101", "3112", "3322"), "2", "2"), ""},
         // What the import would refuse, in its words.
+        {"8 combinacao ausente", com(Escolhas(CNPJ_A, "8", "0", "1", "0", "0", "0101", "3112", "2233"), "2", "2"), "900397"},
+        {"8 trimestre do periodo sem regime", com(Escolhas(CNPJ_A, "8", "0", "1", "0", "0", "0101", "3112", "3220"), "2", "2"), "900395"},
         {"cooperativa", com(Escolhas(CNPJ_A, "2", "2", "4"), "2", "2"), "900240"},
         {"imune do tipo 04", com(Escolhas(CNPJ_A, "6", "1", "04"), "2", "2"), "900450"},
         {"isenta do tipo 13", com(Escolhas(CNPJ_A, "7", "1", "13"), "2", "2"), "900240"},

@@ -1,6 +1,7 @@
 #include "entrega_teste.h"
 
 #include "data/banco_dados.h"
+#include "delivery/cabecalho_zol.h"
 #include "delivery/fichas_zol.h"
 #include "delivery/saida_zol.h"
 
@@ -36,4 +37,19 @@ QByteArray EntregaTeste::Le(const QString& caminho) {
     if (!f.open(QIODevice::ReadOnly))
         return {};
     return f.readAll();
+}
+
+QString Linha_R01_Gravada(qint32 id, const QString& caminho) {
+    db::Recordset rs = Banco_Dados.OpenRecordset(QStringLiteral("Select * from DECLARACAO Where In_Declaracao = ?"),
+                                                 db::dbOpenSnapshot, {id});
+    entrega::Linha_Declaracao = entrega::LinhaBanco(rs);
+    entrega::CaminhoDeclaracao = caminho;
+    entrega::PosGravacao = 1;
+    entrega::HashAcumulado = 0;
+    EXPECT_TRUE(entrega::AbreArquivoZOL());
+    EXPECT_TRUE(entrega::Grava_R01(124));
+    EXPECT_TRUE(entrega::Fecha_Arquivo_ZOL());
+    QFile f(caminho);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    return QString::fromLatin1(f.readAll()).left(122);
 }

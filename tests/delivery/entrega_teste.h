@@ -31,6 +31,10 @@ class EntregaTeste : public DeclaracaoTeste {
     static entrega::VereditoVerificacao Limpa(qint32 id) { return {id, true, 0, 0}; }
 };
 
+// The identification record R01 that the delivery writer builds for the declaration
+// (122 characters), written through a file at the path.
+QString Linha_R01_Gravada(qint32 id, const QString& caminho);
+
 // Texts in the failure messages of the tests.
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 inline void PrintTo(const QStringList& l, std::ostream* os) { *os << l.join(QStringLiteral(" | ")).toStdString(); }

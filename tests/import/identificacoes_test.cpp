@@ -1,14 +1,17 @@
-// What the program writes, it imports back: every identification the new-declaration
-// window can make, created, written to a delivery file and imported into the database
-// it came from. The walk covers each row of the quarter-regime combinations of forms 8
-// and 9 that the checks of Ok accept and every form with each qualification or entity
-// type its list offers. The test
-// command walks a sample of the combinations; VORN_FALHAS_TODOS=1 walks them all
-// (scripts/falhas).
+// What the program writes, it imports back. The walk is a table of the choices of the
+// new-declaration window: every row of the quarter-regime combinations of forms 8 and 9,
+// and every form with each qualification (forms 6 and 7: each entity type), assessment,
+// Refis and group of answers. Each case the checks of Ok accept is created, and the
+// identification record that the delivery writer makes of it goes through the import's
+// checks; a spread of them (every one with VORN_FALHAS_TODOS=1, scripts/falhas) is
+// written as a whole delivery file and imported back into the database it came from.
+// What the checks of Ok refuse in the import's words, the import refuses with the same
+// code.
 
 #include "importacao_teste.h"
 
 #include "declaration/criticas_nova.h"
+#include "import/criticas.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,10 +23,11 @@ namespace {
 
 class Identificacoes : public ImportacaoTeste {
   protected:
-    // Creates, writes and imports the declaration of the choices: "" when it comes
-    // back, else what stopped it (the codes of the import's issues in codigos).
+    // Creates, writes and imports the declaration of the choices (answered as the
+    // window asks): "" when it comes back, else what stopped it (the codes of the
+    // import's issues in codigos).
     QString Ida_E_Volta(const RegNovaDeclaracao& escolhas, QStringList* codigos = nullptr) {
-        const qint32 id = Cria(Respondida(escolhas));
+        const qint32 id = Cria(escolhas);
         if (id == 0)
             return QStringLiteral("não criada: ") + tela.Textos().join(u'|');
         Identifica(id);
@@ -50,7 +54,36 @@ class Identificacoes : public ImportacaoTeste {
         tela.caixas.clear();
         return falha;
     }
+
+    // The codes of the issues that the import's check of the identification finds in
+    // the record the delivery writer makes of the declaration. The declaration is
+    // deleted after.
+    QStringList Critica_Gravada(qint32 id) {
+        const QString linha = Linha_R01_Gravada(id, pasta->arquivo(QStringLiteral("r01.txt")));
+        exec = std::make_unique<importacao::Execucao>(Banco_Dados);
+        exec->SeqRegistro = 2;
+        exec->RegR01TXT = linha;
+        importacao::Critica_R01(*exec);
+        QStringList codigos;
+        for (const importacao::Problema& p : exec->problemas)
+            codigos << QStringLiteral("%1/%2").arg(p.codigo).arg(p.ordem);
+        exec.reset();
+        Banco_Dados.Execute(QStringLiteral("Delete from DECLARACAO"));
+        return codigos;
+    }
 };
+
+// The CSLL 15 % and RTT questions answered "Não" where the new-declaration window asks
+// them: forms 6 and 7 only with an annual or quarterly assessment, the RTT option never
+// for form 3.
+RegNovaDeclaracao Respondida_Na_Janela(RegNovaDeclaracao d) {
+    const QString f = d.In_Forma_Tributacao;
+    const bool pergunta = (f != QLatin1String("6") && f != QLatin1String("7")) || d.In_Forma_Apuracao == "1" ||
+                          d.In_Forma_Apuracao == "2";
+    d.In_PJ_Sujeita_Aliquota_CSLL_15 = pergunta ? "2" : "0";
+    d.In_Optante_RTT = pergunta && f != QLatin1String("3") ? "2" : "0";
+    return d;
+}
 
 // The choices of a row of the combinations: its quarters with a regime make the period;
 // the special situation ends it with an event on its last day.
@@ -70,124 +103,182 @@ RegNovaDeclaracao Da_Combinacao(const QString& refis, const QString& forma, cons
     d.In_Refis = refis;
     DadosNovaDeclaracao = d;
     Calcula_Periodos(d.Da_Periodo_Inicial, d.Da_Periodo_Final);
-    return DadosNovaDeclaracao;
+    return Respondida_Na_Janela(DadosNovaDeclaracao);
 }
 
-TEST_F(Identificacoes, CadaCombinacaoDeTrimestresVolta) {
-    const bool todas = qEnvironmentVariableIsSet("VORN_FALHAS_TODOS");
-    QStringList falhas;
-    int linha = 0, caminhadas = 0, semPeriodo = 0;
-    QMap<QString, int> recusadas;
-    db::Recordset rs = Banco_Dados.OpenRecordset(
-        QStringLiteral("Select In_Refis, In_Forma_Tributacao, In_Situacao, Trimestre1 || Trimestre2 || Trimestre3 || "
-                       "Trimestre4 from CB_COMBINACAO_TRIMESTRE_IRPJ_CSLL Order By rowid"),
-        db::dbOpenSnapshot);
-    QList<QStringList> linhas;
-    for (; !rs.Eof(); rs.MoveNext())
-        linhas << QStringList{rs.Valor(0).toString(), rs.Valor(1).toString(), rs.Valor(2).toString(),
-                              rs.Valor(3).toString()};
-    ASSERT_FALSE(linhas.isEmpty());
-    for (const QStringList& l : std::as_const(linhas)) {
-        ++linha;
-        // In the normal situation the period ends on 31/12: a row without a regime in
-        // the fourth quarter is for no declaration of that situation.
-        if (l[2] == QLatin1String("0") && l[3][3] == u'0') {
+// The answers a user ticks together, each group a case of the walk.
+using Resposta = Fixo<1> RegNovaDeclaracao::*;
+const struct {
+    const char* nome;
+    std::initializer_list<Resposta> campos;
+} Respostas[] = {
+    {"nenhuma", {}},
+    {"comercial exportadora", {&RegNovaDeclaracao::In_Pj_Com_Exportadora, &RegNovaDeclaracao::In_Efetuou_Vendas_Exportadora}},
+    {"lucro da exploração", {&RegNovaDeclaracao::In_Lucro_Exploracao}},
+    {"atividade rural", {&RegNovaDeclaracao::In_AtivRural}},
+    {"isenção e redução", {&RegNovaDeclaracao::In_Isencao_Reducao}},
+    {"participações no exterior", {&RegNovaDeclaracao::In_Lucro_Exterior}},
+    {"fundos e clubes", {&RegNovaDeclaracao::In_Fundos_Clubes}},
+    {"Finor/Finam/Funres", {&RegNovaDeclaracao::In_FinorFinamFunres}},
+    {"operações com o exterior", {&RegNovaDeclaracao::In_Oper_Exterior, &RegNovaDeclaracao::In_Oper_Exterior_Pessoa}},
+    {"doações eleitorais", {&RegNovaDeclaracao::In_Doacoes_Eleitorais}},
+    {"informações econômicas 6 a 9",
+     {&RegNovaDeclaracao::In_Inovacao_Tecnologica, &RegNovaDeclaracao::In_Capacitacao_Informatica,
+      &RegNovaDeclaracao::In_Repes_Recap, &RegNovaDeclaracao::In_Polo_Manaus}},
+};
+
+struct Caso {
+    QString nome;
+    RegNovaDeclaracao d;
+};
+
+// The cases of the walk. The rows of the combinations in the normal situation without
+// a regime in the fourth quarter are for no declaration (its period ends on 31/12) and
+// are counted in semPeriodo.
+QList<Caso> Caminhada(int& semPeriodo) {
+    QList<Caso> casos;
+    semPeriodo = 0;
+    for (db::Recordset rs = Banco_Dados.OpenRecordset(
+             QStringLiteral("Select In_Refis, In_Forma_Tributacao, In_Situacao, Trimestre1 || Trimestre2 || Trimestre3 || "
+                            "Trimestre4 from CB_COMBINACAO_TRIMESTRE_IRPJ_CSLL Order By rowid"),
+             db::dbOpenSnapshot);
+         !rs.Eof(); rs.MoveNext()) {
+        const QStringList l{rs.Valor(0).toString(), rs.Valor(1).toString(), rs.Valor(2).toString(),
+                            rs.Valor(3).toString()};
+        if (l[2] == QLatin1String("0") && l[3][3] == u'0')
             ++semPeriodo;
-            continue;
+        else
+            casos.append({QStringLiteral("combinação ") + l.join(u' '), Da_Combinacao(l[0], l[1], l[2], l[3])});
+    }
+    for (int f = 1; f <= 9; ++f) {
+        const QString forma = QString::number(f);
+        const bool entidade = f == 6 || f == 7;
+        QStringList qualificacoes;
+        if (entidade) {
+            qualificacoes << QStringLiteral("00") << QStringLiteral("99");
+            for (int e = 1; e <= 14; ++e)
+                qualificacoes << QStringLiteral("%1").arg(e, 2, 10, QLatin1Char('0'));
+        } else {
+            qualificacoes = QStringLiteral("0 1 2 3 4").split(u' ');
         }
-        if (!todas && linha % 20 != 1)
-            continue;
-        // A row whose regimes the checks of Ok refuse (form 8 with a single regime, form 9
-        // with two: "000141") is made by no window.
-        const RegNovaDeclaracao d = Respondida(Da_Combinacao(l[0], l[1], l[2], l[3]));
-        const QString recusa = Critica_Combinacao(d);
+        const QString regimes = f == 8 ? QStringLiteral("3222") : f == 9 ? QStringLiteral("3242") : QStringLiteral("0000");
+        const QString arbitrados = f == 3 ? QStringLiteral("1111") : f == 4 || f == 5 ? QStringLiteral("0001") : QStringLiteral("0000");
+        for (const QString& q : std::as_const(qualificacoes))
+            for (int a = 0; a <= 3; ++a)
+                for (const char* refis : {"0", "1"})
+                    for (const auto& r : Respostas) {
+                        RegNovaDeclaracao d = Escolhas(CNPJ_A, forma, QString::number(a), q, QStringLiteral("0"),
+                                                       QStringLiteral("0"), QStringLiteral("0101"),
+                                                       QStringLiteral("3112"), regimes, arbitrados);
+                        d.In_Refis = refis;
+                        for (Resposta campo : r.campos)
+                            d.*campo = "1";
+                        DadosNovaDeclaracao = d;
+                        Calcula_Periodos(d.Da_Periodo_Inicial, d.Da_Periodo_Final);
+                        casos.append({QStringLiteral("forma %1, qualificação %2, apuração %3, Refis %4, %5")
+                                          .arg(forma, q)
+                                          .arg(a)
+                                          .arg(QLatin1String(refis), QString::fromUtf8(r.nome)),
+                                      Respondida_Na_Janela(DadosNovaDeclaracao)});
+                    }
+    }
+    return casos;
+}
+
+TEST_F(Identificacoes, CadaEscolhaQueOOkAceitaVolta) {
+    const bool todas = qEnvironmentVariableIsSet("VORN_FALHAS_TODOS");
+    int semPeriodo = 0;
+    const QList<Caso> casos = Caminhada(semPeriodo);
+    int aceitas = 0, recusadasNaImportacao = 0, idasEVoltas = 0;
+    QMap<QString, int> recusadas, conferidas;
+    QStringList falhas;
+    for (const Caso& c : casos) {
+        const QString recusa = Critica_Combinacao(c.d);
         if (!recusa.isEmpty()) {
             recusadas[recusa] += 1;
+            // A refusal in the import's words: the import's first issue has that code.
+            if (recusa.startsWith(QLatin1String("90")) && conferidas[recusa]++ < 3) {
+                const QStringList codigos = Critica_Gravada(Cria(c.d));
+                if (codigos.value(0).section(u'/', 0, 0) != recusa)
+                    falhas << c.nome + QStringLiteral(": recusada com %1 na criação; na importação: %2")
+                                           .arg(recusa, codigos.join(u' '));
+            }
             continue;
         }
-        ++caminhadas;
-        const QString falha = Ida_E_Volta(d);
-        if (!falha.isEmpty())
-            falhas << l.join(u' ') + QStringLiteral(": ") + falha;
+        ++aceitas;
+        const qint32 id = Cria(c.d);
+        if (id == 0) {
+            falhas << c.nome + QStringLiteral(": não criada: ") + tela.Textos().join(u'|');
+            tela.caixas.clear();
+            continue;
+        }
+        if (const QStringList codigos = Critica_Gravada(id); !codigos.isEmpty()) {
+            ++recusadasNaImportacao;
+            falhas << c.nome + QStringLiteral(": recusada na importação: ") + codigos.join(u' ');
+            continue;
+        }
+        // A spread of the cases, every one in the long run: written and imported whole.
+        if (todas || aceitas % 25 == 1) {
+            ++idasEVoltas;
+            if (const QString falha = Ida_E_Volta(c.d); !falha.isEmpty())
+                falhas << c.nome + QStringLiteral(": ") + falha;
+        }
     }
     QStringList porCodigo;
     for (auto i = recusadas.cbegin(); i != recusadas.cend(); ++i)
-        porCodigo << QStringLiteral("%1 recusadas com %2").arg(i.value()).arg(i.key());
-    std::printf("[ combinações ] %d linhas, %d caminhadas, %d sem declaração possível, %s\n", int(linhas.size()),
-                caminhadas, semPeriodo, qPrintable(porCodigo.join(QStringLiteral(", "))));
-    EXPECT_GT(caminhadas, 0);
-    // The checks of Ok refuse a row only for too few regimes.
-    for (auto i = recusadas.cbegin(); i != recusadas.cend(); ++i)
-        EXPECT_EQ(i.key(), QStringLiteral("000141"));
+        porCodigo << QStringLiteral("%1 com %2").arg(i.value()).arg(i.key());
+    std::printf("[ identificações ] %d casos (%d linhas das combinações sem declaração possível fora), %d aceitas, "
+                "%d aceitas e recusadas pela importação, %d escritas e importadas inteiras; recusadas pelo Ok: %s\n",
+                int(casos.size()), semPeriodo, aceitas, recusadasNaImportacao, idasEVoltas,
+                qPrintable(porCodigo.join(QStringLiteral(", "))));
+    EXPECT_GT(aceitas, 500);
+    EXPECT_GT(idasEVoltas, 20);
     EXPECT_TRUE(falhas.isEmpty()) << falhas.join(u'\n').toStdString();
 }
 
-// Every form with each qualification (forms 6 and 7: each entity type) that the
-// window's list offers: what the checks of Ok let through comes back; what they refuse,
-// the import refuses with the same code.
-TEST_F(Identificacoes, CadaFormaEQualificacaoVolta) {
-    struct Forma {
-        const char* forma, *apuracao, *regimes, *arbitrados;
-    };
-    const Forma formas[] = {
-        {"1", "1", "0000", "0000"}, {"2", "2", "0000", "0000"}, {"3", "2", "0000", "1111"},
-        {"4", "1", "0000", "0001"}, {"5", "2", "0000", "0001"}, {"6", "1", "0000", "0000"},
-        {"7", "1", "0000", "0000"}, {"8", "0", "3222", "0000"}, {"9", "0", "3242", "0000"},
-    };
-    QStringList falhas;
-    int aceitas = 0;
-    for (const Forma& f : formas) {
-        QVariantList parametros;
-        const QString fonte = Fonte_Qualificacao(QLatin1String(f.forma), QStringLiteral("0"), parametros);
-        const bool entidade = qstrcmp(f.forma, "6") == 0 || qstrcmp(f.forma, "7") == 0;
-        QStringList opcoes;
-        for (db::Recordset rs = Banco_Dados.OpenRecordset(fonte, db::dbOpenSnapshot, parametros); !rs.Eof();
-             rs.MoveNext())
-            opcoes << rs.Valor(entidade ? QStringLiteral("Co_Tipo_Entidade_Imunes_Isentas")
-                                        : QStringLiteral("In_Qualificacao"))
-                          .toString();
-        for (const QString& q : std::as_const(opcoes)) {
-            if (q == QLatin1String("0") || q == QLatin1String("00"))
-                continue;
-            const RegNovaDeclaracao d = Respondida(Escolhas(
-                CNPJ_A, QLatin1String(f.forma), QLatin1String(f.apuracao), q, QStringLiteral("0"), QStringLiteral("0"),
-                QStringLiteral("0101"), QStringLiteral("3112"), QLatin1String(f.regimes), QLatin1String(f.arbitrados)));
-            const QString recusa = Critica_Combinacao(d);
-            QStringList codigos;
-            const QString falha = Ida_E_Volta(d, &codigos);
-            const QString caso = QStringLiteral("forma %1, qualificação %2: ").arg(QLatin1String(f.forma), q);
-            if (recusa.isEmpty()) {
-                ++aceitas;
-                if (!falha.isEmpty())
-                    falhas << caso + falha;
-            } else if (falha.isEmpty() || codigos.value(0) != recusa) {
-                falhas << caso + QStringLiteral("recusada com %1 na criação; na importação: %2").arg(recusa, falha);
-            }
-        }
-    }
-    EXPECT_GT(aceitas, 20);
-    EXPECT_TRUE(falhas.isEmpty()) << falhas.join(u'\n').toStdString();
-}
-
-// The two the set-up let through and the import refused: form 8 with the regimes
-// "2234", and qualification "2" with the trading-company answers. The checks of Ok
-// refuse them in the import's words.
+// What the set-up let through and the import refused: form 8 with the regimes "2234"
+// or without a regime in a quarter of its period, qualification "2" or "3" with a form
+// or Refis that does not take it, an exempt entity without assessment, the rural and
+// exploration-profit answers of a qualification other than "1", the tax-exemption answer
+// in the real profit, the trading-company answers of qualification "2", a cooperative.
+// The checks of Ok refuse each in the import's words.
 TEST_F(Identificacoes, CriacaoRecusaOQueAImportacaoRecusa) {
-    RegNovaDeclaracao regimes = Respondida(Escolhas(CNPJ_A, "8", "0", "1", "0", "0", "0101", "3112", "2234"));
-    RegNovaDeclaracao exportadora = Respondida(Escolhas(CNPJ_A, "1", "1", "2"));
-    exportadora.In_Pj_Com_Exportadora = exportadora.In_Efetuou_Vendas_Exportadora = "1";
-    RegNovaDeclaracao cooperativa = Respondida(Escolhas(CNPJ_A, "2", "2", "4"));
+    const auto escolhas = [](const char* forma, const char* apuracao, const char* qualificacao,
+                             const char* regimes = "0000", const char* refis = "0",
+                             std::initializer_list<Resposta> respostas = {}) {
+        RegNovaDeclaracao d = Escolhas(CNPJ_A, QLatin1String(forma), QLatin1String(apuracao),
+                                       QLatin1String(qualificacao), QStringLiteral("0"), QStringLiteral("0"),
+                                       QStringLiteral("0101"), QStringLiteral("3112"), QLatin1String(regimes));
+        d.In_Refis = refis;
+        for (Resposta r : respostas)
+            d.*r = "1";
+        return Respondida_Na_Janela(d);
+    };
     const struct {
         const char* caso;
         RegNovaDeclaracao d;
         const char* codigo;
     } casos[] = {
-        {"forma 8, 2234", regimes, "900397"},
-        {"qualificação 2 exportadora", exportadora, "900240"},
-        {"cooperativa", cooperativa, "900240"},
+        {"forma 8, 2234", escolhas("8", "0", "1", "2234"), "900397"},
+        {"forma 8, 3220 no ano todo", escolhas("8", "0", "1", "3220"), "900395"},
+        {"presumido, qualificação 2", escolhas("2", "2", "2"), "900350"},
+        {"forma 8, qualificação 3", escolhas("8", "0", "3", "3222"), "900350"},
+        {"real com Refis, qualificação 3", escolhas("1", "1", "3", "0000", "1"), "900350"},
+        {"isenta sem apuração", escolhas("7", "0", "07"), "900365"},
+        {"imune sem apuração", escolhas("6", "0", "01"), "900365"},
+        {"atividade rural, qualificação 2", escolhas("1", "1", "2", "0000", "0", {&RegNovaDeclaracao::In_AtivRural}), "900440"},
+        {"lucro da exploração, qualificação 3",
+         escolhas("1", "2", "3", "0000", "0", {&RegNovaDeclaracao::In_Lucro_Exploracao}), "900440"},
+        {"isenção e redução no lucro real", escolhas("1", "1", "1", "0000", "0", {&RegNovaDeclaracao::In_Isencao_Reducao}),
+         "900443"},
+        {"qualificação 2 exportadora",
+         escolhas("1", "1", "2", "0000", "0",
+                  {&RegNovaDeclaracao::In_Pj_Com_Exportadora, &RegNovaDeclaracao::In_Efetuou_Vendas_Exportadora}),
+         "900240"},
+        {"cooperativa", escolhas("2", "2", "4"), "900240"},
     };
     for (const auto& c : casos) {
-        EXPECT_EQ(Critica_Identificacao_Importavel(c.d), QLatin1String(c.codigo)) << c.caso;
+        EXPECT_EQ(Critica_Combinacao(c.d), QLatin1String(c.codigo)) << c.caso;
         QStringList codigos;
         EXPECT_FALSE(Ida_E_Volta(c.d, &codigos).isEmpty()) << c.caso;
         EXPECT_EQ(codigos.value(0), QLatin1String(c.codigo)) << c.caso;

@@ -1,10 +1,5 @@
 #include "criticas_teste.h"
 
-#include "delivery/cabecalho_zol.h"
-#include "delivery/saida_zol.h"
-
-#include <QFile>
-
 void CriticasTeste::SetUp()
 {
     DeclaracaoTeste::SetUp();
@@ -33,16 +28,5 @@ Achados CriticasTeste::Issues() const
 
 QString CriticasTeste::LinhaR01(qint32 id)
 {
-    db::Recordset rs = Banco_Dados.OpenRecordset(QStringLiteral("Select * from DECLARACAO Where In_Declaracao = ?"),
-                                                 db::dbOpenSnapshot, {id});
-    entrega::Linha_Declaracao = entrega::LinhaBanco(rs);
-    entrega::CaminhoDeclaracao = pasta->arquivo(QStringLiteral("r01.txt"));
-    entrega::PosGravacao = 1;
-    entrega::HashAcumulado = 0;
-    EXPECT_TRUE(entrega::AbreArquivoZOL());
-    EXPECT_TRUE(entrega::Grava_R01(124));
-    EXPECT_TRUE(entrega::Fecha_Arquivo_ZOL());
-    QFile f(entrega::CaminhoDeclaracao);
-    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
-    return QString::fromLatin1(f.readAll()).left(122);
+    return Linha_R01_Gravada(id, pasta->arquivo(QStringLiteral("r01.txt")));
 }

@@ -2,7 +2,7 @@
 // A program folder with the built database, declarations made by the program's own
 // creation code, an import run over them, and its issues as (code, order) pairs.
 
-#include "declaracao_teste.h"
+#include "entrega_teste.h"
 #include "import/criticas.h"
 
 #include <QList>
@@ -14,7 +14,6 @@
 // Issues as the tables write them: (code, layout order).
 using Achados = QList<QPair<QString, int>>;
 
-inline void PrintTo(const QString& texto, std::ostream* saida) { *saida << '"' << texto.toStdString() << '"'; }
 
 class CriticasTeste : public DeclaracaoTeste {
   protected:
