@@ -73,7 +73,7 @@ class ImpressoesEmArquivo : public ReciboTeste {
         Titulo_Aplicativo = QStringLiteral("VORN 2009");
         Registra_Impressoras_Fichas();
         Registra_Relatorio_Pendencias();
-        Registra_Relatorio_Importacao();
+        importacao::Registra_Relatorio_Importacao();
         // The system printer as the start-up installs it, a PDF file chosen.
         arquivo = pdfs.filePath(QStringLiteral("impresso.pdf"));
         ASSERT_TRUE(impressao::Restaura_Escolha({{QStringLiteral("Arquivo"), arquivo}}));
@@ -166,7 +166,11 @@ TEST_F(ImpressoesEmArquivo, CadaTrabalhoSobFalhasDaGravacao) {
                      "Select * from ERRO_PENDENCIA Where In_Declaracao = %1 And In_Modulo = 1")
                      .arg(id);
          },
-         [](qint32, const QString&) { Executa_Trabalho_Impressao(ImpressaoPendencias); }, 1},
+         [](qint32 id, const QString&) {
+             Abre(id);
+             Executa_Trabalho_Impressao(ImpressaoPendencias);
+         },
+         1},
         {"erros da importação",
          [](ImpressoesEmArquivo&, qint32 id, const QString&) {
              Banco_Dados.Execute(

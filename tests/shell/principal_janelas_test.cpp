@@ -1019,6 +1019,7 @@ TEST_F(Principal, ImpressoraConfiguradaServeAsImpressoesSeguintes) {
     cancela = true;
     Executa("mnuConfig_Impr");
     EXPECT_EQ(titulos.size(), 2);
+    tela.caixas.clear(); // the boxes of a machine without printers
     Executa_Trabalho_Impressao(ImpressaoPendencias);
     const QString segundo = pdfs.arquivo(QStringLiteral("declaracao-2.pdf"));
     dito(segundo);
@@ -1062,7 +1063,7 @@ TEST_F(Principal, ImpressoraEscolhidaValeNaSessaoSeguinte) {
         impressao::ImpressoraQt reiniciada;
         DefineImpressora(&reiniciada);
         Executa_Trabalho_Impressao(ImpressaoPendencias);
-        EXPECT_TRUE(tela.caixas.isEmpty()) << tela.Textos().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(tela.Textos(), QStringList{Texto_Impresso_Em_Arquivo(escolhido)});
         EXPECT_TRUE(teste::TextoDoPdf(escolhido).contains(QStringLiteral("Relatório de teste")));
         // The paper and the orientation chosen: the page wider than tall.
         QPrinter lida;
