@@ -372,7 +372,7 @@ void Impressao_Recibo() {
     RotinaAtual = QStringLiteral("(Impressao_Recibo)");
     impressao::Impressora& p = P();
     if (!p.Instalada()) {
-        TelaAtual().Caixa(Texto_Sem_Impressora(), vbCritical, TituloRecibo);
+        Avisa_Sem_Impressora(TituloRecibo);
         CancelaImpressao = true;
         return;
     }

@@ -253,7 +253,7 @@ void Imprime_Notificacao(int modelo) {
         return;
     impressao::Impressora& p = P();
     if (!p.Instalada()) {
-        TelaAtual().Caixa(Texto_Sem_Impressora(), vbCritical, TituloRecibo);
+        Avisa_Sem_Impressora(TituloRecibo);
         return;
     }
     try {

@@ -129,8 +129,7 @@ void Cancela_Impressao_Declaracao() {
 void Impressao_Declaracao() {
     Tela& tela = TelaAtual();
     if (!Printer().Instalada()) {
-        tela.Caixa(Texto_Sem_Impressora(QStringLiteral("Não existe impressora instalada.")), vbCritical,
-                   Titulo_Aplicativo);
+        Avisa_Sem_Impressora(Titulo_Aplicativo);
         return;
     }
     Fonte_Impressao(12);

@@ -261,16 +261,17 @@ void MDIVorn::mnuConfig_Impr_Click() {
     Modo_Edicao = QStringLiteral("Menu");
     Confirma_Enter();
     try {
-        // Without a printer the dialog still offers a PDF file: the box says so first.
-        if (impressao::Impressoras_Sistema().isEmpty())
-            TelaAtual().Caixa(QString::fromUtf8(TextoSemImpressora) +
-                                  QStringLiteral("\nA declaração pode ser impressa em um arquivo PDF: na "
-                                                 "janela a seguir, escolha a impressão em arquivo e o "
-                                                 "nome do arquivo."),
-                              vbCritical, Titulo_Aplicativo);
+        // Without a printer the dialog still offers a PDF file: the boxes say so first.
+        if (impressao::Impressoras_Sistema().isEmpty()) {
+            TelaAtual().Caixa(QString::fromUtf8(TextoSemImpressora), vbCritical, Titulo_Aplicativo);
+            TelaAtual().Caixa(QStringLiteral("A declaração pode ser impressa em um arquivo PDF: na janela a "
+                                             "seguir, escolha a impressão em arquivo e o nome do arquivo."),
+                              vbInformation, Titulo_Aplicativo);
+        }
         // What is chosen there serves every later print, in this session and the next.
+        // The dialog bears the command's name.
         if (impressao::Configura_Impressora(this, [](QPrintDialog& dialogo) {
-                dialogo.setWindowTitle(QStringLiteral("Configurar Impressora"));
+                dialogo.setWindowTitle(QStringLiteral("Configurar Impressão"));
                 dialogo.setProperty("ContextoAjuda", 6011);
             }))
             Guarda_Impressora_Escolhida();

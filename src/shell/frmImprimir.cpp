@@ -4,6 +4,7 @@
 #include "platform/print/impressora_qt.h"
 #include "shell/formularios.h"
 #include "shell/impressao.h"
+#include "shell/mensagens.h"
 #include "shell/preferencias.h"
 #include "shell/tela.h"
 #include "shell/protecao.h"
@@ -36,6 +37,12 @@ frmImprimir::frmImprimir(QWidget* pai)
         setWindowTitle(QStringLiteral("Impressão de Pendências"));
     else if (TipoImpressao == ImpressaoRecibo)
         setWindowTitle(QStringLiteral("Impressão do Recibo"));
+    // As wide as its title, in the bold face title bars use, with room for the frame's
+    // icon and ends: the window alone would be as narrow as its button.
+    QFont negrito = font();
+    negrito.setBold(true);
+    leiaute->addItem(new QSpacerItem(QFontMetrics(negrito).horizontalAdvance(windowTitle()) + 96, 0,
+                                     QSizePolicy::Fixed, QSizePolicy::Fixed));
     CancelaImpressao = false;
 
     connect(cmdCancelar_, &QPushButton::clicked, this, Protegido(this, &frmImprimir::cancela));
@@ -70,7 +77,14 @@ void frmImprimir::cancela() {
 void InstalaImpressoraSistema() {
     static impressao::ImpressoraQt sistema;
     Restaura_Impressora_Guardada();
+    Avisa_Impressoes_Em_Arquivo();
     DefineImpressora(&sistema);
+}
+
+void Avisa_Impressoes_Em_Arquivo() {
+    impressao::Documento_Em_Arquivo = [](const QString& arquivo) {
+        TelaAtual().Caixa(Texto_Impresso_Em_Arquivo(arquivo), vbInformation, Titulo_Aplicativo);
+    };
 }
 
 void Restaura_Impressora_Guardada() { impressao::Restaura_Escolha(Le_Preferencias(PreferenciaImpressora)); }

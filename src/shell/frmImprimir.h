@@ -34,6 +34,10 @@ class frmImprimir : public QDialog {
 // by the start-up of the windows.
 void InstalaImpressoraSistema();
 
+// From now on each document put in a PDF file is told in an information box with the
+// file's path (Texto_Impresso_Em_Arquivo). Part of InstalaImpressoraSistema.
+void Avisa_Impressoes_Em_Arquivo();
+
 // The print set-up kept in the user's preferences becomes the chosen one
 // (impressao::Restaura_Escolha); nothing kept, or a printer gone, leaves the default.
 void Restaura_Impressora_Guardada();

@@ -22,10 +22,19 @@ void DefineImpressora(impressao::Impressora* impressora);
 
 // The text shown by each job when there is no printer.
 inline constexpr const char* TextoSemImpressora = "Não há impressora instalada.";
+// What follows it: the way to print to a PDF file, which the print set-up offers on a
+// machine without printers.
+inline constexpr const char* TextoImprimirEmPdf =
+    "Para imprimir em um arquivo PDF, escolha em \"Declaração\", \"Configurar Impressão...\" a impressão em "
+    "arquivo e o nome do arquivo, e imprima de novo.";
 
-// The box a job shows when there is no printer: the job's own text, then the way to
-// print to a PDF file, which the print set-up offers on a machine without printers.
-QString Texto_Sem_Impressora(const QString& texto = QString::fromUtf8(TextoSemImpressora));
+// What a job shows when there is no printer: TextoSemImpressora in a critical box
+// captioned titulo, then TextoImprimirEmPdf in an information box.
+void Avisa_Sem_Impressora(const QString& titulo);
+
+// The text of the information box that tells where a document printed to a PDF file
+// went: the file's path (Avisa_Impressoes_Em_Arquivo, frmImprimir.h).
+QString Texto_Impresso_Em_Arquivo(const QString& arquivo);
 
 // The running job's cancel flag: false while it runs, true once it was cancelled or
 // failed. Every job tests it between rows and pages and stops when it is set.
@@ -96,8 +105,10 @@ QList<LinhaQuebrada> Quebra_Texto(int largura, const QString& texto);
 void Abandona_Documento(const impressao::Erro& erro);
 
 // The shared printer-error handler: 482 gives "Não foi possível imprimir, verifique a
-// impressora.", any other non-zero error its description, in a critical box captioned
-// "Atenção!"; then the default pointer.
+// impressora."; a file error of a document for a PDF file (a full disk, a device
+// error, ...) the catalogue's message for it, as the delivery file shows it; any other
+// non-zero error its description; each in a critical box captioned "Atenção!"; then
+// the default pointer.
 void TrataErroImpressao(int numero, const QString& descricao);
 
 // The issue reports (the pending issues of verification, the import errors) on

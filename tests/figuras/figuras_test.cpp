@@ -408,7 +408,7 @@ std::vector<Janela> Janelas_Dialogos() {
          }},
         {"frmSobre", Mostrada([] { return new frmSobre(Programa::Um().principal); })},
         {"frmImprimir", Mostrada([] {
-             TipoImpressao = 0;
+             TipoImpressao = ImpressaoPendencias; // the longest title
              return new frmImprimir(Programa::Um().principal);
          })},
         {"frmAjuda", [](const Verifica& v) {

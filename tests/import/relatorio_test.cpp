@@ -184,7 +184,7 @@ TEST_P(SemImpressao, CaixaENenhumDocumento) {
     Impr_VerifImportacao();
     // Without a printer the Part's text, then the way to a PDF file.
     const QString caixa = QString::fromUtf8(s.caixa);
-    EXPECT_EQ(tela.Textos(), QStringList{s.instalada ? caixa : Texto_Sem_Impressora(caixa)});
+    EXPECT_EQ(tela.Textos(), (s.instalada ? QStringList{caixa} : QStringList{caixa, QString::fromUtf8(TextoImprimirEmPdf)}));
     EXPECT_TRUE(impressora.chamadas.isEmpty()) << impressora.chamadas.join('\n').toStdString();
 }
 

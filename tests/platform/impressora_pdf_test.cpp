@@ -1,15 +1,26 @@
 // The character-cell printer set to a file: a known two-page report is written as PDF
-// and its text read back with pdftotext; an abandoned document leaves no file.
+// and its text read back with pdftotext; a document never replaces a file that stands,
+// takes the first free numbered name and tells where it went; a document abandoned, or
+// one whose writing fails at any system call or on a full medium, leaves no file and
+// the earlier files as they were.
 
+#include "platform/print/escolha.h"
 #include "platform/print/impressora_qt.h"
 #include "support/banco_teste.h"
+#include "support/disco_cheio.h"
+#include "support/saida_falha.h"
 #include "support/texto_pdf.h"
 
+#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QRegularExpression>
+#include <QScopeGuard>
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <optional>
 
 namespace {
 
@@ -54,15 +65,176 @@ TEST(ImpressoraPdf, PaginaConhecidaLidaDeVolta) {
     EXPECT_EQ(paginas[1].trimmed(), QStringLiteral("Segunda página"));
 }
 
+// The entries of a folder with their bytes.
+QMap<QString, QByteArray> Conteudo(const QString& pasta) {
+    QMap<QString, QByteArray> c;
+    const QDir d(pasta);
+    for (const QString& nome : d.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+        QFile f(d.filePath(nome));
+        c.insert(nome, f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<link>"));
+    }
+    return c;
+}
+
+void Grava(const QString& arquivo, const QByteArray& bytes) {
+    QFile f(arquivo);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+// A document of n lines, 50 to the page.
+void Documento(impressao::Impressora& p, int linhas = 3) {
+    for (int i = 0; i < linhas; ++i) {
+        if (i > 0 && i % 50 == 0)
+            p.NewPage();
+        p.Print(QStringLiteral("Linha %1 do documento").arg(i + 1));
+    }
+    p.EndDoc();
+}
+
 TEST(ImpressoraPdf, DocumentoAbandonadoNaoFica) {
     teste::PastaTemporaria pasta;
     const QString arquivo = pasta.arquivo(QStringLiteral("abandonado.pdf"));
+    {
+        impressao::ImpressoraQt p(arquivo);
+        p.Print(QStringLiteral("começo"));
+        p.KillDoc();
+        p.EndDoc(); // the print-job window ends the document after abandoning it
+        EXPECT_FALSE(QFile::exists(arquivo));
+        EXPECT_EQ(p.CurrentY, 0);
+    }
+    // Nor does it take away a file that stands at its name; nor does a document left
+    // open when its printer goes.
+    Grava(arquivo, "de outro");
+    {
+        impressao::ImpressoraQt p(arquivo);
+        p.Print(QStringLiteral("começo"));
+        p.KillDoc();
+        impressao::ImpressoraQt aberto(arquivo);
+        aberto.Print(QStringLiteral("começo"));
+    }
+    EXPECT_EQ(Conteudo(pasta.caminho()), (QMap<QString, QByteArray>{{QStringLiteral("abandonado.pdf"), "de outro"}}));
+}
+
+// Each document takes the first free name among the file and its numbered names: a
+// file of an earlier session, even a link that leads nowhere, is never replaced, and
+// each document is told with the path it went to.
+TEST(ImpressoraPdf, CadaDocumentoNumNomeLivre) {
+    teste::PastaTemporaria pasta;
+    const QString arquivo = pasta.arquivo(QStringLiteral("declaracao.pdf"));
+    Grava(arquivo, "32 páginas de ontem");
+    ASSERT_TRUE(QFile::link(pasta.arquivo(QStringLiteral("sumiu.pdf")), pasta.arquivo(QStringLiteral("declaracao-2.pdf"))));
+    Grava(pasta.arquivo(QStringLiteral("declaracao-4.pdf")), "outro");
+    QStringList avisados;
+    const auto antes = std::exchange(impressao::Documento_Em_Arquivo, [&](const QString& a) { avisados << a; });
+    const auto restaura = qScopeGuard([&] { impressao::Documento_Em_Arquivo = antes; });
+
     impressao::ImpressoraQt p(arquivo);
-    p.Print(QStringLiteral("começo"));
-    p.KillDoc();
-    p.EndDoc(); // the print-job window ends the document after abandoning it
-    EXPECT_FALSE(QFile::exists(arquivo));
-    EXPECT_EQ(p.CurrentY, 0);
+    Documento(p);
+    Documento(p);
+    const QStringList esperados{pasta.arquivo(QStringLiteral("declaracao-3.pdf")),
+                                pasta.arquivo(QStringLiteral("declaracao-5.pdf"))};
+    EXPECT_EQ(avisados, esperados);
+    EXPECT_EQ(p.Ultimo_Arquivo(), esperados.last());
+    const auto c = Conteudo(pasta.caminho());
+    EXPECT_EQ(c.value(QStringLiteral("declaracao.pdf")), "32 páginas de ontem");
+    EXPECT_EQ(c.value(QStringLiteral("declaracao-4.pdf")), "outro");
+    EXPECT_FALSE(QFileInfo::exists(pasta.arquivo(QStringLiteral("sumiu.pdf"))));
+    for (const QString& a : esperados)
+        EXPECT_TRUE(c.value(QFileInfo(a).fileName()).startsWith("%PDF-")) << a.toStdString();
+    EXPECT_EQ(c.size(), 5);
+    if (!teste::Pdftotext().isEmpty())
+        EXPECT_TRUE(teste::TextoDoPdf(esperados[0]).contains(QStringLiteral("Linha 3 do documento")));
+}
+
+// The set-up's file is the base of the names too, and its set-up's page the page: the
+// same cells as the printer the set-up makes.
+TEST(ImpressoraPdf, ArquivoDaEscolha) {
+    teste::PastaTemporaria pasta;
+    const QString arquivo = pasta.arquivo(QStringLiteral("escolhido.pdf"));
+    Grava(arquivo, "anterior");
+    const auto restaura = qScopeGuard([] { impressao::Esquece_Escolha(); });
+    ASSERT_TRUE(impressao::Restaura_Escolha({{QStringLiteral("Arquivo"), arquivo}, {QStringLiteral("Orientacao"), QStringLiteral("Paisagem")}}));
+    EXPECT_EQ(impressao::Arquivo_Escolhido(), arquivo);
+    EXPECT_EQ(impressao::Escolha_Guardavel().value(QStringLiteral("Arquivo")).toString(), arquivo);
+    impressao::ImpressoraQt sistema;
+    impressao::ImpressoraQt nomeada(arquivo);
+    ASSERT_TRUE(sistema.Instalada());
+    EXPECT_GT(sistema.ScaleWidth(), sistema.ScaleHeight()); // landscape
+    Documento(sistema);
+    EXPECT_EQ(sistema.Ultimo_Arquivo(), pasta.arquivo(QStringLiteral("escolhido-2.pdf")));
+    Documento(nomeada);
+    EXPECT_EQ(nomeada.Ultimo_Arquivo(), pasta.arquivo(QStringLiteral("escolhido-3.pdf")));
+    EXPECT_EQ(Conteudo(pasta.caminho()).value(QStringLiteral("escolhido.pdf")), "anterior");
+}
+
+// The writing of a document failed at each system call of the checked writer, and on a
+// medium with room for fewer bytes than the document: EndDoc reports the file error,
+// nothing is told as written, the earlier file stands and no file is left; the next
+// document, with the fault gone, is written.
+TEST(ImpressoraPdf, FalhaDeGravacaoNaoDeixaArquivo) {
+    teste::PastaTemporaria pasta;
+    const QString arquivo = pasta.arquivo(QStringLiteral("recibo.pdf"));
+    Grava(arquivo, "recibo anterior");
+    const QMap<QString, QByteArray> antes = Conteudo(pasta.caminho());
+    QStringList avisados;
+    const auto aviso = std::exchange(impressao::Documento_Em_Arquivo, [&](const QString& a) { avisados << a; });
+    const auto restaura = qScopeGuard([&] { impressao::Documento_Em_Arquivo = aviso; });
+
+    // The size of the document, and the calls of its writing.
+    teste::SaidaFalha saida;
+    qint64 tamanho = 0;
+    int chamadas[teste::SaidaFalha::QtdChamadas];
+    {
+        impressao::ImpressoraQt p(arquivo);
+        Documento(p, 200);
+        tamanho = QFileInfo(p.Ultimo_Arquivo()).size();
+        QFile::remove(p.Ultimo_Arquivo());
+        for (int t = 0; t < teste::SaidaFalha::QtdChamadas; ++t)
+            chamadas[t] = saida.Contagem(teste::SaidaFalha::Chamada(t));
+    }
+    ASSERT_GT(tamanho, 8192); // a medium short of it is a real case
+    ASSERT_GT(chamadas[teste::SaidaFalha::Renomeacao], 0);
+
+    struct Caso {
+        QString nome;
+        std::function<void(std::optional<teste::DiscoCheio>&)> arma;
+        int numero; // the file error
+    };
+    QList<Caso> casos;
+    for (int t = 0; t < teste::SaidaFalha::QtdChamadas; ++t)
+        for (int k = 1; k <= chamadas[t]; ++k)
+            casos.append({QStringLiteral("%1 %2").arg(QLatin1String(teste::SaidaFalha::Nome(teste::SaidaFalha::Chamada(t)))).arg(k),
+                          [&saida, t, k](std::optional<teste::DiscoCheio>&) { saida.Arma(teste::SaidaFalha::Chamada(t), k, EIO); },
+                          57});
+    for (const qint64 livres : {qint64(0), qint64(4096), qint64(8192), tamanho / 2, tamanho - 1})
+        casos.append({QStringLiteral("%1 bytes livres").arg(livres), [livres](std::optional<teste::DiscoCheio>& d) { d.emplace(livres); }, 61});
+
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome.toStdString());
+        avisados.clear();
+        saida.Conta();
+        impressao::ImpressoraQt p(arquivo);
+        int numero = 0;
+        {
+            std::optional<teste::DiscoCheio> disco;
+            c.arma(disco);
+            try {
+                Documento(p, 200);
+            } catch (const impressao::Erro& e) {
+                numero = e.Number();
+            }
+        }
+        EXPECT_EQ(numero, c.numero);
+        EXPECT_TRUE(avisados.isEmpty());
+        EXPECT_TRUE(p.Ultimo_Arquivo().isEmpty());
+        EXPECT_EQ(Conteudo(pasta.caminho()), antes);
+        // With the fault gone the printer works on.
+        saida.Conta();
+        Documento(p, 1);
+        EXPECT_EQ(avisados, QStringList{pasta.arquivo(QStringLiteral("recibo-2.pdf"))});
+        QFile::remove(pasta.arquivo(QStringLiteral("recibo-2.pdf")));
+    }
 }
 
 } // namespace

@@ -120,7 +120,12 @@ TEST_F(Execucao, SemImpressoraNadaEImpresso) {
     const QString antes = Valores();
     Imprime_Completas({id});
     EXPECT_TRUE(impressora.chamadas.isEmpty());
-    EXPECT_EQ(tela.Textos(), QStringList{Texto_Sem_Impressora(QStringLiteral("Não existe impressora instalada."))});
+    // The text every job shows, an error; then the way to a PDF file, a hint.
+    ASSERT_EQ(tela.caixas.size(), 2);
+    EXPECT_EQ(tela.caixas[0].texto, QStringLiteral("Não há impressora instalada."));
+    EXPECT_EQ(tela.caixas[0].estilo, vbCritical);
+    EXPECT_EQ(tela.caixas[1].texto, QString::fromUtf8(TextoImprimirEmPdf));
+    EXPECT_EQ(tela.caixas[1].estilo, vbInformation);
     EXPECT_EQ(Valores(), antes);
 }
 

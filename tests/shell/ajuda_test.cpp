@@ -48,7 +48,7 @@ TEST_F(Ajuda, CadaContextoAbreOTopicoDaSuaJanela) {
         {9518, "IRPJ"}, {9519, "CSLL"}, {9520, "Imune ou Isenta"}, {9522, "IPI"},
         {9523, "Variações Cambiais"}, {9524, "Preços de Transferência"},
         {9525, "Câmara Superior"}, {9526, "Unidades de Atendimento"},
-        {6501, "Importação"}, {2003, "Navegação"}, {6011, "Configurar Impressora"},
+        {6501, "Importação"}, {2003, "Navegação"}, {6011, "Configurar Impressão"},
         // the open, delete and print dialogs; backup and restore share one topic
         {9411, "Abrir Declaração"}, {9412, "Excluir Declaração"}, {9413, "Imprimir Declaração"},
         {9415, "Cópia de Segurança"},

@@ -471,6 +471,10 @@ TEST_F(JanelaImpressao, TituloPorTrabalhoERodaOTrabalho) {
         frmImprimir janela;
         EXPECT_EQ(janela.windowTitle(), c.titulo);
         EXPECT_EQ(janela.findChild<QLabel*>(QStringLiteral("lblImprimindo"))->text(), QStringLiteral("Imprimindo..."));
+        // Wide enough for its title in a bold face, with room for the frame's icon.
+        QFont negrito = janela.font();
+        negrito.setBold(true);
+        EXPECT_GE(janela.width(), QFontMetrics(negrito).horizontalAdvance(c.titulo) + 48) << janela.width();
         EXPECT_EQ(janela.exec(), QDialog::Accepted);
         EXPECT_EQ(feitos.size(), 1);
     }

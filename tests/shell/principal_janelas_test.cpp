@@ -900,7 +900,7 @@ TEST_F(Principal, ConfigurarImpressaoSemImpressora) {
         std::exchange(impressao::Mostra_Dialogo_Impressora, [&](QPrintDialog& d) {
             titulos << d.windowTitle();
             EXPECT_TRUE(d.testOption(QAbstractPrintDialog::PrintToFile));
-            EXPECT_EQ(tela.caixas.size(), 1); // the box came first
+            EXPECT_EQ(tela.caixas.size(), 2); // the boxes came first
             return int(QDialog::Rejected);
         });
     const auto restaura = qScopeGuard([&] {
@@ -909,13 +909,17 @@ TEST_F(Principal, ConfigurarImpressaoSemImpressora) {
     });
     AbreDeclaracao();
     Executa("mnuConfig_Impr");
-    ASSERT_EQ(tela.caixas.size(), 1);
-    EXPECT_EQ(tela.caixas[0].texto,
-              QStringLiteral("Não há impressora instalada.\nA declaração pode ser impressa em um "
-                             "arquivo PDF: na janela a seguir, escolha a impressão em arquivo e o "
-                             "nome do arquivo."));
+    // The jobs' text, an error; the way to a PDF file, a hint; the dialog named as the
+    // command that opens it.
+    ASSERT_EQ(tela.caixas.size(), 2);
+    EXPECT_EQ(tela.caixas[0].texto, QStringLiteral("Não há impressora instalada."));
     EXPECT_EQ(tela.caixas[0].estilo, vbCritical);
-    EXPECT_EQ(titulos, QStringList{QStringLiteral("Configurar Impressora")});
+    EXPECT_EQ(tela.caixas[1].texto, QStringLiteral("A declaração pode ser impressa em um arquivo PDF: na janela a "
+                                                   "seguir, escolha a impressão em arquivo e o nome do arquivo."));
+    EXPECT_EQ(tela.caixas[1].estilo, vbInformation);
+    const QAction* comando = janela->Item(QStringLiteral("mnuConfig_Impr"));
+    ASSERT_NE(comando, nullptr);
+    EXPECT_EQ(titulos, QStringList{comando->text().remove(QLatin1Char('&')).remove(QStringLiteral("..."))});
     EXPECT_EQ(Modo_Edicao, QStringLiteral("Edicao"));
     EXPECT_EQ(janela->Janelas_Filhas().size(), 1); // the declaration stays open
 }
@@ -931,6 +935,8 @@ class ImpressaoDeTeste {
           sistemaAntes_(std::exchange(impressao::Impressoras_Sistema, std::move(impressoras))),
           dialogoAntes_(std::exchange(impressao::Mostra_Dialogo_Impressora, std::move(dialogo))) {
         qputenv("XDG_CONFIG_HOME", config.toUtf8());
+        // As the system printer's installation does.
+        Avisa_Impressoes_Em_Arquivo();
         Trabalhos_Impressao.relatorioPendencias = [] {
             Executa_Relatorio([] {
                 Texto_Relatorio(MargemRelatorio, QStringLiteral("Relatório de teste"));
@@ -942,6 +948,7 @@ class ImpressaoDeTeste {
         impressao::Impressoras_Sistema = sistemaAntes_;
         impressao::Mostra_Dialogo_Impressora = dialogoAntes_;
         Trabalhos_Impressao = {};
+        impressao::Documento_Em_Arquivo = nullptr;
         DefineImpressora(nullptr);
         impressao::Esquece_Escolha();
         qputenv("XDG_CONFIG_HOME", configAntes_);
@@ -979,32 +986,54 @@ TEST_F(Principal, ImpressoraConfiguradaServeAsImpressoesSeguintes) {
     // PDF file. The page is measured meanwhile.
     const double larguraRetrato = sistema.ScaleWidth();
     Executa_Trabalho_Impressao(ImpressaoPendencias);
-    EXPECT_EQ(tela.Textos(), QStringList{QStringLiteral(
-                                 "Não há impressora instalada.\nPara imprimir em um arquivo PDF, escolha em "
-                                 "\"Declaração\", \"Configurar Impressão...\" a impressão em arquivo e o nome do "
-                                 "arquivo, e imprima de novo.")});
+    EXPECT_EQ(tela.Textos(), (QStringList{QStringLiteral("Não há impressora instalada."),
+                                          QStringLiteral("Para imprimir em um arquivo PDF, escolha em \"Declaração\", "
+                                                         "\"Configurar Impressão...\" a impressão em arquivo e o nome do "
+                                                         "arquivo, e imprima de novo.")}));
     tela.caixas.clear();
 
     AbreDeclaracao();
     Executa("mnuConfig_Impr");
     ASSERT_EQ(titulos.size(), 1);
-    tela.caixas.clear(); // the box of a machine without printers
+    tela.caixas.clear(); // the boxes of a machine without printers
 
-    // The next print goes to the file, on the paper chosen.
+    // The next print goes to the file, on the paper chosen, and says where it went.
+    const auto dito = [this](const QString& arquivo) {
+        ASSERT_EQ(tela.caixas.size(), 1) << tela.Textos().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(tela.caixas[0].texto, Texto_Impresso_Em_Arquivo(arquivo));
+        EXPECT_TRUE(tela.caixas[0].texto.contains(arquivo));
+        EXPECT_EQ(tela.caixas[0].estilo, vbInformation);
+        EXPECT_TRUE(QFileInfo(arquivo).isFile());
+        tela.caixas.clear();
+    };
     Executa_Trabalho_Impressao(ImpressaoPendencias);
-    EXPECT_TRUE(tela.caixas.isEmpty()) << tela.Textos().join(QLatin1Char('|')).toStdString();
+    dito(escolhido);
     EXPECT_TRUE(teste::TextoDoPdf(escolhido).contains(QStringLiteral("Relatório de teste")));
     EXPECT_GT(sistema.ScaleWidth(), larguraRetrato * 1.3);
+    const QByteArray primeiro = [&] {
+        QFile f(escolhido);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
 
     // A set-up cancelled changes nothing; a second document keeps the first.
     cancela = true;
     Executa("mnuConfig_Impr");
     EXPECT_EQ(titulos.size(), 2);
+    tela.caixas.clear(); // the boxes of a machine without printers
     Executa_Trabalho_Impressao(ImpressaoPendencias);
+    const QString segundo = pdfs.arquivo(QStringLiteral("declaracao-2.pdf"));
+    dito(segundo);
     EXPECT_FALSE(QFile::exists(desistido));
-    EXPECT_TRUE(teste::TextoDoPdf(pdfs.arquivo(QStringLiteral("declaracao-2.pdf")))
-                    .contains(QStringLiteral("Relatório de teste")));
-    EXPECT_TRUE(QFile::exists(escolhido));
+    EXPECT_TRUE(teste::TextoDoPdf(segundo).contains(QStringLiteral("Relatório de teste")));
+
+    // The next session, with the set-up kept, still replaces neither.
+    impressao::Esquece_Escolha();
+    Restaura_Impressora_Guardada();
+    Executa_Trabalho_Impressao(ImpressaoPendencias);
+    dito(pdfs.arquivo(QStringLiteral("declaracao-3.pdf")));
+    QFile f(escolhido);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), primeiro);
 }
 
 // The set-up chosen in one session is the next session's: kept in the user's
@@ -1034,7 +1063,7 @@ TEST_F(Principal, ImpressoraEscolhidaValeNaSessaoSeguinte) {
         impressao::ImpressoraQt reiniciada;
         DefineImpressora(&reiniciada);
         Executa_Trabalho_Impressao(ImpressaoPendencias);
-        EXPECT_TRUE(tela.caixas.isEmpty()) << tela.Textos().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(tela.Textos(), QStringList{Texto_Impresso_Em_Arquivo(escolhido)});
         EXPECT_TRUE(teste::TextoDoPdf(escolhido).contains(QStringLiteral("Relatório de teste")));
         // The paper and the orientation chosen: the page wider than tall.
         QPrinter lida;

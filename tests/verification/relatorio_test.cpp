@@ -177,7 +177,8 @@ TEST_F(Relatorio, SemLinhasSemImpressoraErroECancelamento) {
     semImpressora.instalada = false;
     DefineImpressora(&semImpressora);
     ImprimeRelatorioPendencias();
-    EXPECT_EQ(telaCede.textos, QStringList{Texto_Sem_Impressora()});
+    EXPECT_EQ(telaCede.textos,
+              (QStringList{QString::fromUtf8(TextoSemImpressora), QString::fromUtf8(TextoImprimirEmPdf)}));
     EXPECT_TRUE(semImpressora.chamadas.isEmpty());
 
     // A printer error: one box, the document abandoned.

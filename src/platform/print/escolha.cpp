@@ -23,8 +23,8 @@ namespace {
 
 struct Escolha {
     std::unique_ptr<QPrinter> impressora; // empty until the user chooses
+    QString arquivo;                      // the PDF file chosen; empty for a printer
     int geracao = 0;
-    int documentos = 0; // documents written to the chosen file since the choice
 };
 
 Escolha& Atual() {
@@ -39,16 +39,14 @@ void Padrao_Sistema(QPrinter& impressora) {
         impressora.setPrinterName(padrao.printerName());
 }
 
-// What a set-up holds, from one printer to another: the printer or the file first,
-// since choosing a printer gives the page that printer's defaults.
+// What a set-up holds, from one printer to another: the printer or PDF first, since
+// choosing a printer gives the page that printer's defaults. A file's name is not
+// given: the document for a file is made apart and put in place by the checked writer.
 void Copia_Configuracao(const QPrinter& de, QPrinter& para) {
-    if (de.outputFormat() == QPrinter::PdfFormat) {
+    if (de.outputFormat() == QPrinter::PdfFormat)
         para.setOutputFormat(QPrinter::PdfFormat);
-        para.setOutputFileName(de.outputFileName());
-    } else {
-        para.setOutputFileName(QString());
+    else
         para.setPrinterName(de.printerName());
-    }
     para.setPageLayout(de.pageLayout());
     para.setCopyCount(de.copyCount());
     para.setCollateCopies(de.collateCopies());
@@ -61,6 +59,10 @@ void Copia_Configuracao(const QPrinter& de, QPrinter& para) {
 bool Configura_Impressora(QWidget* pai, const std::function<void(QPrintDialog&)>& prepara) {
     QPrinter rascunho(QPrinter::HighResolution);
     Aplica_Escolha(rascunho);
+    // The dialog shows the file chosen before. This printer only carries the dialog's
+    // answers: nothing is ever printed on it.
+    if (!Atual().arquivo.isEmpty())
+        rascunho.setOutputFileName(Atual().arquivo);
     QPrintDialog dialogo(&rascunho, pai);
     // A set-up, not a print: the pages to print are not asked; a PDF file is offered.
     dialogo.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize |
@@ -70,11 +72,10 @@ bool Configura_Impressora(QWidget* pai, const std::function<void(QPrintDialog&)>
     if (Mostra_Dialogo_Impressora(dialogo) != QDialog::Accepted)
         return false;
     Escolha& e = Atual();
-    if (!e.impressora)
-        e.impressora = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    e.impressora = std::make_unique<QPrinter>(QPrinter::HighResolution);
     Copia_Configuracao(rascunho, *e.impressora);
+    e.arquivo = rascunho.outputFormat() == QPrinter::PdfFormat ? rascunho.outputFileName() : QString();
     ++e.geracao;
-    e.documentos = 0;
     return true;
 }
 
@@ -89,17 +90,16 @@ void Aplica_Escolha(QPrinter& impressora) {
         Padrao_Sistema(impressora);
 }
 
-QString Arquivo_Proximo_Documento() {
-    Escolha& e = Atual();
-    if (!e.impressora || e.impressora->outputFileName().isEmpty())
-        return QString();
-    const QString arquivo = e.impressora->outputFileName();
-    const int n = ++e.documentos;
-    if (n == 1)
-        return arquivo;
+QString Arquivo_Escolhido() { return Atual().impressora ? Atual().arquivo : QString(); }
+
+QString Arquivo_Livre(const QString& arquivo) {
     const QFileInfo info(arquivo);
     const QString sufixo = info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix();
-    return info.dir().filePath(info.completeBaseName() + QLatin1Char('-') + QString::number(n) + sufixo);
+    QString nome = arquivo;
+    // A link at a name takes it too, even one that leads nowhere.
+    for (int n = 2; QFileInfo(nome).exists() || QFileInfo(nome).isSymLink(); ++n)
+        nome = info.dir().filePath(info.completeBaseName() + QLatin1Char('-') + QString::number(n) + sufixo);
+    return nome;
 }
 
 QVariantMap Escolha_Guardavel() {
@@ -108,7 +108,7 @@ QVariantMap Escolha_Guardavel() {
         return {};
     QVariantMap guardada;
     if (escolhida->outputFormat() == QPrinter::PdfFormat)
-        guardada.insert(QStringLiteral("Arquivo"), escolhida->outputFileName());
+        guardada.insert(QStringLiteral("Arquivo"), Atual().arquivo);
     else
         guardada.insert(QStringLiteral("Nome"), escolhida->printerName());
     const QPageLayout pagina = escolhida->pageLayout();
@@ -131,12 +131,10 @@ bool Restaura_Escolha(const QVariantMap& guardada) {
     if (!arquivo.isEmpty() && !QFileInfo(QFileInfo(arquivo).absolutePath()).isDir())
         return false;
     auto impressora = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    if (arquivo.isEmpty()) {
+    if (arquivo.isEmpty())
         impressora->setPrinterName(nome);
-    } else {
+    else
         impressora->setOutputFormat(QPrinter::PdfFormat);
-        impressora->setOutputFileName(arquivo);
-    }
     bool larguraLida = false;
     bool alturaLida = false;
     const double largura = guardada.value(QStringLiteral("PapelLargura")).toDouble(&larguraLida);
@@ -151,21 +149,20 @@ bool Restaura_Escolha(const QVariantMap& guardada) {
                                        : QPageLayout::Portrait);
     Escolha& e = Atual();
     e.impressora = std::move(impressora);
+    e.arquivo = arquivo;
     ++e.geracao;
-    e.documentos = 0;
     return true;
 }
 
 void Esquece_Escolha() {
     Escolha& e = Atual();
     e.impressora.reset();
+    e.arquivo.clear();
     ++e.geracao;
-    e.documentos = 0;
 }
 
 bool Ha_Onde_Imprimir() {
-    const auto& escolhida = Atual().impressora;
-    if (escolhida && !escolhida->outputFileName().isEmpty())
+    if (!Arquivo_Escolhido().isEmpty())
         return true;
     return !Impressoras_Sistema().isEmpty();
 }

@@ -4,10 +4,11 @@
 // the system printer (ImpressoraQt made without a file). Until the user chooses, each
 // document follows the system's default printer.
 //
-// A set-up that prints to a file writes its first document at the file chosen and
-// each later one beside it, numbered ("declaracao-2.pdf", "declaracao-3.pdf"), so that
-// a run of several documents (several declarations, the receipt and its notice) keeps
-// every one of them.
+// A set-up that prints to a file writes each document at the first free name among
+// the file chosen and its numbered names beside it ("declaracao.pdf",
+// "declaracao-2.pdf", "declaracao-3.pdf"): a document never replaces a file that
+// stands, of this session or an earlier one, and a run of several documents (several
+// declarations, the receipt and its notice) keeps every one of them.
 
 #include <QString>
 #include <QStringList>
@@ -42,9 +43,12 @@ int Geracao_Escolha();
 // default printer when none was chosen.
 void Aplica_Escolha(QPrinter& impressora);
 
-// The file the next document of the chosen set-up is written to; empty when the
-// chosen set-up is not a file. Each call counts one document.
-QString Arquivo_Proximo_Documento();
+// The PDF file of the chosen set-up; empty when the chosen set-up is not a file.
+QString Arquivo_Escolhido();
+
+// The first name among arquivo and its numbered names ("a.pdf", "a-2.pdf", "a-3.pdf",
+// ...) at which nothing stands, not even a link.
+QString Arquivo_Livre(const QString& arquivo);
 
 // Whether the chosen set-up can print: a file was chosen, or the system knows a printer.
 bool Ha_Onde_Imprimir();

@@ -1,14 +1,19 @@
 #include "impressora_qt.h"
 
 #include "escolha.h"
+#include "platform/arquivo/arquivo_novo.h"
 
-#include <QFile>
+#include <QBuffer>
+#include <QFileInfo>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPen>
 #include <QPrinter>
 
 namespace impressao {
+
+std::function<void(const QString&)> Documento_Em_Arquivo;
 
 ImpressoraQt::ImpressoraQt() { DefineFonte(QStringLiteral("Courier New"), 10); }
 
@@ -17,8 +22,13 @@ ImpressoraQt::ImpressoraQt(const QString& arquivoPdf) : arquivoPdf_(arquivoPdf) 
 }
 
 ImpressoraQt::~ImpressoraQt() {
-    // A document left open is finished, as the system does when a program ends.
-    if (pintor_ && pintor_->isActive())
+    if (!pintor_ || !pintor_->isActive())
+        return;
+    // A document for a printer is finished, as the system does when a program ends; one
+    // for a file is not put in place, since nobody could be told if that failed.
+    if (pdf_)
+        abandonaDocumento();
+    else
         pintor_->end();
 }
 
@@ -36,7 +46,6 @@ QPrinter& ImpressoraQt::impressora() const {
             geracao_ = Geracao_Escolha();
         } else {
             impressora_->setOutputFormat(QPrinter::PdfFormat);
-            impressora_->setOutputFileName(arquivoPdf_);
         }
     }
     return *impressora_;
@@ -68,19 +77,40 @@ QPainter& ImpressoraQt::pintor() {
     if (!pintor_)
         pintor_ = std::make_unique<QPainter>();
     if (!pintor_->isActive()) {
-        // A chosen file takes each document at a name of its own.
-        if (arquivoPdf_.isEmpty()) {
-            const QString arquivo = Arquivo_Proximo_Documento();
-            if (!arquivo.isEmpty())
-                impressora().setOutputFileName(arquivo);
+        if (!Instalada()) {
+            impressora_.reset();
+            throw Erro(ErroImpressora, QStringLiteral("Erro de impressora"));
         }
-        if (!Instalada() || !pintor_->begin(&impressora())) {
+        QPrinter& impressora = this->impressora();
+        const QString arquivo = arquivoPdf_.isEmpty() ? Arquivo_Escolhido() : arquivoPdf_;
+        if (arquivo.isEmpty()) {
+            dispositivo_ = &impressora;
+        } else {
+            // The document for a file is made in memory, on the set-up's page and
+            // resolution, so that it is laid out as on the printer.
+            memoria_ = std::make_unique<QBuffer>();
+            memoria_->open(QIODevice::WriteOnly);
+            pdf_ = std::make_unique<QPdfWriter>(memoria_.get());
+            pdf_->setResolution(impressora.resolution());
+            pdf_->setPageLayout(impressora.pageLayout());
+            destino_ = arquivo;
+            dispositivo_ = pdf_.get();
+        }
+        if (!pintor_->begin(dispositivo_)) {
+            largaDocumento();
             impressora_.reset();
             throw Erro(ErroImpressora, QStringLiteral("Erro de impressora"));
         }
         pintor_->setFont(fonte_);
     }
     return *pintor_;
+}
+
+void ImpressoraQt::largaDocumento() {
+    dispositivo_ = nullptr;
+    pdf_.reset();
+    memoria_.reset();
+    destino_.clear();
 }
 
 void ImpressoraQt::desenhaTexto(double x, double y, const QString& texto, bool negrito) {
@@ -104,30 +134,43 @@ void ImpressoraQt::desenhaLinha(double x1, double y1, double x2, double y2, int 
 
 void ImpressoraQt::novaPagina() {
     pintor();
-    if (!impressora_->newPage())
+    if (!dispositivo_->newPage())
         throw Erro(ErroImpressora, QStringLiteral("Erro de impressora"));
 }
 
 void ImpressoraQt::terminaDocumento() {
-    if (pintor_ && pintor_->isActive()) {
-        const bool ok = pintor_->end();
-        impressora_.reset();
-        if (!ok)
-            throw Erro(ErroImpressora, QStringLiteral("Erro de impressora"));
-    }
+    if (!pintor_ || !pintor_->isActive())
+        return;
+    const bool ok = pintor_->end();
+    const bool emArquivo = pdf_ != nullptr;
+    pdf_.reset(); // the writer is done with the memory
+    const QByteArray pdf = memoria_ ? memoria_->data() : QByteArray();
+    const QString destino = destino_;
+    largaDocumento();
+    impressora_.reset();
+    ultimoArquivo_.clear();
+    if (!ok)
+        throw Erro(ErroImpressora, QStringLiteral("Erro de impressora"));
+    if (!emArquivo)
+        return;
+    // The path told is the file's, whole, as it is on disk.
+    const QString arquivo = Arquivo_Livre(QFileInfo(destino).absoluteFilePath());
+    if (const auto falha = plataforma::Grava_Arquivo_Novo(arquivo, pdf))
+        throw Erro(falha->numero, falha->descricao);
+    ultimoArquivo_ = arquivo;
+    if (Documento_Em_Arquivo)
+        Documento_Em_Arquivo(arquivo);
 }
 
 void ImpressoraQt::abandonaDocumento() {
     if (!pintor_ || !pintor_->isActive())
         return;
-    // A file printer has no spooler to take the document back: the file goes.
-    const QString arquivo = impressora_->outputFormat() == QPrinter::PdfFormat ? impressora_->outputFileName()
-                                                                              : QString();
-    impressora_->abort();
+    // A printer's spooler takes its document back; a file's document was only in memory.
+    if (!pdf_)
+        impressora_->abort();
     pintor_->end();
+    largaDocumento();
     impressora_.reset();
-    if (!arquivo.isEmpty())
-        QFile::remove(arquivo);
 }
 
 } // namespace impressao
