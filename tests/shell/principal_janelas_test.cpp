@@ -39,6 +39,7 @@
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTest>
+#include <QWindow>
 #include <QTextBrowser>
 #include <QTextCursor>
 #include <QTextBlock>
@@ -1111,6 +1112,21 @@ TEST_F(Principal, AjudaAbreOTopicoDaJanela) {
     EXPECT_TRUE(ajuda->Navegador()->toPlainText().contains(QStringLiteral("F04A")));
 }
 
+
+// The help belongs to the main window while it is asked for there, and the program's
+// end closes it with the main window, so that nothing keeps the program running.
+TEST_F(Principal, AjudaPertenceAJanelaEFechaComOPrograma) {
+    AbreDeclaracao();
+    Executa("mnuConteudo");
+    frmAjuda* ajuda = frmAjuda::Instancia();
+    ASSERT_TRUE(ajuda->isVisible());
+    ASSERT_NE(ajuda->windowHandle(), nullptr);
+    EXPECT_EQ(ajuda->windowHandle()->transientParent(), janela->windowHandle());
+    Modo_Edicao = QStringLiteral("Edicao");
+    Executa("mnuSair");
+    EXPECT_FALSE(janela->isVisible());
+    EXPECT_FALSE(ajuda->isVisible());
+}
 
 // Clicks the link whose text is given, where the topic shows it.
 void Clica_Link(QTextBrowser* navegador, const QString& texto) {
