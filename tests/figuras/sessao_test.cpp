@@ -4,7 +4,13 @@
 
 #include "declaration/declaracao_teste.h"
 #include "declaration/janelas.h"
+#include "delivery/janelas/frmImprimirRecibo.h"
+#include "delivery/janelas/frmKivmox.h"
 #include "delivery/janelas/janelas_copia.h"
+#include "delivery/janelas/registro.h"
+#include "import/janelas/registro.h"
+#include "printing/janelas/janelas.h"
+#include "shell/ajuda.h"
 #include "shell/MDIVorn.h"
 #include "shell/frmAjuda.h"
 #include "shell/inicio.h"
@@ -105,24 +111,42 @@ void Pede_Ajuda(QDialog* dialogo, const QString& topico) {
 TEST_F(Sessao, AjudaDeUmDialogoModalFicaNaFrenteEAtiva) {
     Registra_Janelas_Declaracao();
     Registra_Janelas_Copia();
-    const struct {
-        const char* janela;
-        const char* topico;
-    } casos[] = {
-        {"frmNova", "/topicos/abertura-nova.htm"},
-        {"frmUtil_Backup", "/topicos/copia-seguranca.htm"},
-        {"frmUtil_Restaurar", "/topicos/copia-seguranca.htm"},
+    Registra_Janelas_Entrega();
+    Registra_Janelas_Impressao();
+    Registra_Janelas_Importacao();
+    ArquivoAjuda arquivo;
+    ASSERT_TRUE(arquivo.Abre(Arquivo_Ajuda));
+    // The dialogs with an "Ajuda" button: the command windows by the names the main
+    // window shows them by, and windows of the delivery that those open. (The list of
+    // delivered declarations closes itself when there is none.)
+    const std::pair<const char*, std::function<QDialog*(QWidget*)>> casos[] = {
+        {"frmNova", nullptr},
+        {"frmAbrir_Decla", nullptr},
+        {"frmExcluir_Decla", nullptr},
+        {"frmUtil_Backup", nullptr},
+        {"frmUtil_Restaurar", nullptr},
+        {"frmGerar_Decla", nullptr},
+        {"frmImprimir_Decla", nullptr},
+        {"frmImportar", nullptr},
+        {"frmImprimirRecibo", [](QWidget* p) { return new frmImprimirRecibo(p); }},
+        {"frmKivmox", [](QWidget* p) { return new frmKivmox(p); }},
     };
-    for (const auto& c : casos) {
-        SCOPED_TRACE(c.janela);
-        const auto fabrica = Registro().janelas.find(QLatin1String(c.janela));
-        ASSERT_NE(fabrica, Registro().janelas.end());
+    for (const auto& [nome, cria] : casos) {
+        SCOPED_TRACE(nome);
+        std::function<QDialog*(QWidget*)> fabrica = cria;
+        if (!fabrica) {
+            const auto registrada = Registro().janelas.find(QLatin1String(nome));
+            ASSERT_NE(registrada, Registro().janelas.end());
+            fabrica = registrada->second;
+        }
         // As the main window shows a command's window.
-        std::unique_ptr<QDialog> dialogo(fabrica->second(principal_.get()));
+        std::unique_ptr<QDialog> dialogo(fabrica(principal_.get()));
         ASSERT_NE(dialogo, nullptr);
+        const QString topico = arquivo.Topico(dialogo->property("ContextoAjuda").toInt());
+        ASSERT_FALSE(topico.isEmpty());
         dialogo->setWindowModality(Qt::ApplicationModal);
-        QTimer::singleShot(0, dialogo.get(), [&dialogo, &c] {
-            Pede_Ajuda(dialogo.get(), QLatin1String(c.topico));
+        QTimer::singleShot(0, dialogo.get(), [&dialogo, &topico] {
+            Pede_Ajuda(dialogo.get(), topico);
             dialogo->reject();
         });
         dialogo->exec();
