@@ -38,6 +38,7 @@
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTableView>
+#include <QMessageBox>
 #include <QTest>
 #include <QWindow>
 #include <QTextBrowser>
@@ -1092,6 +1093,14 @@ TEST_F(Principal, AjudaAbreOTopicoDaJanela) {
         {[this] {
              QApplication::setActiveWindow(janela.get());
              QTest::keyClick(janela.get(), Qt::Key_F1);
+         },
+         "/topicos/f35.htm"},
+        // F1 typed in a field of the sheet, and in a box over the main window.
+        {[this] { QTest::keyClick(janela->Janela_Filha()->focusWidget(), Qt::Key_F1); }, "/topicos/f35.htm"},
+        {[this] {
+             QMessageBox caixa(janela.get());
+             caixa.show();
+             QTest::keyClick(&caixa, Qt::Key_F1);
          },
          "/topicos/f35.htm"},
     };
