@@ -40,7 +40,8 @@ class TeclaAjuda : public QObject {
         if (evento->type() != QEvent::KeyPress || !objeto->isWidgetType())
             return false;
         const auto* tecla = static_cast<QKeyEvent*>(evento);
-        if (tecla->key() != Qt::Key_F1 || (tecla->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        if (tecla->key() != Qt::Key_F1 ||
+            (tecla->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
             return false;
         // A key held down opens the topic once.
         if (!tecla->isAutoRepeat()) {
@@ -83,8 +84,8 @@ frmAjuda::frmAjuda() : navegador_(new NavegadorAjuda(arquivo_, this)) {
     setObjectName(QStringLiteral("frmAjuda"));
     // A window of the dialog kind, so that the window manager keeps it above the window
     // it belongs to; it can still be maximised to read a long topic.
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
-                   Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
     setWindowTitle(QStringLiteral("Ajuda"));
     // Back and forward through the topics read, and the contents from any topic.
     auto* barra = new QHBoxLayout;

@@ -302,7 +302,8 @@ TEST_F(DeclaracaoTeste, AjudaDosDialogos) {
             auto* ajuda = dialogo->findChild<QPushButton*>(QStringLiteral("cmdAjuda"));
             ASSERT_NE(ajuda, nullptr);
             if (tecla)
-                QTest::keyClick(dialogo->focusWidget() ? dialogo->focusWidget() : dialogo.get(), Qt::Key_F1);
+                QTest::keyClick(dialogo->focusWidget() ? dialogo->focusWidget() : dialogo.get(),
+                                Qt::Key_F1);
             else
                 ajuda->click();
             frmAjuda* janela = frmAjuda::Instancia();
@@ -312,7 +313,8 @@ TEST_F(DeclaracaoTeste, AjudaDosDialogos) {
             ASSERT_NE(janela->windowHandle(), nullptr);
             EXPECT_EQ(janela->windowHandle()->transientParent(), dialogo->windowHandle());
             // The modal dialog lets its help take a click.
-            QTest::mouseClick(janela->findChild<QPushButton*>(QStringLiteral("cmdConteudo")), Qt::LeftButton);
+            QTest::mouseClick(janela->findChild<QPushButton*>(QStringLiteral("cmdConteudo")),
+                              Qt::LeftButton);
             EXPECT_EQ(janela->Navegador()->source().path(), QStringLiteral("/topicos/inicio.htm"));
             // The dialog stays as it was.
             EXPECT_TRUE(dialogo->isVisible());

@@ -10,8 +10,8 @@
 #include "delivery/janelas/registro.h"
 #include "import/janelas/registro.h"
 #include "printing/janelas/janelas.h"
-#include "shell/ajuda.h"
 #include "shell/MDIVorn.h"
+#include "shell/ajuda.h"
 #include "shell/frmAjuda.h"
 #include "shell/inicio.h"
 #include "shell/registro_janelas.h"
@@ -88,19 +88,28 @@ void Pede_Ajuda(QDialog* dialogo, const QString& topico) {
     ASSERT_NE(botao, nullptr);
     const std::function<void()> pedidos[] = {
         [botao] { QTest::mouseClick(botao, Qt::LeftButton); },
-        [] { Xdotool({QStringLiteral("key"), QStringLiteral("F1")}); },
+        [] {
+            Xdotool({QStringLiteral("key"), QStringLiteral("F1")});
+        },
     };
     for (const auto& pede : pedidos) {
         pede();
         const bool frente = QTest::qWaitFor(AjudaNaFrente, EsperaJanela);
         QPointer<frmAjuda> ajuda = frmAjuda::Instancia();
-        ASSERT_TRUE(frente) << "ativa: " << Nome(QApplication::activeWindow()).toStdString() << ", à frente: "
-                            << Nome(QApplication::topLevelAt(ajuda->mapToGlobal(ajuda->rect().center()))).toStdString();
+        ASSERT_TRUE(frente) << "ativa: " << Nome(QApplication::activeWindow()).toStdString()
+                            << ", à frente: "
+                            << Nome(QApplication::topLevelAt(
+                                        ajuda->mapToGlobal(ajuda->rect().center())))
+                                   .toStdString();
         EXPECT_EQ(ajuda->Topico(), topico);
         // It takes input beside the modal dialog.
-        QTest::mouseClick(ajuda->findChild<QAbstractButton*>(QStringLiteral("cmdConteudo")), Qt::LeftButton);
+        QTest::mouseClick(ajuda->findChild<QAbstractButton*>(QStringLiteral("cmdConteudo")),
+                          Qt::LeftButton);
         EXPECT_TRUE(QTest::qWaitFor(
-            [ajuda] { return ajuda && ajuda->Navegador()->source().path() == QLatin1String("/topicos/inicio.htm"); },
+            [ajuda] {
+                return ajuda &&
+                       ajuda->Navegador()->source().path() == QLatin1String("/topicos/inicio.htm");
+            },
             EsperaJanela));
         if (ajuda)
             ajuda->close();
@@ -166,7 +175,8 @@ class Programa {
             // The executable is large under the sanitizers: linked where the file
             // system allows it.
             if (::link(de.constData(), para.constData()) != 0)
-                EXPECT_TRUE(QFile::copy(construida.filePath(nome), pasta_.filePath(nome))) << nome.toStdString();
+                EXPECT_TRUE(QFile::copy(construida.filePath(nome), pasta_.filePath(nome)))
+                    << nome.toStdString();
         }
     }
     // Starts the program; its main window, or an empty text when none came.
@@ -174,7 +184,8 @@ class Programa {
         QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
         for (const char* nome : {"LANG", "LC_ALL"})
             ambiente.insert(QLatin1String(nome), QStringLiteral("pt_BR.UTF-8"));
-        ambiente.insert(QStringLiteral("XDG_CONFIG_HOME"), pasta_.filePath(QStringLiteral("config")));
+        ambiente.insert(QStringLiteral("XDG_CONFIG_HOME"),
+                        pasta_.filePath(QStringLiteral("config")));
         processo_.setProcessEnvironment(ambiente);
         processo_.setWorkingDirectory(pasta_.path());
         processo_.setProcessChannelMode(QProcess::ForwardedChannels);
@@ -189,7 +200,8 @@ class Programa {
         const QDeadlineTimer limite(espera);
         while (processo_.state() == QProcess::Running && !limite.hasExpired()) {
             const QStringList ids =
-                Xdotool({QStringLiteral("search"), QStringLiteral("--all"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                Xdotool({QStringLiteral("search"), QStringLiteral("--all"),
+                         QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
                          QString::number(processo_.processId()), QStringLiteral("--name"), titulo})
                     .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
             for (const QString& id : ids)
@@ -227,7 +239,8 @@ TEST(ProgramaReal, SairComAAjudaAbertaEncerraEOProgramaIniciaDeNovo) {
         << "the help did not show";
     // Declaração > Sair: the process ends.
     programa.Tecla(principal, QStringLiteral("ctrl+s"));
-    ASSERT_TRUE(programa.Processo().waitForFinished(EsperaPrograma)) << "the program goes on after Sair";
+    ASSERT_TRUE(programa.Processo().waitForFinished(EsperaPrograma))
+        << "the program goes on after Sair";
     EXPECT_EQ(programa.Processo().exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(programa.Processo().exitCode(), 0);
 
