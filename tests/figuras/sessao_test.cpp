@@ -172,9 +172,11 @@ class Programa {
                 continue;
             const QByteArray de = QFile::encodeName(construida.filePath(nome));
             const QByteArray para = QFile::encodeName(pasta_.filePath(nome));
-            // The executable is large under the sanitizers: linked where the file
-            // system allows it.
-            if (::link(de.constData(), para.constData()) != 0)
+            // The executable, large under the sanitizers and never written, is linked
+            // where the file system allows it; the database and the rest are copies,
+            // which the program may change.
+            const bool executavel = nome == QLatin1String("vorn2009");
+            if (!executavel || ::link(de.constData(), para.constData()) != 0)
                 EXPECT_TRUE(QFile::copy(construida.filePath(nome), pasta_.filePath(nome)))
                     << nome.toStdString();
         }
