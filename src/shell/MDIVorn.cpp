@@ -32,7 +32,6 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QShortcut>
 #include <QSplitter>
 #include <QStyle>
 #include <QToolBar>
@@ -109,18 +108,9 @@ MDIVorn::MDIVorn(QWidget* parent) : QMainWindow(parent), area_(new QMdiArea) {
     resize(800, 600);
     setWindowState(Qt::WindowMaximized);
 
-    // F1 opens the help of the window in front: a dialog's own context when it has
-    // one, else the context of the sheet window, as "Conteúdo" does.
-    auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
-    f1->setContext(Qt::ApplicationShortcut);
-    connect(f1, &QShortcut::activated, this, [this] {
-        QWidget* frente = QApplication::activeModalWidget();
-        if (frente && frente->property("ContextoAjuda").isValid()) {
-            Ajuda_Contexto(this, frente->property("ContextoAjuda").toInt());
-        } else {
-            mnuConteudo_Click();
-        }
-    });
+    // F1 opens the help of the window in front, in every window and dialog: a dialog's
+    // own context, or the sheet window's (the main window's context) as "Conteúdo" does.
+    Instala_Tecla_Ajuda();
 
     Timer1.setSingleShot(false);
     connect(&Timer1, &QTimer::timeout, this, &MDIVorn::Timer1_Timer);
@@ -639,4 +629,11 @@ void MDIVorn::closeEvent(QCloseEvent* evento) {
     }
     TelaAtual().Ampulheta(false);
     evento->accept();
+    // The program ends with its main window: the windows that stand on their own (the
+    // help) close with it, so that none keeps the program running unseen.
+    if (Principal_ == this) {
+        for (QWidget* janela : QApplication::topLevelWidgets())
+            if (janela != this && janela->isVisible())
+                janela->close();
+    }
 }

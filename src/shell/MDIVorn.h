@@ -24,6 +24,9 @@ class QTreeWidget;
 
 class MDIVorn : public QMainWindow {
     Q_OBJECT
+    // The help context of the main window is that of its sheet window: F1 and
+    // "Conteúdo" open the topic of the sheet shown, the start topic when none is.
+    Q_PROPERTY(int ContextoAjuda READ Contexto_Ajuda)
   public:
     explicit MDIVorn(QWidget* parent = nullptr);
     ~MDIVorn() override;
@@ -67,6 +70,7 @@ class MDIVorn : public QMainWindow {
     // sheet window of the open declaration.
     QList<QWidget*> Janelas_Filhas() const;
     QWidget* Janela_Filha() const;
+    int Contexto_Ajuda() const;
     // Shows a widget as a child window (the sheet windows come through here).
     void Mostra_Filha(QWidget* janela);
 

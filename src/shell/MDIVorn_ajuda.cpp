@@ -98,11 +98,13 @@ void MDIVorn::Monta_Menu_Ajuda(QMenu* ajuda) {
     }
 }
 
+int MDIVorn::Contexto_Ajuda() const {
+    const QWidget* janela = Janela_Filha();
+    return janela ? janela->property("ContextoAjuda").toInt() : 0;
+}
+
 void MDIVorn::mnuConteudo_Click() {
-    int contexto = 0;
-    if (QWidget* janela = Janela_Filha())
-        contexto = janela->property("ContextoAjuda").toInt();
-    Ajuda_Contexto(this, contexto);
+    Ajuda_Contexto(this, Contexto_Ajuda());
 }
 
 void MDIVorn::mnuAcessoInternet_Click() {

@@ -3,15 +3,18 @@
 #include "data/banco_dados.h"
 #include "shell/inicio.h"
 
+#include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QShortcut>
 #include <QTextDocument>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <QWindow>
 
 // A neutral placeholder: the program names no real authority's address.
 const char* const Endereco_Pagina = "https://www.example.org/";
@@ -26,6 +29,28 @@ QUrl Url_Topico(const QString& caminho) {
     url.setPath(caminho);
     return url;
 }
+
+// F1, wherever the focus is: the help of that widget's context, above its window.
+class TeclaAjuda : public QObject {
+  public:
+    using QObject::QObject;
+
+  protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override {
+        if (evento->type() != QEvent::KeyPress || !objeto->isWidgetType())
+            return false;
+        const auto* tecla = static_cast<QKeyEvent*>(evento);
+        if (tecla->key() != Qt::Key_F1 ||
+            (tecla->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+            return false;
+        // A key held down opens the topic once.
+        if (!tecla->isAutoRepeat()) {
+            auto* widget = static_cast<QWidget*>(objeto);
+            Ajuda_Contexto(widget, Contexto_Ajuda_De(widget));
+        }
+        return true;
+    }
+};
 
 } // namespace
 
@@ -57,6 +82,10 @@ QVariant NavegadorAjuda::loadResource(int tipo, const QUrl& nome) {
 
 frmAjuda::frmAjuda() : navegador_(new NavegadorAjuda(arquivo_, this)) {
     setObjectName(QStringLiteral("frmAjuda"));
+    // A window of the dialog kind, so that the window manager keeps it above the window
+    // it belongs to; it can still be maximised to read a long topic.
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
     setWindowTitle(QStringLiteral("Ajuda"));
     // Back and forward through the topics read, and the contents from any topic.
     auto* barra = new QHBoxLayout;
@@ -109,7 +138,26 @@ frmAjuda* frmAjuda::Instancia() {
     return janela;
 }
 
-bool frmAjuda::Mostra(const QString& arquivo, int contexto) {
+void frmAjuda::Pertence_A(QWidget* chamador) {
+    QWidget* dono = chamador ? chamador->window() : nullptr;
+    // F1 inside the help leaves it where it is.
+    if (dono == this)
+        return;
+    QWindow* alvo = dono ? dono->windowHandle() : nullptr;
+    if (!windowHandle())
+        create();
+    QWindow* janela = windowHandle();
+    if (janela->transientParent() == alvo)
+        return;
+    // The window manager reads the owner when the window is mapped: shown again, the
+    // help goes above its new owner. A modal dialog blocks every window but those that
+    // belong to it, so the help of a modal dialog belongs to that dialog.
+    if (isVisible())
+        hide();
+    janela->setTransientParent(alvo);
+}
+
+bool frmAjuda::Mostra(const QString& arquivo, int contexto, QWidget* chamador) {
     if (!arquivo_.Aberto() || arquivo_.Arquivo() != arquivo) {
         if (!arquivo_.Abre(arquivo))
             return false;
@@ -120,6 +168,7 @@ bool frmAjuda::Mostra(const QString& arquivo, int contexto) {
     if (topico.isEmpty())
         return false;
     topico_ = topico;
+    Pertence_A(chamador);
     navegador_->setSource(Url_Topico(topico), QTextDocument::HtmlResource);
     show();
     raise();
@@ -128,11 +177,28 @@ bool frmAjuda::Mostra(const QString& arquivo, int contexto) {
 }
 
 void Ajuda_Contexto(QWidget* janela, int contexto) {
-    Q_UNUSED(janela);
-    frmAjuda::Instancia()->Mostra(Arquivo_Ajuda, contexto);
+    frmAjuda::Instancia()->Mostra(Arquivo_Ajuda, contexto, janela);
+}
+
+int Contexto_Ajuda_De(const QWidget* widget) {
+    for (; widget; widget = widget->parentWidget()) {
+        const QVariant contexto = widget->property("ContextoAjuda");
+        if (contexto.isValid())
+            return contexto.toInt();
+    }
+    return 0;
+}
+
+void Instala_Tecla_Ajuda() {
+    static QPointer<TeclaAjuda> filtro;
+    if (filtro || !qApp)
+        return;
+    filtro = new TeclaAjuda(qApp);
+    qApp->installEventFilter(filtro);
 }
 
 void Liga_Ajuda(QWidget* janela, QAbstractButton* botao, int contexto) {
+    Instala_Tecla_Ajuda();
     janela->setProperty("ContextoAjuda", contexto);
     QObject::connect(botao, &QAbstractButton::clicked, janela, [janela] {
         Ajuda_Contexto(janela, janela->property("ContextoAjuda").toInt());

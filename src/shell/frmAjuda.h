@@ -10,12 +10,23 @@
 
 // Opens the application help file (Arquivo_Ajuda) at the topic of a context id in the
 // help window; an id without a topic opens the start topic. janela is the window that
-// asks. Nothing is reported when the file cannot be read.
+// asks (or a widget of it): the help stands above it and takes input beside it, also
+// while it is a modal dialog. Nothing is reported when the file cannot be read.
 void Ajuda_Contexto(QWidget* janela, int contexto);
 
 // Gives a dialog its own help context, which F1 opens while the dialog is in front, and
 // makes its "Ajuda" button open the same topic.
 void Liga_Ajuda(QWidget* janela, QAbstractButton* botao, int contexto);
+
+// The help context of a widget: the "ContextoAjuda" property of the widget itself or,
+// failing that, of the nearest widget or window above it that declares one; 0 (the
+// start topic) when none does.
+int Contexto_Ajuda_De(const QWidget* widget);
+
+// Makes F1 open the help in every window and dialog of the program, at the context of
+// the widget that has the focus (Contexto_Ajuda_De), above that widget's window.
+// Called once or more; the key is taken before any window sees it.
+void Instala_Tecla_Ajuda();
 
 // Hands a file path or web address to the desktop, which opens it with the program the
 // user chose; a relative path is taken from the program folder. True when the desktop
@@ -43,13 +54,16 @@ class frmAjuda : public QWidget {
     // The one help window of the program, made on first use.
     static frmAjuda* Instancia();
 
-    // Shows the topic of the context id; false when the help file cannot be read.
-    bool Mostra(const QString& arquivo, int contexto);
+    // Shows the topic of the context id above the window of chamador (when given);
+    // false when the help file cannot be read.
+    bool Mostra(const QString& arquivo, int contexto, QWidget* chamador = nullptr);
     QString Topico() const { return topico_; }
     NavegadorAjuda* Navegador() const { return navegador_; }
 
   private:
     frmAjuda();
+    // The window the help belongs to: kept above it, and usable while it is modal.
+    void Pertence_A(QWidget* chamador);
     ArquivoAjuda arquivo_;
     NavegadorAjuda* navegador_;
     QString topico_;

@@ -23,6 +23,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QTest>
+#include <QWindow>
 
 #include <functional>
 
@@ -279,7 +280,8 @@ TEST_F(NovaDigitada, TamanhosRecolhidaEExpandida) {
     }
 }
 
-// "Ajuda" of each declaration dialog opens the help at the dialog's own topic.
+// "Ajuda" and F1 in each declaration dialog open the help at the dialog's own topic,
+// as a window of that dialog, which a modal dialog lets take input.
 TEST_F(DeclaracaoTeste, AjudaDosDialogos) {
     Arquivo_Ajuda = QStringLiteral(VORN_ARQUIVO_AJUDA);
     struct Caso {
@@ -292,19 +294,32 @@ TEST_F(DeclaracaoTeste, AjudaDosDialogos) {
         {[] { return new frmExcluir_Decla; }, "/topicos/excluir-declaracao.htm"},
     };
     for (const Caso& c : casos) {
-        SCOPED_TRACE(c.topico);
-        std::unique_ptr<QDialog> dialogo(c.cria());
-        dialogo->show();
-        auto* ajuda = dialogo->findChild<QPushButton*>(QStringLiteral("cmdAjuda"));
-        ASSERT_NE(ajuda, nullptr);
-        ajuda->click();
-        frmAjuda* janela = frmAjuda::Instancia();
-        EXPECT_TRUE(janela->isVisible());
-        EXPECT_EQ(janela->Topico(), QLatin1String(c.topico));
-        EXPECT_FALSE(janela->Navegador()->toPlainText().isEmpty());
-        // The dialog stays as it was.
-        EXPECT_TRUE(dialogo->isVisible());
-        janela->close();
+        for (const bool tecla : {false, true}) {
+            SCOPED_TRACE(std::string(c.topico) + (tecla ? " F1" : " Ajuda"));
+            std::unique_ptr<QDialog> dialogo(c.cria());
+            dialogo->setWindowModality(Qt::ApplicationModal);
+            dialogo->show();
+            auto* ajuda = dialogo->findChild<QPushButton*>(QStringLiteral("cmdAjuda"));
+            ASSERT_NE(ajuda, nullptr);
+            if (tecla)
+                QTest::keyClick(dialogo->focusWidget() ? dialogo->focusWidget() : dialogo.get(),
+                                Qt::Key_F1);
+            else
+                ajuda->click();
+            frmAjuda* janela = frmAjuda::Instancia();
+            EXPECT_TRUE(janela->isVisible());
+            EXPECT_EQ(janela->Topico(), QLatin1String(c.topico));
+            EXPECT_FALSE(janela->Navegador()->toPlainText().isEmpty());
+            ASSERT_NE(janela->windowHandle(), nullptr);
+            EXPECT_EQ(janela->windowHandle()->transientParent(), dialogo->windowHandle());
+            // The modal dialog lets its help take a click.
+            QTest::mouseClick(janela->findChild<QPushButton*>(QStringLiteral("cmdConteudo")),
+                              Qt::LeftButton);
+            EXPECT_EQ(janela->Navegador()->source().path(), QStringLiteral("/topicos/inicio.htm"));
+            // The dialog stays as it was.
+            EXPECT_TRUE(dialogo->isVisible());
+            janela->close();
+        }
     }
 }
 

@@ -38,7 +38,9 @@
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTableView>
+#include <QMessageBox>
 #include <QTest>
+#include <QWindow>
 #include <QTextBrowser>
 #include <QTextCursor>
 #include <QTextBlock>
@@ -1122,6 +1124,14 @@ TEST_F(Principal, AjudaAbreOTopicoDaJanela) {
              QTest::keyClick(janela.get(), Qt::Key_F1);
          },
          "/topicos/f35.htm"},
+        // F1 typed in a field of the sheet, and in a box over the main window.
+        {[this] { QTest::keyClick(janela->Janela_Filha()->focusWidget(), Qt::Key_F1); }, "/topicos/f35.htm"},
+        {[this] {
+             QMessageBox caixa(janela.get());
+             caixa.show();
+             QTest::keyClick(&caixa, Qt::Key_F1);
+         },
+         "/topicos/f35.htm"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.topico);
@@ -1140,6 +1150,21 @@ TEST_F(Principal, AjudaAbreOTopicoDaJanela) {
     EXPECT_TRUE(ajuda->Navegador()->toPlainText().contains(QStringLiteral("F04A")));
 }
 
+
+// The help belongs to the main window while it is asked for there, and the program's
+// end closes it with the main window, so that nothing keeps the program running.
+TEST_F(Principal, AjudaPertenceAJanelaEFechaComOPrograma) {
+    AbreDeclaracao();
+    Executa("mnuConteudo");
+    frmAjuda* ajuda = frmAjuda::Instancia();
+    ASSERT_TRUE(ajuda->isVisible());
+    ASSERT_NE(ajuda->windowHandle(), nullptr);
+    EXPECT_EQ(ajuda->windowHandle()->transientParent(), janela->windowHandle());
+    Modo_Edicao = QStringLiteral("Edicao");
+    Executa("mnuSair");
+    EXPECT_FALSE(janela->isVisible());
+    EXPECT_FALSE(ajuda->isVisible());
+}
 
 // Clicks the link whose text is given, where the topic shows it.
 void Clica_Link(QTextBrowser* navegador, const QString& texto) {

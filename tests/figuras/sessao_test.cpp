@@ -1,0 +1,263 @@
+// A user's session under a window manager: the help asked for in a modal dialog is the
+// window in front and takes input, and the program ends when its main window closes,
+// so that it starts again at once.
+
+#include "declaration/declaracao_teste.h"
+#include "declaration/janelas.h"
+#include "delivery/janelas/frmImprimirRecibo.h"
+#include "delivery/janelas/frmKivmox.h"
+#include "delivery/janelas/janelas_copia.h"
+#include "delivery/janelas/registro.h"
+#include "import/janelas/registro.h"
+#include "printing/janelas/janelas.h"
+#include "shell/MDIVorn.h"
+#include "shell/ajuda.h"
+#include "shell/frmAjuda.h"
+#include "shell/inicio.h"
+#include "shell/registro_janelas.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QPointer>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+namespace {
+
+// Generous bounds: a loaded machine under the sanitizers.
+constexpr int EsperaJanela = 30000;
+constexpr int EsperaPrograma = 180000;
+
+// Runs xdotool, which sends keys as the keyboard does; its output.
+QString Xdotool(const QStringList& argumentos) {
+    QProcess x;
+    x.start(QStringLiteral("xdotool"), argumentos);
+    if (!x.waitForFinished(EsperaJanela)) {
+        x.kill();
+        x.waitForFinished();
+        ADD_FAILURE() << "xdotool " << argumentos.join(' ').toStdString() << " did not end";
+        return QString();
+    }
+    return QString::fromLocal8Bit(x.readAllStandardOutput()).trimmed();
+}
+
+QString Nome(const QWidget* w) {
+    return w ? w->objectName() : QStringLiteral("(nenhuma)");
+}
+
+// The help shows above every window, is the active window and its window is not
+// blocked by a modal dialog.
+bool AjudaNaFrente() {
+    frmAjuda* ajuda = frmAjuda::Instancia();
+    return ajuda->isVisible() && QApplication::activeWindow() == ajuda &&
+           QApplication::topLevelAt(ajuda->mapToGlobal(ajuda->rect().center())) == ajuda;
+}
+
+class Sessao : public DeclaracaoTeste {
+  protected:
+    void SetUp() override {
+        DeclaracaoTeste::SetUp();
+        Arquivo_Ajuda = QStringLiteral(VORN_ARQUIVO_AJUDA);
+        principal_ = std::make_unique<MDIVorn>();
+        principal_->showMaximized();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(principal_.get(), EsperaJanela));
+    }
+    void TearDown() override {
+        frmAjuda::Instancia()->close();
+        principal_.reset();
+        DeclaracaoTeste::TearDown();
+    }
+    std::unique_ptr<MDIVorn> principal_;
+};
+
+// Inside the dialog's modal loop: "Ajuda", then F1 typed on the keyboard.
+void Pede_Ajuda(QDialog* dialogo, const QString& topico) {
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialogo, EsperaJanela));
+    auto* botao = dialogo->findChild<QAbstractButton*>(QStringLiteral("cmdAjuda"));
+    ASSERT_NE(botao, nullptr);
+    const std::function<void()> pedidos[] = {
+        [botao] { QTest::mouseClick(botao, Qt::LeftButton); },
+        [] {
+            Xdotool({QStringLiteral("key"), QStringLiteral("F1")});
+        },
+    };
+    for (const auto& pede : pedidos) {
+        pede();
+        const bool frente = QTest::qWaitFor(AjudaNaFrente, EsperaJanela);
+        QPointer<frmAjuda> ajuda = frmAjuda::Instancia();
+        ASSERT_TRUE(frente) << "ativa: " << Nome(QApplication::activeWindow()).toStdString()
+                            << ", à frente: "
+                            << Nome(QApplication::topLevelAt(
+                                        ajuda->mapToGlobal(ajuda->rect().center())))
+                                   .toStdString();
+        EXPECT_EQ(ajuda->Topico(), topico);
+        // It takes input beside the modal dialog.
+        QTest::mouseClick(ajuda->findChild<QAbstractButton*>(QStringLiteral("cmdConteudo")),
+                          Qt::LeftButton);
+        EXPECT_TRUE(QTest::qWaitFor(
+            [ajuda] {
+                return ajuda &&
+                       ajuda->Navegador()->source().path() == QLatin1String("/topicos/inicio.htm");
+            },
+            EsperaJanela));
+        if (ajuda)
+            ajuda->close();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(dialogo, EsperaJanela));
+    }
+}
+
+TEST_F(Sessao, AjudaDeUmDialogoModalFicaNaFrenteEAtiva) {
+    Registra_Janelas_Declaracao();
+    Registra_Janelas_Copia();
+    Registra_Janelas_Entrega();
+    Registra_Janelas_Impressao();
+    Registra_Janelas_Importacao();
+    ArquivoAjuda arquivo;
+    ASSERT_TRUE(arquivo.Abre(Arquivo_Ajuda));
+    // The dialogs with an "Ajuda" button: the command windows by the names the main
+    // window shows them by, and windows of the delivery that those open. (The list of
+    // delivered declarations closes itself when there is none.)
+    const std::pair<const char*, std::function<QDialog*(QWidget*)>> casos[] = {
+        {"frmNova", nullptr},
+        {"frmAbrir_Decla", nullptr},
+        {"frmExcluir_Decla", nullptr},
+        {"frmUtil_Backup", nullptr},
+        {"frmUtil_Restaurar", nullptr},
+        {"frmGerar_Decla", nullptr},
+        {"frmImprimir_Decla", nullptr},
+        {"frmImportar", nullptr},
+        {"frmImprimirRecibo", [](QWidget* p) { return new frmImprimirRecibo(p); }},
+        {"frmKivmox", [](QWidget* p) { return new frmKivmox(p); }},
+    };
+    for (const auto& [nome, cria] : casos) {
+        SCOPED_TRACE(nome);
+        std::function<QDialog*(QWidget*)> fabrica = cria;
+        if (!fabrica) {
+            const auto registrada = Registro().janelas.find(QLatin1String(nome));
+            ASSERT_NE(registrada, Registro().janelas.end());
+            fabrica = registrada->second;
+        }
+        // As the main window shows a command's window.
+        std::unique_ptr<QDialog> dialogo(fabrica(principal_.get()));
+        ASSERT_NE(dialogo, nullptr);
+        const QString topico = arquivo.Topico(dialogo->property("ContextoAjuda").toInt());
+        ASSERT_FALSE(topico.isEmpty());
+        dialogo->setWindowModality(Qt::ApplicationModal);
+        QTimer::singleShot(0, dialogo.get(), [&dialogo, &topico] {
+            Pede_Ajuda(dialogo.get(), topico);
+            dialogo->reject();
+        });
+        dialogo->exec();
+    }
+}
+
+// The real program in a program folder of its own.
+class Programa {
+  public:
+    Programa() {
+        const QDir construida(QStringLiteral(VORN_PASTA_PROGRAMA));
+        for (const QString& nome : construida.entryList(QDir::Files)) {
+            if (nome.endsWith(QLatin1String(".lck")))
+                continue;
+            const QByteArray de = QFile::encodeName(construida.filePath(nome));
+            const QByteArray para = QFile::encodeName(pasta_.filePath(nome));
+            // The executable, large under the sanitizers and never written, is linked
+            // where the file system allows it; the database and the rest are copies,
+            // which the program may change.
+            const bool executavel = nome == QLatin1String("vorn2009");
+            if (!executavel || ::link(de.constData(), para.constData()) != 0)
+                EXPECT_TRUE(QFile::copy(construida.filePath(nome), pasta_.filePath(nome)))
+                    << nome.toStdString();
+        }
+    }
+    // Starts the program; its main window, or an empty text when none came.
+    QString Inicia() {
+        QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+        for (const char* nome : {"LANG", "LC_ALL"})
+            ambiente.insert(QLatin1String(nome), QStringLiteral("pt_BR.UTF-8"));
+        ambiente.insert(QStringLiteral("XDG_CONFIG_HOME"),
+                        pasta_.filePath(QStringLiteral("config")));
+        processo_.setProcessEnvironment(ambiente);
+        processo_.setWorkingDirectory(pasta_.path());
+        processo_.setProcessChannelMode(QProcess::ForwardedChannels);
+        processo_.start(pasta_.filePath(QStringLiteral("vorn2009")), {});
+        if (!processo_.waitForStarted(EsperaJanela))
+            return QString();
+        return Janela(QStringLiteral("^VORN 2009 V2.1$"), EsperaPrograma);
+    }
+    // A visible window of the program whose title matches, other than the one given,
+    // waited for.
+    QString Janela(const QString& titulo, int espera, const QString& exceto = QString()) {
+        const QDeadlineTimer limite(espera);
+        while (processo_.state() == QProcess::Running && !limite.hasExpired()) {
+            const QStringList ids =
+                Xdotool({QStringLiteral("search"), QStringLiteral("--all"),
+                         QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                         QString::number(processo_.processId()), QStringLiteral("--name"), titulo})
+                    .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+            for (const QString& id : ids)
+                if (id != exceto)
+                    return id;
+            QThread::msleep(100);
+        }
+        return QString();
+    }
+    // Keys typed in a window made active first.
+    void Tecla(const QString& janela, const QString& tecla) {
+        Xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), janela});
+        Xdotool({QStringLiteral("key"), tecla});
+    }
+    QProcess& Processo() { return processo_; }
+    ~Programa() {
+        if (processo_.state() != QProcess::NotRunning) {
+            processo_.kill();
+            processo_.waitForFinished();
+        }
+    }
+
+  private:
+    QTemporaryDir pasta_;
+    QProcess processo_;
+};
+
+TEST(ProgramaReal, SairComAAjudaAbertaEncerraEOProgramaIniciaDeNovo) {
+    Programa programa;
+    const QString principal = programa.Inicia();
+    ASSERT_FALSE(principal.isEmpty()) << "the main window did not show";
+    // The help, opened from the main window, stands beside it.
+    programa.Tecla(principal, QStringLiteral("F1"));
+    ASSERT_FALSE(programa.Janela(QStringLiteral("Queltara"), EsperaJanela, principal).isEmpty())
+        << "the help did not show";
+    // Declaração > Sair: the process ends.
+    programa.Tecla(principal, QStringLiteral("ctrl+s"));
+    ASSERT_TRUE(programa.Processo().waitForFinished(EsperaPrograma))
+        << "the program goes on after Sair";
+    EXPECT_EQ(programa.Processo().exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(programa.Processo().exitCode(), 0);
+
+    // A new start is not refused as a second session: its main window comes.
+    const QString outra = programa.Inicia();
+    ASSERT_FALSE(outra.isEmpty()) << "the second start did not reach its main window";
+    programa.Tecla(outra, QStringLiteral("ctrl+s"));
+    ASSERT_TRUE(programa.Processo().waitForFinished(EsperaPrograma));
+    EXPECT_EQ(programa.Processo().exitCode(), 0);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
