@@ -24,6 +24,10 @@ SeletorPasta::SeletorPasta(const QString& rotuloUnidade, const QString& rotuloPa
     lblUnidade->setObjectName(QStringLiteral("LblUnidade"));
     drvDrive_ = new QComboBox;
     drvDrive_->setObjectName(QStringLiteral("DrvDrive"));
+    // The mount points of the machine do not widen the dialog: the list shows them whole
+    // when it opens.
+    drvDrive_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    drvDrive_->setMinimumContentsLength(16);
     lblUnidade->setBuddy(drvDrive_);
     auto* lblDiretorio = new QLabel(rotuloPasta);
     lblDiretorio->setObjectName(QStringLiteral("LblDiretorio"));
