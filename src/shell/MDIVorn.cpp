@@ -74,6 +74,10 @@ MDIVorn::MDIVorn(QWidget* parent) : QMainWindow(parent), area_(new QMdiArea) {
     setWindowTitle(Titulo_Aplicativo);
     area_->setObjectName(QStringLiteral("areaMDI"));
     area_->setBackground(Cor(0x00C0FFFF));
+    // A sheet window keeps the least size its controls need: where the document area is
+    // narrower or shorter (a wide navigator, a small screen), the area scrolls to them.
+    area_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    area_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 
     Monta_Menus();
     Monta_Toolbar();

@@ -6,7 +6,9 @@
 
 #include "delivery/janelas/frmUtil_Conf_Backup_Restaura.h"
 #include "delivery/janelas/janelas_copia.h"
+#include "shell/preferencias.h"
 #include "shell/registro_janelas.h"
+#include "support/pasta_em_vista.h"
 #include "support/vfs_falha.h"
 
 #include <QApplication>
@@ -105,13 +107,15 @@ TEST_F(JanelasCopia, GravaERecuperaPelasJanelas) {
     // The copy is made: the button closes the dialog, it cancels nothing.
     EXPECT_EQ(Filho<QPushButton>(backup.get(), "cmdCancelar")->text(), QStringLiteral("&Fechar"));
     backup.reset();
-    // The next backup starts where the last one wrote; the restore keeps its own.
+    // The next backup starts where the last one wrote, and so does the restore, with
+    // the copy listed.
     EXPECT_EQ(Pasta_Escolhida(Abre("frmUtil_Backup").get()), destino->caminho());
 
     Banco_Dados.Execute(QStringLiteral("Update PJ_IR_FONTE Set Va_IRRF = 11 Where In_Declaracao = ?"), {id});
     auto restaura = Abre("frmUtil_Restaurar");
     auto* lista = Filho<QTableView>(restaura.get(), "grdGeraBkp_Restaura");
-    EXPECT_EQ(Pasta_Escolhida(restaura.get()), QDir::homePath());
+    EXPECT_EQ(Pasta_Escolhida(restaura.get()), destino->caminho());
+    EXPECT_EQ(lista->model()->rowCount(), 1);
     Escolhe_Pasta(restaura.get(), destino->arquivo(QStringLiteral("11222333")));
     EXPECT_EQ(lista->model()->rowCount(), 0);
     Escolhe_Pasta(restaura.get(), destino->caminho());
@@ -236,6 +240,19 @@ TEST_F(JanelasCopia, LeituraQueFalhaNaPrimeiraPerguntaNaoEscapaDaJanela) {
         EXPECT_EQ(Conta_Declaracoes(), 1) << nome;
     }
     Banco_Dados.Close();
+}
+
+// Each dialog's folder tree opens at the folder it starts at, far down its file
+// system: the folder chosen, open, in view.
+TEST_F(JanelasCopia, ArvoreAbreNaPastaEscolhida) {
+    const QString pasta = teste::Pasta_Distante(destino->caminho());
+    for (const auto& [janela, chave] : {std::pair{"frmUtil_Backup", PreferenciaPastaCopia},
+                                        std::pair{"frmUtil_Restaurar", PreferenciaPastaRestauracao}}) {
+        ASSERT_TRUE(Grava_Preferencia(chave, pasta));
+        auto j = Abre(janela);
+        EXPECT_EQ(Pasta_Escolhida(j.get()), pasta) << janela;
+        EXPECT_TRUE(teste::Pasta_Em_Vista(j.get(), pasta)) << janela;
+    }
 }
 
 TEST_F(JanelasCopia, SemDeclaracoesNadaParaCopiar) {

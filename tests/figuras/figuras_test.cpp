@@ -44,6 +44,7 @@
 #include "shell/principal.h"
 #include "sheets/engine/motor.h"
 #include "shell/navegacao.h"
+#include "shell/preferencias.h"
 #include "shell/registro_janelas.h"
 #include "shell/registros.h"
 #include "shell/tela_qt.h"
@@ -65,6 +66,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QSplitter>
 #include <QTableView>
 #include <QTemporaryDir>
 
@@ -106,10 +108,7 @@ struct FalhaConhecida {
 
 // Rows that fail today, each with the reason; the lead clears them as fixes land.
 const std::vector<FalhaConhecida>& Falhas_Conhecidas() {
-    static const std::vector<FalhaConhecida> falhas = {
-        {"F38", "800x600",
-         "ficha 38: a área de documentos não comporta a descrição na largura da ficha ao lado da coluna de valores"},
-    };
+    static const std::vector<FalhaConhecida> falhas = {};
     return falhas;
 }
 
@@ -517,7 +516,18 @@ std::vector<Janela> Janelas_Dialogos() {
              ModoRecibo = QStringLiteral("Kivmox");
              return Registro().janelas.at(QStringLiteral("frmMostraDclaGerada"))(p.principal);
          })},
-        {"frmImportar", Registrada("frmImportar")},
+        // Over a folder of delivery files, the longest names the program writes.
+        {"frmImportar", Mostrada([] {
+             static QTemporaryDir pasta;
+             for (const char* nome : {"11222333000181-VORN-2009-2008-ORIGI.dec",
+                                      "11222333000181-VORN-2009-2008-RETIF-DESENQUADRAMENTO.dec",
+                                      "11222333000181-VORN-2009-2008-RETIF-INCORPORADORA.dec"}) {
+                 QFile arquivo(pasta.filePath(QLatin1String(nome)));
+                 EXPECT_TRUE(arquivo.open(QIODevice::WriteOnly)) << nome;
+             }
+             Grava_Preferencia(PreferenciaPastaImportacao, pasta.path());
+             return Registro().janelas.at(QStringLiteral("frmImportar"))(Programa::Um().principal);
+         })},
         // The dialog during a run: the progress panel with a declaration read.
         {"frmImportar_Progresso", Mostrada([] {
              Programa& p = Programa::Um();
@@ -629,6 +639,34 @@ QString Pasta_Figuras() {
     return pasta;
 }
 
+// The navigator dragged as wide as the splitter lets it go: the sheet window, in the
+// narrower document area, is pictured ("-navegador-largo") and checked again, its
+// controls whole or reachable by scrolling; then the navigator is as it was.
+QStringList Com_Navegador_Largo(MDIVorn* principal, QWidget* janela, const std::string& nome, const QRect& tela) {
+    auto* divisor = principal->findChild<QSplitter*>(QStringLiteral("divisorNavegador"));
+    auto* navegador = principal->findChild<QWidget*>(QStringLiteral("picTreeView"));
+    if (!divisor || !navegador)
+        return {QStringLiteral("a janela principal não tem o divisor do navegador")};
+    const QList<int> antes = divisor->sizes();
+    const auto larga = [&](int largura) {
+        divisor->setSizes({largura, antes.value(0) + antes.value(1) - largura});
+        EXPECT_TRUE(QTest::qWaitFor([&] { return navegador->width() == largura; }, 10000))
+            << nome << ": o navegador tem " << navegador->width() << " pixels de " << largura << "; a área de documentos "
+            << divisor->widget(1)->width() << ", no mínimo " << divisor->widget(1)->minimumSizeHint().width();
+        QApplication::processEvents();
+    };
+    larga(navegador->maximumWidth());
+    principal->repaint();
+    const QString arquivo =
+        QStringLiteral("%1/%2-navegador-largo-%3.png").arg(Pasta_Figuras(), QString::fromStdString(nome), Tela_Simulada);
+    EXPECT_TRUE(Retrato(principal).save(arquivo)) << arquivo.toStdString();
+    QStringList faltas;
+    for (const QString& f : Confere_Geometria(janela, tela))
+        faltas << QStringLiteral("com o navegador largo: ") + f;
+    larga(antes.value(0));
+    return faltas;
+}
+
 TEST_P(Figura, CabeNaTela) {
     const Janela& linha = GetParam();
     Programa& programa = Programa::Um();
@@ -672,6 +710,7 @@ TEST_P(Figura, CabeNaTela) {
                    << programa.tela.Textos().join('|').toStdString();
         }
         verifica(janela, programa.principal);
+        faltas << Com_Navegador_Largo(programa.principal, janela, linha.nome, tela);
     }
     ASSERT_TRUE(vista);
     if (const char* motivo = Motivo_Falha(linha.nome)) {

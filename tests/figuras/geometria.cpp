@@ -8,9 +8,11 @@
 #include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileSystemModel>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -21,6 +23,7 @@
 #include <QTableView>
 #include <QTextDocument>
 #include <QToolButton>
+#include <QTreeView>
 
 namespace {
 
@@ -53,22 +56,50 @@ bool Controle(const QWidget* w) {
            qobject_cast<const QAbstractScrollArea*>(w);
 }
 
-// Whether the widget sits inside the scrolled contents of a scroll area below the
-// window (it can be scrolled into view) or inside a control that draws its own parts
-// (a grid's editor and scroll bars, a combo's popup).
+// Whether the widget sits inside a control that draws its own parts (a grid's editor
+// and scroll bars, a combo's popup).
 bool Dentro_De_Controle(const QWidget* w, const QWidget* janela) {
-    for (const QWidget* p = w->parentWidget(); p && p != janela; p = p->parentWidget()) {
+    for (const QWidget* p = w->parentWidget(); p && p != janela; p = p->parentWidget())
         if (qobject_cast<const QAbstractItemView*>(p) || qobject_cast<const QComboBox*>(p) ||
             qobject_cast<const QAbstractSpinBox*>(p))
             return true;
-        if (auto* area = qobject_cast<const QAbstractScrollArea*>(p->parentWidget()); area && area->viewport() == p)
-            return true;
-    }
     return false;
 }
 
+// The area whose scroll bars bring what lies in the widget into view, when the widget
+// is the viewport of one that scrolls widgets (a scrolled form, the main window's
+// document area), not a grid's or a list's.
+QAbstractScrollArea* Area_Rolada(QWidget* p) {
+    auto* area = qobject_cast<QAbstractScrollArea*>(p->parentWidget());
+    if (!area || area->viewport() != p || qobject_cast<QAbstractItemView*>(area))
+        return nullptr;
+    return area;
+}
+
+// Whether the area's scroll bars can bring the whole rectangle (global) into its view:
+// on each axis the rectangle lies within what the bar's range reaches (where the bar
+// never shows, what is in view now).
+bool Alcancavel(QAbstractScrollArea* area, const QRect& r) {
+    const QRect vista = Global(area->viewport());
+    const auto eixo = [](int inicio, int tamanho, int vistaInicio, int vistaTamanho, const QScrollBar* barra,
+                         Qt::ScrollBarPolicy politica) {
+        const bool rola = politica != Qt::ScrollBarAlwaysOff;
+        const int minimo = rola ? barra->minimum() : barra->value();
+        const int maximo = rola ? barra->maximum() : barra->value();
+        // Where the rectangle lies in the area's contents, whose part shown begins at
+        // the bar's value.
+        const int conteudo = inicio - vistaInicio + barra->value();
+        return conteudo >= minimo && conteudo + tamanho <= maximo + vistaTamanho;
+    };
+    return eixo(r.x(), r.width(), vista.x(), vista.width(), area->horizontalScrollBar(),
+                area->horizontalScrollBarPolicy()) &&
+           eixo(r.y(), r.height(), vista.y(), vista.height(), area->verticalScrollBar(),
+                area->verticalScrollBarPolicy());
+}
+
 // The part of the screen where the window's controls can be seen: the screen, the
-// window itself and, for a child window, the document area of the main window.
+// window itself and, for a child window, the main window's document area, where the
+// child window must be whole or reachable by the area's scroll bars.
 QRect Area_Visivel(QWidget* janela, const QRect& tela, QStringList& faltas) {
     QRect visivel = tela;
     QWidget* topo = janela->window();
@@ -79,8 +110,8 @@ QRect Area_Visivel(QWidget* janela, const QRect& tela, QStringList& faltas) {
     if (auto* sub = qobject_cast<QMdiSubWindow*>(janela->parentWidget())) {
         if (QMdiArea* area = sub->mdiArea()) {
             const QRect documentos = Global(area->viewport());
-            if (!documentos.contains(Global(sub)))
-                faltas << QStringLiteral("a janela filha %1 (%2) sai da área de documentos (%3)")
+            if (!documentos.contains(Global(sub)) && !Alcancavel(area, Global(sub)))
+                faltas << QStringLiteral("a janela filha %1 (%2) sai da área de documentos (%3) e não se alcança rolando")
                               .arg(Nome(janela), Texto(Global(sub)), Texto(documentos));
             visivel &= documentos;
         }
@@ -196,6 +227,30 @@ void Confere_Cabecalhos(QAbstractItemView* vista, QStringList& faltas) {
     }
 }
 
+// The items of a list: every text whole in the list's width.
+void Confere_Itens(QListView* lista, QStringList& faltas) {
+    const int largura = lista->viewport()->width();
+    for (int r = 0; r < lista->model()->rowCount(lista->rootIndex()); ++r) {
+        const QModelIndex i = lista->model()->index(r, lista->modelColumn(), lista->rootIndex());
+        const QRect item = lista->visualRect(i);
+        if (item.x() + item.width() > largura)
+            faltas << QStringLiteral("o item \"%1\" da lista %2 precisa de %3 pixels e a lista mostra %4")
+                          .arg(i.data().toString(), Nome(lista))
+                          .arg(item.width())
+                          .arg(largura);
+    }
+}
+
+// A folder tree: the folder it stands on shows in its view.
+void Confere_Pasta(QTreeView* arvore, QStringList& faltas) {
+    const QModelIndex atual = arvore->currentIndex();
+    if (!atual.isValid() || !qobject_cast<QFileSystemModel*>(arvore->model()))
+        return;
+    if (!arvore->viewport()->rect().contains(arvore->visualRect(atual)))
+        faltas << QStringLiteral("a pasta escolhida %1 não está à vista em %2 (%3)")
+                      .arg(atual.data().toString(), Nome(arvore), Texto(arvore->visualRect(atual)));
+}
+
 // Controls placed outside the visible area on purpose: the main window's focus target
 // of the folder trees.
 bool Fora_De_Proposito(const QWidget* w) {
@@ -214,24 +269,31 @@ QStringList Confere_Geometria(QWidget* janela, const QRect& tela) {
             continue;
         if (w->width() <= 0 || w->height() <= 0)
             continue;
-        const QRect r = Global(w);
-        // Each parent up to the window must show the whole control.
-        QWidget* corta = nullptr;
-        for (QWidget* p = w->parentWidget(); p && p != janela->window(); p = p->parentWidget()) {
-            if (!Global(p).contains(r)) {
-                corta = p;
-                break;
+        // Each parent up to the window must show the whole control; a scroll area on
+        // the way must be able to bring it into view, and then shows it in its viewport.
+        QRect r = Global(w);
+        QString falta;
+        for (QWidget* p = w->parentWidget(); p && p != janela->window() && falta.isEmpty(); p = p->parentWidget()) {
+            if (QAbstractScrollArea* area = Area_Rolada(p)) {
+                if (!Alcancavel(area, r))
+                    falta = QStringLiteral("%1 (%2) não se alcança rolando %3 (%4)")
+                                .arg(Nome(w), Texto(Global(w)), Nome(area), Texto(Global(p)));
+                r = Global(p);
+            } else if (!Global(p).contains(r)) {
+                falta = QStringLiteral("%1 (%2) é cortado por %3 (%4)").arg(Nome(w), Texto(Global(w)), Nome(p), Texto(Global(p)));
             }
-            if (p == janela)
-                break;
         }
-        if (corta)
-            faltas << QStringLiteral("%1 (%2) é cortado por %3 (%4)").arg(Nome(w), Texto(r), Nome(corta), Texto(Global(corta)));
-        else if (!visivel.contains(r))
-            faltas << QStringLiteral("%1 (%2) sai da área visível (%3)").arg(Nome(w), Texto(r), Texto(visivel));
+        if (falta.isEmpty() && !visivel.contains(r))
+            falta = QStringLiteral("%1 (%2) sai da área visível (%3)").arg(Nome(w), Texto(Global(w)), Texto(visivel));
+        if (!falta.isEmpty())
+            faltas << falta;
         Confere_Texto(w, faltas);
         if (auto* vista = qobject_cast<QAbstractItemView*>(w))
             Confere_Cabecalhos(vista, faltas);
+        if (auto* lista = qobject_cast<QListView*>(w); lista && lista->model())
+            Confere_Itens(lista, faltas);
+        if (auto* arvore = qobject_cast<QTreeView*>(w))
+            Confere_Pasta(arvore, faltas);
     }
     return faltas;
 }

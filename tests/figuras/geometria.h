@@ -1,7 +1,9 @@
 #pragma once
 // Checks of a window as the user sees it, by widget geometry: every visible control
 // lies inside the window's visible area (the screen, the window, and for a child
-// window the main window's document area), no caption, heading or field text is cut,
+// window the main window's document area), or a scroll area it lies in (a scrolled
+// form, the document area) can bring it whole into view; no caption, heading, field
+// or list item text is cut, a folder tree shows the folder it stands on,
 // and a sheet grid's description column is at least as wide as the sheet asks.
 
 #include <QRect>

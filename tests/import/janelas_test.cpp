@@ -10,9 +10,11 @@
 #include "import/janelas/registro.h"
 #include "shell/impressao.h"
 #include "shell/modelo_controle.h"
+#include "shell/preferencias.h"
 #include "shell/registro_janelas.h"
 #include "support/impressora_gravada.h"
 #include "support/janelas_teste.h"
+#include "support/pasta_em_vista.h"
 
 #include <QApplication>
 #include <QDir>
@@ -111,6 +113,16 @@ TEST_F(JanelasImportacao, ComecaNaPastaDaUltimaImportacao) {
     QTest::mouseClick(Filho<QPushButton>(j.get(), "cmdOk"), Qt::LeftButton);
     j.reset();
     EXPECT_EQ(std::make_unique<frmImportar>()->PastaArquivos(), arquivos.caminho() + QLatin1Char('/'));
+}
+
+// The folder tree opens at the folder last imported from, far down its file system:
+// the folder chosen, open, in view.
+TEST_F(JanelasImportacao, ArvoreAbreNaPastaEscolhida) {
+    const QString pasta = teste::Pasta_Distante(arquivos.caminho());
+    ASSERT_TRUE(Grava_Preferencia(PreferenciaPastaImportacao, pasta));
+    frmImportar j;
+    j.show();
+    EXPECT_TRUE(teste::Pasta_Em_Vista(&j, pasta));
 }
 
 // A run shows the progress panel with the declaration as the run reads it; the issues

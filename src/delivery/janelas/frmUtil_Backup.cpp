@@ -85,6 +85,8 @@ void frmUtil_Backup::ok() {
         return;
     }
     execucaoTerminada();
+    // The restore starts where the last backup was written.
+    Grava_Preferencia(PreferenciaPastaRestauracao, seletor_->Pasta());
     grade_->clearSelection();
     selecaoMudou();
     grade_->setFocus();

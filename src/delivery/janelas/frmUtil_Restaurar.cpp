@@ -33,7 +33,7 @@ const DialogoCopia::Textos TextosRestaurar{
 
 frmUtil_Restaurar::frmUtil_Restaurar(QWidget* parent) : DialogoCopia(TextosRestaurar, parent) {
     connect(seletor_, &SeletorPasta::pastaMudou, this, &frmUtil_Restaurar::carregaListaCopias);
-    // The folder last used, else the user's home.
+    // The folder last restored from or backed up to, else the user's home.
     seletor_->DefinePasta(Pasta_Inicial(preferencia_));
     carregaListaCopias(seletor_->Pasta());
 }

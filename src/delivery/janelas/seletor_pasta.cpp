@@ -2,11 +2,11 @@
 
 #include <QComboBox>
 #include <QDir>
-#include <QFileInfo>
 #include <QFileSystemModel>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QScrollBar>
 #include <QStorageInfo>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -24,6 +24,10 @@ SeletorPasta::SeletorPasta(const QString& rotuloUnidade, const QString& rotuloPa
     lblUnidade->setObjectName(QStringLiteral("LblUnidade"));
     drvDrive_ = new QComboBox;
     drvDrive_->setObjectName(QStringLiteral("DrvDrive"));
+    // The mount points of the machine do not widen the dialog: the list shows them whole
+    // when it opens.
+    drvDrive_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    drvDrive_->setMinimumContentsLength(16);
     lblUnidade->setBuddy(drvDrive_);
     auto* lblDiretorio = new QLabel(rotuloPasta);
     lblDiretorio->setObjectName(QStringLiteral("LblDiretorio"));
@@ -54,15 +58,23 @@ SeletorPasta::SeletorPasta(const QString& rotuloUnidade, const QString& rotuloPa
         pasta_ = p;
         emit pastaMudou(pasta_);
     });
-    // The tree's folders are read in the background: the folder chosen is brought into
-    // view once the folders above it are read.
-    connect(modelo_, &QFileSystemModel::directoryLoaded, this, [this](const QString& lida) {
-        if (aMostrar_.isEmpty() || !dir1_->currentIndex().isValid())
-            return;
-        dir1_->scrollTo(dir1_->currentIndex());
-        if (QDir(lida) == QDir(QFileInfo(aMostrar_).absolutePath()))
-            aMostrar_.clear();
-    });
+    // The tree's folders are read in the background and sorted as they come: the folder
+    // chosen is brought into view and opened again after each read, once the tree is
+    // shown and has laid the rows out.
+    mostra_.setSingleShot(true);
+    mostra_.setInterval(0);
+    connect(&mostra_, &QTimer::timeout, this, &SeletorPasta::mostraPasta);
+    const auto agenda = [this] {
+        if (!aMostrar_.isEmpty())
+            mostra_.start();
+    };
+    connect(modelo_, &QFileSystemModel::directoryLoaded, this, agenda);
+    connect(modelo_, &QAbstractItemModel::rowsInserted, this, agenda);
+    connect(modelo_, &QAbstractItemModel::layoutChanged, this, agenda);
+    dir1_->installEventFilter(this);
+    dir1_->viewport()->installEventFilter(this);
+    // The user scrolling with the bar takes the tree over.
+    connect(dir1_->verticalScrollBar(), &QScrollBar::actionTriggered, this, [this] { aMostrar_.clear(); });
     carregaUnidades();
     connect(drvDrive_, &QComboBox::currentIndexChanged, this, &SeletorPasta::mudaUnidade);
 }
@@ -99,6 +111,7 @@ void SeletorPasta::mudaUnidade(int) {
     modelo_->setRootPath(raiz);
     dir1_->setRootIndex(modelo_->index(raiz));
     dir1_->setCurrentIndex(QModelIndex());
+    aMostrar_.clear();
     pasta_ = raiz;
     emit unidadeMudou(raiz);
     emit pastaMudou(pasta_);
@@ -118,8 +131,8 @@ void SeletorPasta::DefinePasta(const QString& pasta) {
     const QModelIndex indice = modelo_->index(pasta);
     if (indice.isValid() && QDir(pasta) != QDir(raiz)) {
         dir1_->setCurrentIndex(indice);
-        dir1_->scrollTo(indice);
-        aMostrar_ = pasta;
+        aMostrar_ = modelo_->filePath(indice);
+        mostra_.start();
     } else if (pasta_ != raiz) {
         pasta_ = raiz;
         emit pastaMudou(pasta_);
@@ -130,4 +143,36 @@ void SeletorPasta::Atualiza() {
     const QString pasta = Pasta();
     carregaUnidades();
     DefinePasta(QDir(pasta).exists() ? pasta : Unidade());
+}
+
+void SeletorPasta::mostraPasta() {
+    if (aMostrar_.isEmpty() || !dir1_->isVisible())
+        return;
+    const QModelIndex indice = modelo_->index(aMostrar_);
+    if (!indice.isValid())
+        return;
+    // Its subfolders open below it, its parents above.
+    dir1_->expand(indice);
+    dir1_->scrollTo(indice, QAbstractItemView::PositionAtCenter);
+}
+
+bool SeletorPasta::eventFilter(QObject* objeto, QEvent* evento) {
+    switch (evento->type()) {
+    case QEvent::Show:
+    case QEvent::Resize:
+        // Shown or given its size, the tree can place the folder.
+        if (objeto == dir1_ && !aMostrar_.isEmpty())
+            mostra_.start();
+        break;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+        // The user takes the tree over: the folders stay where the user puts them.
+        aMostrar_.clear();
+        break;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(objeto, evento);
 }

@@ -1,7 +1,9 @@
 #pragma once
-// The drive and folder choice of the backup and restore dialogs: the mounted file
-// systems as the drive list (DrvDrive) and a folder tree of the chosen one (Dir1).
+// The drive and folder choice of the backup, restore and import dialogs: the mounted
+// file systems as the drive list (DrvDrive) and a folder tree of the chosen one (Dir1).
+// The folder chosen for the user is shown open, in view, once the tree has read it.
 
+#include <QTimer>
 #include <QWidget>
 
 class QComboBox;
@@ -28,16 +30,25 @@ class SeletorPasta : public QWidget {
     void unidadeMudou(const QString& raiz);
     void pastaMudou(const QString& pasta);
 
+  protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+
   private:
     void carregaUnidades();
     void mudaUnidade(int indice);
+    // Brings the folder chosen for the user into the tree's view and opens it.
+    void mostraPasta();
 
     QComboBox* drvDrive_;
     QTreeView* dir1_;
     QFileSystemModel* modelo_;
     QString pasta_;
-    // The folder chosen that the tree is to bring into view once it is read.
+    // The folder chosen for the user that the tree keeps in view and open while its
+    // folders are read (in the background, each read moving the rows below it), until
+    // the user clicks, scrolls or types in the tree.
     QString aMostrar_;
+    // One showing after a burst of reads, once the tree has laid them out.
+    QTimer mostra_;
 };
 
 // The root of the file system that holds the path.

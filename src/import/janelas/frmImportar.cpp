@@ -26,6 +26,7 @@
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include <exception>
@@ -54,6 +55,10 @@ QPushButton* Botao(const char* nome, const QString& texto) {
 }
 
 bool Enter(int tecla) { return tecla == Qt::Key_Return || tecla == Qt::Key_Enter; }
+
+// The widest name of a delivery file the program writes: a rectifying declaration of
+// the special situation whose name in a file name is the longest.
+const QString NomeEntregaMaisLargo = QStringLiteral("00000000000000-VORN-2009-0000-RETIF-DESENQUADRAMENTO.dec");
 
 } // namespace
 
@@ -110,6 +115,10 @@ frmImportar::frmImportar(QWidget* pai) : QDialog(pai, Qt::Dialog | Qt::Customize
     lstArquivos_->setObjectName(QStringLiteral("lstArquivos"));
     lstArquivos_->setSortingEnabled(true);
     lstArquivos_->setMouseTracking(true);
+    // Every name of a delivery file shows whole, beside the vertical scroll bar.
+    lstArquivos_->setMinimumWidth(lstArquivos_->fontMetrics().horizontalAdvance(NomeEntregaMaisLargo) +
+                                  2 * lstArquivos_->frameWidth() + 8 +
+                                  lstArquivos_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, lstArquivos_));
     arquivo->addWidget(label2);
     arquivo->addWidget(Text1_);
     arquivo->addWidget(lstArquivos_, 1);

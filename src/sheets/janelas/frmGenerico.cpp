@@ -25,6 +25,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <array>
 #include <exception>
 
 namespace {
@@ -103,7 +104,7 @@ frmGenerico::frmGenerico(int colunasPorPeriodo, QWidget* pai)
         grade_->Divisao(0)->horizontalHeader()->setFont(negrito);
     }
     grade_->SetRowHeight(Twips_Em_Pixels(colunas_ == 1 ? 270 : 275));
-    Dimensiona_Colunas(*grade_, colunas_, Twips_Em_Pixels(Medidas(0, VS()).descricao));
+    Dimensiona_Colunas_Ficha(colunas_);
 
     connect(grade_, &GradeFicha::AvisoRolagem, this, [this] {
         if (colunas_ > 1 && !rolando_) {
@@ -147,12 +148,15 @@ DimensoesGrade frmGenerico::Medidas(double hs, double vs) const {
                            !grade_->Caption().isEmpty());
 }
 
+void frmGenerico::Dimensiona_Colunas_Ficha(int colunasPorPeriodo) {
+    minimas_ = Dimensiona_Colunas(*grade_, colunasPorPeriodo, Twips_Em_Pixels(Medidas(0, VS()).descricao));
+    larguras_.clear();
+    for (int c = 0; c < minimas_.size(); ++c)
+        larguras_ << grade_->Divisao(1)->columnWidth(c);
+}
+
 void frmGenerico::Dimensiona() {
-    // The horizontal bar shows when the value columns are wider than their room.
     QTableView* valores = grade_->Divisao(1);
-    int largura = 0;
-    for (int c = 2; c < grade_->Matriz().columnCount(); ++c)
-        largura += valores->isColumnHidden(c) ? 0 : valores->columnWidth(c);
     // A long sheet's vertical bar shows only where its lines are taller than the room
     // the window has below the caption: on a tall screen every line may show, and the
     // description then takes the bar's width too.
@@ -162,9 +166,12 @@ void frmGenerico::Dimensiona() {
         const int barra = valores->horizontalScrollBar()->sizeHint().height();
         barraVertical_ = Altura_Conteudo(*grade_, barra) > sala;
     }
-    const int barraV = VS() > 0 ? valores->verticalScrollBar()->sizeHint().width() : 0;
-    const int janela = width() - layout()->contentsMargins().left() - layout()->contentsMargins().right() - barraV -
-                       2 * valores->frameWidth() - 2 * grade_->Divisao(0)->frameWidth();
+    DaLugarADescricao();
+    // The horizontal bar shows when the value columns are wider than their room.
+    int largura = 0;
+    for (int c = 2; c < grade_->Matriz().columnCount(); ++c)
+        largura += valores->isColumnHidden(c) ? 0 : valores->columnWidth(c);
+    const int janela = Largura_Util();
     // Where the window is too narrow for the description column and a whole period,
     // the description gives way (its lines wrap), so that the value area, which
     // scrolls by periods, shows every column of one.
@@ -195,6 +202,35 @@ void frmGenerico::Dimensiona() {
                             valores->verticalScrollBar()->sizeHint().width());
     const int moldura = d.molduraFixa ? Twips_Em_Pixels(d.moldura) : altura + Twips_Em_Pixels(d.moldura);
     picture1_->setMaximumHeight(qMax(altura, moldura));
+}
+
+int frmGenerico::Largura_Util() const {
+    QTableView* valores = grade_->Divisao(1);
+    const int barraV = VS() > 0 ? valores->verticalScrollBar()->sizeHint().width() : 0;
+    return width() - layout()->contentsMargins().left() - layout()->contentsMargins().right() - barraV -
+           2 * valores->frameWidth() - 2 * grade_->Divisao(0)->frameWidth();
+}
+
+void frmGenerico::DaLugarADescricao() {
+    QTableView* valores = grade_->Divisao(1);
+    const int colunas = int(qMin(larguras_.size(), minimas_.size()));
+    if (colunas <= 2)
+        return;
+    // What the columns of one period lack of the room beside the description at the
+    // design's width, taken slot by slot from what each may give.
+    int falta = Twips_Em_Pixels(Medidas(0, VS()).descricao) + grade_->Divisao(0)->columnWidth(1) - Largura_Util();
+    for (int c = 2; c < 2 + colunas_ && c < colunas; ++c)
+        falta += larguras_[c];
+    std::array<int, 3> cede{0, 0, 0};
+    for (int s = 0; s < colunas_ && s < 3 && 2 + s < colunas && falta > 0; ++s) {
+        cede[size_t(s)] = qMin(falta, larguras_[2 + s] - minimas_[2 + s]);
+        falta -= cede[size_t(s)];
+    }
+    for (int c = 2; c < colunas; ++c) {
+        const int largura = qMax(minimas_[c], larguras_[c] - cede[size_t((c - 2) % colunas_)]);
+        if (valores->columnWidth(c) != largura)
+            grade_->SetColumnWidth(c, largura);
+    }
 }
 
 void frmGenerico::resizeEvent(QResizeEvent* evento) {

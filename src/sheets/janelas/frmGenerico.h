@@ -5,6 +5,7 @@
 // input cell when first shown, keeps the value area on whole periods, and saves the
 // sheet when the focus leaves it and when it closes.
 
+#include <QList>
 #include <QWidget>
 
 class GradeAdaptada;
@@ -47,8 +48,17 @@ protected:
     // The sizes of the grid and its frame by the sheet's lines and columns (hs, vs:
     // the scroll bars' measures in twips).
     virtual DimensoesGrade Medidas(double hs, double vs) const;
+    // The grid's column widths by the sheet set up (Dimensiona_Colunas), kept for
+    // DaLugarADescricao.
+    void Dimensiona_Colunas_Ficha(int colunasPorPeriodo);
     // The grid's and the frame's heights for the window's present width.
     void Dimensiona();
+    // The width the grid's columns share, within the window's margins, the grid's
+    // frames and its vertical scroll bar.
+    int Largura_Util() const;
+    // Where one period's columns leave the description less than the design's width,
+    // the columns as wide as a free text give way, down to their least width.
+    void DaLugarADescricao();
     // The vertical scroll bar's width in twips when the lines need one, else 0.
     double VS() const;
     // Whether the sheet has more lines than its table's height shows, so that it may
@@ -72,6 +82,11 @@ protected:
     // Whether the grid's lines are taller than the room the window gives them, so that
     // the vertical scroll bar shows beside the values.
     bool barraVertical_ = false;
+    // By grid column, each value column's width for its widest value and its least
+    // width, to which a column as wide as a free text gives way (0 for the
+    // description and the symbol).
+    QList<int> larguras_;
+    QList<int> minimas_;
 };
 
 // The sheet window now open (at most one at a time), or none.

@@ -92,7 +92,7 @@ frmGenericoEstimativa::frmGenericoEstimativa(QWidget* pai) : frmGenerico(1, pai)
     cabecalho->installEventFilter(this);
     grade_->SetHeadLines(6);
     grade_->SetRowHeight(Twips_Em_Pixels(270));
-    Dimensiona_Colunas(*grade_, 1, Twips_Em_Pixels(Medidas(0, 0).descricao));
+    Dimensiona_Colunas_Ficha(1);
     Regra_Coluna_Atual = 99;
     Foca_Opcao_Grade = [this](const QString& nome, int indice) {
         if (nome != QLatin1String("Optbaserecbruta") || indice < 0 || indice > 1 || !opcao_[indice]->isEnabled())

@@ -9,6 +9,8 @@
 #include <QHeaderView>
 #include <QTableView>
 
+#include <array>
+
 QFont Fonte_Grade() {
     QFont f;
     f.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
@@ -34,22 +36,43 @@ QString Exemplo_Mascara(const QString& mascara) {
     return exemplo;
 }
 
-void Dimensiona_Colunas(GradeFicha& grade, int colunasPorPeriodo, int larguraDescricao) {
+namespace {
+
+// A free text: a mask of text places alone ("@@@@@@@@@@"), with no separators.
+bool Texto_Livre(const QString& mascara) {
+    return !mascara.isEmpty() && mascara.count(QLatin1Char('@')) == mascara.size();
+}
+
+} // namespace
+
+QList<int> Dimensiona_Colunas(GradeFicha& grade, int colunasPorPeriodo, int larguraDescricao) {
     ModeloMatriz& m = grade.Matriz();
     QTableView* valores = grade.Divisao(1);
     const QFontMetrics fm(valores->font());
     auto* cabecalho = static_cast<CabecalhoGrade*>(valores->horizontalHeader());
     grade.SetColumnWidth(0, larguraDescricao);
     grade.SetColumnWidth(1, qMax(Twips_Em_Pixels(300), fm.horizontalAdvance(QStringLiteral("==")) + 8));
+    // The widest value of each slot, and the widest that is no free text.
     std::array<int, 3> porSlot{0, 0, 0};
+    std::array<int, 3> semTexto{0, 0, 0};
     for (const LinhaFicha& l : Tab_Linhas)
-        for (int s = 0; s < 3; ++s)
-            if (!l.slot[size_t(s)].mascara.isEmpty() && l.slot[size_t(s)].mascara != QLatin1String("0"))
-                porSlot[size_t(s)] =
-                    qMax(porSlot[size_t(s)], fm.horizontalAdvance(Exemplo_Mascara(l.slot[size_t(s)].mascara)));
+        for (size_t s = 0; s < 3; ++s) {
+            const QString& mascara = l.slot[s].mascara;
+            if (mascara.isEmpty() || mascara == QLatin1String("0"))
+                continue;
+            const int largura = fm.horizontalAdvance(Exemplo_Mascara(mascara));
+            porSlot[s] = qMax(porSlot[s], largura);
+            if (!Texto_Livre(mascara))
+                semTexto[s] = qMax(semTexto[s], largura);
+        }
+    QList<int> larguras(m.columnCount(), 0);
+    QList<int> minimas(m.columnCount(), 0);
     for (int c = 2; c < m.columnCount(); ++c) {
-        const int slot = qBound(1, Slot_Coluna_Layout(colunasPorPeriodo, c), 3);
-        grade.SetColumnWidth(c, qMax(porSlot[size_t(slot - 1)] + 10, cabecalho->LarguraMinima(c)));
+        const size_t slot = size_t(qBound(1, Slot_Coluna_Layout(colunasPorPeriodo, c), 3) - 1);
+        const int titulo = cabecalho->LarguraMinima(c);
+        larguras[c] = qMax(porSlot[slot] + 10, titulo);
+        // A column of free texts alone keeps its width.
+        minimas[c] = semTexto[slot] > 0 ? qMax(semTexto[slot] + 10, titulo) : larguras[c];
     }
     // A period's title: its longest word fits over the period's columns.
     for (int c = 2; c < m.columnCount(); ++c) {
@@ -61,12 +84,17 @@ void Dimensiona_Colunas(GradeFicha& grade, int colunasPorPeriodo, int larguraDes
         int palavra = 0;
         for (const QString& p : titulo.split(QLatin1Char(' '), Qt::SkipEmptyParts))
             palavra = qMax(palavra, fm.horizontalAdvance(p) + 12);
-        int total = 0;
-        for (int d = c; d >= 2 && m.headerData(d, Qt::Horizontal, PapelGrupo).toInt() == grupo; --d)
-            total += valores->columnWidth(d);
-        if (palavra > total)
-            grade.SetColumnWidth(c, valores->columnWidth(c) + palavra - total);
+        for (QList<int>* l : {&larguras, &minimas}) {
+            int total = 0;
+            for (int d = c; d >= 2 && m.headerData(d, Qt::Horizontal, PapelGrupo).toInt() == grupo; --d)
+                total += l->at(d);
+            if (palavra > total)
+                (*l)[c] += palavra - total;
+        }
     }
+    for (int c = 2; c < m.columnCount(); ++c)
+        grade.SetColumnWidth(c, larguras[c]);
+    return minimas;
 }
 
 int Altura_Conteudo(GradeFicha& grade, int barraHorizontal) {

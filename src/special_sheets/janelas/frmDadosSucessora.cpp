@@ -1,5 +1,6 @@
 #include "special_sheets/janelas/frmDadosSucessora.h"
 
+#include "special_sheets/janelas/campos_lista.h"
 #include "special_sheets/ds_rotinas.h"
 #include "special_sheets/so_rotinas.h"
 #include "shell/controles.h"
@@ -28,9 +29,7 @@ frmDadosSucessora::frmDadosSucessora(QWidget* pai)
     linha->addWidget(lblTitulo2);
     Insere_Abaixo_Do_Titulo(linha);
 
-    tdbmNu_CNPJ_Sucessora = new CampoMascara(Picture3);
-    tdbmNu_CNPJ_Sucessora->setObjectName(QStringLiteral("tdbmNu_CNPJ_Sucessora"));
-    tdbmNu_CNPJ_Sucessora->SetFormat(MascaraCNPJ_Campo);
+    tdbmNu_CNPJ_Sucessora = Campo_Mascara("tdbmNu_CNPJ_Sucessora", MascaraCNPJ_Campo, Picture3);
     Vincula(tdbmNu_CNPJ_Sucessora, QStringLiteral("Nu_CNPJ_Sucessora"), QStringLiteral("CNPJ da Sucessora"), 0, 0);
     TDBTNo_Empresarial = new CampoTexto(QStringLiteral("2"), 150, Picture3);
     TDBTNo_Empresarial->setObjectName(QStringLiteral("TDBTNo_Empresarial"));

@@ -108,6 +108,14 @@ void ConfereGrade(frmGenerico* janela, const QString& ficha, bool telaGrande) {
         EXPECT_GE(descricao, desenho - 17) << onde;
     }
     EXPECT_GE(descricao, qMin(desenho, 380)) << onde;
+    // A column as wide as a free text gives way to the description, down to the width
+    // of its amounts; where the screen has room it shows the text's every place.
+    if (ficha == QLatin1String("38")) {
+        EXPECT_GE(descricao, desenho) << onde;
+        if (telaGrande)
+            EXPECT_GE(valores->columnWidth(2), QFontMetrics(valores->font()).horizontalAdvance(QString(30, QLatin1Char('9'))))
+                << onde;
+    }
     // Where every value column fits, the grid fills the window's width: no grey to the
     // right of the last column beyond a few pixels of slack.
     if (!valores->horizontalScrollBar()->isVisible()) {
@@ -142,7 +150,10 @@ void ConfereGrade(frmGenerico* janela, const QString& ficha, bool telaGrande) {
         if (valores->isColumnHidden(c))
             continue;
         const QString titulo = m.headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
-        EXPECT_FALSE(titulo.trimmed().isEmpty()) << onde << " coluna " << c;
+        // An annual sheet of one value column whose dictionary gives it no heading
+        // shows none.
+        if (Tipo_Periodo != QLatin1String("A") || porPeriodo > 1 || !Dados_Ficha.Ds_Cabec_Col1.trimmed().isEmpty())
+            EXPECT_FALSE(titulo.trimmed().isEmpty()) << onde << " coluna " << c;
         EXPECT_GE(valores->columnWidth(c), cabecalho->LarguraMinima(c)) << onde << " coluna " << c;
         EXPECT_GE(valores->columnWidth(c), fm.horizontalAdvance(QStringLiteral("999.999.999.999,99")))
             << onde << " coluna " << c;
@@ -172,7 +183,8 @@ TEST_F(Dimensoes, JanelasCabemELeem) {
         const char* rural;
     };
     const Caso casos[] = {{"04A", "1", "0"}, {"04AR", "2", "1"}, {"09AR", "2", "1"}, {"17", "2", "0"}, {"16", "2", "0"},
-                          {"11", "2", "0"},  {"36A", "1", "0"},  {"21", "1", "0"},   {"23", "1", "0"}};
+                          {"11", "2", "0"},  {"36A", "1", "0"},  {"21", "1", "0"},   {"23", "1", "0"},
+                          {"38", "1", "0"}};
     for (const Caso& c : casos)
         for (const Tela_& t : telas) {
             PerfilTeste p;
