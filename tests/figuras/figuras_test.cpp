@@ -49,13 +49,17 @@
 #include "shell/tela_qt.h"
 #include "verification/janelas/registro.h"
 #include "verification/verificacao.h"
+#include "support/espera.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QAction>
 #include <QCheckBox>
 #include <QApplication>
 #include <QDialog>
 #include <QComboBox>
 #include <QDir>
+#include <QGuiApplication>
+#include <QtGui/qguiapplication_platform.h>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -75,6 +79,7 @@
 #include <QTreeWidgetItemIterator>
 
 #include <gtest/gtest.h>
+#include <xcb/xcb.h>
 
 #include <functional>
 #include <map>
@@ -173,7 +178,7 @@ Programa::Programa() : pasta(std::make_unique<teste::PastaPrograma>()) {
     QTimer limite;
     limite.setSingleShot(true);
     QObject::connect(&limite, &QTimer::timeout, [] { QCoreApplication::exit(99); });
-    limite.start(120000);
+    limite.start(teste::LimiteEspera());
     EXPECT_EQ(QCoreApplication::exec(), 0) << tela.Textos().join('|').toStdString();
     limite.stop();
     if (!principal)
@@ -494,8 +499,7 @@ std::vector<Janela> Janelas_Dialogos() {
                                    "CONVENIÊNCIA DO NORTE E DO NORDESTE DO BRASIL & FILHOS LIMITADA"));
              QPointer<QWidget> janela = new frmConfirmaGerar({id}, p.principal);
              janela->show();
-             EXPECT_TRUE(QTest::qWaitFor([&janela] { return janela->findChild<QWidget*>(QStringLiteral("panBotoes"))->isVisible(); },
-                             20000));
+             EXPECT_TRUE(teste::Espera([&janela] { return janela->findChild<QWidget*>(QStringLiteral("panBotoes"))->isVisible(); }));
              v(janela, janela);
              delete janela;
              nomeia(nome);
@@ -592,26 +596,70 @@ class Figura : public ::testing::TestWithParam<Janela> {};
 
 bool Sob_Gerenciador() { return QGuiApplication::platformName() == QLatin1String("xcb"); }
 
+// A round trip through the window manager: a request to configure the window that
+// changes nothing (its border width, which the frame replaces). The manager answers
+// every such request with a notice of its own, after what it was asked before; once the
+// notice is in, the manager has done what the window asked of it, and the toolkit has
+// seen it.
+class IdaEVolta : public QAbstractNativeEventFilter {
+  public:
+    explicit IdaEVolta(QWidget* topo) : janela_(xcb_window_t(topo->winId())) {
+        QCoreApplication::instance()->installNativeEventFilter(this);
+    }
+    ~IdaEVolta() override { QCoreApplication::instance()->removeNativeEventFilter(this); }
+    IdaEVolta(const IdaEVolta&) = delete;
+    IdaEVolta& operator=(const IdaEVolta&) = delete;
+
+    [[nodiscard]] bool Faz() {
+        auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+        if (!x11)
+            return false;
+        const int antes = respostas_;
+        const uint32_t borda = 0;
+        xcb_configure_window(x11->connection(), janela_, XCB_CONFIG_WINDOW_BORDER_WIDTH, &borda);
+        xcb_flush(x11->connection());
+        return teste::Espera([this, antes] { return respostas_ > antes; });
+    }
+    bool nativeEventFilter(const QByteArray& tipo, void* mensagem, qintptr*) override {
+        if (tipo != "xcb_generic_event_t")
+            return false;
+        const auto* e = static_cast<const xcb_generic_event_t*>(mensagem);
+        // A notice a client sent (the high bit), not one of the server's.
+        if (e->response_type == (XCB_CONFIGURE_NOTIFY | 0x80) &&
+            reinterpret_cast<const xcb_configure_notify_event_t*>(e)->window == janela_)
+            ++respostas_;
+        return false;
+    }
+
+  private:
+    xcb_window_t janela_;
+    int respostas_ = 0;
+};
+
 // Under a window manager a window gets its frame a moment after it shows, and the
 // window sizes itself again on it: waits until the window is on the screen, framed,
-// and its frame has stopped changing.
+// and neither its frame nor its size changes over a round trip through the manager
+// (twice in a row, so that a notice the manager owed an earlier request is not taken
+// for the answer).
 void Espera_Moldura(QWidget* janela) {
     QApplication::processEvents();
     if (!Sob_Gerenciador() || !janela)
         return;
     QWidget* topo = janela->window();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(topo, 5000)) << topo->objectName().toStdString();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(topo, teste::LimiteEspera())) << topo->objectName().toStdString();
     if (!(topo->windowFlags() & Qt::FramelessWindowHint) &&
-        !QTest::qWaitFor([topo] { return topo->frameGeometry() != topo->geometry(); }, 10000))
-        // A machine under load may frame it later still: it is measured as it is.
-        std::cout << "a janela " << topo->objectName().toStdString() << " ainda não recebeu moldura\n";
-    for (int vezes = 0; vezes < 30; ++vezes) {
+        !teste::Espera([topo] { return topo->frameGeometry() != topo->geometry(); }))
+        std::cout << "a janela " << topo->objectName().toStdString() << " não recebeu moldura\n";
+    IdaEVolta ida(topo);
+    int estaveis = 0;
+    for (int vezes = 0; vezes < 30 && estaveis < 2; ++vezes) {
         const QRect antes = topo->frameGeometry();
         const QSize tamanho = topo->size();
-        QTest::qWait(60);
-        if (topo->frameGeometry() == antes && topo->size() == tamanho)
-            break;
+        ASSERT_TRUE(ida.Faz()) << "o gerenciador de janelas não respondeu";
+        QApplication::processEvents();
+        estaveis = topo->frameGeometry() == antes && topo->size() == tamanho ? estaveis + 1 : 0;
     }
+    EXPECT_EQ(estaveis, 2) << "a moldura de " << topo->objectName().toStdString() << " não parou de mudar";
 }
 
 // The picture of what the user sees: under a window manager the screen where the
@@ -705,7 +753,10 @@ TEST(TrocaDePasta, CliqueNoutraPastaComOFocoNaGradeDaFicha) {
                 continue;
             QTableView* grade = janela->findChild<QTableView*>();
             ASSERT_NE(grade, nullptr);
+            // The focus goes to a widget of the active window: under a window manager
+            // the activation comes back from it a moment later.
             principal->activateWindow();
+            ASSERT_TRUE(teste::Espera([principal] { return QApplication::activeWindow() == principal; }));
             grade->setFocus(Qt::MouseFocusReason);
             QApplication::processEvents();
             ASSERT_EQ(QApplication::focusWidget(), grade);
