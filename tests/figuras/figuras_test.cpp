@@ -596,51 +596,68 @@ class Figura : public ::testing::TestWithParam<Janela> {};
 
 bool Sob_Gerenciador() { return QGuiApplication::platformName() == QLatin1String("xcb"); }
 
-// A round trip through the window manager: a request to configure the window that
-// changes nothing (its border width, which the frame replaces). The manager answers
-// every such request with a notice of its own, after what it was asked before; once the
-// notice is in, the manager has done what the window asked of it, and the toolkit has
-// seen it.
+// A round trip through the window manager: a small window of our own, never shown,
+// asked to change its size. The manager gets the request after what the program's
+// windows asked before and grants it in turn; once the server's notice of the new size
+// is in, the manager has done what was asked of it before, and the toolkit has read
+// what came of it. (The manager's notices about the program's own windows do not serve:
+// the toolkit merges those that follow each other.)
 class IdaEVolta : public QAbstractNativeEventFilter {
   public:
-    explicit IdaEVolta(QWidget* topo) : janela_(xcb_window_t(topo->winId())) {
+    IdaEVolta() {
+        auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+        if (!x11)
+            return;
+        conexao_ = x11->connection();
+        const xcb_screen_t* tela = xcb_setup_roots_iterator(xcb_get_setup(conexao_)).data;
+        janela_ = xcb_generate_id(conexao_);
+        const uint32_t eventos = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+        xcb_create_window(conexao_, XCB_COPY_FROM_PARENT, janela_, tela->root, -10, -10, 1, 1, 0,
+                          XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &eventos);
         QCoreApplication::instance()->installNativeEventFilter(this);
     }
-    ~IdaEVolta() override { QCoreApplication::instance()->removeNativeEventFilter(this); }
+    ~IdaEVolta() override {
+        if (!conexao_)
+            return;
+        QCoreApplication::instance()->removeNativeEventFilter(this);
+        xcb_destroy_window(conexao_, janela_);
+        xcb_flush(conexao_);
+    }
     IdaEVolta(const IdaEVolta&) = delete;
     IdaEVolta& operator=(const IdaEVolta&) = delete;
 
     [[nodiscard]] bool Faz() {
-        auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-        if (!x11)
+        if (!conexao_)
             return false;
         const int antes = respostas_;
-        const uint32_t borda = 0;
-        xcb_configure_window(x11->connection(), janela_, XCB_CONFIG_WINDOW_BORDER_WIDTH, &borda);
-        xcb_flush(x11->connection());
+        // A size it does not have: an unchanged one brings no notice.
+        lado_ = lado_ == 1 ? 2 : 1;
+        const uint32_t tamanho[] = {lado_, lado_};
+        xcb_configure_window(conexao_, janela_, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, tamanho);
+        xcb_flush(conexao_);
         return teste::Espera([this, antes] { return respostas_ > antes; });
     }
     bool nativeEventFilter(const QByteArray& tipo, void* mensagem, qintptr*) override {
         if (tipo != "xcb_generic_event_t")
             return false;
         const auto* e = static_cast<const xcb_generic_event_t*>(mensagem);
-        // A notice a client sent (the high bit), not one of the server's.
-        if (e->response_type == (XCB_CONFIGURE_NOTIFY | 0x80) &&
+        if ((e->response_type & 0x7f) == XCB_CONFIGURE_NOTIFY &&
             reinterpret_cast<const xcb_configure_notify_event_t*>(e)->window == janela_)
             ++respostas_;
         return false;
     }
 
   private:
-    xcb_window_t janela_;
+    xcb_connection_t* conexao_ = nullptr;
+    xcb_window_t janela_ = 0;
+    uint32_t lado_ = 1;
     int respostas_ = 0;
 };
 
 // Under a window manager a window gets its frame a moment after it shows, and the
 // window sizes itself again on it: waits until the window is on the screen, framed,
 // and neither its frame nor its size changes over a round trip through the manager
-// (twice in a row, so that a notice the manager owed an earlier request is not taken
-// for the answer).
+// (twice in a row: the window may react to what the first one brought).
 void Espera_Moldura(QWidget* janela) {
     QApplication::processEvents();
     if (!Sob_Gerenciador() || !janela)
@@ -650,7 +667,7 @@ void Espera_Moldura(QWidget* janela) {
     if (!(topo->windowFlags() & Qt::FramelessWindowHint) &&
         !teste::Espera([topo] { return topo->frameGeometry() != topo->geometry(); }))
         std::cout << "a janela " << topo->objectName().toStdString() << " não recebeu moldura\n";
-    IdaEVolta ida(topo);
+    IdaEVolta ida;
     int estaveis = 0;
     for (int vezes = 0; vezes < 30 && estaveis < 2; ++vezes) {
         const QRect antes = topo->frameGeometry();
