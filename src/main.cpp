@@ -4,6 +4,7 @@
 #include "shell/frmAbertura.h"
 #include "shell/inicio.h"
 #include "shell/tela_qt.h"
+#include "shell/traducao_qt.h"
 #include "sheets/janelas/registro_fichas.h"
 #include "declaration/janelas.h"
 #include "declaration/janelas_gerais.h"
@@ -22,6 +23,8 @@
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    // Qt's dialogs in Portuguese; without the translation they stay in English.
+    Instala_Traducao_Qt();
     TelaQt tela;
     DefineTela(&tela);
     AmbienteQt ambiente;

@@ -12,6 +12,7 @@
 #include "shell/frmAjuda.h"
 #include "shell/inicio.h"
 #include "shell/principal.h"
+#include "support/espera.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -42,7 +43,7 @@ class NovaDigitada : public DeclaracaoTeste {
         janela = std::make_unique<frmNova>();
         janela->show();
         QApplication::setActiveWindow(janela.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(janela.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(janela.get(), teste::LimiteEspera()));
     }
     void TearDown() override {
         janela.reset();

@@ -13,6 +13,7 @@
 #include "shell/grade.h"
 #include "shell/navegacao.h"
 #include "shell/registro_janelas.h"
+#include "support/espera.h"
 
 #include <QApplication>
 #include <QRadioButton>
@@ -65,7 +66,7 @@ class FichasOpcoes : public DeclaracaoTeste {
         janela->resize(1000, 700);
         janela->show();
         janela->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(janela.get()));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(janela.get(), teste::LimiteEspera()));
         return *janela;
     }
     frmOpcoesFicha& Opcoes() { return *static_cast<frmOpcoesFicha*>(janela.get()); }

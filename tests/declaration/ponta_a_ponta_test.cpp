@@ -23,6 +23,7 @@
 #include "support/banco_teste.h"
 #include "support/janelas_teste.h"
 #include "support/programa_teste.h"
+#include "support/espera.h"
 
 #include <QAction>
 #include <QApplication>
@@ -64,7 +65,7 @@ protected:
     QWidget* AbreNo(int numeroPasta, const QString& ficha) {
         // The main window is the active one again once a modal window has gone.
         principal->activateWindow();
-        EXPECT_TRUE(QTest::qWaitFor([this] { return QApplication::activeWindow() == principal; }));
+        EXPECT_TRUE(teste::Espera([this] { return QApplication::activeWindow() == principal; }));
         const QString comeco = QStringLiteral("- F") + ficha;
         QTest::mouseClick(principal->cmdForms(numeroPasta), Qt::LeftButton);
         QTreeWidget* arvore = principal->trvForms(numeroPasta);

@@ -20,6 +20,7 @@
 #include "support/janelas_teste.h"
 #include "support/texto_pdf.h"
 #include "verification/pendencias.h"
+#include "support/espera.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -78,7 +79,7 @@ class JanelasEntrega : public ReciboTeste {
         return id;
     }
     static bool Pronta(frmConfirmaGerar& j) {
-        return QTest::qWaitFor([&j] { return Filho<QWidget>(&j, "panBotoes")->isVisible(); }, 20000);
+        return teste::Espera([&j] { return Filho<QWidget>(&j, "panBotoes")->isVisible(); });
     }
     RotinaCritica rotinaAnterior_;
 };

@@ -50,13 +50,17 @@
 #include "shell/tela_qt.h"
 #include "verification/janelas/registro.h"
 #include "verification/verificacao.h"
+#include "support/espera.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QAction>
 #include <QCheckBox>
 #include <QApplication>
 #include <QDialog>
 #include <QComboBox>
 #include <QDir>
+#include <QGuiApplication>
+#include <QtGui/qguiapplication_platform.h>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -77,6 +81,7 @@
 #include <QTreeWidgetItemIterator>
 
 #include <gtest/gtest.h>
+#include <xcb/xcb.h>
 
 #include <functional>
 #include <map>
@@ -172,7 +177,7 @@ Programa::Programa() : pasta(std::make_unique<teste::PastaPrograma>()) {
     QTimer limite;
     limite.setSingleShot(true);
     QObject::connect(&limite, &QTimer::timeout, [] { QCoreApplication::exit(99); });
-    limite.start(120000);
+    limite.start(teste::LimiteEspera());
     EXPECT_EQ(QCoreApplication::exec(), 0) << tela.Textos().join('|').toStdString();
     limite.stop();
     if (!principal)
@@ -493,8 +498,7 @@ std::vector<Janela> Janelas_Dialogos() {
                                    "CONVENIÊNCIA DO NORTE E DO NORDESTE DO BRASIL & FILHOS LIMITADA"));
              QPointer<QWidget> janela = new frmConfirmaGerar({id}, p.principal);
              janela->show();
-             EXPECT_TRUE(QTest::qWaitFor([&janela] { return janela->findChild<QWidget*>(QStringLiteral("panBotoes"))->isVisible(); },
-                             20000));
+             EXPECT_TRUE(teste::Espera([&janela] { return janela->findChild<QWidget*>(QStringLiteral("panBotoes"))->isVisible(); }));
              v(janela, janela);
              delete janela;
              nomeia(nome);
@@ -602,26 +606,87 @@ class Figura : public ::testing::TestWithParam<Janela> {};
 
 bool Sob_Gerenciador() { return QGuiApplication::platformName() == QLatin1String("xcb"); }
 
+// A round trip through the window manager: a small window of our own, never shown,
+// asked to change its size. The manager gets the request after what the program's
+// windows asked before and grants it in turn; once the server's notice of the new size
+// is in, the manager has done what was asked of it before, and the toolkit has read
+// what came of it. (The manager's notices about the program's own windows do not serve:
+// the toolkit merges those that follow each other.)
+class IdaEVolta : public QAbstractNativeEventFilter {
+  public:
+    IdaEVolta() {
+        auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+        if (!x11)
+            return;
+        conexao_ = x11->connection();
+        const xcb_screen_t* tela = xcb_setup_roots_iterator(xcb_get_setup(conexao_)).data;
+        janela_ = xcb_generate_id(conexao_);
+        const uint32_t eventos = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+        xcb_create_window(conexao_, XCB_COPY_FROM_PARENT, janela_, tela->root, -10, -10, 1, 1, 0,
+                          XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &eventos);
+        QCoreApplication::instance()->installNativeEventFilter(this);
+    }
+    ~IdaEVolta() override {
+        if (!conexao_)
+            return;
+        QCoreApplication::instance()->removeNativeEventFilter(this);
+        xcb_destroy_window(conexao_, janela_);
+        xcb_flush(conexao_);
+    }
+    IdaEVolta(const IdaEVolta&) = delete;
+    IdaEVolta& operator=(const IdaEVolta&) = delete;
+
+    [[nodiscard]] bool Faz() {
+        if (!conexao_)
+            return false;
+        const int antes = respostas_;
+        // A size it does not have: an unchanged one brings no notice.
+        lado_ = lado_ == 1 ? 2 : 1;
+        const uint32_t tamanho[] = {lado_, lado_};
+        xcb_configure_window(conexao_, janela_, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, tamanho);
+        xcb_flush(conexao_);
+        return teste::Espera([this, antes] { return respostas_ > antes; });
+    }
+    bool nativeEventFilter(const QByteArray& tipo, void* mensagem, qintptr*) override {
+        if (tipo != "xcb_generic_event_t")
+            return false;
+        const auto* e = static_cast<const xcb_generic_event_t*>(mensagem);
+        if ((e->response_type & 0x7f) == XCB_CONFIGURE_NOTIFY &&
+            reinterpret_cast<const xcb_configure_notify_event_t*>(e)->window == janela_)
+            ++respostas_;
+        return false;
+    }
+
+  private:
+    xcb_connection_t* conexao_ = nullptr;
+    xcb_window_t janela_ = 0;
+    uint32_t lado_ = 1;
+    int respostas_ = 0;
+};
+
 // Under a window manager a window gets its frame a moment after it shows, and the
 // window sizes itself again on it: waits until the window is on the screen, framed,
-// and its frame has stopped changing.
+// and neither its frame nor its size changes over a round trip through the manager
+// (twice in a row: the window may react to what the first one brought).
 void Espera_Moldura(QWidget* janela) {
     QApplication::processEvents();
     if (!Sob_Gerenciador() || !janela)
         return;
     QWidget* topo = janela->window();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(topo, 5000)) << topo->objectName().toStdString();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(topo, teste::LimiteEspera())) << topo->objectName().toStdString();
     if (!(topo->windowFlags() & Qt::FramelessWindowHint) &&
-        !QTest::qWaitFor([topo] { return topo->frameGeometry() != topo->geometry(); }, 10000))
-        // A machine under load may frame it later still: it is measured as it is.
-        std::cout << "a janela " << topo->objectName().toStdString() << " ainda não recebeu moldura\n";
-    for (int vezes = 0; vezes < 30; ++vezes) {
+        !teste::Espera([topo] { return topo->frameGeometry() != topo->geometry(); }))
+        std::cout << "a janela " << topo->objectName().toStdString() << " não recebeu moldura\n";
+    IdaEVolta ida;
+    int estaveis = 0;
+    for (int vezes = 0; vezes < 30 && estaveis < 2; ++vezes) {
         const QRect antes = topo->frameGeometry();
         const QSize tamanho = topo->size();
-        QTest::qWait(60);
-        if (topo->frameGeometry() == antes && topo->size() == tamanho)
-            break;
+        ASSERT_TRUE(ida.Faz()) << "o gerenciador de janelas não respondeu";
+        QApplication::processEvents();
+        estaveis = topo->frameGeometry() == antes && topo->size() == tamanho ? estaveis + 1 : 0;
     }
+    EXPECT_EQ(estaveis, 2) << "a moldura de " << topo->objectName().toStdString() << " não parou de mudar";
 }
 
 // The picture of what the user sees: under a window manager the screen where the
@@ -744,7 +809,10 @@ TEST(TrocaDePasta, CliqueNoutraPastaComOFocoNaGradeDaFicha) {
                 continue;
             QTableView* grade = janela->findChild<QTableView*>();
             ASSERT_NE(grade, nullptr);
+            // The focus goes to a widget of the active window: under a window manager
+            // the activation comes back from it a moment later.
             principal->activateWindow();
+            ASSERT_TRUE(teste::Espera([principal] { return QApplication::activeWindow() == principal; }));
             grade->setFocus(Qt::MouseFocusReason);
             QApplication::processEvents();
             ASSERT_EQ(QApplication::focusWidget(), grade);

@@ -25,28 +25,38 @@ encerra() {
 }
 trap encerra EXIT
 
-espera() { # a file that appears once the program started is ready
-    local arquivo="$1" nome="$2"
-    for _ in $(seq 1 200); do
-        [ -s "$arquivo" ] && return 0
-        sleep 0.05
-    done
-    echo "$nome não ficou pronto" >&2
-    exit 1
+# Each program says once that it is ready, by a line into a pipe of its own; the line
+# is waited for, as long as the tests wait for anything (tests/support/espera.h): three
+# minutes, times VORN_ESPERA_FATOR.
+limite="$(awk -v f="${VORN_ESPERA_FATOR:-1}" 'BEGIN { if (f + 0 <= 0) f = 1; printf "%d", 180 * f + 0.5 }')"
+aviso() { # a pipe, open for reading and writing so that opening it never blocks
+    mkfifo "$pasta/$1"
+    exec {canal}<>"$pasta/$1"
+}
+espera() { # the first line the program writes into its pipe
+    local nome="$1" linha
+    if ! read -r -t "$limite" -u "$canal" linha || [ -z "$linha" ]; then
+        echo "$nome não ficou pronto em $limite s" >&2
+        exit 1
+    fi
+    exec {canal}<&-
+    pronto="$linha"
 }
 
 # The server chooses a free display and writes its number once it takes clients.
+aviso display
 Xvfb -displayfd 3 -screen 0 "${tela}x24" -dpi 96 -nolisten tcp 3>"$pasta/display" 2>"$pasta/xvfb.log" &
 xvfb=$!
-espera "$pasta/display" Xvfb
-export DISPLAY=":$(head -n1 "$pasta/display")"
+espera Xvfb
+export DISPLAY=":$pronto"
 
 # The manager reads and writes its own settings in the temporary folder, and says
 # when it manages the screen.
+aviso openbox
 XDG_CONFIG_HOME="$pasta" XDG_CACHE_HOME="$pasta" \
     openbox --sm-disable --startup "sh -c 'echo pronto > $pasta/openbox'" 2>"$pasta/openbox.log" &
 gerente=$!
-espera "$pasta/openbox" openbox
+espera openbox
 
 # The X libraries the program loads on this platform only, under the sanitizers of
 # the test command.

@@ -14,6 +14,7 @@
 #include "shell/mensagens.h"
 #include "shell/impressao.h"
 #include "shell/principal.h"
+#include "support/espera.h"
 #include "support/texto_pdf.h"
 
 #include <QDir>
@@ -60,7 +61,7 @@ QString Arquivo_Impresso(const QString& nome) {
 QStringList Defeitos_Do_Pdf(const QString& arquivo) {
     QProcess p;
     p.start(teste::Pdftotext(), {QStringLiteral("-bbox"), arquivo, QStringLiteral("-")});
-    if (!p.waitForFinished(30000))
+    if (!p.waitForFinished(teste::LimiteEspera()))
         return {QStringLiteral("pdftotext não terminou")};
     const QString html = QString::fromUtf8(p.readAllStandardOutput());
     static const QRegularExpression item(

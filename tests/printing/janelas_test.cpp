@@ -9,6 +9,7 @@
 #include "printing/selecao.h"
 #include "shell/impressao.h"
 #include "shell/principal.h"
+#include "support/texto_pdf.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -16,7 +17,6 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QPointer>
-#include <QProcess>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -82,13 +82,6 @@ class ImpressoraPdfs : public impressao::Impressora {
     double pontos_ = 12;
     mutable std::unique_ptr<impressao::ImpressoraQt> i_;
 };
-
-QString Texto_Pdf(const QString& arquivo) {
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), arquivo, QStringLiteral("-")});
-    p.waitForFinished(60000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
 
 class JanelasImpressao : public ImpressaoTeste {
   protected:
@@ -228,7 +221,7 @@ TEST_F(JanelasImpressao, DuasDeclaracoesDaoDoisDocumentosNumeradosDe1) {
     ASSERT_EQ(pdfs.arquivos.size(), 2) << tela.Textos().join('|').toStdString();
     QStringList cnpjs;
     for (const QString& arquivo : pdfs.arquivos) {
-        const QString texto = Texto_Pdf(arquivo);
+        const QString texto = teste::TextoDoPdf(arquivo);
         const QStringList paginas = texto.split(QLatin1Char('\f'), Qt::SkipEmptyParts);
         ASSERT_GT(paginas.size(), 10) << arquivo.toStdString();
         EXPECT_TRUE(paginas.at(0).contains(QStringLiteral("Pag. 1\n")) ||
@@ -261,7 +254,7 @@ TEST_F(JanelasImpressao, PastasSaemNaOrdemDoNumeroDaPasta) {
     ok->click();
     ASSERT_EQ(pdfs.arquivos.size(), 1);
     EXPECT_EQ(PastasImpressao, (QStringList{QStringLiteral("IRPJ"), QStringLiteral("CSLL")}));
-    const QString texto = Texto_Pdf(pdfs.arquivos.first());
+    const QString texto = teste::TextoDoPdf(pdfs.arquivos.first());
     const qsizetype irpj = texto.indexOf(Titulo(QStringLiteral("04A")).left(30));
     const qsizetype csll = texto.indexOf(Titulo(QStringLiteral("16")).left(30));
     EXPECT_GE(irpj, 0);

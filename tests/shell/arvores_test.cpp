@@ -17,6 +17,7 @@
 #include "shell/registro_janelas.h"
 #include "shell/registros.h"
 #include "support/banco_teste.h"
+#include "support/espera.h"
 
 #include <QLabel>
 #include <QMouseEvent>
@@ -125,7 +126,7 @@ class Arvores : public ::testing::Test {
         janela = std::make_unique<MDIVorn>();
         janela->resize(1000, 700);
         janela->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(janela.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(janela.get(), teste::LimiteEspera()));
         arvores = Instala_Arvores(janela.get());
     }
     void TearDown() override {
@@ -277,7 +278,7 @@ TEST_F(Arvores, LarguraDoNavegadorEscolhidaEGuardada) {
     janela = std::make_unique<MDIVorn>();
     janela->resize(1000, 700);
     janela->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(janela.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(janela.get(), teste::LimiteEspera()));
     arvores = Instala_Arvores(janela.get());
     Abre();
     EXPECT_EQ(janela->picTreeView()->width(), escolhida);

@@ -15,6 +15,7 @@
 #include "shell/impressao.h"
 #include "shell/utilitarios.h"
 #include "support/banco_teste.h"
+#include "support/espera.h"
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
@@ -340,7 +341,7 @@ class Grade : public ::testing::Test {
         m.editavel = [](int, int coluna) { return coluna >= 2; };
         grade.SetCaption(QStringLiteral("Valores em reais"));
         grade.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&grade));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&grade, teste::LimiteEspera()));
     }
     GradeFicha grade;
 };
@@ -404,14 +405,12 @@ TEST_F(Grade, EdicaoRecusadaFicaEmEdicao) {
     EXPECT_EQ(grade.Text(), QStringLiteral("99,9"));
     grade.SetText(QStringLiteral("999"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    QTest::qWait(20);
-    EXPECT_TRUE(grade.EditActive());
-    EXPECT_EQ(grade.Text(), QStringLiteral("999"));
+    // The refused value comes back in an editor opened again once the key is over.
+    EXPECT_TRUE(teste::Espera([&] { return grade.EditActive() && grade.Text() == QLatin1String("999"); }));
     EXPECT_EQ(grade.Matriz().Valor(1, 2), QStringLiteral("102"));
     grade.SetText(QStringLiteral("55"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    QTest::qWait(20);
-    EXPECT_FALSE(grade.EditActive());
+    EXPECT_TRUE(teste::Espera([&] { return !grade.EditActive(); }));
     EXPECT_EQ(grade.Matriz().Valor(1, 2), QStringLiteral("55"));
 }
 

@@ -7,6 +7,7 @@
 #include "shell/frmAbertura.h"
 #include "shell/inicio.h"
 #include "support/banco_teste.h"
+#include "support/espera.h"
 
 #include <QApplication>
 #include <QDir>
@@ -57,7 +58,7 @@ TEST_F(Janelas, AberturaLevaAJanelaPrincipal) {
     });
     QElapsedTimer relogio;
     relogio.start();
-    QTimer::singleShot(10000, [] { QCoreApplication::exit(99); });
+    QTimer::singleShot(teste::LimiteEspera(), [] { QCoreApplication::exit(99); });
     ASSERT_EQ(QCoreApplication::exec(), 0) << tela.Textos().join("|").toStdString();
 
     // The program starts one second after the splash appears.
@@ -83,7 +84,7 @@ TEST_F(Janelas, FalhaNaAberturaEncerraComStatus) {
     }
     frmAbertura abertura(ambiente, pasta.caminho());
     abertura.show();
-    QTimer::singleShot(10000, [] { QCoreApplication::exit(99); });
+    QTimer::singleShot(teste::LimiteEspera(), [] { QCoreApplication::exit(99); });
     EXPECT_EQ(QCoreApplication::exec(), SaidaFalhaInicio);
     ASSERT_EQ(tela.caixas.size(), 1);
     EXPECT_EQ(tela.caixas[0].texto,

@@ -20,6 +20,7 @@
 #include "platform/print/escolha.h"
 #include "platform/print/impressora_qt.h"
 #include "shell/impressao.h"
+#include "support/espera.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -1192,7 +1193,7 @@ TEST_F(Principal, AjudaNavegaPelosLinksEFechaComEsc) {
     for (const auto& p : passos) {
         Ajuda_Contexto(janela.get(), p.contexto);
         ajuda = frmAjuda::Instancia();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(ajuda));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(ajuda, teste::LimiteEspera()));
         Clica_Link(ajuda->Navegador(), QString::fromUtf8(p.link));
         EXPECT_EQ(ajuda->Navegador()->source().path().toStdString(), p.topico) << p.link;
         EXPECT_TRUE(ajuda->isVisible());
@@ -1229,7 +1230,7 @@ TEST_F(Principal, ConteudoDaAjudaLevaATodoTopicoEVoltarRetorna) {
     // Opened at a sheet's topic, the window leads to the contents.
     Ajuda_Contexto(janela.get(), 7205);
     frmAjuda* ajuda = frmAjuda::Instancia();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(ajuda));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(ajuda, teste::LimiteEspera()));
     QTextBrowser* nav = ajuda->Navegador();
     auto* voltar = ajuda->findChild<QAbstractButton*>(QStringLiteral("cmdVoltar"));
     auto* avancar = ajuda->findChild<QAbstractButton*>(QStringLiteral("cmdAvancar"));

@@ -23,6 +23,7 @@
 #include "special_sheets/janelas/frmTC_ExpImp.h"
 #include "special_sheets/comercio_registro.h"
 #include "special_sheets/janelas/registro_comercio.h"
+#include "support/espera.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -69,7 +70,7 @@ class JanelasComercio : public ListaTeste {
         j->resize(1000, 600);
         j->show();
         j->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(j));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(j, teste::LimiteEspera()));
         return j;
     }
     // Closes the window as the main window does (its unload saves), then frees it.
@@ -294,7 +295,7 @@ TEST_F(JanelasComercio, ValoresDasListasAteDozeDigitos) {
         janela->resize(1000, 600);
         janela->show();
         janela->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(janela.get())) << caso.ficha;
+        ASSERT_TRUE(QTest::qWaitForWindowActive(janela.get(), teste::LimiteEspera())) << caso.ficha;
         auto* lista = qobject_cast<frmListaRegistros*>(janela.get());
         ASSERT_NE(lista, nullptr);
         lista->cmdIncluir->click();

@@ -24,6 +24,7 @@
 #include "special_sheets/janelas/registro_comercio.h"
 #include "support/janelas_teste.h"
 #include "support/programa_teste.h"
+#include "support/espera.h"
 
 #include <QAction>
 #include <QApplication>
@@ -99,7 +100,7 @@ class ComercioPontaAPonta : public teste::ProgramaTeste {
     // The folder holding the sheet opened with its button, and the sheet's node clicked.
     QWidget* AbreNo(const QString& ficha) {
         principal->activateWindow();
-        EXPECT_TRUE(QTest::qWaitFor([this] { return QApplication::activeWindow() == principal; }));
+        EXPECT_TRUE(teste::Espera([this] { return QApplication::activeWindow() == principal; }));
         QTreeWidget* arvore = nullptr;
         QList<QTreeWidgetItem*> achados;
         for (int p = 0; p <= Qtd_Pastas && achados.isEmpty(); ++p) {

@@ -15,6 +15,7 @@
 #include "special_sheets/janelas/frmIPIEstabelecimento.h"
 #include "special_sheets/janelas/frmReceitaBrutaEstabelecimento.h"
 #include "special_sheets/janelas/registro_ipi.h"
+#include "support/espera.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -50,7 +51,7 @@ class JanelasIPI : public ListaTeste {
         j->resize(1000, 700);
         j->show();
         j->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(j.get()));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(j.get(), teste::LimiteEspera()));
         QApplication::processEvents();
         return j;
     }

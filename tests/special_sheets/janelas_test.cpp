@@ -6,6 +6,7 @@
 #include "special_sheets/janelas/frmDadosSucessora.h"
 #include "special_sheets/janelas/frmSocios.h"
 #include "shell/controles.h"
+#include "support/espera.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -30,7 +31,7 @@ class Janelas : public ListaTeste {
         j->resize(1000, 600);
         j->show();
         QApplication::setActiveWindow(j.get());
-        EXPECT_TRUE(QTest::qWaitForWindowActive(j.get()));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(j.get(), teste::LimiteEspera()));
         QApplication::processEvents();
         return j;
     }
@@ -48,7 +49,7 @@ class Janelas : public ListaTeste {
     // A button's shortcut (Alt and its letter) presses it a moment later, as a click.
     static void Atalho(Qt::Key k, const QString* modo, const QString& esperado) {
         Tecla(k, Qt::AltModifier);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return *modo == esperado; }, 2000)) << int(k);
+        EXPECT_TRUE(teste::Espera([&] { return *modo == esperado; })) << int(k);
     }
     static QString Nome(QWidget* w) { return w ? w->objectName() : QStringLiteral("(nenhum)"); }
     QStringList Linhas(const QString& ficha) {
@@ -115,7 +116,7 @@ TEST_F(Janelas, Ficha50PeloTeclado) {
     EXPECT_EQ(j->Linha_Atual(), 1);
     tela.respostas = {vbYes};
     Tecla(Qt::Key_X, Qt::AltModifier);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return tela.caixas.size() > 1; }, 2000));
+    EXPECT_TRUE(teste::Espera([&] { return tela.caixas.size() > 1; }));
     EXPECT_EQ(Linhas("50"), QStringList{"1:52998224725:JOANA D'ARC"});
 }
 

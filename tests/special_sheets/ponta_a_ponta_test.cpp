@@ -18,6 +18,7 @@
 #include "shell/inicio.h"
 #include "shell/registro_janelas.h"
 #include "special_sheets/janelas/registro.h"
+#include "support/espera.h"
 
 #include <QAction>
 #include <QApplication>
@@ -108,7 +109,7 @@ class ListasPontaAPonta : public teste::ProgramaTeste {
     // Opens the sheet's node in whichever folder holds it, as the user clicks it.
     QWidget* AbreFicha(const QString& codigo) {
         principal->activateWindow();
-        EXPECT_TRUE(QTest::qWaitFor([this] { return QApplication::activeWindow() == principal; }));
+        EXPECT_TRUE(teste::Espera([this] { return QApplication::activeWindow() == principal; }));
         for (int f = 0; f < 7; ++f) {
             QPushButton* botao = principal->cmdForms(f);
             if (!botao || !botao->isVisible())
@@ -132,7 +133,7 @@ class ListasPontaAPonta : public teste::ProgramaTeste {
     // Incluir by its key, then the values typed.
     void Inclui(QWidget* janela, const QString* modo, const QStringList& valores) {
         QTest::keyClick(Foco(), Qt::Key_I, Qt::AltModifier);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return *modo == QLatin1String("INCLUIR"); }, 2000)) << janela->objectName().toStdString();
+        ASSERT_TRUE(teste::Espera([&] { return *modo == QLatin1String("INCLUIR"); })) << janela->objectName().toStdString();
         Preenche(valores);
         EXPECT_EQ(*modo, QStringLiteral("GRID")) << tela.Textos().join('|').toStdString();
     }

@@ -3,6 +3,8 @@
 // name, typing into a field and leaving it, choosing a code in a list, and acting on a
 // modal window once it is up.
 
+#include "support/espera.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
@@ -48,7 +50,7 @@ inline void NaJanelaModal(std::function<void(QWidget*)> passo) {
         ASSERT_NE(modal, nullptr);
         // Keys move the focus, and leave fields, in the active window only.
         modal->activateWindow();
-        EXPECT_TRUE(QTest::qWaitFor([modal] { return QApplication::activeWindow() == modal; }));
+        EXPECT_TRUE(teste::Espera([modal] { return QApplication::activeWindow() == modal; }));
         passo(modal);
     });
 }

@@ -10,6 +10,7 @@
 #include "shell/registro_janelas.h"
 #include "support/banco_teste.h"
 #include "support/duplos.h"
+#include "support/espera.h"
 
 #include <QApplication>
 #include <QDir>
@@ -57,7 +58,7 @@ class ProgramaTeste : public ::testing::Test {
         QTimer limite;
         limite.setSingleShot(true);
         QObject::connect(&limite, &QTimer::timeout, [] { QCoreApplication::exit(99); });
-        limite.start(15000);
+        limite.start(LimiteEspera());
         EXPECT_EQ(QCoreApplication::exec(), 0) << tela.Textos().join('|').toStdString();
         return pronta;
     }

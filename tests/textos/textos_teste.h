@@ -20,6 +20,7 @@
 #include "shell/navegacao.h"
 #include "shell/registros.h"
 #include "special_sheets/lista_registros.h"
+#include "support/espera.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -305,7 +306,7 @@ class TextosEstranhos : public ImportacaoTeste {
             frmNova j;
             j.show();
             QApplication::setActiveWindow(&j);
-            ASSERT_TRUE(QTest::qWaitForWindowActive(&j));
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&j, teste::LimiteEspera()));
             auto* cnpj = j.findChild<CampoMascara*>(QStringLiteral("mskCNPJ"));
             ASSERT_NE(cnpj, nullptr);
             cnpj->setFocus();

@@ -20,6 +20,7 @@
 #include "support/texto_pdf.h"
 #include "verification/janelas/registro.h"
 #include "verification/verificacao.h"
+#include "support/espera.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -57,7 +58,7 @@ class CtrlP : public teste::ProgramaTeste {
     // Presses Ctrl+P in the main window, as the keyboard does.
     void CtrlPNaPrincipal() {
         principal->activateWindow();
-        EXPECT_TRUE(QTest::qWaitFor([this] { return QApplication::activeWindow() == principal; }));
+        EXPECT_TRUE(teste::Espera([this] { return QApplication::activeWindow() == principal; }));
         QTest::keyClick(principal, Qt::Key_P, Qt::ControlModifier);
     }
     QString Retrato() {
@@ -109,7 +110,7 @@ TEST_F(CtrlP, NovaDeclaracaoVerificadaListadaEImpressa) {
         QTest::mouseClick(Filho<QPushButton>(lista, "ComFechar"), Qt::LeftButton);
     });
     CtrlPNaPrincipal();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return linhas > 0 && !QApplication::activeModalWidget(); }, 10000));
+    EXPECT_TRUE(teste::Espera([&] { return linhas > 0 && !QApplication::activeModalWidget(); }));
     EXPECT_EQ(erros, QStringLiteral("Total de Erros - %1").arg(TotalErros));
     EXPECT_GT(TotalErros, 0);
     EXPECT_EQ(linhas, TotalErros + TotalAvisos);
@@ -133,7 +134,7 @@ TEST_F(CtrlP, NovaDeclaracaoVerificadaListadaEImpressa) {
         lista->close();
     });
     CtrlPNaPrincipal();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !tela.caixas.isEmpty() && !QApplication::activeModalWidget(); }, 10000));
+    EXPECT_TRUE(teste::Espera([&] { return !tela.caixas.isEmpty() && !QApplication::activeModalWidget(); }));
     EXPECT_FALSE(listou);
     ASSERT_EQ(tela.caixas.size(), 1);
     EXPECT_TRUE(tela.caixas[0].texto.contains(QStringLiteral("disco cheio"))) << tela.caixas[0].texto.toStdString();

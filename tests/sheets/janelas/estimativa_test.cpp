@@ -11,6 +11,7 @@
 #include "shell/grade.h"
 #include "shell/mensagens.h"
 #include "shell/registros.h"
+#include "support/espera.h"
 
 #include <QApplication>
 #include <QRadioButton>
@@ -72,7 +73,7 @@ protected:
         janela->resize(1000, 600);
         janela->show();
         janela->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(janela.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(janela.get(), teste::LimiteEspera()));
         ASSERT_TRUE(respostas.textos.isEmpty()) << respostas.textos.join('|').toStdString();
     }
     int ColunaDoMes(int mes) const {

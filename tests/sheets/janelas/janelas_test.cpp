@@ -14,6 +14,7 @@
 #include "shell/mensagens.h"
 #include "shell/navegacao.h"
 #include "shell/registros.h"
+#include "support/espera.h"
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
@@ -48,7 +49,7 @@ protected:
         janela->show();
         janela->activateWindow();
         // Focus changes (a cell left for another) need the window active.
-        ASSERT_TRUE(QTest::qWaitForWindowActive(janela.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(janela.get(), teste::LimiteEspera()));
         tela.textos.clear();
     }
     void TearDown() override {
@@ -219,7 +220,7 @@ protected:
         janela->show();
         janela->activateWindow();
         // Focus changes (a cell left for another) need the window active.
-        ASSERT_TRUE(QTest::qWaitForWindowActive(janela.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(janela.get(), teste::LimiteEspera()));
     }
     void TearDown() override {
         janela.reset();

@@ -13,6 +13,7 @@
 #include "sheets/janelas/frmGenericoBound.h"
 #include "shell/navegacao.h"
 #include "shell/registros.h"
+#include "support/espera.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -60,7 +61,7 @@ protected:
         janela->resize(1100, 500);
         janela->show();
         janela->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(janela.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(janela.get(), teste::LimiteEspera()));
     }
     QTableView* g() { return janela->Grade(); }
     int Coluna(const char* campo) {
@@ -202,7 +203,7 @@ TEST_F(ListaOperacao, LinhaQueNaoSePodeGravarFicaComAJanelaSeOUsuarioNaoADescart
     principal.Mostra_Filha(lista);
     principal.show();
     principal.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&principal));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&principal, teste::LimiteEspera()));
     janela.reset(); // the fixture's own window is not used here
     const auto Celula = [&](const char* campo) {
         for (int c = 0; c < lista->Grade()->model()->columnCount(); ++c)

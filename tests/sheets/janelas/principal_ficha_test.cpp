@@ -16,6 +16,7 @@
 #include "shell/navegacao.h"
 #include "shell/registro_janelas.h"
 #include "shell/registros.h"
+#include "support/espera.h"
 
 #include <QAction>
 #include <QApplication>
@@ -81,7 +82,7 @@ protected:
         principal->Mostra_Filha(ficha);
         principal->show();
         principal->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(principal.get()));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(principal.get(), teste::LimiteEspera()));
         QApplication::processEvents();
         return ficha;
     }
@@ -90,7 +91,7 @@ protected:
     void Digita(frmGenerico* ficha, int item, const char* teclas) {
         // The main window is the active one again once a command's window has gone.
         principal->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(principal.get()));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(principal.get(), teste::LimiteEspera()));
         ficha->Grade().SetCurrentCell(Linha(item), 2);
         ficha->Grade().Divisao(1)->setFocus();
         for (const char* c = teclas; *c; ++c)
