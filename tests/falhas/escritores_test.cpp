@@ -194,8 +194,9 @@ struct Gravador {
     const char* padrao; // over a line of code, its comment left out
 };
 const Gravador Gravadores[] = {
+    // A device in memory (a QBuffer, named for it) is no file.
     {"arquivo aberto para escrita",
-     R"(WriteOnly|ReadWrite|NewOnly|QIODevice::Append|QIODevice::Truncate)"},
+     R"(^(?!.*\b\w*(memoria|[Bb]uffer)\w*\s*(\.|->)\s*open\s*\().*(WriteOnly|ReadWrite|NewOnly|QIODevice::Append|QIODevice::Truncate))"},
     {"arquivo aberto para escrita", R"(\bO_(WRONLY|RDWR|CREAT|TRUNC|APPEND|TMPFILE)\b)"},
     {"arquivo aberto para escrita",
      R"(\b(std::)?(o?fstream|basic_ofstream|f(re)?open|fdopen|creat)\b)"},
