@@ -407,8 +407,9 @@ void GravarCopia(const QString& pasta, qint64 id, double& livre, bool ultima) {
         Trata_Falha_Gravacao(61, QString(), ultima, pasta);
         return;
     }
-    if (!QDir().mkpath(raiz)) {
-        Trata_Falha_Gravacao(QDir(pasta).exists() ? 75 : 76, QString(), ultima, pasta);
+    QStringList feitas;
+    if (const auto falha = plataforma::Cria_Pasta(raiz, &feitas)) {
+        Trata_Falha_Gravacao(falha->numero, falha->descricao, ultima, pasta);
         return;
     }
     Progresso(14);
@@ -416,8 +417,7 @@ void GravarCopia(const QString& pasta, qint64 id, double& livre, bool ultima) {
     Progresso(15);
     if (!gravada.ok()) {
         // Nothing of the failed copy stays: a CNPJ-root folder it made goes too.
-        if (pastaNova)
-            QDir().rmdir(raiz);
+        plataforma::Remove_Pastas(feitas);
         Trata_Falha_Gravacao(gravada.numero, gravada.descricao, ultima, pasta);
         return;
     }

@@ -7,6 +7,7 @@
 #include "delivery/leiaute_zol.h"
 #include "delivery/recibo_zol.h"
 #include "delivery/saida_zol.h"
+#include "platform/arquivo/arquivo_novo.h"
 #include "shell/consultas.h"
 #include "shell/fichas_declaracao.h"
 #include "shell/mensagens.h"
@@ -168,8 +169,7 @@ Gravacao GravarDisqueteZOL(qint32 declaracao, const QString& unidade, const Vere
     QStringList criadas;
     const auto fim = [&criadas](ResultadoGravacao r, const QString& caminho = QString()) {
         Descarta_Arquivo_ZOL();
-        for (auto p = criadas.crbegin(); p != criadas.crend(); ++p)
-            QDir().rmdir(*p);
+        plataforma::Remove_Pastas(criadas);
         return Gravacao{r, caminho};
     };
     try {
@@ -204,15 +204,18 @@ Gravacao GravarDisqueteZOL(qint32 declaracao, const QString& unidade, const Vere
             QString alvo = QStringLiteral("A declaração será gravada no arquivo:\r\n");
             if (!propria) {
                 lugar = QDir::cleanPath(unidade);
-                alvo += QDir(lugar).filePath(nome).toUpper();
+                alvo += QDir(lugar).filePath(nome);
             } else {
+                // The path is shown as it is on disk: in capitals it would name no file.
                 const QString gravadas = QDir(propriaPasta).filePath(PastaGravadas);
                 lugar = QDir(gravadas).filePath(Pasta_Declaracao_ZOL());
-                for (const QString& p : {gravadas, lugar})
-                    if (!QFileInfo::exists(p) && QDir().mkdir(p))
-                        criadas << p;
-                alvo += gravadas.toUpper() + QStringLiteral("\r\n/") + Pasta_Declaracao_ZOL().toUpper() +
-                        QStringLiteral("\r\n/") + nome.toUpper() + QStringLiteral("\r\n");
+                if (const auto falha = plataforma::Cria_Pasta(lugar, &criadas)) {
+                    if (Repetir(Trata_Erro_Arquivo(falha->numero, falha->descricao)))
+                        continue;
+                    return fim(ResultadoGravacao::Falhou);
+                }
+                alvo += gravadas + QStringLiteral("\r\n/") + Pasta_Declaracao_ZOL() +
+                        QStringLiteral("\r\n/") + nome + QStringLiteral("\r\n");
             }
             CaminhoDeclaracao = QDir(lugar).filePath(nome);
             const QString caminhoRecibo = QDir(lugar).filePath(recibo);

@@ -3,6 +3,7 @@
 #include "data/banco_dados.h"
 #include "data/caches.h"
 #include "data/marcadores.h"
+#include "platform/arquivo/arquivo_novo.h"
 #include "shell/mensagens.h"
 #include "shell/registros.h"
 #include "shell/tela.h"
@@ -367,9 +368,10 @@ int Carga_Principal(int* declaracoes) {
     }
 
     const QString gravadas = CaminhoPrograma(QStringLiteral("Declaracoes Gravadas"));
-    if (!QFileInfo::exists(gravadas) && !QDir().mkdir(gravadas))
+    if (const auto falha = plataforma::Cria_Pasta(gravadas))
         return Encerra(QStringLiteral("Não foi possível criar a pasta ") + gravadas +
-                       QLatin1Char('.'));
+                       QStringLiteral(".\n\n") +
+                       Texto_Erro_Arquivo(falha->numero, falha->descricao));
 
     try {
         Atualiza_Municipios();

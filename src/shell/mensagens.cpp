@@ -102,40 +102,78 @@ int Mensagem(const QString& codigo, int botoes, const QString& rotulo, const Par
     return resposta;
 }
 
-int Trata_Erro_Arquivo(int numero, const QString& descricao) {
+QString Codigo_Erro_Arquivo(int numero) {
     QString codigo =
         QStringLiteral("99") + QString::number(numero).rightJustified(4, QLatin1Char('0'));
     switch (numero) {
-    case 52: // bad file name or number
-    case 68: // device unavailable
-    case 71: // disk not ready
-    case 75: // path or file access error
-        return Mensagem(codigo, vbRetryCancel + vbQuestion);
-    case 57:   // device input/output error
-    case 61:   // disk full
-    case 64:   // bad file name
-    case 1000: // reported by an outside component
-        return Mensagem(codigo, vbRetryCancel + vbCritical);
     case 70: { // permission denied: its own text unless the work is on a diskette drive
         const QString pasta = QDir::currentPath();
         const QChar unidade = pasta.isEmpty() ? QChar() : pasta[0].toLower();
         if (unidade != QLatin1Char('a') && unidade != QLatin1Char('b'))
             codigo[2] = QLatin1Char('1');
-        return Mensagem(codigo, vbRetryCancel + vbCritical);
+        return codigo;
     }
+    case 76: // path not found: the text of a bad name, as for a copy
+        return QStringLiteral("990052");
+    case 52: // bad file name or number
+    case 68: // device unavailable
+    case 71: // disk not ready
+    case 75: // path or file access error
+    case 57:   // device input/output error
+    case 61:   // disk full
+    case 64:   // bad file name
+    case 1000: // reported by an outside component
     case 55:   // file already open
     case 482:  // printer error
     case 3163: // field too small for the data
+        return codigo;
+    case 62: // input past end of file
+        return QStringLiteral("999993");
+    default:
+        return QString();
+    }
+}
+
+QString Texto_Erro_Arquivo(int numero, const QString& descricao) {
+    const QString codigo = Codigo_Erro_Arquivo(numero);
+    if (!codigo.isEmpty()) {
+        try {
+            return Compoe_Mensagem(codigo);
+        } catch (const db::Erro&) {
+            // The catalogue unread: the system's own words.
+        }
+    }
+    return descricao + QStringLiteral(" - ") + QString::number(numero);
+}
+
+int Trata_Erro_Arquivo(int numero, const QString& descricao) {
+    const QString codigo = Codigo_Erro_Arquivo(numero);
+    switch (numero) {
+    case 52:
+    case 68:
+    case 71:
+    case 75:
+    case 76:
+        return Mensagem(codigo, vbRetryCancel + vbQuestion);
+    case 57:
+    case 61:
+    case 64:
+    case 70:
+    case 1000:
+        return Mensagem(codigo, vbRetryCancel + vbCritical);
+    case 55:
+    case 482:
+    case 3163:
         Mensagem(codigo, vbCritical);
         return vbNo;
-    case 62: // input past end of file
-        return Mensagem(QStringLiteral("999993"), vbCritical);
+    case 62:
+        return Mensagem(codigo, vbCritical);
     default:
         break;
     }
     if (numero >= 2420 && numero <= 3625)
         return ErroDoChamador;
-    TelaAtual().Caixa(descricao + QStringLiteral(" - ") + QString::number(numero), vbCritical,
+    TelaAtual().Caixa(Texto_Erro_Arquivo(numero, descricao), vbCritical,
                       ModuloAtual + QStringLiteral(" - ") + RotinaAtual);
     return ErroRelatado;
 }

@@ -1,8 +1,9 @@
 #pragma once
 // The user's own choices that the program keeps between sessions, in an INI file of
 // the user's settings folder: the width of the declaration's navigator, the folders
-// the backup, the restore and the import last worked in, and the print set-up. A file that cannot be read
-// counts as holding nothing; one that cannot be written is reported once a session.
+// the backup, the restore and the import last worked in, and the print set-up. A file that cannot
+// be read counts as holding nothing; one that cannot be written is reported once a session. The
+// file is written whole through the program's checked writer: a failure keeps what it held.
 
 #include <QString>
 #include <QVariant>
@@ -19,6 +20,9 @@ QVariant Le_Preferencia(const QString& chave);
 // False when the file could not be written; the first such failure of a session is
 // shown to the user.
 bool Grava_Preferencia(const QString& chave, const QVariant& valor);
+
+// Starts a new session of messages: the next failure to write is shown again.
+void Nova_Sessao_Preferencias();
 
 // The values kept in a section ("Secao"), by name; empty when none are.
 QVariantMap Le_Preferencias(const QString& secao);

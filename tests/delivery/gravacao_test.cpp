@@ -186,20 +186,20 @@ TEST_F(Gravacao_, CaminhosDeFora) {
              Escreve(r, QStringLiteral("Declaracoes Gravadas"));
              return QString();
          },
-         "001110", ""},
+         "990052", ""},
         {"arquivo no lugar da pasta da declaração",
          [&](const QString& r, const QString&) {
              Escreve(QFileInfo(r + QLatin1Char('/') + propria).path(),
                      QFileInfo(propria).fileName());
              return QString();
          },
-         "001110", ""},
+         "990075", ""},
         {"pasta da declaração é link pendente",
          [&](const QString& r, const QString& f) {
              link(f + QStringLiteral("/sumiu"), r + QLatin1Char('/') + propria);
              return QString();
          },
-         "001110", ""},
+         "990075", ""},
         {"pasta da declaração é link para pasta de fora",
          [&](const QString& r, const QString& f) {
              link(f, r + QLatin1Char('/') + propria);
@@ -463,6 +463,56 @@ TEST_F(Gravacao_, CapacidadeDeRegistros) {
     EXPECT_TRUE(Conteudo(pastaPropria).isEmpty());
 }
 
+// The path shown before the write is the file's path on disk, in the program's own
+// place (over three lines) and on another unit.
+TEST_F(Gravacao_, CaminhoMostradoExiste) {
+    const QString inicio = QStringLiteral("A declaração será gravada no arquivo:\r\n");
+    for (const QString& unidade : {QString(), pasta->arquivo(QStringLiteral("outra unidade"))}) {
+        QDir().mkpath(unidade.isEmpty() ? pastaPropria : unidade);
+        QStringList alvos;
+        const ProgressoGravacao p{{}, [&](const QString& a) { alvos << a; }, {}};
+        const Gravacao g = GravarDisqueteZOL(id, unidade, Limpa(id), p);
+        ASSERT_EQ(g.resultado, ResultadoGravacao::Gravada) << unidade.toStdString();
+        ASSERT_EQ(alvos.size(), 1);
+        ASSERT_TRUE(alvos[0].startsWith(inicio));
+        const QString mostrado = alvos[0].mid(inicio.size()).remove(QStringLiteral("\r\n"));
+        EXPECT_EQ(mostrado, g.caminho);
+        EXPECT_TRUE(QFileInfo(mostrado).isFile()) << mostrado.toStdString();
+    }
+}
+
+// A folder of the write that cannot be made is told by what failed (a full disk, a
+// device error, a permission), never as a unit that cannot be read; nothing of it stays,
+// and Retry makes it.
+TEST_F(Gravacao_, PastaQueNaoPodeSerCriada) {
+    const QString gravadas = QFileInfo(pastaPropria).path();
+    struct Caso {
+        int k; // the folder that fails: 1 "Declaracoes Gravadas", 2 the declaration's
+        int erro;
+        const char* codigo;
+    };
+    teste::SaidaFalha saida;
+    for (const Caso c : {Caso{1, ENOSPC, "990061"}, Caso{2, ENOSPC, "990061"},
+                         Caso{1, EIO, "990057"}, Caso{2, EACCES, "991070"}}) {
+        QDir(gravadas).removeRecursively();
+        saida.Arma(teste::SaidaFalha::CriacaoPasta, c.k, c.erro);
+        tela.caixas.clear();
+        tela.respostas = {vbCancel};
+        EXPECT_EQ(Grava(id).resultado, ResultadoGravacao::Falhou) << c.k << ' ' << c.erro;
+        EXPECT_TRUE(saida.Falhou());
+        EXPECT_EQ(tela.Textos(), QStringList{Compoe_Mensagem(QString::fromLatin1(c.codigo))})
+            << c.k << ' ' << c.erro;
+        EXPECT_FALSE(QFileInfo::exists(gravadas)) << c.k << ' ' << c.erro;
+    }
+    saida.Arma(teste::SaidaFalha::CriacaoPasta, 2, ENOSPC);
+    tela.caixas.clear();
+    tela.respostas = {vbRetry};
+    const Gravacao g = Grava(id);
+    ASSERT_EQ(g.resultado, ResultadoGravacao::Gravada);
+    EXPECT_EQ(tela.Textos(), QStringList({Compoe_Mensagem(QStringLiteral("990061")), Recibo}));
+    EXPECT_EQ(Conteudo(pastaPropria), QStringList{nome});
+}
+
 } // namespace
 
 namespace {
@@ -480,7 +530,7 @@ TEST_F(Gravacao_, ProgressoNaJanela) {
                                   QStringLiteral("Verificando pendências da declaração")}));
     ASSERT_EQ(alvos.size(), 1);
     EXPECT_TRUE(alvos[0].startsWith(QStringLiteral("A declaração será gravada no arquivo:\r\n")));
-    EXPECT_TRUE(alvos[0].contains(QStringLiteral("/11222333000181-VORN-2009-2008-ORIGI.DEC\r\n")));
+    EXPECT_TRUE(alvos[0].contains(QStringLiteral("/11222333000181-VORN-2009-2008-ORIGI.dec\r\n")));
     // The bar follows the sheet numbers times 1.88 while they stay within 100 (sheet
     // 45 gives 84.6; 54 and above leave it), then the header and the receipt.
     ASSERT_GE(barra.size(), 5);

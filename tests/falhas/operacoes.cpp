@@ -9,18 +9,19 @@
 #include "delivery/restauracao.h"
 #include "delivery/saida_zol.h"
 #include "printing/execucao.h"
-#include "special_sheets/del_rotinas.h"
 #include "printing/impressoras.h"
 #include "sheets/engine/motor.h"
 #include "shell/fichas_declaracao.h"
 #include "shell/impressao.h"
-#include "shell/principal.h"
-#include "support/impressora_gravada.h"
-#include "verification/verificacao.h"
 #include "shell/inicio.h"
+#include "shell/preferencias.h"
+#include "shell/principal.h"
 #include "shell/registros.h"
 #include "shell/tela.h"
+#include "special_sheets/del_rotinas.h"
 #include "support/disco_cheio.h"
+#include "support/impressora_gravada.h"
+#include "verification/verificacao.h"
 
 #include <QDir>
 #include <QFile>
@@ -136,7 +137,65 @@ std::vector<OperacaoFalha> Monta() {
                    [](const Bancada& b) { return QStringList{QDir(b.Programa()).filePath(entrega::PastaGravadas)}; },
                    true});
 
+    // The first delivery file of a declaration: its folder made under "Declaracoes Gravadas".
+    ops.push_back({"arquivo_entrega_primeira",
+                   [](Bancada& b) { b.ids[QStringLiteral("id")] = Pronta(b, CNPJ_A); },
+                   [](Bancada& b) {
+                       const qint32 id = qint32(b.ids.value(QStringLiteral("id")));
+                       std::optional<teste::DiscoCheio> cheio;
+                       if (b.limiteBytes >= 0)
+                           cheio.emplace(b.limiteBytes);
+                       const entrega::Gravacao g =
+                           entrega::GravarDisqueteZOL(id, QString(), {id, true, 0, 0});
+                       cheio.reset();
+                       *b.bytesEscritos = QFileInfo(g.caminho).size();
+                   },
+                   [](const Bancada& b) {
+                       return QStringList{QDir(b.Programa()).filePath(entrega::PastaGravadas)};
+                   },
+                   true});
+
+    // The settings: the print set-up kept over a file the program has used, and the
+    // first settings of a user (the program's settings folder made).
+    const auto preferencias = [](Bancada& b) {
+        Nova_Sessao_Preferencias();
+        std::optional<teste::DiscoCheio> cheio;
+        if (b.limiteBytes >= 0)
+            cheio.emplace(b.limiteBytes);
+        Grava_Preferencias(
+            PreferenciaImpressora,
+            {{QStringLiteral("Nome"), QStringLiteral("Arquivo PDF")},
+             {QStringLiteral("Arquivo"), QStringLiteral("/home/usuário/Declarações/impressa.pdf")},
+             {QStringLiteral("Copias"), 2},
+             {QStringLiteral("Paisagem"), false}});
+        cheio.reset();
+        *b.bytesEscritos = QFileInfo(Arquivo_Preferencias()).size();
+    };
+    const auto pastaPreferencias = [](const Bancada&) {
+        return QStringList{Pasta_Configuracao_Usuario()};
+    };
+    ops.push_back({"preferencias",
+                   [](Bancada&) {
+                       Grava_Preferencia(PreferenciaLarguraNavegador, 228);
+                       Grava_Preferencia(PreferenciaPastaCopia,
+                                         QStringLiteral("/home/usuário/Cópias de segurança"));
+                       Grava_Preferencias(PreferenciaImpressora,
+                                          {{QStringLiteral("Nome"), QStringLiteral("Laser")}});
+                   },
+                   preferencias, pastaPreferencias, true});
+    ops.push_back(
+        {"preferencias_primeiras", [](Bancada&) {}, preferencias, pastaPreferencias, true});
+
     // A backup written over the older copy of the same declaration.
+    const auto copia = [](Bancada& b) {
+        Zera_Estado_Copia();
+        std::optional<teste::DiscoCheio> cheio;
+        if (b.limiteBytes >= 0)
+            cheio.emplace(b.limiteBytes);
+        const QString arquivo = b.Grava(b.ids.value(QStringLiteral("id")));
+        cheio.reset();
+        *b.bytesEscritos = QtdCopiasGravadas > 0 ? QFileInfo(arquivo).size() : 0;
+    };
     ops.push_back({"copia_seguranca",
                    [](Bancada& b) {
                        const qint32 id = b.Completa(CNPJ_A);
@@ -145,17 +204,11 @@ std::vector<OperacaoFalha> Monta() {
                        Banco_Dados.Execute(QStringLiteral("Update PJ_IR_FONTE Set Va_IRRF = 11 Where In_Declaracao = ?"),
                                            {id});
                    },
-                   [](Bancada& b) {
-                       Zera_Estado_Copia();
-                       std::optional<teste::DiscoCheio> cheio;
-                       if (b.limiteBytes >= 0)
-                           cheio.emplace(b.limiteBytes);
-                       const QString copia = b.Grava(b.ids.value(QStringLiteral("id")));
-                       cheio.reset();
-                       *b.bytesEscritos = QtdCopiasGravadas > 0 ? QFileInfo(copia).size() : 0;
-                   },
-                   [](const Bancada& b) { return QStringList{b.Destino()}; },
-                   true});
+                   copia, [](const Bancada& b) { return QStringList{b.Destino()}; }, true});
+    // The first backup of a CNPJ on the destination: its CNPJ-root folder made.
+    ops.push_back({"copia_seguranca_primeira",
+                   [](Bancada& b) { b.ids[QStringLiteral("id")] = b.Completa(CNPJ_A); }, copia,
+                   [](const Bancada& b) { return QStringList{b.Destino()}; }, true});
 
     // A backup restored over the declaration it came from, changed since.
     ops.push_back({"restauracao",

@@ -225,3 +225,46 @@ TEST_F(ArquivoNovoTest, PedacosEmQualquerOrdem) {
 }
 
 } // namespace
+
+// A folder is made with its missing parents; each folder creation that fails gives the
+// file error number of its error and leaves none of the folders it made; a file in the
+// way or as a parent is a path error; a folder there already is kept without a call.
+TEST_F(ArquivoNovoTest, CriaPastaDizOQueFalhou) {
+    const QString funda = pasta.arquivo("a/b/c");
+    teste::SaidaFalha saida;
+    QStringList feitas;
+    ASSERT_FALSE(plataforma::Cria_Pasta(funda, &feitas));
+    EXPECT_EQ(feitas, (QStringList{pasta.arquivo("a"), pasta.arquivo("a/b"), funda}));
+    EXPECT_EQ(saida.Contagem(teste::SaidaFalha::CriacaoPasta), 3);
+    saida.Conta();
+    ASSERT_FALSE(plataforma::Cria_Pasta(funda, &feitas));
+    EXPECT_EQ(saida.Contagem(teste::SaidaFalha::CriacaoPasta), 0);
+    EXPECT_EQ(feitas.size(), 3);
+    ASSERT_TRUE(QDir(pasta.arquivo("a")).removeRecursively());
+
+    struct Erro {
+        int erro;
+        int numero;
+    };
+    for (const Erro e :
+         {Erro{ENOSPC, 61}, Erro{EDQUOT, 61}, Erro{EIO, 57}, Erro{EACCES, 70}, Erro{EROFS, 70}})
+        for (int k = 1; k <= 3; ++k) {
+            saida.Arma(teste::SaidaFalha::CriacaoPasta, k, e.erro);
+            feitas.clear();
+            const std::optional<FalhaGravacao> f = plataforma::Cria_Pasta(funda, &feitas);
+            ASSERT_TRUE(f) << k << ' ' << e.erro;
+            EXPECT_EQ(f->numero, e.numero) << k << ' ' << e.erro;
+            EXPECT_TRUE(feitas.isEmpty()) << k << ' ' << e.erro;
+            EXPECT_TRUE(Entradas(pasta.caminho()).isEmpty()) << k << ' ' << e.erro;
+        }
+    saida.Conta();
+
+    Escreve(pasta.arquivo("arquivo"), anterior);
+    const std::optional<FalhaGravacao> noCaminho = plataforma::Cria_Pasta(pasta.arquivo("arquivo"));
+    ASSERT_TRUE(noCaminho);
+    EXPECT_EQ(noCaminho->numero, 75);
+    const std::optional<FalhaGravacao> comoPai = plataforma::Cria_Pasta(pasta.arquivo("arquivo/d"));
+    ASSERT_TRUE(comoPai);
+    EXPECT_EQ(comoPai->numero, 76);
+    EXPECT_EQ(Le(pasta.arquivo("arquivo")), anterior);
+}

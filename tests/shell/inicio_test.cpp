@@ -3,11 +3,12 @@
 
 #include "data/banco_dados.h"
 #include "data/caches.h"
-#include "support/duplos.h"
 #include "shell/inicio.h"
 #include "shell/mensagens.h"
 #include "shell/registros.h"
 #include "support/banco_teste.h"
+#include "support/duplos.h"
+#include "support/saida_falha.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -18,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <functional>
 #include <memory>
 
@@ -408,6 +410,24 @@ TEST_F(Inicio, CompactacaoQueFalhaNaoTocaOBanco) {
         EXPECT_EQ(Estado().toStdString(), antes.toStdString());
         EXPECT_EQ(pasta->abre().Valor("Select Count(*) from DECLARACAO").toInt(), 2);
     }
+}
+
+// The folder of the written declarations that cannot be made: the start-up ends saying
+// what failed, in the catalogue's words.
+TEST_F(Inicio, PastaDeDeclaracoesGravadasQueNaoPodeSerCriadaDizPorque) {
+    {
+        teste::SaidaFalha saida;
+        saida.Arma(teste::SaidaFalha::CriacaoPasta, 1, ENOSPC);
+        EXPECT_EQ(Inicia(), SaidaFalhaInicio);
+        EXPECT_TRUE(saida.Falhou());
+    }
+    Banco_Dados.Close();
+    Banco_Dados = pasta->abre();
+    EXPECT_EQ(tela.Textos(),
+              QStringList{QStringLiteral("Não foi possível criar a pasta ") +
+                          pasta->arquivo(QStringLiteral("Declaracoes Gravadas")) +
+                          QStringLiteral(".\n\n") + Compoe_Mensagem(QStringLiteral("990061"))});
+    EXPECT_FALSE(QFileInfo::exists(pasta->arquivo("Declaracoes Gravadas")));
 }
 
 TEST_F(Inicio, PastaDeDeclaracoesGravadasExistenteFicaComoEsta) {

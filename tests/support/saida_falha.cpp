@@ -26,6 +26,12 @@ bool Falha(SaidaFalha::Chamada tipo) {
     return true;
 }
 
+int CriaPasta(const char* caminho, mode_t permissoes) {
+    return Falha(SaidaFalha::CriacaoPasta) ? -1 : sistema.criaPasta(caminho, permissoes);
+}
+int Abre(const char* caminho, int modo, mode_t permissoes) {
+    return Falha(SaidaFalha::Abertura) ? -1 : sistema.abre(caminho, modo, permissoes);
+}
 ssize_t Escreve(int fd, const void* dados, size_t tamanho, off_t posicao) {
     return Falha(SaidaFalha::Escrita) ? -1 : sistema.escreve(fd, dados, tamanho, posicao);
 }
@@ -49,7 +55,7 @@ int Renomeia(const char* de, const char* para) {
 
 SaidaFalha::SaidaFalha() {
     sistema = plataforma::Chamadas_Saida_Sistema();
-    plataforma::Chamadas_Saida = {sistema.abre, Escreve, Sincroniza, Liga, Fecha, Renomeia};
+    plataforma::Chamadas_Saida = {Abre, Escreve, Sincroniza, Liga, Fecha, Renomeia, CriaPasta};
     Conta();
 }
 
@@ -70,6 +76,10 @@ bool SaidaFalha::Falhou() const { return estado.falhou; }
 
 const char* SaidaFalha::Nome(Chamada tipo) {
     switch (tipo) {
+    case CriacaoPasta:
+        return "criação de pasta";
+    case Abertura:
+        return "abertura";
     case Escrita:
         return "escrita";
     case Sincronia:

@@ -1,8 +1,9 @@
 #pragma once
 // Test support: the system calls of the program's file writer (plataforma::ArquivoNovo)
-// counted, and one of them failed on purpose: the k-th write, sync, naming of the new
-// file, close or rename, with the system error chosen (EIO a device error, ENOSPC a full disk). While the
-// object lives the writer goes through it; the system's calls come back after.
+// and of its folder maker (plataforma::Cria_Pasta) counted, and one of them failed on
+// purpose: the k-th folder made, opening, write, sync, naming of the new file, close or
+// rename, with the system error chosen (EIO a device error, ENOSPC a full disk). While
+// the object lives the writer goes through it; the system's calls come back after.
 
 #include "platform/arquivo/arquivo_novo.h"
 
@@ -10,7 +11,16 @@ namespace teste {
 
 class SaidaFalha {
   public:
-    enum Chamada { Escrita, Sincronia, Ligacao, Fechamento, Renomeacao, QtdChamadas };
+    enum Chamada {
+        CriacaoPasta,
+        Abertura,
+        Escrita,
+        Sincronia,
+        Ligacao,
+        Fechamento,
+        Renomeacao,
+        QtdChamadas
+    };
 
     SaidaFalha();
     ~SaidaFalha();

@@ -54,7 +54,7 @@ int Liga_Sistema(int fd, const char* nome) {
 } // namespace
 
 ChamadasSaida Chamadas_Saida_Sistema() {
-    return {Abre_Sistema, Escreve_Sistema, ::fsync, Liga_Sistema, ::close, ::rename};
+    return {Abre_Sistema, Escreve_Sistema, ::fsync, Liga_Sistema, ::close, ::rename, ::mkdir};
 }
 ChamadasSaida Chamadas_Saida = Chamadas_Saida_Sistema();
 
@@ -130,6 +130,10 @@ bool ArquivoNovo::Nome_Livre(const std::function<int(const char*)>& faz) {
 bool ArquivoNovo::Cria() {
     const QByteArray pasta = QFile::encodeName(QFileInfo(caminho_).absolutePath());
     fd_ = Chamadas_Saida.abre(pasta.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    // Only a refusal of the kind of file sends to a named one; a full disk, a device or
+    // permission error is the write's failure.
+    if (fd_ < 0 && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
+        return Falhou(errno, true);
     if (fd_ < 0 && !Nome_Livre([this](const char* nome) {
             fd_ = Chamadas_Saida.abre(nome, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
             return fd_ >= 0 ? 0 : -1;
@@ -238,6 +242,41 @@ std::optional<FalhaGravacao> Grava_Arquivo_Novo(const QString& caminho, const QB
     if (!arquivo.Abre() || !arquivo.Poe(0, bytes) || !arquivo.Conclui())
         return arquivo.Falha();
     return std::nullopt;
+}
+
+std::optional<FalhaGravacao> Cria_Pasta(const QString& caminho, QStringList* feitas) {
+    // The folders missing, from the innermost out; a link a user made to a folder counts
+    // as that folder.
+    QStringList faltam;
+    for (QString p = QDir::cleanPath(QDir(caminho).absolutePath()); !QFileInfo::exists(p);) {
+        faltam.prepend(p);
+        const QString pai = QFileInfo(p).path();
+        if (pai == p)
+            break;
+        p = pai;
+    }
+    if (faltam.isEmpty() && !QFileInfo(caminho).isDir())
+        return Falha_Do_Sistema(EEXIST, true, caminho);
+    QStringList feitasAqui;
+    for (const QString& p : std::as_const(faltam)) {
+        if (Chamadas_Saida.criaPasta(QFile::encodeName(p).constData(), 0777) == 0) {
+            feitasAqui << p;
+            continue;
+        }
+        const int erro = errno;
+        if (erro == EEXIST && QFileInfo(p).isDir()) // made meanwhile by another
+            continue;
+        Remove_Pastas(feitasAqui);
+        return Falha_Do_Sistema(erro, true, p);
+    }
+    if (feitas)
+        *feitas += feitasAqui;
+    return std::nullopt;
+}
+
+void Remove_Pastas(const QStringList& feitas) {
+    for (auto f = feitas.crbegin(); f != feitas.crend(); ++f)
+        ::rmdir(QFile::encodeName(*f).constData());
 }
 
 } // namespace plataforma

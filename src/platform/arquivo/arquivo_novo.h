@@ -1,6 +1,6 @@
 #pragma once
 // The one way the program writes a file that others read (the delivery file, a backup
-// copy, the workgroup file): the whole file goes to a new file beside its place
+// copy, the settings, the workgroup file): the whole file goes to a new file beside its place
 // (made without a name where the file system allows, named "name.XXXXXX" once written),
 // is written to the disk and only then renamed onto its name. Every
 // write, the last one that empties the buffer included, the sync and the rename are
@@ -8,10 +8,13 @@
 // file is removed. A failure carries the file error number that the file-error dialog
 // maps to its message (61 disk full, 57 device error, 70 permission denied, ...).
 //
+// The folders such a file goes into are made by Cria_Pasta, checked the same way.
+//
 // The system calls go through Chamadas_Saida, so that tests can fail any of them.
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -26,8 +29,9 @@ struct ChamadasSaida {
     int (*liga)(int fd, const char* nome); // names a file made without a name
     int (*fecha)(int fd);
     int (*renomeia)(const char* de, const char* para);
+    int (*criaPasta)(const char* caminho, mode_t permissoes);
 };
-// The calls of the system: open, pwrite, fsync, linkat, close, rename.
+// The calls of the system: open, pwrite, fsync, linkat, close, rename, mkdir.
 ChamadasSaida Chamadas_Saida_Sistema();
 extern ChamadasSaida Chamadas_Saida;
 
@@ -37,7 +41,8 @@ struct FalhaGravacao {
 };
 
 // The file error number of a system error (errno) of a write, or of the opening or the
-// renaming of the new file (abrindo: errors of the path then) in the folder of caminho.
+// renaming of the new file or the making of a folder (abrindo: errors of the path then)
+// in the folder of caminho.
 FalhaGravacao Falha_Do_Sistema(int erro, bool abrindo, const QString& caminho);
 
 class ArquivoNovo {
@@ -82,5 +87,15 @@ class ArquivoNovo {
 // A whole file at once: ArquivoNovo opened, the bytes put, completed. nullopt when the
 // file stands.
 std::optional<FalhaGravacao> Grava_Arquivo_Novo(const QString& caminho, const QByteArray& bytes);
+
+// Makes the folder and those of its parents that are missing (a folder already there
+// is kept as it is). The folders made are added to feitas, outermost first. nullopt
+// when the folder stands; otherwise the file error number of the failure (61 disk full,
+// 70 permission denied, 75 a file in the way, 76 a file as one of its parents), and the
+// folders this call made are removed again.
+std::optional<FalhaGravacao> Cria_Pasta(const QString& caminho, QStringList* feitas = nullptr);
+// Removes the folders Cria_Pasta made (as it listed them), innermost first, each only
+// while it is empty: what a write that did not end made is not left behind.
+void Remove_Pastas(const QStringList& feitas);
 
 } // namespace plataforma
