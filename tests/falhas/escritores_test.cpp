@@ -250,6 +250,9 @@ const Permitido Permitidos[] = {
      "conferido"},
     {"delivery/gravacao.cpp", "QFile::remove(caminhoRecibo)", "remoção",
      "o recibo do arquivo que é substituído; uma remoção que falha dá a gravação por falha"},
+    {"platform/print/escolha.cpp", "rascunho.setOutputFileName", "impressora dada a um arquivo",
+     "a impressora de rascunho do diálogo de configuração, que só mostra o arquivo escolhido; nada "
+     "se imprime nela"},
     {"delivery/declaracoes_gravadas.cpp", "gravadas.rmdir(p)", "remoção",
      "uma pasta de declaração gravada vazia; só uma pasta vazia sai"},
 };
