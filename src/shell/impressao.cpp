@@ -81,37 +81,13 @@ void Executa_Trabalho_Impressao(int tipo) {
     }
 }
 
-namespace {
-
-// The catalogue's message of a file error of the checked writer; empty for another error.
-QString Codigo_Erro_Arquivo(int numero) {
-    switch (numero) {
-    case 52: // bad file name or number
-    case 57: // device input/output error
-    case 61: // disk full
-    case 64: // bad file name
-    case 68: // device unavailable
-    case 71: // disk not ready
-    case 75: // path or file access error
-        return QStringLiteral("99") + QString::number(numero).rightJustified(4, QLatin1Char('0'));
-    case 70: // permission denied
-        return QStringLiteral("991070");
-    case 76: // the folder is gone
-        return QStringLiteral("990075");
-    default:
-        return QString();
-    }
-}
-
-} // namespace
-
 void TrataErroImpressao(int numero, const QString& descricao) {
     const QString arquivo = Codigo_Erro_Arquivo(numero);
     if (numero == impressao::ErroImpressora)
         TelaAtual().Caixa(QStringLiteral("Não foi possível imprimir, verifique a impressora."),
                           vbCritical, QStringLiteral("Atenção!"));
     else if (!arquivo.isEmpty())
-        TelaAtual().Caixa(Compoe_Mensagem(arquivo), vbCritical, QStringLiteral("Atenção!"));
+        TelaAtual().Caixa(Texto_Erro_Arquivo(numero, descricao), vbCritical, QStringLiteral("Atenção!"));
     else if (numero != 0)
         TelaAtual().Caixa(descricao, vbCritical, QStringLiteral("Atenção!"));
     TelaAtual().Ampulheta(false);
