@@ -172,7 +172,7 @@ frmExcluir_Decla::frmExcluir_Decla(QWidget* parent) : QDialog(parent) {
     cmdCancelar_->setDefault(true);
     raiz->addLayout(botoes);
     connect(grdExcluir_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            &frmExcluir_Decla::selecaoMudou);
+            Protegido(this, &frmExcluir_Decla::selecaoMudou));
     Liga_Ajuda(this, cmdAjuda, ContextoAjudaExcluir);
     connect(cmdTodas, &QPushButton::clicked, this, Protegido(this, &frmExcluir_Decla::todas));
     connect(cmdOk_, &QPushButton::clicked, this, Protegido(this, &frmExcluir_Decla::ok));

@@ -12,6 +12,7 @@
 #include "shell/frmAjuda.h"
 #include "shell/inicio.h"
 #include "shell/principal.h"
+#include "shell/aplicacao.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -312,7 +313,7 @@ TEST_F(DeclaracaoTeste, AjudaDosDialogos) {
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    Aplicacao app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -8,6 +8,7 @@
 #include "delivery/janelas/janelas_copia.h"
 #include "shell/registro_janelas.h"
 #include "support/vfs_falha.h"
+#include "shell/aplicacao.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -248,7 +249,7 @@ TEST_F(JanelasCopia, SemDeclaracoesNadaParaCopiar) {
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    Aplicacao app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

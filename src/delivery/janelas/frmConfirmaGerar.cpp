@@ -132,9 +132,11 @@ void frmConfirmaGerar::Legenda(const QString& texto) { FraPendencias_->setTitle(
 void frmConfirmaGerar::Cede() { QApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
 
 void frmConfirmaGerar::reject() {
-    // Esc acts as Cancel while it is enabled.
-    if (cmdCancelar_->isEnabled() && panBotoes_->isVisible())
-        Proxima_Declaracao_Gravar();
+    Executa_Operacao([&] {
+        // Esc acts as Cancel while it is enabled.
+        if (cmdCancelar_->isEnabled() && panBotoes_->isVisible())
+            Proxima_Declaracao_Gravar();
+    });
 }
 
 void frmConfirmaGerar::Mostra_Declaracao() {
