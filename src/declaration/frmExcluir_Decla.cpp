@@ -150,7 +150,8 @@ frmExcluir_Decla::frmExcluir_Decla(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Excluir Declaração"));
     auto* raiz = new QVBoxLayout(this);
     raiz->addWidget(new QLabel(QStringLiteral("Selecionar as declarações a serem excluídas:")));
-    grdExcluir_ = new QTableView;
+    // Owned by the window from the start: a list that cannot be read leaves nothing behind.
+    grdExcluir_ = new QTableView(this);
     grdExcluir_->setObjectName(QStringLiteral("grdExcluir"));
     grdExcluir_->setSelectionBehavior(QAbstractItemView::SelectRows);
     grdExcluir_->setSelectionMode(QAbstractItemView::MultiSelection);
