@@ -1,6 +1,7 @@
 // The program: the splash window starts it; the main window stays until the user
 // leaves. A start-up that fails has shown its message and ends with a non-zero status.
 
+#include "shell/aplicacao.h"
 #include "shell/frmAbertura.h"
 #include "shell/inicio.h"
 #include "shell/tela_qt.h"
@@ -19,10 +20,9 @@
 #include "delivery/janelas/registro.h"
 #include "import/janelas/registro.h"
 
-#include <QApplication>
-
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
+    // The last boundary: no failure that escapes an event ends the program.
+    Aplicacao app(argc, argv);
     // Qt's dialogs in Portuguese; without the translation they stay in English.
     Instala_Traducao_Qt();
     TelaQt tela;

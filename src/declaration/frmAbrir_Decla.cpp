@@ -57,7 +57,8 @@ frmAbrir_Decla::frmAbrir_Decla(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Abrir Declaração"));
     auto* raiz = new QVBoxLayout(this);
     raiz->addWidget(new QLabel(QStringLiteral("Selecionar a declaração a ser aberta:")));
-    grdAbrir_ = new QTableView;
+    // Owned by the window from the start: a list that cannot be read leaves nothing behind.
+    grdAbrir_ = new QTableView(this);
     grdAbrir_->setObjectName(QStringLiteral("grdAbrir"));
     grdAbrir_->setSelectionBehavior(QAbstractItemView::SelectRows);
     grdAbrir_->setSelectionMode(QAbstractItemView::SingleSelection);

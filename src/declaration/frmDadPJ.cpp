@@ -182,23 +182,23 @@ frmDadPJ::frmDadPJ(QWidget* pai) : QWidget(pai) {
 
     Maiusculas(TDBMUF_Logradouro);
     Maiusculas(TDBMUF_Caixa_Postal);
-    connect(TDBMUF_Logradouro, &QLineEdit::textEdited, this, &frmDadPJ::UF_Digitada);
+    connect(TDBMUF_Logradouro, &QLineEdit::textEdited, this, Protegido(this, &frmDadPJ::UF_Digitada));
     // Emptying a code forgets the code and its name.
-    connect(tdbmNatJur, &QLineEdit::textChanged, this, [this] {
+    connect(tdbmNatJur, &QLineEdit::textChanged, this, Protegido([this] {
         if (tdbmNatJur->Value().isEmpty()) {
             Declaracao_Atual.Co_Natureza_Juridica = QString();
             Declaracao_Atual.No_Natureza_Juridica = QString();
             lblNatJur->clear();
         }
-    });
-    connect(TDBMAtEcon, &QLineEdit::textChanged, this, [this] {
+    }));
+    connect(TDBMAtEcon, &QLineEdit::textChanged, this, Protegido([this] {
         if (TDBMAtEcon->Value().isEmpty()) {
             Declaracao_Atual.Co_Atividade_Economica = QString();
             Declaracao_Atual.No_Atividade = QString();
             lblAtEcon->clear();
             lblAtEcon->setToolTip(QString());
         }
-    });
+    }));
     connect(cmdNatJur, &QPushButton::clicked, this, Protegido([this] {
         if (montarNatJur_)
             Monta_Arvore_NaturezaJuridica();
@@ -486,90 +486,95 @@ bool frmDadPJ::Sai_Campo(QWidget* campo) {
 }
 
 bool frmDadPJ::eventFilter(QObject* objeto, QEvent* evento) {
-    // The tip of a code's label is the whole name held for the code.
-    if (evento->type() == QEvent::ToolTip && (objeto == lblNatJur || objeto == lblAtEcon)) {
-        const bool natureza = objeto == lblNatJur;
-        const bool temCodigo = natureza ? !Declaracao_Atual.Co_Natureza_Juridica.trimmed().isEmpty()
-                                        : !Declaracao_Atual.Co_Atividade_Economica.trimmed().isEmpty();
-        const QString nome = natureza ? Declaracao_Atual.No_Natureza_Juridica.trimmed()
-                                      : Declaracao_Atual.No_Atividade.trimmed();
-        static_cast<QLabel*>(objeto)->setToolTip(temCodigo ? nome : QString());
-        return false;
-    }
-    if (auto* arvore = qobject_cast<QTreeWidget*>(objeto)) {
-        if (evento->type() == QEvent::FocusOut) {
-            Oculta_Arvore(arvore);
-        } else if (evento->type() == QEvent::KeyPress) {
-            const int tecla = static_cast<QKeyEvent*>(evento)->key();
-            if (tecla == Qt::Key_Escape) {
+    return Executa_Operacao(false, [&]() -> bool {
+        // The tip of a code's label is the whole name held for the code.
+        if (evento->type() == QEvent::ToolTip && (objeto == lblNatJur || objeto == lblAtEcon)) {
+            const bool natureza = objeto == lblNatJur;
+            const bool temCodigo = natureza ? !Declaracao_Atual.Co_Natureza_Juridica.trimmed().isEmpty()
+                                            : !Declaracao_Atual.Co_Atividade_Economica.trimmed().isEmpty();
+            const QString nome = natureza ? Declaracao_Atual.No_Natureza_Juridica.trimmed()
+                                          : Declaracao_Atual.No_Atividade.trimmed();
+            static_cast<QLabel*>(objeto)->setToolTip(temCodigo ? nome : QString());
+            return false;
+        }
+        if (auto* arvore = qobject_cast<QTreeWidget*>(objeto)) {
+            if (evento->type() == QEvent::FocusOut) {
                 Oculta_Arvore(arvore);
-                (arvore == trvNatJur ? static_cast<QWidget*>(tdbmNatJur) : TDBMAtEcon)->setFocus();
-                return true;
+            } else if (evento->type() == QEvent::KeyPress) {
+                const int tecla = static_cast<QKeyEvent*>(evento)->key();
+                if (tecla == Qt::Key_Escape) {
+                    Oculta_Arvore(arvore);
+                    (arvore == trvNatJur ? static_cast<QWidget*>(tdbmNatJur) : TDBMAtEcon)->setFocus();
+                    return true;
+                }
+                if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
+                    QTreeWidgetItem* atual = arvore->currentItem();
+                    if (atual && atual->childCount() == 0) {
+                        Clica_No(arvore, atual);
+                        Escolhe_No(arvore);
+                        return true;
+                    }
+                }
             }
-            if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
-                QTreeWidgetItem* atual = arvore->currentItem();
-                if (atual && atual->childCount() == 0) {
-                    Clica_No(arvore, atual);
-                    Escolhe_No(arvore);
+            return false;
+        }
+        auto* campo = qobject_cast<QWidget*>(objeto);
+        if (!campo)
+            return false;
+        if (evento->type() == QEvent::KeyPress) {
+            auto* tecla = static_cast<QKeyEvent*>(evento);
+            const int codigo = CodigoTecla(*tecla);
+            const int shift = EstadoShiftDe(*tecla);
+            if (codigo == 'V' && shift == CtrlMask) {
+                Grava();
+                Grava_Nome();
+            } else if (codigo == 115 && shift == AltMask) {
+                Mensagem_Habilitada = true;
+                Sai_UF_Logradouro();
+                Sai_UF_Caixa_Postal();
+            } else if (qobject_cast<QComboBox*>(campo)) {
+                // In the lists F4 opens nothing; Enter and the space bar move on.
+                if (tecla->key() == Qt::Key_F4)
+                    return true;
+                if (tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter || tecla->key() == Qt::Key_Space) {
+                    focusNextChild();
                     return true;
                 }
             }
         }
-        return false;
-    }
-    auto* campo = qobject_cast<QWidget*>(objeto);
-    if (!campo)
-        return false;
-    if (evento->type() == QEvent::KeyPress) {
-        auto* tecla = static_cast<QKeyEvent*>(evento);
-        const int codigo = CodigoTecla(*tecla);
-        const int shift = EstadoShiftDe(*tecla);
-        if (codigo == 'V' && shift == CtrlMask) {
-            Grava();
-            Grava_Nome();
-        } else if (codigo == 115 && shift == AltMask) {
-            Mensagem_Habilitada = true;
-            Sai_UF_Logradouro();
-            Sai_UF_Caixa_Postal();
-        } else if (qobject_cast<QComboBox*>(campo)) {
-            // In the lists F4 opens nothing; Enter and the space bar move on.
-            if (tecla->key() == Qt::Key_F4)
-                return true;
-            if (tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter || tecla->key() == Qt::Key_Space) {
-                focusNextChild();
-                return true;
-            }
+        if (evento->type() == QEvent::FocusIn && campo == TDBMUF_Caixa_Postal) {
+            const QString uf = TDBMUF_Caixa_Postal->text().trimmed();
+            if (uf.isEmpty() || ExisteUF(uf))
+                ufCaixaValida_ = uf;
         }
-    }
-    if (evento->type() == QEvent::FocusIn && campo == TDBMUF_Caixa_Postal) {
-        const QString uf = TDBMUF_Caixa_Postal->text().trimmed();
-        if (uf.isEmpty() || ExisteUF(uf))
-            ufCaixaValida_ = uf;
-    }
-    if (evento->type() == QEvent::FocusOut && !saindo_ && !Exibindo_Mensagem) {
-        saindo_ = true;
-        if (!Sai_Campo(campo) && !Executando_Tarefa)
-            QTimer::singleShot(0, campo, [campo] { campo->setFocus(); });
-        saindo_ = false;
-    }
-    return QWidget::eventFilter(objeto, evento);
+        if (evento->type() == QEvent::FocusOut && !saindo_ && !Exibindo_Mensagem) {
+            saindo_ = true;
+            // A check that fails keeps the field, as a refusal does.
+            if (!Executa_Operacao(false, [&] { return Sai_Campo(campo); }) && !Executando_Tarefa)
+                QTimer::singleShot(0, campo, [campo] { campo->setFocus(); });
+            saindo_ = false;
+        }
+        return QWidget::eventFilter(objeto, evento);
+    });
 }
 
 void frmDadPJ::closeEvent(QCloseEvent* evento) {
-    const QString ufCaixa = TDBMUF_Caixa_Postal->text().trimmed();
-    if (!ufCaixa.isEmpty() && !ExisteUF(ufCaixa))
-        TDBMUF_Caixa_Postal->setText(ufCaixaValida_);
-    const QString ufEndereco = TDBMUF_Logradouro->text().trimmed();
-    if (!ufEndereco.isEmpty() && !ExisteUF(ufEndereco))
-        TDBMUF_Logradouro->setText(Declaracao_Atual.Co_UF_Logradouro.trimmed());
-    Grava();
-    try {
-        dados_->Refresh();
-        if (!dados_->Recordset().Eof())
-            Carrega_Declaracao_Atual(dados_->Recordset());
-    } catch (const db::Erro& e) {
-        Informa_Erro(e);
-    }
-    Grava_Nome();
-    QWidget::closeEvent(evento);
+    Executa_Operacao([&] {
+        const QString ufCaixa = TDBMUF_Caixa_Postal->text().trimmed();
+        if (!ufCaixa.isEmpty() && !ExisteUF(ufCaixa))
+            TDBMUF_Caixa_Postal->setText(ufCaixaValida_);
+        const QString ufEndereco = TDBMUF_Logradouro->text().trimmed();
+        if (!ufEndereco.isEmpty() && !ExisteUF(ufEndereco))
+            TDBMUF_Logradouro->setText(Declaracao_Atual.Co_UF_Logradouro.trimmed());
+        Grava();
+        try {
+            dados_->Refresh();
+            if (!dados_->Recordset().Eof())
+                Carrega_Declaracao_Atual(dados_->Recordset());
+        } catch (const db::Erro& e) {
+            Informa_Erro(e);
+        }
+        Grava_Nome();
+        QWidget::closeEvent(evento);
+    });
 }

@@ -8,6 +8,7 @@
 #include "shell/principal.h"
 #include "shell/registros.h"
 #include "shell/tela.h"
+#include "shell/protecao.h"
 
 #include <QCloseEvent>
 #include <QFocusEvent>
@@ -68,13 +69,13 @@ frmDadRepre::frmDadRepre(QWidget* pai) : QWidget(pai) {
         layout->addWidget(quadro);
     }
     // The UF is shown in upper case as it is typed.
-    connect(TDBMUF_CRC_Responsavel, &QLineEdit::textEdited, this, [this](const QString& t) {
+    connect(TDBMUF_CRC_Responsavel, &QLineEdit::textEdited, this, Protegido([this](const QString& t) {
         if (t != t.toUpper()) {
             const int pos = TDBMUF_CRC_Responsavel->cursorPosition();
             TDBMUF_CRC_Responsavel->setText(t.toUpper());
             TDBMUF_CRC_Responsavel->setCursorPosition(pos);
         }
-    });
+    }));
     for (QLineEdit* c : findChildren<QLineEdit*>())
         c->installEventFilter(this);
     Mensagem_Habilitada = false;
@@ -185,26 +186,31 @@ bool frmDadRepre::Sai_Campo(QLineEdit* campo) {
 }
 
 bool frmDadRepre::eventFilter(QObject* objeto, QEvent* evento) {
-    auto* campo = qobject_cast<QLineEdit*>(objeto);
-    if (campo && evento->type() == QEvent::FocusIn && campo == TDBMUF_CRC_Responsavel) {
-        const QString uf = campo->text().trimmed();
-        if (uf.isEmpty() || ExisteUF(uf))
-            ufValida_ = campo->text();
-    }
-    if (campo && evento->type() == QEvent::FocusOut && !saindo_ && !Exibindo_Mensagem) {
-        saindo_ = true;
-        if (!Sai_Campo(campo) && !Executando_Tarefa)
-            QTimer::singleShot(0, campo, [campo] { campo->setFocus(); });
-        saindo_ = false;
-    }
-    return QWidget::eventFilter(objeto, evento);
+    return Executa_Operacao(false, [&]() -> bool {
+        auto* campo = qobject_cast<QLineEdit*>(objeto);
+        if (campo && evento->type() == QEvent::FocusIn && campo == TDBMUF_CRC_Responsavel) {
+            const QString uf = campo->text().trimmed();
+            if (uf.isEmpty() || ExisteUF(uf))
+                ufValida_ = campo->text();
+        }
+        if (campo && evento->type() == QEvent::FocusOut && !saindo_ && !Exibindo_Mensagem) {
+            saindo_ = true;
+            // A check that fails keeps the field, as a refusal does.
+            if (!Executa_Operacao(false, [&] { return Sai_Campo(campo); }) && !Executando_Tarefa)
+                QTimer::singleShot(0, campo, [campo] { campo->setFocus(); });
+            saindo_ = false;
+        }
+        return QWidget::eventFilter(objeto, evento);
+    });
 }
 
 void frmDadRepre::closeEvent(QCloseEvent* evento) {
-    const QString uf = TDBMUF_CRC_Responsavel->text().trimmed();
-    if (!uf.isEmpty() && !ExisteUF(uf))
-        TDBMUF_CRC_Responsavel->setText(ufValida_);
-    Grava();
-    Mensagem_Habilitada = false;
-    QWidget::closeEvent(evento);
+    Executa_Operacao([&] {
+        const QString uf = TDBMUF_CRC_Responsavel->text().trimmed();
+        if (!uf.isEmpty() && !ExisteUF(uf))
+            TDBMUF_CRC_Responsavel->setText(ufValida_);
+        Grava();
+        Mensagem_Habilitada = false;
+        QWidget::closeEvent(evento);
+    });
 }

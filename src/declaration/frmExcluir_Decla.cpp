@@ -150,7 +150,8 @@ frmExcluir_Decla::frmExcluir_Decla(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Excluir Declaração"));
     auto* raiz = new QVBoxLayout(this);
     raiz->addWidget(new QLabel(QStringLiteral("Selecionar as declarações a serem excluídas:")));
-    grdExcluir_ = new QTableView;
+    // Owned by the window from the start: a list that cannot be read leaves nothing behind.
+    grdExcluir_ = new QTableView(this);
     grdExcluir_->setObjectName(QStringLiteral("grdExcluir"));
     grdExcluir_->setSelectionBehavior(QAbstractItemView::SelectRows);
     grdExcluir_->setSelectionMode(QAbstractItemView::MultiSelection);
@@ -172,7 +173,7 @@ frmExcluir_Decla::frmExcluir_Decla(QWidget* parent) : QDialog(parent) {
     cmdCancelar_->setDefault(true);
     raiz->addLayout(botoes);
     connect(grdExcluir_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            &frmExcluir_Decla::selecaoMudou);
+            Protegido(this, &frmExcluir_Decla::selecaoMudou));
     Liga_Ajuda(this, cmdAjuda, ContextoAjudaExcluir);
     connect(cmdTodas, &QPushButton::clicked, this, Protegido(this, &frmExcluir_Decla::todas));
     connect(cmdOk_, &QPushButton::clicked, this, Protegido(this, &frmExcluir_Decla::ok));

@@ -13,6 +13,7 @@
 #include "shell/frmAjuda.h"
 #include "shell/mensagens.h"
 #include "shell/principal.h"
+#include "shell/protecao.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -544,23 +545,27 @@ void frmNova::Habilita_Ok() {
 }
 
 void frmNova::keyPressEvent(QKeyEvent* evento) {
-    if (evento->key() == Qt::Key_Escape) {
-        if (cmdCancelar_->isEnabled())
-            cancelarClicado();
-        return;
-    }
-    if (evento->key() == Qt::Key_Return || evento->key() == Qt::Key_Enter) {
-        Habilita_Ok();
-        focusNextChild();
-        return;
-    }
-    if (evento->key() >= Qt::Key_F2 && evento->key() <= Qt::Key_F12)
-        return;
-    QDialog::keyPressEvent(evento);
+    Executa_Operacao([&] {
+        if (evento->key() == Qt::Key_Escape) {
+            if (cmdCancelar_->isEnabled())
+                cancelarClicado();
+            return;
+        }
+        if (evento->key() == Qt::Key_Return || evento->key() == Qt::Key_Enter) {
+            Habilita_Ok();
+            focusNextChild();
+            return;
+        }
+        if (evento->key() >= Qt::Key_F2 && evento->key() <= Qt::Key_F12)
+            return;
+        QDialog::keyPressEvent(evento);
+    });
 }
 
 void frmNova::reject() {
-    cancelarClicado();
+    Executa_Operacao([&] {
+        cancelarClicado();
+    });
 }
 
 // Hiding the window takes the focus from its field, which must not be checked then.

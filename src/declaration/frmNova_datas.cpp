@@ -14,19 +14,21 @@
 #include "shell/principal.h"
 #include "shell/tela.h"
 #include "shell/utilitarios.h"
+#include "shell/protecao.h"
 
 #include <QPushButton>
 
 void frmNova::ligaCampos() {
-    connect(TDBMNu_Retificada_, &QLineEdit::textChanged, this, &frmNova::reciboDigitado);
+    connect(TDBMNu_Retificada_, &QLineEdit::textChanged, this, Protegido(this, &frmNova::reciboDigitado));
     aoSair(TDBMNu_Retificada_, &frmNova::reciboDeixado);
-    connect(TDBMDataEvento_, &QLineEdit::textEdited, this, &frmNova::dataEventoDigitada);
+    connect(TDBMDataEvento_, &QLineEdit::textEdited, this, Protegido(this, &frmNova::dataEventoDigitada));
     aoSair(TDBMDataEvento_, &frmNova::dataEventoDeixada);
-    connect(TDBMPerInicial_, &QLineEdit::textEdited, this, &frmNova::periodoInicialDigitado);
+    connect(TDBMPerInicial_, &QLineEdit::textEdited, this, Protegido(this, &frmNova::periodoInicialDigitado));
     aoSair(TDBMPerInicial_, &frmNova::periodoInicialDeixado);
-    connect(TDBMDataDesenquadramento_, &QLineEdit::textEdited, this, &frmNova::dataDesenquadramentoDigitada);
+    connect(TDBMDataDesenquadramento_, &QLineEdit::textEdited, this,
+            Protegido(this, &frmNova::dataDesenquadramentoDigitada));
     aoSair(TDBMDataDesenquadramento_, &frmNova::dataDesenquadramentoDeixada);
-    connect(TDBMDataInclusaoSimples_, &QLineEdit::textEdited, this, &frmNova::dataInclusaoDigitada);
+    connect(TDBMDataInclusaoSimples_, &QLineEdit::textEdited, this, Protegido(this, &frmNova::dataInclusaoDigitada));
     aoSair(TDBMDataInclusaoSimples_, &frmNova::dataInclusaoDeixada);
 }
 

@@ -44,20 +44,21 @@ bool Em(const QString& v, std::initializer_list<const char*> l) {
 void frmNova::liga() {
     for (int i = 0; i < 2; ++i)
         connect(optSituacao_[i], &QRadioButton::clicked, this, Protegido([this, i] { situacaoClicada(i); }));
-    connect(cboSitEsp_, &QComboBox::currentIndexChanged, this, &frmNova::eventoEscolhido);
+    connect(cboSitEsp_, &QComboBox::currentIndexChanged, this, Protegido(this, &frmNova::eventoEscolhido));
     connect(chkRetificadora_, &QCheckBox::clicked, this, Protegido(this, &frmNova::retificadoraClicada));
-    connect(mskCNPJ_, &QLineEdit::textChanged, this, &frmNova::Habilita_Ok);
+    connect(mskCNPJ_, &QLineEdit::textChanged, this, Protegido(this, &frmNova::Habilita_Ok));
     aoSair(mskCNPJ_, &frmNova::cnpjDeixado);
     ligaCampos();
     connect(chkRefis_, &QCheckBox::clicked, this, Protegido(this, &frmNova::refisClicado));
     connect(chkPaes_, &QCheckBox::clicked, this,
             Protegido([this](bool m) { DadosNovaDeclaracao.In_Paes = m ? "1" : "0"; }));
-    connect(cboFormaTributacao_, &QComboBox::currentIndexChanged, this, &frmNova::formaEscolhida);
-    connect(cboQualificacao_, &QComboBox::currentIndexChanged, this, &frmNova::qualificacaoEscolhida);
+    connect(cboFormaTributacao_, &QComboBox::currentIndexChanged, this, Protegido(this, &frmNova::formaEscolhida));
+    connect(cboQualificacao_, &QComboBox::currentIndexChanged, this, Protegido(this, &frmNova::qualificacaoEscolhida));
     cboQualificacao_->installEventFilter(this);
-    connect(cboApuracao_, &QComboBox::currentIndexChanged, this, &frmNova::apuracaoEscolhida);
+    connect(cboApuracao_, &QComboBox::currentIndexChanged, this, Protegido(this, &frmNova::apuracaoEscolhida));
     for (int q = 1; q <= 4; ++q) {
-        connect(cboApuraIR_CSLL_[q], &QComboBox::currentIndexChanged, this, [this, q] { regimeEscolhido(q); });
+        connect(cboApuraIR_CSLL_[q], &QComboBox::currentIndexChanged, this,
+                Protegido([this, q] { regimeEscolhido(q); }));
         connect(chkTrimArbitramento_[q], &QCheckBox::clicked, this, Protegido([this, q] { arbitramentoClicado(q); }));
     }
     for (int i = 1; i <= 8; ++i)
@@ -100,17 +101,19 @@ void frmNova::liga() {
 // The mouse over the qualification combo makes its tool tip the name it shows, which a
 // narrow combo may cut.
 bool frmNova::eventFilter(QObject* objeto, QEvent* evento) {
-    if (objeto == cboQualificacao_ && (evento->type() == QEvent::Enter || evento->type() == QEvent::ToolTip))
-        cboQualificacao_->setToolTip(cboQualificacao_->currentText());
-    if (evento->type() == QEvent::FocusOut) {
-        // Another window taking the focus, or a field's own menu, leaves nothing.
-        const Qt::FocusReason razao = static_cast<QFocusEvent*>(evento)->reason();
-        if (razao != Qt::ActiveWindowFocusReason && razao != Qt::PopupFocusReason)
-            for (const auto& [campo, deixado] : saidas_)
-                if (campo == objeto)
-                    (this->*deixado)();
-    }
-    return QDialog::eventFilter(objeto, evento);
+    return Executa_Operacao(false, [&]() -> bool {
+        if (objeto == cboQualificacao_ && (evento->type() == QEvent::Enter || evento->type() == QEvent::ToolTip))
+            cboQualificacao_->setToolTip(cboQualificacao_->currentText());
+        if (evento->type() == QEvent::FocusOut) {
+            // Another window taking the focus, or a field's own menu, leaves nothing.
+            const Qt::FocusReason razao = static_cast<QFocusEvent*>(evento)->reason();
+            if (razao != Qt::ActiveWindowFocusReason && razao != Qt::PopupFocusReason)
+                for (const auto& [campo, deixado] : saidas_)
+                    if (campo == objeto)
+                        (this->*deixado)();
+        }
+        return QDialog::eventFilter(objeto, evento);
+    });
 }
 
 void frmNova::aoSair(QLineEdit* campo, void (frmNova::*deixado)()) {

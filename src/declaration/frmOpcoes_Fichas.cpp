@@ -58,7 +58,7 @@ frmOpcoesFicha::frmOpcoesFicha(int colunasPorPeriodo, const QString& nomeJanela)
         grade_->Divisao(split)->installEventFilter(this);
     // The grid taking the focus from another control of the window (not by a click in
     // it, which places the cursor itself).
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* antes, QWidget* agora) {
+    connect(qApp, &QApplication::focusChanged, this, Protegido([this](QWidget* antes, QWidget* agora) {
         // The widget the focus left may be gone: when the focus reaching a folder
         // button unloads the sheet window that held it (and opens this one), the
         // change is reported afterwards with the deleted widget. Only its address is
@@ -71,7 +71,7 @@ frmOpcoesFicha::frmOpcoesFicha(int colunasPorPeriodo, const QString& nomeJanela)
         if (entregando_ || Executando_Tarefa || QApplication::mouseButtons() != Qt::NoButton)
             return;
         Foco_Grade(Grupo_Do_Botao(antes) >= 0);
-    });
+    }));
 }
 
 frmOpcoesFicha::~frmOpcoesFicha() {
@@ -140,7 +140,8 @@ int frmOpcoesFicha::Adiciona_Grupo(QWidget* painel, const QString& nome, QString
         v->addWidget(g.quadro);
     grupos_.append(g);
     const int n = int(grupos_.size()) - 1;
-    connect(g.botoes, &QButtonGroup::idClicked, this, Protegido([this, n](int indice) { Escolhe(grupos_[n], indice); }));
+    connect(g.botoes, &QButtonGroup::idClicked, this,
+            Protegido([this, n](int indice) { Escolhe(grupos_[n], indice); }));
     return n;
 }
 
@@ -195,16 +196,18 @@ void frmOpcoesFicha::Ativa() {
 }
 
 void frmOpcoesFicha::showEvent(QShowEvent* evento) {
-    const bool primeira = primeiraPintura_;
-    // The stored answers are shown before the activation rule, which takes an
-    // unselected group for an unanswered one.
-    if (primeira && !Executando_Tarefa)
-        Mostra_Respostas();
-    entregando_ = true;
-    frmGenerico::showEvent(evento);
-    entregando_ = false;
-    if (primeira && !Executando_Tarefa)
-        Ativa();
+    Executa_Operacao([&] {
+        const bool primeira = primeiraPintura_;
+        // The stored answers are shown before the activation rule, which takes an
+        // unselected group for an unanswered one.
+        if (primeira && !Executando_Tarefa)
+            Mostra_Respostas();
+        entregando_ = true;
+        frmGenerico::showEvent(evento);
+        entregando_ = false;
+        if (primeira && !Executando_Tarefa)
+            Ativa();
+    });
 }
 
 void frmOpcoesFicha::Escolhe(Grupo& grupo, int indice) {
@@ -292,18 +295,20 @@ bool frmOpcoesFicha::Filtra_Tecla_Botao(QRadioButton* botao, QKeyEvent* tecla) {
 }
 
 bool frmOpcoesFicha::eventFilter(QObject* objeto, QEvent* evento) {
-    if (evento->type() == QEvent::KeyPress) {
-        auto* tecla = static_cast<QKeyEvent*>(evento);
-        if (auto* b = qobject_cast<QRadioButton*>(objeto); b && Grupo_Do_Botao(b) >= 0)
-            return Filtra_Tecla_Botao(b, tecla);
-        // The context-menu key in the grid works as Esc.
-        if (tecla->key() == Qt::Key_Menu && Na_Grade(qobject_cast<QWidget*>(objeto))) {
-            QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-            QApplication::sendEvent(objeto, &esc);
-            return true;
+    return Executa_Operacao(false, [&]() -> bool {
+        if (evento->type() == QEvent::KeyPress) {
+            auto* tecla = static_cast<QKeyEvent*>(evento);
+            if (auto* b = qobject_cast<QRadioButton*>(objeto); b && Grupo_Do_Botao(b) >= 0)
+                return Filtra_Tecla_Botao(b, tecla);
+            // The context-menu key in the grid works as Esc.
+            if (tecla->key() == Qt::Key_Menu && Na_Grade(qobject_cast<QWidget*>(objeto))) {
+                QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                QApplication::sendEvent(objeto, &esc);
+                return true;
+            }
         }
-    }
-    return frmGenerico::eventFilter(objeto, evento);
+        return frmGenerico::eventFilter(objeto, evento);
+    });
 }
 
 // ---------------------------------------------------------------------------

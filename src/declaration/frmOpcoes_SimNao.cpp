@@ -11,6 +11,7 @@
 #include "shell/registro_janelas.h"
 #include "shell/tela.h"
 #include "shell/registros.h"
+#include "shell/protecao.h"
 
 #include <QFrame>
 #include <QMouseEvent>
@@ -128,34 +129,38 @@ frmIncentivosFiscais::frmIncentivosFiscais() : frmGenerico(2) {
 }
 
 void frmIncentivosFiscais::showEvent(QShowEvent* evento) {
-    const bool primeira = primeiraPintura_;
-    frmGenerico::showEvent(evento);
-    // The cursor starts on the first focus line of the net values.
-    if (primeira && !primeiraPintura_ && Dados_Ficha.Nu_Pri_Lin_Foco_col2 > 0)
-        grade_->SetCurrentCell(Dados_Ficha.Nu_Pri_Lin_Foco_col2, Dados_Ficha.Nu_Pri_Col_Captacaocol1);
+    Executa_Operacao([&] {
+        const bool primeira = primeiraPintura_;
+        frmGenerico::showEvent(evento);
+        // The cursor starts on the first focus line of the net values.
+        if (primeira && !primeiraPintura_ && Dados_Ficha.Nu_Pri_Lin_Foco_col2 > 0)
+            grade_->SetCurrentCell(Dados_Ficha.Nu_Pri_Lin_Foco_col2, Dados_Ficha.Nu_Pri_Col_Captacaocol1);
+    });
 }
 
 bool frmIncentivosFiscais::eventFilter(QObject* objeto, QEvent* evento) {
-    if (evento->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(evento)->button() != Qt::RightButton) {
-        const int linha = adaptador_->Bookmark(), coluna = adaptador_->Col();
-        // The cell last typed into: the one in edit, else the one stored last.
-        const bool editando = adaptador_->EditActive();
-        const int linhaRegistrada = editando ? linha : linhaEditada_;
-        const int colunaRegistrada = editando ? coluna : colunaEditada_;
-        // A percentage column of the same period as that cell.
-        if (colunaRegistrada >= 2 && coluna >= 2 && coluna % 2 == 0 &&
-            Obtem_Trimestre_Coluna(coluna) == Obtem_Trimestre_Coluna(colunaRegistrada)) {
-            const QString aviso = Aviso_Percentual_27(linha, adaptador_->Text());
-            if (!aviso.isEmpty()) {
-                Mensagem_Habilitada = true;
-                Mensagem(aviso, vbExclamation);
-                grade_->SetCurrentCell(linhaRegistrada, colunaRegistrada);
-                grade_->Divisao(1)->setFocus();
-                return true;
+    return Executa_Operacao(false, [&]() -> bool {
+        if (evento->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(evento)->button() != Qt::RightButton) {
+            const int linha = adaptador_->Bookmark(), coluna = adaptador_->Col();
+            // The cell last typed into: the one in edit, else the one stored last.
+            const bool editando = adaptador_->EditActive();
+            const int linhaRegistrada = editando ? linha : linhaEditada_;
+            const int colunaRegistrada = editando ? coluna : colunaEditada_;
+            // A percentage column of the same period as that cell.
+            if (colunaRegistrada >= 2 && coluna >= 2 && coluna % 2 == 0 &&
+                Obtem_Trimestre_Coluna(coluna) == Obtem_Trimestre_Coluna(colunaRegistrada)) {
+                const QString aviso = Aviso_Percentual_27(linha, adaptador_->Text());
+                if (!aviso.isEmpty()) {
+                    Mensagem_Habilitada = true;
+                    Mensagem(aviso, vbExclamation);
+                    grade_->SetCurrentCell(linhaRegistrada, colunaRegistrada);
+                    grade_->Divisao(1)->setFocus();
+                    return true;
+                }
             }
         }
-    }
-    return frmGenerico::eventFilter(objeto, evento);
+        return frmGenerico::eventFilter(objeto, evento);
+    });
 }
 
 // ---------------------------------------------------------------------------

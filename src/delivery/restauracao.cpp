@@ -152,8 +152,11 @@ bool VerificaArquivoCopia(const QString& caminho) {
 QList<ItemCopia> Lista_Copias(const QString& pasta) {
     QList<ItemCopia> lista;
     QList<TabelaCopia> leiaute;
-    if (!Monta_Leiaute_Copia(Banco_Dados, leiaute).ok())
+    // Without the layout no copy can be read: the list stays empty and says why.
+    if (const Resultado r = Monta_Leiaute_Copia(Banco_Dados, leiaute); !r.ok()) {
+        TelaAtual().Caixa(r.descricao, vbCritical, Titulo_Aplicativo);
         return lista;
+    }
     // Exactly eight digits 0 to 9: "$" alone would let a name end in a line break.
     static const QRegularExpression raiz(
         QRegularExpression::anchoredPattern(QStringLiteral("[0-9]{8}")));

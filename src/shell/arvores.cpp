@@ -359,71 +359,73 @@ void ArvoresPastas::Marca_Pasta_Aberta() {
 }
 
 bool ArvoresPastas::eventFilter(QObject* objeto, QEvent* evento) {
-    const QEvent::Type tipo = evento->type();
-    if (objeto == principal_->picTreeView()) {
-        // The panel widened or narrowed: its buttons, captions and trees follow.
-        if (tipo == QEvent::Resize) {
-            for (int i = 0; i < 7; ++i) {
-                principal_->cmdForms(i)->resize(Largura_Botoes(), principal_->cmdForms(i)->height());
-                Arvore(i)->resize(Largura_Botoes(), Arvore(i)->height());
-                if (i <= Qtd_Pastas)
-                    Legenda_Pasta(i);
-            }
-        }
-        return false;
-    }
-    if (objeto == principal_->cmdTreeView()) {
-        if (tipo == QEvent::FocusIn)
-            Seleciona_No(Pasta_Corrente, No_Corrente);
-        return false;
-    }
-    for (int i = 0; i < 7; ++i) {
-        if (objeto == principal_->cmdForms(i)) {
-            if (tipo == QEvent::MouseButtonPress) {
-                Controle_Origem = QStringLiteral("cmdForms");
-            } else if (tipo == QEvent::FocusIn) {
-                // Moving the focus onto a folder button opens its folder; the window's
-                // own activation does not.
-                const auto razao = static_cast<QFocusEvent*>(evento)->reason();
-                if (razao != Qt::ActiveWindowFocusReason && razao != Qt::PopupFocusReason &&
-                    !principal_->picTreeView()->isHidden())
-                    Abre_Pasta(i);
-            }
-            return false;
-        }
-        QTreeWidget* arvore = Arvore(i);
-        if (objeto == arvore->viewport()) {
-            if (tipo == QEvent::MouseButtonPress)
-                Controle_Origem = QStringLiteral("TrvForms");
-            return false;
-        }
-        if (objeto != arvore)
-            continue;
-        if (tipo == QEvent::KeyPress) {
-            const int tecla = static_cast<QKeyEvent*>(evento)->key();
-            // The arrow keys do not move the selection.
-            if (tecla == Qt::Key_Up || tecla == Qt::Key_Down || tecla == Qt::Key_Menu)
-                return true;
-            // Enter opens the node the keyboard stands on, as a click would.
-            if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
-                if (QTreeWidgetItem* no = arvore->currentItem()) {
-                    Marca_No_Clicado(Indice(i, no));
-                    trvForms_Click(i);
+    return Executa_Operacao(false, [&]() -> bool {
+        const QEvent::Type tipo = evento->type();
+        if (objeto == principal_->picTreeView()) {
+            // The panel widened or narrowed: its buttons, captions and trees follow.
+            if (tipo == QEvent::Resize) {
+                for (int i = 0; i < 7; ++i) {
+                    principal_->cmdForms(i)->resize(Largura_Botoes(), principal_->cmdForms(i)->height());
+                    Arvore(i)->resize(Largura_Botoes(), Arvore(i)->height());
+                    if (i <= Qtd_Pastas)
+                        Legenda_Pasta(i);
                 }
-                return true;
             }
-        } else if (tipo == QEvent::KeyRelease) {
-            if (static_cast<QKeyEvent*>(evento)->key() == Qt::Key_Menu) {
-                QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-                QCoreApplication::sendEvent(arvore, &esc);
-                return true;
-            }
-        } else if (tipo == QEvent::ContextMenu) {
-            return true;
+            return false;
         }
-        return false;
-    }
-    return QObject::eventFilter(objeto, evento);
+        if (objeto == principal_->cmdTreeView()) {
+            if (tipo == QEvent::FocusIn)
+                Seleciona_No(Pasta_Corrente, No_Corrente);
+            return false;
+        }
+        for (int i = 0; i < 7; ++i) {
+            if (objeto == principal_->cmdForms(i)) {
+                if (tipo == QEvent::MouseButtonPress) {
+                    Controle_Origem = QStringLiteral("cmdForms");
+                } else if (tipo == QEvent::FocusIn) {
+                    // Moving the focus onto a folder button opens its folder; the window's
+                    // own activation does not.
+                    const auto razao = static_cast<QFocusEvent*>(evento)->reason();
+                    if (razao != Qt::ActiveWindowFocusReason && razao != Qt::PopupFocusReason &&
+                        !principal_->picTreeView()->isHidden())
+                        Abre_Pasta(i);
+                }
+                return false;
+            }
+            QTreeWidget* arvore = Arvore(i);
+            if (objeto == arvore->viewport()) {
+                if (tipo == QEvent::MouseButtonPress)
+                    Controle_Origem = QStringLiteral("TrvForms");
+                return false;
+            }
+            if (objeto != arvore)
+                continue;
+            if (tipo == QEvent::KeyPress) {
+                const int tecla = static_cast<QKeyEvent*>(evento)->key();
+                // The arrow keys do not move the selection.
+                if (tecla == Qt::Key_Up || tecla == Qt::Key_Down || tecla == Qt::Key_Menu)
+                    return true;
+                // Enter opens the node the keyboard stands on, as a click would.
+                if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
+                    if (QTreeWidgetItem* no = arvore->currentItem()) {
+                        Marca_No_Clicado(Indice(i, no));
+                        trvForms_Click(i);
+                    }
+                    return true;
+                }
+            } else if (tipo == QEvent::KeyRelease) {
+                if (static_cast<QKeyEvent*>(evento)->key() == Qt::Key_Menu) {
+                    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                    QCoreApplication::sendEvent(arvore, &esc);
+                    return true;
+                }
+            } else if (tipo == QEvent::ContextMenu) {
+                return true;
+            }
+            return false;
+        }
+        return QObject::eventFilter(objeto, evento);
+    });
 }
 
 // ---- remembering

@@ -3,6 +3,7 @@
 #include "shell/filtros_qt.h"
 #include "shell/filtros_teclas.h"
 #include "shell/modelo_controle.h"
+#include "shell/protecao.h"
 
 #include <QCompleter>
 #include <QLocale>
@@ -83,7 +84,7 @@ void ComboDados::DefineFonte(ControleDados& controle, const QString& listField, 
     boundColumn_ = boundColumn;
     delete modelo_;
     modelo_ = new ModeloControle(controle, this);
-    connect(modelo_, &QAbstractItemModel::modelReset, this, &ComboDados::recarrega);
+    connect(modelo_, &QAbstractItemModel::modelReset, this, Protegido(this, &ComboDados::recarrega));
     recarrega();
 }
 
@@ -124,14 +125,14 @@ void ComboDados::AceitaNomeDigitado() {
         completer()->setCaseSensitivity(Qt::CaseInsensitive);
         completer()->setCompletionMode(QCompleter::InlineCompletion);
     }
-    connect(lineEdit(), &QLineEdit::editingFinished, this, [this] {
+    connect(lineEdit(), &QLineEdit::editingFinished, this, Protegido([this] {
         const QString texto = currentText();
         const int i = linha_do_texto();
         if (i >= 0 && i != currentIndex())
             setCurrentIndex(i);
         else if (i < 0 && !texto.trimmed().isEmpty())
             setEditText(texto); // stays as typed: no code
-    });
+    }));
 }
 
 void ComboDados::SetBoundText(const QString& valor) {

@@ -3,6 +3,7 @@
 #include "shell/filtros_teclas.h"
 #include "shell/mensagens.h"
 #include "shell/tela.h"
+#include "shell/protecao.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -141,11 +142,13 @@ FiltroTeclas* FiltroTeclas::Classe(QObject* alvo, const QString& classe, bool ac
 }
 
 bool FiltroTeclas::eventFilter(QObject* objeto, QEvent* evento) {
-    if (reenviando_)
-        return false;
-    if (auto* campo = qobject_cast<QLineEdit*>(objeto); campo && trataColagem(campo, evento))
-        return true;
-    return Filtra_Evento_Texto(objeto, evento, filtro_, reenviando_);
+    return Executa_Operacao(false, [&]() -> bool {
+        if (reenviando_)
+            return false;
+        if (auto* campo = qobject_cast<QLineEdit*>(objeto); campo && trataColagem(campo, evento))
+            return true;
+        return Filtra_Evento_Texto(objeto, evento, filtro_, reenviando_);
+    });
 }
 
 bool FiltroTeclas::trataColagem(QLineEdit* campo, QEvent* evento) {
@@ -161,10 +164,10 @@ bool FiltroTeclas::trataColagem(QLineEdit* campo, QEvent* evento) {
         if (QAction* colar = AcaoColar(menu)) {
             disconnect(colar, &QAction::triggered, nullptr, nullptr);
             QPointer<QLineEdit> alvo = campo;
-            connect(colar, &QAction::triggered, this, [this, alvo] {
+            connect(colar, &QAction::triggered, this, Protegido([this, alvo] {
                 if (alvo)
                     cola(alvo, QGuiApplication::clipboard()->text());
-            });
+            }));
         }
         menu->popup(static_cast<QContextMenuEvent*>(evento)->globalPos());
         return true;
@@ -253,13 +256,15 @@ FiltroTeclasEspeciais::FiltroTeclasEspeciais(QObject* alvo, Filtro filtro)
 }
 
 bool FiltroTeclasEspeciais::eventFilter(QObject*, QEvent* evento) {
-    if (evento->type() != QEvent::KeyPress && evento->type() != QEvent::ShortcutOverride)
-        return false;
-    auto* tecla = static_cast<QKeyEvent*>(evento);
-    const int codigo = CodigoTecla(*tecla);
-    if (codigo == 0 || filtro_(codigo, EstadoShiftDe(*tecla)) != 0)
-        return false;
-    // A discarded key reaches neither the widget nor a shortcut of the window.
-    evento->accept();
-    return true;
+    return Executa_Operacao(false, [&]() -> bool {
+        if (evento->type() != QEvent::KeyPress && evento->type() != QEvent::ShortcutOverride)
+            return false;
+        auto* tecla = static_cast<QKeyEvent*>(evento);
+        const int codigo = CodigoTecla(*tecla);
+        if (codigo == 0 || filtro_(codigo, EstadoShiftDe(*tecla)) != 0)
+            return false;
+        // A discarded key reaches neither the widget nor a shortcut of the window.
+        evento->accept();
+        return true;
+    });
 }

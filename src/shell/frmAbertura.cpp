@@ -1,5 +1,7 @@
 #include "shell/frmAbertura.h"
 
+#include "shell/protecao.h"
+
 #include "shell/MDIVorn.h"
 #include "shell/inicio.h"
 #include "shell/tela.h"
@@ -76,7 +78,12 @@ frmAbertura::frmAbertura(Ambiente& ambiente, const QString& pastaAplicativo, QWi
     }
     Timer1.setSingleShot(true);
     Timer1.setInterval(1000);
-    connect(&Timer1, &QTimer::timeout, this, &frmAbertura::Timer1_Timer);
+    // A failure the start-up let through is shown and ends the program, as a start-up
+    // that fails does.
+    connect(&Timer1, &QTimer::timeout, this, [this] {
+        if (!Executa_Operacao([this] { Timer1_Timer(); }))
+            Encerra(1);
+    });
     Timer1.start();
     lblVersao->setText(lblVersao->text() + QStringLiteral("2009"));
 }

@@ -2,6 +2,7 @@
 
 #include "shell/cabecalho_grade.h"
 #include "shell/filtros_qt.h"
+#include "shell/protecao.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -172,30 +173,32 @@ void GradeFicha::configura(QTableView* v) {
 }
 
 bool GradeFicha::eventFilter(QObject* objeto, QEvent* evento) {
-    if (reenviando_)
-        return QWidget::eventFilter(objeto, evento);
-    // Pasting into a cell is judged as the character of Ctrl+V (22).
-    if (aoTeclar && Evento_De_Colagem(objeto, evento) && aoTeclar(22) == 0)
-        return true;
-    if (aoPressionar && evento->type() == QEvent::KeyPress) {
-        auto* tecla = static_cast<QKeyEvent*>(evento);
-        const int codigo = CodigoTecla(*tecla);
-        if (codigo != 0 && aoPressionar(codigo, EstadoShiftDe(*tecla)) == 0)
+    return Executa_Operacao(false, [&]() -> bool {
+        if (reenviando_)
+            return QWidget::eventFilter(objeto, evento);
+        // Pasting into a cell is judged as the character of Ctrl+V (22).
+        if (aoTeclar && Evento_De_Colagem(objeto, evento) && aoTeclar(22) == 0)
             return true;
-    }
-    if (Filtra_Evento_Texto(objeto, evento, aoTeclar, reenviando_))
-        return true;
-    if (evento->type() != QEvent::KeyPress)
+        if (aoPressionar && evento->type() == QEvent::KeyPress) {
+            auto* tecla = static_cast<QKeyEvent*>(evento);
+            const int codigo = CodigoTecla(*tecla);
+            if (codigo != 0 && aoPressionar(codigo, EstadoShiftDe(*tecla)) == 0)
+                return true;
+        }
+        if (Filtra_Evento_Texto(objeto, evento, aoTeclar, reenviando_))
+            return true;
+        if (evento->type() != QEvent::KeyPress)
+            return QWidget::eventFilter(objeto, evento);
+        if (objeto == fixa_ || objeto == valores_) {
+            // A key that opens the editor reaches the new editor as the same event: the
+            // handlers above have judged it once already.
+            reenviando_ = true;
+            QApplication::sendEvent(objeto, evento);
+            reenviando_ = false;
+            return true;
+        }
         return QWidget::eventFilter(objeto, evento);
-    if (objeto == fixa_ || objeto == valores_) {
-        // A key that opens the editor reaches the new editor as the same event: the
-        // handlers above have judged it once already.
-        reenviando_ = true;
-        QApplication::sendEvent(objeto, evento);
-        reenviando_ = false;
-        return true;
-    }
-    return QWidget::eventFilter(objeto, evento);
+    });
 }
 
 int GradeFicha::Bookmark() const { return fixa_->selectionModel()->currentIndex().row(); }

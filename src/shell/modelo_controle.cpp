@@ -1,10 +1,11 @@
 #include "modelo_controle.h"
 
 #include "shell/controle_dados.h"
+#include "shell/protecao.h"
 
 ModeloControle::ModeloControle(ControleDados& controle, QObject* pai)
     : QAbstractTableModel(pai), controle_(controle) {
-    connect(&controle_, &ControleDados::Atualizado, this, &ModeloControle::recarrega);
+    connect(&controle_, &ControleDados::Atualizado, this, Protegido(this, &ModeloControle::recarrega));
     if (controle_.Carregado())
         recarrega();
 }

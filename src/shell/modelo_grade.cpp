@@ -1,6 +1,7 @@
 #include "modelo_grade.h"
 
 #include "cabecalho_grade.h"
+#include "shell/protecao.h"
 
 #include <QFont>
 
@@ -94,14 +95,16 @@ QVariant ModeloMatriz::data(const QModelIndex& i, int papel) const {
 }
 
 bool ModeloMatriz::setData(const QModelIndex& i, const QVariant& valor, int papel) {
-    if (!checkIndex(i, CheckIndexOption::IndexIsValid) || papel != Qt::EditRole)
-        return false;
-    QString texto = valor.toString();
-    if (antesAtualizar && !antesAtualizar(i.row(), i.column(), texto))
-        return false;
-    celulas_[i.row()][i.column()] = texto;
-    emit dataChanged(i, i);
-    return true;
+    return Executa_Operacao(false, [&]() -> bool {
+        if (!checkIndex(i, CheckIndexOption::IndexIsValid) || papel != Qt::EditRole)
+            return false;
+        QString texto = valor.toString();
+        if (antesAtualizar && !antesAtualizar(i.row(), i.column(), texto))
+            return false;
+        celulas_[i.row()][i.column()] = texto;
+        emit dataChanged(i, i);
+        return true;
+    });
 }
 
 Qt::ItemFlags ModeloMatriz::flags(const QModelIndex& i) const {

@@ -1,16 +1,32 @@
 #pragma once
-// The boundary of every operation the user starts from a menu, a button or a timer.
-// A failure of the database layer (a disk that fails, a database another program
-// holds) or any other failure that reaches it ends the operation, never the program:
-// what the operation began in the database and did not end is rolled back, and the
-// user reads the message (a failure of the disk or of a lock in the catalogue's
-// words).
+// The boundary of every operation the user starts from a menu, a button, a key or a
+// timer. A failure of the database layer (a disk that fails, a database another
+// program holds) or any other failure that reaches it ends the operation, never the
+// program: what the operation began in the database and did not end is rolled back,
+// and the user reads the message (a failure of the disk or of a lock in the
+// catalogue's words, which the database layer read when it opened the database, so
+// that showing them needs no read).
+//
+// No exception may cross the event loop: every slot, timer, event handler and event
+// filter that can reach the database runs behind one of these. The application object
+// (aplicacao.h) is the last boundary, where events are dispatched.
 
+#include <QString>
+
+#include <exception>
 #include <functional>
 #include <utility>
 
 // Runs the operation; false when a failure ended it (shown to the user by then).
 bool Executa_Operacao(const std::function<void()>& operacao);
+
+// The same for an event handler or filter that gives a result: the result of the
+// handler, or `seFalhar` when a failure ended it.
+template <typename R, typename F> R Executa_Operacao(R seFalhar, F&& handler) {
+    R r = seFalhar;
+    Executa_Operacao([&] { r = handler(); });
+    return r;
+}
 
 // The same as a slot, with the arguments of the function or member it wraps:
 //   connect(botao, &QPushButton::clicked, this, Protegido(this, &Janela::Ok));
@@ -29,3 +45,19 @@ template <typename F, typename R, typename C, typename... A> auto Envolve(F f, R
 } // namespace protecao_detalhe
 
 template <typename F> auto Protegido(F f) { return protecao_detalhe::Envolve(std::move(f), &F::operator()); }
+
+// The level of transaction an operation starting now begins at.
+int Nivel_Operacao();
+// What a failure says to the user: a failure of the disk or of a lock in the
+// catalogue's words, any other failure of the database with its number, anything else
+// by its own text.
+QString Texto_Da_Falha(const std::exception_ptr& falha);
+// Ends a failed operation: what it began above the level is rolled back, the pointer
+// is the default again and the text, when there is one, is shown.
+void Desfaz_Operacao(int nivel, const QString& texto);
+
+// The first line of the box of a failure that no boundary of its operation caught and
+// that reached the dispatch of events.
+inline constexpr char TextoFalhaEscapada[] =
+    "Uma falha não tratada interrompeu a última ação. O que ela começou no banco de dados foi desfeito "
+    "e o programa continua.";

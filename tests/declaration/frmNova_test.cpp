@@ -12,6 +12,7 @@
 #include "shell/frmAjuda.h"
 #include "shell/inicio.h"
 #include "shell/principal.h"
+#include "shell/aplicacao.h"
 #include "support/espera.h"
 
 #include <QAbstractButton>
@@ -328,7 +329,7 @@ TEST_F(DeclaracaoTeste, AjudaDosDialogos) {
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    Aplicacao app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -12,6 +12,7 @@
 #include "shell/controles.h"
 #include "shell/principal.h"
 #include "shell/registro_janelas.h"
+#include "shell/aplicacao.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -185,7 +186,7 @@ TEST(Registro, JanelasDaDeclaracao) {
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    Aplicacao app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -23,6 +23,7 @@
 #include "support/banco_teste.h"
 #include "support/janelas_teste.h"
 #include "support/programa_teste.h"
+#include "shell/aplicacao.h"
 #include "support/espera.h"
 
 #include <QAction>
@@ -196,7 +197,7 @@ TEST_F(PontaAPonta, CriaPreencheFechaEReabre) {
 int main(int argc, char** argv) {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    Aplicacao app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -10,6 +10,7 @@
 #include "shell/registro_janelas.h"
 #include "support/pasta_em_vista.h"
 #include "support/vfs_falha.h"
+#include "shell/aplicacao.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -265,7 +266,7 @@ TEST_F(JanelasCopia, SemDeclaracoesNadaParaCopiar) {
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    Aplicacao app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

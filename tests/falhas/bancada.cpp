@@ -122,6 +122,14 @@ QStringList RecuperaComoNoInicio(const QString& banco) {
     return problemas;
 }
 
+QStringList SemMensagemCatalogo(const QString& banco, const TelaFalhas& tela) {
+    for (const TelaGravada::Caixa_& c : std::as_const(tela.caixas))
+        if (TemMensagemCatalogo(banco, c.texto))
+            return {};
+    return {QStringLiteral("a falha não chegou ao usuário numa mensagem do catálogo: [%1]")
+                .arg(tela.Textos().join(QStringLiteral(" | ")))};
+}
+
 bool TemMensagemCatalogo(const QString& banco, const QString& texto) {
     static QString deQual;
     static QList<QRegularExpression> padroes;

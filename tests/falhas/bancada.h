@@ -82,3 +82,5 @@ QStringList RecuperaComoNoInicio(const QString& banco);
 
 // Whether the text holds a message of the catalogue (its fixed parts, in order).
 bool TemMensagemCatalogo(const QString& banco, const QString& texto);
+// The problem when no box of the bench holds a message of the catalogue (empty: one does).
+QStringList SemMensagemCatalogo(const QString& banco, const TelaFalhas& tela);

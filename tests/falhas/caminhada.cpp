@@ -115,14 +115,8 @@ QStringList Caminhada::Confere(bool falhou) {
                     nomes << it.key() + QStringLiteral(" (ausente)");
         problemas << QStringLiteral("arquivos nem como antes nem como depois: %1").arg(nomes.join(QStringLiteral(", ")));
     }
-    if (falhou && comoAntes && Mudou()) {
-        bool avisou = false;
-        for (const TelaGravada::Caixa_& c : std::as_const(b_.telaFalhas.caixas))
-            avisou = avisou || TemMensagemCatalogo(base_, c.texto);
-        if (!avisou)
-            problemas << QStringLiteral("a falha não chegou ao usuário numa mensagem do catálogo: [%1]")
-                             .arg(b_.telaFalhas.Textos().join(QStringLiteral(" | ")));
-    }
+    if (falhou && comoAntes && Mudou())
+        problemas += SemMensagemCatalogo(base_, b_.telaFalhas);
     return problemas;
 }
 

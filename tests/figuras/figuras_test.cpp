@@ -50,6 +50,7 @@
 #include "shell/tela_qt.h"
 #include "verification/janelas/registro.h"
 #include "verification/verificacao.h"
+#include "shell/aplicacao.h"
 #include "support/espera.h"
 
 #include <QAbstractNativeEventFilter>
@@ -851,7 +852,7 @@ void Simula_Tela(int argc, char** argv, QTemporaryDir& pasta) {
 int main(int argc, char** argv) {
     QTemporaryDir pasta;
     Simula_Tela(argc, argv, pasta);
-    QApplication app(argc, argv);
+    Aplicacao app(argc, argv);
     Registra_Janelas_Fichas();
     Registra_Janelas_Declaracao();
     Registra_Janelas_Impressao();

@@ -9,6 +9,7 @@
 #include "printing/selecao.h"
 #include "shell/impressao.h"
 #include "shell/principal.h"
+#include "shell/aplicacao.h"
 #include "support/texto_pdf.h"
 
 #include <QApplication>
@@ -266,7 +267,7 @@ TEST_F(JanelasImpressao, PastasSaemNaOrdemDoNumeroDaPasta) {
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    Aplicacao app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

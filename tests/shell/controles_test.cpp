@@ -15,6 +15,7 @@
 #include "shell/impressao.h"
 #include "shell/utilitarios.h"
 #include "support/banco_teste.h"
+#include "shell/aplicacao.h"
 #include "support/espera.h"
 
 #include <QAbstractItemModelTester>
@@ -509,7 +510,7 @@ TEST_F(JanelaImpressao, CancelarAbandonaODocumentoEOTrabalhoPara) {
 int main(int argc, char** argv) {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    Aplicacao app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

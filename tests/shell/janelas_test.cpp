@@ -7,6 +7,7 @@
 #include "shell/frmAbertura.h"
 #include "shell/inicio.h"
 #include "support/banco_teste.h"
+#include "shell/aplicacao.h"
 #include "support/espera.h"
 
 #include <QApplication>
@@ -99,7 +100,7 @@ int main(int argc, char** argv) {
     // Windows are tested without a display.
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    Aplicacao app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

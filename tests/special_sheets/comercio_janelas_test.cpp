@@ -23,6 +23,7 @@
 #include "special_sheets/janelas/frmTC_ExpImp.h"
 #include "special_sheets/comercio_registro.h"
 #include "special_sheets/janelas/registro_comercio.h"
+#include "shell/aplicacao.h"
 #include "support/espera.h"
 
 #include <QApplication>
@@ -326,7 +327,7 @@ TEST_F(JanelasComercio, ValoresDasListasAteDozeDigitos) {
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    Aplicacao app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

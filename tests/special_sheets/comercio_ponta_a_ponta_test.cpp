@@ -24,6 +24,7 @@
 #include "special_sheets/janelas/registro_comercio.h"
 #include "support/janelas_teste.h"
 #include "support/programa_teste.h"
+#include "shell/aplicacao.h"
 #include "support/espera.h"
 
 #include <QAction>
@@ -204,7 +205,7 @@ TEST_F(ComercioPontaAPonta, FichasPreenchidasVoltamAposReiniciar) {
 int main(int argc, char** argv) {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    Aplicacao app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -15,6 +15,7 @@
 #include "special_sheets/janelas/frmIPIEstabelecimento.h"
 #include "special_sheets/janelas/frmReceitaBrutaEstabelecimento.h"
 #include "special_sheets/janelas/registro_ipi.h"
+#include "shell/aplicacao.h"
 #include "support/espera.h"
 
 #include <QApplication>
@@ -348,7 +349,7 @@ TEST_F(JanelasIPI, RegistradasParaODespachante) {
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    Aplicacao app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -6,6 +6,7 @@
 #include "special_sheets/janelas/frmDadosSucessora.h"
 #include "special_sheets/janelas/frmSocios.h"
 #include "shell/controles.h"
+#include "shell/aplicacao.h"
 #include "support/espera.h"
 
 #include <QApplication>
@@ -291,7 +292,7 @@ TEST_F(Janelas, Ficha53PeloTeclado) {
 int main(int argc, char** argv) {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    Aplicacao app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -18,6 +18,7 @@
 #include "shell/inicio.h"
 #include "shell/registro_janelas.h"
 #include "special_sheets/janelas/registro.h"
+#include "shell/aplicacao.h"
 #include "support/espera.h"
 
 #include <QAction>
@@ -236,7 +237,7 @@ TEST_F(ListasPontaAPonta, PreencheFechaEReabre) {
 int main(int argc, char** argv) {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    Aplicacao app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -66,7 +66,8 @@ DialogoCopia::DialogoCopia(const Textos& t, QWidget* parent) : QDialog(parent), 
 
     cmdOk_->setEnabled(false);
     cmdCancelar_->setDefault(true);
-    connect(grade_->selectionModel(), &QItemSelectionModel::selectionChanged, this, &DialogoCopia::selecaoMudou);
+    connect(grade_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            Protegido(this, &DialogoCopia::selecaoMudou));
     connect(grade_, &QTableView::doubleClicked, this, Protegido([this] {
         if (cmdOk_->isEnabled())
             ok();
@@ -82,23 +83,27 @@ DialogoCopia::DialogoCopia(const Textos& t, QWidget* parent) : QDialog(parent), 
 }
 
 bool DialogoCopia::eventFilter(QObject* objeto, QEvent* evento) {
-    if (objeto == grade_ && evento->type() == QEvent::KeyPress && enterNaGrade_) {
-        const int tecla = static_cast<QKeyEvent*>(evento)->key();
-        if ((tecla == Qt::Key_Return || tecla == Qt::Key_Enter) && cmdOk_->isEnabled()) {
-            ok();
-            return true;
+    return Executa_Operacao(false, [&]() -> bool {
+        if (objeto == grade_ && evento->type() == QEvent::KeyPress && enterNaGrade_) {
+            const int tecla = static_cast<QKeyEvent*>(evento)->key();
+            if ((tecla == Qt::Key_Return || tecla == Qt::Key_Enter) && cmdOk_->isEnabled()) {
+                ok();
+                return true;
+            }
         }
-    }
-    return QDialog::eventFilter(objeto, evento);
+        return QDialog::eventFilter(objeto, evento);
+    });
 }
 
 void DialogoCopia::keyPressEvent(QKeyEvent* evento) {
-    if (evento->key() == Qt::Key_Escape) {
-        if (cmdCancelar_->isEnabled())
-            cancelar();
-        return;
-    }
-    QDialog::keyPressEvent(evento);
+    Executa_Operacao([&] {
+        if (evento->key() == Qt::Key_Escape) {
+            if (cmdCancelar_->isEnabled())
+                cancelar();
+            return;
+        }
+        QDialog::keyPressEvent(evento);
+    });
 }
 
 void DialogoCopia::selecaoMudou() {

@@ -132,9 +132,11 @@ void frmConfirmaGerar::Legenda(const QString& texto) { FraPendencias_->setTitle(
 void frmConfirmaGerar::Cede() { QApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
 
 void frmConfirmaGerar::reject() {
-    // Esc acts as Cancel while it is enabled.
-    if (cmdCancelar_->isEnabled() && panBotoes_->isVisible())
-        Proxima_Declaracao_Gravar();
+    Executa_Operacao([&] {
+        // Esc acts as Cancel while it is enabled.
+        if (cmdCancelar_->isEnabled() && panBotoes_->isVisible())
+            Proxima_Declaracao_Gravar();
+    });
 }
 
 void frmConfirmaGerar::Mostra_Declaracao() {
@@ -175,11 +177,9 @@ void frmConfirmaGerar::VerificaDeclaracaoGravar() {
     panBotoes_->hide();
     lblmensagem_->hide();
     Cede();
-    try {
-        Banco_Dados.Execute(QStringLiteral("DELETE FROM ERRO_PENDENCIA Where IN_DECLARACAO = ? And In_Modulo=1"), {id});
-    } catch (const db::Erro&) {
-        // The run reports the database itself.
-    }
+    // A list that cannot be cleared ends the run as a failing verification does: the
+    // message is shown and the window closes.
+    Banco_Dados.Execute(QStringLiteral("DELETE FROM ERRO_PENDENCIA Where IN_DECLARACAO = ? And In_Modulo=1"), {id});
     TotalErros = 0;
     TotalAvisos = 0;
     ProEscala_->setValue(0);

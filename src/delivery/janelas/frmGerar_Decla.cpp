@@ -58,7 +58,8 @@ frmGerar_Decla::frmGerar_Decla(QWidget* pai)
     grdMEK_->setModel(declaracoes_);
     Configura_Grade_Declaracoes(grdMEK_);
     Liga_Ajuda(this, cmdAjuda, ContextoAjudaGravar);
-    connect(grdMEK_->selectionModel(), &QItemSelectionModel::selectionChanged, this, &frmGerar_Decla::Selecao_Mudou);
+    connect(grdMEK_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            Protegido(this, &frmGerar_Decla::Selecao_Mudou));
     connect(grdMEK_, &QTableView::activated, this, Protegido([this] {
         if (cmdOK_->isEnabled())
             Ok();

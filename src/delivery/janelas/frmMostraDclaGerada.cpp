@@ -111,8 +111,9 @@ void frmMostraDclaGerada::showEvent(QShowEvent* evento) {
     QDialog::showEvent(evento);
     if (linhas_.isEmpty() && !vazia_avisada_) {
         vazia_avisada_ = true;
+        // The list closes whether or not the message could be read.
         QTimer::singleShot(0, this, [this] {
-            Mensagem(QStringLiteral("001205"), vbCritical, windowTitle());
+            Executa_Operacao([this] { Mensagem(QStringLiteral("001205"), vbCritical, windowTitle()); });
             reject();
         });
     }

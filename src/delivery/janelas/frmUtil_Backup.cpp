@@ -10,6 +10,7 @@
 #include "shell/mensagens.h"
 #include "shell/tela.h"
 #include "shell/utilitarios.h"
+#include "shell/protecao.h"
 
 #include <QPushButton>
 #include <QStandardItemModel>
@@ -36,7 +37,7 @@ const DialogoCopia::Textos TextosBackup{
 frmUtil_Backup::frmUtil_Backup(QWidget* parent) : DialogoCopia(TextosBackup, parent) {
     enterNaGrade_ = true;
     carregaDeclaracoes();
-    connect(seletor_, &SeletorPasta::unidadeMudou, this, &frmUtil_Backup::verificaUnidade);
+    connect(seletor_, &SeletorPasta::unidadeMudou, this, Protegido(this, &frmUtil_Backup::verificaUnidade));
     // The folder last used, else the user's home.
     seletor_->DefinePasta(Pasta_Inicial(preferencia_));
     verificaUnidade(seletor_->Unidade());

@@ -81,7 +81,7 @@ void frmUtil_Conf_Backup_Restaura::monta() {
     timer1->setObjectName(QStringLiteral("Timer1"));
     timer1->setSingleShot(true);
     timer1->setInterval(200);
-    connect(timer1, &QTimer::timeout, this, &frmUtil_Conf_Backup_Restaura::executa);
+    connect(timer1, &QTimer::timeout, this, Protegido(this, &frmUtil_Conf_Backup_Restaura::executa));
     timer1->start();
 }
 

@@ -9,6 +9,7 @@
 #include "shell/preferencias.h"
 #include "shell/tela.h"
 #include "shell/utilitarios.h"
+#include "shell/protecao.h"
 
 #include <QDir>
 #include <QStandardItemModel>
@@ -32,7 +33,7 @@ const DialogoCopia::Textos TextosRestaurar{
 } // namespace
 
 frmUtil_Restaurar::frmUtil_Restaurar(QWidget* parent) : DialogoCopia(TextosRestaurar, parent) {
-    connect(seletor_, &SeletorPasta::pastaMudou, this, &frmUtil_Restaurar::carregaListaCopias);
+    connect(seletor_, &SeletorPasta::pastaMudou, this, Protegido(this, &frmUtil_Restaurar::carregaListaCopias));
     // The folder last restored from or backed up to, else the user's home.
     seletor_->DefinePasta(Pasta_Inicial(preferencia_));
     carregaListaCopias(seletor_->Pasta());

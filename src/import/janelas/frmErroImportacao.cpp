@@ -137,10 +137,7 @@ void frmErroImportacao::imprime() {
 }
 
 void frmErroImportacao::done(int resultado) {
-    try {
-        importacao::Exclui_Pendencias_Importacao(declaracao_);
-    } catch (const db::Erro& e) {
-        TelaAtual().Caixa(e.Description(), vbCritical, Titulo_Aplicativo);
-    }
+    // The list closes whether or not its issues could be deleted.
+    Executa_Operacao([this] { importacao::Exclui_Pendencias_Importacao(declaracao_); });
     QDialog::done(resultado);
 }

@@ -165,9 +165,9 @@ frmImportar::frmImportar(QWidget* pai) : QDialog(pai, Qt::Dialog | Qt::Customize
     raiz->addLayout(botoes);
     cmdOk_->setEnabled(false);
 
-    connect(seletor_, &SeletorPasta::pastaMudou, this, &frmImportar::carregaArquivos);
+    connect(seletor_, &SeletorPasta::pastaMudou, this, Protegido(this, &frmImportar::carregaArquivos));
     connect(Text1_, &QLineEdit::textChanged, this,
-            [this](const QString& t) { cmdOk_->setEnabled(!t.trimmed().isEmpty()); });
+            Protegido([this](const QString& t) { cmdOk_->setEnabled(!t.trimmed().isEmpty()); }));
     connect(lstArquivos_, &QListWidget::itemClicked, this, Protegido([this] {
         copiaSelecionado();
         if (cmdOk_->isEnabled())
@@ -178,7 +178,7 @@ frmImportar::frmImportar(QWidget* pai) : QDialog(pai, Qt::Dialog | Qt::Customize
         ok();
     }));
     connect(lstArquivos_, &QListWidget::itemEntered, this,
-            [this](QListWidgetItem* item) { lstArquivos_->setToolTip(item ? item->text() : QString()); });
+            Protegido([this](QListWidgetItem* item) { lstArquivos_->setToolTip(item ? item->text() : QString()); }));
     connect(cmdOk_, &QPushButton::clicked, this, Protegido(this, &frmImportar::ok));
     connect(cmdCancelar_, &QPushButton::clicked, this, Protegido(this, &frmImportar::reject));
     Liga_Ajuda(this, cmdAjuda_, ContextoAjudaImportar);
@@ -213,47 +213,53 @@ void frmImportar::copiaSelecionado() {
 }
 
 bool frmImportar::eventFilter(QObject* objeto, QEvent* evento) {
-    if (evento->type() == QEvent::FocusIn && objeto == lstArquivos_)
-        copiaSelecionado();
-    if (evento->type() != QEvent::KeyPress)
-        return QDialog::eventFilter(objeto, evento);
-    const int tecla = static_cast<QKeyEvent*>(evento)->key();
-    if (Enter(tecla)) {
-        // The window sees the key first: Enter presses Ok while Ok is enabled.
-        if (cmdOk_->isEnabled()) {
-            ok();
-            return true;
-        }
-        if (objeto == lstArquivos_) {
+    return Executa_Operacao(false, [&]() -> bool {
+        if (evento->type() == QEvent::FocusIn && objeto == lstArquivos_)
             copiaSelecionado();
-            if (lstArquivos_->currentItem() && lstArquivos_->currentItem()->isSelected() && cmdOk_->isEnabled())
-                cmdOk_->setFocus();
+        if (evento->type() != QEvent::KeyPress)
+            return QDialog::eventFilter(objeto, evento);
+        const int tecla = static_cast<QKeyEvent*>(evento)->key();
+        if (Enter(tecla)) {
+            // The window sees the key first: Enter presses Ok while Ok is enabled.
+            if (cmdOk_->isEnabled()) {
+                ok();
+                return true;
+            }
+            if (objeto == lstArquivos_) {
+                copiaSelecionado();
+                if (lstArquivos_->currentItem() && lstArquivos_->currentItem()->isSelected() && cmdOk_->isEnabled())
+                    cmdOk_->setFocus();
+                return true;
+            }
+            return objeto == Text1_;
+        }
+        if (tecla == Qt::Key_Escape) {
+            reject();
             return true;
         }
-        return objeto == Text1_;
-    }
-    if (tecla == Qt::Key_Escape) {
-        reject();
-        return true;
-    }
-    return QDialog::eventFilter(objeto, evento);
+        return QDialog::eventFilter(objeto, evento);
+    });
 }
 
 void frmImportar::keyPressEvent(QKeyEvent* evento) {
-    if (Enter(evento->key())) {
-        if (cmdOk_->isEnabled())
-            ok();
-        return;
-    }
-    QDialog::keyPressEvent(evento);
+    Executa_Operacao([&] {
+        if (Enter(evento->key())) {
+            if (cmdOk_->isEnabled())
+                ok();
+            return;
+        }
+        QDialog::keyPressEvent(evento);
+    });
 }
 
 void frmImportar::reject() {
-    // Esc and Cancelar close the window only outside a run.
-    if (!cmdCancelar_->isEnabled())
-        return;
-    Limpa_Declaracao_Atual();
-    QDialog::reject();
+    Executa_Operacao([&] {
+        // Esc and Cancelar close the window only outside a run.
+        if (!cmdCancelar_->isEnabled())
+            return;
+        Limpa_Declaracao_Atual();
+        QDialog::reject();
+    });
 }
 
 void frmImportar::Atualiza_Pic() {

@@ -112,14 +112,14 @@ frmImprimir_Decla::frmImprimir_Decla(QWidget* pai)
 
     Liga_Ajuda(this, cmdAjuda, ContextoAjudaImprimir);
     connect(grdImpressao_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            &frmImprimir_Decla::Linha_Mudou);
+            Protegido(this, &frmImprimir_Decla::Linha_Mudou));
     connect(grdImpressao_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            &frmImprimir_Decla::Selecao_Mudou);
+            Protegido(this, &frmImprimir_Decla::Selecao_Mudou));
     connect(grdPastas_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            &frmImprimir_Decla::Habilita_Ok_Pastas);
+            Protegido(this, &frmImprimir_Decla::Habilita_Ok_Pastas));
     connect(grdPastas_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            &frmImprimir_Decla::Habilita_Ok_Pastas);
-    connect(chkdeclaracaoCompleta_, &QCheckBox::toggled, this, &frmImprimir_Decla::Completa_Mudou);
+            Protegido(this, &frmImprimir_Decla::Habilita_Ok_Pastas));
+    connect(chkdeclaracaoCompleta_, &QCheckBox::toggled, this, Protegido(this, &frmImprimir_Decla::Completa_Mudou));
     connect(cmdOk_, &QPushButton::clicked, this, Protegido(this, &frmImprimir_Decla::Ok));
     connect(cmdTodas_, &QPushButton::clicked, this, Protegido(this, &frmImprimir_Decla::Todas));
     connect(cmdCancelar_, &QPushButton::clicked, this, Protegido(this, &frmImprimir_Decla::Cancelar));
@@ -292,17 +292,21 @@ void frmImprimir_Decla::Cancelar() {
 }
 
 void frmImprimir_Decla::reject() {
-    if (cmdCancelar_->isEnabled())
-        Cancelar();
+    Executa_Operacao([&] {
+        if (cmdCancelar_->isEnabled())
+            Cancelar();
+    });
 }
 
 void frmImprimir_Decla::keyPressEvent(QKeyEvent* evento) {
-    if (evento->key() == Qt::Key_Return || evento->key() == Qt::Key_Enter) {
-        if (cmdOk_->isEnabled()) {
-            cmdOk_->setFocus();
-            Ok();
+    Executa_Operacao([&] {
+        if (evento->key() == Qt::Key_Return || evento->key() == Qt::Key_Enter) {
+            if (cmdOk_->isEnabled()) {
+                cmdOk_->setFocus();
+                Ok();
+            }
+            return;
         }
-        return;
-    }
-    QDialog::keyPressEvent(evento);
+        QDialog::keyPressEvent(evento);
+    });
 }

@@ -5,6 +5,7 @@
 #include "sheets/grade/entrada_grade.h"
 #include "sheets/grade/navegacao_grade.h"
 #include "shell/registros.h"
+#include "shell/protecao.h"
 
 #include <QEvent>
 #include <QHeaderView>
@@ -48,14 +49,14 @@ GradeAdaptada::GradeAdaptada(GradeFicha& grade, int colunasPorPeriodo)
     };
     grade_.aoTeclar = [this](int codigo) { return Grid_KeyPress(codigo, *this); };
     grade_.aoPressionar = [this](int codigo, int shift) { return Grid_KeyDown(codigo, shift, *this); };
-    connect(&grade_, &GradeFicha::RowColChange, this, [this] {
+    connect(&grade_, &GradeFicha::RowColChange, this, Protegido([this] {
         static bool dentro = false;
         if (dentro)
             return;
         dentro = true;
         Grid_RowColChange(*this);
         dentro = false;
-    });
+    }));
     // The editor of a cell: Tab and Enter end the edit through the cell check and move
     // the cursor by the sheet's input lines, before the item view would move it to the
     // next cell of its own.
@@ -64,38 +65,40 @@ GradeAdaptada::GradeAdaptada(GradeFicha& grade, int colunasPorPeriodo)
 }
 
 bool GradeAdaptada::eventFilter(QObject* objeto, QEvent* evento) {
-    if (evento->type() == QEvent::ChildPolished) {
-        if (auto* e = qobject_cast<QLineEdit*>(static_cast<QChildEvent*>(evento)->child())) {
-            e->removeEventFilter(this);
-            e->installEventFilter(this);
-        }
-        return false;
-    }
-    if (evento->type() == QEvent::KeyPress && qobject_cast<QLineEdit*>(objeto)) {
-        auto* k = static_cast<QKeyEvent*>(evento);
-        int codigo = 0;
-        switch (k->key()) {
-        case Qt::Key_Tab:
-        case Qt::Key_Backtab:
-            codigo = 9;
-            break;
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            codigo = 13;
-            break;
-        default:
+    return Executa_Operacao(false, [&]() -> bool {
+        if (evento->type() == QEvent::ChildPolished) {
+            if (auto* e = qobject_cast<QLineEdit*>(static_cast<QChildEvent*>(evento)->child())) {
+                e->removeEventFilter(this);
+                e->installEventFilter(this);
+            }
             return false;
         }
-        int shift = 0;
-        if (k->modifiers() & Qt::ShiftModifier || k->key() == Qt::Key_Backtab)
-            shift |= 1;
-        if (k->modifiers() & Qt::ControlModifier)
-            shift |= 2;
-        if (k->modifiers() & Qt::AltModifier)
-            shift |= 4;
-        return Grid_KeyDown(codigo, shift, *this) == 0;
-    }
-    return false;
+        if (evento->type() == QEvent::KeyPress && qobject_cast<QLineEdit*>(objeto)) {
+            auto* k = static_cast<QKeyEvent*>(evento);
+            int codigo = 0;
+            switch (k->key()) {
+            case Qt::Key_Tab:
+            case Qt::Key_Backtab:
+                codigo = 9;
+                break;
+            case Qt::Key_Return:
+            case Qt::Key_Enter:
+                codigo = 13;
+                break;
+            default:
+                return false;
+            }
+            int shift = 0;
+            if (k->modifiers() & Qt::ShiftModifier || k->key() == Qt::Key_Backtab)
+                shift |= 1;
+            if (k->modifiers() & Qt::ControlModifier)
+                shift |= 2;
+            if (k->modifiers() & Qt::AltModifier)
+                shift |= 4;
+            return Grid_KeyDown(codigo, shift, *this) == 0;
+        }
+        return false;
+    });
 }
 
 void GradeAdaptada::Carrega() {

@@ -1,4 +1,5 @@
 #include "delegado_bound.h"
+#include "shell/protecao.h"
 
 #include <QComboBox>
 #include <QKeyEvent>
@@ -48,22 +49,24 @@ bool DelegadoBound::Confirma(QWidget* editor) {
 }
 
 bool DelegadoBound::eventFilter(QObject* objeto, QEvent* evento) {
-    auto* editor = qobject_cast<QWidget*>(objeto);
-    if (editor && evento->type() == QEvent::KeyPress) {
-        const int k = static_cast<QKeyEvent*>(evento)->key();
-        EndEditHint dica = NoHint;
-        if (k == Qt::Key_Tab)
-            dica = EditNextItem;
-        else if (k == Qt::Key_Backtab)
-            dica = EditPreviousItem;
-        else if (k == Qt::Key_Return || k == Qt::Key_Enter)
-            dica = SubmitModelCache;
-        else
-            return QStyledItemDelegate::eventFilter(objeto, evento);
-        // A refused value keeps the cell in edit; an accepted one leaves it at once.
-        if (Confirma(editor))
-            emit closeEditor(editor, dica);
-        return true;
-    }
-    return QStyledItemDelegate::eventFilter(objeto, evento);
+    return Executa_Operacao(false, [&]() -> bool {
+        auto* editor = qobject_cast<QWidget*>(objeto);
+        if (editor && evento->type() == QEvent::KeyPress) {
+            const int k = static_cast<QKeyEvent*>(evento)->key();
+            EndEditHint dica = NoHint;
+            if (k == Qt::Key_Tab)
+                dica = EditNextItem;
+            else if (k == Qt::Key_Backtab)
+                dica = EditPreviousItem;
+            else if (k == Qt::Key_Return || k == Qt::Key_Enter)
+                dica = SubmitModelCache;
+            else
+                return QStyledItemDelegate::eventFilter(objeto, evento);
+            // A refused value keeps the cell in edit; an accepted one leaves it at once.
+            if (Confirma(editor))
+                emit closeEditor(editor, dica);
+            return true;
+        }
+        return QStyledItemDelegate::eventFilter(objeto, evento);
+    });
 }

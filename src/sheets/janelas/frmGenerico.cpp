@@ -12,6 +12,7 @@
 #include "shell/principal.h"
 #include "shell/registros.h"
 #include "shell/tela.h"
+#include "shell/protecao.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -106,13 +107,13 @@ frmGenerico::frmGenerico(int colunasPorPeriodo, QWidget* pai)
     grade_->SetRowHeight(Twips_Em_Pixels(colunas_ == 1 ? 270 : 275));
     Dimensiona_Colunas_Ficha(colunas_);
 
-    connect(grade_, &GradeFicha::AvisoRolagem, this, [this] {
+    connect(grade_, &GradeFicha::AvisoRolagem, this, Protegido([this] {
         if (colunas_ > 1 && !rolando_) {
             Coluna_Esquerda_Grade = grade_->LeftCol(1);
             rolando_ = true;
         }
-    });
-    connect(grade_, &GradeFicha::LeftColChange, this, [this] { MudaPeriodo(); });
+    }));
+    connect(grade_, &GradeFicha::LeftColChange, this, Protegido([this] { MudaPeriodo(); }));
     for (int split : {0, 1})
         InstalaEsc(grade_->Divisao(split)->viewport());
     // Leaving the window for another control of the main window saves the sheet (a
@@ -120,12 +121,12 @@ frmGenerico::frmGenerico(int colunasPorPeriodo, QWidget* pai)
     // The widget that lost the focus may already be gone (a folder opened by the focus
     // itself unloads the sheet window it was in), so only the new one is looked at:
     // whether the focus was inside is remembered from the previous change.
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* agora) {
+    connect(qApp, &QApplication::focusChanged, this, Protegido([this](QWidget*, QWidget* agora) {
         const bool estava = focoDentro_;
         focoDentro_ = agora && isAncestorOf(agora);
         if (estava && agora && !focoDentro_ && agora->window() == window() && !Executando_Tarefa)
             Grava();
-    });
+    }));
     Aberta = this;
 }
 
@@ -234,39 +235,47 @@ void frmGenerico::DaLugarADescricao() {
 }
 
 void frmGenerico::resizeEvent(QResizeEvent* evento) {
-    QWidget::resizeEvent(evento);
-    Dimensiona();
+    Executa_Operacao([&] {
+        QWidget::resizeEvent(evento);
+        Dimensiona();
+    });
 }
 
 void frmGenerico::InstalaEsc(QWidget* alvo) { alvo->installEventFilter(this); }
 
 bool frmGenerico::eventFilter(QObject* objeto, QEvent* evento) {
-    // The right mouse button over the grid works as Esc.
-    if ((evento->type() == QEvent::MouseButtonPress || evento->type() == QEvent::MouseButtonRelease) &&
-        static_cast<QMouseEvent*>(evento)->button() == Qt::RightButton) {
-        if (evento->type() == QEvent::MouseButtonRelease)
-            if (QWidget* foco = QApplication::focusWidget()) {
-                QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-                QApplication::sendEvent(foco, &esc);
-            }
-        return true;
-    }
-    return QWidget::eventFilter(objeto, evento);
+    return Executa_Operacao(false, [&]() -> bool {
+        // The right mouse button over the grid works as Esc.
+        if ((evento->type() == QEvent::MouseButtonPress || evento->type() == QEvent::MouseButtonRelease) &&
+            static_cast<QMouseEvent*>(evento)->button() == Qt::RightButton) {
+            if (evento->type() == QEvent::MouseButtonRelease)
+                if (QWidget* foco = QApplication::focusWidget()) {
+                    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                    QApplication::sendEvent(foco, &esc);
+                }
+            return true;
+        }
+        return QWidget::eventFilter(objeto, evento);
+    });
 }
 
 void frmGenerico::showEvent(QShowEvent* evento) {
-    QWidget::showEvent(evento);
-    Dimensiona();
-    if (primeiraPintura_ && !Executando_Tarefa)
-        Posiciona();
+    Executa_Operacao([&] {
+        QWidget::showEvent(evento);
+        Dimensiona();
+        if (primeiraPintura_ && !Executando_Tarefa)
+            Posiciona();
+    });
 }
 
 void frmGenerico::paintEvent(QPaintEvent* evento) {
-    QWidget::paintEvent(evento);
-    // While the verification runs the one- and two-column windows are positioned on
-    // every paint.
-    if (!Executando_Tarefa && Verificando_Pendencias && colunas_ < 3 && !primeiraPintura_)
-        Posiciona();
+    Executa_Operacao([&] {
+        QWidget::paintEvent(evento);
+        // While the verification runs the one- and two-column windows are positioned on
+        // every paint.
+        if (!Executando_Tarefa && Verificando_Pendencias && colunas_ < 3 && !primeiraPintura_)
+            Posiciona();
+    });
 }
 
 void frmGenerico::Posiciona() {
@@ -393,10 +402,12 @@ bool frmGenerico::Grava() {
 }
 
 void frmGenerico::closeEvent(QCloseEvent* evento) {
-    // Closing is never refused: what was typed is saved first.
-    if (!gravada_) {
-        gravada_ = true;
-        Grava();
-    }
-    evento->accept();
+    Executa_Operacao([&] {
+        // Closing is never refused: what was typed is saved first.
+        if (!gravada_) {
+            gravada_ = true;
+            Grava();
+        }
+        evento->accept();
+    });
 }

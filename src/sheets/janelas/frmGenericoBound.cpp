@@ -59,55 +59,60 @@ int ModeloBound::rowCount(const QModelIndex& pai) const {
 int ModeloBound::columnCount(const QModelIndex& pai) const { return pai.isValid() ? 0 : int(lista_.Colunas().size()); }
 
 QVariant ModeloBound::data(const QModelIndex& i, int papel) const {
-    if (!checkIndex(i, CheckIndexOption::IndexIsValid))
-        return {};
-    const ColunaBound& c = lista_.Colunas()[i.column()];
-    switch (papel) {
-    case Qt::DisplayRole:
-        return lista_.Exibe(i.row(), i.column(), false);
-    case Qt::EditRole:
-        return lista_.Exibe(i.row(), i.column(), true);
-    case Qt::TextAlignmentRole:
-        return int(Qt::AlignVCenter | (c.alinhamento == 0   ? Qt::AlignLeft
-                                       : c.alinhamento == 2 ? Qt::AlignHCenter
-                                                            : Qt::AlignRight));
-    default:
-        return {};
-    }
+    // A look-up that fails shows its message once and leaves the cell blank.
+    return Executa_Operacao(QVariant(), [&]() -> QVariant {
+        if (!checkIndex(i, CheckIndexOption::IndexIsValid))
+            return {};
+        const ColunaBound& c = lista_.Colunas()[i.column()];
+        switch (papel) {
+        case Qt::DisplayRole:
+            return lista_.Exibe(i.row(), i.column(), false);
+        case Qt::EditRole:
+            return lista_.Exibe(i.row(), i.column(), true);
+        case Qt::TextAlignmentRole:
+            return int(Qt::AlignVCenter | (c.alinhamento == 0   ? Qt::AlignLeft
+                                           : c.alinhamento == 2 ? Qt::AlignHCenter
+                                                                : Qt::AlignRight));
+        default:
+            return {};
+        }
+    });
 }
 
 bool ModeloBound::setData(const QModelIndex& i, const QVariant& valor, int papel) {
-    if (!checkIndex(i, CheckIndexOption::IndexIsValid) || papel != Qt::EditRole)
-        return false;
-    // A cell the cursor passed through without a change is not an edit: it is neither
-    // checked nor put into the row (an empty yes/no cell would be refused). A country
-    // is the exception: left without one, its cell is refused until one is chosen.
-    const ColunaBound& c = lista_.Colunas()[i.column()];
-    const bool deLista = c.tipo == -2 || c.tipo == -3;
-    const QString atual = deLista ? lista_.Texto(i.row(), i.column()).trimmed() : data(i, Qt::EditRole).toString();
-    if (valor.toString() == atual && !(c.tipo == -2 && atual.isEmpty()))
+    return Executa_Operacao(false, [&]() -> bool {
+        if (!checkIndex(i, CheckIndexOption::IndexIsValid) || papel != Qt::EditRole)
+            return false;
+        // A cell the cursor passed through without a change is not an edit: it is neither
+        // checked nor put into the row (an empty yes/no cell would be refused). A country
+        // is the exception: left without one, its cell is refused until one is chosen.
+        const ColunaBound& c = lista_.Colunas()[i.column()];
+        const bool deLista = c.tipo == -2 || c.tipo == -3;
+        const QString atual = deLista ? lista_.Texto(i.row(), i.column()).trimmed() : data(i, Qt::EditRole).toString();
+        if (valor.toString() == atual && !(c.tipo == -2 && atual.isEmpty()))
+            return true;
+        const CriticaBound r = lista_.Critica_Celula(i.row(), i.column(), valor.toString());
+        if (r.cancela)
+            return false;
+        // The first value of the new-row line makes it a row of the list; a new-row line
+        // follows it while the limit allows. Rows are inserted, not reset: this runs while
+        // the view commits its editor.
+        const int antes = rowCount();
+        int depois = antes;
+        if (i.row() >= lista_.Linhas()) {
+            const int n = lista_.Linhas() + 1;
+            depois = lista_.Limite() == -1 || n < lista_.Limite() ? n + 1 : n;
+        }
+        if (depois > antes)
+            beginInsertRows({}, antes, depois - 1);
+        lista_.Define_Celula(i.row(), i.column(), r.texto);
+        if (depois > antes) {
+            linhasVistas_ = depois;
+            endInsertRows();
+        }
+        emit dataChanged(index(i.row(), 0), index(i.row(), columnCount() - 1));
         return true;
-    const CriticaBound r = lista_.Critica_Celula(i.row(), i.column(), valor.toString());
-    if (r.cancela)
-        return false;
-    // The first value of the new-row line makes it a row of the list; a new-row line
-    // follows it while the limit allows. Rows are inserted, not reset: this runs while
-    // the view commits its editor.
-    const int antes = rowCount();
-    int depois = antes;
-    if (i.row() >= lista_.Linhas()) {
-        const int n = lista_.Linhas() + 1;
-        depois = lista_.Limite() == -1 || n < lista_.Limite() ? n + 1 : n;
-    }
-    if (depois > antes)
-        beginInsertRows({}, antes, depois - 1);
-    lista_.Define_Celula(i.row(), i.column(), r.texto);
-    if (depois > antes) {
-        linhasVistas_ = depois;
-        endInsertRows();
-    }
-    emit dataChanged(index(i.row(), 0), index(i.row(), columnCount() - 1));
-    return true;
+    });
 }
 
 Qt::ItemFlags ModeloBound::flags(const QModelIndex& i) const {
@@ -168,11 +173,11 @@ frmGenericoBound::frmGenericoBound(QWidget* pai)
     grid_->setModel(modelo_);
     grid_->setItemDelegate(delegado_);
     connect(delegado_, &QAbstractItemDelegate::closeEditor, this,
-            [this](QWidget*, QAbstractItemDelegate::EndEditHint dica) {
+            Protegido([this](QWidget*, QAbstractItemDelegate::EndEditHint dica) {
                 Editando_Celula_Bound = false;
                 if (dica == QAbstractItemDelegate::RevertModelCache && lista_.Rejeitada())
                     AvisaRecusa();
-            });
+            }));
     grid_->verticalHeader()->hide();
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);
     grid_->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked |
@@ -241,7 +246,7 @@ frmGenericoBound::frmGenericoBound(QWidget* pai)
 
     connect(cmdExcluir_, &QPushButton::clicked, this, Protegido(this, &frmGenericoBound::Exclui));
     connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex&, const QModelIndex& anterior) { LinhaMudou(anterior.row()); });
+            Protegido([this](const QModelIndex&, const QModelIndex& anterior) { LinhaMudou(anterior.row()); }));
     cmdExcluir_->setEnabled(lista_.Linhas() > 0);
     AtualizaTotal();
 }
@@ -363,94 +368,98 @@ void frmGenericoBound::Exclui() {
 }
 
 bool frmGenericoBound::eventFilter(QObject* objeto, QEvent* evento) {
-    if (!reenviando_) {
-        // Text of several characters, from one key or an input method, is judged one
-        // character at a time as typed; a paste is judged as its key, Ctrl+V, which no
-        // cell takes.
-        if (Reparte_Texto(objeto, evento))
-            return true;
-        if ((objeto == grid_ || qobject_cast<QLineEdit*>(objeto)) && Evento_De_Colagem(objeto, evento) &&
-            Filtra_Tecla_Bound(22, QString(), QString(), 0).tecla == 0)
-            return true;
-    }
-    if (evento->type() == QEvent::KeyPress && !reenviando_) {
-        auto* k = static_cast<QKeyEvent*>(evento);
-        if (TrataTecla(objeto, k))
-            return true;
-        const QString t = k->text();
-        const QModelIndex i = grid_->currentIndex();
-        // The drop-down columns take only their entries: the list itself limits them.
-        const int tipo = i.isValid() ? lista_.Colunas()[i.column()].tipo : 0;
-        if (t.size() == 1 && t.at(0).unicode() >= 32 && t.at(0).unicode() != 127 && i.isValid() && tipo != -2 &&
-            tipo != -3) {
-            auto* editor = qobject_cast<QLineEdit*>(objeto);
-            const QString mascara = lista_.Mascara_Exibicao(i.column(), editor ? editor->text() : QString());
-            const TeclaBound r = Filtra_Tecla_Bound(t.at(0).unicode(), mascara, editor ? editor->text() : QString(),
-                                                    editor ? editor->cursorPosition() : 0);
-            if (r.tecla == 0)
+    return Executa_Operacao(false, [&]() -> bool {
+        if (!reenviando_) {
+            // Text of several characters, from one key or an input method, is judged one
+            // character at a time as typed; a paste is judged as its key, Ctrl+V, which no
+            // cell takes.
+            if (Reparte_Texto(objeto, evento))
                 return true;
-            if (r.tecla != t.at(0).unicode() || r.injetaVirgula) {
-                QString novo{QChar(char16_t(r.tecla))};
-                if (r.injetaVirgula)
-                    novo += QLatin1Char(',');
-                if (editor) {
-                    editor->insert(novo);
-                } else {
-                    grid_->edit(i);
-                    for (QLineEdit* e : grid_->viewport()->findChildren<QLineEdit*>())
-                        if (e->isVisible())
-                            e->setText(novo), e->installEventFilter(this);
+            if ((objeto == grid_ || qobject_cast<QLineEdit*>(objeto)) && Evento_De_Colagem(objeto, evento) &&
+                Filtra_Tecla_Bound(22, QString(), QString(), 0).tecla == 0)
+                return true;
+        }
+        if (evento->type() == QEvent::KeyPress && !reenviando_) {
+            auto* k = static_cast<QKeyEvent*>(evento);
+            if (TrataTecla(objeto, k))
+                return true;
+            const QString t = k->text();
+            const QModelIndex i = grid_->currentIndex();
+            // The drop-down columns take only their entries: the list itself limits them.
+            const int tipo = i.isValid() ? lista_.Colunas()[i.column()].tipo : 0;
+            if (t.size() == 1 && t.at(0).unicode() >= 32 && t.at(0).unicode() != 127 && i.isValid() && tipo != -2 &&
+                tipo != -3) {
+                auto* editor = qobject_cast<QLineEdit*>(objeto);
+                const QString mascara = lista_.Mascara_Exibicao(i.column(), editor ? editor->text() : QString());
+                const TeclaBound r = Filtra_Tecla_Bound(t.at(0).unicode(), mascara, editor ? editor->text() : QString(),
+                                                        editor ? editor->cursorPosition() : 0);
+                if (r.tecla == 0)
+                    return true;
+                if (r.tecla != t.at(0).unicode() || r.injetaVirgula) {
+                    QString novo{QChar(char16_t(r.tecla))};
+                    if (r.injetaVirgula)
+                        novo += QLatin1Char(',');
+                    if (editor) {
+                        editor->insert(novo);
+                    } else {
+                        grid_->edit(i);
+                        for (QLineEdit* e : grid_->viewport()->findChildren<QLineEdit*>())
+                            if (e->isVisible())
+                                e->setText(novo), e->installEventFilter(this);
+                    }
+                    return true;
                 }
+            }
+            if (!qobject_cast<QLineEdit*>(objeto) && k->key() == Qt::Key_Menu) {
+                QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                QApplication::sendEvent(grid_, &esc);
+                return true;
+            }
+            if (objeto == grid_) {
+                // A key that opens the editor reaches the new editor as the same event:
+                // it has been filtered once already.
+                reenviando_ = true;
+                QApplication::sendEvent(grid_, evento);
+                reenviando_ = false;
                 return true;
             }
         }
-        if (!qobject_cast<QLineEdit*>(objeto) && k->key() == Qt::Key_Menu) {
-            QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-            QApplication::sendEvent(grid_, &esc);
-            return true;
-        }
-        if (objeto == grid_) {
-            // A key that opens the editor reaches the new editor as the same event:
-            // it has been filtered once already.
-            reenviando_ = true;
-            QApplication::sendEvent(grid_, evento);
-            reenviando_ = false;
-            return true;
-        }
-    }
-    if (evento->type() == QEvent::ChildPolished && objeto == grid_->viewport())
-        if (auto* e = qobject_cast<QWidget*>(static_cast<QChildEvent*>(evento)->child());
-            e && (qobject_cast<QLineEdit*>(e) || qobject_cast<QComboBox*>(e))) {
-            e->removeEventFilter(this);
-            e->installEventFilter(this);
-            Editando_Celula_Bound = true;
-        }
-    return QWidget::eventFilter(objeto, evento);
+        if (evento->type() == QEvent::ChildPolished && objeto == grid_->viewport())
+            if (auto* e = qobject_cast<QWidget*>(static_cast<QChildEvent*>(evento)->child());
+                e && (qobject_cast<QLineEdit*>(e) || qobject_cast<QComboBox*>(e))) {
+                e->removeEventFilter(this);
+                e->installEventFilter(this);
+                Editando_Celula_Bound = true;
+            }
+        return QWidget::eventFilter(objeto, evento);
+    });
 }
 
 void frmGenericoBound::closeEvent(QCloseEvent* evento) {
-    Editando_Celula_Bound = false;
-    if (!EncerraLinha()) {
-        // The row being edited cannot be written: it is dropped only when the user says so.
-        const QString motivo = lista_.Motivo().isEmpty() ? QStringLiteral("A linha em edição não pode ser gravada.")
-                                                         : lista_.Motivo();
-        Exibindo_Mensagem = true;
-        const int resposta =
-            TelaAtual().Caixa(motivo + QStringLiteral("\n\nDescartar esta linha e fechar a janela?"),
-                              vbYesNo + vbQuestion + vbDefaultButton2, Titulo_Aplicativo);
-        Exibindo_Mensagem = false;
-        if (resposta != vbYes) {
-            evento->ignore();
-            grid_->setFocus();
-            return;
+    Executa_Operacao([&] {
+        Editando_Celula_Bound = false;
+        if (!EncerraLinha()) {
+            // The row being edited cannot be written: it is dropped only when the user says so.
+            const QString motivo = lista_.Motivo().isEmpty() ? QStringLiteral("A linha em edição não pode ser gravada.")
+                                                             : lista_.Motivo();
+            Exibindo_Mensagem = true;
+            const int resposta =
+                TelaAtual().Caixa(motivo + QStringLiteral("\n\nDescartar esta linha e fechar a janela?"),
+                                  vbYesNo + vbQuestion + vbDefaultButton2, Titulo_Aplicativo);
+            Exibindo_Mensagem = false;
+            if (resposta != vbYes) {
+                evento->ignore();
+                grid_->setFocus();
+                return;
+            }
+            if (QWidget* e = EditorAberto())
+                QMetaObject::invokeMethod(grid_, "closeEditor", Q_ARG(QWidget*, e),
+                                          Q_ARG(QAbstractItemDelegate::EndEditHint,
+                                                QAbstractItemDelegate::NoHint));
+            lista_.Descarta_Linha();
+            modelo_->Recarrega();
         }
-        if (QWidget* e = EditorAberto())
-            QMetaObject::invokeMethod(grid_, "closeEditor", Q_ARG(QWidget*, e),
-                                      Q_ARG(QAbstractItemDelegate::EndEditHint,
-                                            QAbstractItemDelegate::NoHint));
-        lista_.Descarta_Linha();
-        modelo_->Recarrega();
-    }
-    lista_.Atualiza_Operacao();
-    evento->accept();
+        lista_.Atualiza_Operacao();
+        evento->accept();
+    });
 }

@@ -117,15 +117,17 @@ void frmGenericoEstimativa::AplicaRegras() {
 }
 
 void frmGenericoEstimativa::showEvent(QShowEvent* evento) {
-    const bool primeira = primeiraPintura_;
-    frmGenerico::showEvent(evento);
-    if (primeira && !Executando_Tarefa) {
-        // The first month's options and lines.
-        const int mes = MesEmVista();
-        if (mes >= 1 && mes <= 12)
-            opcao_[Forma_Calc_Mes[mes] == QLatin1String("1") ? 1 : 0]->setChecked(true);
-        AplicaRegras();
-    }
+    Executa_Operacao([&] {
+        const bool primeira = primeiraPintura_;
+        frmGenerico::showEvent(evento);
+        if (primeira && !Executando_Tarefa) {
+            // The first month's options and lines.
+            const int mes = MesEmVista();
+            if (mes >= 1 && mes <= 12)
+                opcao_[Forma_Calc_Mes[mes] == QLatin1String("1") ? 1 : 0]->setChecked(true);
+            AplicaRegras();
+        }
+    });
 }
 
 void frmGenericoEstimativa::MudaPeriodo() {
@@ -217,29 +219,31 @@ bool frmGenericoEstimativa::AtalhoDaGrade(QObject* objeto, QEvent* evento) {
 }
 
 bool frmGenericoEstimativa::eventFilter(QObject* objeto, QEvent* evento) {
-    if (evento->type() == QEvent::Resize && objeto == grade_->Divisao(0)->horizontalHeader())
-        caixaOpcoes_->setGeometry(QRect(QPoint(0, 0), static_cast<QWidget*>(objeto)->size()));
-    // A cell editor of the grid takes the same Alt keys.
-    if (evento->type() == QEvent::ChildPolished)
-        if (auto* e = qobject_cast<QLineEdit*>(static_cast<QChildEvent*>(evento)->child()))
-            if (grade_->isAncestorOf(e)) {
-                e->removeEventFilter(this);
-                e->installEventFilter(this);
+    return Executa_Operacao(false, [&]() -> bool {
+        if (evento->type() == QEvent::Resize && objeto == grade_->Divisao(0)->horizontalHeader())
+            caixaOpcoes_->setGeometry(QRect(QPoint(0, 0), static_cast<QWidget*>(objeto)->size()));
+        // A cell editor of the grid takes the same Alt keys.
+        if (evento->type() == QEvent::ChildPolished)
+            if (auto* e = qobject_cast<QLineEdit*>(static_cast<QChildEvent*>(evento)->child()))
+                if (grade_->isAncestorOf(e)) {
+                    e->removeEventFilter(this);
+                    e->installEventFilter(this);
+                }
+        if (AtalhoDaGrade(objeto, evento))
+            return true;
+        if ((objeto == opcao_[0] || objeto == opcao_[1]) && evento->type() == QEvent::KeyPress) {
+            auto* k = static_cast<QKeyEvent*>(evento);
+            if (k->key() >= Qt::Key_F2 && k->key() <= Qt::Key_F12)
+                return true;
+            if (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab ||
+                ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && !(k->modifiers() & Qt::ShiftModifier))) {
+                VoltaParaGrade();
+                return true;
             }
-    if (AtalhoDaGrade(objeto, evento))
-        return true;
-    if ((objeto == opcao_[0] || objeto == opcao_[1]) && evento->type() == QEvent::KeyPress) {
-        auto* k = static_cast<QKeyEvent*>(evento);
-        if (k->key() >= Qt::Key_F2 && k->key() <= Qt::Key_F12)
-            return true;
-        if (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab ||
-            ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && !(k->modifiers() & Qt::ShiftModifier))) {
-            VoltaParaGrade();
-            return true;
+            return false;
         }
-        return false;
-    }
-    if ((objeto == opcao_[0] || objeto == opcao_[1]) && evento->type() == QEvent::FocusIn && !Verificando_Pendencias)
-        grade_->SetMarqueeStyle(1, 5);
-    return frmGenerico::eventFilter(objeto, evento);
+        if ((objeto == opcao_[0] || objeto == opcao_[1]) && evento->type() == QEvent::FocusIn && !Verificando_Pendencias)
+            grade_->SetMarqueeStyle(1, 5);
+        return frmGenerico::eventFilter(objeto, evento);
+    });
 }

@@ -7,6 +7,7 @@
 #include "shell/registros.h"
 #include "special_sheets/ipi_rotinas.h"
 #include "special_sheets/janelas/campos_lista.h"
+#include "shell/protecao.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -58,15 +59,15 @@ frmApuracaoIPI::frmApuracaoIPI(QWidget* pai)
     Vincula(TDBVa_SaldoApurado, QStringLiteral("Linha_04"), QStringLiteral("Saldo Apurado"), 4, 0);
     Vincula(TDBVa_CredorDevedor, QString(), QStringLiteral("Credor/Devedor"), 4, 1);
 
-    connect(cmbMes, &QComboBox::currentIndexChanged, this, [this] {
+    connect(cmbMes, &QComboBox::currentIndexChanged, this, Protegido([this] {
         if (Lista().Modo() != ModoIncluir)
             return;
         Abre_Mes(true);
         cmbPeriodo->setEnabled(!cmbMes->currentText().isEmpty());
         Pinta(cmbPeriodo, cmbPeriodo->isEnabled());
         cmbPeriodo->SetBoundText(QStringLiteral("00"));
-    });
-    connect(cmbMovimento, &QComboBox::currentIndexChanged, this, [this] { Movimento_Mudou(); });
+    }));
+    connect(cmbMovimento, &QComboBox::currentIndexChanged, this, Protegido([this] { Movimento_Mudou(); }));
     Texto_Legivel();
     Inicia();
 }
@@ -81,8 +82,10 @@ void frmApuracaoIPI::Carrega_Meses() {
 }
 
 void frmApuracaoIPI::showEvent(QShowEvent* evento) {
-    Carrega_Meses();
-    frmListaEstabelecimento::showEvent(evento);
+    Executa_Operacao([&] {
+        Carrega_Meses();
+        frmListaEstabelecimento::showEvent(evento);
+    });
 }
 
 void frmApuracaoIPI::Abre_Mes(bool aberto) {

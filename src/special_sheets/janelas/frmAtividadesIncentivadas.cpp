@@ -7,6 +7,7 @@
 #include "special_sheets/ain_rotinas.h"
 #include "special_sheets/criticas_lista.h"
 #include "special_sheets/janelas/campos_lista.h"
+#include "shell/protecao.h"
 
 namespace {
 const QString MascaraData = QStringLiteral("99\\/99\\/9999");
@@ -30,7 +31,7 @@ frmAtividadesIncentivadas::frmAtividadesIncentivadas(QWidget* pai)
             1, 0, 2);
     Vincula(TDBMVigencia[0], QStringLiteral("Da_Inicio_Vigencia"), QStringLiteral("Início da Vigência"), 2, 0);
     Vincula(TDBMVigencia[1], QStringLiteral("Da_Fim_Vigencia"), QStringLiteral("Fim da Vigência"), 2, 1);
-    connect(cmbBeneficioFiscal, &QComboBox::currentIndexChanged, this, [this] {
+    connect(cmbBeneficioFiscal, &QComboBox::currentIndexChanged, this, Protegido([this] {
         if (carregando_ || !Lista().Editando())
             return;
         // Another benefit: its projects, none chosen.
@@ -38,7 +39,7 @@ frmAtividadesIncentivadas::frmAtividadesIncentivadas(QWidget* pai)
         carregaComboProjeto(daProjetos_, cmbBeneficioFiscal->BoundText());
         cmbProjeto->setCurrentIndex(-1);
         carregando_ = false;
-    });
+    }));
     Inicia();
 }
 

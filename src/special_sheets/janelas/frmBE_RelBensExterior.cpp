@@ -63,10 +63,10 @@ frmBE_RelBensExterior::frmBE_RelBensExterior(QWidget* pai)
             fecha_arvore();
         }
     }));
-    connect(TDBMTipoAtivo, &QLineEdit::textEdited, this, [this](const QString&) {
+    connect(TDBMTipoAtivo, &QLineEdit::textEdited, this, Protegido([this](const QString&) {
         if (Lista().Editando() && TDBMTipoAtivo->Value().isEmpty())
             mostra_tipo(QString(), QString());
-    });
+    }));
     Inicia();
 }
 
@@ -191,31 +191,33 @@ bool frmBE_RelBensExterior::Critica_Saida(QWidget* controle) {
 void frmBE_RelBensExterior::Ajusta_Grade() { Reparte_Colunas(Grade(), 0, 4, Lista().Linhas()); }
 
 bool frmBE_RelBensExterior::eventFilter(QObject* objeto, QEvent* evento) {
-    if (objeto == trvTipoAtivo && evento->type() == QEvent::KeyPress) {
-        auto* k = static_cast<QKeyEvent*>(evento);
-        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
-            QTreeWidgetItem* no = trvTipoAtivo->currentItem();
-            if (no && no->childCount() == 0 && no->parent()) {
-                escolhe(no);
-                fecha_arvore();
-            } else if (no) {
-                no->setExpanded(!no->isExpanded());
+    return Executa_Operacao(false, [&]() -> bool {
+        if (objeto == trvTipoAtivo && evento->type() == QEvent::KeyPress) {
+            auto* k = static_cast<QKeyEvent*>(evento);
+            if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+                QTreeWidgetItem* no = trvTipoAtivo->currentItem();
+                if (no && no->childCount() == 0 && no->parent()) {
+                    escolhe(no);
+                    fecha_arvore();
+                } else if (no) {
+                    no->setExpanded(!no->isExpanded());
+                }
+                return true;
             }
-            return true;
+            if (k->key() == Qt::Key_Escape) {
+                fecha_arvore();
+                return true;
+            }
         }
-        if (k->key() == Qt::Key_Escape) {
-            fecha_arvore();
-            return true;
+        if (objeto == trvTipoAtivo && evento->type() == QEvent::FocusOut) {
+            QWidget* destino = QApplication::focusWidget();
+            if (!destino || !trvTipoAtivo->isAncestorOf(destino))
+                trvTipoAtivo->hide();
         }
-    }
-    if (objeto == trvTipoAtivo && evento->type() == QEvent::FocusOut) {
-        QWidget* destino = QApplication::focusWidget();
-        if (!destino || !trvTipoAtivo->isAncestorOf(destino))
-            trvTipoAtivo->hide();
-    }
-    if (objeto == Grade()->viewport() && evento->type() == QEvent::Resize)
-        Ajusta_Grade();
-    if (objeto == cmbPais && evento->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(evento)->key() == Qt::Key_F4)
-        return true;
-    return frmListaRegistros::eventFilter(objeto, evento);
+        if (objeto == Grade()->viewport() && evento->type() == QEvent::Resize)
+            Ajusta_Grade();
+        if (objeto == cmbPais && evento->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(evento)->key() == Qt::Key_F4)
+            return true;
+        return frmListaRegistros::eventFilter(objeto, evento);
+    });
 }

@@ -6,6 +6,7 @@
 #include "shell/registros.h"
 #include "special_sheets/dem_rotinas.h"
 #include "special_sheets/janelas/campos_lista.h"
+#include "shell/protecao.h"
 
 namespace {
 const QString MascaraCNPJ = QStringLiteral("99\\.999\\.999\\/9999\\-99");
@@ -36,18 +37,18 @@ frmDemIRCSLLRetFonte::frmDemIRCSLLRetFonte(QWidget* pai)
     Vincula(TDBNVa_CSLLRF, QStringLiteral("Va_CSLLRF"), QStringLiteral("CSLL Retida na Fonte"), 3, 0);
     Vincula(TDBNVa_ContPrev, QStringLiteral("Va_ContPrev"), QStringLiteral("Contribuição Previdenciária\nRetida na Fonte"),
             3, 1);
-    connect(cmbOrgaoPublico, &QComboBox::currentIndexChanged, this, [this] {
+    connect(cmbOrgaoPublico, &QComboBox::currentIndexChanged, this, Protegido([this] {
         if (filtrando_ || !Lista().Editando())
             return;
         // A new answer narrows the revenue codes; the chosen code goes.
         filtra_receitas(cmbOrgaoPublico->BoundText());
         cmbCodReceita->setCurrentIndex(-1);
         Habilita_Valores_Receita();
-    });
-    connect(cmbCodReceita, &QComboBox::currentIndexChanged, this, [this] {
+    }));
+    connect(cmbCodReceita, &QComboBox::currentIndexChanged, this, Protegido([this] {
         if (!filtrando_)
             Habilita_Valores_Receita();
-    });
+    }));
     Inicia();
     Habilita_Valores_Receita();
 }

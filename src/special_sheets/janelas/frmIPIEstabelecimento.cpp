@@ -62,14 +62,14 @@ frmIPIEstabelecimento::frmIPIEstabelecimento(QWidget* pai)
             QStringLiteral("Regime Especial de Substituição Tributária"), 3, 0);
     Vincula_Campo(ChKSubstituto, QStringLiteral("In_Substituto"));
     Vincula_Campo(ChKSubstituido, QStringLiteral("In_Substituido"));
-    connect(ChKSubstituto, &QCheckBox::toggled, this, [this](bool marcado) {
+    connect(ChKSubstituto, &QCheckBox::toggled, this, Protegido([this](bool marcado) {
         if (marcado)
             ChKSubstituido->setChecked(false);
-    });
-    connect(ChKSubstituido, &QCheckBox::toggled, this, [this](bool marcado) {
+    }));
+    connect(ChKSubstituido, &QCheckBox::toggled, this, Protegido([this](bool marcado) {
         if (marcado)
             ChKSubstituto->setChecked(false);
-    });
+    }));
 
     const QString ano = Ano_Declaracao();
     tdbmDaPeriodoInicial = Campo_Data("tdbmDaPeriodoInicial", Picture3);
@@ -83,10 +83,10 @@ frmIPIEstabelecimento::frmIPIEstabelecimento(QWidget* pai)
     Vincula_Campo(tdbmDaPeriodoInicial, QStringLiteral("Da_Periodo_Inicial"));
     Vincula_Campo(tdbmDaPeriodoFinal, QStringLiteral("Da_Periodo_Final"));
     for (CampoMascara* c : {tdbmDaPeriodoInicial, tdbmDaPeriodoFinal})
-        connect(c, &QLineEdit::textEdited, this, [this, c] {
+        connect(c, &QLineEdit::textEdited, this, Protegido([this, c] {
             if (c->Value().size() == 4)
                 Data_Digitada(c);
-        });
+        }));
 
     cboEscrituracao = new ComboDados(Picture3);
     cboEscrituracao->setObjectName(QStringLiteral("cboEscrituracao"));
@@ -106,7 +106,7 @@ frmIPIEstabelecimento::frmIPIEstabelecimento(QWidget* pai)
         }
         Mostra_Arvore(trvTipoEstab);
     }));
-    connect(tdbmTipoEstab, &QLineEdit::textChanged, this, [this] {
+    connect(tdbmTipoEstab, &QLineEdit::textChanged, this, Protegido([this] {
         if (!Lista().Editando()) {
             const std::optional<QString> nome = Busca_Tipo_Estabelecimento(tdbmTipoEstab->Value());
             Mostra_Tipo(nome.value_or(QString()));
@@ -115,7 +115,7 @@ frmIPIEstabelecimento::frmIPIEstabelecimento(QWidget* pai)
             Estabelecimento_Atual.No_Tipo_Estabelecimento = QString();
             Mostra_Tipo(QString());
         }
-    });
+    }));
     Texto_Legivel();
     Inicia();
     // Tab and Enter follow the panel's order.

@@ -3,6 +3,7 @@
 #include "shell/consultas.h"
 #include "shell/controles.h"
 #include "shell/mensagens.h"
+#include "shell/protecao.h"
 #include "shell/registros.h"
 #include "shell/tela.h"
 #include "special_sheets/janelas/campos_painel.h"
@@ -54,7 +55,7 @@ frmLE_LucroExterior::frmLE_LucroExterior(QWidget* pai)
             1);
     Compacta_Combos(Picture3);
     connect(cmbClassifiscal, &QComboBox::currentIndexChanged, this,
-            [this] { classificacao_mudou(); });
+            Protegido([this] { classificacao_mudou(); }));
     Inicia();
 }
 

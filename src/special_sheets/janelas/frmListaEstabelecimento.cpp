@@ -125,32 +125,34 @@ void frmListaEstabelecimento::Define_Campo(QWidget* controle, const QVariant& va
 }
 
 bool frmListaEstabelecimento::eventFilter(QObject* objeto, QEvent* evento) {
-    // A masked field given the focus by the program puts the caret on its first blank
-    // place, so that the digits typed go in after the fixed text.
-    if (auto* m = qobject_cast<CampoMascara*>(objeto); m && evento->type() == QEvent::FocusIn && !m->hasSelectedText()) {
-        const int vazio = int(m->displayText().indexOf(QLatin1Char(' ')));
-        if (vazio >= 0) {
-            m->setCursorPosition(vazio);
-            QMetaObject::invokeMethod(m, [m, vazio] { m->setCursorPosition(vazio); }, Qt::QueuedConnection);
+    return Executa_Operacao(false, [&]() -> bool {
+        // A masked field given the focus by the program puts the caret on its first blank
+        // place, so that the digits typed go in after the fixed text.
+        if (auto* m = qobject_cast<CampoMascara*>(objeto); m && evento->type() == QEvent::FocusIn && !m->hasSelectedText()) {
+            const int vazio = int(m->displayText().indexOf(QLatin1Char(' ')));
+            if (vazio >= 0) {
+                m->setCursorPosition(vazio);
+                QMetaObject::invokeMethod(m, [m, vazio] { m->setCursorPosition(vazio); }, Qt::QueuedConnection);
+            }
         }
-    }
-    auto* arvore = qobject_cast<QTreeWidget*>(objeto);
-    if (arvore && arvore->isVisible()) {
-        if (evento->type() == QEvent::KeyPress) {
-            const int tecla = static_cast<QKeyEvent*>(evento)->key();
-            if (tecla == Qt::Key_Escape) {
+        auto* arvore = qobject_cast<QTreeWidget*>(objeto);
+        if (arvore && arvore->isVisible()) {
+            if (evento->type() == QEvent::KeyPress) {
+                const int tecla = static_cast<QKeyEvent*>(evento)->key();
+                if (tecla == Qt::Key_Escape) {
+                    arvore->hide();
+                    return true;
+                }
+                if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
+                    if (QTreeWidgetItem* no = arvore->currentItem(); no && no->childCount() == 0)
+                        No_Clicado(arvore, no, true);
+                    return true;
+                }
+            } else if (evento->type() == QEvent::FocusOut &&
+                       static_cast<QFocusEvent*>(evento)->reason() != Qt::PopupFocusReason) {
                 arvore->hide();
-                return true;
             }
-            if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
-                if (QTreeWidgetItem* no = arvore->currentItem(); no && no->childCount() == 0)
-                    No_Clicado(arvore, no, true);
-                return true;
-            }
-        } else if (evento->type() == QEvent::FocusOut &&
-                   static_cast<QFocusEvent*>(evento)->reason() != Qt::PopupFocusReason) {
-            arvore->hide();
         }
-    }
-    return frmListaRegistros::eventFilter(objeto, evento);
+        return frmListaRegistros::eventFilter(objeto, evento);
+    });
 }

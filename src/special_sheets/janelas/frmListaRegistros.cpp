@@ -94,16 +94,19 @@ QString ModeloListaRegistros::Texto(int linha, int coluna) const {
 }
 
 QVariant ModeloListaRegistros::data(const QModelIndex& i, int papel) const {
-    if (!checkIndex(i, CheckIndexOption::IndexIsValid))
+    // A look-up that fails shows its message once and leaves the cell blank.
+    return Executa_Operacao(QVariant(), [&]() -> QVariant {
+        if (!checkIndex(i, CheckIndexOption::IndexIsValid))
+            return {};
+        if (papel == Qt::DisplayRole || papel == Qt::ToolTipRole)
+            return Texto(i.row(), i.column());
+        if (papel == Qt::TextAlignmentRole) {
+            const ColunaGrade& c = lista_.Descricao().colunas[i.column()];
+            const bool direita = c.exibicao == ColunaGrade::Standard || c.campo == lista_.Descricao().campoOrdem;
+            return int((direita ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+        }
         return {};
-    if (papel == Qt::DisplayRole || papel == Qt::ToolTipRole)
-        return Texto(i.row(), i.column());
-    if (papel == Qt::TextAlignmentRole) {
-        const ColunaGrade& c = lista_.Descricao().colunas[i.column()];
-        const bool direita = c.exibicao == ColunaGrade::Standard || c.campo == lista_.Descricao().campoOrdem;
-        return int((direita ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
-    }
-    return {};
+    });
 }
 
 QVariant ModeloListaRegistros::headerData(int secao, Qt::Orientation orientacao, int papel) const {
@@ -220,8 +223,10 @@ frmListaRegistros::frmListaRegistros(Familia familia, const QString& nomeJanela,
             legenda_ = l;
         }
         g->addWidget(rodape_);
-        connect(grade_->horizontalHeader(), &QHeaderView::sectionResized, this, [this] { Totaliza_Colunas(); });
-        connect(grade_->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { Totaliza_Colunas(); });
+        connect(grade_->horizontalHeader(), &QHeaderView::sectionResized, this,
+                Protegido([this] { Totaliza_Colunas(); }));
+        connect(grade_->horizontalScrollBar(), &QScrollBar::valueChanged, this,
+                Protegido([this] { Totaliza_Colunas(); }));
     }
     leiaute->addWidget(PicGrid, 1);
 
@@ -231,12 +236,12 @@ frmListaRegistros::frmListaRegistros(Familia familia, const QString& nomeJanela,
     connect(cmdOk, &QPushButton::clicked, this, Protegido(this, &frmListaRegistros::Ok));
     connect(cmdCancelar, &QPushButton::clicked, this, Protegido(this, &frmListaRegistros::Cancelar));
     connect(grade_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& atual) {
+            Protegido([this](const QModelIndex& atual) {
                 if (lista_.Editando())
                     return;
                 Mostra_Linha(atual.isValid() ? atual.row() : -1);
                 Linha_Mudou();
-            });
+            }));
     lista_.aoAtualizar = [this] {
         modelo_->Recarrega();
         Larguras_Dos_Textos();
@@ -550,117 +555,124 @@ void frmListaRegistros::Excluir() {
 }
 
 bool frmListaRegistros::eventFilter(QObject* objeto, QEvent* evento) {
-    auto* w = qobject_cast<QWidget*>(objeto);
-    if (!w)
-        return QWidget::eventFilter(objeto, evento);
-    switch (evento->type()) {
-    case QEvent::KeyPress: {
-        auto* k = static_cast<QKeyEvent*>(evento);
-        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
-            if (auto* b = qobject_cast<QPushButton*>(w)) {
-                b->click();
+    return Executa_Operacao(false, [&]() -> bool {
+        auto* w = qobject_cast<QWidget*>(objeto);
+        if (!w)
+            return QWidget::eventFilter(objeto, evento);
+        switch (evento->type()) {
+        case QEvent::KeyPress: {
+            auto* k = static_cast<QKeyEvent*>(evento);
+            if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+                if (auto* b = qobject_cast<QPushButton*>(w)) {
+                    b->click();
+                    return true;
+                }
+                // A combo that takes typed names chooses the row of the name first, so that
+                // the fields the choice opens are open when the focus moves on.
+                QWidget* dono = w;
+                while (dono && !qobject_cast<QComboBox*>(dono))
+                    dono = dono->parentWidget();
+                if (auto* combo = qobject_cast<QComboBox*>(dono); combo && combo->isEditable()) {
+                    const int i = combo->findText(combo->currentText().trimmed(), Qt::MatchFixedString);
+                    if (i >= 0 && i != combo->currentIndex())
+                        combo->setCurrentIndex(i);
+                }
+                // Enter moves on as Tab does.
+                focusNextChild();
                 return true;
             }
-            // A combo that takes typed names chooses the row of the name first, so that
-            // the fields the choice opens are open when the focus moves on.
-            QWidget* dono = w;
-            while (dono && !qobject_cast<QComboBox*>(dono))
-                dono = dono->parentWidget();
-            if (auto* combo = qobject_cast<QComboBox*>(dono); combo && combo->isEditable()) {
-                const int i = combo->findText(combo->currentText().trimmed(), Qt::MatchFixedString);
-                if (i >= 0 && i != combo->currentIndex())
-                    combo->setCurrentIndex(i);
+            if (k->key() == Qt::Key_Menu)
+                return true;
+            // Keys without a code of their own (punctuation, accented letters, the minus, the
+            // decimal comma) are characters for the fields' filters, not special keys.
+            if (const int codigo = CodigoTecla(*k); codigo != 0 && Filtra_Teclas_Especiais(codigo, EstadoShiftDe(*k)) == 0)
+                return true;
+            break;
+        }
+        case QEvent::KeyRelease:
+            if (static_cast<QKeyEvent*>(evento)->key() == Qt::Key_Menu)
+                return true;
+            break;
+        case QEvent::MouseButtonPress:
+            if (w == Picture3 && lista_.Editando()) {
+                // A click on the entry panel's background.
+                Foca(Campo_Clique_Painel());
+                return true;
             }
-            // Enter moves on as Tab does.
-            focusNextChild();
-            return true;
-        }
-        if (k->key() == Qt::Key_Menu)
-            return true;
-        // Keys without a code of their own (punctuation, accented letters, the minus, the
-        // decimal comma) are characters for the fields' filters, not special keys.
-        if (const int codigo = CodigoTecla(*k); codigo != 0 && Filtra_Teclas_Especiais(codigo, EstadoShiftDe(*k)) == 0)
-            return true;
-        break;
-    }
-    case QEvent::KeyRelease:
-        if (static_cast<QKeyEvent*>(evento)->key() == Qt::Key_Menu)
-            return true;
-        break;
-    case QEvent::MouseButtonPress:
-        if (w == Picture3 && lista_.Editando()) {
-            // A click on the entry panel's background.
-            Foca(Campo_Clique_Painel());
-            return true;
-        }
-        if (w == grade_->viewport() && static_cast<QMouseEvent*>(evento)->button() == Qt::RightButton)
-            return true;
-        break;
-    case QEvent::Resize:
-        if (w == grade_->viewport())
-            Totaliza_Colunas(); // the footers follow the part of the grid in view
-        break;
-    case QEvent::ContextMenu:
-        if (w == grade_ || w == grade_->viewport())
-            return true;
-        break;
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick:
-        if ((w == grade_->viewport()) && static_cast<QMouseEvent*>(evento)->button() == Qt::RightButton)
-            return true;
-        break;
-    case QEvent::FocusOut: {
-        const auto razao = static_cast<QFocusEvent*>(evento)->reason();
-        if (!lista_.Editando() || saindo_ || Exibindo_Mensagem || razao == Qt::PopupFocusReason ||
-            razao == Qt::ActiveWindowFocusReason)
+            if (w == grade_->viewport() && static_cast<QMouseEvent*>(evento)->button() == Qt::RightButton)
+                return true;
             break;
-        QWidget* campo = w;
-        while (campo && Campo_De(campo).isEmpty() && campo != this)
-            campo = campo->parentWidget();
-        if (!campo || campo == this)
+        case QEvent::Resize:
+            if (w == grade_->viewport())
+                Totaliza_Colunas(); // the footers follow the part of the grid in view
             break;
-        // Leaving for Cancelar, or within the field (an editable combo's own editor), checks nothing.
-        QWidget* destino = QApplication::focusWidget();
-        if (destino == cmdCancelar || (destino && (destino == campo || campo->isAncestorOf(destino))))
+        case QEvent::ContextMenu:
+            if (w == grade_ || w == grade_->viewport())
+                return true;
             break;
-        saindo_ = true;
-        const bool aceito = Critica_Saida(campo);
-        saindo_ = false;
-        if (!aceito) {
-            recusaPendente_ = true;
-            QPointer<QWidget> volta = campo;
-            QPointer<frmListaRegistros> eu = this;
-            QTimer::singleShot(0, this, [volta, eu] {
-                if (volta)
-                    volta->setFocus(Qt::TabFocusReason);
-                if (eu)
-                    eu->recusaPendente_ = false;
-            });
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+            if ((w == grade_->viewport()) && static_cast<QMouseEvent*>(evento)->button() == Qt::RightButton)
+                return true;
+            break;
+        case QEvent::FocusOut: {
+            const auto razao = static_cast<QFocusEvent*>(evento)->reason();
+            if (!lista_.Editando() || saindo_ || Exibindo_Mensagem || razao == Qt::PopupFocusReason ||
+                razao == Qt::ActiveWindowFocusReason)
+                break;
+            QWidget* campo = w;
+            while (campo && Campo_De(campo).isEmpty() && campo != this)
+                campo = campo->parentWidget();
+            if (!campo || campo == this)
+                break;
+            // Leaving for Cancelar, or within the field (an editable combo's own editor), checks nothing.
+            QWidget* destino = QApplication::focusWidget();
+            if (destino == cmdCancelar || (destino && (destino == campo || campo->isAncestorOf(destino))))
+                break;
+            saindo_ = true;
+            // A check that fails keeps the field, as a refusal does.
+            const bool aceito = Executa_Operacao(false, [&] { return Critica_Saida(campo); });
+            saindo_ = false;
+            if (!aceito) {
+                recusaPendente_ = true;
+                QPointer<QWidget> volta = campo;
+                QPointer<frmListaRegistros> eu = this;
+                QTimer::singleShot(0, this, [volta, eu] {
+                    if (volta)
+                        volta->setFocus(Qt::TabFocusReason);
+                    if (eu)
+                        eu->recusaPendente_ = false;
+                });
+            }
+            break;
         }
-        break;
-    }
-    default:
-        break;
-    }
-    return QWidget::eventFilter(objeto, evento);
+        default:
+            break;
+        }
+        return QWidget::eventFilter(objeto, evento);
+    });
 }
 
 void frmListaRegistros::showEvent(QShowEvent* evento) {
-    QWidget::showEvent(evento);
-    if (!primeiraAtivacao_)
-        return;
-    primeiraAtivacao_ = false;
-    Totaliza_Colunas();
-    Foca(lista_.Linhas() == 0 ? static_cast<QWidget*>(cmdIncluir) : grade_);
+    Executa_Operacao([&] {
+        QWidget::showEvent(evento);
+        if (!primeiraAtivacao_)
+            return;
+        primeiraAtivacao_ = false;
+        Totaliza_Colunas();
+        Foca(lista_.Linhas() == 0 ? static_cast<QWidget*>(cmdIncluir) : grade_);
+    });
 }
 
 void frmListaRegistros::closeEvent(QCloseEvent* evento) {
-    Mensagem_Habilitada = true;
-    if (lista_.Editando()) {
-        try {
-            lista_.Cancela_Registro();
-        } catch (const db::Erro&) {
+    Executa_Operacao([&] {
+        Mensagem_Habilitada = true;
+        if (lista_.Editando()) {
+            try {
+                lista_.Cancela_Registro();
+            } catch (const db::Erro&) {
+            }
         }
-    }
-    QWidget::closeEvent(evento);
+        QWidget::closeEvent(evento);
+    });
 }

@@ -64,10 +64,10 @@ frmReceitaBrutaEstabelecimento::frmReceitaBrutaEstabelecimento(QWidget* pai)
         }
         Mostra_Arvore(trvAtEcon);
     }));
-    connect(TDBMAtEcon, &QLineEdit::textChanged, this, [this] {
+    connect(TDBMAtEcon, &QLineEdit::textChanged, this, Protegido([this] {
         if (Lista().Editando() && TDBMAtEcon->Value().isEmpty())
             Mostra_Atividade(QString());
-    });
+    }));
     Texto_Legivel();
     Inicia();
     Mostra_Total();
@@ -78,10 +78,10 @@ frmReceitaBrutaEstabelecimento::frmReceitaBrutaEstabelecimento(QWidget* pai)
                  Lista().Modo(), e.Description());
     }
     // The focus leaving the window stores the total.
-    foco_ = connect(qApp, &QApplication::focusChanged, this, [this](QWidget* antes, QWidget* depois) {
+    foco_ = connect(qApp, &QApplication::focusChanged, this, Protegido([this](QWidget* antes, QWidget* depois) {
         if (antes && isAncestorOf(antes) && depois && !isAncestorOf(depois) && !Exibindo_Mensagem)
             Atualiza_Total();
-    });
+    }));
 }
 
 frmReceitaBrutaEstabelecimento::~frmReceitaBrutaEstabelecimento() { disconnect(foco_); }
@@ -110,18 +110,22 @@ void frmReceitaBrutaEstabelecimento::Atualiza_Total() {
 }
 
 void frmReceitaBrutaEstabelecimento::showEvent(QShowEvent* evento) {
-    frmListaEstabelecimento::showEvent(evento);
-    Mostra_Total();
-    if (estouroNaCarga_) {
-        estouroNaCarga_ = false;
-        Aviso(QStringLiteral("600080"));
-    }
+    Executa_Operacao([&] {
+        frmListaEstabelecimento::showEvent(evento);
+        Mostra_Total();
+        if (estouroNaCarga_) {
+            estouroNaCarga_ = false;
+            Aviso(QStringLiteral("600080"));
+        }
+    });
 }
 
 void frmReceitaBrutaEstabelecimento::closeEvent(QCloseEvent* evento) {
-    disconnect(foco_);
-    frmListaEstabelecimento::closeEvent(evento);
-    Atualiza_Total();
+    Executa_Operacao([&] {
+        disconnect(foco_);
+        frmListaEstabelecimento::closeEvent(evento);
+        Atualiza_Total();
+    });
 }
 
 void frmReceitaBrutaEstabelecimento::Mostra_Atividade(const QString& nome) {

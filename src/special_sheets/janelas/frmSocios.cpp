@@ -9,6 +9,7 @@
 #include "shell/registros.h"
 #include "shell/tela.h"
 #include "special_sheets/janelas/campos_lista.h"
+#include "shell/protecao.h"
 
 namespace {
 
@@ -116,8 +117,8 @@ frmSocios::frmSocios(const QString& ficha, QWidget* pai)
                     QString::fromUtf8(valores[i].rotulo), 3, i);
     }
     if (cmbPais) {
-        connect(cmbPais, &QComboBox::currentIndexChanged, this, [this] { pais_mudou(); });
-        connect(cmbIn_PF_PJ, &QComboBox::currentIndexChanged, this, [this] { tipo_mudou(); });
+        connect(cmbPais, &QComboBox::currentIndexChanged, this, Protegido([this] { pais_mudou(); }));
+        connect(cmbIn_PF_PJ, &QComboBox::currentIndexChanged, this, Protegido([this] { tipo_mudou(); }));
     }
     Inicia();
 }

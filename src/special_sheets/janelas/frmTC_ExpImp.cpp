@@ -4,6 +4,7 @@
 #include "shell/controles.h"
 #include "shell/mensagens.h"
 #include "shell/navegacao.h"
+#include "shell/protecao.h"
 #include "shell/registros.h"
 #include "shell/tela.h"
 #include "special_sheets/janelas/campos_painel.h"
@@ -121,17 +122,17 @@ frmTC_ExpImp::frmTC_ExpImp(QWidget* pai)
     Vincula(cmbMoeda, QStringLiteral("Co_Moeda"), QStringLiteral("Moeda"), 7, 1);
 
     // The user's choice of a type applies it; a value shown from the list does not.
-    connect(cmbTipoOperacao, &QComboBox::currentIndexChanged, this, [this] {
-        if (mostrando_)
-            return;
-        if (Lista().Editando())
-            Aplica_Tipo_Operacao();
-        Preserva_Valores = false;
-    });
-    connect(chkAjuste, &QCheckBox::toggled, this, [this] {
-        if (!mostrando_ && Lista().Editando() && chkAjuste->isEnabled())
-            aplica_estados();
-    });
+    connect(cmbTipoOperacao, &QComboBox::currentIndexChanged, this, Protegido([this] {
+                if (mostrando_)
+                    return;
+                if (Lista().Editando())
+                    Aplica_Tipo_Operacao();
+                Preserva_Valores = false;
+            }));
+    connect(chkAjuste, &QCheckBox::toggled, this, Protegido([this] {
+                if (!mostrando_ && Lista().Editando() && chkAjuste->isEnabled())
+                    aplica_estados();
+            }));
     Compacta_Combos(Picture3);
     Inicia();
     Habilita_Campos_Operacao(6);

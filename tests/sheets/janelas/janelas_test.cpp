@@ -14,6 +14,7 @@
 #include "shell/mensagens.h"
 #include "shell/navegacao.h"
 #include "shell/registros.h"
+#include "shell/aplicacao.h"
 #include "support/espera.h"
 
 #include <QAbstractItemModelTester>
@@ -385,7 +386,7 @@ TEST_F(JanelaLista, LinhaCorrigidaEGravadaAoFecharSemPergunta) {
 int main(int argc, char** argv) {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    Aplicacao app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
