@@ -621,15 +621,18 @@ void MDIVorn::closeEvent(QCloseEvent* evento) {
         evento->ignore();
         return;
     }
-    try {
+    // A failure while the open declaration is put away is rolled back and shown; the
+    // program still ends, as the user asked, so that a broken disk cannot hold it open.
+    bool mantida = false;
+    Executa_Operacao([&] {
         Conclui_Edicao();
-        if (!Fecha_Declaracao_Tela()) {
-            // A sheet window kept itself open: the program stays, as it was.
-            Modo_Edicao = QStringLiteral("Edicao");
-            evento->ignore();
-            return;
-        }
-    } catch (...) {
+        mantida = !Fecha_Declaracao_Tela();
+    });
+    if (mantida) {
+        // A sheet window kept itself open: the program stays, as it was.
+        Modo_Edicao = QStringLiteral("Edicao");
+        evento->ignore();
+        return;
     }
     TelaAtual().Ampulheta(false);
     evento->accept();

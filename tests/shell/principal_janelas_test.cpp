@@ -720,6 +720,21 @@ TEST_F(Principal, FechamentoRespeitaAsListasPorQualquerSaida) {
     }
 }
 
+// A failure while the declaration is put away at closing is shown, and the program still
+// ends as the user asked.
+TEST_F(Principal, FalhaAoFecharEMostradaEOProgramaTermina) {
+    janela = std::make_unique<MDIVorn>();
+    janela->show();
+    AbreDeclaracao();
+    Registro().Lembra_No_Corrente = [] { throw db::Erro(db::ErroDisco, QStringLiteral("Erro de gravação no disco.")); };
+    tela.caixas.clear();
+    janela->close();
+    EXPECT_FALSE(janela->isVisible());
+    ASSERT_EQ(tela.caixas.size(), 1);
+    EXPECT_EQ(tela.caixas[0].texto, QStringLiteral("Erro de gravação no disco."));
+    EXPECT_EQ(tela.caixas[0].estilo, vbCritical);
+}
+
 // ---- the commit of a pending edit
 
 TEST_F(Principal, ConcluiEdicaoEnviaAsTeclasDoControle) {
