@@ -250,7 +250,7 @@ const Permitido Permitidos[] = {
      "conferido"},
     {"delivery/gravacao.cpp", "QFile::remove(caminhoRecibo)", "remoção",
      "o recibo do arquivo que é substituído; uma remoção que falha dá a gravação por falha"},
-    {"platform/print/escolha.cpp", "rascunho.setOutputFileName", "impressora dada a um arquivo",
+    {"platform/print/escolha.cpp", "rascunho.setOutputFileName", "impressora ou PDF num arquivo",
      "a impressora de rascunho do diálogo de configuração, que só mostra o arquivo escolhido; nada "
      "se imprime nela"},
     {"delivery/declaracoes_gravadas.cpp", "gravadas.rmdir(p)", "remoção",
