@@ -143,8 +143,9 @@ TEST(ImpressoraPdf, CadaDocumentoNumNomeLivre) {
     for (const QString& a : esperados)
         EXPECT_TRUE(c.value(QFileInfo(a).fileName()).startsWith("%PDF-")) << a.toStdString();
     EXPECT_EQ(c.size(), 5);
-    if (!teste::Pdftotext().isEmpty())
+    if (!teste::Pdftotext().isEmpty()) {
         EXPECT_TRUE(teste::TextoDoPdf(esperados[0]).contains(QStringLiteral("Linha 3 do documento")));
+    }
 }
 
 // The set-up's file is the base of the names too, and its set-up's page the page: the
