@@ -12,15 +12,9 @@
 #include "caminhada.h"
 
 #include "data/banco_dados.h"
-#include "declaration/janelas.h"
-#include "declaration/janelas_gerais.h"
+#include "janelas_programa.h"
 #include "delivery/fichas_zol.h"
-#include "delivery/janelas/janelas_copia.h"
-#include "delivery/janelas/registro.h"
 #include "delivery/unidades.h"
-#include "import/janelas/registro.h"
-#include "printing/janelas/janelas.h"
-#include "sheets/janelas/registro_fichas.h"
 #include "shell/MDIVorn.h"
 #include "shell/frmAbertura.h"
 #include "shell/impressao.h"
@@ -29,14 +23,9 @@
 #include "shell/protecao.h"
 #include "shell/registro_janelas.h"
 #include "shell/registros.h"
-#include "special_sheets/janelas/registro.h"
-#include "special_sheets/janelas/registro_comercio.h"
-#include "special_sheets/janelas/registro_fichas_bens.h"
-#include "special_sheets/janelas/registro_ipi.h"
 #include "support/impressora_gravada.h"
 #include "support/janelas_teste.h"
 #include "support/vfs_falha.h"
-#include "verification/janelas/registro.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -146,18 +135,7 @@ class ProgramaNaBancada : public ::testing::Test {
         ASSERT_TRUE(ajuda.open(QIODevice::WriteOnly));
         Registro() = RegistroJanelas();
         // Every window of the program, as its start registers them.
-        Registra_Janelas_Fichas();
-        Registra_Janelas_Declaracao();
-        Registra_Janelas_Gerais();
-        Registra_Janelas_Impressao();
-        Registra_Janelas_Verificacao();
-        Registra_Janelas_Especiais();
-        Registra_Janelas_Copia();
-        Registra_Fichas_Comercio();
-        Registra_Fichas_Bens();
-        Registra_Fichas_IPI();
-        Registra_Janelas_Entrega();
-        Registra_Janelas_Importacao();
+        Registra_Janelas_Programa();
         DefineImpressora(&impressora_);
         entrega::Midias_Removiveis = [] { return QStringList(); };
         pastaOriginal_ = QDir::currentPath();
