@@ -1,10 +1,20 @@
 #include "shell/aplicacao.h"
 
 #include "shell/protecao.h"
+#include "shell/visibilidade.h"
+
+#include <QWidget>
 
 #include <exception>
 
-Aplicacao::Aplicacao(int& argc, char** argv) : QApplication(argc, argv) {}
+Aplicacao::Aplicacao(int& argc, char** argv) : QApplication(argc, argv) {
+    // The control that takes the focus comes into view, once the event that gave it the
+    // focus has laid its window out.
+    connect(this, &QApplication::focusChanged, this, [](QWidget*, QWidget* agora) {
+        if (agora)
+            QMetaObject::invokeMethod(agora, [agora] { Mostra_Controle(agora); }, Qt::QueuedConnection);
+    });
+}
 
 bool Aplicacao::notify(QObject* alvo, QEvent* evento) {
     const int nivel = Nivel_Operacao();

@@ -708,20 +708,46 @@ QString Pasta_Figuras() {
 // The navigator dragged as wide as the splitter lets it go: the sheet window, in the
 // narrower document area, is pictured ("-navegador-largo") and checked again, its
 // controls whole or reachable by scrolling; then the navigator is as it was.
-QStringList Com_Navegador_Largo(MDIVorn* principal, QWidget* janela, const std::string& nome, const QRect& tela) {
-    auto* divisor = principal->findChild<QSplitter*>(QStringLiteral("divisorNavegador"));
-    auto* navegador = principal->findChild<QWidget*>(QStringLiteral("picTreeView"));
-    if (!divisor || !navegador)
-        return {QStringLiteral("a janela principal não tem o divisor do navegador")};
-    const QList<int> antes = divisor->sizes();
-    const auto larga = [&](int largura) {
-        divisor->setSizes({largura, antes.value(0) + antes.value(1) - largura});
-        EXPECT_TRUE(QTest::qWaitFor([&] { return navegador->width() == largura; }, 10000))
-            << nome << ": o navegador tem " << navegador->width() << " pixels de " << largura << "; a área de documentos "
-            << divisor->widget(1)->width() << ", no mínimo " << divisor->widget(1)->minimumSizeHint().width();
+// The navigator as wide as the splitter lets it go while the object lives; then as it
+// was.
+class NavegadorLargo {
+  public:
+    NavegadorLargo(MDIVorn* principal, const std::string& nome)
+        : divisor_(principal->findChild<QSplitter*>(QStringLiteral("divisorNavegador"))),
+          navegador_(principal->findChild<QWidget*>(QStringLiteral("picTreeView"))), nome_(nome) {
+        EXPECT_TRUE(divisor_ && navegador_) << "a janela principal não tem o divisor do navegador";
+        if (!divisor_ || !navegador_)
+            return;
+        antes_ = divisor_->sizes();
+        Larga(navegador_->maximumWidth());
+    }
+    ~NavegadorLargo() {
+        if (divisor_ && navegador_)
+            Larga(antes_.value(0));
+    }
+    NavegadorLargo(const NavegadorLargo&) = delete;
+    NavegadorLargo& operator=(const NavegadorLargo&) = delete;
+    bool ok() const { return divisor_ && navegador_; }
+
+  private:
+    void Larga(int largura) {
+        divisor_->setSizes({largura, antes_.value(0) + antes_.value(1) - largura});
+        EXPECT_TRUE(QTest::qWaitFor([&] { return navegador_->width() == largura; }, 10000))
+            << nome_ << ": o navegador tem " << navegador_->width() << " pixels de " << largura
+            << "; a área de documentos " << divisor_->widget(1)->width() << ", no mínimo "
+            << divisor_->widget(1)->minimumSizeHint().width();
         QApplication::processEvents();
-    };
-    larga(navegador->maximumWidth());
+    }
+    QSplitter* divisor_;
+    QWidget* navegador_;
+    std::string nome_;
+    QList<int> antes_;
+};
+
+QStringList Com_Navegador_Largo(MDIVorn* principal, QWidget* janela, const std::string& nome, const QRect& tela) {
+    NavegadorLargo largo(principal, nome);
+    if (!largo.ok())
+        return {QStringLiteral("a janela principal não tem o divisor do navegador")};
     principal->repaint();
     const QString arquivo =
         QStringLiteral("%1/%2-navegador-largo-%3.png").arg(Pasta_Figuras(), QString::fromStdString(nome), Tela_Simulada);
@@ -729,7 +755,6 @@ QStringList Com_Navegador_Largo(MDIVorn* principal, QWidget* janela, const std::
     QStringList faltas;
     for (const QString& f : Confere_Geometria(janela, tela))
         faltas << QStringLiteral("com o navegador largo: ") + f;
-    larga(antes.value(0));
     return faltas;
 }
 
@@ -822,6 +847,87 @@ TEST(TrocaDePasta, CliqueNoutraPastaComOFocoNaGradeDaFicha) {
             EXPECT_TRUE(principal->trvForms(outra)->isVisible());
             EXPECT_LE(principal->Janelas_Filhas().size(), 1);
         }
+    }
+}
+
+// Where the focused control lies outside the part of an area around it that shows
+// (a scrolled form, the document area): a fault naming both; empty when every such
+// area shows it whole, or fills its view with it when it is larger.
+QString Foco_Fora_De_Vista(QWidget* controle) {
+    QRect alvo(controle->mapToGlobal(QPoint(0, 0)), controle->size());
+    if (auto* vista = qobject_cast<QAbstractItemView*>(controle); vista && vista->currentIndex().isValid()) {
+        const QRect item = vista->visualRect(vista->currentIndex()) & vista->viewport()->rect();
+        alvo = QRect(vista->viewport()->mapToGlobal(item.topLeft()), item.size());
+    }
+    for (QWidget* p = controle->parentWidget(); p && !p->isWindow(); p = p->parentWidget()) {
+        auto* area = qobject_cast<QAbstractScrollArea*>(p);
+        if (!area || qobject_cast<QAbstractItemView*>(area) || !area->viewport()->isAncestorOf(controle))
+            continue;
+        const QRect vista(area->viewport()->mapToGlobal(QPoint(0, 0)), area->viewport()->size());
+        const auto eixo = [](int a, int b, int va, int vb) {
+            return b - a <= vb - va ? a >= va && b <= vb : a <= va && b >= vb;
+        };
+        if (!eixo(alvo.left(), alvo.right(), vista.left(), vista.right()) ||
+            !eixo(alvo.top(), alvo.bottom(), vista.top(), vista.bottom()))
+            return QStringLiteral("%1 (%2,%3 %4x%5) fora da vista de %6 (%7,%8 %9x%10)")
+                .arg(controle->objectName().isEmpty() ? QString::fromLatin1(controle->metaObject()->className())
+                                                      : controle->objectName())
+                .arg(alvo.x())
+                .arg(alvo.y())
+                .arg(alvo.width())
+                .arg(alvo.height())
+                .arg(area->objectName())
+                .arg(vista.x())
+                .arg(vista.y())
+                .arg(vista.width())
+                .arg(vista.height());
+        alvo &= vista;
+    }
+    return {};
+}
+
+// A keyboard user tabs through every field of the sheets whose panels are wider than
+// the document area beside the widest navigator: each control that takes the focus
+// comes whole into view, and the view follows the focus back to the start.
+TEST(Foco, TabulacaoMostraCadaCampo) {
+    Programa& programa = Programa::Um();
+    ASSERT_NE(programa.principal, nullptr);
+    MDIVorn* principal = programa.principal;
+    for (const char* ficha : {"50", "51A", "19", "02"}) {
+        SCOPED_TRACE(ficha);
+        const QString codigo = QLatin1String(ficha);
+        const auto d = programa.declaracaoDaFicha.find(codigo);
+        ASSERT_NE(d, programa.declaracaoDaFicha.end());
+        QWidget* janela = programa.AbreFicha(codigo, d->second);
+        ASSERT_NE(janela, nullptr) << programa.tela.Textos().join('|').toStdString();
+        NavegadorLargo largo(principal, ficha);
+        principal->activateWindow();
+        ASSERT_TRUE(teste::Espera([principal] { return QApplication::activeWindow() == principal; }));
+        // A list sheet takes a new record, as the user does before typing.
+        if (auto* incluir = janela->findChild<QPushButton*>(QStringLiteral("cmdIncluir")); incluir && incluir->isEnabled())
+            incluir->click();
+        else
+            janela->nextInFocusChain()->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        QStringList faltas;
+        QList<QWidget*> vistos;
+        for (int vez = 0; vez < 60; ++vez) {
+            QWidget* foco = QApplication::focusWidget();
+            ASSERT_NE(foco, nullptr);
+            if (janela->isAncestorOf(foco)) {
+                if (const QString f = Foco_Fora_De_Vista(foco); !f.isEmpty() && !faltas.contains(f))
+                    faltas << f;
+                if (!vistos.contains(foco))
+                    vistos << foco;
+            }
+            QTest::keyClick(foco, Qt::Key_Tab);
+            QApplication::processEvents();
+        }
+        EXPECT_GT(vistos.size(), 2) << "o foco não andou pela ficha";
+        EXPECT_TRUE(faltas.isEmpty()) << faltas.join(QLatin1Char('\n')).toStdString();
+        if (auto* cancelar = janela->findChild<QPushButton*>(QStringLiteral("cmdCancelar")); cancelar && cancelar->isEnabled())
+            cancelar->click();
+        QApplication::processEvents();
     }
 }
 
