@@ -110,8 +110,8 @@ frmDadPJ::frmDadPJ(QWidget* pai) : QWidget(pai) {
         arvore = new QTreeWidget(this);
         arvore->setHeaderHidden(true);
         arvore->setFrameShape(QFrame::Box);
-        // 1900 twips high; long names scroll inside the tree instead of widening the
-        // window's fields.
+        // 1900 twips high; a long name the tree cuts reads whole in its tool tip
+        // instead of widening the window's fields.
         arvore->setFixedHeight(127);
         arvore->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
         arvore->hide();

@@ -19,6 +19,8 @@ Aplicacao::Aplicacao(int& argc, char** argv) : QApplication(argc, argv) {
 bool Aplicacao::notify(QObject* alvo, QEvent* evento) {
     const int nivel = Nivel_Operacao();
     try {
+        if (evento->type() == QEvent::ToolTip && Dica_Texto_Cortado(alvo, evento))
+            return true;
         return QApplication::notify(alvo, evento);
     } catch (...) {
         Desfaz_Operacao(nivel, QString::fromUtf8(TextoFalhaEscapada) + QStringLiteral("\n\n") +

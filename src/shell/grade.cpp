@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -319,15 +320,28 @@ void GradeFicha::SetRowHeight(int altura) {
 void GradeFicha::ajustaLinhas() {
     if (alturaLinha_ <= 0 || modelo_.columnCount() == 0)
         return;
-    const int largura = fixa_->columnWidth(0) - 6;
-    const QFontMetrics fm(fixa_->font());
+    // The room the cell gives the description: the column less its grid line and the
+    // text's margin on each side.
+    const int margem = fixa_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, fixa_) + 1;
+    const int largura = fixa_->columnWidth(0) - (fixa_->showGrid() ? 1 : 0) - 2 * margem;
     for (QTableView* v : {fixa_, valores_})
         v->verticalHeader()->setDefaultSectionSize(alturaLinha_);
     for (int l = 0; l < modelo_.rowCount(); ++l) {
-        const QString texto = modelo_.Valor(l, 0);
+        const QModelIndex descricao = modelo_.index(l, 0);
+        const QString texto = descricao.data(Qt::DisplayRole).toString();
+        // A row in bold is measured in bold.
+        QFont fonte = fixa_->font();
+        if (const QVariant f = descricao.data(Qt::FontRole); f.canConvert<QFont>())
+            fonte = f.value<QFont>().resolve(fonte);
+        const QFontMetrics fm(fonte);
         int altura = alturaLinha_;
-        if (!texto.isEmpty() && largura > 0 && fm.horizontalAdvance(texto) > largura)
-            altura = qMax(altura, fm.boundingRect(QRect(0, 0, largura, 10000), Qt::TextWordWrap, texto).height() + 4);
+        // Laid out as the cell lays it out: where it takes more than a line, the row
+        // grows to every line.
+        if (!texto.isEmpty() && largura > 0) {
+            const int precisa = fm.boundingRect(QRect(0, 0, largura, 10000), Qt::TextWordWrap, texto).height();
+            if (precisa > fm.height())
+                altura = qMax(altura, precisa + 4);
+        }
         for (QTableView* v : {fixa_, valores_})
             if (v->verticalHeader()->sectionSize(l) != altura)
                 v->verticalHeader()->resizeSection(l, altura);

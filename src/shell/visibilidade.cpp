@@ -1,7 +1,13 @@
 #include "shell/visibilidade.h"
 
 #include <QAbstractItemView>
+#include <QHelpEvent>
+#include <QRegularExpression>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <QToolTip>
 
 namespace {
 
@@ -53,4 +59,56 @@ void Mostra_Controle(QWidget* controle) {
         if (alvo.isEmpty())
             return;
     }
+}
+
+bool Dica_Texto_Cortado(QObject* alvo, QEvent* evento) {
+    if (evento->type() != QEvent::ToolTip || !alvo->isWidgetType())
+        return false;
+    auto* viewport = static_cast<QWidget*>(alvo);
+    auto* vista = qobject_cast<QAbstractItemView*>(viewport->parentWidget());
+    if (!vista || vista->viewport() != viewport || !vista->model())
+        return false;
+    const auto* ajuda = static_cast<QHelpEvent*>(evento);
+    const QModelIndex i = vista->indexAt(ajuda->pos());
+    if (!i.isValid() || !i.data(Qt::ToolTipRole).toString().isEmpty())
+        return false;
+    const QVariant valor = i.data(Qt::DisplayRole);
+    QString texto = valor.toString();
+    if (auto* delegado = qobject_cast<QStyledItemDelegate*>(vista->itemDelegateForIndex(i)))
+        texto = delegado->displayText(valor, vista->locale());
+    if (texto.trimmed().isEmpty())
+        return false;
+
+    // The room the view gives the text: the item less the margins, the icon and the
+    // check box it draws beside the text. (What the view's edge hides is reached by
+    // scrolling.)
+    const QRect item = vista->visualRect(i);
+    QStyle* estilo = vista->style();
+    const int margem = estilo->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, vista) + 1;
+    int largura = item.width() - 2 * margem;
+    if (!i.data(Qt::DecorationRole).isNull())
+        largura -= (vista->iconSize().isValid() ? vista->iconSize().width()
+                                                : estilo->pixelMetric(QStyle::PM_SmallIconSize, nullptr, vista)) +
+                   2 * margem;
+    if (i.data(Qt::CheckStateRole).isValid())
+        largura -= estilo->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, vista) + 2 * margem;
+    QFont fonte = vista->font();
+    if (const QVariant f = i.data(Qt::FontRole); f.canConvert<QFont>())
+        fonte = f.value<QFont>();
+    const QFontMetrics fm(fonte);
+    bool cortado = false;
+    auto* tabela = qobject_cast<QTableView*>(vista);
+    if (tabela && tabela->wordWrap()) {
+        int palavra = 0;
+        for (const QString& p : texto.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+            palavra = qMax(palavra, fm.horizontalAdvance(p));
+        cortado = palavra > largura ||
+                  fm.boundingRect(QRect(0, 0, qMax(largura, 1), 100000), Qt::TextWordWrap, texto).height() > item.height();
+    } else {
+        cortado = fm.horizontalAdvance(texto) > largura;
+    }
+    if (!cortado)
+        return false;
+    QToolTip::showText(ajuda->globalPos(), texto, viewport, vista->visualRect(i));
+    return true;
 }

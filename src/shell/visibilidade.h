@@ -1,8 +1,11 @@
 #pragma once
-// What the user works stays in reach: the control that takes the focus is scrolled
-// into view by every area around it. The application object applies it to every
+// What the user works or reads stays in reach: the control that takes the focus is
+// scrolled into view by every area around it, and an item whose text its view cuts
+// shows the whole text as a tool tip. The application object applies both to every
 // window of the program.
 
+class QEvent;
+class QObject;
 class QWidget;
 
 // Scrolls each area around the control that scrolls widgets (a scrolled form, the
@@ -10,3 +13,9 @@ class QWidget;
 // shows the control whole, or as much of it as fits. A grid, a list or a tree is
 // scrolled to its current item by itself; an area around it is scrolled to that item.
 void Mostra_Controle(QWidget* controle);
+
+// A tool-tip event on the viewport of a list, tree or grid over an item whose text
+// the view cuts (elided, or past the view's edge) and whose model gives no tool tip
+// of its own: shows the whole text and is true. Anything else is false and left to
+// the view.
+bool Dica_Texto_Cortado(QObject* alvo, QEvent* evento);

@@ -78,6 +78,7 @@
 #include <tuple>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
@@ -102,7 +103,16 @@ struct Janela {
     std::string nome;                          // the PNG's and the test's name
     std::function<void(Verifica)> abre;        // empty: a sheet, opened from its node
     double descricaoTwips = 0;                 // the grid's description column, 0: none
+    // A sheet as the user leaves it before the picture (a picker open), and put back
+    // after; the sheet's code is the name's part after "F" up to a "_".
+    std::function<void(QWidget*)> prepara = {};
+    std::function<void(QWidget*)> desfaz = {};
 };
+
+// The sheet code of a sheet row ("F19_tipos": "19").
+QString Codigo_Da_Linha(const std::string& nome) {
+    return QString::fromStdString(nome).mid(1).section(QLatin1Char('_'), 0, 0);
+}
 
 void PrintTo(const Janela& j, std::ostream* os) { *os << j.nome; }
 
@@ -121,7 +131,7 @@ const std::vector<FalhaConhecida>& Falhas_Conhecidas() {
 const char* Motivo_Falha(const std::string& nome) {
     QString janela = QString::fromStdString(nome);
     if (janela.size() > 1 && janela.front() == QLatin1Char('F') && janela.at(1).isDigit())
-        janela = Janela_Da_Ficha(janela.mid(1)).janela;
+        janela = Janela_Da_Ficha(Codigo_Da_Linha(nome)).janela;
     for (const FalhaConhecida& f : Falhas_Conhecidas())
         if ((nome == f.janela || janela == QLatin1String(f.janela)) &&
             (!*f.tela || Tela_Simulada == QLatin1String(f.tela)))
@@ -578,6 +588,31 @@ std::vector<Janela> Janelas_Fichas() {
             continue; // records of the delivery file, not sheets
         linhas.push_back({"F" + codigo.toStdString(), {}, 0});
     }
+    // The pickers of codes, open as the user opens them: the economic activities of
+    // sheet 02; the kinds of establishment of sheet 19 in a new record, one chosen.
+    const auto clica = [](QWidget* janela, const char* nome) {
+        auto* botao = janela->findChild<QPushButton*>(QLatin1String(nome));
+        ASSERT_NE(botao, nullptr) << nome;
+        ASSERT_TRUE(botao->isEnabled()) << nome;
+        botao->click();
+        QApplication::processEvents();
+    };
+    linhas.push_back({"F02_atividades", {}, 0, [clica](QWidget* j) { clica(j, "cmdAtEcon"); },
+                      [](QWidget* j) { j->findChild<QWidget*>(QStringLiteral("trvAtEcon"))->hide(); }});
+    linhas.push_back({"F19_tipos", {}, 0,
+                      [clica](QWidget* j) {
+                          clica(j, "cmdIncluir");
+                          clica(j, "cmdTipoEstab");
+                          auto* arvore = j->findChild<QTreeWidget*>(QStringLiteral("trvTipoEstab"));
+                          ASSERT_NE(arvore, nullptr);
+                          const auto achados = arvore->findItems(QStringLiteral("01 - "), Qt::MatchStartsWith | Qt::MatchRecursive);
+                          ASSERT_FALSE(achados.isEmpty());
+                          arvore->setCurrentItem(achados.first());
+                          emit arvore->itemClicked(achados.first(), 0);
+                          arvore->scrollToItem(achados.first(), QAbstractItemView::PositionAtTop);
+                          QApplication::processEvents();
+                      },
+                      [clica](QWidget* j) { clica(j, "cmdCancelar"); }});
     return linhas;
 }
 
@@ -693,6 +728,9 @@ void Espera_Moldura(QWidget* janela) {
 // The picture of what the user sees: under a window manager the screen where the
 // window and its frame lie (title bar included), else the window itself.
 QPixmap Retrato(QWidget* retrato) {
+    // A tool tip that a check brought up is gone from the picture.
+    QToolTip::hideText();
+    EXPECT_TRUE(teste::Espera([] { return !QToolTip::isVisible(); }));
     if (!Sob_Gerenciador())
         return retrato->grab();
     const QRect moldura = retrato->window()->frameGeometry();
@@ -783,13 +821,13 @@ TEST_P(Figura, CabeNaTela) {
             faltas << QStringLiteral("a janela não tem o ícone do programa");
         double descricao = linha.descricaoTwips;
         if (!linha.abre)
-            descricao = Descricao_Da_Ficha(QString::fromStdString(linha.nome).mid(1), janela->objectName());
+            descricao = Descricao_Da_Ficha(Codigo_Da_Linha(linha.nome), janela->objectName());
         faltas << Confere_Descricao(janela, descricao);
     };
     if (linha.abre) {
         linha.abre(verifica);
     } else {
-        const QString codigo = QString::fromStdString(linha.nome).mid(1);
+        const QString codigo = Codigo_Da_Linha(linha.nome);
         const auto d = programa.declaracaoDaFicha.find(codigo);
         ASSERT_NE(d, programa.declaracaoDaFicha.end()) << "nenhuma declaração da prova tem a ficha";
         QWidget* janela = programa.AbreFicha(codigo, d->second);
@@ -800,8 +838,15 @@ TEST_P(Figura, CabeNaTela) {
             FAIL() << "o nó da ficha não abriu " << j.janela.toStdString() << ": "
                    << programa.tela.Textos().join('|').toStdString();
         }
+        if (linha.prepara)
+            linha.prepara(janela);
         verifica(janela, programa.principal);
         faltas << Com_Navegador_Largo(programa.principal, janela, linha.nome, tela);
+        // The navigator's tree beside the sheet reads whole too.
+        for (const QString& f : Confere_Geometria(programa.principal->findChild<QWidget*>(QStringLiteral("picTreeView")), tela))
+            faltas << QStringLiteral("no navegador: ") + f;
+        if (linha.desfaz)
+            linha.desfaz(janela);
     }
     ASSERT_TRUE(vista);
     if (const char* motivo = Motivo_Falha(linha.nome)) {

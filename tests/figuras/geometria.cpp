@@ -24,6 +24,11 @@
 #include <QTextDocument>
 #include <QToolButton>
 #include <QTreeView>
+#include <QApplication>
+#include <QHelpEvent>
+#include <QRegularExpression>
+#include <QStyledItemDelegate>
+#include <QToolTip>
 
 namespace {
 
@@ -151,6 +156,18 @@ void Confere_Texto(QWidget* w, QStringList& faltas) {
                           .arg(cabe.height())
                           .arg(l->width())
                           .arg(l->height());
+        // A label that wraps still cuts a word longer than its width.
+        if (l->wordWrap()) {
+            const int recuo = l->indent() >= 0         ? l->indent()
+                              : l->frameWidth() > 0 ? l->fontMetrics().horizontalAdvance(QLatin1Char('x')) / 2
+                                                    : 0;
+            const int largura = l->contentsRect().width() - 2 * l->margin() - recuo;
+            for (const QString& p : l->text().split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+                if (l->fontMetrics().horizontalAdvance(p) > largura + 1) {
+                    faltas << QStringLiteral("o rótulo %1 corta a palavra \"%2\" em %3 pixels").arg(Nome(l), p).arg(largura);
+                    break;
+                }
+        }
         return;
     }
     if (auto* b = qobject_cast<QAbstractButton*>(w)) {
@@ -241,6 +258,98 @@ void Confere_Itens(QListView* lista, QStringList& faltas) {
     }
 }
 
+// The items of a list, tree or grid in view whose text the view cuts: what the item
+// asks of its delegate against the part of it the view shows.
+QList<QModelIndex> Itens_Cortados(QAbstractItemView* vista) {
+    QList<QModelIndex> cortados;
+    QAbstractItemModel* modelo = vista->model();
+    QAbstractItemDelegate* delegado = vista->itemDelegate();
+    const QRect area = vista->viewport()->rect();
+    const auto confere = [&](const QModelIndex& i) {
+        const QRect item = vista->visualRect(i);
+        if (!i.isValid() || item.isEmpty() || !item.intersects(area) || i.data().toString().trimmed().isEmpty())
+            return;
+        QStyleOptionViewItem opcao;
+        opcao.initFrom(vista->viewport());
+        opcao.font = vista->font();
+        opcao.fontMetrics = vista->fontMetrics();
+        opcao.decorationSize = vista->iconSize().isValid()
+                                   ? vista->iconSize()
+                                   : QSize(vista->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, vista),
+                                           vista->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, vista));
+        opcao.rect = item;
+        auto* tabela = qobject_cast<QTableView*>(vista);
+        if (tabela && tabela->wordWrap())
+            opcao.features |= QStyleOptionViewItem::WrapText;
+        const QSize pede = (vista->itemDelegateForIndex(i) ? vista->itemDelegateForIndex(i) : delegado)->sizeHint(opcao, i);
+        // The item's own rectangle: a part that the view's edge hides is reached by
+        // scrolling.
+        if (pede.width() > item.width() + 1 || pede.height() > item.height() + 1)
+            cortados << i;
+    };
+    if (auto* arvore = qobject_cast<QTreeView*>(vista)) {
+        for (QModelIndex i = arvore->indexAt(QPoint(0, 0)); i.isValid(); i = arvore->indexBelow(i)) {
+            if (arvore->visualRect(i).top() >= area.bottom())
+                break;
+            for (int c = 0; c < modelo->columnCount(i.parent()); ++c)
+                if (!arvore->isColumnHidden(c))
+                    confere(i.siblingAtColumn(c));
+        }
+        return cortados;
+    }
+    for (int r = 0; r < modelo->rowCount(vista->rootIndex()); ++r)
+        for (int c = 0; c < modelo->columnCount(vista->rootIndex()); ++c)
+            confere(modelo->index(r, c, vista->rootIndex()));
+    return cortados;
+}
+
+// Whether the rows of the grid take the height their text asks: some row is taller or
+// shorter than the others.
+bool Linhas_Pela_Altura_Do_Texto(QAbstractItemView* vista) {
+    auto* tabela = qobject_cast<QTableView*>(vista);
+    if (!tabela || !tabela->wordWrap())
+        return false;
+    QHeaderView* linhas = tabela->verticalHeader();
+    for (int r = 0; r < linhas->count(); ++r)
+        if (!linhas->isSectionHidden(r) && linhas->sectionSize(r) != linhas->defaultSectionSize())
+            return true;
+    return false;
+}
+
+// Every text a view cuts reads whole somewhere: in a grid whose rows grow with their
+// text, in the row itself; elsewhere in the tool tip the item shows where the pointer
+// rests on it.
+void Confere_Textos_Itens(QAbstractItemView* vista, QStringList& faltas) {
+    if (!vista->model())
+        return;
+    const bool cresce = Linhas_Pela_Altura_Do_Texto(vista);
+    for (const QModelIndex& i : Itens_Cortados(vista)) {
+        QString texto = i.data().toString();
+        if (auto* d = qobject_cast<QStyledItemDelegate*>(vista->itemDelegateForIndex(i)))
+            texto = d->displayText(i.data(), vista->locale());
+        if (cresce) {
+            faltas << QStringLiteral("a linha %1 de %2 corta \"%3\" em %4 pixels de altura")
+                          .arg(i.row())
+                          .arg(Nome(vista), texto.left(60))
+                          .arg(vista->visualRect(i).height());
+            continue;
+        }
+        const QRect mostra = vista->visualRect(i) & vista->viewport()->rect();
+        const QPoint ponto = mostra.center();
+        QHelpEvent evento(QEvent::ToolTip, ponto, vista->viewport()->mapToGlobal(ponto));
+        QApplication::sendEvent(vista->viewport(), &evento);
+        const bool dica = QToolTip::isVisible() && QToolTip::text() == texto;
+        // The tool tip goes at once, as it does when a window closes.
+        QObject nada;
+        QEvent fecha(QEvent::Close);
+        QApplication::sendEvent(&nada, &fecha);
+        if (!dica)
+            faltas << QStringLiteral("o item \"%1\" de %2 está cortado (%3 pixels) e não mostra o texto inteiro")
+                          .arg(texto.left(60), Nome(vista))
+                          .arg(vista->visualRect(i).width());
+    }
+}
+
 // A folder tree: the folder it stands on shows in its view.
 void Confere_Pasta(QTreeView* arvore, QStringList& faltas) {
     const QModelIndex atual = arvore->currentIndex();
@@ -292,6 +401,8 @@ QStringList Confere_Geometria(QWidget* janela, const QRect& tela) {
             Confere_Cabecalhos(vista, faltas);
         if (auto* lista = qobject_cast<QListView*>(w); lista && lista->model())
             Confere_Itens(lista, faltas);
+        if (auto* vista = qobject_cast<QAbstractItemView*>(w))
+            Confere_Textos_Itens(vista, faltas);
         if (auto* arvore = qobject_cast<QTreeView*>(w))
             Confere_Pasta(arvore, faltas);
     }

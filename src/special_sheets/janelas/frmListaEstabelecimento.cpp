@@ -54,6 +54,8 @@ frmListaEstabelecimento::Codigo_Com_Seletor(const QString& nomeCampo, const QStr
     auto* rotulo = new QLabel(Picture3);
     rotulo->setObjectName(nomeRotulo);
     rotulo->setTextFormat(Qt::PlainText);
+    // A long name wraps at word boundaries beside its code, the row growing for it.
+    rotulo->setWordWrap(true);
     rotulo->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     QWidget* linha = Composto(campo, {botao, rotulo});
     static_cast<QHBoxLayout*>(linha->layout())->setStretchFactor(rotulo, 1);
