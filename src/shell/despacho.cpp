@@ -6,6 +6,7 @@
 #include "shell/arvores.h"
 
 #include "data/banco_dados.h"
+#include "data/caches.h"
 #include "shell/MDIVorn.h"
 #include "shell/fichas_declaracao.h"
 #include "shell/frmJanela_Impeditiva.h"
@@ -94,6 +95,9 @@ void ArvoresPastas::Mostra_Janela_Ficha() {
         if (j.contexto >= 0 && !janela->property("ContextoAjuda").isValid())
             janela->setProperty("ContextoAjuda", Contexto_Ajuda);
     }
+    // Every sheet window carries the sheet's title from the dictionary, which the main
+    // window's title bar shows beside the program's name while the sheet is open.
+    janela->setWindowTitle(Obtem_Dado_Ficha(Ficha_Corrente, TF_No_Descricao).toString());
     principal_->Mostra_Filha(janela);
 }
 

@@ -841,6 +841,12 @@ TEST_P(Figura, CabeNaTela) {
         if (linha.prepara)
             linha.prepara(janela);
         verifica(janela, programa.principal);
+        // The title bar names the sheet shown.
+        const QString titulo = Banco_Dados.Valor(QStringLiteral("Select No_Descricao from DIC_FICHAS Where Nu_Ficha = ?"),
+                                                 {codigo}).toString();
+        const QString esperado = Titulo_Aplicativo + QStringLiteral(" - [") + titulo + QLatin1Char(']');
+        if (programa.principal->windowTitle() != esperado)
+            faltas << QStringLiteral("o título é \"%1\"; devia ser \"%2\"").arg(programa.principal->windowTitle(), esperado);
         faltas << Com_Navegador_Largo(programa.principal, janela, linha.nome, tela);
         // The navigator's tree beside the sheet reads whole too.
         for (const QString& f : Confere_Geometria(programa.principal->findChild<QWidget*>(QStringLiteral("picTreeView")), tela))
