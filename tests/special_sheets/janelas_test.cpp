@@ -5,9 +5,12 @@
 
 #include "special_sheets/janelas/frmDadosSucessora.h"
 #include "special_sheets/janelas/frmSocios.h"
+#include "special_sheets/so_rotinas.h"
 #include "shell/controles.h"
 #include "shell/aplicacao.h"
 #include "support/espera.h"
+#include "support/janelas_teste.h"
+#include "support/vfs_falha.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -17,6 +20,7 @@
 #include <QTableView>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -64,6 +68,63 @@ class Janelas : public ListaTeste {
         return r;
     }
 };
+
+// The list of sheet 50 with no entry fields; antesDeMostrar runs each time the rows
+// have been read, before the list shows them.
+class ListaSocios : public frmListaRegistros {
+  public:
+    explicit ListaSocios(std::function<void()> antesDeMostrar)
+        : frmListaRegistros(Familia_SO(QStringLiteral("50")), QStringLiteral("frmSocios"),
+                            QStringLiteral("grdSocios")) {
+        std::function<void()> mostra = Lista().aoAtualizar;
+        Lista().aoAtualizar = [antesDeMostrar, mostra] {
+            antesDeMostrar();
+            mostra();
+        };
+        Inicia();
+    }
+};
+
+// The disk stops reading once the list's rows are read, before the names of their
+// codes are: the failure is told once, the list shows the stored codes, paints again
+// and again without reading or telling more, and closes.
+TEST_F(Janelas, LeituraQueFalhaAoMostrarAListaAvisaUmaVezEAJanelaFecha) {
+    Ficha_Corrente = QStringLiteral("50");
+    Banco_Dados.Execute(QStringLiteral("Insert Into PJ_DIRIGENTES_SOCIOS_TITULAR (In_Declaracao, In_Ficha, N, Co_Pais, "
+                                       "In_PF_PJ, Nu_CPF_CNPJ, No_Nome_Empresarial, In_Qualificacao_Socio) Values (?, "
+                                       "'50', 1, '105', '02', '12345678909', 'ANTIGO', '09')"),
+                        {id});
+    teste::VfsFalha vfs;
+    Banco_Dados.Close();
+    Banco_Dados = pasta->abre();
+    bool armado = false;
+    auto j = Abre(std::make_unique<ListaSocios>([&] {
+        if (!armado)
+            vfs.Arma(teste::VfsFalha::Leitura, 1, teste::VfsFalha::CodigoDe(teste::VfsFalha::Leitura), true);
+        armado = true;
+    }));
+    ASSERT_TRUE(vfs.Falhou());
+    ASSERT_EQ(j->Lista().Linhas(), 1);
+    EXPECT_EQ(tela.caixas.size(), 1) << tela.Textos().join('|').toStdString();
+    QTableView* grade = j->Grade();
+    EXPECT_EQ(grade->model()->index(0, 4).data().toString(), QStringLiteral("105"));
+    EXPECT_EQ(grade->model()->index(0, 2).data().toString(), QStringLiteral("ANTIGO"));
+
+    const int leituras = vfs.Contagem(teste::VfsFalha::Leitura);
+    teste::ContaPinturas contador;
+    contador.Vigia(grade->viewport());
+    for (int vez = 1; vez <= 5; ++vez) {
+        grade->viewport()->update();
+        ASSERT_TRUE(teste::Espera([&] { return contador.pinturas >= vez; }));
+    }
+    EXPECT_EQ(vfs.Contagem(teste::VfsFalha::Leitura), leituras);
+    EXPECT_EQ(tela.caixas.size(), 1) << tela.Textos().join('|').toStdString();
+    EXPECT_TRUE(j->close());
+    EXPECT_FALSE(j->isVisible());
+    EXPECT_EQ(tela.caixas.size(), 1) << tela.Textos().join('|').toStdString();
+    j.reset();
+    Banco_Dados.Close();
+}
 
 TEST_F(Janelas, Ficha50PeloTeclado) {
     Ficha_Corrente = QStringLiteral("50");

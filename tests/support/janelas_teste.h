@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QEvent>
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
@@ -42,6 +43,20 @@ inline void Escolhe(QWidget* janela, const char* combo, const QString& codigo) {
     ASSERT_GE(i, 0) << combo << " " << codigo.toStdString();
     c->setCurrentIndex(i);
 }
+
+// Counts the paints of the widgets it watches, so that a test can wait until a window
+// has painted again.
+class ContaPinturas : public QObject {
+  public:
+    void Vigia(QWidget* w) { w->installEventFilter(this); }
+    int pinturas = 0;
+
+  protected:
+    bool eventFilter(QObject*, QEvent* evento) override {
+        pinturas += evento->type() == QEvent::Paint;
+        return false;
+    }
+};
 
 // Runs the step on the modal window as soon as it shows.
 inline void NaJanelaModal(std::function<void(QWidget*)> passo) {

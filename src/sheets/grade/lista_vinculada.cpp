@@ -504,8 +504,35 @@ QString ListaVinculada::Mascara_Exibicao(int coluna, const QString& valor) const
     }
 }
 
+QList<QStringList> ListaVinculada::Textos(int primeira, int ultima) {
+    QList<QStringList> textos;
+    const long armazenadas = data1_.Carregado() ? data1_.Recordset().RecordCount() : 0;
+    // A cursor of its own, so that the list's current row stays where it is.
+    db::Recordset rs;
+    if (primeira >= 0 && primeira < armazenadas) {
+        rs = data1_.Recordset().Clone();
+        rs.SetAbsolutePosition(primeira);
+    }
+    for (int l = qMax(0, primeira); l < ultima; ++l) {
+        QStringList linha;
+        linha.reserve(colunas_.size());
+        const bool pendente = pendente_.ativo && pendente_.linha == l;
+        for (int c = 0; c < colunas_.size(); ++c)
+            linha << (pendente ? pendente_.textos.value(c)
+                      : l < armazenadas ? TextoDe(rs.Valor(colunas_[c].campo))
+                                        : QString());
+        if (l < armazenadas)
+            rs.MoveNext();
+        textos << linha;
+    }
+    return textos;
+}
+
 QString ListaVinculada::Exibe(int linha, int coluna, bool editando) {
-    const QString v = Texto(linha, coluna);
+    return Formata(linha, coluna, Texto(linha, coluna), editando);
+}
+
+QString ListaVinculada::Formata(int linha, int coluna, const QString& v, bool editando) const {
     const ColunaBound& c = colunas_[coluna];
     if (c.papel != ColunaBound::Dados)
         return v;

@@ -134,6 +134,11 @@ public:
     QString Texto(int linha, int coluna);
     // The display text of a cell; editando: the cell is being edited.
     QString Exibe(int linha, int coluna, bool editando);
+    // The same for the cell's value as Texto gives it.
+    QString Formata(int linha, int coluna, const QString& valor, bool editando) const;
+    // The values of the cells of rows primeira to ultima - 1 as Texto gives them (a row
+    // past the stored ones empty), read in one pass over the rows.
+    QList<QStringList> Textos(int primeira, int ultima);
     // The display mask of a column for a value.
     QString Mascara_Exibicao(int coluna, const QString& valor) const;
 

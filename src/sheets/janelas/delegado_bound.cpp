@@ -1,4 +1,5 @@
 #include "delegado_bound.h"
+#include "frmGenericoBound.h"
 #include "shell/protecao.h"
 
 #include <QComboBox>
@@ -27,7 +28,7 @@ QWidget* DelegadoBound::createEditor(QWidget* pai, const QStyleOptionViewItem& o
 
 void DelegadoBound::setEditorData(QWidget* editor, const QModelIndex& i) const {
     if (auto* lista = qobject_cast<QComboBox*>(editor))
-        lista->setCurrentIndex(lista->findData(lista_.Texto(i.row(), i.column()).trimmed()));
+        lista->setCurrentIndex(lista->findData(i.data(ModeloBound::PapelValor).toString().trimmed()));
     else
         QStyledItemDelegate::setEditorData(editor, i);
 }

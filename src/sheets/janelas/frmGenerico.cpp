@@ -268,16 +268,6 @@ void frmGenerico::showEvent(QShowEvent* evento) {
     });
 }
 
-void frmGenerico::paintEvent(QPaintEvent* evento) {
-    Executa_Operacao([&] {
-        QWidget::paintEvent(evento);
-        // While the verification runs the one- and two-column windows are positioned on
-        // every paint.
-        if (!Executando_Tarefa && Verificando_Pendencias && colunas_ < 3 && !primeiraPintura_)
-            Posiciona();
-    });
-}
-
 void frmGenerico::Posiciona() {
     if (Executando_Tarefa)
         return;

@@ -28,27 +28,41 @@
 
 #include <stdexcept>
 
-ModeloBound::ModeloBound(ListaVinculada& lista, QObject* pai) : QAbstractTableModel(pai), lista_(lista) {
-    connect(this, &QAbstractItemModel::modelReset, this, [this] { linhasVistas_ = rowCount(); });
-}
+ModeloBound::ModeloBound(ListaVinculada& lista, QObject* pai) : QAbstractTableModel(pai), lista_(lista) {}
 
 void ModeloBound::Recarrega() {
     // A written or renumbered row keeps the row count: the views only repaint, and an
     // editor that is being committed stays theirs.
-    const int linhas = rowCount();
-    if (linhas == linhasVistas_) {
+    const int linhas = linhas_da_lista();
+    if (linhas == rowCount()) {
+        preenche(0, linhas);
         if (linhas > 0)
             emit dataChanged(index(0, 0), index(linhas - 1, columnCount() - 1));
         return;
     }
     beginResetModel();
-    linhasVistas_ = linhas;
+    linhas_.resize(linhas);
+    preenche(0, linhas);
     endResetModel();
 }
 
-int ModeloBound::rowCount(const QModelIndex& pai) const {
-    if (pai.isValid())
-        return 0;
+void ModeloBound::preenche(int primeira, int ultima) {
+    const QList<QStringList> valores = lista_.Textos(primeira, ultima);
+    if (ultima > linhas_.size())
+        linhas_.resize(ultima);
+    for (int l = primeira; l < ultima; ++l) {
+        Celulas& c = linhas_[l];
+        c.valor = valores[l - primeira];
+        c.exibido.clear();
+        c.editado.clear();
+        for (int k = 0; k < c.valor.size(); ++k) {
+            c.exibido << lista_.Formata(l, k, c.valor[k], false);
+            c.editado << lista_.Formata(l, k, c.valor[k], true);
+        }
+    }
+}
+
+int ModeloBound::linhas_da_lista() const {
     const int n = lista_.Linhas();
     // The new-row line, while the list may grow.
     const bool nova = lista_.Pendente() && lista_.Linha_Pendente() == n - 1 && n > 0 &&
@@ -56,27 +70,30 @@ int ModeloBound::rowCount(const QModelIndex& pai) const {
     return (lista_.Limite() == -1 || n < lista_.Limite()) && !nova ? n + 1 : n;
 }
 
+int ModeloBound::rowCount(const QModelIndex& pai) const { return pai.isValid() ? 0 : int(linhas_.size()); }
+
 int ModeloBound::columnCount(const QModelIndex& pai) const { return pai.isValid() ? 0 : int(lista_.Colunas().size()); }
 
 QVariant ModeloBound::data(const QModelIndex& i, int papel) const {
-    // A look-up that fails shows its message once and leaves the cell blank.
-    return Executa_Operacao(QVariant(), [&]() -> QVariant {
-        if (!checkIndex(i, CheckIndexOption::IndexIsValid))
-            return {};
+    if (!checkIndex(i, CheckIndexOption::IndexIsValid))
+        return {};
+    const Celulas& celulas = linhas_[i.row()];
+    switch (papel) {
+    case Qt::DisplayRole:
+        return celulas.exibido.value(i.column());
+    case Qt::EditRole:
+        return celulas.editado.value(i.column());
+    case PapelValor:
+        return celulas.valor.value(i.column());
+    case Qt::TextAlignmentRole: {
         const ColunaBound& c = lista_.Colunas()[i.column()];
-        switch (papel) {
-        case Qt::DisplayRole:
-            return lista_.Exibe(i.row(), i.column(), false);
-        case Qt::EditRole:
-            return lista_.Exibe(i.row(), i.column(), true);
-        case Qt::TextAlignmentRole:
-            return int(Qt::AlignVCenter | (c.alinhamento == 0   ? Qt::AlignLeft
-                                           : c.alinhamento == 2 ? Qt::AlignHCenter
-                                                                : Qt::AlignRight));
-        default:
-            return {};
-        }
-    });
+        return int(Qt::AlignVCenter | (c.alinhamento == 0   ? Qt::AlignLeft
+                                       : c.alinhamento == 2 ? Qt::AlignHCenter
+                                                            : Qt::AlignRight));
+    }
+    default:
+        return {};
+    }
 }
 
 bool ModeloBound::setData(const QModelIndex& i, const QVariant& valor, int papel) {
@@ -88,7 +105,7 @@ bool ModeloBound::setData(const QModelIndex& i, const QVariant& valor, int papel
         // is the exception: left without one, its cell is refused until one is chosen.
         const ColunaBound& c = lista_.Colunas()[i.column()];
         const bool deLista = c.tipo == -2 || c.tipo == -3;
-        const QString atual = deLista ? lista_.Texto(i.row(), i.column()).trimmed() : data(i, Qt::EditRole).toString();
+        const QString atual = deLista ? data(i, PapelValor).toString().trimmed() : data(i, Qt::EditRole).toString();
         if (valor.toString() == atual && !(c.tipo == -2 && atual.isEmpty()))
             return true;
         const CriticaBound r = lista_.Critica_Celula(i.row(), i.column(), valor.toString());
@@ -106,10 +123,9 @@ bool ModeloBound::setData(const QModelIndex& i, const QVariant& valor, int papel
         if (depois > antes)
             beginInsertRows({}, antes, depois - 1);
         lista_.Define_Celula(i.row(), i.column(), r.texto);
-        if (depois > antes) {
-            linhasVistas_ = depois;
+        preenche(i.row(), depois > antes ? depois : i.row() + 1);
+        if (depois > antes)
             endInsertRows();
-        }
         emit dataChanged(index(i.row(), 0), index(i.row(), columnCount() - 1));
         return true;
     });
@@ -159,6 +175,7 @@ frmGenericoBound::frmGenericoBound(QWidget* pai)
     Editando_Celula_Bound = false;
     if (!lista_.Monta(Ficha_Corrente))
         throw std::runtime_error("lista da ficha " + Ficha_Corrente.toStdString() + " não montada");
+    modelo_->Recarrega();
 
     lblCaption_->setObjectName(QStringLiteral("lblCaption"));
     lblCaption_->setText(lista_.Titulo());
@@ -320,9 +337,11 @@ void frmGenericoBound::LinhaMudou(int anterior) {
     if (voltando_ || !lista_.Pendente() || lista_.Linha_Pendente() != anterior)
         return;
     if (!lista_.Grava_Linha()) {
+        // The row stays pending with its text (a value beyond the total's cap put back).
+        modelo_->Recarrega();
         if (lista_.Rejeitada())
             AvisaRecusa();
-        // The row stays pending with its text; the cursor goes back to it.
+        // The cursor goes back to the row.
         voltando_ = true;
         grid_->setCurrentIndex(modelo_->index(anterior, grid_->currentIndex().column()));
         voltando_ = false;
@@ -343,9 +362,10 @@ bool frmGenericoBound::EncerraLinha() {
     }
     if (!lista_.Pendente())
         return true;
-    if (!lista_.Grava_Linha())
-        return false;
+    const bool gravada = lista_.Grava_Linha();
     modelo_->Recarrega();
+    if (!gravada)
+        return false;
     AtualizaTotal();
     cmdExcluir_->setEnabled(lista_.Linhas() > 0);
     return true;

@@ -7,6 +7,8 @@
 #include "sheets/grade/lista_vinculada.h"
 
 #include <QAbstractTableModel>
+#include <QStringList>
+#include <QVector>
 #include <QWidget>
 
 class DelegadoBound;
@@ -15,12 +17,17 @@ class QLabel;
 class QPushButton;
 class QTableView;
 
-// The rows of a ListaVinculada, plus the new-row line while the limit allows one.
+// The rows of a ListaVinculada, plus the new-row line while the limit allows one. The
+// texts of the cells are taken from the list when it is filled or changes (Recarrega,
+// setData); the view's questions are answered from them, never from the record set.
 class ModeloBound : public QAbstractTableModel {
     Q_OBJECT
 public:
     explicit ModeloBound(ListaVinculada& lista, QObject* pai = nullptr);
+    // Takes the list's rows again and tells the views.
     void Recarrega();
+    // The role of a cell's value as the list holds it (a code where the cell shows its name).
+    static constexpr int PapelValor = Qt::UserRole;
 
     int rowCount(const QModelIndex& pai = {}) const override;
     int columnCount(const QModelIndex& pai = {}) const override;
@@ -30,8 +37,16 @@ public:
     QVariant headerData(int secao, Qt::Orientation orientacao, int papel) const override;
 
 private:
+    // The rows the list has now, with the new-row line.
+    int linhas_da_lista() const;
+    // The texts of rows primeira to ultima - 1 as the list holds them now.
+    void preenche(int primeira, int ultima);
+
     ListaVinculada& lista_;
-    int linhasVistas_ = 0; // the row count the views were last told
+    struct Celulas {
+        QStringList valor, exibido, editado; // by column
+    };
+    QVector<Celulas> linhas_; // what the views were last told
 };
 
 class frmGenericoBound : public QWidget {

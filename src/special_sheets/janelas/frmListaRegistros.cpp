@@ -61,17 +61,47 @@ ModeloListaRegistros::ModeloListaRegistros(ListaRegistros& lista, QObject* pai)
     : QAbstractTableModel(pai), lista_(lista) {}
 
 void ModeloListaRegistros::Recarrega() {
+    // After a look-up has failed the others of this reading are not tried: one failed
+    // read for the whole list, not one for each of its rows.
+    bool falhou = false;
+    const BuscaNome busca = [&](const ConsultaCodigo& c) -> std::optional<QString> {
+        if (falhou)
+            return std::nullopt;
+        try {
+            return busca_(c);
+        } catch (const db::Erro&) {
+            falhou = true;
+            falha_ = Texto_Da_Falha(std::current_exception());
+            return std::nullopt;
+        }
+    };
+    QVector<QStringList> textos(lista_.Linhas());
+    const int colunas = columnCount();
+    for (int l = 0; l < textos.size(); ++l) {
+        textos[l].reserve(colunas);
+        for (int c = 0; c < colunas; ++c)
+            textos[l] << texto_celula(l, c, busca);
+    }
     beginResetModel();
+    textos_ = std::move(textos);
     endResetModel();
 }
 
-int ModeloListaRegistros::rowCount(const QModelIndex& pai) const { return pai.isValid() ? 0 : lista_.Linhas(); }
+QString ModeloListaRegistros::Falha() { return std::exchange(falha_, QString()); }
+
+int ModeloListaRegistros::rowCount(const QModelIndex& pai) const { return pai.isValid() ? 0 : int(textos_.size()); }
 
 int ModeloListaRegistros::columnCount(const QModelIndex& pai) const {
     return pai.isValid() ? 0 : int(lista_.Descricao().colunas.size());
 }
 
 QString ModeloListaRegistros::Texto(int linha, int coluna) const {
+    if (linha < 0 || linha >= textos_.size() || coluna < 0 || coluna >= textos_[linha].size())
+        return QString();
+    return textos_[linha][coluna];
+}
+
+QString ModeloListaRegistros::texto_celula(int linha, int coluna, const BuscaNome& busca) const {
     const ColunaGrade& c = lista_.Descricao().colunas[coluna];
     const QVariant v = lista_.Valor(linha, c.campo);
     if (c.itens)
@@ -80,7 +110,7 @@ QString ModeloListaRegistros::Texto(int linha, int coluna) const {
     case ColunaGrade::Standard:
         return v.isNull() ? QString() : motor::Formata_Valor(v.toDouble(), QStringLiteral("###,###,###,##0.00"));
     case ColunaGrade::Evento:
-        return Formata_Celula_Grade(lista_.Descricao().tag, coluna, v, busca_.Funcao());
+        return Formata_Celula_Grade(lista_.Descricao().tag, coluna, v, busca);
     case ColunaGrade::SimNao:
         if (v.isNull() || v.toString().trimmed().isEmpty())
             return QString();
@@ -94,19 +124,16 @@ QString ModeloListaRegistros::Texto(int linha, int coluna) const {
 }
 
 QVariant ModeloListaRegistros::data(const QModelIndex& i, int papel) const {
-    // A look-up that fails shows its message once and leaves the cell blank.
-    return Executa_Operacao(QVariant(), [&]() -> QVariant {
-        if (!checkIndex(i, CheckIndexOption::IndexIsValid))
-            return {};
-        if (papel == Qt::DisplayRole || papel == Qt::ToolTipRole)
-            return Texto(i.row(), i.column());
-        if (papel == Qt::TextAlignmentRole) {
-            const ColunaGrade& c = lista_.Descricao().colunas[i.column()];
-            const bool direita = c.exibicao == ColunaGrade::Standard || c.campo == lista_.Descricao().campoOrdem;
-            return int((direita ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
-        }
+    if (!checkIndex(i, CheckIndexOption::IndexIsValid))
         return {};
-    });
+    if (papel == Qt::DisplayRole || papel == Qt::ToolTipRole)
+        return Texto(i.row(), i.column());
+    if (papel == Qt::TextAlignmentRole) {
+        const ColunaGrade& c = lista_.Descricao().colunas[i.column()];
+        const bool direita = c.exibicao == ColunaGrade::Standard || c.campo == lista_.Descricao().campoOrdem;
+        return int((direita ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+    }
+    return {};
 }
 
 QVariant ModeloListaRegistros::headerData(int secao, Qt::Orientation orientacao, int papel) const {
@@ -244,6 +271,12 @@ frmListaRegistros::frmListaRegistros(Familia familia, const QString& nomeJanela,
             }));
     lista_.aoAtualizar = [this] {
         modelo_->Recarrega();
+        // A failed read of what the list shows is told once for the window; the list
+        // shows what it holds and stays usable and closable.
+        if (const QString falha = modelo_->Falha(); !falha.isEmpty() && !falhaMostrada_) {
+            falhaMostrada_ = true;
+            TelaAtual().Caixa(falha, vbCritical, Titulo_Aplicativo);
+        }
         Larguras_Dos_Textos();
         Ajusta_Grade();
         Totaliza_Colunas();
@@ -262,7 +295,7 @@ void frmListaRegistros::Larguras_Dos_Textos() {
             continue;
         int largura = qMax(Twips_Em_Pixels(colunas[c].larguraTwips), cabecalho->LarguraMinima(c));
         for (int l = 0; l < modelo_->rowCount(); ++l)
-            largura = qMax(largura, fm.horizontalAdvance(modelo_->index(l, c).data().toString()) + margem);
+            largura = qMax(largura, fm.horizontalAdvance(modelo_->Texto(l, c)) + margem);
         if (grade_->columnWidth(c) != largura)
             grade_->setColumnWidth(c, largura);
     }

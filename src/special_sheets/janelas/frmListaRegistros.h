@@ -22,6 +22,8 @@
 #include "special_sheets/lista_registros.h"
 
 #include <QAbstractTableModel>
+#include <QStringList>
+#include <QVector>
 #include <QWidget>
 
 #include <map>
@@ -31,14 +33,21 @@ class QLabel;
 class QPushButton;
 class QTableView;
 
-// The rows of a ListaRegistros through the family's grid columns.
+// The rows of a ListaRegistros through the family's grid columns. The text of every
+// cell is made when the rows have been read (Recarrega), codes looked up by their
+// names then; the view's questions are answered from those texts, never by a read.
 class ModeloListaRegistros : public QAbstractTableModel {
     Q_OBJECT
   public:
     ModeloListaRegistros(ListaRegistros& lista, QObject* pai = nullptr);
+    // Makes the texts of the list's rows as last read. A look-up that fails leaves
+    // its cells, and the others of this reading, with the stored value, and its text
+    // is kept for Falha.
     void Recarrega();
     // The text a cell shows.
     QString Texto(int linha, int coluna) const;
+    // What the last failed look-up said, once: empty when none failed since.
+    QString Falha();
 
     int rowCount(const QModelIndex& pai = {}) const override;
     int columnCount(const QModelIndex& pai = {}) const override;
@@ -46,8 +55,12 @@ class ModeloListaRegistros : public QAbstractTableModel {
     QVariant headerData(int secao, Qt::Orientation orientacao, int papel) const override;
 
   private:
+    QString texto_celula(int linha, int coluna, const BuscaNome& busca) const;
+
     ListaRegistros& lista_;
-    mutable BuscaCodigosBanco busca_;
+    BuscaCodigosBanco busca_;
+    QVector<QStringList> textos_; // by row, by column
+    QString falha_;
 };
 
 class frmListaRegistros : public QWidget {
@@ -137,6 +150,7 @@ class frmListaRegistros : public QWidget {
     QLabel* legenda_ = nullptr;
     QList<QPair<QWidget*, QString>> vinculos_;
     bool primeiraAtivacao_ = true;
+    bool falhaMostrada_ = false; // a failed read of what the list shows has been told
     bool saindo_ = false;
     bool recusaPendente_ = false;
 };
