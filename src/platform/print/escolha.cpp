@@ -92,14 +92,12 @@ void Aplica_Escolha(QPrinter& impressora) {
 
 QString Arquivo_Escolhido() { return Atual().impressora ? Atual().arquivo : QString(); }
 
-QString Arquivo_Livre(const QString& arquivo) {
+QString Nome_Numerado(const QString& arquivo, int n) {
+    if (n <= 1)
+        return arquivo;
     const QFileInfo info(arquivo);
     const QString sufixo = info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix();
-    QString nome = arquivo;
-    // A link at a name takes it too, even one that leads nowhere.
-    for (int n = 2; QFileInfo(nome).exists() || QFileInfo(nome).isSymLink(); ++n)
-        nome = info.dir().filePath(info.completeBaseName() + QLatin1Char('-') + QString::number(n) + sufixo);
-    return nome;
+    return info.dir().filePath(info.completeBaseName() + QLatin1Char('-') + QString::number(n) + sufixo);
 }
 
 QVariantMap Escolha_Guardavel() {
