@@ -102,7 +102,10 @@ TEST_P(FalhasEscritores, NadaDadoComoGravadoQuandoFalha) {
     int passos[teste::SaidaFalha::QtdChamadas];
     for (int t = 0; t < teste::SaidaFalha::QtdChamadas; ++t)
         passos[t] = saida.Contagem(teste::SaidaFalha::Chamada(t));
-    ASSERT_GT(passos[teste::SaidaFalha::Renomeacao], 0) << "o arquivo não passou pelo escritor do programa";
+    ASSERT_GT(passos[teste::SaidaFalha::Renomeacao] + passos[teste::SaidaFalha::RenomeacaoNova] +
+                  passos[teste::SaidaFalha::Ligacao],
+              0)
+        << "o arquivo não passou pelo escritor do programa";
     qint64 tamanho = 0;
     {
         const RetratoArquivos depois = RetrataArquivos(pastas);

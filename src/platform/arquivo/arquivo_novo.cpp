@@ -299,9 +299,9 @@ bool ArquivoNovo::Poe_Em_Nome_Livre() {
             return Falhou(errno);
     }
     for (int n = 1;; ++n) {
-        if (n > MaximoNomes)
+        const QString nome = n > MaximoNomes ? QString() : nomes_(n);
+        if (nome.isEmpty())
             return Falhou(EEXIST, true);
-        const QString nome = nomes_(n);
         const QByteArray para = QFile::encodeName(nome);
         const int r = semNome ? Chamadas_Saida.liga(fd, para.constData())
                               : Chamadas_Saida.renomeiaNova(temporario_.constData(), para.constData());

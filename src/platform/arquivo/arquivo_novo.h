@@ -64,7 +64,8 @@ class ArquivoNovo {
     // A file put at caminho, over the file that stands there.
     explicit ArquivoNovo(const QString& caminho);
     // A file put at the first of nome(1), nome(2), ... (names in one folder) at which
-    // nothing stands, not even a link; it never replaces anything.
+    // nothing stands, not even a link; it never replaces anything. An empty name ends
+    // the names: with every one taken the write fails as a path error (75).
     explicit ArquivoNovo(std::function<QString(int)> nome);
     // A file not completed is given up.
     ~ArquivoNovo();
