@@ -193,12 +193,17 @@ Resultado Monta_Copia(qint64 id, QByteArray& texto) {
     return Monta_Copia_Com(id, texto, leiaute);
 }
 
-Resultado Grava_Arquivo_Inteiro(const QString& caminho, const QByteArray& bytes) {
+Resultado Grava_Arquivo_Inteiro(const QString& caminho, const QByteArray& bytes, bool substitui) {
     // A symbolic link at the name would be written through, outside the folder chosen
     // (a new file saved follows the link): it is refused as a path that cannot be used.
     if (QFileInfo(caminho).isSymLink())
         return {75, QStringLiteral("O caminho é um atalho: %1").arg(caminho)};
-    if (const auto falha = plataforma::Grava_Arquivo_Novo(caminho, bytes))
+    QString posto;
+    const std::optional<plataforma::FalhaGravacao> falha =
+        substitui ? plataforma::Grava_Arquivo_Novo(caminho, bytes)
+                  : plataforma::Grava_Arquivo_Novo([&caminho](int n) { return n == 1 ? caminho : QString(); },
+                                                   bytes, posto);
+    if (falha)
         return {falha->numero, falha->descricao};
     return Resultado::Sucesso();
 }
@@ -361,11 +366,13 @@ void GravarCopia(const QString& pasta, qint64 id, double& livre, bool ultima) {
     // The declaration's own copy is replaced where it lies; a new one never takes the
     // name of another declaration's copy.
     QString existente, caminho;
+    bool nova = false; // a name where nothing stood
     QList<TabelaCopia> leiaute;
     try {
         leiaute = Leiaute_Ou_Falha();
         existente = Localiza_Com(raiz, propria, leiaute);
         caminho = existente.isEmpty() ? Inclui_Barra(raiz) + Nome_Livre_Com(raiz, propria, leiaute) : existente;
+        nova = !QFileInfo::exists(caminho) && !QFileInfo(caminho).isSymLink();
     } catch (const db::Erro& e) {
         Trata_Falha_Gravacao(e.Number(), e.Description(), ultima, pasta);
         return;
@@ -413,7 +420,7 @@ void GravarCopia(const QString& pasta, qint64 id, double& livre, bool ultima) {
         return;
     }
     Progresso(14);
-    const Resultado gravada = Grava_Arquivo_Inteiro(caminho, texto);
+    const Resultado gravada = Grava_Arquivo_Inteiro(caminho, texto, !nova);
     Progresso(15);
     if (!gravada.ok()) {
         // Nothing of the failed copy stays: a CNPJ-root folder it made goes too.

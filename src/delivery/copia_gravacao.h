@@ -53,8 +53,10 @@ Resultado Monta_Copia(qint64 id, QByteArray& texto);
 // Writes the bytes into a new file of the path's folder and renames it into place: a
 // file of that name stays whole until the new one is complete. The error number is a
 // file error of the program (61 disk full, 57 device error, 70 permission denied, 75
-// path or file access, 76 path not found) with the system's text.
-Resultado Grava_Arquivo_Inteiro(const QString& caminho, const QByteArray& bytes);
+// path or file access, 76 path not found) with the system's text. A copy that takes a
+// name where nothing stood (substitui false) never replaces a file made there meanwhile:
+// it fails then, as a path error.
+Resultado Grava_Arquivo_Inteiro(const QString& caminho, const QByteArray& bytes, bool substitui = true);
 
 // The existing copy of a declaration in the CNPJ-root folder: a valid copy whose
 // DECLARACAO line has the same CNPJ, situation, kind, event and event date; "" when none.

@@ -94,7 +94,7 @@ Escrita Escreve_Linhas(const ProgressoGravacao& p) {
     return Escrita::Completa;
 }
 
-// The names in the place, without the writer's own temporary file ("name.XXXXXX"). A
+// The names in the place, without the writer's own new file for the name. A
 // symbolic link is never the declaration's file or its receipt, whatever its name: the
 // file would be written, or the receipt removed, through it outside the place. It counts
 // under a name no entry can have (it ends in "/"), as another entry of the place.
@@ -110,7 +110,7 @@ std::optional<QSet<QString>> Entradas(const QString& lugar, const QString& nome)
     for (const QString& n : nomes)
         if (QFileInfo(d.filePath(n)).isSymLink())
             e.insert(n + QLatin1Char('/'));
-        else if (!(n.size() == nome.size() + 7 && n.startsWith(nome + QLatin1Char('.'))))
+        else if (!plataforma::E_Provisorio(n, nome))
             e.insert(n);
     return e;
 }
@@ -253,14 +253,15 @@ Gravacao GravarDisqueteZOL(qint32 declaracao, const QString& unidade, const Vere
                     Mensagem(QStringLiteral("001160"), vbCritical, TituloGravar);
                     return fim(ResultadoGravacao::Recusada);
                 }
-                // Writing: the whole file under a temporary name, then in place.
+                // Writing: the whole file under a temporary name, then in place; the
+                // receipt of the file replaced goes only once the new file stands.
                 Escrita r = Escreve_Linhas(progresso);
+                if (r == Escrita::Completa && !Fecha_Arquivo_ZOL())
+                    r = Escrita::FalhaArquivo;
                 if (r == Escrita::Completa && QFile::exists(caminhoRecibo) && !QFile::remove(caminhoRecibo)) {
                     Falha_Arquivo_ZOL = FalhaArquivo{75, QStringLiteral("Path/File access error")};
                     r = Escrita::FalhaArquivo;
                 }
-                if (r == Escrita::Completa && !Fecha_Arquivo_ZOL())
-                    r = Escrita::FalhaArquivo;
                 if (r == Escrita::Recusada)
                     return fim(ResultadoGravacao::Recusada);
                 if (r == Escrita::FalhaArquivo) {

@@ -4,11 +4,13 @@
 #include "copia_teste.h"
 
 #include "data/banco_dados.h"
+#include "platform/arquivo/arquivo_novo.h"
 #include "shell/utilitarios.h"
 #include "support/disco_cheio.h"
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QStorageInfo>
 
 namespace {
@@ -101,6 +103,31 @@ TEST_F(CopiaTeste, CopiaExistente) {
         EXPECT_EQ(InterrompeOperacaoCopia, c.interrompe) << c.caso;
         EXPECT_EQ(QtdCopiasGravadas, c.substitui ? 1 : 0) << c.caso;
     }
+    EXPECT_EQ(Arquivos(QFileInfo(arquivo).path()), QStringList{QFileInfo(arquivo).fileName()});
+}
+
+// A first copy goes to a name where nothing stood: a file another program makes at that
+// name while the copy is written is never replaced; the copy fails and says so.
+TEST_F(CopiaTeste, NomeTomadoDuranteAGravacao) {
+    const qint32 id = Completa(CNPJ_A);
+    const QString arquivo = Grava(id);
+    ASSERT_TRUE(QFile::remove(arquivo));
+    static QString tomado;
+    tomado = arquivo;
+    plataforma::Chamadas_Saida.abre = [](const char* c, int modo, mode_t permissoes) {
+        QFile f(tomado);
+        if (!f.exists() && f.open(QIODevice::WriteOnly))
+            f.write("de outro programa");
+        return plataforma::Chamadas_Saida_Sistema().abre(c, modo, permissoes);
+    };
+    const auto restaura = qScopeGuard([] { plataforma::Chamadas_Saida = plataforma::Chamadas_Saida_Sistema(); });
+    tela.caixas.clear();
+    tela.respostas = {vbCancel, vbCancel};
+    QtdCopiasGravadas = 0;
+    Grava(id);
+    EXPECT_EQ(Le_Arquivo(arquivo), QByteArray("de outro programa"));
+    EXPECT_EQ(QtdCopiasGravadas, 0);
+    EXPECT_FALSE(tela.caixas.isEmpty());
     EXPECT_EQ(Arquivos(QFileInfo(arquivo).path()), QStringList{QFileInfo(arquivo).fileName()});
 }
 

@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 
 #include <cerrno>
 
@@ -70,7 +71,7 @@ TEST_F(Gravacao_, ConferenciaDoLugar) {
         {"outro arquivo", true, {"x.txt"}, {vbCancel}, {"001170"}, R::Recusada},
         {"outro arquivo antes do da declaração", true, {"D", "a.txt"}, {vbOK, vbCancel}, {"001170", "001170"}, R::Recusada},
         {"só o recibo", true, {"R"}, {vbCancel}, {"001170"}, R::Recusada},
-        {"temporário esquecido", true, {"D.Ab12Cd"}, {}, {"fim"}, R::Gravada},
+        {"temporário esquecido", true, {"D.novo-Ab12Cd"}, {}, {"fim"}, R::Gravada},
         {"outra unidade vazia", false, {}, {}, {"fim"}, R::Gravada},
         {"outra unidade, arquivo anterior", false, {"D"}, {vbYes}, {"001130", "fim"}, R::Gravada},
         {"outra unidade, transmitida", false, {"D", "R"}, {vbCancel}, {"001120"}, R::Recusada},
@@ -366,6 +367,49 @@ TEST_F(Gravacao_, DispositivoFalhaNoMeio) {
     tela.respostas = {vbYes};
     ASSERT_EQ(Grava(id).resultado, ResultadoGravacao::Gravada);
     EXPECT_EQ(Le(g.caminho), primeira);
+}
+
+// The receipt of the file that is replaced goes only once the new file is in place: a
+// rename that fails keeps the earlier file and its receipt; once in place, the receipt
+// is gone. The receipt stands when the file is written (put there after the place was
+// checked, as the opening of the new file comes).
+TEST_F(Gravacao_, ReciboSaiSoComOArquivoNoLugar) {
+    static QString reciboPosto;
+    static bool falhaRenomeacao;
+    plataforma::Chamadas_Saida.abre = [](const char* c, int modo, mode_t permissoes) {
+        QFile f(reciboPosto);
+        if (!f.exists() && f.open(QIODevice::WriteOnly))
+            f.write("RECIBO");
+        return plataforma::Chamadas_Saida_Sistema().abre(c, modo, permissoes);
+    };
+    plataforma::Chamadas_Saida.renomeia = [](const char* de, const char* para) {
+        if (falhaRenomeacao) {
+            errno = EIO;
+            return -1;
+        }
+        return plataforma::Chamadas_Saida_Sistema().renomeia(de, para);
+    };
+    const auto restaura = qScopeGuard([] { plataforma::Chamadas_Saida = plataforma::Chamadas_Saida_Sistema(); });
+    reciboPosto = QDir(pastaPropria).filePath(recibo);
+    for (const bool falha : {true, false}) {
+        Escreve(pastaPropria, nome);
+        QFile::remove(reciboPosto);
+        falhaRenomeacao = falha;
+        tela.caixas.clear();
+        tela.respostas = {vbYes, vbCancel};
+        const Gravacao g = Grava(id);
+        if (falha) {
+            EXPECT_EQ(g.resultado, ResultadoGravacao::Falhou);
+            EXPECT_EQ(tela.Textos().last(), Compoe_Mensagem(QStringLiteral("990057")));
+            EXPECT_EQ(Conteudo(pastaPropria), (QStringList{nome, recibo}));
+            EXPECT_EQ(Le(QDir(pastaPropria).filePath(nome)), QByteArray("OLD"));
+            EXPECT_EQ(Le(reciboPosto), QByteArray("RECIBO"));
+        } else {
+            EXPECT_EQ(g.resultado, ResultadoGravacao::Gravada);
+            EXPECT_EQ(Conteudo(pastaPropria), QStringList{nome});
+            EXPECT_TRUE(Le(g.caminho).startsWith("VORN    "));
+        }
+    }
 }
 
 // A first write refused in the middle of the file leaves no declaration folder.

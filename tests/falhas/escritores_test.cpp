@@ -10,7 +10,8 @@
 // sample of the sizes; VORN_FALHAS_TODOS=1 (scripts/falhas) every size of a window
 // below the file's size and 500 sizes spread beneath it. Then a search of the sources:
 // no call writes outside the database but through the checked writer or a member of a
-// list that says why.
+// list that names its line whole and says why; and a table of writers planted in the
+// sources, each of which the search must find.
 
 #include "caminhada.h"
 
@@ -25,6 +26,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStorageInfo>
 
 #include <gtest/gtest.h>
@@ -100,7 +102,10 @@ TEST_P(FalhasEscritores, NadaDadoComoGravadoQuandoFalha) {
     int passos[teste::SaidaFalha::QtdChamadas];
     for (int t = 0; t < teste::SaidaFalha::QtdChamadas; ++t)
         passos[t] = saida.Contagem(teste::SaidaFalha::Chamada(t));
-    ASSERT_GT(passos[teste::SaidaFalha::Renomeacao], 0) << "o arquivo não passou pelo escritor do programa";
+    ASSERT_GT(passos[teste::SaidaFalha::Renomeacao] + passos[teste::SaidaFalha::RenomeacaoNova] +
+                  passos[teste::SaidaFalha::Ligacao],
+              0)
+        << "o arquivo não passou pelo escritor do programa";
     qint64 tamanho = 0;
     {
         const RetratoArquivos depois = RetrataArquivos(pastas);
@@ -191,148 +196,345 @@ INSTANTIATE_TEST_SUITE_P(Escritores, FalhasEscritores, ::testing::ValuesIn(Escri
 // The calls that write, name, make or remove a file or folder outside the database.
 struct Gravador {
     const char* tipo;
-    const char* padrao; // over a line of code, its comment left out
+    const char* padrao; // over a line of code, comments left out
 };
 const Gravador Gravadores[] = {
-    // A device in memory (a QBuffer, named for it) is no file.
-    {"arquivo aberto para escrita",
-     R"(^(?!.*\b\w*(memoria|[Bb]uffer)\w*\s*(\.|->)\s*open\s*\().*(WriteOnly|ReadWrite|NewOnly|QIODevice::Append|QIODevice::Truncate))"},
+    // Any mode that writes, whatever the device's name: a device in memory is allowed by
+    // its line.
+    {"arquivo aberto para escrita", R"(::\s*(WriteOnly|ReadWrite|NewOnly|Append|Truncate)\b)"},
     {"arquivo aberto para escrita", R"(\bO_(WRONLY|RDWR|CREAT|TRUNC|APPEND|TMPFILE)\b)"},
     {"arquivo aberto para escrita",
-     R"(\b(std::)?(o?fstream|basic_ofstream|f(re)?open|fdopen|creat)\b)"},
+     R"(\b(std::)?(o?fstream|basic_o?fstream|f(re)?open|fdopen|creat|open_memstream)\b)"},
     {"arquivo aberto para escrita", R"(\bQ(SaveFile|TemporaryFile)\b)"},
-    {"pasta temporária", R"(\bQTemporaryDir\b)"},
+    {"pasta temporária", R"(\bQTemporaryDir\b|\bmk[sd]temp\w*)"},
     {"impressora ou PDF num arquivo", R"(setOutputFileName\s*\(\s*(?!QString\(\)\s*\)))"},
-    {"impressora ou PDF num arquivo",
-     R"(QPdfWriter\s*>?\s*(\w+\s*)?[({]\s*(?!&|\w*(memoria|buffer|dispositivo)|[\w.]*\.get\(\)))"},
-    {"imagem gravada", R"(\.save\s*\(\s*\S)"},
-    {"renomeação",
-     R"((?<![\w.])(::)?rename(at2?)?\s*\(|QFile::rename|QDir[^;]*\.rename\s*\(|\.rename\s*\()"},
-    {"ligação",
-     R"((?<![\w.])(::)?(sym)?link(at)?\s*\(|QFile::link|\.link\s*\(|QFile::copy|\.copy\s*\(\s*\w+\s*\))"},
-    {"criação de pasta", R"(\bmkdir\b|\bmkpath\b|\bmkdtemp\b)"},
+    {"impressora ou PDF num arquivo", R"(\bQPdfWriter\s*>?\s*(\w+\s*)?[({])"},
+    {"imagem ou documento gravado", R"(\.save\s*\(\s*\S|\bQ(ImageWriter|TextDocumentWriter)\b)"},
+    {"renomeação", R"((?<![\w.])(::|std::)?rename(at2?)?\s*\(|QFile::rename|\.rename\s*\()"},
+    // A member copy takes one argument, the new name (a text's copy takes a buffer and a
+    // size).
+    {"ligação ou cópia",
+     R"((?<![\w.])(::)?(sym)?link(at)?\s*\(|QFile::link|\.link\s*\(|QFile::copy|(\.|->)\s*copy\s*(\((?:[^(),]|(\((?:[^()]|(?2))*\)))*\)))"},
+    {"criação de pasta", R"(\bmkdir(at)?\b|\bmkpath\b)"},
     {"remoção",
-     R"((?<![\w.])(::|std::)?(unlink(at)?|remove|rmdir)\s*\(|QFile::remove|QDir\(\)\.remove|\.rmdir\s*\(|removeRecursively|moveToTrash|\.remove\s*\(\s*\))"},
+     R"((?<![\w.])(::|std::)?(unlink(at)?|remove|rmdir)\s*\(|QFile::remove|\bQDir\s*\([^;]*\)\s*\.\s*remove\s*\(|\.rmdir\s*\(|\brmpath\b|removeRecursively|moveToTrash|\.remove\s*\(\s*\))"},
     {"tamanho ou permissões",
-     R"((?<![\w.])(::)?f?truncate\s*\(|QFile::resize|setPermissions|\bf?chmod\s*\()"},
-    {"banco de dados", R"(VACUUM\s+INTO|sqlite3_open)"},
-    {"arquivo de trava", R"(\bQLockFile\b)"},
+     R"((?<![\w.])(::)?f?truncate(64)?\s*\(|QFile::resize|setPermissions|setFileTime|\bf?chmod(at)?\s*\()"},
+    {"sistema de arquivos",
+     R"(\bfilesystem\b|\b(copy_file|copy_symlink|create_directories|create_directory|create_hard_link|create_symlink|create_directory_symlink|remove_all|resize_file)\s*\()"},
+    {"banco de dados", R"(VACUUM\s+INTO|sqlite3_open|\b[Aa][Tt][Tt][Aa][Cc][Hh]\b|\bBanco::Cria\b)"},
+    {"arquivo de trava", R"(\bQLockFile\s*>?\s*(\w+\s*)?[({])"},
+    {"outro programa", R"(\bQProcess\b|(?<![\w.:>])(std::)?(system|popen|fork|vfork)\s*\(|\bexec[lv]p?e?\s*\(|\bposix_spawn)"},
+    // A QSettings that can write: every one but a const object, however it is made.
+    {"preferências", R"((?<!const )\bQSettings\b(?!\s*::))"},
 };
 
 // Who else may: each member with why it is sound. A line allowed is matched by its file
-// and a piece of its text; an entry that matches nothing is stale and fails too.
+// and its whole code, its comment left out; an entry that matches no line, or more than
+// one, fails too.
 struct Permitido {
     const char* arquivo; // under src/
-    const char* trecho;  // "" any line of the kind
+    const char* linha;   // nullptr: the whole file (the checked writer itself)
     const char* tipo;
     const char* porque;
 };
 const Permitido Permitidos[] = {
-    {"platform/arquivo/arquivo_novo.cpp", "", "", "o escritor conferido do programa"},
-    {"platform/db/banco.cpp", "O_RDWR", "arquivo aberto para escrita",
-     "o arquivo do banco aberto só para o sincronizar no disco"},
-    {"platform/db/banco.cpp", "::rename(", "renomeação",
-     "a cópia compactada do banco posta no lugar do banco, sincronizada antes e a pasta depois"},
-    {"platform/db/banco.cpp", "QFile::remove(destino)", "remoção", "a cópia compactada que falhou"},
-    {"platform/db/banco.cpp", "VACUUM INTO", "banco de dados",
+    {"platform/arquivo/arquivo_novo.cpp", nullptr, "", "o escritor conferido do programa"},
+    {"platform/db/banco.cpp", "int rc = sqlite3_open_v2(QFile::encodeName(arquivo).constData(), &c->h, flags, nullptr);",
+     "banco de dados", "os arquivos do próprio banco, escritos pelo SQLite"},
+    {"platform/db/banco.cpp", "Banco Banco::Cria(const QString& arquivo) {", "banco de dados",
+     "a criação de um banco, na camada do banco"},
+    {"platform/db/banco.cpp", "Comando cmd(c, QStringLiteral(\"VACUUM INTO ?\"));", "banco de dados",
      "a cópia compactada, um arquivo novo do próprio banco"},
-    {"platform/db/banco.cpp", "sqlite3_open", "banco de dados",
-     "os arquivos do próprio banco, escritos pelo SQLite"},
-    {"shell/inicio.cpp", "QLockFile", "arquivo de trava",
-     "a trava de uma só instância na pasta do programa"},
-    {"shell/inicio.cpp", "QFile::remove(novo", "remoção",
-     "a cópia compactada que não tomou o lugar do banco (e a deixada por um início interrompido)"},
-    {"shell/preferencias.cpp", "QTemporaryDir", "pasta temporária",
-     "a pasta particular em que QSettings compõe o texto das preferências, criada conferida e "
-     "removida inteira"},
-    {"shell/preferencias.cpp", "ini.", "preferências",
-     "QSettings escreve só a cópia particular; o arquivo das preferências é posto pelo escritor "
-     "conferido"},
-    {"delivery/gravacao.cpp", "QFile::remove(caminhoRecibo)", "remoção",
-     "o recibo do arquivo que é substituído; uma remoção que falha dá a gravação por falha"},
-    {"platform/print/escolha.cpp", "rascunho.setOutputFileName", "impressora ou PDF num arquivo",
+    {"platform/db/banco.cpp", "QFile::remove(destino);", "remoção", "a cópia compactada que falhou"},
+    {"platform/db/banco.cpp",
+     "int fd = ::open(QFile::encodeName(caminho).constData(), pasta ? (O_RDONLY | O_DIRECTORY) : O_RDWR);",
+     "arquivo aberto para escrita", "o arquivo do banco aberto só para o sincronizar no disco"},
+    {"platform/db/banco.cpp",
+     "if (::rename(QFile::encodeName(novo).constData(), QFile::encodeName(antigo).constData()) != 0)", "renomeação",
+     "a cópia compactada do banco posta no lugar do banco, sincronizada antes e a pasta depois"},
+    {"platform/print/impressora_qt.cpp", "memoria_->open(QIODevice::WriteOnly);", "arquivo aberto para escrita",
+     "o QBuffer em que o PDF é desenhado, na memória; o escritor conferido o põe no lugar"},
+    {"platform/print/impressora_qt.cpp", "pdf_ = std::make_unique<QPdfWriter>(memoria_.get());",
+     "impressora ou PDF num arquivo", "o PDF desenhado no QBuffer da memória"},
+    {"platform/print/escolha.cpp", "rascunho.setOutputFileName(Atual().arquivo);", "impressora ou PDF num arquivo",
      "a impressora de rascunho do diálogo de configuração, que só mostra o arquivo escolhido; nada "
      "se imprime nela"},
-    {"delivery/declaracoes_gravadas.cpp", "gravadas.rmdir(p)", "remoção",
+    {"delivery/declaracoes_gravadas.cpp", "gravadas.rmdir(p);", "",
      "uma pasta de declaração gravada vazia; só uma pasta vazia sai"},
+    {"delivery/gravacao.cpp",
+     "if (r == Escrita::Completa && QFile::exists(caminhoRecibo) && !QFile::remove(caminhoRecibo)) {", "remoção",
+     "o recibo do arquivo substituído, depois que o novo arquivo está no lugar; uma remoção que falha dá a "
+     "gravação por falha"},
+    {"shell/inicio.cpp",
+     "auto trava = std::make_unique<QLockFile>(CaminhoPrograma(QStringLiteral(\"VORN2009V21.lck\")));",
+     "arquivo de trava", "a trava de uma só instância na pasta do programa"},
+    {"shell/inicio.cpp", "QFile::remove(novo_);", "remoção",
+     "a cópia compactada que não tomou o lugar do banco"},
+    {"shell/inicio.cpp", "if (QFileInfo::exists(novo) && !QFile::remove(novo))", "remoção",
+     "a cópia compactada deixada por um início interrompido"},
+    // The settings: composed by QSettings on a private copy in a folder of their own,
+    // put in place by the checked writer.
+    {"shell/preferencias.cpp", "const QTemporaryDir privada;", "pasta temporária",
+     "a pasta particular em que QSettings compõe o texto das preferências, criada conferida e "
+     "removida inteira"},
+    {"shell/preferencias.cpp", "const std::function<void(QSettings&)>& muda) {", "preferências",
+     "a mudança, feita na cópia particular"},
+    {"shell/preferencias.cpp", "QSettings ini(copia, QSettings::IniFormat);", "preferências",
+     "a cópia particular das preferências"},
+    {"shell/preferencias.cpp", "ini.sync();", "preferências", "a cópia particular das preferências"},
+    {"shell/preferencias.cpp", "bool Grava(const std::function<void(QSettings&)>& muda) {", "preferências",
+     "a mudança, feita na cópia particular"},
+    {"shell/preferencias.cpp", "return Grava([&](QSettings& ini) { ini.setValue(chave, valor); });",
+     "preferências", "a mudança, feita na cópia particular"},
+    {"shell/preferencias.cpp", "return Grava([&](QSettings& ini) {", "preferências",
+     "a mudança, feita na cópia particular"},
+    {"shell/preferencias.cpp", "ini.remove(secao);", "preferências", "a mudança, feita na cópia particular"},
+    {"shell/preferencias.cpp", "ini.setValue(v.key(), v.value());", "preferências",
+     "a mudança, feita na cópia particular"},
+    {"shell/preferencias.cpp", "QSettings ini(Arquivo_Preferencias(), QSettings::IniFormat);", "preferências",
+     "só lê uma seção do arquivo das preferências (beginGroup, childKeys, value)"},
 };
+
+// A source file: its path under src/ and its text.
+struct Fonte {
+    QString relativo;
+    QString texto;
+};
+
+// What the search found: the calls outside the checked writer that no member allows,
+// and how many lines each member allowed.
+struct Achados {
+    QStringList fora;
+    QList<QSet<QString>> usados; // the lines ("file:line") each member allowed
+};
+
+// The text with its comments blanked (line breaks kept, so that lines keep their
+// numbers); strings, characters and raw strings are kept as they are.
+QString Sem_Comentarios(const QString& texto) {
+    QString t = texto;
+    enum { Codigo, Texto, Caractere, Linha, Bloco, Cru } estado = Codigo;
+    QString fimCru;
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        const QChar c = t[i];
+        const QChar seguinte = i + 1 < t.size() ? t[i + 1] : QChar();
+        switch (estado) {
+        case Codigo:
+            if (c == QLatin1Char('/') && seguinte == QLatin1Char('/')) {
+                estado = Linha;
+                t[i] = QLatin1Char(' ');
+            } else if (c == QLatin1Char('/') && seguinte == QLatin1Char('*')) {
+                estado = Bloco;
+                t[i] = t[i + 1] = QLatin1Char(' ');
+                ++i;
+            } else if (c == QLatin1Char('"') && i > 0 && t[i - 1] == QLatin1Char('R')) {
+                const qsizetype abre = t.indexOf(QLatin1Char('('), i);
+                fimCru = QLatin1Char(')') + t.mid(i + 1, abre - i - 1) + QLatin1Char('"');
+                estado = Cru;
+                i = abre;
+            } else if (c == QLatin1Char('"')) {
+                estado = Texto;
+            } else if (c == QLatin1Char('\'') && !(i > 0 && t[i - 1].isDigit())) {
+                estado = Caractere;
+            }
+            break;
+        case Texto:
+        case Caractere:
+            if (c == QLatin1Char('\\'))
+                ++i;
+            else if (c == QLatin1Char(estado == Texto ? '"' : '\'') || c == QLatin1Char('\n'))
+                estado = Codigo;
+            break;
+        case Cru:
+            if (t.mid(i, fimCru.size()) == fimCru) {
+                i += fimCru.size() - 1;
+                estado = Codigo;
+            }
+            break;
+        case Linha:
+            if (c == QLatin1Char('\n'))
+                estado = Codigo;
+            else
+                t[i] = QLatin1Char(' ');
+            break;
+        case Bloco:
+            if (c == QLatin1Char('*') && seguinte == QLatin1Char('/')) {
+                t[i] = t[i + 1] = QLatin1Char(' ');
+                ++i;
+                estado = Codigo;
+            } else if (c != QLatin1Char('\n')) {
+                t[i] = QLatin1Char(' ');
+            }
+            break;
+        }
+    }
+    return t;
+}
+
+// The names a file gives to objects of the types (declared, made with new or
+// make_unique, or assigned one made on the spot).
+QStringList Objetos(const QString& codigo, const QString& tipos) {
+    QStringList nomes;
+    const QRegularExpression declarado(QStringLiteral(R"(\b(%1)\b\s*>?\s*[&*]?\s*(\w+)\s*[({;,)=\[])").arg(tipos));
+    const QRegularExpression feito(
+        QStringLiteral(R"((\w+)\s*=\s*(new\s+|std::make_(unique|shared)\s*<\s*)?(%1)\b)").arg(tipos));
+    for (auto m = declarado.globalMatch(codigo); m.hasNext();)
+        nomes << m.next().captured(2);
+    for (auto m = feito.globalMatch(codigo); m.hasNext();)
+        nomes << m.next().captured(1);
+    nomes.removeDuplicates();
+    return nomes;
+}
+
+// The calls on objects of a file that write: a QSettings's writing calls, and a file's or
+// a folder's calls that copy, name, remove or resize.
+QList<std::pair<QString, QRegularExpression>> Escritas_De_Objetos(const QString& codigo) {
+    QList<std::pair<QString, QRegularExpression>> e;
+    const auto chamadas = [&](const QString& tipo, const QString& tipos, const char* metodos) {
+        for (const QString& o : Objetos(codigo, tipos))
+            e.append({tipo, QRegularExpression(QStringLiteral(R"(\b%1\s*(\.|->)\s*(%2)\s*\()")
+                                                   .arg(QRegularExpression::escape(o), QLatin1String(metodos)))});
+    };
+    chamadas(QStringLiteral("preferências"), QStringLiteral("QSettings"),
+             "setValue|sync|remove|clear|beginWriteArray|setArrayIndex");
+    chamadas(QStringLiteral("arquivo ou pasta"), QStringLiteral("QFile|QSaveFile|QFileDevice|QTemporaryFile|QDir"),
+             "copy|rename|link|remove|resize|setPermissions|setFileTime|moveToTrash|mkdir|mkpath|rmdir|rmpath|"
+             "removeRecursively");
+    return e;
+}
+
+// Every call in the sources that writes, names, makes or removes something outside the
+// database and is neither in the checked writer nor a member of the list.
+Achados Procura(const QList<Fonte>& fontes) {
+    QList<QRegularExpression> padroes;
+    for (const Gravador& g : Gravadores) {
+        padroes << QRegularExpression(QString::fromLatin1(g.padrao));
+        EXPECT_TRUE(padroes.last().isValid()) << g.padrao;
+    }
+    const QRegularExpression semEfeito(QStringLiteral(R"(^\s*(#\s*include\b.*|class\s+\w+\s*;\s*)$)"));
+    Achados achados;
+    achados.usados = QList<QSet<QString>>(std::size(Permitidos));
+    for (const Fonte& fonte : fontes) {
+        const QString codigoInteiro = Sem_Comentarios(fonte.texto);
+        const QStringList linhas = codigoInteiro.split(QLatin1Char('\n'));
+        const auto escritasObjetos = Escritas_De_Objetos(codigoInteiro);
+        for (int n = 0; n < linhas.size(); ++n) {
+            const QString codigo = linhas[n].trimmed();
+            if (codigo.isEmpty() || semEfeito.match(codigo).hasMatch())
+                continue;
+            QStringList tipos;
+            for (qsizetype g = 0; g < padroes.size(); ++g)
+                if (padroes[g].match(codigo).hasMatch())
+                    tipos << QString::fromUtf8(Gravadores[g].tipo);
+            for (const auto& [tipo, e] : escritasObjetos)
+                if (e.match(codigo).hasMatch())
+                    tipos << tipo;
+            tipos.removeDuplicates();
+            for (const QString& tipo : std::as_const(tipos)) {
+                bool permitido = false;
+                for (size_t p = 0; p < std::size(Permitidos); ++p) {
+                    const Permitido& e = Permitidos[p];
+                    if (fonte.relativo == QLatin1String(e.arquivo) &&
+                        (!e.linha || codigo == QString::fromUtf8(e.linha)) &&
+                        (!*e.tipo || tipo == QString::fromUtf8(e.tipo))) {
+                        // Each member allows one line: the same line again is another call.
+                        const QString onde = QStringLiteral("%1:%2").arg(fonte.relativo).arg(n + 1);
+                        permitido = !e.linha || achados.usados[p].isEmpty() || achados.usados[p].contains(onde);
+                        achados.usados[p].insert(onde);
+                        break;
+                    }
+                }
+                if (!permitido)
+                    achados.fora << QStringLiteral("%1:%2 (%3): %4").arg(fonte.relativo).arg(n + 1).arg(tipo, codigo);
+            }
+        }
+    }
+    return achados;
+}
 
 // Every call in src/ that writes, names, makes or removes something outside the
 // database goes through the program's checked writer (plataforma::ArquivoNovo and
 // plataforma::Cria_Pasta) or is a member of the list above, with its reason.
 TEST(FontesEscritores, SoOEscritorConferidoGravaForaDoBanco) {
     const QString raiz = QStringLiteral(VORN_FONTES_PROGRAMA);
-    QList<QRegularExpression> padroes;
-    for (const Gravador& g : Gravadores) {
-        padroes << QRegularExpression(QString::fromLatin1(g.padrao));
-        ASSERT_TRUE(padroes.last().isValid()) << g.padrao;
-    }
-    // A QSettings object that writes: the names of the objects of a file, then their
-    // writing calls.
-    const QRegularExpression objetoIni(QStringLiteral(R"(\bQSettings\s*&?\s+(\w+)\s*[({;,)])"));
-    QList<int> usados(std::size(Permitidos), 0);
-    QStringList fora;
-    int membros = 0;
+    QList<Fonte> fontes;
     QDirIterator it(raiz, {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
                     QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString caminho = it.next();
-        const QString relativo = QDir(raiz).relativeFilePath(caminho);
         QFile f(caminho);
         ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << caminho.toStdString();
-        const QStringList linhas = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
-        QStringList objetos;
-        for (const QString& l : linhas)
-            for (auto m = objetoIni.globalMatch(l); m.hasNext();)
-                objetos << m.next().captured(1);
-        QList<QRegularExpression> escritaIni;
-        for (const QString& o : std::as_const(objetos))
-            escritaIni << QRegularExpression(
-                QStringLiteral(
-                    R"(\b%1\s*(\.|->)\s*(setValue|sync|remove|clear|beginWriteArray|setArrayIndex)\s*\()")
-                    .arg(QRegularExpression::escape(o)));
-        for (int n = 0; n < linhas.size(); ++n) {
-            QString codigo = linhas[n];
-            const qsizetype comentario = codigo.indexOf(QLatin1String("//"));
-            if (comentario >= 0 && !codigo.left(comentario).contains(QLatin1Char('"')))
-                codigo.truncate(comentario);
-            if (codigo.trimmed().startsWith(QLatin1Char('*')))
-                continue;
-            QStringList tipos;
-            for (qsizetype g = 0; g < padroes.size(); ++g)
-                if (padroes[g].match(codigo).hasMatch() &&
-                    !tipos.contains(QLatin1String(Gravadores[g].tipo)))
-                    tipos << QString::fromUtf8(Gravadores[g].tipo);
-            for (const QRegularExpression& e : std::as_const(escritaIni))
-                if (e.match(codigo).hasMatch() && !tipos.contains(QStringLiteral("preferências")))
-                    tipos << QStringLiteral("preferências");
-            for (const QString& tipo : std::as_const(tipos)) {
-                ++membros;
-                const QString onde = QStringLiteral("%1:%2").arg(relativo).arg(n + 1);
-                bool permitido = false;
-                for (size_t p = 0; p < std::size(Permitidos); ++p) {
-                    const Permitido& e = Permitidos[p];
-                    if (relativo == QLatin1String(e.arquivo) &&
-                        codigo.contains(QString::fromUtf8(e.trecho)) &&
-                        (!*e.tipo || tipo == QString::fromUtf8(e.tipo))) {
-                        permitido = true;
-                        ++usados[p];
-                        std::cout << "[ escritores ] " << onde.toStdString() << " "
-                                  << tipo.toStdString() << ": " << e.porque << '\n';
-                        break;
-                    }
-                }
-                if (!permitido)
-                    fora << QStringLiteral("%1 (%2): %3").arg(onde, tipo, codigo.trimmed());
-            }
-        }
+        fontes.append({QDir(raiz).relativeFilePath(caminho), QString::fromUtf8(f.readAll())});
     }
-    EXPECT_GT(membros, 0);
-    EXPECT_TRUE(fora.isEmpty()) << "gravação fora do escritor conferido:\n"
-                                << fora.join(QLatin1Char('\n')).toStdString();
-    for (size_t p = 0; p < std::size(Permitidos); ++p)
-        EXPECT_GT(usados[p], 0) << "permissão que já não serve: " << Permitidos[p].arquivo << " \""
-                                << Permitidos[p].trecho << '"';
+    ASSERT_GT(fontes.size(), 100);
+    const Achados achados = Procura(fontes);
+    EXPECT_TRUE(achados.fora.isEmpty()) << "gravação fora do escritor conferido:\n"
+                                        << achados.fora.join(QLatin1Char('\n')).toStdString();
+    for (size_t p = 0; p < std::size(Permitidos); ++p) {
+        const Permitido& e = Permitidos[p];
+        EXPECT_FALSE(achados.usados[p].isEmpty()) << "permissão que já não serve: " << e.arquivo << " \""
+                                                  << (e.linha ? e.linha : "") << '"';
+        std::cout << "[ escritores ] " << e.arquivo << ' ' << (e.linha ? e.linha : "(o arquivo)") << ": " << e.porque
+                  << '\n';
+    }
+}
+
+// The ways to write a file that a search must not miss, each a small piece of source
+// added to the file it names (to the real one where there is one): each is a write
+// outside the checked writer. The last ones sit in the files of the list, beside the
+// lines it allows.
+TEST(FontesEscritores, EscritorPlantadoEAchado) {
+    struct Plantado {
+        const char* arquivo;
+        const char* codigo;
+    };
+    const Plantado plantados[] = {
+        {"shell/x.cpp", "std::filesystem::copy_file(de, para);"},
+        {"shell/x.cpp", "std::filesystem::copy(de, para, std::filesystem::copy_options::recursive);"},
+        {"shell/x.cpp", "std::filesystem::create_directories(pasta);"},
+        {"shell/x.cpp", "std::filesystem::remove_all(pasta);"},
+        {"shell/x.cpp", "std::filesystem::resize_file(caminho, 0);"},
+        {"shell/x.cpp", "namespace fs = std::filesystem;\nfs::copy_file(de, para);"},
+        {"shell/x.cpp", "QSettings().setValue(QStringLiteral(\"a\"), 1);"},
+        {"shell/x.cpp", "auto* ini = new QSettings(caminho, QSettings::IniFormat);\nini->setValue(chave, valor);"},
+        {"shell/x.cpp", "std::make_unique<QSettings>(caminho, QSettings::IniFormat)->setValue(chave, valor);"},
+        {"shell/x.cpp", "QFile buffer(caminho);\nbuffer.open(QIODevice::WriteOnly);\nbuffer.write(bytes);"},
+        {"shell/x.cpp", "QFile memoria(caminho);\nmemoria.open(QFile::WriteOnly | QFile::Truncate);"},
+        {"shell/x.cpp", "QFile origem(de);\norigem.copy(QDir(pasta).filePath(nome));"},
+        {"shell/x.cpp", "Banco_Dados.Execute(QStringLiteral(\"ATTACH DATABASE ? AS copia\"), {caminho});"},
+        {"shell/x.cpp", "Banco_Dados.Execute(QStringLiteral(\"attach ? as copia\"), {caminho});"},
+        {"shell/x.cpp", "db::Banco novo = db::Banco::Cria(caminho);"},
+        {"shell/x.cpp", "QImageWriter imagem(caminho);\nimagem.write(figura);"},
+        {"shell/x.cpp", "QTextDocumentWriter documento(caminho);\ndocumento.write(&texto);"},
+        {"shell/x.cpp", "QProcess::execute(QStringLiteral(\"cp\"), {de, para});"},
+        {"shell/x.cpp", "*ok = QFile::remove(caminho);"},
+        {"shell/x.cpp", "/* a note */ QFile::remove(caminho);"},
+        {"shell/x.cpp", "QPdfWriter pdf(buffer.get());"},
+        {"shell/x.cpp", "QDir(pasta).remove(nome);"},
+        {"shell/x.cpp", "const QDir d(pasta);\nd.removeRecursively();"},
+        {"shell/x.cpp", "auto d = QDir(pasta);\nd.remove(nome);"},
+        {"shell/x.cpp", "std::rename(de, para);"},
+        {"shell/x.cpp", "auto trava = std::make_unique<QLockFile>(caminho);"},
+        {"shell/x.cpp", "QFile::remove(destino);"}, // allowed in the database layer only
+        {"shell/preferencias.cpp",
+         "QSettings real(Arquivo_Preferencias(), QSettings::IniFormat);\nreal.setValue(QStringLiteral(\"ini.x\"), 1);"},
+        {"shell/preferencias.cpp", "QFile::remove(Arquivo_Preferencias() + QStringLiteral(\"ini.\"));"},
+        // An allowed line written again (each member allows one line of its file).
+        {"shell/preferencias.cpp",
+         "QSettings ini(Arquivo_Preferencias(), QSettings::IniFormat);\nini.remove(secao);"},
+        {"shell/inicio.cpp", "QLockFile outra(QDir::home().filePath(QStringLiteral(\"x.lck\")));"},
+        {"shell/inicio.cpp", "QFile::remove(novo_ + QStringLiteral(\".lck\"));"},
+        {"platform/db/banco.cpp", "QFile::remove(Arquivo_Preferencias());"},
+    };
+    const QDir raiz(QStringLiteral(VORN_FONTES_PROGRAMA));
+    for (const Plantado& p : plantados) {
+        QFile real(raiz.filePath(QString::fromLatin1(p.arquivo)));
+        QString texto = real.open(QIODevice::ReadOnly) ? QString::fromUtf8(real.readAll()) : QString();
+        const QStringList antes = Procura({{QString::fromLatin1(p.arquivo), texto}}).fora;
+        texto += QLatin1Char('\n') + QString::fromUtf8(p.codigo) + QLatin1Char('\n');
+        const QStringList depois = Procura({{QString::fromLatin1(p.arquivo), texto}}).fora;
+        EXPECT_GT(depois.size(), antes.size()) << "não achado em " << p.arquivo << ": " << p.codigo;
+    }
 }
 
 } // namespace

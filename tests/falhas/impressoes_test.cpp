@@ -251,7 +251,7 @@ TEST_F(ImpressoesEmArquivo, CadaTrabalhoSobFalhasDaGravacao) {
         int chamadas[teste::SaidaFalha::QtdChamadas];
         for (int k = 0; k < teste::SaidaFalha::QtdChamadas; ++k)
             chamadas[k] = saida.Contagem(teste::SaidaFalha::Chamada(k));
-        ASSERT_GE(chamadas[teste::SaidaFalha::Renomeacao], t.documentos);
+        ASSERT_GE(chamadas[teste::SaidaFalha::Ligacao] + chamadas[teste::SaidaFalha::RenomeacaoNova], t.documentos);
 
         // Each system call of the writing failing once, as a device error.
         for (int k = 0; k < teste::SaidaFalha::QtdChamadas; ++k) {

@@ -24,7 +24,9 @@
 #include "import/janelas/registro.h"
 #include "delivery/unidades.h"
 #include "declaration/janelas_gerais.h"
+#include "platform/print/escolha.h"
 #include "printing/janelas/frmMsgImpressao.h"
+#include "shell/traducao_qt.h"
 #include "printing/janelas/janelas.h"
 #include "delivery/janelas/frmUtil_Conf_Backup_Restaura.h"
 #include "delivery/janelas/janelas_copia.h"
@@ -57,6 +59,8 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QApplication>
+#include <QPrintDialog>
+#include <QTranslator>
 #include <QDialog>
 #include <QComboBox>
 #include <QDir>
@@ -437,6 +441,14 @@ std::vector<Janela> Janelas_Dialogos() {
              DefineTela(&qt);
              TelaAtual().Caixa(QStringLiteral("Não há impressora instalada."), vbCritical, Titulo_Aplicativo);
              DefineTela(&Programa::Um().tela);
+         })},
+        // The print set-up ("Configurar Impressão"), Qt's dialog over the program's set-up,
+        // in Portuguese as the program installs it.
+        {"ConfiguracaoImpressao", Modal([] {
+             const std::unique_ptr<QTranslator> traducao(Instala_Traducao_Qt());
+             impressao::Configura_Impressora(Programa::Um().principal, [](QPrintDialog& d) {
+                 d.setWindowTitle(QStringLiteral("Configurar Impressão"));
+             });
          })},
         {"frmJanela_Impeditiva", [](const Verifica& v) {
              Programa& p = Programa::Um();

@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <iostream>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using plataforma::ArquivoNovo;
@@ -165,6 +167,78 @@ TEST_F(ArquivoNovoTest, NadaAoLadoEnquantoEscreve) {
         EXPECT_EQ(Entradas(pasta.caminho()).join(QLatin1Char(' ')).toStdString(), "saida.txt") << c.nome;
     }
     plataforma::Chamadas_Saida = plataforma::Chamadas_Saida_Sistema();
+}
+
+// The new file named for the time between its naming and its rename, as a program
+// killed then leaves it: a child process writes and ends at the rename. Returns the
+// entries the child left beside those that stood.
+QStringList Morto_Antes_De_Renomear(const QString& caminho, bool semNome) {
+    const QStringList antes = Entradas(QFileInfo(caminho).absolutePath());
+    // Each child draws other names than the one before, forked from the same state.
+    QRandomGenerator::global()->generate();
+    const pid_t filho = ::fork();
+    if (filho == 0) {
+        static bool recusaSemNome;
+        recusaSemNome = !semNome;
+        plataforma::Chamadas_Saida.abre = [](const char* c, int modo, mode_t permissoes) {
+            if (recusaSemNome && (modo & O_TMPFILE) == O_TMPFILE) {
+                errno = EOPNOTSUPP;
+                return -1;
+            }
+            return plataforma::Chamadas_Saida_Sistema().abre(c, modo, permissoes);
+        };
+        plataforma::Chamadas_Saida.renomeia = [](const char*, const char*) -> int { ::_exit(0); };
+        plataforma::Grava_Arquivo_Novo(caminho, "MORTO");
+        ::_exit(1);
+    }
+    int estado = 0;
+    ::waitpid(filho, &estado, 0);
+    EXPECT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) == 0);
+    QStringList deixadas = Entradas(QFileInfo(caminho).absolutePath());
+    for (const QString& e : antes)
+        deixadas.removeOne(e);
+    return deixadas;
+}
+
+// What a write killed between the naming of its new file and the rename left beside the
+// file is removed by the next write to that name, and only that: a file of a user
+// that looks like it (a name one letter longer or shorter, another kind of entry with
+// such a name, the old file's name with a suffix of the same length) and what was left
+// by a write to another name stay.
+TEST_F(ArquivoNovoTest, SobraDeGravacaoInterrompidaSaiNaProxima) {
+    Escreve(caminho, anterior);
+    // The second write killed removes what the first left, and leaves its own.
+    const QStringList primeira = Morto_Antes_De_Renomear(caminho, true);
+    ASSERT_EQ(primeira.size(), 1);
+    const QStringList sobras = Morto_Antes_De_Renomear(caminho, false);
+    ASSERT_EQ(sobras.size(), 1);
+    EXPECT_FALSE(QFileInfo::exists(pasta.arquivo(primeira.first())));
+    const QString outra = pasta.arquivo("saida.txt.bak");
+    const QStringList deOutra = Morto_Antes_De_Renomear(outra, false);
+    ASSERT_EQ(deOutra.size(), 1);
+    const QString sobra = sobras.first();
+    QString trocada = sobra;
+    trocada[trocada.size() - 1] = trocada.back() == QLatin1Char('a') ? QLatin1Char('b') : QLatin1Char('a');
+    const QString sufixo = sobra.mid(QStringLiteral("saida.txt").size());
+    const QStringList doUsuario{sobra + QLatin1Char('x'), sobra.chopped(1),
+                                QStringLiteral("saida.txt.") + QString(sufixo.size() - 1, QLatin1Char('a')),
+                                QStringLiteral("saida.txt.antigo"), QStringLiteral("saida.txt.Ab12Cd")};
+    for (const QString& u : doUsuario)
+        Escreve(pasta.arquivo(u), "DO USUÁRIO");
+    ASSERT_TRUE(QDir(pasta.caminho()).mkdir(trocada));
+    QString ligacao = sobra;
+    ligacao[ligacao.size() - 2] = ligacao[ligacao.size() - 2] == QLatin1Char('a') ? QLatin1Char('b') : QLatin1Char('a');
+    ASSERT_TRUE(QFile::link(pasta.arquivo(sobra), pasta.arquivo(ligacao)));
+
+    ASSERT_FALSE(plataforma::Grava_Arquivo_Novo(caminho, "NOVO"));
+    EXPECT_EQ(Le(caminho), "NOVO");
+    QStringList esperadas = doUsuario + deOutra + QStringList{QStringLiteral("saida.txt"), trocada, ligacao};
+    esperadas.sort();
+    QStringList ficaram = Entradas(pasta.caminho());
+    ficaram.sort();
+    EXPECT_EQ(ficaram, esperadas);
+    for (const QString& u : doUsuario)
+        EXPECT_EQ(Le(pasta.arquivo(u)), QByteArray("DO USUÁRIO"));
 }
 
 // The bytes land where they were put whatever the pieces: many small ones that fill the

@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <fcntl.h>
 #include <optional>
 
 namespace {
@@ -148,6 +149,55 @@ TEST(ImpressoraPdf, CadaDocumentoNumNomeLivre) {
     }
 }
 
+// A name taken by another program while the document is written: the file made at
+// the name meanwhile is never replaced, the document goes to the next free name and the
+// user is told that one; with the file system making the new file without a name, and
+// with one that cannot (the new file named from the start).
+TEST(ImpressoraPdf, NomeTomadoDuranteAGravacao) {
+    struct Caso {
+        const char* nome;
+        bool semNome;
+    };
+    // The writer's opening of its new file is the moment between the choice of a name
+    // and the naming: another program makes the file then.
+    static QString tomado;
+    static bool recusaSemNome = false;
+    const auto abre = [](const char* caminho, int modo, mode_t permissoes) {
+        if (!tomado.isEmpty()) {
+            QFile f(tomado);
+            if (f.open(QIODevice::WriteOnly))
+                f.write("de outro programa");
+            tomado.clear();
+        }
+        if (recusaSemNome && (modo & O_TMPFILE) == O_TMPFILE) {
+            errno = EOPNOTSUPP;
+            return -1;
+        }
+        return plataforma::Chamadas_Saida_Sistema().abre(caminho, modo, permissoes);
+    };
+    const auto restaura = qScopeGuard([] { plataforma::Chamadas_Saida = plataforma::Chamadas_Saida_Sistema(); });
+    for (const Caso c : {Caso{"sem nome", true}, Caso{"com nome provisório", false}}) {
+        teste::PastaTemporaria pasta;
+        const QString arquivo = pasta.arquivo(QStringLiteral("declaracao.pdf"));
+        QStringList avisados;
+        const auto aviso = std::exchange(impressao::Documento_Em_Arquivo, [&](const QString& a) { avisados << a; });
+        const auto devolve = qScopeGuard([&] { impressao::Documento_Em_Arquivo = aviso; });
+        tomado = arquivo;
+        recusaSemNome = !c.semNome;
+        plataforma::Chamadas_Saida.abre = abre;
+        impressao::ImpressoraQt p(arquivo);
+        Documento(p);
+        const QString segundo = pasta.arquivo(QStringLiteral("declaracao-2.pdf"));
+        EXPECT_EQ(avisados, QStringList{segundo}) << c.nome;
+        EXPECT_EQ(p.Ultimo_Arquivo(), segundo) << c.nome;
+        const auto conteudo = Conteudo(pasta.caminho());
+        EXPECT_EQ(conteudo.keys(), (QStringList{QStringLiteral("declaracao-2.pdf"), QStringLiteral("declaracao.pdf")}))
+            << c.nome;
+        EXPECT_EQ(conteudo.value(QStringLiteral("declaracao.pdf")), "de outro programa") << c.nome;
+        EXPECT_TRUE(conteudo.value(QStringLiteral("declaracao-2.pdf")).startsWith("%PDF-")) << c.nome;
+    }
+}
+
 // The set-up's file is the base of the names too, and its set-up's page the page: the
 // same cells as the printer the set-up makes.
 TEST(ImpressoraPdf, ArquivoDaEscolha) {
@@ -172,7 +222,8 @@ TEST(ImpressoraPdf, ArquivoDaEscolha) {
 // The writing of a document failed at each system call of the checked writer, and on a
 // medium with room for fewer bytes than the document: EndDoc reports the file error,
 // nothing is told as written, the earlier file stands and no file is left; the next
-// document, with the fault gone, is written.
+// document, with the fault gone, is written. On a file system that makes files without a
+// name (linked at their name) and on one that does not (renamed without replacing).
 TEST(ImpressoraPdf, FalhaDeGravacaoNaoDeixaArquivo) {
     teste::PastaTemporaria pasta;
     const QString arquivo = pasta.arquivo(QStringLiteral("recibo.pdf"));
@@ -182,59 +233,66 @@ TEST(ImpressoraPdf, FalhaDeGravacaoNaoDeixaArquivo) {
     const auto aviso = std::exchange(impressao::Documento_Em_Arquivo, [&](const QString& a) { avisados << a; });
     const auto restaura = qScopeGuard([&] { impressao::Documento_Em_Arquivo = aviso; });
 
-    // The size of the document, and the calls of its writing.
     teste::SaidaFalha saida;
-    qint64 tamanho = 0;
-    int chamadas[teste::SaidaFalha::QtdChamadas];
-    {
-        impressao::ImpressoraQt p(arquivo);
-        Documento(p, 200);
-        tamanho = QFileInfo(p.Ultimo_Arquivo()).size();
-        QFile::remove(p.Ultimo_Arquivo());
-        for (int t = 0; t < teste::SaidaFalha::QtdChamadas; ++t)
-            chamadas[t] = saida.Contagem(teste::SaidaFalha::Chamada(t));
-    }
-    ASSERT_GT(tamanho, 8192); // a medium short of it is a real case
-    ASSERT_GT(chamadas[teste::SaidaFalha::Renomeacao], 0);
-
-    struct Caso {
-        QString nome;
-        std::function<void(std::optional<teste::DiscoCheio>&)> arma;
-        int numero; // the file error
-    };
-    QList<Caso> casos;
-    for (int t = 0; t < teste::SaidaFalha::QtdChamadas; ++t)
-        for (int k = 1; k <= chamadas[t]; ++k)
-            casos.append({QStringLiteral("%1 %2").arg(QLatin1String(teste::SaidaFalha::Nome(teste::SaidaFalha::Chamada(t)))).arg(k),
-                          [&saida, t, k](std::optional<teste::DiscoCheio>&) { saida.Arma(teste::SaidaFalha::Chamada(t), k, EIO); },
-                          57});
-    for (const qint64 livres : {qint64(0), qint64(4096), qint64(8192), tamanho / 2, tamanho - 1})
-        casos.append({QStringLiteral("%1 bytes livres").arg(livres), [livres](std::optional<teste::DiscoCheio>& d) { d.emplace(livres); }, 61});
-
-    for (const Caso& c : casos) {
-        SCOPED_TRACE(c.nome.toStdString());
-        avisados.clear();
+    for (const bool semNome : {true, false}) {
+        SCOPED_TRACE(semNome ? "sem nome" : "com nome provisório");
+        saida.RecusaSemNome(!semNome);
+        // The size of the document, and the calls of its writing.
         saida.Conta();
-        impressao::ImpressoraQt p(arquivo);
-        int numero = 0;
+        qint64 tamanho = 0;
+        int chamadas[teste::SaidaFalha::QtdChamadas];
         {
-            std::optional<teste::DiscoCheio> disco;
-            c.arma(disco);
-            try {
-                Documento(p, 200);
-            } catch (const impressao::Erro& e) {
-                numero = e.Number();
-            }
+            impressao::ImpressoraQt p(arquivo);
+            Documento(p, 200);
+            tamanho = QFileInfo(p.Ultimo_Arquivo()).size();
+            QFile::remove(p.Ultimo_Arquivo());
+            for (int t = 0; t < teste::SaidaFalha::QtdChamadas; ++t)
+                chamadas[t] = saida.Contagem(teste::SaidaFalha::Chamada(t));
         }
-        EXPECT_EQ(numero, c.numero);
-        EXPECT_TRUE(avisados.isEmpty());
-        EXPECT_TRUE(p.Ultimo_Arquivo().isEmpty());
-        EXPECT_EQ(Conteudo(pasta.caminho()), antes);
-        // With the fault gone the printer works on.
-        saida.Conta();
-        Documento(p, 1);
-        EXPECT_EQ(avisados, QStringList{pasta.arquivo(QStringLiteral("recibo-2.pdf"))});
-        QFile::remove(pasta.arquivo(QStringLiteral("recibo-2.pdf")));
+        ASSERT_GT(tamanho, 8192); // a medium short of it is a real case
+        // Put at its name without a rename that could replace.
+        EXPECT_EQ(chamadas[teste::SaidaFalha::Renomeacao], 0);
+        ASSERT_GT(chamadas[semNome ? teste::SaidaFalha::Ligacao : teste::SaidaFalha::RenomeacaoNova], 0);
+
+        struct Caso {
+            QString nome;
+            std::function<void(std::optional<teste::DiscoCheio>&)> arma;
+            int numero; // the file error
+        };
+        QList<Caso> casos;
+        for (int t = 0; t < teste::SaidaFalha::QtdChamadas; ++t)
+            for (int k = 1; k <= chamadas[t]; ++k)
+                casos.append({QStringLiteral("%1 %2").arg(QLatin1String(teste::SaidaFalha::Nome(teste::SaidaFalha::Chamada(t)))).arg(k),
+                              [&saida, t, k](std::optional<teste::DiscoCheio>&) { saida.Arma(teste::SaidaFalha::Chamada(t), k, EIO); },
+                              57});
+        for (const qint64 livres : {qint64(0), qint64(4096), qint64(8192), tamanho / 2, tamanho - 1})
+            casos.append({QStringLiteral("%1 bytes livres").arg(livres), [livres](std::optional<teste::DiscoCheio>& d) { d.emplace(livres); }, 61});
+
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(c.nome.toStdString());
+            avisados.clear();
+            saida.Conta();
+            impressao::ImpressoraQt p(arquivo);
+            int numero = 0;
+            {
+                std::optional<teste::DiscoCheio> disco;
+                c.arma(disco);
+                try {
+                    Documento(p, 200);
+                } catch (const impressao::Erro& e) {
+                    numero = e.Number();
+                }
+            }
+            EXPECT_EQ(numero, c.numero);
+            EXPECT_TRUE(avisados.isEmpty());
+            EXPECT_TRUE(p.Ultimo_Arquivo().isEmpty());
+            EXPECT_EQ(Conteudo(pasta.caminho()), antes);
+            // With the fault gone the printer works on.
+            saida.Conta();
+            Documento(p, 1);
+            EXPECT_EQ(avisados, QStringList{pasta.arquivo(QStringLiteral("recibo-2.pdf"))});
+            QFile::remove(pasta.arquivo(QStringLiteral("recibo-2.pdf")));
+        }
     }
 }
 

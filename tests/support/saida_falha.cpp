@@ -1,6 +1,7 @@
 #include "support/saida_falha.h"
 
 #include <cerrno>
+#include <fcntl.h>
 
 namespace teste {
 
@@ -15,6 +16,7 @@ struct Estado {
 };
 Estado estado;
 plataforma::ChamadasSaida sistema;
+bool recusaSemNome = false;
 
 // Whether this call of the kind is the one to fail (errno set then).
 bool Falha(SaidaFalha::Chamada tipo) {
@@ -30,7 +32,13 @@ int CriaPasta(const char* caminho, mode_t permissoes) {
     return Falha(SaidaFalha::CriacaoPasta) ? -1 : sistema.criaPasta(caminho, permissoes);
 }
 int Abre(const char* caminho, int modo, mode_t permissoes) {
-    return Falha(SaidaFalha::Abertura) ? -1 : sistema.abre(caminho, modo, permissoes);
+    if (Falha(SaidaFalha::Abertura))
+        return -1;
+    if (recusaSemNome && (modo & O_TMPFILE) == O_TMPFILE) {
+        errno = EOPNOTSUPP;
+        return -1;
+    }
+    return sistema.abre(caminho, modo, permissoes);
 }
 ssize_t Escreve(int fd, const void* dados, size_t tamanho, off_t posicao) {
     return Falha(SaidaFalha::Escrita) ? -1 : sistema.escreve(fd, dados, tamanho, posicao);
@@ -50,16 +58,24 @@ int Fecha(int fd) {
 int Renomeia(const char* de, const char* para) {
     return Falha(SaidaFalha::Renomeacao) ? -1 : sistema.renomeia(de, para);
 }
+int RenomeiaNova(const char* de, const char* para) {
+    return Falha(SaidaFalha::RenomeacaoNova) ? -1 : sistema.renomeiaNova(de, para);
+}
 
 } // namespace
 
 SaidaFalha::SaidaFalha() {
     sistema = plataforma::Chamadas_Saida_Sistema();
-    plataforma::Chamadas_Saida = {Abre, Escreve, Sincroniza, Liga, Fecha, Renomeia, CriaPasta};
+    plataforma::Chamadas_Saida = {Abre, Escreve, Sincroniza, Liga, Fecha, Renomeia, RenomeiaNova, CriaPasta};
     Conta();
 }
 
-SaidaFalha::~SaidaFalha() { plataforma::Chamadas_Saida = plataforma::Chamadas_Saida_Sistema(); }
+SaidaFalha::~SaidaFalha() {
+    plataforma::Chamadas_Saida = plataforma::Chamadas_Saida_Sistema();
+    recusaSemNome = false;
+}
+
+void SaidaFalha::RecusaSemNome(bool recusa) { recusaSemNome = recusa; }
 
 void SaidaFalha::Conta() { estado = Estado(); }
 
@@ -90,6 +106,8 @@ const char* SaidaFalha::Nome(Chamada tipo) {
         return "fechamento";
     case Renomeacao:
         return "renomeação";
+    case RenomeacaoNova:
+        return "renomeação sem substituir";
     default:
         return "?";
     }

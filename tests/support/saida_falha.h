@@ -1,8 +1,8 @@
 #pragma once
 // Test support: the system calls of the program's file writer (plataforma::ArquivoNovo)
 // and of its folder maker (plataforma::Cria_Pasta) counted, and one of them failed on
-// purpose: the k-th folder made, opening, write, sync, naming of the new file, close or
-// rename, with the system error chosen (EIO a device error, ENOSPC a full disk). While
+// purpose: the k-th folder made, opening, write, sync, naming of the new file, close,
+// rename or rename that replaces nothing, with the system error chosen (EIO a device error, ENOSPC a full disk). While
 // the object lives the writer goes through it; the system's calls come back after.
 
 #include "platform/arquivo/arquivo_novo.h"
@@ -19,6 +19,7 @@ class SaidaFalha {
         Ligacao,
         Fechamento,
         Renomeacao,
+        RenomeacaoNova,
         QtdChamadas
     };
 
@@ -34,6 +35,9 @@ class SaidaFalha {
     int Contagem(Chamada tipo) const;
     // Whether the armed call was reached and failed.
     bool Falhou() const;
+    // Makes the file system refuse files without a name, as some do: the writer names
+    // its new file from the start.
+    void RecusaSemNome(bool recusa);
     static const char* Nome(Chamada tipo);
 };
 

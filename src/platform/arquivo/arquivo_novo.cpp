@@ -6,7 +6,9 @@
 #include <QRandomGenerator>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <dirent.h>
 #include <functional>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -18,6 +20,14 @@ namespace {
 
 // A buffer of this size is written whenever it fills; the lines of a file are small.
 constexpr qsizetype TamanhoBuffer = 64 * 1024;
+
+// A new file with a name is "name" + MarcaProvisorio + LetrasProvisorio of Letras.
+constexpr char MarcaProvisorio[] = ".novo-";
+constexpr qsizetype LetrasProvisorio = 6;
+constexpr char Letras[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+
+// The numbered names a file that replaces nothing tries before it gives up.
+constexpr int MaximoNomes = 100000;
 
 ssize_t Escreve_Sistema(int fd, const void* dados, size_t tamanho, off_t posicao) {
     return ::pwrite(fd, dados, tamanho, posicao);
@@ -51,10 +61,24 @@ int Liga_Sistema(int fd, const char* nome) {
     return ::linkat(fd, "", AT_FDCWD, nome, AT_EMPTY_PATH);
 }
 
+// Renames de to para only where nothing stands at para. A file system without such a
+// rename gets a second name and loses the first; should the removal of the first fail,
+// the file stands under both, and the next write to the name removes the first.
+int Renomeia_Nova_Sistema(const char* de, const char* para) {
+    if (::renameat2(AT_FDCWD, de, AT_FDCWD, para, RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS)
+        return -1;
+    if (::link(de, para) != 0)
+        return -1;
+    ::unlink(de);
+    return 0;
+}
+
 } // namespace
 
 ChamadasSaida Chamadas_Saida_Sistema() {
-    return {Abre_Sistema, Escreve_Sistema, ::fsync, Liga_Sistema, ::close, ::rename, ::mkdir};
+    return {Abre_Sistema, Escreve_Sistema, ::fsync, Liga_Sistema, ::close, ::rename, Renomeia_Nova_Sistema, ::mkdir};
 }
 ChamadasSaida Chamadas_Saida = Chamadas_Saida_Sistema();
 
@@ -87,7 +111,20 @@ FalhaGravacao Falha_Do_Sistema(int erro, bool abrindo, const QString& caminho) {
     return {numero, QString::fromLocal8Bit(std::strerror(erro))};
 }
 
+bool E_Provisorio(const QString& nome, const QString& alvo) {
+    const qsizetype marca = qsizetype(sizeof MarcaProvisorio - 1);
+    if (nome.size() != alvo.size() + marca + LetrasProvisorio || !nome.startsWith(alvo) ||
+        QStringView(nome).mid(alvo.size(), marca) != QLatin1String(MarcaProvisorio))
+        return false;
+    for (const QChar c : QStringView(nome).right(LetrasProvisorio))
+        if (c.unicode() > 127 || !std::strchr(Letras, char(c.unicode())))
+            return false;
+    return true;
+}
+
 ArquivoNovo::ArquivoNovo(const QString& caminho) : caminho_(caminho) {}
+
+ArquivoNovo::ArquivoNovo(std::function<QString(int)> nome) : caminho_(nome(1)), nomes_(std::move(nome)) {}
 
 ArquivoNovo::~ArquivoNovo() { Descarta(); }
 
@@ -102,18 +139,19 @@ bool ArquivoNovo::Abre() {
     falha_.reset();
     buffer_.clear();
     inicioBuffer_ = 0;
+    if (nomes_)
+        caminho_ = nomes_(1);
     aberto_ = true;
     return true;
 }
 
-// A free name "name.XXXXXX" beside the place, made by faz (which gives -1 with errno
+// A free name "name.novo-XXXXXX" beside the place, made by faz (which gives -1 with errno
 // EEXIST when the name is taken). False with Falha() set.
 bool ArquivoNovo::Nome_Livre(const std::function<int(const char*)>& faz) {
-    static const char letras[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     for (int tentativa = 0; tentativa < 100; ++tentativa) {
-        QByteArray nome = QFile::encodeName(caminho_) + '.';
-        for (int i = 0; i < 6; ++i)
-            nome += letras[QRandomGenerator::global()->bounded(int(sizeof letras - 1))];
+        QByteArray nome = QFile::encodeName(caminho_) + MarcaProvisorio;
+        for (qsizetype i = 0; i < LetrasProvisorio; ++i)
+            nome += Letras[QRandomGenerator::global()->bounded(int(sizeof Letras - 1))];
         if (faz(nome.constData()) == 0) {
             temporario_ = nome;
             return true;
@@ -127,7 +165,28 @@ bool ArquivoNovo::Nome_Livre(const std::function<int(const char*)>& faz) {
 // The new file is made without a name in the place's folder, so that a program killed
 // while it writes leaves nothing there; it is named only once written and synced
 // (Conclui). A file system that cannot make such a file gets a named one from the start.
+// The regular files a write to this name left beside the place with the writer's name
+// for its new file; nothing else, whatever its name.
+void ArquivoNovo::Remove_Sobras() const {
+    const QFileInfo alvo(caminho_);
+    const QByteArray pasta = QFile::encodeName(alvo.absolutePath());
+    DIR* d = ::opendir(pasta.constData());
+    if (!d)
+        return;
+    const QString nome = alvo.fileName();
+    while (const dirent* e = ::readdir(d)) {
+        if (!E_Provisorio(QFile::decodeName(e->d_name), nome))
+            continue;
+        const QByteArray sobra = pasta + '/' + e->d_name;
+        struct stat s {};
+        if (::lstat(sobra.constData(), &s) == 0 && S_ISREG(s.st_mode))
+            ::unlink(sobra.constData());
+    }
+    ::closedir(d);
+}
+
 bool ArquivoNovo::Cria() {
+    Remove_Sobras();
     const QByteArray pasta = QFile::encodeName(QFileInfo(caminho_).absolutePath());
     fd_ = Chamadas_Saida.abre(pasta.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
     // Only a refusal of the kind of file sends to a named one; a full disk, a device or
@@ -141,7 +200,7 @@ bool ArquivoNovo::Cria() {
         return false;
     // A file replaced keeps its permissions, as the user left them.
     struct stat antigo {};
-    if (::stat(QFile::encodeName(caminho_).constData(), &antigo) == 0 && S_ISREG(antigo.st_mode))
+    if (!nomes_ && ::stat(QFile::encodeName(caminho_).constData(), &antigo) == 0 && S_ISREG(antigo.st_mode))
         ::fchmod(fd_, antigo.st_mode & 07777);
     return true;
 }
@@ -211,6 +270,8 @@ bool ArquivoNovo::Conclui() {
         return false;
     if (Chamadas_Saida.sincroniza(fd_) != 0)
         return Falhou(errno);
+    if (nomes_)
+        return Poe_Em_Nome_Livre();
     if (temporario_.isEmpty() && !Nome_Livre([this](const char* nome) { return Chamadas_Saida.liga(fd_, nome); }))
         return false;
     const int fd = fd_;
@@ -222,6 +283,46 @@ bool ArquivoNovo::Conclui() {
     if (Chamadas_Saida.renomeia(temporario_.constData(), QFile::encodeName(caminho_).constData()) != 0)
         return Falhou(errno, true);
     temporario_.clear();
+    Sincroniza_Pasta(caminho_);
+    return true;
+}
+
+// The written file put at the first free one of its names, replacing nothing: linked
+// there when it has no name yet, else renamed without replacing. A name taken, even
+// in the instant before, sends it to the next.
+bool ArquivoNovo::Poe_Em_Nome_Livre() {
+    const bool semNome = temporario_.isEmpty();
+    const int fd = fd_;
+    if (!semNome) {
+        fd_ = -1;
+        if (Chamadas_Saida.fecha(fd) != 0)
+            return Falhou(errno);
+    }
+    for (int n = 1;; ++n) {
+        const QString nome = n > MaximoNomes ? QString() : nomes_(n);
+        if (nome.isEmpty())
+            return Falhou(EEXIST, true);
+        const QByteArray para = QFile::encodeName(nome);
+        const int r = semNome ? Chamadas_Saida.liga(fd, para.constData())
+                              : Chamadas_Saida.renomeiaNova(temporario_.constData(), para.constData());
+        if (r == 0) {
+            caminho_ = nome;
+            break;
+        }
+        if (errno != EEXIST)
+            return Falhou(errno, true);
+    }
+    aberto_ = false;
+    temporario_.clear();
+    if (semNome) {
+        fd_ = -1;
+        // The file has its name already: a close that fails takes it away again.
+        if (Chamadas_Saida.fecha(fd) != 0) {
+            const int erro = errno;
+            ::unlink(QFile::encodeName(caminho_).constData());
+            return Falhou(erro);
+        }
+    }
     Sincroniza_Pasta(caminho_);
     return true;
 }
@@ -241,6 +342,15 @@ std::optional<FalhaGravacao> Grava_Arquivo_Novo(const QString& caminho, const QB
     ArquivoNovo arquivo(caminho);
     if (!arquivo.Abre() || !arquivo.Poe(0, bytes) || !arquivo.Conclui())
         return arquivo.Falha();
+    return std::nullopt;
+}
+
+std::optional<FalhaGravacao> Grava_Arquivo_Novo(const std::function<QString(int)>& nome, const QByteArray& bytes,
+                                                QString& posto) {
+    ArquivoNovo arquivo(nome);
+    if (!arquivo.Abre() || !arquivo.Poe(0, bytes) || !arquivo.Conclui())
+        return arquivo.Falha();
+    posto = arquivo.Caminho();
     return std::nullopt;
 }
 

@@ -1,12 +1,19 @@
 #pragma once
 // The one way the program writes a file that others read (the delivery file, a backup
-// copy, the settings, the workgroup file): the whole file goes to a new file beside its place
-// (made without a name where the file system allows, named "name.XXXXXX" once written),
-// is written to the disk and only then renamed onto its name. Every
-// write, the last one that empties the buffer included, the sync and the rename are
-// checked; whatever fails, the file that stood at the name stays as it was and the new
-// file is removed. A failure carries the file error number that the file-error dialog
-// maps to its message (61 disk full, 57 device error, 70 permission denied, ...).
+// copy, the settings, the workgroup file, a PDF): the whole file goes to a new file beside
+// its place (made without a name where the file system allows, named "name.novo-XXXXXX"
+// otherwise), is written to the disk and only then put at its name. Every write, the last
+// one that empties the buffer included, the sync and the naming are checked; whatever
+// fails, the file that stood at the name stays as it was and the new file is removed. A
+// failure carries the file error number that the file-error dialog maps to its message
+// (61 disk full, 57 device error, 70 permission denied, ...).
+//
+// A file that replaces another is named "name.novo-XXXXXX" and renamed onto its name. A
+// file that never replaces another (a PDF) is put at the first free one of its names: the
+// unnamed file linked straight to it, the named one renamed without replacing; a name
+// taken meanwhile, by anyone, sends it to the next. What a write killed between naming
+// its new file and putting it in place left beside the file is removed by the next write
+// to that name.
 //
 // The folders such a file goes into are made by Cria_Pasta, checked the same way.
 //
@@ -29,9 +36,12 @@ struct ChamadasSaida {
     int (*liga)(int fd, const char* nome); // names a file made without a name
     int (*fecha)(int fd);
     int (*renomeia)(const char* de, const char* para);
+    // Renames only where nothing stands at para (-1 with errno EEXIST otherwise).
+    int (*renomeiaNova)(const char* de, const char* para);
     int (*criaPasta)(const char* caminho, mode_t permissoes);
 };
-// The calls of the system: open, pwrite, fsync, linkat, close, rename, mkdir.
+// The calls of the system: open, pwrite, fsync, linkat, close, rename, renameat2 with
+// RENAME_NOREPLACE (link and unlink where the file system has no such rename), mkdir.
 ChamadasSaida Chamadas_Saida_Sistema();
 extern ChamadasSaida Chamadas_Saida;
 
@@ -45,9 +55,18 @@ struct FalhaGravacao {
 // in the folder of caminho.
 FalhaGravacao Falha_Do_Sistema(int erro, bool abrindo, const QString& caminho);
 
+// Whether the entry nome of a folder is a new file the writer named for the file
+// alvo (both names without their folder).
+bool E_Provisorio(const QString& nome, const QString& alvo);
+
 class ArquivoNovo {
   public:
+    // A file put at caminho, over the file that stands there.
     explicit ArquivoNovo(const QString& caminho);
+    // A file put at the first of nome(1), nome(2), ... (names in one folder) at which
+    // nothing stands, not even a link; it never replaces anything. An empty name ends
+    // the names: with every one taken the write fails as a path error (75).
+    explicit ArquivoNovo(std::function<QString(int)> nome);
     // A file not completed is given up.
     ~ArquivoNovo();
     ArquivoNovo(const ArquivoNovo&) = delete;
@@ -60,9 +79,11 @@ class ArquivoNovo {
     // Puts the bytes at a 0-based position of the new file (kept in a buffer while they
     // follow each other). False with Falha() set.
     bool Poe(qint64 posicao, const QByteArray& bytes);
-    // The buffer written, the file synced and closed, then renamed onto the name. False
+    // The buffer written, the file synced and closed, then put at its name. False
     // with Falha() set: the new file is gone and the name holds what it held.
     bool Conclui();
+    // Where the file was put (the name given, or the free one found).
+    const QString& Caminho() const { return caminho_; }
     // Gives the new file up: closed and removed.
     void Descarta();
 
@@ -74,8 +95,11 @@ class ArquivoNovo {
     bool Descarrega();
     bool Cria();
     bool Nome_Livre(const std::function<int(const char*)>& faz);
+    bool Poe_Em_Nome_Livre();
+    void Remove_Sobras() const;
 
     QString caminho_;
+    std::function<QString(int)> nomes_; // the names of a file that replaces nothing
     bool aberto_ = false;
     QByteArray temporario_; // the new file's name, encoded
     int fd_ = -1;
@@ -87,6 +111,10 @@ class ArquivoNovo {
 // A whole file at once: ArquivoNovo opened, the bytes put, completed. nullopt when the
 // file stands.
 std::optional<FalhaGravacao> Grava_Arquivo_Novo(const QString& caminho, const QByteArray& bytes);
+// The same for a file that replaces nothing, at the first free one of its names; posto is
+// where it went.
+std::optional<FalhaGravacao> Grava_Arquivo_Novo(const std::function<QString(int)>& nome, const QByteArray& bytes,
+                                                QString& posto);
 
 // Makes the folder and those of its parents that are missing (a folder already there
 // is kept as it is). The folders made are added to feitas, outermost first. nullopt

@@ -56,7 +56,7 @@ void EscreveArquivoGrupo(const QString& arquivo, const QString& usuario, const Q
 Credenciais LeCredenciais(const QString& arquivoConfiguracao) {
     if (!QFileInfo(arquivoConfiguracao).isFile())
         Ausente(arquivoConfiguracao);
-    QSettings ini(arquivoConfiguracao, QSettings::IniFormat);
+    const QSettings ini(arquivoConfiguracao, QSettings::IniFormat);
     QString alfabeto = ini.value(QStringLiteral("Credenciais/Alfabeto")).toString();
     auto monta = [&](const char* chave, int tamanho) {
         QStringList posicoes = ini.value(QStringLiteral("Credenciais/") + chave).toStringList();

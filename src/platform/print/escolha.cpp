@@ -1,8 +1,10 @@
 #include "escolha.h"
 
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPrintDialog>
@@ -54,6 +56,49 @@ void Copia_Configuracao(const QPrinter& de, QPrinter& para) {
     para.setColorMode(de.colorMode());
 }
 
+// The name of a first PDF file, before the user chooses one.
+const QString NomeSugerido = QStringLiteral("declaracao");
+
+// The set-up's dialog. A PDF file chosen is never written over: each print goes to the
+// first free one of its numbered names. So Ok takes a file that stands as it is, without
+// Qt's question whether to overwrite it (whose "Sim" would print elsewhere all the same)
+// and without its trial opening of that file for appending; any other name goes through
+// Qt's checks.
+//
+// Without a file chosen, Qt names the document's file after the printer's document name
+// on some platforms and offers only a folder on others: the folder then gets the same
+// name.
+class DialogoConfiguracao : public QPrintDialog {
+  public:
+    DialogoConfiguracao(QPrinter* impressora, QWidget* pai) : QPrintDialog(impressora, pai) {
+        // Qt checks the fields when Ok is pressed, before it accepts.
+        if (auto* botoes = findChild<QDialogButtonBox*>()) {
+            disconnect(botoes, &QDialogButtonBox::accepted, nullptr, nullptr);
+            connect(botoes, &QDialogButtonBox::accepted, this, &DialogoConfiguracao::Confere);
+        }
+    }
+
+    void setVisible(bool visivel) override {
+        QPrintDialog::setVisible(visivel);
+        QLineEdit* nome = Linha_Arquivo();
+        if (visivel && nome && nome->text().endsWith(QLatin1Char('/')))
+            nome->setText(nome->text() + NomeSugerido + QStringLiteral(".pdf"));
+    }
+
+  private:
+    QLineEdit* Linha_Arquivo() const { return findChild<QLineEdit*>(QStringLiteral("filename")); }
+
+    // Qt's checks of the fields, but for a PDF file that stands.
+    void Confere() {
+        const QLineEdit* nome = Linha_Arquivo();
+        const QFileInfo arquivo(nome ? nome->text() : QString());
+        if ((nome && nome->isEnabled() && !nome->text().isEmpty() &&
+             (arquivo.isSymLink() || (arquivo.exists() && !arquivo.isDir()))) ||
+            !QMetaObject::invokeMethod(this, "_q_checkFields"))
+            accept();
+    }
+};
+
 } // namespace
 
 bool Configura_Impressora(QWidget* pai, const std::function<void(QPrintDialog&)>& prepara) {
@@ -63,7 +108,9 @@ bool Configura_Impressora(QWidget* pai, const std::function<void(QPrintDialog&)>
     // answers: nothing is ever printed on it.
     if (!Atual().arquivo.isEmpty())
         rascunho.setOutputFileName(Atual().arquivo);
-    QPrintDialog dialogo(&rascunho, pai);
+    // Without a file chosen the dialog suggests one named after the document.
+    rascunho.setDocName(NomeSugerido);
+    DialogoConfiguracao dialogo(&rascunho, pai);
     // A set-up, not a print: the pages to print are not asked; a PDF file is offered.
     dialogo.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize |
                        QAbstractPrintDialog::PrintCollateCopies);
@@ -92,14 +139,12 @@ void Aplica_Escolha(QPrinter& impressora) {
 
 QString Arquivo_Escolhido() { return Atual().impressora ? Atual().arquivo : QString(); }
 
-QString Arquivo_Livre(const QString& arquivo) {
+QString Nome_Numerado(const QString& arquivo, int n) {
+    if (n <= 1)
+        return arquivo;
     const QFileInfo info(arquivo);
     const QString sufixo = info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix();
-    QString nome = arquivo;
-    // A link at a name takes it too, even one that leads nowhere.
-    for (int n = 2; QFileInfo(nome).exists() || QFileInfo(nome).isSymLink(); ++n)
-        nome = info.dir().filePath(info.completeBaseName() + QLatin1Char('-') + QString::number(n) + sufixo);
-    return nome;
+    return info.dir().filePath(info.completeBaseName() + QLatin1Char('-') + QString::number(n) + sufixo);
 }
 
 QVariantMap Escolha_Guardavel() {

@@ -46,9 +46,9 @@ void Aplica_Escolha(QPrinter& impressora);
 // The PDF file of the chosen set-up; empty when the chosen set-up is not a file.
 QString Arquivo_Escolhido();
 
-// The first name among arquivo and its numbered names ("a.pdf", "a-2.pdf", "a-3.pdf",
-// ...) at which nothing stands, not even a link.
-QString Arquivo_Livre(const QString& arquivo);
+// The n-th of arquivo's names, from 1: "a.pdf", "a-2.pdf", "a-3.pdf", ... A document
+// goes to the first of them at which nothing stands, not even a link.
+QString Nome_Numerado(const QString& arquivo, int n);
 
 // Whether the chosen set-up can print: a file was chosen, or the system knows a printer.
 bool Ha_Onde_Imprimir();

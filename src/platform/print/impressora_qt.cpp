@@ -154,8 +154,10 @@ void ImpressoraQt::terminaDocumento() {
     if (!emArquivo)
         return;
     // The path told is the file's, whole, as it is on disk.
-    const QString arquivo = Arquivo_Livre(QFileInfo(destino).absoluteFilePath());
-    if (const auto falha = plataforma::Grava_Arquivo_Novo(arquivo, pdf))
+    const QString base = QFileInfo(destino).absoluteFilePath();
+    QString arquivo;
+    if (const auto falha =
+            plataforma::Grava_Arquivo_Novo([&base](int n) { return Nome_Numerado(base, n); }, pdf, arquivo))
         throw Erro(falha->numero, falha->descricao);
     ultimoArquivo_ = arquivo;
     if (Documento_Em_Arquivo)

@@ -6,8 +6,8 @@
 // A document for a PDF file is made in memory, on a PDF writer with the page and the
 // resolution of the printer's set-up, and only once it is ended is it put in place by
 // the program's checked writer (plataforma::Grava_Arquivo_Novo), at the first free
-// name among the file and its numbered names (Arquivo_Livre): a file that stands is
-// never replaced, a document abandoned leaves no file, and a failed write leaves what
+// name among the file and its numbered names (Nome_Numerado): a file that stands, or
+// one made while the document is written, is never replaced, a document abandoned leaves no file, and a failed write leaves what
 // stood as it was and ends the document with an Erro carrying the file error number.
 
 #include "impressora.h"
