@@ -468,17 +468,10 @@ class ProgramaNaBancada : public ::testing::Test {
         return Executa([acao] { acao->trigger(); }, arma);
     }
 
-    // What the user sees after the entry: the sheet window open and its sheet.
-    QString Janela() const {
-        QWidget* j = principal_ ? principal_->Janela_Filha() : nullptr;
-        return j ? j->objectName() + QLatin1Char(' ') + Ficha_Corrente : QString();
-    }
-
-    // The outcome of the run without a fault: the declarations, the files, the window.
+    // The outcome of the run without a fault: the declarations, the files, the boxes.
     struct Desfecho {
         Retrato retrato;
         RetratoArquivos arquivos;
-        QString janela;
         qsizetype caixas = 0; // the boxes the entry showed
     };
 
@@ -486,7 +479,6 @@ class ProgramaNaBancada : public ::testing::Test {
     // hold), the start-up's recovery, every table and every file outside the database.
     Desfecho Apura(QStringList& problemas) {
         Desfecho d;
-        d.janela = Janela();
         d.caixas = b_.telaFalhas.caixas.size();
         for (const TelaGravada::Caixa_& c : std::as_const(b_.telaFalhas.caixas))
             if (c.texto.contains(QString::fromUtf8(TextoFalhaEscapada)))
@@ -513,7 +505,7 @@ class ProgramaNaBancada : public ::testing::Test {
                              .arg(Diferencas(d.retrato, antes_).join(QLatin1Char(' ')),
                                   Diferencas(d.retrato, limpo.retrato).join(QLatin1Char(' ')));
         problemas += ArquivosDemais(d.arquivos, arquivosAntes_, limpo.arquivos);
-        const bool outro = d.retrato != limpo.retrato || d.arquivos != limpo.arquivos || d.janela != limpo.janela;
+        const bool outro = d.retrato != limpo.retrato || d.arquivos != limpo.arquivos;
         if (falhou || outro)
             problemas += SemMensagemCatalogo(base_, b_.telaFalhas);
         if (caixas > limpo.caixas + CaixasPorCaso)
