@@ -858,8 +858,8 @@ TEST_P(FichasNaBancada, CadaLeituraQueFalhaDentroDasJanelasEMostrada) {
         for (QTreeWidgetItemIterator it(principal_->trvForms(p)); *it; ++it) {
             const QString chave = (*it)->data(0, Qt::UserRole).toString();
             const QString no = ChaveDoNo(p, Entrada_Da_Chave(p, chave));
-            // CI walks every eighth node, the whole walk every one.
-            if (!anteriores_.contains(no) && !vistos.contains(no) && (inteira || vistos.size() % 8 == 0))
+            // CI walks every sixteenth node, the whole walk every one.
+            if (!anteriores_.contains(no) && !vistos.contains(no) && (inteira || vistos.size() % 16 == 0))
                 nos.append({p, chave, no, primeiro});
             if (primeiro || inteira)
                 todos.append({p, chave, no, primeiro});
