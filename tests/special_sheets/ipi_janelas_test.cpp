@@ -300,6 +300,28 @@ TEST_F(JanelasIPI, TotalForaDosLimitesAvisaAoGuardar) {
     EXPECT_TRUE(Mostrou(QStringLiteral("600080")));
 }
 
+// A total that cannot be read when sheet 60 shows is told once, and the field shows no
+// amount in its place.
+TEST_F(JanelasIPI, TotalQueNaoPodeSerLidoEAvisado) {
+    Banco_Dados.Execute(QStringLiteral("Update %1 Set Linha_01 = 1400.25 Where In_Declaracao = ?").arg(TabelasPorFicha[6]),
+                        {id});
+    Ficha_Corrente = QStringLiteral("60");
+    auto j = std::make_unique<frmReceitaBrutaEstabelecimento>();
+    // The sheet the total comes from can no longer be read.
+    Banco_Dados.Execute(QStringLiteral("Alter Table %1 Rename To ILEGIVEL").arg(TabelasPorFicha[6]));
+    tela.caixas.clear();
+    j->show();
+    QApplication::processEvents();
+    j->hide();
+    j->show();
+    QApplication::processEvents();
+    ASSERT_EQ(tela.caixas.size(), 1) << tela.Textos().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(tela.caixas[0].texto.contains(QStringLiteral("ILEGIVEL")) ||
+                tela.caixas[0].texto.contains(TabelasPorFicha[6]))
+        << tela.caixas[0].texto.toStdString();
+    EXPECT_EQ(j->TDBNumber2->text(), QString());
+}
+
 // The amounts of sheet 20 take at most twelve digits before the comma, as every list's
 // amount fields do: the thirteenth typed is refused.
 TEST_F(JanelasIPI, ValoresDaApuracaoAteDozeDigitos) {

@@ -16,6 +16,8 @@
 #include <QPushButton>
 #include <QTreeWidget>
 
+#include <utility>
+
 frmReceitaBrutaEstabelecimento::frmReceitaBrutaEstabelecimento(QWidget* pai)
     : frmListaEstabelecimento(Familia_Receita_Bruta(), QStringLiteral("frmReceitaBrutaEstabelecimento"),
                               QStringLiteral("TDBG_RECEITA_BRUTA"), pai) {
@@ -90,8 +92,12 @@ void frmReceitaBrutaEstabelecimento::Mostra_Total() {
     bool estouro = false;
     try {
         TDBNumber2->SetValue(Calcula_Receita_Bruta_Total(estouro).ParaDouble());
-    } catch (const db::Erro&) {
-        TDBNumber2->SetValue(0);
+        totalIlegivel_ = false;
+    } catch (const db::Erro& e) {
+        TDBNumber2->clear();
+        if (!std::exchange(totalIlegivel_, true))
+            Mensagem(QString(), vbOKOnly + vbCritical, objectName(), std::nullopt, std::nullopt, std::nullopt,
+                     std::nullopt, Lista().Modo(), e.Description());
     }
 }
 

@@ -40,12 +40,15 @@ class frmReceitaBrutaEstabelecimento : public frmListaEstabelecimento {
     void closeEvent(QCloseEvent* evento) override;
 
   private:
+    // Shows the total; one that cannot be read leaves the field empty and is told once
+    // until a read succeeds again.
     void Mostra_Total();
     void Mostra_Atividade(const QString& nome);
 
     bool montarArvore_ = true;
     bool estouroNaCarga_ = false;
     bool atualizando_ = false;
+    bool totalIlegivel_ = false;
     QString atividadeAceita_;
     QString nomeAceito_;
     QMetaObject::Connection foco_;
