@@ -716,7 +716,7 @@ QStringList Com_Navegador_Largo(MDIVorn* principal, QWidget* janela, const std::
     const QList<int> antes = divisor->sizes();
     const auto larga = [&](int largura) {
         divisor->setSizes({largura, antes.value(0) + antes.value(1) - largura});
-        EXPECT_TRUE(QTest::qWaitFor([&] { return navegador->width() == largura; }, 10000))
+        EXPECT_TRUE(teste::Espera([&] { return navegador->width() == largura; }))
             << nome << ": o navegador tem " << navegador->width() << " pixels de " << largura << "; a área de documentos "
             << divisor->widget(1)->width() << ", no mínimo " << divisor->widget(1)->minimumSizeHint().width();
         QApplication::processEvents();
