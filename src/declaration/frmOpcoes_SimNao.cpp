@@ -84,12 +84,8 @@ namespace {
 QString Aviso_Percentual_27(int linha, const QString& texto) {
     if (linha != 3 && linha != 4 && linha != 6)
         return {};
-    motor::Valor v;
-    try {
-        v = motor::Converte_Moeda(texto);
-    } catch (...) {
-        return {};
-    }
+    // A text that is no amount reads as 0, which no limit refuses.
+    const motor::Valor v = motor::Converte_Moeda(texto);
     if (v > motor::Valor::DeInteiro(100))
         return {};
     const motor::Valor doze = motor::Valor::DeInteiro(12);

@@ -40,7 +40,8 @@ class GuardaRegistros {
             try {
                 Monta_Fichas_Declaracao();
             } catch (...) {
-                // The list is rebuilt again when the declaration is shown.
+                // No exception may leave a destructor, which may run while a failure
+                // unwinds; the list is rebuilt again when the declaration is shown.
             }
         }
     }

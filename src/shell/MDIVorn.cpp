@@ -125,11 +125,6 @@ MDIVorn::MDIVorn(QWidget* parent) : QMainWindow(parent), area_(new QMdiArea) {
 }
 
 MDIVorn::~MDIVorn() {
-    // A width chosen just now is kept all the same.
-    if (guardaLargura_.isActive()) {
-        guardaLargura_.stop();
-        Grava_Preferencia(PreferenciaLarguraNavegador, larguraNavegador_);
-    }
     // The navigator filters the events of the folder buttons and trees: it goes
     // before them.
     qDeleteAll(findChildren<ArvoresPastas*>(Qt::FindDirectChildrenOnly));
@@ -542,19 +537,21 @@ bool MDIVorn::Descarrega_Janelas() {
     return true;
 }
 
-void MDIVorn::Conclui_Edicao() {
+bool MDIVorn::Conclui_Edicao() {
     QWidget* janela = Janela_Filha();
     if (!janela)
-        return;
+        return true;
     const QString nome = janela->objectName();
     if (nome == QLatin1String("frmGenericoBound") || nome == QLatin1String("frmImprimirRecibo"))
-        return;
+        return true;
     RegistroJanelas& r = Registro();
     const auto Grava = [&r] {
         if (r.Grava_Ficha_Ativa)
             r.Grava_Ficha_Ativa();
     };
-    try {
+    // A failure of the keys or of the save is the failure of the commit: it is shown
+    // once, and the caller does not go on as if the edit had been kept.
+    return Executa_Sem_Falha([&] {
         QWidget* controle = janela->focusWidget();
         if (Na_Grade(controle, janela)) {
             if (!Ficha_Corrente.startsWith(QLatin1String("61"))) {
@@ -576,33 +573,27 @@ void MDIVorn::Conclui_Edicao() {
         else
             Grava();
         TelaAtual().Cede();
-    } catch (...) {
-        Envia_Tecla(janela, Qt::Key_Return);
-        Envia_Tecla(janela, Qt::Key_Up);
-        TelaAtual().Cede();
-        Grava();
-    }
+    });
 }
 
-// The Enter that commits the edit of the focused control before a command; a button
-// or a plain panel takes no Enter.
-void MDIVorn::Confirma_Enter() {
+// The Enter that commits the edit of the focused control before a command; a button,
+// a plain panel or a window without a focused control takes no Enter. False when the
+// commit failed (shown by then): the command does not go on.
+bool MDIVorn::Confirma_Enter() {
     QWidget* janela = Janela_Filha();
     if (!janela)
-        return;
-    try {
-        QWidget* controle = janela->focusWidget();
-        if (!controle)
-            return;
-        const bool painel = controle->metaObject() == &QWidget::staticMetaObject ||
-                            controle->metaObject() == &QFrame::staticMetaObject ||
-                            qobject_cast<QLabel*>(controle);
-        if (qobject_cast<QAbstractButton*>(controle) || painel)
-            return;
+        return true;
+    QWidget* controle = janela->focusWidget();
+    if (!controle)
+        return true;
+    const bool painel = controle->metaObject() == &QWidget::staticMetaObject ||
+                        controle->metaObject() == &QFrame::staticMetaObject || qobject_cast<QLabel*>(controle);
+    if (qobject_cast<QAbstractButton*>(controle) || painel)
+        return true;
+    return Executa_Sem_Falha([janela] {
         Envia_Tecla(janela, Qt::Key_Return);
         TelaAtual().Cede();
-    } catch (...) {
-    }
+    });
 }
 
 // ---- closing
@@ -625,6 +616,7 @@ void MDIVorn::closeEvent(QCloseEvent* evento) {
     // program still ends, as the user asked, so that a broken disk cannot hold it open.
     bool mantida = false;
     Executa_Operacao([&] {
+        // An edit that could not be kept has been shown; the closing goes on.
         Conclui_Edicao();
         mantida = !Fecha_Declaracao_Tela();
     });
@@ -636,6 +628,12 @@ void MDIVorn::closeEvent(QCloseEvent* evento) {
     }
     TelaAtual().Ampulheta(false);
     evento->accept();
+    // A width chosen just now is kept all the same, here where a failure to keep it
+    // can still be shown.
+    if (guardaLargura_.isActive()) {
+        guardaLargura_.stop();
+        Grava_Preferencia(PreferenciaLarguraNavegador, larguraNavegador_);
+    }
     // The program ends with its main window: the windows that stand on their own (the
     // help) close with it, so that none keeps the program running unseen.
     if (Principal_ == this) {

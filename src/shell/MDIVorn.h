@@ -49,8 +49,9 @@ class MDIVorn : public QMainWindow {
     // refuse (a bound list whose edited row cannot be written and that the user keeps):
     // it stays, with the ones loaded before it, and the result is false.
     bool Descarrega_Janelas();
-    // Commits the pending edit of the open sheet window.
-    void Conclui_Edicao();
+    // Commits the pending edit of the open sheet window. False when the commit failed
+    // (shown by then).
+    bool Conclui_Edicao();
 
     // Enable states of menus, toolbar and navigation.
     void Habilita_Menus(bool ativo);
@@ -128,7 +129,7 @@ class MDIVorn : public QMainWindow {
     // A menu command or toolbar button behind the guard of every operation.
     void Executa_Comando(const std::function<void()>& comando);
     // The command frame.
-    void Confirma_Enter();
+    bool Confirma_Enter();
     bool Inicia_Quadro();
     void Mostra_Modal(const QString& janela);
     void Estado_Por_Declaracoes();

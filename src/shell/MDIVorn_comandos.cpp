@@ -30,12 +30,12 @@
 // ---- the frame
 
 // Steps 1 to 4: edit mode, Enter commit, the declaration's windows closed, menus and
-// toolbar locked. False when the sheet window kept itself open: the command does not
-// run and the declaration stays in edit mode.
+// toolbar locked. False when the pending edit could not be committed (shown by then) or
+// the sheet window kept itself open: the command does not run and the declaration stays
+// in edit mode.
 bool MDIVorn::Inicia_Quadro() {
     Modo_Edicao = QStringLiteral("Menu");
-    Confirma_Enter();
-    if (!Fecha_Declaracao_Tela()) {
+    if (!Confirma_Enter() || !Fecha_Declaracao_Tela()) {
         Modo_Edicao = QStringLiteral("Edicao");
         return false;
     }
@@ -145,8 +145,7 @@ void MDIVorn::mnuFechar_Decla_Click() {
     if (!Janela_Filha())
         return;
     Modo_Edicao = QStringLiteral("Menu");
-    Confirma_Enter();
-    if (!Fecha_Declaracao_Tela()) {
+    if (!Confirma_Enter() || !Fecha_Declaracao_Tela()) {
         Modo_Edicao = QStringLiteral("Edicao");
         return;
     }
@@ -180,7 +179,13 @@ void MDIVorn::mnuVerif_Pend_Click() {
     }
     Verificando_Pendencias = true;
     Modo_Edicao = QStringLiteral("Menu");
-    Conclui_Edicao();
+    if (!Conclui_Edicao()) {
+        // What was typed is not kept: nothing is verified over it.
+        Modo_Edicao = QStringLiteral("Edicao");
+        Verificando_Pendencias = false;
+        Habilita_Navegacao(true);
+        return;
+    }
     Executando_Tarefa = true;
     Mostra_Modal(QStringLiteral("frmEscala"));
     Executando_Tarefa = false;
@@ -235,7 +240,10 @@ void MDIVorn::mnuImpr_FichaCorrente_Click() {
     if (!Janela_Filha())
         return;
     Modo_Edicao = QStringLiteral("Menu");
-    Conclui_Edicao();
+    if (!Conclui_Edicao()) {
+        Modo_Edicao = QStringLiteral("Edicao");
+        return;
+    }
     DeclaracoesImpressao = {Declaracao_Atual.In_Declaracao};
     Executando_Tarefa = true;
     Mostra_Modal(QStringLiteral("frmMsgImpressao"));
@@ -259,8 +267,14 @@ void MDIVorn::mnuImpr_Recibo_Click() {
 
 void MDIVorn::mnuConfig_Impr_Click() {
     Modo_Edicao = QStringLiteral("Menu");
-    Confirma_Enter();
-    try {
+    // An edit that could not be committed stops the command before the dialog.
+    if (!Confirma_Enter()) {
+        Modo_Edicao = QStringLiteral("Edicao");
+        return;
+    }
+    // A dialog cancelled is no failure; any failure of the set-up is shown, and the
+    // command ends in edit mode all the same.
+    Executa_Operacao([this] {
         // Without a printer the dialog still offers a PDF file: the boxes say so first.
         if (impressao::Impressoras_Sistema().isEmpty()) {
             TelaAtual().Caixa(QString::fromUtf8(TextoSemImpressora), vbCritical, Titulo_Aplicativo);
@@ -275,8 +289,7 @@ void MDIVorn::mnuConfig_Impr_Click() {
                 dialogo.setProperty("ContextoAjuda", 6011);
             }))
             Guarda_Impressora_Escolhida();
-    } catch (...) {
-    }
+    });
     Modo_Edicao = QStringLiteral("Edicao");
 }
 
@@ -392,7 +405,11 @@ void MDIVorn::Toolbar1_ButtonMenuClick(int item) {
         return;
     }
     Modo_Edicao = QStringLiteral("Menu");
-    Conclui_Edicao();
+    if (!Conclui_Edicao()) {
+        Modo_Edicao = QStringLiteral("Edicao");
+        Habilita_Navegacao(true);
+        return;
+    }
     DeclaracoesImpressao = {Declaracao_Atual.In_Declaracao};
     Mostra_Modal(QStringLiteral("frmMsgImpressao"));
     Modo_Edicao = QStringLiteral("Edicao");

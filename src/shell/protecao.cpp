@@ -26,7 +26,13 @@ QString Texto_Da_Falha(const std::exception_ptr& falha) {
     }
 }
 
+namespace {
+// The operations a failure has ended so far.
+int Desfeitas = 0;
+} // namespace
+
 void Desfaz_Operacao(int nivel, const QString& texto) {
+    ++Desfeitas;
     try {
         while (Banco_Dados.Aberto() && Banco_Dados.NivelTransacao() > nivel)
             Banco_Dados.Rollback();
@@ -57,4 +63,9 @@ bool Executa_Operacao(const std::function<void()>& operacao) {
     }
     Desfaz_Operacao(nivel, texto);
     return false;
+}
+
+bool Executa_Sem_Falha(const std::function<void()>& passo) {
+    const int antes = Desfeitas;
+    return Executa_Operacao(passo) && Desfeitas == antes;
 }

@@ -20,6 +20,12 @@
 // Runs the operation; false when a failure ended it (shown to the user by then).
 bool Executa_Operacao(const std::function<void()>& operacao);
 
+// The same for a step that sets off operations of others (a key sent to a field, whose
+// handler ends its own failure): false also when one of those ended in a failure, shown
+// by then, so that what the step was for (the commit of what the user typed) is known
+// not to have happened.
+bool Executa_Sem_Falha(const std::function<void()>& passo);
+
 // The same for an event handler or filter that gives a result: the result of the
 // handler, or `seFalhar` when a failure ended it.
 template <typename R, typename F> R Executa_Operacao(R seFalhar, F&& handler) {

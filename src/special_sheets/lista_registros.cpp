@@ -213,8 +213,9 @@ void ListaRegistros::reabre_entrada() {
                 rs.Edit();
             }
         }
-    } catch (const std::exception&) {
-        // The next Ok opens the add or edit again.
+    } catch (const db::Erro&) {
+        // The failed write has just been shown, and this read fails for the same cause:
+        // the next Ok reads and opens the add or edit again, and shows its own failure.
     }
 }
 
@@ -336,7 +337,9 @@ std::optional<int> ListaRegistros::Exclui_Registro(int linha) {
                  ModoGrid, texto);
         try {
             atualiza();
-        } catch (const std::exception&) {
+        } catch (const db::Erro&) {
+            // The failed delete has just been shown, and this read fails for the same
+            // cause; the rows it rolled back are still those on the list.
         }
         return std::nullopt;
     }

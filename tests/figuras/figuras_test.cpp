@@ -782,7 +782,7 @@ class NavegadorLargo {
   private:
     void Larga(int largura) {
         divisor_->setSizes({largura, antes_.value(0) + antes_.value(1) - largura});
-        EXPECT_TRUE(QTest::qWaitFor([&] { return navegador_->width() == largura; }, 10000))
+        EXPECT_TRUE(teste::Espera([&] { return navegador_->width() == largura; }))
             << nome_ << ": o navegador tem " << navegador_->width() << " pixels de " << largura
             << "; a área de documentos " << divisor_->widget(1)->width() << ", no mínimo "
             << divisor_->widget(1)->minimumSizeHint().width();

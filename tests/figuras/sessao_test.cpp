@@ -15,10 +15,10 @@
 #include "shell/frmAjuda.h"
 #include "shell/inicio.h"
 #include "shell/registro_janelas.h"
+#include "support/espera.h"
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -26,7 +26,6 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QThread>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -35,17 +34,13 @@
 
 namespace {
 
-// Generous bounds: a loaded machine under the sanitizers.
-constexpr int EsperaJanela = 30000;
-constexpr int EsperaPrograma = 180000;
-
 // Runs xdotool, which sends keys as the keyboard does; its output.
 QString Xdotool(const QStringList& argumentos) {
     QProcess x;
     x.start(QStringLiteral("xdotool"), argumentos);
-    if (!x.waitForFinished(EsperaJanela)) {
+    if (!x.waitForFinished(teste::LimiteEspera())) {
         x.kill();
-        x.waitForFinished();
+        x.waitForFinished(teste::LimiteEspera());
         ADD_FAILURE() << "xdotool " << argumentos.join(' ').toStdString() << " did not end";
         return QString();
     }
@@ -71,7 +66,7 @@ class Sessao : public DeclaracaoTeste {
         Arquivo_Ajuda = QStringLiteral(VORN_ARQUIVO_AJUDA);
         principal_ = std::make_unique<MDIVorn>();
         principal_->showMaximized();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(principal_.get(), EsperaJanela));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(principal_.get(), teste::LimiteEspera()));
     }
     void TearDown() override {
         frmAjuda::Instancia()->close();
@@ -83,7 +78,7 @@ class Sessao : public DeclaracaoTeste {
 
 // Inside the dialog's modal loop: "Ajuda", then F1 typed on the keyboard.
 void Pede_Ajuda(QDialog* dialogo, const QString& topico) {
-    ASSERT_TRUE(QTest::qWaitForWindowActive(dialogo, EsperaJanela));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialogo, teste::LimiteEspera()));
     auto* botao = dialogo->findChild<QAbstractButton*>(QStringLiteral("cmdAjuda"));
     ASSERT_NE(botao, nullptr);
     const std::function<void()> pedidos[] = {
@@ -94,7 +89,7 @@ void Pede_Ajuda(QDialog* dialogo, const QString& topico) {
     };
     for (const auto& pede : pedidos) {
         pede();
-        const bool frente = QTest::qWaitFor(AjudaNaFrente, EsperaJanela);
+        const bool frente = teste::Espera(AjudaNaFrente);
         QPointer<frmAjuda> ajuda = frmAjuda::Instancia();
         ASSERT_TRUE(frente) << "ativa: " << Nome(QApplication::activeWindow()).toStdString()
                             << ", à frente: "
@@ -105,15 +100,12 @@ void Pede_Ajuda(QDialog* dialogo, const QString& topico) {
         // It takes input beside the modal dialog.
         QTest::mouseClick(ajuda->findChild<QAbstractButton*>(QStringLiteral("cmdConteudo")),
                           Qt::LeftButton);
-        EXPECT_TRUE(QTest::qWaitFor(
-            [ajuda] {
-                return ajuda &&
-                       ajuda->Navegador()->source().path() == QLatin1String("/topicos/inicio.htm");
-            },
-            EsperaJanela));
+        EXPECT_TRUE(teste::Espera([ajuda] {
+            return ajuda && ajuda->Navegador()->source().path() == QLatin1String("/topicos/inicio.htm");
+        }));
         if (ajuda)
             ajuda->close();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(dialogo, EsperaJanela));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(dialogo, teste::LimiteEspera()));
     }
 }
 
@@ -192,15 +184,17 @@ class Programa {
         processo_.setWorkingDirectory(pasta_.path());
         processo_.setProcessChannelMode(QProcess::ForwardedChannels);
         processo_.start(pasta_.filePath(QStringLiteral("vorn2009")), {});
-        if (!processo_.waitForStarted(EsperaJanela))
+        if (!processo_.waitForStarted(teste::LimiteEspera()))
             return QString();
-        return Janela(QStringLiteral("^VORN 2009 V2.1$"), EsperaPrograma);
+        return Janela(QStringLiteral("^VORN 2009 V2.1$"));
     }
     // A visible window of the program whose title matches, other than the one given,
-    // waited for.
-    QString Janela(const QString& titulo, int espera, const QString& exceto = QString()) {
-        const QDeadlineTimer limite(espera);
-        while (processo_.state() == QProcess::Running && !limite.hasExpired()) {
+    // waited for while the program runs.
+    QString Janela(const QString& titulo, const QString& exceto = QString()) {
+        QString achada;
+        const auto Procura = [&] {
+            if (processo_.state() != QProcess::Running)
+                return true;
             const QStringList ids =
                 Xdotool({QStringLiteral("search"), QStringLiteral("--all"),
                          QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
@@ -208,10 +202,10 @@ class Programa {
                     .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
             for (const QString& id : ids)
                 if (id != exceto)
-                    return id;
-            QThread::msleep(100);
-        }
-        return QString();
+                    achada = id;
+            return !achada.isEmpty();
+        };
+        return teste::Espera(Procura, 100) ? achada : QString();
     }
     // Keys typed in a window made active first.
     void Tecla(const QString& janela, const QString& tecla) {
@@ -222,7 +216,7 @@ class Programa {
     ~Programa() {
         if (processo_.state() != QProcess::NotRunning) {
             processo_.kill();
-            processo_.waitForFinished();
+            processo_.waitForFinished(teste::LimiteEspera());
         }
     }
 
@@ -237,11 +231,11 @@ TEST(ProgramaReal, SairComAAjudaAbertaEncerraEOProgramaIniciaDeNovo) {
     ASSERT_FALSE(principal.isEmpty()) << "the main window did not show";
     // The help, opened from the main window, stands beside it.
     programa.Tecla(principal, QStringLiteral("F1"));
-    ASSERT_FALSE(programa.Janela(QStringLiteral("Queltara"), EsperaJanela, principal).isEmpty())
+    ASSERT_FALSE(programa.Janela(QStringLiteral("Queltara"), principal).isEmpty())
         << "the help did not show";
     // Declaração > Sair: the process ends.
     programa.Tecla(principal, QStringLiteral("ctrl+s"));
-    ASSERT_TRUE(programa.Processo().waitForFinished(EsperaPrograma))
+    ASSERT_TRUE(programa.Processo().waitForFinished(teste::LimiteEspera()))
         << "the program goes on after Sair";
     EXPECT_EQ(programa.Processo().exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(programa.Processo().exitCode(), 0);
@@ -250,7 +244,7 @@ TEST(ProgramaReal, SairComAAjudaAbertaEncerraEOProgramaIniciaDeNovo) {
     const QString outra = programa.Inicia();
     ASSERT_FALSE(outra.isEmpty()) << "the second start did not reach its main window";
     programa.Tecla(outra, QStringLiteral("ctrl+s"));
-    ASSERT_TRUE(programa.Processo().waitForFinished(EsperaPrograma));
+    ASSERT_TRUE(programa.Processo().waitForFinished(teste::LimiteEspera()));
     EXPECT_EQ(programa.Processo().exitCode(), 0);
 }
 

@@ -10,10 +10,10 @@
 #include "shell/protecao.h"
 #include "support/banco_teste.h"
 #include "support/duplos.h"
+#include "support/espera.h"
 #include "support/vfs_falha.h"
 
 #include <QCoreApplication>
-#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -49,7 +49,7 @@ class UltimaFronteira : public ::testing::Test {
         bool seguiu = false;
         QTimer::singleShot(0, [handler] { handler(); });
         QTimer::singleShot(0, [&seguiu] { seguiu = true; });
-        return QTest::qWaitFor([&] { return seguiu; }, 30000);
+        return teste::Espera([&] { return seguiu; });
     }
 
     teste::PastaPrograma pasta_;

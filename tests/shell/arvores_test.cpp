@@ -274,6 +274,8 @@ TEST_F(Arvores, LarguraDoNavegadorEscolhidaEGuardada) {
     EXPECT_EQ(janela->cmdForms(0)->width(), painel->width() - 4);
     EXPECT_EQ(Arvore()->width(), painel->width() - 4);
 
+    // Closed at once, the width chosen is kept all the same.
+    janela->close();
     janela.reset();
     janela = std::make_unique<MDIVorn>();
     janela->resize(1000, 700);

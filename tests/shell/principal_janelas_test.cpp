@@ -13,6 +13,7 @@
 #include "shell/inicio.h"
 #include "shell/mensagens.h"
 #include "shell/principal.h"
+#include "shell/protecao.h"
 #include "shell/registro_janelas.h"
 #include "shell/registros.h"
 #include "support/banco_teste.h"
@@ -29,6 +30,7 @@
 #include <QDesktopServices>
 #include <QDialog>
 #include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -37,6 +39,7 @@
 #include <QScopeGuard>
 #include <QSet>
 #include <QPushButton>
+#include <QSplitter>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QMessageBox>
@@ -52,6 +55,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <stdexcept>
 #include <memory>
 #include <utility>
 
@@ -735,6 +739,48 @@ TEST_F(Principal, FalhaAoFecharEMostradaEOProgramaTermina) {
     EXPECT_EQ(tela.caixas[0].estilo, vbCritical);
 }
 
+// A width of the navigator chosen just before the window closes is kept by the closing,
+// which shows a failure to keep it; the window's end writes and shows nothing.
+TEST_F(Principal, LarguraRecenteGravadaAoFecharENaoAoDestruir) {
+    const QByteArray configAntes = qgetenv("XDG_CONFIG_HOME");
+    const auto restaura = qScopeGuard([&] {
+        qputenv("XDG_CONFIG_HOME", configAntes);
+        Nova_Sessao_Preferencias();
+    });
+    for (bool bloqueada : {false, true}) {
+        SCOPED_TRACE(bloqueada ? "pasta bloqueada" : "pasta livre");
+        teste::PastaTemporaria config;
+        qputenv("XDG_CONFIG_HOME", config.caminho().toUtf8());
+        if (bloqueada) {
+            // A file where the program's settings folder would be.
+            QFile ocupa(QFileInfo(Arquivo_Preferencias()).path());
+            ASSERT_TRUE(ocupa.open(QIODevice::WriteOnly));
+        }
+        Nova_Sessao_Preferencias();
+        if (!Banco_Dados.Aberto()) // closed by the end of the main window before
+            Banco_Dados = pasta.abre();
+        janela = std::make_unique<MDIVorn>();
+        janela->show();
+        auto* divisor = janela->findChild<QSplitter*>(QStringLiteral("divisorNavegador"));
+        ASSERT_NE(divisor, nullptr);
+        emit divisor->splitterMoved(0, 1);
+        const int largura = janela->findChild<QWidget*>(QStringLiteral("picTreeView"))->width();
+        tela.caixas.clear();
+        janela->close();
+        if (bloqueada) {
+            ASSERT_EQ(tela.caixas.size(), 1) << tela.Textos().join(QLatin1Char('|')).toStdString();
+            EXPECT_TRUE(tela.caixas[0].texto.contains(Arquivo_Preferencias()));
+        } else {
+            EXPECT_TRUE(tela.caixas.isEmpty());
+            EXPECT_EQ(Le_Preferencia(PreferenciaLarguraNavegador), QVariant(largura));
+            ASSERT_TRUE(QFile::remove(Arquivo_Preferencias()));
+        }
+        janela.reset();
+        EXPECT_EQ(tela.caixas.size(), bloqueada ? 1 : 0);
+        EXPECT_FALSE(QFileInfo(Arquivo_Preferencias()).isFile());
+    }
+}
+
 // ---- the commit of a pending edit
 
 TEST_F(Principal, ConcluiEdicaoEnviaAsTeclasDoControle) {
@@ -830,6 +876,97 @@ TEST_F(Principal, EnterDoQuadroSoParaControlesDeEdicao) {
         EXPECT_EQ(teclasTexto, botao ? QList<int>{} : QList<int>{Qt::Key_Return});
         EXPECT_TRUE(teclasBotao.isEmpty());
         Registro().Lembra_No_Corrente = [this] { ++lembrancas; };
+        janela->Fecha_Declaracao_Tela();
+    }
+}
+
+// A key filter on a field whose handling of Enter or Tab, the commit of what was typed
+// there, fails.
+class FalhaNaConfirmacao : public QObject {
+  public:
+    std::function<void()> falha;
+
+  protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::KeyPress) {
+            const int tecla = static_cast<QKeyEvent*>(e)->key();
+            if (tecla == Qt::Key_Return || tecla == Qt::Key_Tab)
+                falha();
+        }
+        return false;
+    }
+};
+
+// The commit of what the user typed that fails, at the Enter a command sends first or
+// at the end of the edit, is shown once and the command does not go on: the
+// declaration stays open, in edit mode, and the command's window is never shown.
+TEST_F(Principal, ConfirmacaoQueFalhaEMostradaEOComandoNaoSegue) {
+    const auto Falha = [] { throw db::Erro(db::ErroDisco, QStringLiteral("Erro de gravação no disco.")); };
+    struct Caso {
+        const char* comando;
+        // "campo": the field's handler ends its own failure, as every window's does;
+        // "ficha": the sheet's save fails the first time only, so that a second try
+        // would hide the failure.
+        const char* falha;
+    };
+    const Caso casos[] = {
+        {"mnuSobre", "campo"},
+        {"mnuFechar_Decla", "campo"},
+        {"mnuConfig_Impr", "campo"},
+        {"mnuVerif_Pend", "campo"},
+        {"mnuVerif_Pend", "ficha"},
+        {"mnuImpr_FichaCorrente", "campo"},
+        {"mnuImpr_FichaCorrente", "ficha"},
+    };
+    for (const char* nome : {"frmSobre", "frmEscala", "frmMsgImpressao"})
+        Registra(QLatin1String(nome));
+    int dialogos = 0;
+    const auto sistemaAntes = std::exchange(impressao::Impressoras_Sistema, [] { return QStringList{QStringLiteral("Sala")}; });
+    const auto dialogoAntes = std::exchange(impressao::Mostra_Dialogo_Impressora, [&](QPrintDialog&) {
+        ++dialogos;
+        return int(QDialog::Rejected);
+    });
+    const auto restaura = qScopeGuard([&] {
+        impressao::Impressoras_Sistema = sistemaAntes;
+        impressao::Mostra_Dialogo_Impressora = dialogoAntes;
+    });
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.comando) + " " + c.falha);
+        AbreDeclaracao();
+        QWidget* ficha = janela->Janela_Filha();
+        ASSERT_NE(ficha, nullptr);
+        FalhaNaConfirmacao filtro;
+        int falhasDaFicha = 0;
+        if (QLatin1String(c.falha) == QLatin1String("ficha")) {
+            auto* marca = new QCheckBox(ficha);
+            marca->show();
+            marca->setFocus();
+            Registro().Grava_Ficha_Ativa = [&] {
+                if (falhasDaFicha++ == 0)
+                    Falha();
+                ++gravacoes;
+            };
+        } else {
+            ficha->findChild<QLineEdit*>(QStringLiteral("txtCampo"))->installEventFilter(&filtro);
+            filtro.falha = [&] { Executa_Operacao(Falha); };
+        }
+        tela.caixas.clear();
+        mostradas.clear();
+        dialogos = 0;
+        Executa(c.comando);
+        ASSERT_EQ(tela.caixas.size(), 1) << tela.Textos().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(tela.caixas[0].texto, QStringLiteral("Erro de gravação no disco."));
+        EXPECT_EQ(tela.caixas[0].estilo, vbCritical);
+        EXPECT_TRUE(mostradas.isEmpty()) << mostradas.join(QLatin1Char(' ')).toStdString();
+        EXPECT_EQ(dialogos, 0);
+        EXPECT_EQ(janela->Janelas_Filhas(), QList<QWidget*>{ficha});
+        EXPECT_EQ(Declaracao_Atual.In_Declaracao, 1);
+        EXPECT_EQ(Modo_Edicao, QStringLiteral("Edicao"));
+        EXPECT_TRUE(janela->Item(QStringLiteral("mnuDeclaracao"))->isEnabled());
+        EXPECT_TRUE(janela->Botao(4)->isEnabled()); // the navigation is not left locked
+        EXPECT_FALSE(Verificando_Pendencias);
+        Registro().Grava_Ficha_Ativa = [this] { ++gravacoes; };
+        filtro.falha = [] {};
         janela->Fecha_Declaracao_Tela();
     }
 }
@@ -940,6 +1077,42 @@ TEST_F(Principal, ConfigurarImpressaoSemImpressora) {
     EXPECT_EQ(titulos, QStringList{comando->text().remove(QLatin1Char('&')).remove(QStringLiteral("..."))});
     EXPECT_EQ(Modo_Edicao, QStringLiteral("Edicao"));
     EXPECT_EQ(janela->Janelas_Filhas().size(), 1); // the declaration stays open
+}
+
+// A failure in the print set-up is shown; the declaration stays open in edit mode.
+TEST_F(Principal, FalhaAoConfigurarImpressaoEMostrada) {
+    struct Caso {
+        const char* nome;
+        std::function<QStringList()> impressoras;
+        std::function<int(QPrintDialog&)> dialogo;
+        const char* texto;
+    };
+    const Caso casos[] = {
+        {"lista de impressoras", [] () -> QStringList { throw std::runtime_error("serviço de impressão fora do ar"); },
+         [](QPrintDialog&) { return int(QDialog::Rejected); }, "serviço de impressão fora do ar"},
+        {"diálogo", [] { return QStringList{QStringLiteral("Sala")}; },
+         [](QPrintDialog&) -> int { throw db::Erro(db::ErroDisco, QStringLiteral("Erro de leitura no disco.")); },
+         "Erro de leitura no disco."},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const auto sistemaAntes = std::exchange(impressao::Impressoras_Sistema, c.impressoras);
+        const auto dialogoAntes = std::exchange(impressao::Mostra_Dialogo_Impressora, c.dialogo);
+        const auto restaura = qScopeGuard([&] {
+            impressao::Impressoras_Sistema = sistemaAntes;
+            impressao::Mostra_Dialogo_Impressora = dialogoAntes;
+        });
+        AbreDeclaracao();
+        tela.caixas.clear();
+        Executa("mnuConfig_Impr");
+        ASSERT_EQ(tela.caixas.size(), 1);
+        EXPECT_EQ(tela.caixas[0].texto, QString::fromUtf8(c.texto));
+        EXPECT_EQ(tela.caixas[0].estilo, vbCritical);
+        EXPECT_EQ(Modo_Edicao, QStringLiteral("Edicao"));
+        EXPECT_EQ(janela->Janelas_Filhas().size(), 1);
+        EXPECT_TRUE(janela->Item(QStringLiteral("mnuDeclaracao"))->isEnabled());
+        janela->Fecha_Declaracao_Tela();
+    }
 }
 
 // The print set-up of a test: the system's printer list and the print dialog replaced,

@@ -5,6 +5,7 @@
 // take a minute there). VORN_ESPERA_FATOR multiplies it: a slower machine, a debugger.
 
 #include <QtCore/qtestsupport_core.h>
+#include <QDeadlineTimer>
 #include <QtGlobal>
 
 #include <climits>
@@ -25,6 +26,18 @@ inline int LimiteEspera() {
 // Runs the event loop until the condition holds; false if it never did within the bound.
 template <class Condicao> [[nodiscard]] bool Espera(Condicao condicao) {
     return QTest::qWaitFor(condicao, LimiteEspera());
+}
+
+// The same for a condition that costs (a process run to look at the screen): asked at
+// most once every `intervalo` milliseconds, the event loop running between.
+template <class Condicao> [[nodiscard]] bool Espera(Condicao condicao, int intervalo) {
+    const QDeadlineTimer limite(LimiteEspera());
+    while (!condicao()) {
+        if (limite.hasExpired())
+            return false;
+        QTest::qWait(int(qMin<qint64>(intervalo, limite.remainingTime())));
+    }
+    return true;
 }
 
 } // namespace teste

@@ -3,9 +3,10 @@
 // dialogs): a folder placed far down its file system, and the wait until the picker
 // shows it as the user must see it.
 
+#include "support/espera.h"
+
 #include <QDir>
 #include <QFileSystemModel>
-#include <QTest>
 #include <QTreeView>
 
 #include <gtest/gtest.h>
@@ -35,7 +36,7 @@ inline ::testing::AssertionResult Pasta_Em_Vista(QWidget* janela, const QString&
         return atual.isValid() && QDir(modelo->filePath(atual)) == QDir(pasta) && arvore->isExpanded(atual) &&
                arvore->viewport()->rect().contains(arvore->visualRect(atual));
     };
-    if (QTest::qWaitFor(vista, 30000))
+    if (Espera(vista))
         return ::testing::AssertionSuccess();
     const QModelIndex atual = arvore->currentIndex();
     const QRect r = arvore->visualRect(atual);

@@ -1082,6 +1082,10 @@ Transacao::~Transacao() {
     }
     if (c.guardas > 0)
         --c.guardas;
+    // A guard left without Commit gives its work up, mostly while a failure unwinds:
+    // no exception may leave a destructor then. A rollback that fails leaves the
+    // transaction discarded all the same, so nothing of it stays, and the failure that
+    // brought the guard here is the one the user reads.
     try {
         banco_.Rollback();
     } catch (...) {

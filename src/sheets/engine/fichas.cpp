@@ -388,15 +388,13 @@ bool Aplica_Regra_Coluna(const QString& ficha, int coluna, bool semCalculo) {
     return true;
 }
 
-bool Configura_Ficha(int apresentacao, const QString& tipoPeriodo, int colunas,
-                     const QString& ficha) {
+namespace {
+
+// The set-up of sheet f (the sheet asked for, else the current one), its lines out of
+// range gathered by the caller.
+bool Configura_Ficha_Agrupada(int apresentacao, const QString& tipoPeriodo, int colunas,
+                              const QString& ficha, const QString& f) {
     const bool fundo = !ficha.isEmpty();
-    const QString f = fundo ? ficha : Ficha_Corrente;
-    // A save that waited for a box is done before the state it would save is replaced.
-    Conclui_Gravacao_Pendente();
-    Montada = FichaMontada();
-    const Memoria_Leituras leituras;
-    const Agrupa_Fora_Do_Intervalo estouros;
     Tipo_Periodo = tipoPeriodo;
     Colunas_Periodo = colunas;
     if (!Carrega_Dados_Ficha(f)) {
@@ -437,6 +435,21 @@ bool Configura_Ficha(int apresentacao, const QString& tipoPeriodo, int colunas,
         ok = Grava_Ficha(f) && ok;
     if (Dados_Ficha.Nu_Max_Colunas >= 2)
         Aplica_Regra_Coluna(f, 2, true);
+    return ok;
+}
+
+} // namespace
+
+bool Configura_Ficha(int apresentacao, const QString& tipoPeriodo, int colunas,
+                     const QString& ficha) {
+    const QString f = ficha.isEmpty() ? Ficha_Corrente : ficha;
+    // A save that waited for a box is done before the state it would save is replaced.
+    Conclui_Gravacao_Pendente();
+    Montada = FichaMontada();
+    const Memoria_Leituras leituras;
+    Agrupa_Fora_Do_Intervalo estouros;
+    const bool ok = Configura_Ficha_Agrupada(apresentacao, tipoPeriodo, colunas, ficha, f);
+    estouros.Encerra();
     return ok;
 }
 

@@ -94,13 +94,21 @@ void Relata_Fora_Do_Intervalo(const QString& ficha, int linha, bool transportado
 
 Agrupa_Fora_Do_Intervalo::Agrupa_Fora_Do_Intervalo() { ++Estouros.niveis; }
 
-Agrupa_Fora_Do_Intervalo::~Agrupa_Fora_Do_Intervalo() {
-    if (--Estouros.niveis > 0)
+void Agrupa_Fora_Do_Intervalo::Encerra() {
+    if (std::exchange(encerrado_, true) || --Estouros.niveis > 0)
         return;
     const auto calculadas = std::exchange(Estouros.calculadas, {});
     const auto transportadas = std::exchange(Estouros.transportadas, {});
     Mostra(calculadas, false);
     Mostra(transportadas, true);
+}
+
+Agrupa_Fora_Do_Intervalo::~Agrupa_Fora_Do_Intervalo() {
+    // No box opens while a failure unwinds.
+    if (encerrado_ || --Estouros.niveis > 0)
+        return;
+    Estouros.calculadas.clear();
+    Estouros.transportadas.clear();
 }
 
 void MatrizValores::Redimensiona(int linhas, int colunas) {

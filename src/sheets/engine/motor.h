@@ -317,12 +317,19 @@ void Mostra_Falha(const QString& texto);
 
 // A line of a sheet whose calculated (or transported) value lay out of range and was
 // not taken. During a sheet set-up the lines are gathered and shown once, naming the
-// sheet and the lines, when the set-up ends; otherwise at once.
+// sheet and the lines, when the set-up ends (Encerra); otherwise at once. A set-up that
+// a failure cuts short shows nothing of its lines: the failure is what the user reads.
 void Relata_Fora_Do_Intervalo(const QString& ficha, int linha, bool transportado);
 class Agrupa_Fora_Do_Intervalo {
 public:
     Agrupa_Fora_Do_Intervalo();
+    // Ends the gathering; the outermost shows what was gathered.
+    void Encerra();
+    // Without Encerra (a failure unwinds the set-up) the outermost forgets the lines.
     ~Agrupa_Fora_Do_Intervalo();
     Agrupa_Fora_Do_Intervalo(const Agrupa_Fora_Do_Intervalo&) = delete;
     Agrupa_Fora_Do_Intervalo& operator=(const Agrupa_Fora_Do_Intervalo&) = delete;
+
+private:
+    bool encerrado_ = false;
 };

@@ -842,7 +842,9 @@ bool ListaVinculada::Grava_Linha() {
         try {
             if (data1_.Carregado() && data1_.Recordset().EditMode() != db::dbEditNone)
                 data1_.Recordset().CancelUpdate();
-        } catch (const std::exception&) {
+        } catch (const db::Erro&) {
+            // The cancel only drops the pending edit: a record set the failure closed
+            // has none to drop. The failure of the write is the one shown below.
         }
         motivo_ = QStringLiteral("O registro não foi gravado: ") + QString::fromUtf8(e.what());
         mostra(motivo_);
@@ -919,7 +921,9 @@ int ListaVinculada::Exclui_Registro(int linha) {
         // The row and its renumbering were rolled back: the list shows them again.
         try {
             Atualiza();
-        } catch (const std::exception&) {
+        } catch (const db::Erro&) {
+            // The failure has just been shown, and this read fails for the same cause;
+            // the rows it rolled back are still those on the list.
         }
     }
     return linha;

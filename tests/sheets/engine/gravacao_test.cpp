@@ -15,6 +15,18 @@ namespace {
 class Gravacao : public MotorTeste {
 protected:
     int Registros(const QString& sql) { return Banco_Dados.Valor(sql).toInt(); }
+    // Sheet 13, whose line 02 squares line 01, with 10.000.000 in line 01 and 7 in
+    // line 02: the square passes 999.999.999.999,99.
+    void Ficha13ForaDoIntervalo() {
+        QList<FichaTeste> fichas = FichasLucroReal();
+        fichas.append({"13", "PJ_T13", ChavesPeriodo(), {{1, {"E"}}, {2, {"C 01*01"}}}});
+        Define(fichas);
+        Abre(PerfilTeste{});
+        Poe("13", 4, 1, 1, 10000000);
+        Poe("13", 4, 1, 2, 7);
+    }
+    static inline const QString ForaDoIntervalo13 =
+        QStringLiteral("Ficha 13, linha 02: o valor calculado excede a capacidade de cálculo e não foi aceito.");
 };
 
 } // namespace
@@ -112,18 +124,12 @@ TEST_F(Gravacao, SoGravaNaTabelaDaFichaQueOMotorDescreve) {
 }
 
 TEST_F(Gravacao, ValorForaDoIntervaloNomeiaFichaELinha) {
-    // Line 02 squares line 01; 10.000.000 squared passes 999.999.999.999,99: the line
-    // keeps its value. Sheet 06A carries line 03 of 04A, stored out of range.
-    QList<FichaTeste> fichas = FichasLucroReal();
-    fichas.append({"13", "PJ_T13", ChavesPeriodo(), {{1, {"E"}}, {2, {"C 01*01"}}}});
-    Define(fichas);
-    Abre(PerfilTeste{});
-    Poe("13", 4, 1, 1, 10000000);
-    Poe("13", 4, 1, 2, 7);
+    // Line 02 of sheet 13 keeps its value. Sheet 06A carries line 03 of 04A, stored
+    // out of range.
+    Ficha13ForaDoIntervalo();
     ASSERT_TRUE(Calcula_Ficha("13", 1));
     ASSERT_EQ(tela.textos.size(), 1) << tela.textos.join(" | ").toStdString();
-    EXPECT_EQ(tela.textos[0], QStringLiteral("Ficha 13, linha 02: o valor calculado excede a capacidade de cálculo e "
-                                             "não foi aceito."));
+    EXPECT_EQ(tela.textos[0], ForaDoIntervalo13);
     EXPECT_EQ(Le("13", 4, 1, 2).toDouble(), 7);
 
     Poe("04A", 4, 1, 3, 2e12);
@@ -133,6 +139,25 @@ TEST_F(Gravacao, ValorForaDoIntervaloNomeiaFichaELinha) {
     ASSERT_EQ(tela.textos.size(), 1) << tela.textos.join(" | ").toStdString();
     EXPECT_EQ(tela.textos[0], QStringLiteral("Ficha 06A, linha 01: o valor transportado excede a capacidade de cálculo "
                                              "e não foi aceito."));
+}
+
+TEST_F(Gravacao, ValorForaDoIntervaloNaoEMostradoQuandoAMontagemEDesfeita) {
+    // Sheet 13 set up inside an operation's transaction, its line 02 out of range, and
+    // the save refused so that the transaction is gone: the set-up is undone and says
+    // nothing of its lines while the failure goes to the operation's boundary.
+    Ficha13ForaDoIntervalo();
+    Banco_Dados.Execute(QStringLiteral("Create Trigger Recusa Before Insert On PJ_T13 Begin "
+                                       "Select Raise(Rollback, 'gravação recusada'); End"));
+    Banco_Dados.BeginTrans();
+    tela.textos.clear();
+    EXPECT_THROW(Calcula_Ficha(QStringLiteral("13"), 1), db::TransacaoDesfeita);
+    EXPECT_TRUE(tela.textos.isEmpty()) << tela.textos.join(" | ").toStdString();
+    EXPECT_EQ(Banco_Dados.NivelTransacao(), 0);
+
+    // The next set-up names its own lines only.
+    Banco_Dados.Execute(QStringLiteral("Drop Trigger Recusa"));
+    ASSERT_TRUE(Calcula_Ficha(QStringLiteral("13"), 1));
+    EXPECT_EQ(tela.textos, QStringList{ForaDoIntervalo13});
 }
 
 TEST_F(Gravacao, GravacaoPedidaDuranteUmaMensagemEFeitaDepoisDela) {
