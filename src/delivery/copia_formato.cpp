@@ -3,7 +3,6 @@
 #include "data/banco_dados.h"
 #include "platform/texto/pagina_windows.h"
 #include "shell/consultas.h"
-#include "shell/mensagens.h"
 
 #include <charconv>
 #include <cmath>
@@ -493,36 +492,3 @@ QString NomeArquivoCopia(const QString& cnpj, const QString& situacao, const QSt
     return nome.toUpper() + QStringLiteral(".DBK");
 }
 
-QString MensagemErroArquivo(int numero, const QString& descricao) {
-    QString codigo;
-    switch (numero) {
-    case 52:
-    case 68:
-        codigo = QStringLiteral("001110");
-        break;
-    case 53:
-    case 61:
-    case 64:
-    case 70:
-    case 75:
-        codigo = QStringLiteral("9900") + QString::number(numero);
-        break;
-    case 57: // a device error while the copy is written: the catalogue's text for it
-    case 62:
-        codigo = QStringLiteral("990057");
-        break;
-    case 71:
-        codigo = QStringLiteral("990071");
-        break;
-    case 76:
-    case 419:
-        codigo = QStringLiteral("990052");
-        break;
-    case 1000:
-        codigo = QStringLiteral("991000");
-        break;
-    default:
-        return descricao;
-    }
-    return Compoe_Mensagem(codigo);
-}

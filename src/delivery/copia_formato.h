@@ -109,7 +109,3 @@ QString Ano_Da_Situacao(const QString& situacao);
 // CNPJ "-VORN-2009-" year "-" ORIGI/RETIF ["-" event's file text] ".DBK", upper-cased.
 QString NomeArquivoCopia(const QString& cnpj, const QString& situacao, const QString& retificadora,
                          const QString& evento);
-
-// The text shown for a file or device error of a backup or a restore: the catalogue's
-// text of the error's code, or the description given for an error outside the table.
-QString MensagemErroArquivo(int numero, const QString& descricao = QString());

@@ -310,13 +310,13 @@ void Informa_Falha_Copia(int numero, const QString& descricao, bool ultima, int 
         else
             cancela = true;
     } else if (!ultima) {
-        if (TelaAtual().Caixa(MensagemErroArquivo(numero, descricao) + QStringLiteral("\n\n") + pergunta, vbYesNo + icone,
+        if (TelaAtual().Caixa(Texto_Erro_Arquivo(numero, descricao) + QStringLiteral("\n\n") + pergunta, vbYesNo + icone,
                               Titulo_Aplicativo) != vbYes) {
             cancela = true;
             InterrompeOperacaoCopia = true;
         }
     } else {
-        TelaAtual().Caixa(MensagemErroArquivo(numero, descricao), vbCritical, Titulo_Aplicativo);
+        TelaAtual().Caixa(Texto_Erro_Arquivo(numero, descricao), vbCritical, Titulo_Aplicativo);
     }
     TelaAtual().Ampulheta(true);
 }

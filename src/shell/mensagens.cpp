@@ -3,8 +3,6 @@
 #include "data/banco_dados.h"
 #include "shell/tela.h"
 
-#include <QDir>
-
 #include <utility>
 
 QString Titulo_Aplicativo = QStringLiteral("VORN 2009 V2.1");
@@ -106,13 +104,8 @@ QString Codigo_Erro_Arquivo(int numero) {
     QString codigo =
         QStringLiteral("99") + QString::number(numero).rightJustified(4, QLatin1Char('0'));
     switch (numero) {
-    case 70: { // permission denied: its own text unless the work is on a diskette drive
-        const QString pasta = QDir::currentPath();
-        const QChar unidade = pasta.isEmpty() ? QChar() : pasta[0].toLower();
-        if (unidade != QLatin1Char('a') && unidade != QLatin1Char('b'))
-            codigo[2] = QLatin1Char('1');
-        return codigo;
-    }
+    case 70: // permission denied: its own text (the rule's is a diskette's write protection)
+        return QStringLiteral("991070");
     case 76: // path not found: the text of a bad name, as for a copy
         return QStringLiteral("990052");
     case 52: // bad file name or number

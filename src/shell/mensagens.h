@@ -66,7 +66,8 @@ inline constexpr int ErroDoChamador = 2010; // no box: the caller reports the er
 inline constexpr int ErroRelatado = 2002;   // reported in a box here
 
 // Reports a file or device error by its message code ("99" and the number in four
-// digits; a path not found, 76, by the text of a bad name) and returns the button pressed; callers
+// digits; a path not found, 76, by the text of a bad name; a permission denied, 70, by its own
+// text, "991070") and returns the button pressed; callers
 // retry on 6 or 4. Errors 55, 482 and 3163 return 7 whatever is pressed. Database-engine errors
 // (2420 to 3625) are left to the caller (ErroDoChamador); any other error is shown here with its
 // description (ErroRelatado).
@@ -75,7 +76,8 @@ int Trata_Erro_Arquivo(int numero, const QString& descricao);
 // error; empty for an error outside its table.
 QString Codigo_Erro_Arquivo(int numero);
 // The text of that message; for an error outside the table, or with the catalogue
-// unread, its description and number.
+// unread, its description and number. The one mapping of a system error to the user's
+// words: every writer's failure is shown through it.
 QString Texto_Erro_Arquivo(int numero, const QString& descricao);
 
 // The handler of a job with a cancel flag: the first error sets the flag and is

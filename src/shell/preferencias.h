@@ -1,9 +1,11 @@
 #pragma once
 // The user's own choices that the program keeps between sessions, in an INI file of
 // the user's settings folder: the width of the declaration's navigator, the folders
-// the backup, the restore and the import last worked in, and the print set-up. A file that cannot
-// be read counts as holding nothing; one that cannot be written is reported once a session. The
-// file is written whole through the program's checked writer: a failure keeps what it held.
+// the backup, the restore and the import last worked in, and the print set-up. The file is INI
+// text as QSettings reads and writes it. One that holds what is not such text is read as far
+// as it can be and replaced whole by the next change; one that cannot be written is reported
+// once a session. The file is written whole once through the program's checked writer: a
+// failure keeps what it held.
 
 #include <QString>
 #include <QVariant>

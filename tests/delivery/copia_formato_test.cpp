@@ -178,21 +178,3 @@ TEST_F(CopiaTeste, TabelaSemChaveRecusaACopia) {
 }
 
 } // namespace
-
-namespace {
-
-// The text of a file error: the catalogue's by the error's code (71, drive not ready,
-// its own), the system's text for an error outside the table.
-TEST_F(CopiaTeste, TextoDosErrosDeArquivo) {
-    const std::pair<int, const char*> casos[] = {{52, "001110"}, {68, "001110"}, {53, "990053"}, {61, "990061"},
-                                                 {70, "990070"}, {75, "990075"}, {62, "990057"}, {71, "990071"},
-                                                 {76, "990052"}, {419, "990052"}, {1000, "991000"}};
-    for (const auto& [numero, codigo] : casos)
-        EXPECT_EQ(MensagemErroArquivo(numero, QStringLiteral("texto do sistema")),
-                  Compoe_Mensagem(QLatin1String(codigo)))
-            << numero;
-    EXPECT_EQ(MensagemErroArquivo(3043, QStringLiteral("texto do sistema")), QStringLiteral("texto do sistema"));
-    EXPECT_NE(MensagemErroArquivo(71), MensagemErroArquivo(75));
-}
-
-} // namespace

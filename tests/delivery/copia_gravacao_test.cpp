@@ -7,11 +7,14 @@
 #include "platform/arquivo/arquivo_novo.h"
 #include "shell/utilitarios.h"
 #include "support/disco_cheio.h"
+#include "support/saida_falha.h"
 
 #include <QDir>
 #include <QFile>
 #include <QScopeGuard>
 #include <QStorageInfo>
+
+#include <cerrno>
 
 namespace {
 
@@ -239,6 +242,42 @@ TEST_F(CopiaTeste, DiscoCheio) {
                 EXPECT_TRUE(Le_Arquivo(arquivo) == anterior) << caso.toStdString();
             }
         }
+}
+
+// A copy the system refuses for want of permission (a folder or medium that may not be
+// written): the user reads the catalogue's text of a permission denied, on its own for
+// the last declaration and before the question to go on otherwise; nothing is written.
+TEST_F(CopiaTeste, PermissaoNegada) {
+    const qint32 id = Cria(Escolhas(CNPJ_A, "1", "1", "1"));
+    const QString permissao = Compoe_Mensagem(QStringLiteral("991070"));
+    const struct {
+        const char* caso;
+        teste::SaidaFalha::Chamada chamada;
+        int erro;
+        bool ultima;
+        QString texto;
+    } casos[] = {
+        {"pasta da raiz", teste::SaidaFalha::CriacaoPasta, EACCES, true, permissao},
+        {"arquivo", teste::SaidaFalha::Abertura, EACCES, true, permissao},
+        {"meio só de leitura, com outras declarações a copiar", teste::SaidaFalha::Abertura, EROFS, false,
+         permissao + QStringLiteral("\n\nDeseja continuar com a gravação da cópia de segurança?")},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        tela.caixas.clear();
+        tela.respostas = {vbYes};
+        QtdCopiasGravadas = 0;
+        QString arquivo;
+        {
+            teste::SaidaFalha saida;
+            saida.Arma(c.chamada, 1, c.erro);
+            arquivo = Grava(id, 1e12, c.ultima);
+            EXPECT_TRUE(saida.Falhou());
+        }
+        EXPECT_EQ(tela.Textos(), QStringList{c.texto});
+        EXPECT_EQ(QtdCopiasGravadas, 0);
+        EXPECT_FALSE(QFile::exists(arquivo));
+    }
 }
 
 // The space check: the copy's length, and 512 bytes more for a new CNPJ-root folder.

@@ -179,6 +179,8 @@ TEST_F(CopiaTeste, InterrupcoesDaRestauracao) {
     Banco_Dados.Execute(QStringLiteral("Update PJ_IR_FONTE Set Va_IRRF = 11 Where In_Declaracao = ?"), {id});
     const QString antes = Retrato();
     const QString erro = QStringLiteral("Falha provocada.");
+    // An error outside the file errors' table reads as its description and number.
+    const QString texto = erro + QStringLiteral(" - ") + QString::number(db::ErroDisco);
     struct Caso {
         const char* passo;
         bool ultima;
@@ -212,9 +214,9 @@ TEST_F(CopiaTeste, InterrupcoesDaRestauracao) {
         if (c.cancela) {
             EXPECT_EQ(aviso, QStringLiteral("Recuperação da cópia de segurança atual cancelada.")) << c.passo;
         } else if (c.ultima) {
-            EXPECT_EQ(aviso, erro) << c.passo;
+            EXPECT_EQ(aviso, texto) << c.passo;
         } else {
-            EXPECT_EQ(aviso, erro + QStringLiteral("\n\nDeseja continuar com a recuperação da cópia de segurança?"))
+            EXPECT_EQ(aviso, texto + QStringLiteral("\n\nDeseja continuar com a recuperação da cópia de segurança?"))
                 << c.passo;
             EXPECT_TRUE(InterrompeOperacaoCopia) << c.passo;
         }

@@ -16,7 +16,6 @@
 #include "caminhada.h"
 
 #include "data/banco_dados.h"
-#include "delivery/copia_formato.h"
 #include "shell/mensagens.h"
 #include "shell/preferencias.h"
 #include "support/disco_cheio.h"
@@ -40,31 +39,32 @@ namespace {
 struct Escritor {
     const char* operacao; // the row of the operations table
     const char* sucesso;  // what the user is told when the file is written (nullptr: nothing)
-    // What the user is told when the file failed with the file error number.
-    std::function<QString(const Bancada&, int numero)> mensagem;
+    const char* cheio;    // the catalogue's code of what the user is told of a full medium
+    // What the user is told when the file failed, by the catalogue's code of the error.
+    std::function<QString(const Bancada&, const QString& codigo)> mensagem;
 };
 
-QString MensagemDoArquivo(const Bancada&, int n) {
-    return Compoe_Mensagem(QStringLiteral("99%1").arg(n, 4, 10, QLatin1Char('0')));
+QString MensagemDoArquivo(const Bancada&, const QString& codigo) {
+    return Compoe_Mensagem(codigo);
 }
-QString MensagemDasPreferencias(const Bancada& b, int n) {
+QString MensagemDasPreferencias(const Bancada&, const QString& codigo) {
     return QStringLiteral("Não foi possível gravar as preferências do programa em ") +
-           Arquivo_Preferencias() + QStringLiteral(".\n\n") + MensagemDoArquivo(b, n);
+           Arquivo_Preferencias() + QStringLiteral(".\n\n") + Compoe_Mensagem(codigo);
 }
-QString MensagemDaCopia(const Bancada& b, int n) {
-    return n == 61 ? Compoe_Mensagem(QStringLiteral("001230"), QStorageInfo(b.Destino()).rootPath())
-                   : MensagemErroArquivo(n);
+// A full medium names the drive of the backup's folder.
+QString MensagemDaCopia(const Bancada& b, const QString& codigo) {
+    return Compoe_Mensagem(codigo, QStorageInfo(b.Destino()).rootPath());
 }
 
 const Escritor Escritores[] = {
-    {"arquivo_entrega", "O Recibo será impresso somente após a transmissão da declaração.",
+    {"arquivo_entrega", "O Recibo será impresso somente após a transmissão da declaração.", "990061",
      MensagemDoArquivo},
     {"arquivo_entrega_primeira", "O Recibo será impresso somente após a transmissão da declaração.",
-     MensagemDoArquivo},
-    {"preferencias", nullptr, MensagemDasPreferencias},
-    {"preferencias_primeiras", nullptr, MensagemDasPreferencias},
-    {"copia_seguranca", "Declaração copiada com sucesso.", MensagemDaCopia},
-    {"copia_seguranca_primeira", "Declaração copiada com sucesso.", MensagemDaCopia},
+     "990061", MensagemDoArquivo},
+    {"preferencias", nullptr, "990061", MensagemDasPreferencias},
+    {"preferencias_primeiras", nullptr, "990061", MensagemDasPreferencias},
+    {"copia_seguranca", "Declaração copiada com sucesso.", "001230", MensagemDaCopia},
+    {"copia_seguranca_primeira", "Declaração copiada com sucesso.", "001230", MensagemDaCopia},
 };
 
 // Every entry below the folders, folders included.
@@ -91,7 +91,8 @@ TEST_P(FalhasEscritores, NadaDadoComoGravadoQuandoFalha) {
     Caminhada c(*op);
     Bancada& b = c.bancada();
     Banco_Dados = db::Banco::Abrir(b.Banco());
-    const QString dispositivo = escritor.mensagem(b, 57), cheio = escritor.mensagem(b, 61);
+    const QString dispositivo = escritor.mensagem(b, QStringLiteral("990057")),
+                  cheio = escritor.mensagem(b, QString::fromLatin1(escritor.cheio));
     Banco_Dados.Close();
     const QStringList pastas = op->pastas(b);
 

@@ -189,11 +189,11 @@ TEST_F(Mensagens, ErrosDeArquivoPorCodigo) {
         {68, vbCancel, "990068", 37, vbCancel},
         {71, vbRetry, "990071", 37, vbRetry},
         {75, vbRetry, "990075", 37, vbRetry},
+        {76, vbRetry, "990052", 37, vbRetry},
         {57, vbRetry, "990057", 21, vbRetry},
         {61, vbCancel, "990061", 21, vbCancel},
         {64, vbRetry, "990064", 21, vbRetry},
         {1000, vbRetry, "991000", 21, vbRetry},
-        // Away from a diskette drive, permission denied has its own text.
         {70, vbRetry, "991070", 21, vbRetry},
         {55, vbOK, "990055", 16, vbNo},
         {482, vbOK, "990482", 16, vbNo},
@@ -218,7 +218,6 @@ TEST_F(Mensagens, ErrosDeArquivoPorCodigo) {
         EXPECT_EQ(tela.caixas[0].texto, Compoe_Mensagem(QLatin1String(c.codigo)));
         EXPECT_EQ(tela.caixas[0].estilo, c.estilo);
     }
-    EXPECT_FALSE(Obtem_Mensagem(QStringLiteral("990070")).startsWith(QStringLiteral("****")));
 
     // Any other error is shown here, captioned with the running area and routine.
     tela.caixas.clear();
