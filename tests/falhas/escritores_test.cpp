@@ -274,27 +274,6 @@ const Permitido Permitidos[] = {
      "a cópia compactada que não tomou o lugar do banco"},
     {"shell/inicio.cpp", "if (QFileInfo::exists(novo) && !QFile::remove(novo))", "remoção",
      "a cópia compactada deixada por um início interrompido"},
-    // The settings: composed by QSettings on a private copy in a folder of their own,
-    // put in place by the checked writer.
-    {"shell/preferencias.cpp", "const QTemporaryDir privada;", "pasta temporária",
-     "a pasta particular em que QSettings compõe o texto das preferências, criada conferida e "
-     "removida inteira"},
-    {"shell/preferencias.cpp", "const std::function<void(QSettings&)>& muda) {", "preferências",
-     "a mudança, feita na cópia particular"},
-    {"shell/preferencias.cpp", "QSettings ini(copia, QSettings::IniFormat);", "preferências",
-     "a cópia particular das preferências"},
-    {"shell/preferencias.cpp", "ini.sync();", "preferências", "a cópia particular das preferências"},
-    {"shell/preferencias.cpp", "bool Grava(const std::function<void(QSettings&)>& muda) {", "preferências",
-     "a mudança, feita na cópia particular"},
-    {"shell/preferencias.cpp", "return Grava([&](QSettings& ini) { ini.setValue(chave, valor); });",
-     "preferências", "a mudança, feita na cópia particular"},
-    {"shell/preferencias.cpp", "return Grava([&](QSettings& ini) {", "preferências",
-     "a mudança, feita na cópia particular"},
-    {"shell/preferencias.cpp", "ini.remove(secao);", "preferências", "a mudança, feita na cópia particular"},
-    {"shell/preferencias.cpp", "ini.setValue(v.key(), v.value());", "preferências",
-     "a mudança, feita na cópia particular"},
-    {"shell/preferencias.cpp", "QSettings ini(Arquivo_Preferencias(), QSettings::IniFormat);", "preferências",
-     "só lê uma seção do arquivo das preferências (beginGroup, childKeys, value)"},
 };
 
 // A source file: its path under src/ and its text.
