@@ -10,6 +10,7 @@
 #include "sheets/engine/motor.h"
 #include "shell/controles.h"
 #include "shell/fichas_declaracao.h"
+#include "shell/protecao.h"
 #include "shell/registro_janelas.h"
 #include "special_sheets/janelas/frmApuracaoIPI.h"
 #include "special_sheets/janelas/frmIPIEstabelecimento.h"
@@ -298,6 +299,18 @@ TEST_F(JanelasIPI, TotalForaDosLimitesAvisaAoGuardar) {
     tela.caixas.clear();
     j->close();
     EXPECT_TRUE(Mostrou(QStringLiteral("600080")));
+}
+
+// A total whose sheets cannot be read is never shown as a total of zero: the window
+// does not open, and the user reads why.
+TEST_F(JanelasIPI, TotalQueNaoSeLeNaoApareceComoZero) {
+    Banco_Dados.Execute(QStringLiteral("Alter Table %1 Rename To Tabela_Ausente").arg(TabelasPorFicha[6]));
+    tela.caixas.clear();
+    Ficha_Corrente = QStringLiteral("60");
+    std::unique_ptr<frmReceitaBrutaEstabelecimento> j;
+    Executa_Operacao([&] { j = std::make_unique<frmReceitaBrutaEstabelecimento>(); });
+    EXPECT_EQ(j, nullptr);
+    EXPECT_FALSE(tela.caixas.isEmpty());
 }
 
 // The amounts of sheet 20 take at most twelve digits before the comma, as every list's

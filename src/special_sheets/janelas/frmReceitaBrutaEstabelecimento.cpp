@@ -57,8 +57,7 @@ frmReceitaBrutaEstabelecimento::frmReceitaBrutaEstabelecimento(QWidget* pai)
                 Monta_Arvore_CNAE(trvAtEcon, PapelChave);
                 montarArvore_ = false;
             } catch (const db::Erro& e) {
-                Mensagem(QString(), vbOKOnly + vbCritical, objectName(), std::nullopt, std::nullopt, std::nullopt,
-                         std::nullopt, Lista().Modo(), e.Description());
+                Mensagem_Falha(e.Description(), objectName(), Lista().Modo());
             }
             QApplication::restoreOverrideCursor();
         }
@@ -74,8 +73,7 @@ frmReceitaBrutaEstabelecimento::frmReceitaBrutaEstabelecimento(QWidget* pai)
     try {
         estouroNaCarga_ = Atualiza_Va_RBT();
     } catch (const db::Erro& e) {
-        Mensagem(QString(), vbOKOnly + vbCritical, objectName(), std::nullopt, std::nullopt, std::nullopt, std::nullopt,
-                 Lista().Modo(), e.Description());
+        Mensagem_Falha(e.Description(), objectName(), Lista().Modo());
     }
     // The focus leaving the window stores the total.
     foco_ = connect(qApp, &QApplication::focusChanged, this, Protegido([this](QWidget* antes, QWidget* depois) {
@@ -86,13 +84,10 @@ frmReceitaBrutaEstabelecimento::frmReceitaBrutaEstabelecimento(QWidget* pai)
 
 frmReceitaBrutaEstabelecimento::~frmReceitaBrutaEstabelecimento() { disconnect(foco_); }
 
+// A total that could not be read is not shown as zero: the failure goes to the caller.
 void frmReceitaBrutaEstabelecimento::Mostra_Total() {
     bool estouro = false;
-    try {
-        TDBNumber2->SetValue(Calcula_Receita_Bruta_Total(estouro).ParaDouble());
-    } catch (const db::Erro&) {
-        TDBNumber2->SetValue(0);
-    }
+    TDBNumber2->SetValue(Calcula_Receita_Bruta_Total(estouro).ParaDouble());
 }
 
 void frmReceitaBrutaEstabelecimento::Atualiza_Total() {
@@ -103,8 +98,7 @@ void frmReceitaBrutaEstabelecimento::Atualiza_Total() {
         if (Atualiza_Va_RBT())
             Aviso(QStringLiteral("600080"));
     } catch (const db::Erro& e) {
-        Mensagem(QString(), vbOKOnly + vbCritical, objectName(), std::nullopt, std::nullopt, std::nullopt, std::nullopt,
-                 Lista().Modo(), e.Description());
+        Mensagem_Falha(e.Description(), objectName(), Lista().Modo());
     }
     atualizando_ = false;
 }
