@@ -1,5 +1,6 @@
-// Windows whose reads fail, one SQLite read at a time (once, and from then on): a
-// window that could not read what it shows never writes it back. CI walks a sample of the reads;
+// Windows and checks whose reads fail, one SQLite read at a time (once, and from then
+// on): a window that could not read what it shows never writes it back, and a check that
+// could not run never lets a declaration through. CI walks a sample of the reads;
 // VORN_FALHAS_TODOS=1 (scripts/falhas) walks every one.
 
 #include "bancada.h"
@@ -8,6 +9,8 @@
 #include "data/banco_dados.h"
 #include "declaration/criacao.h"
 #include "declaration/frmDadPJ.h"
+#include "delivery/janelas/frmConfirmaGerar.h"
+#include "delivery/unidades.h"
 #include "shell/controles.h"
 #include "shell/mensagens.h"
 #include "shell/principal.h"
@@ -16,10 +19,14 @@
 #include "support/espera.h"
 #include "support/janelas_teste.h"
 #include "support/vfs_falha.h"
+#include "verification/criticas_listas.h"
 
 #include <QDir>
 #include <QFile>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -164,6 +171,61 @@ TEST_F(LeiturasQueFalham, Ficha02QueNaoLeuNaoGravaAoSairNemAoFechar) {
         b_.Reabre();
         return problemas;
     });
+}
+
+// The confirmation of the write for a declaration whose verification finds error 510160
+// (no beneficiary on sheet 51A), with an issue list of an earlier run: with any read
+// failing while the window loads and verifies the declaration, Gravar is never enabled,
+// and the earlier list is replaced only by a run that finished.
+TEST_F(LeiturasQueFalham, ConfirmacaoNuncaHabilitaGravarComErroBloqueante) {
+    Registra_Criticas_Listas();
+    entrega::Midias_Removiveis = [] { return QStringList(); };
+    const qint32 id = b_.Cria(Escolhas(CNPJ_A, QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("1")));
+    b_.Identifica(id);
+    ASSERT_EQ(Banco_Dados.Valor(QStringLiteral("Select count(*) from PJ_DIRIGENTES_SOCIOS_TITULAR Where In_Declaracao = ? And In_Ficha = '51A'"),
+                                {id}).toInt(),
+              0);
+    Banco_Dados.Execute(QStringLiteral("Insert into ERRO_PENDENCIA (In_Declaracao, In_Modulo, Nu_Mensagem, In_Mensagem, "
+                                       "Co_Ficha) Values (?, 1, '999999', '4', '01')"),
+                        {id});
+    GuardaBase();
+    Retrato depois;
+    // The declaration's row is read among the first reads; the verification follows.
+    const int carga = 16;
+    Caminha("confirmação da gravação", carga, [&](int k, bool seguintes) {
+        Restaura();
+        Arma(k, seguintes);
+        QStringList problemas;
+        // Made as the list of declarations makes it, behind the guard of its Ok.
+        std::unique_ptr<frmConfirmaGerar> j;
+        Executa_Operacao([&] { j = std::make_unique<frmConfirmaGerar>(QList<qint32>{id}); });
+        if (j) {
+            j->show();
+            if (!teste::Espera([&j] { return !j->isVisible() || Filho<QWidget>(j.get(), "panBotoes")->isVisible(); }))
+                problemas << QStringLiteral("a janela não terminou a verificação");
+            const QString mensagem = Filho<QLabel>(j.get(), "lblmensagem")->text();
+            if (Filho<QPushButton>(j.get(), "cmdGravar")->isEnabled() || Filho<QGroupBox>(j.get(), "fraDrive")->isEnabled())
+                problemas << QStringLiteral("Gravar habilitado: [%1]").arg(mensagem);
+            if (k == 0 && mensagem != QStringLiteral("A declaração examinada apresenta erros que impedem a sua gravação "
+                                                     "para entrega à ZOL."))
+                problemas << QStringLiteral("sem o erro: [%1]").arg(mensagem);
+            j.reset();
+        }
+        vfs_->Desarma();
+        problemas += Mostrada();
+        Banco_Dados.Close();
+        const Retrato r = Retrata(b_.Banco());
+        if (k == 0)
+            depois = r;
+        else if (r != antes_ && r != depois)
+            problemas << QStringLiteral("estado misto [%1] [%2]")
+                             .arg(Diferencas(r, antes_).join(QLatin1Char(' ')), Diferencas(r, depois).join(QLatin1Char(' ')));
+        if (k == 0 && !Diferencas(r, antes_).contains(QStringLiteral("ERRO_PENDENCIA")))
+            problemas << QStringLiteral("a lista anterior não foi substituída");
+        b_.Reabre();
+        return problemas;
+    });
+    entrega::Midias_Removiveis = nullptr;
 }
 
 } // namespace
