@@ -477,8 +477,7 @@ void frmListaRegistros::Incluir() {
     try {
         lista_.Inclui_Registro();
     } catch (const db::Erro& e) {
-        Mensagem(QString(), vbOKOnly + vbCritical, objectName(), std::nullopt, std::nullopt, std::nullopt, std::nullopt,
-                 std::nullopt, e.Description());
+        Mensagem_Falha(e.Description(), objectName());
         return;
     }
     modo_entrada(true);
@@ -495,8 +494,7 @@ void frmListaRegistros::Alterar() {
         if (!lista_.Altera_Registro(linha))
             return;
     } catch (const db::Erro& e) {
-        Mensagem(QString(), vbOKOnly + vbCritical, objectName(), std::nullopt, std::nullopt, std::nullopt, std::nullopt,
-                 std::nullopt, e.Description());
+        Mensagem_Falha(e.Description(), objectName());
         return;
     }
     modo_entrada(true);
