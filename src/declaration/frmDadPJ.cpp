@@ -63,10 +63,7 @@ void Maiusculas(QLineEdit* campo) {
 
 } // namespace
 
-void frmDadPJ::Informa_Erro(const db::Erro& e) {
-    Mensagem(QString(), vbOKOnly + vbCritical, Titulo, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
-             std::nullopt, e.Description());
-}
+void frmDadPJ::Informa_Erro(const db::Erro& e) { Mensagem_Falha(e.Description(), Titulo); }
 
 frmDadPJ::frmDadPJ(QWidget* pai) : QWidget(pai) {
     setObjectName(QStringLiteral("frmDadPJ"));
@@ -265,32 +262,30 @@ std::vector<std::pair<QWidget*, QString>> frmDadPJ::Campos() const {
     };
 }
 
+// A failure goes to whoever opens the window: a sheet that could not read the row or
+// its lists would store blanks over the row when left, so it never opens.
 void frmDadPJ::Carrega() {
-    try {
-        Carrega_Dados_Declaracao(*dados_, QStringLiteral("DECLARACAO"));
-        Carrega_Tabela_Codigos(*tiposLogradouro_, QStringLiteral("CB_TIPO_LOGRADOURO"));
-        cmbTipo_Logradouro->DefineFonte(*tiposLogradouro_, QStringLiteral("No_Tipo_Logradouro"),
-                                        QStringLiteral("Co_Tipo_Logradouro"));
-        db::Recordset& rs = dados_->Recordset();
-        if (rs.Eof())
-            return;
-        const QString ufEndereco = rs.Valor(QStringLiteral("Co_UF_Logradouro")).toString().trimmed();
-        Carrega_Tabela_Codigos(*municipios_, QStringLiteral("CB_MUNICIPIO"), ufEndereco);
-        cmbMunicipio->DefineFonte(*municipios_, QStringLiteral("No_Municipio"), QStringLiteral("Co_Municipio"));
-        for (const auto& [campo, coluna] : Campos()) {
-            const QVariant v = rs.Valor(coluna);
-            Define(campo, v.isNull() ? QString() : v.toString().trimmed());
-        }
-        Localiza_NaturezaJuridica();
-        Localiza_AtividadeEconomica();
-        Carrega_Declaracao_Atual(rs);
-        cmbMunicipio->setEnabled(!ufEndereco.isEmpty() && ExisteUF(ufEndereco));
-        const QString ufCaixa = TDBMUF_Caixa_Postal->text().trimmed();
-        if (ufCaixa.isEmpty() || ExisteUF(ufCaixa))
-            ufCaixaValida_ = ufCaixa;
-    } catch (const db::Erro& e) {
-        Informa_Erro(e);
+    Carrega_Dados_Declaracao(*dados_, QStringLiteral("DECLARACAO"));
+    Carrega_Tabela_Codigos(*tiposLogradouro_, QStringLiteral("CB_TIPO_LOGRADOURO"));
+    cmbTipo_Logradouro->DefineFonte(*tiposLogradouro_, QStringLiteral("No_Tipo_Logradouro"),
+                                    QStringLiteral("Co_Tipo_Logradouro"));
+    db::Recordset& rs = dados_->Recordset();
+    if (rs.Eof())
+        return;
+    const QString ufEndereco = rs.Valor(QStringLiteral("Co_UF_Logradouro")).toString().trimmed();
+    Carrega_Tabela_Codigos(*municipios_, QStringLiteral("CB_MUNICIPIO"), ufEndereco);
+    cmbMunicipio->DefineFonte(*municipios_, QStringLiteral("No_Municipio"), QStringLiteral("Co_Municipio"));
+    for (const auto& [campo, coluna] : Campos()) {
+        const QVariant v = rs.Valor(coluna);
+        Define(campo, v.isNull() ? QString() : v.toString().trimmed());
     }
+    Localiza_NaturezaJuridica();
+    Localiza_AtividadeEconomica();
+    Carrega_Declaracao_Atual(rs);
+    cmbMunicipio->setEnabled(!ufEndereco.isEmpty() && ExisteUF(ufEndereco));
+    const QString ufCaixa = TDBMUF_Caixa_Postal->text().trimmed();
+    if (ufCaixa.isEmpty() || ExisteUF(ufCaixa))
+        ufCaixaValida_ = ufCaixa;
 }
 
 void frmDadPJ::Grava() {
@@ -336,29 +331,23 @@ void frmDadPJ::Esvazia_Municipio() {
     }
 }
 
+// A list that could not be read ends the operation before anything is stored: the
+// municipality chosen from it would be stored blank.
 void frmDadPJ::Recarrega_Municipios(const QString& uf) {
-    try {
-        Carrega_Tabela_Codigos(*municipios_, QStringLiteral("CB_MUNICIPIO"), uf);
-    } catch (const db::Erro& e) {
-        Informa_Erro(e);
-    }
+    Carrega_Tabela_Codigos(*municipios_, QStringLiteral("CB_MUNICIPIO"), uf);
 }
 
 // ---- codes
 
-// The name of a code in its table; false when the code is not there or the look-up
-// failed (shown).
+// The name of a code in its table; false when the code is not there. A look-up that
+// fails throws: a code that could not be looked up is not a code that names nothing,
+// which the save would replace.
 bool frmDadPJ::Nome_Do_Codigo(const QString& sql, const QString& codigo, QString& nome) {
-    try {
-        db::Recordset rs = Banco_Dados.OpenRecordset(sql, db::dbOpenSnapshot, {codigo});
-        if (rs.Eof())
-            return false;
-        nome = rs.Valor(0).toString().trimmed();
-        return true;
-    } catch (const db::Erro& e) {
-        Informa_Erro(e);
+    db::Recordset rs = Banco_Dados.OpenRecordset(sql, db::dbOpenSnapshot, {codigo});
+    if (rs.Eof())
         return false;
-    }
+    nome = rs.Valor(0).toString().trimmed();
+    return true;
 }
 
 bool frmDadPJ::Localiza_NaturezaJuridica() {
@@ -391,20 +380,16 @@ bool frmDadPJ::Localiza_AtividadeEconomica() {
 void frmDadPJ::Restaura_Codigo(CampoMascara* campo) {
     // The last accepted code is the stored one: emptying the field before typing a
     // wrong code has already forgotten the code held in Declaracao_Atual.
+    // A failed read ends the operation: the field is never emptied for a code unread.
     const bool natureza = campo == tdbmNatJur;
-    QString guardado;
-    try {
-        guardado = Banco_Dados
-                       .Valor(QStringLiteral("Select ") +
-                                  (natureza ? QStringLiteral("Co_Natureza_Juridica")
-                                            : QStringLiteral("Co_Atividade_Economica")) +
-                                  QStringLiteral(" From DECLARACAO Where In_Declaracao = ?"),
-                              {Declaracao_Atual.In_Declaracao})
-                       .toString()
-                       .trimmed();
-    } catch (const db::Erro& e) {
-        Informa_Erro(e);
-    }
+    const QString guardado = Banco_Dados
+                                 .Valor(QStringLiteral("Select ") +
+                                            (natureza ? QStringLiteral("Co_Natureza_Juridica")
+                                                      : QStringLiteral("Co_Atividade_Economica")) +
+                                            QStringLiteral(" From DECLARACAO Where In_Declaracao = ?"),
+                                        {Declaracao_Atual.In_Declaracao})
+                                 .toString()
+                                 .trimmed();
     campo->SetValue(guardado);
     if (guardado.isEmpty() || !(natureza ? Localiza_NaturezaJuridica() : Localiza_AtividadeEconomica()))
         (natureza ? lblNatJur : lblAtEcon)->clear();

@@ -137,8 +137,8 @@ void frmDadRepre::Grava() {
                                 atribuicoes.join(QStringLiteral(", ")) + QStringLiteral(" Where In_Declaracao = ?"),
                             valores);
     } catch (const db::Erro& e) {
-        Mensagem(QString(), vbOKOnly + vbCritical, Titulo, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
-                 std::nullopt, e.Description());
+        // Told in edit mode too, also at closing, when no field was left.
+        Mensagem_Falha(e.Description(), Titulo);
     }
 }
 

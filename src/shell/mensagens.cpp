@@ -100,6 +100,12 @@ int Mensagem(const QString& codigo, int botoes, const QString& rotulo, const Par
     return resposta;
 }
 
+int Mensagem_Falha(const QString& texto, const QString& rotulo, const std::optional<QString>& modo) {
+    Mensagem_Habilitada = true;
+    return Mensagem(QString(), vbOKOnly + vbCritical, rotulo, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
+                    modo, texto);
+}
+
 QString Codigo_Erro_Arquivo(int numero) {
     QString codigo =
         QStringLiteral("99") + QString::number(numero).rightJustified(4, QLatin1Char('0'));

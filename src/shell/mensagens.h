@@ -61,6 +61,11 @@ int Mensagem(const QString& codigo, int botoes, const QString& rotulo = QString(
              const std::optional<QString>& modo = std::nullopt,
              const QString& textoExplicito = QString());
 
+// A failure's text in a critical box, in edit mode too: a failure is never silent.
+// rotulo and modo as for Mensagem.
+int Mensagem_Falha(const QString& texto, const QString& rotulo = QString(),
+                   const std::optional<QString>& modo = std::nullopt);
+
 // Results of Trata_Erro_Arquivo for errors outside its table.
 inline constexpr int ErroDoChamador = 2010; // no box: the caller reports the error
 inline constexpr int ErroRelatado = 2002;   // reported in a box here

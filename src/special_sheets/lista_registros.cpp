@@ -45,11 +45,7 @@ void ListaRegistros::Carrega_Ficha() {
     chave_.clear();
     // A failure of the database while the list loads is told here: the window that
     // opens the list has nothing to add to it.
-    const auto informa = [this](const db::Erro& e) {
-        Mensagem_Habilitada = true;
-        Mensagem(QString(), vbOKOnly + vbCritical, f_.tag, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
-                 Modo(), e.Description());
-    };
+    const auto informa = [this](const db::Erro& e) { Mensagem_Falha(e.Description(), f_.tag, Modo()); };
     try {
         for (const db::InfoCampo& c : Banco_Dados.Campos(f_.tabela))
             if (c.autoNumero)
@@ -281,9 +277,7 @@ ListaRegistros::Resultado ListaRegistros::Confirma_Registro(const QVariantMap& c
         const QString texto = QStringLiteral("O registro não foi gravado: ") +
                               (dynamic_cast<const db::Erro*>(&e) ? static_cast<const db::Erro&>(e).Description()
                                                                  : QString::fromUtf8(e.what()));
-        Mensagem_Habilitada = true;
-        Mensagem(QString(), vbOKOnly + vbCritical, f_.tag, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
-                 Modo(), texto);
+        Mensagem_Falha(texto, f_.tag, Modo());
         reabre_entrada();
         return {};
     }
@@ -332,9 +326,7 @@ std::optional<int> ListaRegistros::Exclui_Registro(int linha) {
         const QString texto = QStringLiteral("O registro não foi excluído: ") +
                               (dynamic_cast<const db::Erro*>(&e) ? static_cast<const db::Erro&>(e).Description()
                                                                  : QString::fromUtf8(e.what()));
-        Mensagem_Habilitada = true;
-        Mensagem(QString(), vbOKOnly + vbCritical, f_.tag, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
-                 ModoGrid, texto);
+        Mensagem_Falha(texto, f_.tag, ModoGrid);
         try {
             atualiza();
         } catch (const db::Erro&) {

@@ -114,6 +114,16 @@ TEST_F(FichaRepresentante, FecharComUfInvalidaGuardaAUltimaValida) {
     EXPECT_EQ(Guardado("Co_UF_CRC_Responsavel"), "SP");
 }
 
+// Closing without having left a field stores the sheet; a store that fails is told,
+// although edit mode holds back boxes no field asked for.
+TEST_F(FichaRepresentante, GravacaoQueFalhaAoFecharEMostrada) {
+    Banco_Dados.Execute("Create Trigger falha Before Update On REPRESENTANTE_RESPONSAVEL "
+                        "Begin Select Raise(Abort, 'disco cheio'); End");
+    janela->close();
+    ASSERT_EQ(tela.caixas.size(), 1);
+    EXPECT_TRUE(tela.caixas[0].texto.contains("disco cheio"));
+}
+
 TEST_F(FichaRepresentante, RegistradaParaODespachante) {
     Registra_Janelas_Gerais();
     ASSERT_TRUE(Registro().fichas.count("frmDadRepre"));

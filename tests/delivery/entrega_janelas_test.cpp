@@ -146,6 +146,25 @@ TEST_P(EstadosConfirmacao, GravarSoSemErros) {
 INSTANTIATE_TEST_SUITE_P(Estados, EstadosConfirmacao, ::testing::ValuesIn(Estados),
                          [](const auto& i) { return std::string(i.param.nome); });
 
+// The issue list of an earlier run is replaced only by a run that finished: one cut
+// short keeps it, and the write stays off.
+TEST_F(JanelasEntrega, VerificacaoInterrompidaGuardaAListaAnterior) {
+    const qint32 id = Correta(CNPJ_A);
+    Banco_Dados.Execute(QStringLiteral("Insert into ERRO_PENDENCIA (In_Declaracao, In_Modulo, Nu_Mensagem, In_Mensagem, "
+                                       "Co_Ficha) Values (?, 1, '020010', '2', '02')"),
+                        {id});
+    Achados([] { throw db::Erro(3021, QStringLiteral("falha de teste")); });
+    frmConfirmaGerar j({id});
+    j.show();
+    ASSERT_TRUE(Pronta(j));
+    EXPECT_FALSE(Filho<QPushButton>(&j, "cmdGravar")->isEnabled());
+    EXPECT_EQ(Banco_Dados.Valor(QStringLiteral("Select group_concat(Nu_Mensagem) from ERRO_PENDENCIA Where "
+                                               "In_Declaracao = ? And In_Modulo = 1"),
+                                {id})
+                  .toString(),
+              QStringLiteral("020010"));
+}
+
 TEST_F(JanelasEntrega, UnidadePropostaPelasMidias) {
     // The program's own place shows as the folder it is, by its path.
     const QString gravadas = QDir(PastaPrograma).filePath(PastaGravadas);

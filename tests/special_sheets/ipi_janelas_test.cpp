@@ -10,6 +10,7 @@
 #include "sheets/engine/motor.h"
 #include "shell/controles.h"
 #include "shell/fichas_declaracao.h"
+#include "shell/protecao.h"
 #include "shell/registro_janelas.h"
 #include "special_sheets/janelas/frmApuracaoIPI.h"
 #include "special_sheets/janelas/frmIPIEstabelecimento.h"

@@ -157,36 +157,50 @@ void frmConfirmaGerar::CarregaUnidades() {
     cmdGravar_->setEnabled(false);
 }
 
-void frmConfirmaGerar::VerificaDeclaracaoGravar() {
-    FraPendencias_->setVisible(true);
-    TelaAtual().Ampulheta(true);
-    Mostra_Declaracao();
-    const qint32 id = declaracoes_[atual_];
+// The declaration made the open one, with its sheet list; false (the reason shown, the
+// open declaration as it was) when it could not be read whole. A verification of a
+// declaration not loaded would check another one, or none of its sheets.
+bool frmConfirmaGerar::CarregaDeclaracao(qint32 id) {
+    const RegDeclaracao antes = Declaracao_Atual;
     try {
+        Mostra_Declaracao();
         db::Recordset rs = Banco_Dados.OpenRecordset(
             QStringLiteral("Select * from DECLARACAO Where In_Declaracao = ?"), db::dbOpenSnapshot, {id});
-        if (!rs.Eof()) {
-            Carrega_Declaracao_Atual(rs);
-            Monta_Fichas_Declaracao();
-        }
-    } catch (const db::Erro& e) {
-        TelaAtual().Caixa(e.Description(), vbCritical, Titulo_Aplicativo);
+        if (rs.Eof())
+            return false;
+        Carrega_Declaracao_Atual(rs);
+        Monta_Fichas_Declaracao();
+        return true;
+    } catch (const db::Erro&) {
+        Declaracao_Atual = antes;
+        TelaAtual().Caixa(Texto_Da_Falha(std::current_exception()), vbCritical, Titulo_Aplicativo);
+        return false;
     }
+}
+
+void frmConfirmaGerar::VerificaDeclaracaoGravar() {
+    // Nothing of the last declaration's verdict stays while this one is judged.
+    cmdGravar_->setEnabled(false);
+    fraDrive_->setEnabled(false);
+    FraPendencias_->setVisible(true);
+    TelaAtual().Ampulheta(true);
+    const qint32 id = declaracoes_[atual_];
+    const bool carregada = CarregaDeclaracao(id);
     cmdCancelar_->setEnabled(true);
     fraDrive_->hide();
     panBotoes_->hide();
     lblmensagem_->hide();
     Cede();
-    // A list that cannot be cleared ends the run as a failing verification does: the
-    // message is shown and the window closes.
-    Banco_Dados.Execute(QStringLiteral("DELETE FROM ERRO_PENDENCIA Where IN_DECLARACAO = ? And In_Modulo=1"), {id});
     TotalErros = 0;
     TotalAvisos = 0;
     ProEscala_->setValue(0);
-    VerificaPendencias(*this);
+    // The run replaces the earlier issue list inside its own transaction: a run cut
+    // short keeps it. A declaration not loaded is not verified, and not written.
+    if (carregada)
+        VerificaPendencias(*this);
     const VereditoVerificacao v = Veredito_Verificacao();
-    const bool concluida = v.concluida && v.declaracao == id;
-    const bool grava = v.PermiteGravar(id);
+    const bool concluida = carregada && v.concluida && v.declaracao == id;
+    const bool grava = concluida && v.PermiteGravar(id);
     // The unit is asked for only where there is a choice.
     const QString pedeUnidade = cboUnidade_->count() > 1 ? QLatin1Char(' ') + TextoUnidade : QString();
     cmdGravar_->setEnabled(grava);

@@ -32,6 +32,7 @@ class frmConfirmaGerar : public QDialog, public ProgressoVerificacao {
 
   private:
     void CarregaUnidades();
+    bool CarregaDeclaracao(qint32 id);
     void VerificaDeclaracaoGravar();
     void Proxima_Declaracao_Gravar();
     void Gravar();

@@ -714,8 +714,13 @@ CriticaBound ListaVinculada::Critica_Celula(int linha, int coluna, const QString
         recusa(coluna, texto);
         mostra(texto);
     } catch (const std::exception& e) {
+        // A check that could not run refuses the cell: the value was never checked.
+        r.cancela = true;
+        recusa(coluna, QString::fromUtf8(e.what()));
         mostra(QString::fromUtf8(e.what()));
     } catch (const motor::FalhaCalculo& f) {
+        r.cancela = true;
+        recusa(coluna, f.descricao);
         mostra(f.descricao);
     }
     return r;

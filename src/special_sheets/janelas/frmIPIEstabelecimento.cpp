@@ -307,8 +307,7 @@ void frmIPIEstabelecimento::Monta_Arvore_Tipo_Estabelecimento() {
         trvTipoEstab->expandAll();
         montarArvore_ = false;
     } catch (const db::Erro& e) {
-        Mensagem(QString(), vbOKOnly + vbCritical, objectName(), std::nullopt, std::nullopt, std::nullopt,
-                 std::nullopt, Lista().Modo(), e.Description());
+        Mensagem_Falha(e.Description(), objectName(), Lista().Modo());
     }
 }
 

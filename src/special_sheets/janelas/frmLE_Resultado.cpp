@@ -49,10 +49,7 @@ bool frmLE_Resultado::Grava() {
     try {
         Atualiza_Lucro_Liquido();
     } catch (const db::Erro& e) {
-        Mensagem_Habilitada = true;
-        Mensagem(QString(), vbOKOnly + vbCritical, objectName(), std::nullopt, std::nullopt,
-                 std::nullopt, std::nullopt, std::nullopt,
-                 QStringLiteral("O resultado do período não foi gravado: ") + e.Description());
+        Mensagem_Falha(QStringLiteral("O resultado do período não foi gravado: ") + e.Description(), objectName());
         return false;
     }
     return ok;

@@ -510,8 +510,7 @@ void frmListaRegistros::Incluir() {
     try {
         lista_.Inclui_Registro();
     } catch (const db::Erro& e) {
-        Mensagem(QString(), vbOKOnly + vbCritical, objectName(), std::nullopt, std::nullopt, std::nullopt, std::nullopt,
-                 std::nullopt, e.Description());
+        Mensagem_Falha(e.Description(), objectName());
         return;
     }
     modo_entrada(true);
@@ -528,8 +527,7 @@ void frmListaRegistros::Alterar() {
         if (!lista_.Altera_Registro(linha))
             return;
     } catch (const db::Erro& e) {
-        Mensagem(QString(), vbOKOnly + vbCritical, objectName(), std::nullopt, std::nullopt, std::nullopt, std::nullopt,
-                 std::nullopt, e.Description());
+        Mensagem_Falha(e.Description(), objectName());
         return;
     }
     modo_entrada(true);

@@ -59,8 +59,7 @@ frmReceitaBrutaEstabelecimento::frmReceitaBrutaEstabelecimento(QWidget* pai)
                 Monta_Arvore_CNAE(trvAtEcon, PapelChave);
                 montarArvore_ = false;
             } catch (const db::Erro& e) {
-                Mensagem(QString(), vbOKOnly + vbCritical, objectName(), std::nullopt, std::nullopt, std::nullopt,
-                         std::nullopt, Lista().Modo(), e.Description());
+                Mensagem_Falha(e.Description(), objectName(), Lista().Modo());
             }
             QApplication::restoreOverrideCursor();
         }
@@ -76,8 +75,7 @@ frmReceitaBrutaEstabelecimento::frmReceitaBrutaEstabelecimento(QWidget* pai)
     try {
         estouroNaCarga_ = Atualiza_Va_RBT();
     } catch (const db::Erro& e) {
-        Mensagem(QString(), vbOKOnly + vbCritical, objectName(), std::nullopt, std::nullopt, std::nullopt, std::nullopt,
-                 Lista().Modo(), e.Description());
+        Mensagem_Falha(e.Description(), objectName(), Lista().Modo());
     }
     // The focus leaving the window stores the total.
     foco_ = connect(qApp, &QApplication::focusChanged, this, Protegido([this](QWidget* antes, QWidget* depois) {
@@ -88,6 +86,8 @@ frmReceitaBrutaEstabelecimento::frmReceitaBrutaEstabelecimento(QWidget* pai)
 
 frmReceitaBrutaEstabelecimento::~frmReceitaBrutaEstabelecimento() { disconnect(foco_); }
 
+// A total that could not be read is not shown as zero: the field stays empty and the
+// failure is told once for the window.
 void frmReceitaBrutaEstabelecimento::Mostra_Total() {
     bool estouro = false;
     try {
@@ -96,8 +96,7 @@ void frmReceitaBrutaEstabelecimento::Mostra_Total() {
     } catch (const db::Erro& e) {
         TDBNumber2->clear();
         if (!std::exchange(totalIlegivel_, true))
-            Mensagem(QString(), vbOKOnly + vbCritical, objectName(), std::nullopt, std::nullopt, std::nullopt,
-                     std::nullopt, Lista().Modo(), e.Description());
+            Mensagem_Falha(e.Description(), objectName(), Lista().Modo());
     }
 }
 
@@ -109,8 +108,7 @@ void frmReceitaBrutaEstabelecimento::Atualiza_Total() {
         if (Atualiza_Va_RBT())
             Aviso(QStringLiteral("600080"));
     } catch (const db::Erro& e) {
-        Mensagem(QString(), vbOKOnly + vbCritical, objectName(), std::nullopt, std::nullopt, std::nullopt, std::nullopt,
-                 Lista().Modo(), e.Description());
+        Mensagem_Falha(e.Description(), objectName(), Lista().Modo());
     }
     atualizando_ = false;
 }

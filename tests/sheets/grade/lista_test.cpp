@@ -302,6 +302,19 @@ TEST_F(Lista, SomaForaDaFaixaPassaDoLimite) {
     EXPECT_EQ(l.Total_Rodape(), QStringLiteral("5,00"));
 }
 
+// The cap of the column's total cannot be checked when the total cannot be read (here
+// the column is gone): the cell is refused with the reason, never taken unchecked.
+TEST_F(Lista, TotalQueNaoSeLeRecusaACelula) {
+    ListaVinculada l;
+    ASSERT_TRUE(l.Monta(QStringLiteral("23")));
+    ASSERT_TRUE(Linha(l, 0, {{5, "999999999999"}}));
+    Banco_Dados.Execute(QStringLiteral("Alter Table IPI_REMETENTE_DESTINATARIO_MERC_INS Rename Column "
+                                       "Va_Remet_Desti_Mercad_Insumos To Va_Outro"));
+    telaSN.textos.clear();
+    EXPECT_TRUE(l.Critica_Celula(1, 5, QStringLiteral("1")).cancela);
+    EXPECT_EQ(telaSN.textos.size(), 1);
+}
+
 TEST_F(Lista, GravacaoQueFalhaEAvisadaENaoPerdeALinha) {
     ListaVinculada l;
     ASSERT_TRUE(l.Monta(QStringLiteral("23")));
