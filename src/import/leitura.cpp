@@ -7,6 +7,8 @@
 #include "shell/fichas_declaracao.h"
 #include "shell/registros.h"
 
+#include <algorithm>
+
 namespace importacao {
 
 namespace {
@@ -363,7 +365,14 @@ void Importa_Registro(Execucao& exec, const QString& ficha, const QString& regis
     exec.Dic_Ficha_Atual = dic;
     const bool ficha20 = codigo == QLatin1String("20");
     const bool ficha27 = codigo == QLatin1String("27");
-    const int colunaFicha27 = ficha27 ? linha.Valor(QStringLiteral("In_Coluna")).toInt() : 0;
+    // The fields follow the value column given here, whatever the row holds so far;
+    // a column the sheet does not have cannot be mapped (sheet 20 reads column 1's
+    // formats whatever it is given).
+    if (!ficha20 && (coluna < 1 || coluna > std::max(dic->qtdColunas, 1))) {
+        exec.Erro(QStringLiteral("900240"));
+        exec.RegistroValido = false;
+        return;
+    }
     exec.ColunaAtual = ficha20 ? 1 : coluna;
 
     int p = dic->priCpoTabela;
@@ -403,9 +412,9 @@ void Importa_Registro(Execucao& exec, const QString& ficha, const QString& regis
             static const QList<int> depoisCol1 = {9, 11, 13, 15, 17};
             static const QList<int> depoisCol2 = {8, 10, 12, 14, 16};
             int avanco = 0;
-            if (colunaFicha27 == 1 && depoisCol1.contains(campo.ordem))
+            if (coluna == 1 && depoisCol1.contains(campo.ordem))
                 avanco = 14;
-            else if (colunaFicha27 == 2 && depoisCol2.contains(campo.ordem))
+            else if (coluna == 2 && depoisCol2.contains(campo.ordem))
                 avanco = 5;
             if (avanco != 0) {
                 if (i + 1 < campos.size()) {

@@ -30,7 +30,7 @@ QString Obtem_Registro_TXT(Execucao& exec);
 
 // Maps the record's fields into the open row (AddNew or Edit) of the sheet's table
 // by the dictionary and the value column's format codes; refused fields are issues
-// and clear exec.RegistroValido.
+// and clear exec.RegistroValido, as does a value column the sheet does not have.
 void Importa_Registro(Execucao& exec, const QString& ficha, const QString& registro,
                       db::Recordset& linha, int coluna);
 

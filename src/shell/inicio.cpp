@@ -4,6 +4,7 @@
 #include "data/caches.h"
 #include "data/marcadores.h"
 #include "platform/arquivo/arquivo_novo.h"
+#include "shell/copia_paralela.h"
 #include "shell/mensagens.h"
 #include "shell/registros.h"
 #include "shell/tela.h"
@@ -12,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QScopeGuard>
 
 #include <future>
 #include <memory>
@@ -73,45 +75,6 @@ db::Banco BancoReparado;
 
 const QString NomeCopiaCompactada = QStringLiteral("NwVORN2009V21.MDB");
 
-// The compacted copy of the database, written on a second thread while the repair
-// checks the database on this one. Both only read the database (the instance lock
-// keeps every other writer away), each on a connection of its own. The copy takes the
-// database's name only once the check has passed and the account check allows it;
-// otherwise it is removed, and the folder is as the start found it.
-class CopiaParalela {
-  public:
-    // Starts the copy, unless a copy left by an interrupted compaction stands in the
-    // way: that one is removed at the compaction's turn, which then writes the copy.
-    void Comeca(const QString& banco, const QString& novo) {
-        if (QFileInfo::exists(novo))
-            return;
-        novo_ = novo;
-        copia_ = std::async(std::launch::async, [banco, novo] {
-            db::Banco::AbreParaReparo(banco).CompactaEm(novo);
-            db::Banco::SincronizaArquivo(novo);
-        });
-    }
-    bool Escrevendo() const { return copia_.valid(); }
-    // Waits for the copy; its failure is thrown as the compaction's own.
-    void Conclui() { copia_.get(); }
-    // Waits for the copy and removes it: it is not to take the database's place.
-    void Descarta() {
-        if (!copia_.valid())
-            return;
-        try {
-            copia_.get();
-        } catch (const db::Erro&) {
-            // A copy that failed has removed what it wrote.
-        }
-        QFile::remove(novo_);
-    }
-    ~CopiaParalela() { Descarta(); }
-
-  private:
-    QString novo_;
-    std::future<void> copia_;
-};
-
 // The workspace the compaction begins with.
 struct Workspace {
     Resultado resultado;
@@ -153,6 +116,15 @@ int Compacta(Workspace w, CopiaParalela* copia = nullptr) {
 
     const QString banco = CaminhoPrograma(Arquivo_Banco);
     const QString novo = CaminhoPrograma(NomeCopiaCompactada);
+    // Once this start writes a copy, every failure removes it (before the failure is
+    // told), until the copy has taken the database's name.
+    bool propria = escrita;
+    const auto retira = [&propria, &novo] {
+        if (propria)
+            QFile::remove(novo);
+        propria = false;
+    };
+    const auto retiraAoSair = qScopeGuard(retira);
     try {
         if (escrita) {
             origem.Close();
@@ -165,11 +137,14 @@ int Compacta(Workspace w, CopiaParalela* copia = nullptr) {
                                QStringLiteral("Não foi possível apagar o arquivo '%1'.").arg(novo));
             if (!origem.Aberto())
                 origem = db::Banco::AbreParaReparo(banco);
+            propria = true;
             origem.CompactaEm(novo);
             origem.Close();
         }
         db::Banco::SubstituiArquivo(novo, banco);
+        propria = false;
     } catch (const db::Erro& e) {
+        retira();
         return EncerraFalhaBanco(e);
     }
     return 0;
@@ -283,7 +258,11 @@ int Verifica_Ambiente(Ambiente& ambiente) {
     std::future<Workspace> workspace =
         std::async(std::launch::async, CriaWorkspace, PastaPrograma, Usuario_Banco, Senha_Banco);
     CopiaParalela copia;
-    copia.Comeca(CaminhoPrograma(Arquivo_Banco), CaminhoPrograma(NomeCopiaCompactada));
+    copia.Comeca(CaminhoPrograma(NomeCopiaCompactada),
+                 [banco = CaminhoPrograma(Arquivo_Banco), novo = CaminhoPrograma(NomeCopiaCompactada)] {
+                     db::Banco::AbreParaReparo(banco).CompactaEm(novo);
+                     db::Banco::SincronizaArquivo(novo);
+                 });
     if (const std::optional<db::Erro> falha = ConfereBanco()) {
         // The copy of a database that failed its check goes before the message.
         copia.Descarta();

@@ -388,20 +388,3 @@ bool ListaRegistros::Existe_Outra(const QString& criterio, const QVariantList& p
     return copia.Valor(f_.campoOrdem).toLongLong() != atual.toLongLong();
 }
 
-bool ListaRegistros::Existe_Outra(const QString& criterio, const QVariantList& parametros,
-                                  const std::function<std::optional<bool>(int linha)>& julga) {
-    // The rows as read are the record set's rows in its order: the first to meet the
-    // criteria is found without a statement run for each row before it.
-    for (int i = 0; i < Linhas(); ++i) {
-        const std::optional<bool> atende = julga(i);
-        if (!atende)
-            return Existe_Outra(criterio, parametros);
-        if (!*atende)
-            continue;
-        const QVariant atual = Ordem_Em_Edicao();
-        if (atual.isNull())
-            return true; // a new item: any stored row with the key is another
-        return Valor(i, f_.campoOrdem).toLongLong() != atual.toLongLong();
-    }
-    return false;
-}

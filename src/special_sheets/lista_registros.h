@@ -179,11 +179,6 @@ class ListaRegistros {
     // Another row of the list (not the item being changed, told by its order field)
     // is the first in list order to meet the criteria ("?" for the values).
     bool Existe_Outra(const QString& criterio, const QVariantList& parametros);
-    // The same, with the criteria judged by the program on the rows as read: julga
-    // tells whether row i meets them, or nothing for a row whose values it does not
-    // judge, and the criteria in SQL then decide.
-    bool Existe_Outra(const QString& criterio, const QVariantList& parametros,
-                      const std::function<std::optional<bool>(int linha)>& julga);
 
     // Run after the rows were read again (the window redraws its list).
     std::function<void()> aoAtualizar;

@@ -95,22 +95,11 @@ bool Numero_Serve(const QString& tipo, const QString& numero) {
 
 namespace {
 
-// A stored text as the criteria below see it: trim() takes the spaces, and only
-// they, off both ends; nothing for a value that is no text, or a text with characters
-// beyond the first plane (where substr() and the program count characters apart).
-std::optional<QStringView> TextoAparado(const QVariant& v) {
-    if (v.typeId() != QMetaType::QString)
-        return std::nullopt;
-    QStringView t = *static_cast<const QString*>(v.constData());
-    for (const QChar c : t)
-        if (c.isSurrogate())
-            return std::nullopt;
-    while (!t.isEmpty() && t.front() == QLatin1Char(' '))
-        t = t.mid(1);
-    while (!t.isEmpty() && t.back() == QLatin1Char(' '))
-        t.chop(1);
-    return t;
-}
+// A number repeats another row's by these criteria, in SQLite's own words: a CNPJ by
+// its root among legal persons, any other number by itself; the spaces, and only they,
+// off the stored number's ends.
+const QString CriterioRaizCNPJ = QStringLiteral("substr(trim(Nu_CPF_CNPJ), 1, 8) = ? And In_PF_PJ = '01'");
+const QString CriterioNumero = QStringLiteral("trim(Nu_CPF_CNPJ) = ?");
 
 } // namespace
 
@@ -118,32 +107,9 @@ bool Verifica_Duplicidade(ListaRegistros& lista, const QString& numero) {
     const QString n = numero.trimmed();
     if (n.isEmpty())
         return true;
-    // The criteria are also judged on the list's rows; a null field meets none.
-    const auto campo = [&lista](int linha, const char* nome) { return lista.Valor(linha, QLatin1String(nome)); };
-    if (n.size() == 14) {
-        const QString raiz = n.left(8);
-        return !lista.Existe_Outra(
-            QStringLiteral("substr(trim(Nu_CPF_CNPJ), 1, 8) = ? And In_PF_PJ = '01'"), {raiz},
-            [&](int linha) -> std::optional<bool> {
-                const QVariant numeroLinha = campo(linha, "Nu_CPF_CNPJ");
-                const QVariant tipo = campo(linha, "In_PF_PJ");
-                if (numeroLinha.isNull() || tipo.isNull())
-                    return false;
-                const std::optional<QStringView> t = TextoAparado(numeroLinha);
-                if (!t || tipo.typeId() != QMetaType::QString)
-                    return std::nullopt;
-                return t->left(8) == raiz && tipo.toString() == QLatin1String("01");
-            });
-    }
-    return !lista.Existe_Outra(QStringLiteral("trim(Nu_CPF_CNPJ) = ?"), {n}, [&](int linha) -> std::optional<bool> {
-        const QVariant numeroLinha = campo(linha, "Nu_CPF_CNPJ");
-        if (numeroLinha.isNull())
-            return false;
-        const std::optional<QStringView> t = TextoAparado(numeroLinha);
-        if (!t)
-            return std::nullopt;
-        return *t == n;
-    });
+    if (n.size() == 14)
+        return !lista.Existe_Outra(CriterioRaizCNPJ, {n.left(8)});
+    return !lista.Existe_Outra(CriterioNumero, {n});
 }
 
 bool Verifica_CPF_CNPJ_Duplicado(const QString& numero, int numeroFicha, const QString& ficha) {
@@ -165,10 +131,10 @@ bool Verifica_CPF_CNPJ_Duplicado(const QString& numero, int numeroFicha, const Q
         sql += QStringLiteral(" And In_Ficha = ?");
         p << ficha;
         if (n.size() == 11) {
-            sql += QStringLiteral(" And trim(Nu_CPF_CNPJ) = ?");
+            sql += QStringLiteral(" And ") + CriterioNumero;
             p << n;
         } else if (n.size() == 14) {
-            sql += QStringLiteral(" And substr(trim(Nu_CPF_CNPJ), 1, 8) = ? And In_PF_PJ = '01'");
+            sql += QStringLiteral(" And ") + CriterioRaizCNPJ;
             p << n.left(8);
         } else {
             return false;

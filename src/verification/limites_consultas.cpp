@@ -45,23 +45,6 @@ struct Chave {
     QString campo;
     QVariant valor;
 };
-// The leading fields of the table up to its first line field: the schema does not
-// change while the program runs, so each table is asked once.
-QStringList CamposIniciais(const QString& tabela) {
-    static QHash<QString, QStringList> lidos;
-    const auto i = lidos.constFind(tabela);
-    if (i != lidos.cend())
-        return *i;
-    QStringList campos;
-    db::Recordset rs = Banco_Dados.OpenRecordset(QStringLiteral("PRAGMA table_info(%1)").arg(tabela),
-                                                 db::dbOpenSnapshot);
-    for (; !rs.Eof() && campos.size() < 4; rs.MoveNext())
-        campos << rs.Valor(QStringLiteral("name")).toString();
-    if (!campos.isEmpty())
-        lidos.insert(tabela, campos);
-    return campos;
-}
-
 // Which value of the open declaration a leading key field takes.
 enum class Origem { Declaracao, Estabelecimento, Empresa };
 struct CampoChave {
@@ -69,16 +52,12 @@ struct CampoChave {
     Origem origem;
 };
 
-// The leading key fields of the table, worked out once for each table that has one.
-QList<CampoChave> FormaChave(const QString& tabela) {
-    static QHash<QString, QList<CampoChave>> formas;
-    const auto i = formas.constFind(tabela);
-    if (i != formas.cend())
-        return *i;
+// The leading key fields of a table, from its first four fields, worked out once per
+// table's description.
+QList<CampoChave> LeFormaChave(const QString&, const QList<db::InfoCampo>& campos) {
     QList<CampoChave> forma;
-    if (!NomeValido(tabela))
-        return forma;
-    for (const QString& campo : CamposIniciais(tabela)) {
+    for (qsizetype i = 0; i < campos.size() && i < 4; ++i) {
+        const QString& campo = campos[i].nome;
         const auto e = [&](const char* nome) { return campo.compare(QLatin1String(nome), Qt::CaseInsensitive) == 0; };
         if (e("In_Declaracao"))
             forma.append({campo, Origem::Declaracao});
@@ -89,9 +68,20 @@ QList<CampoChave> FormaChave(const QString& tabela) {
         else
             break;
     }
-    if (!forma.isEmpty())
-        formas.insert(tabela, forma);
     return forma;
+}
+
+// The leading key fields of the table; none for a name that is no table's.
+QList<CampoChave> FormaChave(const QString& tabela) {
+    if (!NomeValido(tabela))
+        return {};
+    try {
+        return *Banco_Dados.DaForma(tabela, LeFormaChave);
+    } catch (const db::Erro& e) {
+        if (e.Number() != db::ErroItemNaoEncontrado)
+            throw;
+        return {}; // no such table
+    }
 }
 
 // The key fields with the values they take now.

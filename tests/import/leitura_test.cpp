@@ -319,4 +319,45 @@ TEST_F(MapeamentoFichas, Ficha27CampoDaOutraColunaEAviso) {
     EXPECT_EQ(l.Valor(QStringLiteral("Linha_03")).toDouble(), 0.34);
 }
 
+// Sheet 27 read into a row the reader has not keyed yet (its In_Coluna still empty,
+// as any caller may hand it over): the fields follow the column the core is given, and
+// a column the sheet does not have is refused with an issue, the row left unwritten.
+TEST_F(MapeamentoFichas, Ficha27PelaColunaDadaERecusaColunaQueAFichaNaoTem) {
+    const struct {
+        int coluna;
+        bool aceito;
+        QStringList problemas;
+    } casos[] = {
+        {1, true, {QStringLiteral("900230/12/R27/10")}},
+        {2, true, {QStringLiteral("900230/12/R27/9"), QStringLiteral("900230/12/R27/11")}},
+        {3, false, {QStringLiteral("900240/12/R27/0")}},
+        {0, false, {QStringLiteral("900240/12/R27/0")}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.coluna);
+        importacao::Execucao& e = Corrida(QString());
+        e.SeqRegistro = 12;
+        db::Recordset rs = Banco_Dados.OpenRecordset(
+            QStringLiteral("Select * from PJ_APLICACOES_INCENTIVOS_FISCAIS Where 0"));
+        rs.AddNew();
+        const QString chave = QStringLiteral("R27 00%1").arg(c.coluna, 2, 10, QLatin1Char('0'));
+        ASSERT_NO_THROW(importacao::Importa_Registro(
+            e, QStringLiteral("27"),
+            Registro(QStringLiteral("27"), chave,
+                     {{9, QStringLiteral("00012")},
+                      {10, QStringLiteral("00000000001234")},
+                      {11, QStringLiteral("00034")}}),
+            rs, c.coluna));
+        EXPECT_EQ(e.RegistroValido, c.aceito);
+        EXPECT_EQ(Problemas(), c.problemas);
+        if (c.coluna == 1) {
+            EXPECT_EQ(rs.Valor(QStringLiteral("Linha_02")).toDouble(), 0.12);
+            EXPECT_EQ(rs.Valor(QStringLiteral("Linha_03")).toDouble(), 0.34);
+        } else if (c.coluna == 2) {
+            EXPECT_EQ(rs.Valor(QStringLiteral("Linha_02")).toDouble(), 12.34);
+        }
+        rs.CancelUpdate();
+    }
+}
+
 } // namespace

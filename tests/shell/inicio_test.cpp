@@ -3,12 +3,14 @@
 
 #include "data/banco_dados.h"
 #include "data/caches.h"
+#include "shell/copia_paralela.h"
 #include "shell/inicio.h"
 #include "shell/mensagens.h"
 #include "shell/registros.h"
 #include "support/banco_teste.h"
 #include "support/duplos.h"
 #include "support/saida_falha.h"
+#include "support/vfs_falha.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -22,6 +24,8 @@
 #include <cerrno>
 #include <functional>
 #include <memory>
+#include <new>
+#include <stdexcept>
 
 namespace {
 
@@ -410,6 +414,95 @@ TEST_F(Inicio, CompactacaoQueFalhaNaoTocaOBanco) {
         EXPECT_EQ(Estado().toStdString(), antes.toStdString());
         EXPECT_EQ(pasta->abre().Valor("Select Count(*) from DECLARACAO").toInt(), 2);
     }
+}
+
+// A sync that fails at start-up, of the compacted copy or as the copy takes the
+// database's name: the start either goes on or ends with the repair's message and the
+// folder as it was; no copy is left behind either way.
+TEST_F(Inicio, SincroniaQueFalhaNaoDeixaACopiaCompactada) {
+    const auto prepara = [this] {
+        pasta = std::make_unique<teste::PastaPrograma>();
+        QFile ajuda(pasta->arquivo(QStringLiteral("VORN2009V21.chm")));
+        ASSERT_TRUE(ajuda.open(QIODevice::WriteOnly));
+        ajuda.write("ITSF");
+        ajuda.close();
+        tela = TelaGravada();
+        AlteraBanco("Insert into DECLARACAO (Nu_CNPJ) VALUES('11222333000181'), ('33000167000101')");
+    };
+    const auto inicia = [this] {
+        const int saida = Inicia_Programa(ambiente, pasta->caminho());
+        Banco_Dados.Close();
+        Libera_Instancia();
+        return saida;
+    };
+    int sincronias = 0;
+    {
+        prepara();
+        teste::VfsFalha vfs;
+        vfs.Conta();
+        ASSERT_EQ(inicia(), 0) << tela.Textos().join("|").toStdString();
+        sincronias = vfs.Contagem(teste::VfsFalha::Sincronia);
+    }
+    // The copy's own sync and the one before it takes the name, at least.
+    ASSERT_GE(sincronias, 2);
+    for (int k = 1; k <= sincronias; ++k) {
+        SCOPED_TRACE(k);
+        prepara();
+        const QString antes = Estado();
+        int saida = 0;
+        {
+            teste::VfsFalha vfs;
+            vfs.Arma(teste::VfsFalha::Sincronia, k, SQLITE_IOERR_FSYNC);
+            saida = inicia();
+        }
+        EXPECT_FALSE(QFileInfo::exists(pasta->arquivo("NwVORN2009V21.MDB")));
+        if (saida != 0) {
+            ASSERT_EQ(tela.caixas.size(), 1);
+            EXPECT_TRUE(tela.caixas[0].texto.startsWith(
+                QStringLiteral("Não foi possível reparar o Banco de Dados!\rErro numero: ")));
+            EXPECT_EQ(Estado().toStdString(), antes.toStdString());
+        }
+        EXPECT_EQ(pasta->abre().Valor("Select Count(*) from DECLARACAO").toInt(), 2);
+    }
+}
+
+// The parallel copy that fails, whatever it throws: its failure comes out of the wait
+// for it with the copy already removed, and a copy given up (on purpose or as its owner
+// goes) is removed without any failure leaving the owner.
+TEST(CopiaParalelaTeste, CopiaQueFalhaNuncaFicaNemEscapaDoDono) {
+    const struct {
+        const char* falha;
+        std::function<void()> lanca;
+    } falhas[] = {
+        {"db::Erro", [] { throw db::Erro(db::ErroMotor, QStringLiteral("disco")); }},
+        {"std::runtime_error", [] { throw std::runtime_error("outra"); }},
+        {"std::bad_alloc", [] { throw std::bad_alloc(); }},
+    };
+    enum Fim { Espera, Desiste, Acaba };
+    for (const auto& f : falhas)
+        for (const Fim fim : {Espera, Desiste, Acaba}) {
+            SCOPED_TRACE(std::string(f.falha) + " " + std::to_string(int(fim)));
+            teste::PastaTemporaria pasta;
+            const QString novo = pasta.arquivo(QStringLiteral("Nw.db"));
+            {
+                CopiaParalela copia;
+                copia.Comeca(novo, [&] {
+                    QFile escrito(novo);
+                    if (escrito.open(QIODevice::WriteOnly))
+                        escrito.write("SQLite format 3");
+                    escrito.close();
+                    f.lanca();
+                });
+                ASSERT_TRUE(copia.Escrevendo());
+                if (fim == Espera) {
+                    EXPECT_ANY_THROW(copia.Conclui());
+                    EXPECT_FALSE(QFileInfo::exists(novo));
+                } else if (fim == Desiste) {
+                    EXPECT_NO_THROW(copia.Descarta());
+                }
+            }
+            EXPECT_FALSE(QFileInfo::exists(novo));
+        }
 }
 
 // The folder of the written declarations that cannot be made: the start-up ends saying

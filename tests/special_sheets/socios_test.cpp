@@ -175,6 +175,7 @@ TEST_F(Socios, NumeroRepetidoNaDeclaracao) {
     Insere("50", CNPJ_SOCIO, "01");
     Insere("50", CNPJ_FILIAL, "01");
     Insere("50", CPF3, "02");
+    Insere("50", QChar(0x00A0) + CPF3, "02"); // trim() takes spaces only, not a no-break space
     Insere("51A", CPF2, "02");
     Insere("50", CPF2, "02", Cria(Escolhas(CNPJ_B, "1", "1", "1"))); // another declaration
     Carrega(id);
@@ -213,6 +214,7 @@ TEST_F(Socios, NumeroRepetidoNaLista) {
     Insere("50", " " + CPF1 + " ", "02");
     Insere("50", CPF1, "02");
     Insere("50", CPF2 + "\t", "02");
+    Insere("50", QChar(0x00A0) + CPF3, "02");
     Insere("50", CNPJ_SOCIO, "02");
     Insere("50", CNPJ_FILIAL, "01");
     Banco_Dados.Execute(QStringLiteral("Insert Into PJ_DIRIGENTES_SOCIOS_TITULAR (In_Declaracao, In_Ficha, In_PF_PJ) "
@@ -235,7 +237,7 @@ TEST_F(Socios, NumeroRepetidoNaLista) {
         {CPF1, {}, false},
         {" " + CPF1, {}, false},
         {CPF2, {}, true}, // the stored one ends in a tab
-        {CPF3, {}, true},
+        {CPF3, {}, true}, // the stored one begins with a no-break space
         {CNPJ_SOCIO, {}, false}, // the branch is a legal person's row; CNPJ_SOCIO's own row is not
         {CNPJ_DECLARANTE_2, {}, true},
         {CPF1, " " + CPF1 + " ", true}, // the first row with the number is the item itself

@@ -118,6 +118,7 @@ quint64 Conexao::NovaGeracaoFormas() {
 
 void Conexao::esqueceFormas() {
     campos.clear();
+    derivados.clear();
     gravacao.clear();
     chaves.clear();
     geracaoFormas = NovaGeracaoFormas(); // the query descriptions go with them
@@ -847,7 +848,7 @@ qint64 Banco::Execute(const QString& sql, const QVariantList& parametros) {
     const bool escreve = !sqlite3_stmt_readonly(cmd.stmt());
     if (escreve) {
         c.exigeTransacaoViva();
-        ConfereLarguras(c, sql, parametros, cmd.textosInteiros());
+        ConfereLarguras(c, cmd, parametros);
     }
     while (cmd.passo()) {
     }
@@ -951,6 +952,20 @@ QStringList Banco::Tabelas() const {
 
 QList<InfoCampo> Banco::Campos(const QString& tabela) const { return Exige(c_).camposDe(tabela); }
 
+std::shared_ptr<const void> Banco::Derivado(
+    const QString& tabela, const void* tipo,
+    const std::function<std::shared_ptr<const void>(const QString&, const QList<InfoCampo>&)>& calcula) const {
+    const Conexao& c = Exige(c_);
+    const QString minusculo = tabela.toLower();
+    if (const auto it = c.derivados.constFind(minusculo); it != c.derivados.cend())
+        for (const auto& [t, valor] : *it)
+            if (t == tipo)
+                return valor;
+    std::shared_ptr<const void> valor = calcula(tabela, c.camposDe(tabela, minusculo));
+    c.derivados[minusculo].emplace_back(tipo, valor);
+    return valor;
+}
+
 std::optional<QString> Banco::Propriedade(const QString& tabela, const QString& campo,
                                           const QString& nome) const {
     Conexao& c = Exige(c_);
@@ -1039,25 +1054,43 @@ void Banco::Compacta(const QString& origem, const QString& destino) {
     AbreParaReparo(origem).CompactaEm(destino);
 }
 
-static void SincronizaNoDisco(const QString& caminho, bool pasta) {
-    int fd = ::open(QFile::encodeName(caminho).constData(), pasta ? (O_RDONLY | O_DIRECTORY) : O_RDWR);
-    if (fd < 0)
+// A database file written to the disk through SQLite's file layer, as SQLite syncs
+// the files it writes itself.
+static void SincronizaArquivoNoDisco(const QString& caminho) {
+    sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
+    const QByteArray nome = QFile::encodeName(QFileInfo(caminho).absoluteFilePath());
+    std::unique_ptr<char[]> espaco(new char[size_t(vfs->szOsFile)]());
+    auto* f = reinterpret_cast<sqlite3_file*>(espaco.get());
+    int saida = 0;
+    const int rc = vfs->xOpen(vfs, nome.constData(), f, SQLITE_OPEN_READWRITE | SQLITE_OPEN_MAIN_DB, &saida);
+    const int sincronia = rc == SQLITE_OK ? f->pMethods->xSync(f, SQLITE_SYNC_FULL) : rc;
+    if (f->pMethods)
+        f->pMethods->xClose(f);
+    if (rc != SQLITE_OK)
         throw Erro(ErroMotor, QStringLiteral("Não foi possível abrir '%1' para gravação.").arg(caminho));
-    int rc = ::fsync(fd);
-    ::close(fd);
-    if (rc != 0 && !pasta)
+    if (sincronia != SQLITE_OK)
         throw Erro(ErroMotor, QStringLiteral("Não foi possível gravar '%1' no disco.").arg(caminho));
 }
 
-void Banco::SincronizaArquivo(const QString& arquivo) { SincronizaNoDisco(arquivo, false); }
+// A folder's entries written to the disk; a file system that cannot sync a folder is
+// left as it is.
+static void SincronizaPasta(const QString& caminho) {
+    const int fd = ::open(QFile::encodeName(caminho).constData(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0)
+        throw Erro(ErroMotor, QStringLiteral("Não foi possível abrir '%1' para gravação.").arg(caminho));
+    ::fsync(fd);
+    ::close(fd);
+}
+
+void Banco::SincronizaArquivo(const QString& arquivo) { SincronizaArquivoNoDisco(arquivo); }
 
 void Banco::SubstituiArquivo(const QString& novo, const QString& antigo) {
     if (!QFileInfo(novo).isFile())
         throw Erro(ErroArquivoNaoEncontrado, QStringLiteral("Não foi possível encontrar o arquivo '%1'.").arg(novo));
-    SincronizaNoDisco(novo, false);
+    SincronizaArquivoNoDisco(novo);
     if (::rename(QFile::encodeName(novo).constData(), QFile::encodeName(antigo).constData()) != 0)
         throw Erro(ErroMotor, QStringLiteral("Não foi possível substituir '%1' por '%2'.").arg(antigo, novo));
-    SincronizaNoDisco(QFileInfo(antigo).absolutePath(), true);
+    SincronizaPasta(QFileInfo(antigo).absolutePath());
 }
 
 // ---------------------------------------------------------------- Transacao

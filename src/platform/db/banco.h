@@ -18,6 +18,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -118,6 +119,19 @@ public:
     bool ExisteTabela(const QString& tabela) const;
     QStringList Tabelas() const; // user tables, in creation order
     QList<InfoCampo> Campos(const QString& tabela) const; // physical order; throws when no table
+    // What a caller works out from a table's description, kept by the connection with
+    // that description and forgotten with it (the table's shape changed, the connection
+    // closed): calcula runs on the table's name and description the first time one kind
+    // is asked for a table.
+    template <typename T>
+    std::shared_ptr<const T> DaForma(const QString& tabela,
+                                     T (*calcula)(const QString&, const QList<InfoCampo>&)) const {
+        static const char tipo = 0; // one kind per T
+        return std::static_pointer_cast<const T>(
+            Derivado(tabela, &tipo, [calcula](const QString& t, const QList<InfoCampo>& campos) {
+                return std::shared_ptr<const void>(std::make_shared<const T>(calcula(t, campos)));
+            }));
+    }
     // A field property ("Caption", "Description", "Format") of the shipped metadata.
     std::optional<QString> Propriedade(const QString& tabela, const QString& campo,
                                        const QString& nome) const;
@@ -136,8 +150,9 @@ public:
     static Banco AbreParaReparo(const QString& arquivo);
     void ConfereIntegridade();
     void CompactaEm(const QString& destino);
-    // Writes a file's data to the disk: a copy synced while nothing waits for it is
-    // synced again by SubstituiArquivo at no cost.
+    // Writes a file's data to the disk through SQLite's file layer, as SQLite syncs
+    // its own files: a copy synced while nothing waits for it is synced again by
+    // SubstituiArquivo at no cost.
     static void SincronizaArquivo(const QString& arquivo);
     // Puts novo in place of antigo in one atomic step (after syncing novo to disk):
     // at every moment one complete file stands under the name antigo.
@@ -148,6 +163,9 @@ private:
     friend class Campo;
     friend class Transacao;
     explicit Banco(std::shared_ptr<Conexao> c);
+    std::shared_ptr<const void> Derivado(
+        const QString& tabela, const void* tipo,
+        const std::function<std::shared_ptr<const void>(const QString&, const QList<InfoCampo>&)>& calcula) const;
     std::shared_ptr<Conexao> c_;
 };
 

@@ -56,6 +56,7 @@ template <typename T> struct Recentes {
 
 class Comando;
 struct TextosEscrita;
+struct AnaliseLarguras;
 
 // The bytes bound to one parameter of a statement: a text the layer wrote out in
 // UTF-8 in room of its own, kept from one run of the statement to the next so that a
@@ -145,6 +146,8 @@ struct Conexao {
         // The room of its bound texts, lent to the Comando that runs it and given back
         // when that one ends.
         std::vector<TextoLigado> textos;
+        // What the width check found in its text, for a statement that writes.
+        std::shared_ptr<AnaliseLarguras> larguras;
     };
     static constexpr size_t MaximoComandos = 200;
     std::unordered_map<QString, ComandoGuardado, HashTexto> comandos;
@@ -154,6 +157,9 @@ struct Conexao {
     Recentes<ComandoGuardado> recentes;
     mutable QHash<QString, QList<InfoCampo>> campos; // by lower-case table name
     mutable QHash<QString, QStringList> chaves;      // by lower-case table name
+    // What callers worked out from each table's description (Banco::DaForma), by
+    // lower-case table name, each with its kind.
+    mutable QHash<QString, std::vector<std::pair<const void*, std::shared_ptr<const void>>>> derivados;
     // Whether a trigger may change a row as it is written (one that fires on an insert
     // or update, or whose body inserts or updates); -1 until the schema is read.
     mutable int gatilhosDeEscrita = -1;
@@ -267,9 +273,7 @@ void TipoDeclarado(const QString& declarado, int& tipo, int& tamanho);
 // for half a pair.
 void ExigeLargura(const InfoCampo& campo, const QVariant& valor, bool inteiro = false);
 // Refuses an INSERT or UPDATE that would put a text parameter or literal into a text
-// column narrower than it. textosInteiros: the parameters known to hold whole UTF-16,
-// as Comando::textosInteiros gives them.
-void ConfereLarguras(const Conexao& c, const QString& sql, const QVariantList& parametros,
-                     quint64 textosInteiros = 0);
+// column narrower than it: the statement run by cmd with its parameters bound.
+void ConfereLarguras(const Conexao& c, const Comando& cmd, const QVariantList& parametros);
 
 } // namespace db

@@ -27,13 +27,14 @@ void ExigeLargura(const InfoCampo& f, const QVariant& v, bool inteiro) {
                                          .arg(f.tamanho));
 }
 
-namespace {
-
+// A piece of a statement's text, as the width check reads it.
 struct Simbolo {
     enum Tipo { Palavra, Texto, Parametro, Sinal } tipo;
     QString texto;   // a name unquoted, a literal's value, a sign
     int parametro = 0; // the index a parameter binds to
 };
+
+namespace {
 
 // The statement as SQLite reads it, as far as the check needs: names (quoted or not),
 // text literals, parameters numbered as SQLite numbers them, and single signs.
@@ -126,34 +127,34 @@ QList<QPair<int, int>> Itens(const QList<Simbolo>& s, int& i, bool entreParentes
 }
 
 
-// What a writing statement puts into which text column: its table and each column
-// with the single parameter or literal that it receives.
-struct Analise {
+} // namespace
+
+// What a writing statement puts into which text column: its table, each column it
+// fills with the single parameter or literal that it receives and, once checked
+// against a description of the table, the destinations that go to a text column.
+struct AnaliseLarguras {
     QString tabela;
     QString tabelaMinuscula;
-    QList<QPair<QString, Simbolo>> destinos;
-    // The table's fields the statement was last checked against (a description read
-    // again, after a change of shape, is another list), and the destinations that go
-    // to a text column of it, each with the column's position (worked out once for the
-    // list: the others receive no check).
-    mutable QList<InfoCampo> forma;
-    struct Conferencia {
-        qsizetype destino, campo;
+    // A destination: the column named, or, when the statement names none, the
+    // column's position in the table.
+    struct Destino {
+        QString coluna;
+        qsizetype posicao;
+        Simbolo simbolo;
     };
-    mutable std::vector<Conferencia> conferencias;
-    mutable bool conferenciasProntas = false;
-    // The statement names no columns: they were taken from forma.
-    bool implicitas = false;
-    // The connection's generation of table descriptions in which forma was found to be
-    // the table's: while it stands, forma is what the connection would give.
-    mutable quint64 geracao = 0;
+    QList<Destino> destinos;
+    // The table's description the destinations were last found in (shared with the
+    // connection's own while that one stands) and each destination that goes to a
+    // text column, with the column's position in it.
+    QList<InfoCampo> forma;
+    std::vector<std::pair<qsizetype, qsizetype>> conferencias;
 };
 
-// implicitas: the statement names no columns, so the analysis holds the table's shape.
-Analise Analisa(const Conexao& c, const QString& sql, bool& implicitas) {
-    Analise r;
+namespace {
+
+AnaliseLarguras Analisa(const QString& sql) {
+    AnaliseLarguras r;
     const QList<Simbolo> s = Simbolos(sql);
-    QList<QPair<QString, int>> destinos; // column name, symbol index
     QString& tabela = r.tabela;
     int i = 0;
     auto pulaOu = [&] {
@@ -168,20 +169,11 @@ Analise Analisa(const Conexao& c, const QString& sql, bool& implicitas) {
         tabela = s.value(++i).texto;
         ++i;
         QStringList colunas;
-        if (i < s.size() && Sinal(s[i], '(')) {
+        const bool nomeadas = i < s.size() && Sinal(s[i], '(');
+        if (nomeadas) {
             ++i;
             for (const auto& [a, b] : Itens(s, i, true))
                 colunas << (b == a + 1 ? s[a].texto : QString());
-        }
-        if (colunas.isEmpty()) {
-            implicitas = r.implicitas = true;
-            try {
-                r.forma = c.camposDe(tabela);
-                for (const InfoCampo& f : std::as_const(r.forma))
-                    colunas << f.nome;
-            } catch (const Erro&) {
-                return r; // the statement itself will say what is wrong
-            }
         }
         if (i >= s.size() || !E(s[i], "VALUES"))
             return r;
@@ -189,9 +181,9 @@ Analise Analisa(const Conexao& c, const QString& sql, bool& implicitas) {
         while (i < s.size() && Sinal(s[i], '(')) {
             ++i;
             const QList<QPair<int, int>> valores = Itens(s, i, true);
-            for (int k = 0; k < valores.size() && k < colunas.size(); ++k)
-                if (valores[k].second == valores[k].first + 1)
-                    destinos.append({colunas[k], valores[k].first});
+            for (int k = 0; k < valores.size() && (!nomeadas || k < colunas.size()); ++k)
+                if (valores[k].second == valores[k].first + 1 && (!nomeadas || !colunas[k].isEmpty()))
+                    r.destinos.append({nomeadas ? colunas[k] : QString(), k, s[valores[k].first]});
             if (i < s.size() && Sinal(s[i], ','))
                 ++i;
         }
@@ -204,52 +196,57 @@ Analise Analisa(const Conexao& c, const QString& sql, bool& implicitas) {
         ++i;
         for (const auto& [a, b] : Itens(s, i, false))
             if (b == a + 3 && Sinal(s[a + 1], '='))
-                destinos.append({s[a].texto, a + 2});
-    } else {
-        return r;
+                r.destinos.append({s[a].texto, 0, s[a + 2]});
     }
     r.tabelaMinuscula = tabela.toLower();
-    for (const auto& [coluna, k] : destinos)
-        r.destinos.append({coluna, s[k]});
     return r;
 }
 
-// The fields of the statement's table, or nothing when it has no such table (the
-// statement itself will say what is wrong).
-const QList<InfoCampo>* CamposDa(const Conexao& c, const Analise& a) {
+// Finds the destinations' columns in the table's description.
+void TomaForma(AnaliseLarguras& a, const QList<InfoCampo>& campos) {
+    a.forma = campos;
+    a.conferencias.clear();
+    for (qsizetype d = 0; d < a.destinos.size(); ++d) {
+        const AnaliseLarguras::Destino& destino = a.destinos[d];
+        qsizetype f = -1;
+        if (destino.coluna.isEmpty()) {
+            f = destino.posicao < campos.size() ? destino.posicao : -1;
+        } else {
+            for (qsizetype k = 0; k < campos.size() && f < 0; ++k)
+                if (campos[k].nome.compare(destino.coluna, Qt::CaseInsensitive) == 0)
+                    f = k;
+        }
+        if (f >= 0 && (campos[f].tipo == dbText || campos[f].tipo == dbMemo))
+            a.conferencias.emplace_back(d, f);
+    }
+}
+
+} // namespace
+
+void ConfereLarguras(const Conexao& c, const Comando& cmd, const QVariantList& parametros) {
+    // The statement's analysis is kept with the statement in the connection's cache,
+    // and holds while the table keeps the description it was checked against.
+    Conexao::ComandoGuardado* guardado = cmd.guardado();
+    std::shared_ptr<AnaliseLarguras> a = guardado ? guardado->larguras : nullptr;
+    if (!a) {
+        a = std::make_shared<AnaliseLarguras>(Analisa(cmd.sql()));
+        if (guardado)
+            guardado->larguras = a;
+    }
+    if (a->destinos.isEmpty())
+        return;
+    const QList<InfoCampo>* campos;
     try {
-        return &c.camposDe(a.tabela, a.tabelaMinuscula);
+        campos = &c.camposDe(a->tabela, a->tabelaMinuscula);
     } catch (const Erro&) {
-        return nullptr;
+        return; // no such table: the statement itself says so
     }
-}
-
-// Takes the table's description for the statement's; the positions found last hold
-// while the table keeps the description they were found in.
-void TomaForma(const QList<InfoCampo>& campos, const Analise& a) {
-    if (!a.forma.isSharedWith(campos)) {
-        a.forma = campos;
-        a.conferenciasProntas = false;
-    }
-}
-
-// Checks the values against the columns of a.forma.
-void ConfereDestinos(const Analise& a, const QVariantList& parametros, quint64 textosInteiros) {
-    const QList<InfoCampo>& campos = a.forma;
-    if (!a.conferenciasProntas) {
-        a.conferencias.clear();
-        for (qsizetype d = 0; d < a.destinos.size(); ++d)
-            for (qsizetype f = 0; f < campos.size(); ++f)
-                if (campos[f].nome.compare(a.destinos[d].first, Qt::CaseInsensitive) == 0) {
-                    if (campos[f].tipo == dbText || campos[f].tipo == dbMemo)
-                        a.conferencias.push_back({d, f});
-                    break;
-                }
-        a.conferenciasProntas = true;
-    }
+    if (!a->forma.isSharedWith(*campos))
+        TomaForma(*a, *campos);
+    const quint64 textosInteiros = cmd.textosInteiros();
     QVariant literal;
-    for (const auto& [d, k] : a.conferencias) {
-        const Simbolo& simbolo = a.destinos[d].second;
+    for (const auto& [d, k] : a->conferencias) {
+        const Simbolo& simbolo = a->destinos[d].simbolo;
         const QVariant* valor;
         bool inteiro = false;
         if (simbolo.tipo == Simbolo::Texto) {
@@ -261,71 +258,8 @@ void ConfereDestinos(const Analise& a, const QVariantList& parametros, quint64 t
         } else {
             continue;
         }
-        ExigeLargura(campos[k], *valor, inteiro);
+        ExigeLargura(a->forma[k], *valor, inteiro);
     }
-}
-
-} // namespace
-
-void ConfereLarguras(const Conexao& c, const QString& sql, const QVariantList& parametros, quint64 textosInteiros) {
-    // The analysis depends on the text alone, or, when the statement names no columns,
-    // on the text and the table's shape: a run that writes thousands of rows with a few
-    // statements in turn reads each once, and finds it again by the place of its
-    // characters, without hashing the text (as the connection finds its statements).
-    struct Analises {
-        std::unordered_map<QString, Analise, HashTexto> porTexto; // an entry stays in place
-        Recentes<Analise> recentes;
-        void esquece(const QString& sql) {
-            if (auto it = porTexto.find(sql); it != porTexto.end()) {
-                recentes.Esquece(&it->second);
-                porTexto.erase(it);
-            }
-        }
-        void limpa() {
-            recentes.Limpa();
-            porTexto.clear();
-        }
-    };
-    static thread_local Analises analises;
-    auto& recente = analises.recentes.De(sql);
-    Analise* a = Recentes<Analise>::Valor(recente, sql);
-    if (!a) {
-        if (auto it = analises.porTexto.find(sql); it != analises.porTexto.end()) {
-            a = &it->second;
-            recente = {it->first, a};
-        }
-    }
-    const QList<InfoCampo>* campos = nullptr;
-    if (a && a->geracao == c.geracaoFormas) {
-        campos = &a->forma;
-    } else if (a && a->implicitas) {
-        campos = CamposDa(c, *a);
-        if (!campos || !a->forma.isSharedWith(*campos)) {
-            analises.esquece(sql);
-            a = nullptr;
-        }
-    }
-    if (!a) {
-        bool implicitas = false;
-        Analise nova = Analisa(c, sql, implicitas);
-        if (implicitas && nova.forma.isEmpty())
-            return; // no such table: the statement itself says so
-        if (analises.porTexto.size() >= 500)
-            analises.limpa();
-        auto [it, inserida] = analises.porTexto.insert_or_assign(sql, std::move(nova));
-        a = &it->second;
-        recente = {it->first, a};
-        campos = nullptr;
-    }
-    if (a->destinos.isEmpty())
-        return;
-    if (!campos)
-        campos = CamposDa(c, *a);
-    if (!campos)
-        return;
-    TomaForma(*campos, *a);
-    a->geracao = c.geracaoFormas; // forma is now the table's description
-    ConfereDestinos(*a, parametros, textosInteiros);
 }
 
 } // namespace db

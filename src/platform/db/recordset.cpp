@@ -499,21 +499,29 @@ Recordset Recordset::Clone() const {
 void Recordset::FindFirst(const QString& criterio, const QVariantList& parametros) {
     exigeAberto();
     const Conjunto& c = *conj_;
+    // Each row's values are bound to a statement that judges the criteria; only the
+    // fields whose names the criteria's text holds (a field it may name) are bound.
     QStringList colunas;
+    QList<int> usadas;
     for (int i = 0; i < c.ncols; ++i)
-        colunas << QStringLiteral("?%1 AS %2").arg(i + 1).arg(Aspas(c.nomes[i]));
-    QString texto = QStringLiteral("SELECT 1 FROM (SELECT %1) WHERE (%2)")
-                        .arg(colunas.join(QStringLiteral(", ")), criterio);
+        if (criterio.contains(c.nomes[i], Qt::CaseInsensitive)) {
+            usadas << i;
+            colunas << QStringLiteral("?%1 AS %2").arg(usadas.size()).arg(Aspas(c.nomes[i]));
+        }
+    const int n = int(usadas.size());
+    const QString texto = n == 0 ? QStringLiteral("SELECT 1 WHERE (%1)").arg(criterio)
+                                 : QStringLiteral("SELECT 1 FROM (SELECT %1) WHERE (%2)")
+                                       .arg(colunas.join(QStringLiteral(", ")), criterio);
     Comando cmd(*c.con, texto);
     for (int k = 0; k < parametros.size(); ++k)
-        cmd.liga(c.ncols + 1 + k, parametros[k]);
-    if (sqlite3_bind_parameter_count(cmd.stmt()) != c.ncols + parametros.size())
+        cmd.liga(n + 1 + k, parametros[k]);
+    if (sqlite3_bind_parameter_count(cmd.stmt()) != n + parametros.size())
         throw Erro(ErroMotor, QStringLiteral("O critério espera outro número de parâmetros: %1").arg(criterio));
     for (long l = 0; l < c.linhas; ++l) {
         if (c.excluida[l])
             continue;
-        for (int i = 0; i < c.ncols; ++i)
-            cmd.liga(i + 1, c.v(l, i));
+        for (int k = 0; k < n; ++k)
+            cmd.liga(k + 1, c.v(l, usadas[k]));
         bool achou = cmd.passo();
         sqlite3_reset(cmd.stmt());
         if (achou) {

@@ -55,15 +55,8 @@ int NumeroDaFicha(const QString& ficha) {
 
 bool EhTexto(const db::InfoCampo& c) { return c.tipo == db::dbText || c.tipo == db::dbMemo; }
 
-// The columns of a table in physical order, read once per database file and table.
-const QList<db::InfoCampo>& CamposDaTabela(const QString& tabela) {
-    static QHash<QString, QList<db::InfoCampo>> cache;
-    const QString chave = Banco_Dados.Arquivo() + QLatin1Char('|') + tabela;
-    auto it = cache.find(chave);
-    if (it == cache.end())
-        it = cache.insert(chave, Banco_Dados.Campos(tabela));
-    return *it;
-}
+// The columns of a table in physical order, as the open connection describes them.
+QList<db::InfoCampo> CamposDaTabela(const QString& tabela) { return Banco_Dados.Campos(tabela); }
 
 int IndiceCampo(const QList<db::InfoCampo>& campos, const QString& nome) {
     for (int i = 0; i < campos.size(); ++i)
@@ -77,36 +70,29 @@ QString CampoLinha(int linha) {
 }
 
 // The field of each line number in a table's fields: the first field named as
-// CampoLinha names the line, in any case. Worked out once per database file and table.
-const QHash<int, int>& CamposLinhaDaTabela(const QString& tabela) {
-    static QHash<QString, QHash<int, int>> cache;
-    const QString chave = Banco_Dados.Arquivo() + QLatin1Char('|') + tabela;
-    auto it = cache.find(chave);
-    if (it == cache.end()) {
-        const QList<db::InfoCampo>& campos = CamposDaTabela(tabela);
-        QHash<int, int> porLinha;
-        for (int i = 0; i < campos.size(); ++i) {
-            const QString& nome = campos[i].nome;
-            if (!nome.startsWith(QLatin1String("Linha_"), Qt::CaseInsensitive))
-                continue;
-            bool ok = false;
-            const int linha = nome.mid(6).toInt(&ok);
-            if (ok && !porLinha.contains(linha) && CampoLinha(linha).compare(nome, Qt::CaseInsensitive) == 0)
-                porLinha.insert(linha, i);
-        }
-        it = cache.insert(chave, porLinha);
+// CampoLinha names the line, in any case. Worked out once per table's description.
+QHash<int, int> LeCamposLinha(const QString&, const QList<db::InfoCampo>& campos) {
+    QHash<int, int> porLinha;
+    for (int i = 0; i < campos.size(); ++i) {
+        const QString& nome = campos[i].nome;
+        if (!nome.startsWith(QLatin1String("Linha_"), Qt::CaseInsensitive))
+            continue;
+        bool ok = false;
+        const int linha = nome.mid(6).toInt(&ok);
+        if (ok && !porLinha.contains(linha) && CampoLinha(linha).compare(nome, Qt::CaseInsensitive) == 0)
+            porLinha.insert(linha, i);
     }
-    return *it;
+    return porLinha;
 }
 
 // The field of each line of the set-up table (Tab_Linhas) in the table's fields: -1 for
 // a heading and for a line whose field the table lacks.
 QList<int> CamposDasLinhas(const QString& tabela) {
-    const QHash<int, int>& porLinha = CamposLinhaDaTabela(tabela);
+    const std::shared_ptr<const QHash<int, int>> porLinha = Banco_Dados.DaForma(tabela, LeCamposLinha);
     QList<int> indice(Tab_Linhas.size(), -1);
     for (int r = 0; r < Tab_Linhas.size(); ++r)
         if (Tab_Linhas[r].Nu_item != 0)
-            indice[r] = porLinha.value(Tab_Linhas[r].Nu_item, -1);
+            indice[r] = porLinha->value(Tab_Linhas[r].Nu_item, -1);
     return indice;
 }
 
@@ -714,25 +700,32 @@ void Grava_Linha(RegistroNovo& reg, int linha, const QString& valor) {
     Grava_Valor(reg, IndiceCampo(*reg.campos, CampoLinha(linha)), linha, valor);
 }
 
-// The insert of the given fields of a table, written once per database file, table and
+// The insert texts of a table, by the set of its fields given, kept with the table's
+// description.
+struct TextosInsere {
+    mutable QHash<QString, QString> porCampos;
+};
+TextosInsere NovosTextosInsere(const QString&, const QList<db::InfoCampo>&) { return {}; }
+
+// The insert of the given fields of a table, written once per table's description and
 // set of fields: the same text each time (the same characters in the same place) lets
 // the database layer find its prepared statement without reading the text again.
-const QString& TextoInsere(const QString& tabela, const RegistroNovo& reg) {
-    static QHash<QString, QString> textos;
-    QString chave = Banco_Dados.Arquivo() + QLatin1Char('|') + tabela + QLatin1Char('|');
-    chave.reserve(chave.size() + reg.definido.size());
+QString TextoInsere(const QString& tabela, const RegistroNovo& reg) {
+    const std::shared_ptr<const TextosInsere> textos = Banco_Dados.DaForma(tabela, NovosTextosInsere);
+    QString chave;
+    chave.reserve(reg.definido.size());
     for (const bool d : reg.definido)
         chave += d ? QLatin1Char('1') : QLatin1Char('0');
-    auto it = textos.constFind(chave);
-    if (it == textos.constEnd()) {
+    auto it = textos->porCampos.constFind(chave);
+    if (it == textos->porCampos.constEnd()) {
         QStringList nomes, marcas;
         for (int i = 0; i < reg.campos->size(); ++i)
             if (reg.definido[i]) {
                 nomes << (*reg.campos)[i].nome;
                 marcas << QStringLiteral("?");
             }
-        it = textos.insert(chave, QStringLiteral("Insert Into %1 (%2) Values (%3)")
-                                      .arg(tabela, nomes.join(QLatin1Char(',')), marcas.join(QLatin1Char(','))));
+        it = textos->porCampos.insert(chave, QStringLiteral("Insert Into %1 (%2) Values (%3)")
+                                                 .arg(tabela, nomes.join(QLatin1Char(',')), marcas.join(QLatin1Char(','))));
     }
     return *it;
 }

@@ -152,11 +152,11 @@ const Valor Maximo = Valor::DeBruto(9999999999999999LL); // 999.999.999.999,99
 // A key field of a value table after the declaration, and what selects its rows.
 enum class CampoChave : char { Ficha, Trimestre, Mes, Coluna, Estabelecimento, Empresa };
 
-// The fields of a value table, read once per database file and table: its key fields
-// up to its first line field (lower case), the position of the field of each line
-// number ("Linha_05" for line 5; -1 for a line the table has no field for), and the
-// selection of one source record, " from T Where In_Declaracao = ? And ...", with what
-// each parameter after the declaration holds.
+// The fields of a value table, worked out once from the table's description on the
+// open connection: its key fields up to its first line field (lower case), the position
+// of the field of each line number ("Linha_05" for line 5; -1 for a line the table has
+// no field for), and the selection of one source record, " from T Where In_Declaracao =
+// ? And ...", with what each parameter after the declaration holds.
 struct CamposFonte {
     QStringList chaves;
     QList<int> linhas;
@@ -165,55 +165,48 @@ struct CamposFonte {
     int Posicao(int linha) const { return linha >= 0 && linha < linhas.size() ? linhas[linha] : -1; }
 };
 
-const CamposFonte& CamposDaFonte(const QString& tabela) {
-    static QHash<QString, CamposFonte> cache;
-    const QString chave = Banco_Dados.Arquivo() + QLatin1Char('|') + tabela;
-    auto it = cache.find(chave);
-    if (it == cache.end()) {
-        CamposFonte f;
-        bool linhas = false;
-        const QList<db::InfoCampo> campos = Banco_Dados.Campos(tabela);
-        for (int i = 0; i < campos.size(); ++i) {
-            const QString nome = campos[i].nome.toLower();
-            linhas = linhas || nome.startsWith(QLatin1String("linha_"));
-            if (!linhas)
-                f.chaves << nome;
-            // Only the name a line number is written as: two digits at least.
-            if (nome.startsWith(QLatin1String("linha_"))) {
-                bool numero = false;
-                const int n = QStringView(nome).mid(6).toInt(&numero);
-                if (numero && n >= 0 && n < 10000 &&
-                    nome.mid(6) == QString::number(n).rightJustified(2, QLatin1Char('0'))) {
-                    if (f.linhas.size() <= n)
-                        f.linhas.resize(n + 1, -1);
-                    if (f.linhas[n] < 0)
-                        f.linhas[n] = i;
-                }
+CamposFonte LeCamposFonte(const QString& tabela, const QList<db::InfoCampo>& campos) {
+    CamposFonte f;
+    bool linhas = false;
+    for (int i = 0; i < campos.size(); ++i) {
+        const QString nome = campos[i].nome.toLower();
+        linhas = linhas || nome.startsWith(QLatin1String("linha_"));
+        if (!linhas)
+            f.chaves << nome;
+        // Only the name a line number is written as: two digits at least.
+        if (nome.startsWith(QLatin1String("linha_"))) {
+            bool numero = false;
+            const int n = QStringView(nome).mid(6).toInt(&numero);
+            if (numero && n >= 0 && n < 10000 &&
+                nome.mid(6) == QString::number(n).rightJustified(2, QLatin1Char('0'))) {
+                if (f.linhas.size() <= n)
+                    f.linhas.resize(n + 1, -1);
+                if (f.linhas[n] < 0)
+                    f.linhas[n] = i;
             }
         }
-        f.selecao = QStringLiteral(" from %1 Where In_Declaracao = ?").arg(tabela);
-        static const struct {
-            const char* nome;
-            const char* condicao;
-            CampoChave chave;
-        } condicoes[] = {
-            {"in_ficha", " And In_Ficha = ?", CampoChave::Ficha},
-            {"in_trimestre", " And In_Trimestre = ?", CampoChave::Trimestre},
-            {"in_mes", " And In_Mes = ?", CampoChave::Mes},
-            {"in_coluna", " And In_Coluna = ?", CampoChave::Coluna},
-            // The source rows of the establishment or company being processed.
-            {"in_seq_estabelecimento", " And In_Seq_Estabelecimento = ?", CampoChave::Estabelecimento},
-            {"in_seq_empresa", " And In_Seq_Empresa = ?", CampoChave::Empresa},
-        };
-        for (const QString& c : f.chaves)
-            for (const auto& x : condicoes)
-                if (c == QLatin1String(x.nome)) {
-                    f.selecao += QLatin1String(x.condicao);
-                    f.parametros << x.chave;
-                }
-        it = cache.insert(chave, f);
     }
-    return *it;
+    f.selecao = QStringLiteral(" from %1 Where In_Declaracao = ?").arg(tabela);
+    static const struct {
+        const char* nome;
+        const char* condicao;
+        CampoChave chave;
+    } condicoes[] = {
+        {"in_ficha", " And In_Ficha = ?", CampoChave::Ficha},
+        {"in_trimestre", " And In_Trimestre = ?", CampoChave::Trimestre},
+        {"in_mes", " And In_Mes = ?", CampoChave::Mes},
+        {"in_coluna", " And In_Coluna = ?", CampoChave::Coluna},
+        // The source rows of the establishment or company being processed.
+        {"in_seq_estabelecimento", " And In_Seq_Estabelecimento = ?", CampoChave::Estabelecimento},
+        {"in_seq_empresa", " And In_Seq_Empresa = ?", CampoChave::Empresa},
+    };
+    for (const QString& c : f.chaves)
+        for (const auto& x : condicoes)
+            if (c == QLatin1String(x.nome)) {
+                f.selecao += QLatin1String(x.condicao);
+                f.parametros << x.chave;
+            }
+    return f;
 }
 
 // One source record: its table (by database file) and the values of its key fields;
@@ -269,73 +262,58 @@ Valor LeValor(const QString& ficha, int linha, int coluna, int periodo, const QS
     if (tabela.isEmpty())
         throw FalhaCalculo{QStringLiteral("A ficha %1 do transporte %2 não tem tabela de valores.")
                                .arg(ficha, nome())};
-    const CamposFonte& fonte = CamposDaFonte(tabela);
-    const QStringList& chaves = fonte.chaves;
+    const std::shared_ptr<const CamposFonte> fonte = Banco_Dados.DaForma(tabela, LeCamposFonte);
+    const QStringList& chaves = fonte->chaves;
     if (chaves.isEmpty() || chaves.first() != QLatin1String("in_declaracao"))
         throw FalhaCalculo{QStringLiteral("A tabela %1 do transporte %2 não começa pela declaração.")
                                .arg(tabela, nome())};
-    const int posicao = fonte.Posicao(linha);
+    const int posicao = fonte->Posicao(linha);
     const auto numero = [linha] { return QString::number(linha).rightJustified(2, QLatin1Char('0')); };
     if (posicao < 0)
         throw db::Erro(db::ErroItemNaoEncontrado,
                        QStringLiteral("Item não encontrado nesta coleção: Linha_%1 (transporte %2).")
                            .arg(numero(), nome()));
-    // The statement's parameters, in the order of the table's key fields.
-    const auto parametros = [&] {
-        QVariantList p{Declaracao_Atual.In_Declaracao};
-        for (const CampoChave c : fonte.parametros) {
-            switch (c) {
-            case CampoChave::Ficha:
-                p << ficha;
-                break;
-            case CampoChave::Trimestre:
-            case CampoChave::Mes:
-                p << periodo;
-                break;
-            case CampoChave::Coluna:
-                p << coluna;
-                break;
-            case CampoChave::Estabelecimento:
-                p << Estabelecimento_Atual.In_Seq_Estabelecimento;
-                break;
-            case CampoChave::Empresa:
-                p << Seq_Empresa_Atual;
-                break;
-            }
+    // The statement's parameters, in the order of the table's key fields, and the
+    // source record they select.
+    ChaveRegistro chave;
+    QVariantList parametros;
+    parametros.reserve(fonte->parametros.size() + 1);
+    parametros << Declaracao_Atual.In_Declaracao;
+    chave.valores[0] = Declaracao_Atual.In_Declaracao;
+    for (const CampoChave c : fonte->parametros) {
+        switch (c) {
+        case CampoChave::Ficha:
+            parametros << ficha;
+            chave.ficha = ficha;
+            break;
+        case CampoChave::Trimestre:
+        case CampoChave::Mes:
+            parametros << periodo;
+            chave.valores[1] = periodo;
+            break;
+        case CampoChave::Coluna:
+            parametros << coluna;
+            chave.valores[2] = coluna;
+            break;
+        case CampoChave::Estabelecimento:
+            parametros << Estabelecimento_Atual.In_Seq_Estabelecimento;
+            chave.valores[3] = Estabelecimento_Atual.In_Seq_Estabelecimento;
+            break;
+        case CampoChave::Empresa:
+            parametros << Seq_Empresa_Atual;
+            chave.valores[4] = Seq_Empresa_Atual;
+            break;
         }
-        return p;
-    };
+    }
     QVariant v;
     if (Lidos.niveis > 0) {
-        ChaveRegistro chave;
-        chave.valores[0] = Declaracao_Atual.In_Declaracao;
-        for (const CampoChave c : fonte.parametros) {
-            switch (c) {
-            case CampoChave::Ficha:
-                chave.ficha = ficha;
-                break;
-            case CampoChave::Trimestre:
-            case CampoChave::Mes:
-                chave.valores[1] = periodo;
-                break;
-            case CampoChave::Coluna:
-                chave.valores[2] = coluna;
-                break;
-            case CampoChave::Estabelecimento:
-                chave.valores[3] = Estabelecimento_Atual.In_Seq_Estabelecimento;
-                break;
-            case CampoChave::Empresa:
-                chave.valores[4] = Seq_Empresa_Atual;
-                break;
-            }
-        }
         chave.arquivo = Banco_Dados.Arquivo();
         chave.tabela = tabela;
         auto it = Lidos.registros.find(chave);
         if (it == Lidos.registros.end()) {
             std::optional<QVariantList> registro;
             db::Recordset rs =
-                Banco_Dados.OpenRecordset(QStringLiteral("Select *") + fonte.selecao, db::dbOpenSnapshot, parametros());
+                Banco_Dados.OpenRecordset(QStringLiteral("Select *") + fonte->selecao, db::dbOpenSnapshot, parametros);
             if (!rs.Eof()) {
                 registro.emplace();
                 registro->reserve(rs.FieldCount());
@@ -348,7 +326,7 @@ Valor LeValor(const QString& ficha, int linha, int coluna, int periodo, const QS
         if (it->has_value())
             v = (*it)->value(posicao);
     } else {
-        v = Banco_Dados.Valor(QStringLiteral("Select Linha_") + numero() + fonte.selecao, parametros());
+        v = Banco_Dados.Valor(QStringLiteral("Select Linha_") + numero() + fonte->selecao, parametros);
     }
     if (v.isNull())
         return Valor();

@@ -8,6 +8,8 @@
 #include "data/caches.h"
 #include "shell/registros.h"
 
+#include <QFile>
+
 #include <functional>
 
 namespace {
@@ -243,4 +245,47 @@ TEST_F(Codificados, LeiturasLembradasSaoDoProprioRegistro) {
         EXPECT_TRUE(e.Description().contains(QStringLiteral("Linha_75 (transporte F06AR I75C1)")))
             << e.Description().toStdString();
     }
+}
+
+// The fields of a source table are those of the database open now: another file put
+// at the same path, whose table holds its line fields in another order, is read by its
+// own columns, in a set-up as outside one.
+TEST_F(Codificados, OutroArquivoNoMesmoCaminhoLidoPelasSuasColunas) {
+    Declaracao(Rural("1"), {{"06AR", 1, 1, {{62, 11}, {63, 5}}}});
+    const auto le = [](const char* referencia) {
+        return Le_Valor_Transporte(QString::fromLatin1(referencia), 1).Texto().toStdString();
+    };
+    {
+        const Memoria_Leituras memoria;
+        EXPECT_EQ(le("F06AR I62C1"), "11");
+        EXPECT_EQ(le("F06AR I63C1"), "5");
+    }
+    // A copy of the file whose table of sheet 06AR has lines 62 and 63 swapped in
+    // place, put at the database's path.
+    const QString caminho = Banco_Dados.Arquivo();
+    const QString tabela = Obtem_Dado_Ficha(QStringLiteral("06AR"), TF_No_Tabela).toString();
+    const QString copia = caminho + QStringLiteral(".outro");
+    Banco_Dados.Close();
+    ASSERT_TRUE(QFile::copy(caminho, copia));
+    {
+        db::Banco outro = db::Banco::Abrir(copia);
+        QStringList colunas;
+        for (const db::InfoCampo& c : outro.Campos(tabela))
+            colunas << (c.nome == QLatin1String("Linha_62")   ? QStringLiteral("Linha_63")
+                        : c.nome == QLatin1String("Linha_63") ? QStringLiteral("Linha_62")
+                                                              : c.nome);
+        outro.Execute(QStringLiteral("Create Table Nova As Select %1 From %2").arg(colunas.join(u','), tabela));
+        outro.Execute(QStringLiteral("Drop Table %1").arg(tabela));
+        outro.Execute(QStringLiteral("Alter Table Nova Rename To %1").arg(tabela));
+        outro.Close();
+    }
+    ASSERT_TRUE(QFile::remove(caminho));
+    ASSERT_TRUE(QFile::rename(copia, caminho));
+    Banco_Dados = db::Banco::Abrir(caminho);
+    {
+        const Memoria_Leituras memoria;
+        EXPECT_EQ(le("F06AR I62C1"), "11");
+        EXPECT_EQ(le("F06AR I63C1"), "5");
+    }
+    EXPECT_EQ(le("F06AR I62C1"), "11");
 }
