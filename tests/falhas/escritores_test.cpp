@@ -249,9 +249,6 @@ const Permitido Permitidos[] = {
      "a cópia compactada, um arquivo novo do próprio banco"},
     {"platform/db/banco.cpp", "QFile::remove(destino);", "remoção", "a cópia compactada que falhou"},
     {"platform/db/banco.cpp",
-     "int fd = ::open(QFile::encodeName(caminho).constData(), pasta ? (O_RDONLY | O_DIRECTORY) : O_RDWR);",
-     "arquivo aberto para escrita", "o arquivo do banco aberto só para o sincronizar no disco"},
-    {"platform/db/banco.cpp",
      "if (::rename(QFile::encodeName(novo).constData(), QFile::encodeName(antigo).constData()) != 0)", "renomeação",
      "a cópia compactada do banco posta no lugar do banco, sincronizada antes e a pasta depois"},
     {"platform/print/impressora_qt.cpp", "memoria_->open(QIODevice::WriteOnly);", "arquivo aberto para escrita",
@@ -270,8 +267,12 @@ const Permitido Permitidos[] = {
     {"shell/inicio.cpp",
      "auto trava = std::make_unique<QLockFile>(CaminhoPrograma(QStringLiteral(\"VORN2009V21.lck\")));",
      "arquivo de trava", "a trava de uma só instância na pasta do programa"},
-    {"shell/inicio.cpp", "QFile::remove(novo_);", "remoção",
-     "a cópia compactada que não tomou o lugar do banco"},
+    {"shell/inicio.cpp", "QFile::remove(novo);", "remoção",
+     "a cópia compactada desta abertura, que uma falha tira antes de ser contada"},
+    {"shell/copia_paralela.cpp", "QFile::remove(novo_);", "remoção",
+     "a cópia compactada que falhou no meio, tirada antes que a falha seja contada"},
+    {"shell/copia_paralela.cpp", "QFile::remove(novo_);", "remoção",
+     "a cópia compactada abandonada, que nunca toma o lugar do banco"},
     {"shell/inicio.cpp", "if (QFileInfo::exists(novo) && !QFile::remove(novo))", "remoção",
      "a cópia compactada deixada por um início interrompido"},
 };
@@ -417,9 +418,12 @@ Achados Procura(const QList<Fonte>& fontes) {
                     if (fonte.relativo == QLatin1String(e.arquivo) &&
                         (!e.linha || codigo == QString::fromUtf8(e.linha)) &&
                         (!*e.tipo || tipo == QString::fromUtf8(e.tipo))) {
-                        // Each member allows one line: the same line again is another call.
+                        // Each member allows one line: the same line again is another call,
+                        // allowed only by a member of its own.
                         const QString onde = QStringLiteral("%1:%2").arg(fonte.relativo).arg(n + 1);
-                        permitido = !e.linha || achados.usados[p].isEmpty() || achados.usados[p].contains(onde);
+                        if (e.linha && !achados.usados[p].isEmpty() && !achados.usados[p].contains(onde))
+                            continue;
+                        permitido = true;
                         achados.usados[p].insert(onde);
                         break;
                     }
