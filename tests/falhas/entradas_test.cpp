@@ -1,12 +1,16 @@
-// Every entry of the main window (each item of its menus and each button of its tool
-// bar) run as the user runs it, through the event loop, with each SQLite read of the
-// run failing in turn (once, and from then on), and no guard of the test's own around
-// it: the windows the entry opens are driven by the keys a user would press, their
-// timers fire, and whatever they let through meets only the program's own boundaries.
-// After each case the process is alive, no failure reached the last boundary (the
-// dispatch of events), every declaration is as before or as after the entry, and a
-// failure reached the user in a message of the catalogue. CI walks a sample of the
-// reads; VORN_FALHAS_TODOS=1 (scripts/falhas) walks every one.
+// Every entry a user reaches, run as the user runs it, through the event loop, with
+// each SQLite read of the run failing in turn (once, and from then on), and no guard of
+// the test's own around it: each item of the main window's menus and each button of its
+// tool bar, each dialog's Ok, opening every node of the navigator, leaving a sheet after
+// typing in it, and Incluir, Alterar and Excluir in the record lists. The windows an
+// entry opens are driven by the keys a user would press, their timers fire, and whatever
+// they let through meets only the program's own boundaries. After each case the process
+// is alive, no failure reached the last boundary (the dispatch of events), every
+// declaration is as before or as after the same entry without a fault (every table),
+// no file lies outside the database that the run without a fault did not leave, a
+// failure reached the user in a message of the catalogue, and a few boxes told it. CI
+// walks a sample of the entries and of the reads; VORN_FALHAS_TODOS=1 (scripts/falhas)
+// walks every one.
 
 #include "bancada.h"
 #include "caminhada.h"
@@ -14,6 +18,13 @@
 #include "data/banco_dados.h"
 #include "janelas_programa.h"
 #include "delivery/fichas_zol.h"
+#include "delivery/gravacao.h"
+#include "importacao_teste.h"
+#include "shell/fichas_declaracao.h"
+#include "shell/navegacao.h"
+#include "shell/principal.h"
+#include "special_sheets/janelas/frmListaRegistros.h"
+#include "support/espera.h"
 #include "delivery/unidades.h"
 #include "shell/MDIVorn.h"
 #include "shell/frmAbertura.h"
@@ -23,24 +34,31 @@
 #include "shell/protecao.h"
 #include "shell/registro_janelas.h"
 #include "shell/registros.h"
-#include "support/espera.h"
 #include "support/impressora_gravada.h"
 #include "support/janelas_teste.h"
 #include "support/vfs_falha.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSet>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 #include <gtest/gtest.h>
 
@@ -58,20 +76,55 @@ using teste::VfsFalha;
 using Passo = std::function<void(QWidget*)>;
 
 void Clica(QWidget* janela, const char* botao) {
-    if (auto* b = Filho<QPushButton>(janela, botao); b && b->isEnabled())
+    if (auto* b = janela->findChild<QPushButton*>(QLatin1String(botao)); b && b->isEnabled())
         QTest::mouseClick(b, Qt::LeftButton);
 }
 
+// A click on the row, as the user picks it (a selection made in code does not enable
+// the buttons that follow a click).
+void ClicaLinha(QTableView* grade, int linha) {
+    if (!grade || !grade->model() || grade->model()->rowCount() <= linha)
+        return;
+    grade->scrollTo(grade->model()->index(linha, 0));
+    const QRect r = grade->visualRect(grade->model()->index(linha, 0));
+    QTest::mouseClick(grade->viewport(), Qt::LeftButton, {}, r.center());
+}
+
 void PrimeiraLinhaEOk(QWidget* janela, const char* grade, const char* ok) {
-    if (auto* g = Filho<QTableView>(janela, grade); g && g->model() && g->model()->rowCount() > 0)
+    // Where the window marks every row at once, so does the user.
+    if (auto* todas = janela->findChild<QPushButton*>(QStringLiteral("cmdTodas")); todas && todas->isEnabled()) {
+        QTest::mouseClick(todas, Qt::LeftButton);
+        Clica(janela, ok);
+        return;
+    }
+    if (auto* g = janela->findChild<QTableView*>(QLatin1String(grade)); g && g->model() && g->model()->rowCount() > 0) {
         g->selectRow(0);
+        ClicaLinha(g, 0);
+    }
     Clica(janela, ok);
+}
+
+// A masked field typed and left, as the keyboard does.
+void DigitaCampo(QWidget* janela, const char* campo, const QString& texto) {
+    auto* c = janela->findChild<QLineEdit*>(QLatin1String(campo));
+    if (!c)
+        return;
+    c->setFocus();
+    QTest::keyClick(c, Qt::Key_Home);
+    QTest::keyClicks(c, texto);
+    QTest::keyClick(c, Qt::Key_Tab);
+}
+
+void EscolheCodigo(QWidget* janela, const char* combo, const QString& codigo) {
+    if (auto* c = janela->findChild<QComboBox*>(QLatin1String(combo)); c && c->findData(codigo) >= 0)
+        c->setCurrentIndex(c->findData(codigo));
 }
 
 struct Entrada {
     const char* nome; // the menu item's name, "BotaoN" for a tool bar button, "BotaoMenuN" for button 8's menu
     bool aberta;      // run with a declaration open
     std::map<QString, Passo> passos = {};
+    const char* rotulo = nullptr; // the case's name when the item is walked more than one way
 };
 
 const std::map<QString, Passo> Percurso = {
@@ -81,9 +134,62 @@ const std::map<QString, Passo> Percurso = {
     {QStringLiteral("frmGerar_Decla"), [](QWidget* w) { PrimeiraLinhaEOk(w, "grdMEK", "cmdOK"); }},
 };
 
+// Each dialog's Ok, as the user reaches it.
+const std::map<QString, Passo> Confirmacoes = {
+    // A new declaration of another company, real profit.
+    {QStringLiteral("frmNova"),
+     [](QWidget* w) {
+         DigitaCampo(w, "mskCNPJ", CNPJ_B);
+         DigitaCampo(w, "TDBMPerInicial", QStringLiteral("0101"));
+         EscolheCodigo(w, "cboFormaTributacao", QStringLiteral("1"));
+         EscolheCodigo(w, "cboQualificacao", QStringLiteral("1"));
+         EscolheCodigo(w, "cboApuracao", QStringLiteral("1"));
+         for (const char* opcao : {"optPJSujeitaAliquota15_2", "optRTT2"})
+             if (auto* r = w->findChild<QRadioButton*>(QLatin1String(opcao)); r && r->isEnabled())
+                 r->click();
+         for (const char* opcao : {"chkInformacoesEconomicas1", "chkIPI"})
+             if (auto* c = w->findChild<QCheckBox*>(QLatin1String(opcao)); c && c->isEnabled())
+                 c->click();
+         Clica(w, "cmdOK");
+     }},
+    // The declaration chosen, its confirmation's Gravar.
+    {QStringLiteral("frmGerar_Decla"), [](QWidget* w) { PrimeiraLinhaEOk(w, "grdMEK", "cmdOK"); }},
+    {QStringLiteral("frmConfirmaGerar"),
+     [](QWidget* w) {
+         // Gravar is enabled once the verification behind it has run.
+         QPointer<QPushButton> gravar = w->findChild<QPushButton*>(QStringLiteral("cmdGravar"));
+         QPointer<QWidget> janela = w;
+         if (teste::Espera([&] { return !janela || !gravar || gravar->isEnabled() || !janela->isVisible(); }) && gravar &&
+             gravar->isEnabled())
+             QTest::mouseClick(gravar, Qt::LeftButton);
+     }},
+    {QStringLiteral("frmUtil_Backup"), [](QWidget* w) { PrimeiraLinhaEOk(w, "grdGERABKP_RESTAURA", "cmdOk"); }},
+    {QStringLiteral("frmUtil_Restaurar"), [](QWidget* w) { PrimeiraLinhaEOk(w, "grdGeraBkp_Restaura", "cmdOk"); }},
+    {QStringLiteral("frmImportar"),
+     [](QWidget* w) {
+         if (auto* nome = w->findChild<QLineEdit*>(QStringLiteral("Text1"))) {
+             nome->setFocus();
+             QTest::keyClicks(nome, QStringLiteral("DECLARACAO.DEC"));
+             QTest::keyClick(nome, Qt::Key_Return);
+         }
+     }},
+    {QStringLiteral("frmExcluir_Decla"), [](QWidget* w) { PrimeiraLinhaEOk(w, "grdExcluir", "cmdOk"); }},
+    {QStringLiteral("frmImprimir_Decla"),
+     [](QWidget* w) {
+         Clica(w, "cmdTodas");
+         Clica(w, "cmdOk");
+     }},
+    {QStringLiteral("frmImprimirRecibo"), [](QWidget* w) { Clica(w, "cmdOk"); }},
+    {QStringLiteral("frmMostraDclaGerada"), [](QWidget* w) { Clica(w, "cmdOk"); }},
+    {QStringLiteral("frmAbrir_Decla"), [](QWidget* w) { PrimeiraLinhaEOk(w, "grdAbrir", "cmdOk"); }},
+};
+
 // The windows that end by themselves: Esc would cancel their work.
 const QSet<QString> Sozinhas = {QStringLiteral("frmImprimir"), QStringLiteral("frmMsgImpressao"),
                                 QStringLiteral("frmEscala"), QStringLiteral("frmUtil_Conf_Backup_Restaura")};
+// The windows whose buttons only close them (a list shown, a notice read): Esc is all
+// the user does there.
+const QSet<QString> SoFecham = {QStringLiteral("frmVerifica"), QStringLiteral("frmKivmox")};
 
 const Entrada Entradas[] = {
     {"mnuNova_Decla", false},
@@ -110,20 +216,92 @@ const Entrada Entradas[] = {
     {"Botao10", false, Percurso},
     {"BotaoMenu1", true},
     {"BotaoMenu2", true},
+    // Each dialog's Ok.
+    {"mnuNova_Decla", false, Confirmacoes, "Nova_Ok"},
+    {"mnuGravar_Disq", false, Confirmacoes, "Gravar_Ok"},
+    {"mnuTrans_Internet", false, Confirmacoes, "Transmitir_Ok"},
+    {"mnuCopia_Seguranca", false, Confirmacoes, "Copia_Ok"},
+    {"mnuRecup_Seguranca", false, Confirmacoes, "Recupera_Ok"},
+    {"mnuImportar_Decla", false, Confirmacoes, "Importa_Ok"},
+    {"mnuExcluir_Decla", false, Confirmacoes, "Exclui_Ok"},
+    {"mnuImpr_Decla", false, Confirmacoes, "Imprime_Ok"},
 };
 
-void PrintTo(const Entrada& e, std::ostream* os) { *os << e.nome; }
+std::string Nome(const Entrada& e) { return e.rotulo ? e.rotulo : e.nome; }
+void PrintTo(const Entrada& e, std::ostream* os) { *os << Nome(e); }
+
+// More boxes than this for one case, and the user is shown the same failure again and
+// again (a box opened from a paint, say).
+constexpr int CaixasPorCaso = 4;
+
+// The files the program may write outside its database: the program folder (its
+// database aside), the destination of copies and written files, the settings.
+RetratoArquivos ArquivosFora(const QStringList& pastas, const QString& banco) {
+    RetratoArquivos r = RetrataArquivos(pastas);
+    const QString nome = QFileInfo(banco).fileName();
+    for (auto it = r.begin(); it != r.end();) {
+        const QString arquivo = QFileInfo(it.key()).fileName();
+        // The database, its journal, the bench's copy, the compacted copy of the start-up.
+        if (arquivo.startsWith(nome) || arquivo == QLatin1String("Nw") + nome)
+            it = r.erase(it);
+        else
+            ++it;
+    }
+    return r;
+}
+
+// The files of now that neither before nor the run without a fault left.
+QStringList ArquivosDemais(const RetratoArquivos& agora, const RetratoArquivos& antes, const RetratoArquivos& depois) {
+    QStringList nomes;
+    for (auto it = agora.cbegin(); it != agora.cend(); ++it)
+        if (!(antes.contains(it.key()) && antes.value(it.key()) == it.value()) &&
+            !(depois.contains(it.key()) && depois.value(it.key()) == it.value()))
+            nomes << it.key() + QStringLiteral(" (%1 bytes)").arg(it.value().size());
+    for (auto it = antes.cbegin(); it != antes.cend(); ++it)
+        if (!agora.contains(it.key()) && depois.contains(it.key()))
+            nomes << it.key() + QStringLiteral(" (apagado)");
+    if (nomes.isEmpty())
+        return {};
+    return {QStringLiteral("arquivos que a execução sem falha não deixa: %1").arg(nomes.join(QStringLiteral(", ")))};
+}
+
+// Puts the files back as the picture has them, the others removed.
+void DevolveArquivos(const RetratoArquivos& agora, const RetratoArquivos& antes) {
+    for (auto it = agora.cbegin(); it != agora.cend(); ++it)
+        if (!antes.contains(it.key()))
+            QFile::remove(it.key());
+    for (auto it = antes.cbegin(); it != antes.cend(); ++it)
+        if (agora.value(it.key()) != it.value() || !agora.contains(it.key())) {
+            QDir().mkpath(QFileInfo(it.key()).path());
+            QFile f(it.key());
+            if (f.open(QIODevice::WriteOnly))
+                f.write(it.value());
+        }
+}
 
 // The whole program started over a bench with one declaration filled in.
 class ProgramaNaBancada : public ::testing::Test {
   protected:
     void SetUp() override {
         b_.Monta();
+        // Where the restore and the import look first: a backup copy of the declaration
+        // as it was before it was filled in, and the written file of another company's.
+        QDir(b_.Programa()).mkpath(QStringLiteral("Declaracoes Gravadas"));
+        const qint32 outra = b_.Cria(Respondida(Escolhas(CNPJ_B, QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("1"))));
+        b_.Identifica(outra);
+        Como_Janelas(outra);
+        const entrega::Gravacao g = entrega::GravarDisqueteZOL(outra, QString(), {outra, true, 0, 0});
+        ASSERT_TRUE(QFile::copy(g.caminho, QDir(b_.Destino()).filePath(QStringLiteral("DECLARACAO.DEC"))))
+            << g.caminho.toStdString();
+        QFile::remove(g.caminho);
+        Banco_Dados.Execute(QStringLiteral("Delete from DECLARACAO Where In_Declaracao = ?"), {outra});
         id_ = b_.Cria(Escolhas(CNPJ_A, QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("1")));
+        b_.Grava(id_);
         b_.Preenche(id_);
         b_.Identifica(id_);
+        Prepara();
+        Limpa_Declaracao_Atual();
         Banco_Dados.Close();
-        QDir(b_.Programa()).mkpath(QStringLiteral("Declaracoes Gravadas"));
         // The folders the copy, restore and import windows open first: the bench's own,
         // not the home of whoever runs the test.
         for (const QString& chave : {PreferenciaPastaCopia, PreferenciaPastaRestauracao, PreferenciaPastaImportacao})
@@ -134,6 +312,9 @@ class ProgramaNaBancada : public ::testing::Test {
         antes_ = Retrata(base_);
         QFile ajuda(QDir(b_.Programa()).filePath(QStringLiteral("VORN2009V21.chm")));
         ASSERT_TRUE(ajuda.open(QIODevice::WriteOnly));
+        ajuda.close();
+        pastas_ = QStringList{b_.Programa(), b_.Destino(), Pasta_Configuracao_Usuario()};
+        arquivosAntes_ = ArquivosFora(pastas_, b_.Banco());
         Registro() = RegistroJanelas();
         // Every window of the program, as its start registers them.
         Registra_Janelas_Programa();
@@ -143,6 +324,8 @@ class ProgramaNaBancada : public ::testing::Test {
         vfs_ = std::make_unique<VfsFalha>();
         principal_ = Inicia();
         ASSERT_NE(principal_, nullptr) << b_.telaFalhas.Textos().join(QLatin1Char('|')).toStdString();
+        // The start-up's own writes (the settings it keeps) are part of before.
+        arquivosAntes_ = ArquivosFora(pastas_, b_.Banco());
         vigia_.setInterval(50);
         QObject::connect(&vigia_, &QTimer::timeout, [this] { Conduz(); });
         vigia_.start();
@@ -164,6 +347,9 @@ class ProgramaNaBancada : public ::testing::Test {
         QDir::setCurrent(pastaOriginal_);
         b_.Desmonta();
     }
+
+    // More declarations of the bench's own, made before the program starts.
+    virtual void Prepara() {}
 
     MDIVorn* Inicia() {
         abertura_ = std::make_unique<frmAbertura>(ambiente_, b_.Programa());
@@ -193,7 +379,12 @@ class ProgramaNaBancada : public ::testing::Test {
             feitos_ << modal;
             // From an event of its own: a window the step opens runs its loop there,
             // while this watch goes on (a timer's handler is not run again inside itself).
-            QTimer::singleShot(0, modal, [modal, passo = passo->second] { passo(modal); });
+            QTimer::singleShot(0, modal, [modal, passo = passo->second] {
+                // Keys move the focus, and leave fields, in the active window only.
+                modal->activateWindow();
+                if (teste::Espera([modal] { return QApplication::activeWindow() == modal; }))
+                    passo(modal);
+            });
             return;
         }
         QTest::keyClick(modal, Qt::Key_Escape);
@@ -204,13 +395,17 @@ class ProgramaNaBancada : public ::testing::Test {
         db::Recordset rs = Banco_Dados.OpenRecordset(QStringLiteral("Select * from DECLARACAO Where In_Declaracao = ?"),
                                                      db::dbOpenSnapshot, {id_});
         Carrega_Declaracao_Atual(rs);
+        db::Recordset e = Banco_Dados.OpenRecordset(
+            QStringLiteral("Select * from IPI_ESTABELECIMENTOS Where In_Declaracao = ?"), db::dbOpenSnapshot, {id_});
+        if (!e.Eof())
+            Carrega_Estabelecimento_Atual(e);
         principal_->Abre_Declaracao_Tela(0);
         principal_->Estado_Menus_Com_Declaracao();
         principal_->Estado_Toolbar_Com_Declaracao();
     }
 
-    // The program as the entry finds it: the database as before, the declaration
-    // open or not.
+    // The program as the entry finds it: the database and the files as before, the
+    // declaration open or not.
     void Restaura() {
         principal_->Descarrega_Janelas();
         Limpa_Declaracao_Atual();
@@ -219,6 +414,7 @@ class ProgramaNaBancada : public ::testing::Test {
         for (const char* resto : {"", "-journal"})
             QFile::remove(b_.Banco() + QLatin1String(resto));
         QFile::copy(base_, b_.Banco());
+        DevolveArquivos(ArquivosFora(pastas_, b_.Banco()), arquivosAntes_);
         Banco_Dados = db::Banco::Abrir(b_.Banco());
         principal_->Habilita_Menus(true);
         principal_->Habilita_Toolbar(true);
@@ -230,60 +426,164 @@ class ProgramaNaBancada : public ::testing::Test {
         feitos_.clear();
     }
 
-    // The entry triggered from the event loop, as a click or a key triggers it; false
-    // when it did not come back.
+    // Closes the modal windows an entry left, so that the next case starts clean; false
+    // when one of them would not close.
+    bool FechaModais() {
+        while (QPointer<QWidget> modal = QApplication::activeModalWidget()) {
+            if (auto* d = qobject_cast<QDialog*>(modal.data()))
+                d->done(QDialog::Rejected);
+            else
+                modal->close();
+            if (!teste::Espera([&] { return !modal || QApplication::activeModalWidget() != modal; }))
+                return false;
+        }
+        return true;
+    }
+
+    // The entry run from the event loop, as a click or a key runs it, the fault armed
+    // just before; false when it did not come back.
+    bool Executa(const std::function<void()>& entrada, const std::function<void()>& arma) {
+        auto fim = std::make_shared<bool>(false);
+        QTimer::singleShot(0, principal_, [entrada, arma, fim] {
+            struct Marca {
+                std::shared_ptr<bool> f;
+                ~Marca() { *f = true; }
+            } marca{fim};
+            if (arma)
+                arma();
+            entrada();
+        });
+        const bool voltou = teste::Espera([fim] { return *fim && !QApplication::activeModalWidget(); });
+        vfs_->Desarma();
+        return FechaModais() && voltou;
+    }
+
+    // The main window's item triggered, as a click or a key triggers it.
     bool Executa(const char* nome, const std::function<void()>& arma) {
         QAction* acao = Acao(QLatin1String(nome));
         EXPECT_NE(acao, nullptr) << nome;
         if (!acao)
             return false;
         EXPECT_TRUE(acao->isEnabled()) << nome;
-        auto fim = std::make_shared<bool>(false);
-        QTimer::singleShot(0, principal_, [acao, arma, fim] {
-            struct Marca {
-                std::shared_ptr<bool> f;
-                ~Marca() { *f = true; }
-            } marca{fim};
-            arma();
-            acao->trigger();
-        });
-        const bool voltou = teste::Espera([fim] { return *fim && !QApplication::activeModalWidget(); });
-        vfs_->Desarma();
-        // A window that stayed is closed, so that the next case starts clean.
-        for (int i = 0; i < 20 && QApplication::activeModalWidget(); ++i) {
-            QWidget* aberta = QApplication::activeModalWidget();
-            if (auto* d = qobject_cast<QDialog*>(aberta))
-                d->done(QDialog::Rejected);
-            else
-                aberta->close();
-            // The next one, if any, once this one is gone.
-            EXPECT_TRUE(teste::Espera([aberta] { return QApplication::activeModalWidget() != aberta; }));
-        }
-        return voltou;
+        return Executa([acao] { acao->trigger(); }, arma);
     }
 
-    QStringList Confere(bool falhou, const Retrato& depois) {
-        QStringList problemas;
+    // The outcome of the run without a fault: the declarations, the files, the boxes.
+    struct Desfecho {
+        Retrato retrato;
+        RetratoArquivos arquivos;
+        qsizetype caixas = 0; // the boxes the entry showed
+    };
+
+    // The program's state after an entry: its windows unloaded (which saves what they
+    // hold), the start-up's recovery, every table and every file outside the database.
+    Desfecho Apura(QStringList& problemas) {
+        Desfecho d;
+        d.caixas = b_.telaFalhas.caixas.size();
         for (const TelaGravada::Caixa_& c : std::as_const(b_.telaFalhas.caixas))
             if (c.texto.contains(QString::fromUtf8(TextoFalhaEscapada)))
                 problemas << QStringLiteral("a falha escapou até o despacho de eventos: [%1]").arg(c.texto);
         principal_->Descarrega_Janelas();
         Banco_Dados.Close();
         problemas += RecuperaComoNoInicio(b_.Banco());
-        const Retrato r = Retrata(b_.Banco());
-        if (r != antes_ && r != depois)
-            problemas << QStringLiteral("estado misto; difere do anterior em [%1] e do posterior em [%2]")
-                             .arg(Diferencas(r, antes_).join(QLatin1Char(' ')), Diferencas(r, depois).join(QLatin1Char(' ')));
-        if (falhou)
-            problemas += SemMensagemCatalogo(base_, b_.telaFalhas);
+        d.retrato = Retrata(b_.Banco());
+        d.arquivos = ArquivosFora(pastas_, b_.Banco());
         Banco_Dados = db::Banco::Abrir(b_.Banco());
+        return d;
+    }
+
+    // A case's state is as before, as after the run without a fault, or, where the entry
+    // starts by leaving a window the way there opened (which saves it), as that
+    // window's save alone leaves it.
+    QStringList Confere(bool falhou, const Desfecho& limpo, const Retrato& aCaminho) {
+        // The boxes of the entry, not those of the unloading after it.
+        QStringList problemas;
+        const qsizetype caixas = b_.telaFalhas.caixas.size();
+        const Desfecho d = Apura(problemas);
+        if (d.retrato != antes_ && d.retrato != limpo.retrato && d.retrato != aCaminho)
+            problemas << QStringLiteral("estado misto; difere do anterior em [%1] e do posterior em [%2]")
+                             .arg(Diferencas(d.retrato, antes_).join(QLatin1Char(' ')),
+                                  Diferencas(d.retrato, limpo.retrato).join(QLatin1Char(' ')));
+        problemas += ArquivosDemais(d.arquivos, arquivosAntes_, limpo.arquivos);
+        const bool outro = d.retrato != limpo.retrato || d.arquivos != limpo.arquivos;
+        if (falhou || outro)
+            problemas += SemMensagemCatalogo(base_, b_.telaFalhas);
+        if (caixas > limpo.caixas + CaixasPorCaso)
+            problemas << QStringLiteral("%1 caixas num caso: [%2]").arg(caixas).arg(b_.telaFalhas.Textos().join(QStringLiteral(" | ")));
         return problemas;
+    }
+
+    // The entry walked: once without a fault, counting its reads, then with a sample of
+    // them failing (every one for the whole walk), once and from then on. The cases
+    // with a problem.
+    int Caminha(const std::string& nome, const std::function<void()>& antes, const std::function<void()>& entrada,
+                int amostras = 3) {
+        Retrato aCaminho = antes_;
+        if (antes) {
+            Restaura();
+            QStringList problemas;
+            if (!Executa(antes, {}))
+                problemas << QStringLiteral("o preparo sem falhas não voltou");
+            aCaminho = Apura(problemas).retrato;
+            if (!problemas.isEmpty()) {
+                ADD_FAILURE() << nome << " no preparo: " << problemas.join(QLatin1Char('\n')).toStdString();
+                return 1;
+            }
+        }
+        Restaura();
+        if (antes)
+            Executa(antes, {});
+        b_.telaFalhas.caixas.clear();
+        if (!Executa(entrada, [this] { vfs_->Conta(); })) {
+            ADD_FAILURE() << nome << ": a entrada sem falhas não voltou";
+            return 1;
+        }
+        const int leituras = vfs_->Contagem(VfsFalha::Leitura);
+        const QStringList textosLimpo = b_.telaFalhas.Textos();
+        QStringList problemasLimpo;
+        const Desfecho limpo = Apura(problemasLimpo);
+        if (!problemasLimpo.isEmpty()) {
+            ADD_FAILURE() << nome << " sem falhas: " << problemasLimpo.join(QLatin1Char('\n')).toStdString();
+            return 1;
+        }
+        int casos = 0, comProblema = 0;
+        // VORN_FALHAS_MAXIMO bounds the reads of each entry in the whole walk, spread evenly.
+        const int maximo = qEnvironmentVariableIntValue("VORN_FALHAS_MAXIMO");
+        for (int k : Caminhada::Amostra(leituras, amostras, maximo > 0 ? maximo : 1 << 30))
+            for (bool seguintes : {false, true}) {
+                if (!Caminhada::DaFatia(indice_++))
+                    continue;
+                ++casos;
+                Restaura();
+                QStringList problemas;
+                if (antes && !Executa(antes, {}))
+                    problemas << QStringLiteral("o preparo sem falhas não voltou");
+                b_.telaFalhas.caixas.clear();
+                if (!Executa(entrada, [&] {
+                        vfs_->Arma(VfsFalha::Leitura, k, VfsFalha::CodigoDe(VfsFalha::Leitura), seguintes);
+                    }))
+                    problemas << QStringLiteral("a entrada não voltou");
+                problemas += Confere(vfs_->Falhou(), limpo, aCaminho);
+                if (!problemas.isEmpty()) {
+                    ++comProblema;
+                    ADD_FAILURE() << nome << " leitura " << k << " de " << leituras << (seguintes ? " em diante" : "")
+                                  << ": " << problemas.join(QStringLiteral("; ")).toStdString();
+                }
+            }
+        std::cout << "[ falhas ] " << nome << ": leituras " << leituras << "; " << casos << " casos, " << comProblema
+                  << " com problema";
+        if (limpo.retrato == antes_ && limpo.arquivos == arquivosAntes_)
+            std::cout << "; nada muda [" << textosLimpo.join(QStringLiteral(" | ")).toStdString() << "]";
+        std::cout << "\n";
+        return comProblema;
     }
 
     Bancada b_;
     qint32 id_ = 0;
     QString base_, pastaOriginal_;
     Retrato antes_;
+    QStringList pastas_;
+    RetratoArquivos arquivosAntes_;
     AmbienteFalso ambiente_;
     ImpressoraGravada impressora_;
     std::unique_ptr<VfsFalha> vfs_;
@@ -293,6 +593,7 @@ class ProgramaNaBancada : public ::testing::Test {
     QList<QPointer<QWidget>> feitos_;
     std::map<QString, Passo> passos_;
     bool aberta_ = false;
+    int indice_ = 0; // the cases counted along the test, for the slices of the whole walk
 };
 
 class EntradasJanela : public ProgramaNaBancada, public ::testing::WithParamInterface<Entrada> {};
@@ -301,43 +602,373 @@ TEST_P(EntradasJanela, CadaLeituraQueFalhaEMostradaSemEncerrar) {
     const Entrada& e = GetParam();
     passos_ = e.passos;
     aberta_ = e.aberta;
-    Restaura();
-    ASSERT_TRUE(Executa(e.nome, [this] { vfs_->Conta(); })) << e.nome << ": a entrada sem falhas não voltou";
-    const int leituras = vfs_->Contagem(VfsFalha::Leitura);
-    // The run without faults gives the picture after the entry.
-    principal_->Descarrega_Janelas();
-    Banco_Dados.Close();
-    QStringList limpo = RecuperaComoNoInicio(b_.Banco());
-    const Retrato depois = Retrata(b_.Banco());
-    Banco_Dados = db::Banco::Abrir(b_.Banco());
-    for (const TelaGravada::Caixa_& c : std::as_const(b_.telaFalhas.caixas))
-        if (c.texto.contains(QString::fromUtf8(TextoFalhaEscapada)))
-            limpo << c.texto;
-    ASSERT_TRUE(limpo.isEmpty()) << limpo.join(QLatin1Char('\n')).toStdString();
-
-    int indice = 0, casos = 0, comProblema = 0;
-    for (int k : Caminhada::Amostra(leituras, 3))
-        for (bool seguintes : {false, true}) {
-            if (!Caminhada::DaFatia(indice++))
-                continue;
-            ++casos;
-            Restaura();
-            QStringList problemas;
-            if (!Executa(e.nome, [&] { vfs_->Arma(VfsFalha::Leitura, k, VfsFalha::CodigoDe(VfsFalha::Leitura), seguintes); }))
-                problemas << QStringLiteral("a entrada não voltou");
-            problemas += Confere(vfs_->Falhou(), depois);
-            if (!problemas.isEmpty()) {
-                ++comProblema;
-                ADD_FAILURE() << e.nome << " leitura " << k << " de " << leituras << (seguintes ? " em diante" : "") << ": "
-                              << problemas.join(QStringLiteral("; ")).toStdString();
-            }
-        }
-    std::cout << "[ falhas ] " << e.nome << ": leituras " << leituras << "; " << casos << " casos, " << comProblema
-              << " com problema\n";
+    QAction* acao = Acao(QLatin1String(e.nome));
+    ASSERT_NE(acao, nullptr) << e.nome;
+    Caminha(Nome(e), {}, [acao, nome = e.nome] {
+        EXPECT_TRUE(acao->isEnabled()) << nome;
+        acao->trigger();
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(Principal, EntradasJanela, ::testing::ValuesIn(Entradas),
-                         [](const ::testing::TestParamInfo<Entrada>& i) { return std::string(i.param.nome); });
+                         [](const ::testing::TestParamInfo<Entrada>& i) { return Nome(i.param); });
+
+// ---- inside the windows: every node of the navigator, typing, the record lists
+
+// Declarations that together hold every sheet of the dictionary: the real profit with
+// every option, the other forms and kinds, the plain variants, a succession.
+RegNovaDeclaracao Todas(RegNovaDeclaracao d) {
+    for (auto* f : {&d.In_Oper_Exterior, &d.In_Doacoes_Eleitorais, &d.In_Lucro_Exploracao, &d.In_Lucro_Exterior,
+                    &d.In_Fundos_Clubes, &d.In_FinorFinamFunres, &d.In_Ativo_Exterior, &d.In_Oper_Exterior_Pessoa,
+                    &d.In_Comercio_Eletronico, &d.In_Royalties_Recebidos, &d.In_Royalties_Pagos,
+                    &d.In_Rendimentos_Brasil_Exterior, &d.In_Pagamentos_Brasil_Exterior, &d.In_Inovacao_Tecnologica,
+                    &d.In_Capacitacao_Informatica, &d.In_Repes_Recap, &d.In_Polo_Manaus, &d.In_AtivRural, &d.In_Refis,
+                    &d.In_Paes, &d.In_Participacao_Coligadas, &d.In_Pj_Com_Exportadora,
+                    &d.In_Efetuou_Vendas_Exportadora, &d.In_Isencao_Reducao, &d.In_IPI, &d.In_Optante_RTT,
+                    &d.In_PJ_Sujeita_Aliquota_CSLL_15})
+        *f = "1";
+    return d;
+}
+RegNovaDeclaracao Simples(RegNovaDeclaracao d) {
+    d = Todas(d);
+    d.In_AtivRural = "0";
+    d.In_Oper_Exterior_Pessoa = "0";
+    d.In_Refis = "0";
+    return d;
+}
+RegNovaDeclaracao Sucessao() {
+    RegNovaDeclaracao d = Todas(Escolhas(CNPJ_A, "1", "2", "1", "1", "0", "0101", "1505"));
+    d.In_Evento = "2";
+    return d;
+}
+
+struct Perfil {
+    const char* nome;
+    RegNovaDeclaracao (*escolhas)();
+};
+
+const Perfil Perfis[] = {
+    {"Real", [] { return Todas(Escolhas(CNPJ_A, "1", "1", "1")); }},
+    {"RealTrimestral", [] { return Todas(Escolhas(CNPJ_A, "1", "2", "1")); }},
+    {"Presumido", [] { return Todas(Escolhas(CNPJ_A, "2", "0", "1")); }},
+    {"Arbitrado", [] { return Todas(Escolhas(CNPJ_A, "3", "0", "2")); }},
+    {"RealArbitrado", [] { return Todas(Escolhas(CNPJ_A, "4", "2", "1", "0", "0", "0101", "3112", "0000", "0110")); }},
+    {"Imune", [] { return Todas(Escolhas(CNPJ_A, "6", "1", "01")); }},
+    {"Isenta06", [] { return Todas(Escolhas(CNPJ_A, "7", "2", "06")); }},
+    {"Isenta12", [] { return Todas(Escolhas(CNPJ_A, "7", "2", "12")); }},
+    {"PresumidoReal", [] { return Todas(Escolhas(CNPJ_A, "8", "0", "1", "0", "0", "0101", "3112", "3322")); }},
+    {"RealSimples", [] { return Simples(Escolhas(CNPJ_A, "1", "1", "1")); }},
+    {"RealSimples2", [] { return Simples(Escolhas(CNPJ_A, "1", "1", "2")); }},
+    {"RealSimples3", [] { return Simples(Escolhas(CNPJ_A, "1", "1", "3")); }},
+    {"PresumidoSimples", [] { return Simples(Escolhas(CNPJ_A, "2", "0", "1")); }},
+    {"Sucessao", Sucessao},
+};
+
+void PrintTo(const Perfil& p, std::ostream* os) { *os << p.nome; }
+
+// What names a node across declarations: its sheet, or its folder and title for a
+// heading without one.
+QString ChaveDoNo(int pasta, int entrada) {
+    const RegNo& e = Nos_Pastas[pasta][entrada];
+    return e.Codigo_Ficha.isEmpty() ? Pastas[pasta].Nome + QLatin1Char('/') + e.Texto : e.Codigo_Ficha;
+}
+
+// The nodes of the declaration in Declaracao_Atual, its navigator built.
+QSet<QString> NosDaDeclaracao() {
+    Monta_Fichas_Declaracao();
+    QSet<QString> nos;
+    for (int p = 0; p <= Qtd_Pastas; ++p)
+        for (int i = 1; i <= Pastas[p].Qtd_Nos; ++i)
+            nos << ChaveDoNo(p, i);
+    return nos;
+}
+
+// Types as the user types into the first place of the sheet that takes it: a cell of
+// its grid, a field, a list's choice, a box; false when it has none. Only looks when
+// `digita` is false.
+bool DigitaNaFicha(QWidget* janela, bool digita = true) {
+    if (!janela)
+        return false;
+    for (QTableView* g : janela->findChildren<QTableView*>()) {
+        if (!g->isVisible() || !g->isEnabled() || !g->model())
+            continue;
+        QAbstractItemModel* m = g->model();
+        for (int r = 0; r < qMin(m->rowCount(), 200); ++r)
+            for (int c = 0; c < m->columnCount(); ++c)
+                if (m->flags(m->index(r, c)) & Qt::ItemIsEditable && !g->isRowHidden(r) && !g->isColumnHidden(c)) {
+                    if (!digita)
+                        return true;
+                    g->setFocus();
+                    g->setCurrentIndex(m->index(r, c));
+                    QTest::keyClicks(g, QStringLiteral("1"));
+                    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : g, Qt::Key_Return);
+                    return true;
+                }
+    }
+    for (QLineEdit* e : janela->findChildren<QLineEdit*>())
+        if (e->isVisible() && e->isEnabled() && !e->isReadOnly() && !qobject_cast<QComboBox*>(e->parentWidget())) {
+            if (!digita)
+                return true;
+            e->setFocus();
+            QTest::keyClick(e, Qt::Key_End);
+            QTest::keyClicks(e, QStringLiteral("1"));
+            QTest::keyClick(e, Qt::Key_Tab);
+            return true;
+        }
+    for (QComboBox* c : janela->findChildren<QComboBox*>())
+        if (c->isVisible() && c->isEnabled() && c->count() > 1) {
+            if (!digita)
+                return true;
+            c->setFocus();
+            QTest::keyClick(c, Qt::Key_Down);
+            QTest::keyClick(c, Qt::Key_Tab);
+            return true;
+        }
+    for (QAbstractButton* b : janela->findChildren<QAbstractButton*>())
+        if ((qobject_cast<QRadioButton*>(b) || qobject_cast<QCheckBox*>(b)) && b->isVisible() && b->isEnabled() &&
+            !b->isChecked()) {
+            if (digita)
+                QTest::mouseClick(b, Qt::LeftButton);
+            return true;
+        }
+    return false;
+}
+
+// The record's fields gone through with Enter (an empty field typed "1") until Ok, and
+// Ok pressed; Cancelar when the entry stays on a field it refuses.
+void ConfirmaRegistro(frmListaRegistros* j, bool digita) {
+    for (int i = 0; i < 40 && j && j->cmdOk->isVisible(); ++i) {
+        QWidget* foco = QApplication::focusWidget();
+        if (!foco || foco == j->cmdOk || !j->isAncestorOf(foco))
+            break;
+        if (auto* e = qobject_cast<QLineEdit*>(foco); digita && e && e->text().trimmed().isEmpty())
+            QTest::keyClicks(e, QStringLiteral("1"));
+        QTest::keyClick(foco, Qt::Key_Return);
+        if (QApplication::focusWidget() == foco)
+            break;
+    }
+    if (j && j->cmdOk->isVisible() && j->cmdOk->isEnabled())
+        QTest::mouseClick(j->cmdOk, Qt::LeftButton);
+    if (j && j->cmdCancelar->isVisible() && j->cmdCancelar->isEnabled())
+        QTest::mouseClick(j->cmdCancelar, Qt::LeftButton);
+}
+
+class FichasNaBancada : public ProgramaNaBancada, public ::testing::WithParamInterface<Perfil> {
+  protected:
+    // The declarations of the profiles before this one give the nodes already walked;
+    // the bench keeps this profile's alone, filled in.
+    void Prepara() override {
+        Banco_Dados.Execute(QStringLiteral("Delete from DECLARACAO"));
+        for (const Perfil& p : Perfis) {
+            if (QLatin1String(p.nome) == QLatin1String(GetParam().nome))
+                break;
+            const qint32 outra = b_.Cria(p.escolhas());
+            anteriores_ += NosDaDeclaracao();
+            Banco_Dados.Execute(QStringLiteral("Delete from DECLARACAO Where In_Declaracao = ?"), {outra});
+        }
+        id_ = b_.Cria(GetParam().escolhas());
+        b_.Preenche(id_);
+        b_.Identifica(id_);
+        Como_Janelas(id_);
+    }
+
+    QTreeWidgetItem* ItemDoNo(int pasta, const QString& chave) const {
+        for (QTreeWidgetItemIterator it(principal_->trvForms(pasta)); *it; ++it)
+            if ((*it)->data(0, Qt::UserRole).toString() == chave)
+                return *it;
+        return nullptr;
+    }
+
+    // Clicks on the folder's button, as the user opens a folder (which opens its first node).
+    void AbrePasta(int pasta) {
+        principal_->activateWindow();
+        QTest::mouseClick(principal_->cmdForms(pasta), Qt::LeftButton);
+    }
+
+    void ClicaNo(int pasta, const QString& chave) {
+        QTreeWidget* arvore = principal_->trvForms(pasta);
+        QTreeWidgetItem* no = ItemDoNo(pasta, chave);
+        if (!no) {
+            ADD_FAILURE() << "nó " << chave.toStdString() << " ausente da pasta " << pasta;
+            return;
+        }
+        for (QTreeWidgetItem* pai = no->parent(); pai; pai = pai->parent())
+            pai->setExpanded(true);
+        arvore->scrollToItem(no);
+        // The title may run past the tree's width: the click lands on its visible part.
+        const QRect r = arvore->visualItemRect(no);
+        QTest::mouseClick(arvore->viewport(), Qt::LeftButton, {},
+                          QPoint(qMin(r.center().x(), arvore->viewport()->width() - 4), r.center().y()));
+    }
+
+    // The node shown on the way: its folder open and, unless opening the folder shows
+    // it, the node clicked.
+    void MostraNo(int pasta, const QString& chave, bool primeiro) {
+        if (!principal_->trvForms(pasta)->isVisible())
+            AbrePasta(pasta);
+        if (!primeiro)
+            ClicaNo(pasta, chave);
+        principal_->activateWindow();
+    }
+
+    frmListaRegistros* Lista() const { return qobject_cast<frmListaRegistros*>(principal_->Janela_Filha()); }
+
+    struct No {
+        int pasta;
+        QString chave, nome;
+        bool primeiro; // opening its folder shows it
+    };
+
+    // The bench's declaration as the windows leave it: a sheet saves what it shows when
+    // it is left, recalculated, and the bench filled its tables without that. Each node
+    // opened and left until nothing changes, so that a case's before is the state its
+    // way there leaves.
+    void Assenta(const QList<No>& nos) {
+        for (int volta = 0; volta < 3; ++volta) {
+            Restaura();
+            for (const No& n : nos)
+                EXPECT_TRUE(Executa([&] { MostraNo(n.pasta, n.chave, n.primeiro); }, {})) << n.nome.toStdString();
+            QStringList problemas;
+            Apura(problemas);
+            EXPECT_TRUE(problemas.isEmpty()) << problemas.join(QLatin1Char('\n')).toStdString();
+            Banco_Dados.Close();
+            QFile::remove(base_);
+            QFile::copy(b_.Banco(), base_);
+            const Retrato r = Retrata(base_);
+            const bool igual = r == antes_;
+            antes_ = r;
+            Banco_Dados = db::Banco::Abrir(b_.Banco());
+            if (igual)
+                return;
+        }
+    }
+
+    QSet<QString> anteriores_;
+};
+
+TEST_P(FichasNaBancada, CadaLeituraQueFalhaDentroDasJanelasEMostrada) {
+    aberta_ = true;
+    const bool inteira = qEnvironmentVariableIsSet("VORN_FALHAS_TODOS");
+    Restaura();
+    QList<No> nos, todos;
+    QSet<QString> vistos;
+    for (int p = 0; p <= Qtd_Pastas; ++p) {
+        ASSERT_TRUE(Executa([this, p] { AbrePasta(p); }, {})) << "pasta " << p;
+        bool primeiro = true;
+        for (QTreeWidgetItemIterator it(principal_->trvForms(p)); *it; ++it) {
+            const QString chave = (*it)->data(0, Qt::UserRole).toString();
+            const QString no = ChaveDoNo(p, Entrada_Da_Chave(p, chave));
+            // CI walks every sixteenth node, the whole walk every one.
+            if (!anteriores_.contains(no) && !vistos.contains(no) && (inteira || vistos.size() % 16 == 0))
+                nos.append({p, chave, no, primeiro});
+            if (primeiro || inteira)
+                todos.append({p, chave, no, primeiro});
+            vistos << no;
+            primeiro = false;
+        }
+    }
+    Assenta(todos + nos);
+    QSet<QString> janelas;
+    int comProblema = 0;
+    for (const No& n : std::as_const(nos)) {
+        const int outra = n.pasta == 0 ? 1 : 0;
+        Restaura();
+        ASSERT_TRUE(Executa([&] { MostraNo(n.pasta, n.chave, n.primeiro); }, {})) << n.nome.toStdString();
+        const QString janela = principal_->Janela_Filha() ? principal_->Janela_Filha()->objectName() : QString();
+        const bool lista = Lista() != nullptr;
+        const bool digitavel = !lista && DigitaNaFicha(principal_->Janela_Filha(), false);
+        janelas << janela;
+        const std::string nome = std::string(GetParam().nome) + " " + n.nome.toStdString() + " (" + janela.toStdString() + ")";
+        // Opening the node: from another folder when opening its folder shows it.
+        if (n.primeiro)
+            comProblema += Caminha(nome + " abre", [&] { AbrePasta(outra); }, [&] { AbrePasta(n.pasta); }, 1);
+        else
+            comProblema += Caminha(nome + " abre", [&] { MostraNo(n.pasta, n.chave, true); },
+                                   [&] { ClicaNo(n.pasta, n.chave); }, 1);
+        if (!lista) {
+            // Typing in the sheet and leaving it as the declaration closes.
+            QAction* fechar = principal_->Item(QStringLiteral("mnuFechar_Decla"));
+            if (digitavel)
+                comProblema += Caminha(nome + " digita", [&] { MostraNo(n.pasta, n.chave, n.primeiro); },
+                                       [&] {
+                                           DigitaNaFicha(principal_->Janela_Filha());
+                                           fechar->trigger();
+                                       }, 1);
+            continue;
+        }
+        const auto mostra = [&] { MostraNo(n.pasta, n.chave, n.primeiro); };
+        const auto mostraNaLinha = [&] {
+            MostraNo(n.pasta, n.chave, n.primeiro);
+            if (frmListaRegistros* j = Lista(); j && j->Grade()->model()->rowCount() > 0)
+                j->Seleciona_Linha(0);
+        };
+        comProblema += Caminha(nome + " Incluir", mostra, [&] {
+            if (frmListaRegistros* j = Lista(); j && j->cmdIncluir->isEnabled()) {
+                QTest::mouseClick(j->cmdIncluir, Qt::LeftButton);
+                ConfirmaRegistro(j, true);
+            }
+        }, 1);
+        comProblema += Caminha(nome + " Alterar", mostraNaLinha, [&] {
+            if (frmListaRegistros* j = Lista(); j && j->cmdAlterar->isEnabled()) {
+                QTest::mouseClick(j->cmdAlterar, Qt::LeftButton);
+                ConfirmaRegistro(j, false);
+            }
+        }, 1);
+        comProblema += Caminha(nome + " Excluir", mostraNaLinha, [&] {
+            if (frmListaRegistros* j = Lista(); j && j->cmdExcluir->isEnabled())
+                QTest::mouseClick(j->cmdExcluir, Qt::LeftButton);
+        }, 1);
+    }
+    std::cout << "[ falhas ] " << GetParam().nome << ": " << nos.size() << " nós novos, " << janelas.size()
+              << " janelas, " << comProblema << " casos com problema\n";
+}
+
+INSTANTIATE_TEST_SUITE_P(Navegador, FichasNaBancada, ::testing::ValuesIn(Perfis),
+                         [](const ::testing::TestParamInfo<Perfil>& i) { return std::string(i.param.nome); });
+
+// The walk reaches every sheet of the dictionary and every sheet window registered: a
+// sheet or a window that no declaration of the walk shows fails here.
+TEST_F(ProgramaNaBancada, OsPerfisDaCaminhadaMostramTodaFichaETodaJanela) {
+    QSet<QString> fichas, janelas;
+    for (const Perfil& p : Perfis) {
+        b_.Cria(p.escolhas());
+        Monta_Fichas_Declaracao();
+        for (const QString& c : Codigos_Fichas_Declaracao()) {
+            fichas << c;
+            janelas << Janela_Da_Ficha(c).janela;
+        }
+        for (int q = 0; q <= Qtd_Pastas; ++q)
+            for (int i = 1; i <= Pastas[q].Qtd_Nos; ++i)
+                if (!Nos_Pastas[q][i].Codigo_Ficha.isEmpty())
+                    janelas << Janela_Da_Ficha(Nos_Pastas[q][i].Codigo_Ficha).janela;
+        Limpa_Declaracao_Atual();
+    }
+    QStringList faltam;
+    // The records of the delivery file that the dictionary holds without a folder are not sheets.
+    db::Recordset rs =
+        Banco_Dados.OpenRecordset(QStringLiteral("Select Nu_Ficha from DIC_FICHAS Where Nu_Pasta <> 0"), db::dbOpenSnapshot);
+    for (; !rs.Eof(); rs.MoveNext())
+        if (!fichas.contains(rs.Valor(0).toString()))
+            faltam << QStringLiteral("ficha ") + rs.Valor(0).toString();
+    for (const auto& [nome, fabrica] : Registro().fichas)
+        if (!janelas.contains(nome))
+            faltam << QStringLiteral("janela ") + nome;
+    EXPECT_TRUE(faltam.isEmpty()) << faltam.join(QLatin1Char('\n')).toStdString();
+}
+
+// Every window of the registry is driven to its Ok by an entry of the table, or ends by
+// itself, or has only buttons that close it.
+TEST_F(ProgramaNaBancada, TodaJanelaRegistradaTemSeuOkNaTabela) {
+    QSet<QString> caminhadas = Sozinhas + SoFecham;
+    for (const Entrada& e : Entradas)
+        for (const auto& [janela, passo] : e.passos)
+            caminhadas << janela;
+    QStringList faltam;
+    for (const auto& [nome, fabrica] : Registro().janelas)
+        if (!caminhadas.contains(nome))
+            faltam << nome;
+    EXPECT_TRUE(faltam.isEmpty()) << faltam.join(QLatin1Char('\n')).toStdString();
+}
 
 // The table holds every item of the menus and every button of the tool bar (the help
 // topics, which only show the help window, and Sair, which ends the program, aside).
