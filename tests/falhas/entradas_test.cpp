@@ -407,7 +407,9 @@ class ProgramaNaBancada : public ::testing::Test {
     // The program as the entry finds it: the database and the files as before, the
     // declaration open or not.
     void Restaura() {
-        principal_->Descarrega_Janelas();
+        // Closed as the program closes a declaration: its folders hidden, so that opening
+        // it again shows its first sheet as opening it does.
+        principal_->Fecha_Declaracao_Tela();
         Limpa_Declaracao_Atual();
         Limpa_Estabelecimento_Atual();
         Banco_Dados.Close();
