@@ -152,11 +152,10 @@ bool VerificaArquivoCopia(const QString& caminho) {
 QList<ItemCopia> Lista_Copias(const QString& pasta) {
     QList<ItemCopia> lista;
     QList<TabelaCopia> leiaute;
-    // Without the layout no copy can be read: the list stays empty and says why.
-    if (const Resultado r = Monta_Leiaute_Copia(Banco_Dados, leiaute); !r.ok()) {
-        TelaAtual().Caixa(r.descricao, vbCritical, Titulo_Aplicativo);
-        return lista;
-    }
+    // Without the layout no copy can be read: the failure is the caller's, who does not
+    // show the folder as holding none.
+    if (const Resultado r = Monta_Leiaute_Copia(Banco_Dados, leiaute); !r.ok())
+        throw db::Erro(r.numero, r.descricao);
     // Exactly eight digits 0 to 9: "$" alone would let a name end in a line break.
     static const QRegularExpression raiz(
         QRegularExpression::anchoredPattern(QStringLiteral("[0-9]{8}")));

@@ -32,7 +32,8 @@ bool Versao_Aceita(const QString& versao);
 bool VerificaArquivoCopia(const QString& caminho);
 
 // The valid copies in the subfolders of the folder named by eight digits, sorted as
-// text by name, kind, situation and CNPJ.
+// text by name, kind, situation and CNPJ. Throws db::Erro when the layout the copies
+// are read by cannot be built.
 QList<ItemCopia> Lista_Copias(const QString& pasta);
 
 // The live declaration with the identity, or 0 when there is none.

@@ -7,6 +7,7 @@
 #include "delivery/janelas/frmUtil_Conf_Backup_Restaura.h"
 #include "delivery/janelas/janelas_copia.h"
 #include "shell/preferencias.h"
+#include "shell/protecao.h"
 #include "shell/registro_janelas.h"
 #include "support/pasta_em_vista.h"
 #include "support/vfs_falha.h"
@@ -239,6 +240,38 @@ TEST_F(JanelasCopia, LeituraQueFalhaNaPrimeiraPerguntaNaoEscapaDaJanela) {
         EXPECT_EQ(Banco_Dados.NivelTransacao(), 0) << nome;
         EXPECT_EQ(Conteudo(id), antes) << nome;
         EXPECT_EQ(Conta_Declaracoes(), 1) << nome;
+    }
+    Banco_Dados.Close();
+}
+
+// The restore dialog cannot read the layout its list of copies needs: it says so once
+// and does not open, rather than listing the folder as holding no copy, again for each
+// folder it passes on its way to the one it starts at.
+TEST_F(JanelasCopia, RecuperacaoQueNaoLeSuaListaNaoAbre) {
+    const qint32 id = Completa(CNPJ_A);
+    Grava(id);
+    ASSERT_TRUE(Grava_Preferencia(PreferenciaPastaRestauracao, destino->caminho()));
+    const QString erroDisco = Banco_Dados.Valor(QStringLiteral("Select No_Mensagem from CB_MENSAGENS Where "
+                                                               "CO_MENSAGEM = '009020'"))
+                                  .toString()
+                                  .replace(QLatin1String("##"), QLatin1String("\n"));
+    teste::VfsFalha vfs;
+    for (bool seguintes : {false, true}) {
+        // A connection of its own: nothing of the layout read before.
+        Banco_Dados.Close();
+        Banco_Dados = db::Banco::Abrir(pasta->banco());
+        tela.caixas.clear();
+        std::unique_ptr<QDialog> janela;
+        vfs.Arma(teste::VfsFalha::Leitura, 1, SQLITE_IOERR_READ, seguintes);
+        const bool aberta = Executa_Operacao([&] { janela.reset(Registro().janelas.at(QStringLiteral("frmUtil_Restaurar"))(nullptr)); });
+        vfs.Desarma();
+        EXPECT_TRUE(vfs.Falhou()) << seguintes;
+        EXPECT_FALSE(aberta) << seguintes;
+        EXPECT_EQ(janela, nullptr) << seguintes;
+        EXPECT_EQ(tela.Textos().join(QLatin1Char('|')).toStdString(), erroDisco.toStdString()) << seguintes;
+        // Once the disk reads again, the list is there.
+        ASSERT_TRUE(Executa_Operacao([&] { janela.reset(Registro().janelas.at(QStringLiteral("frmUtil_Restaurar"))(nullptr)); }));
+        EXPECT_EQ(Filho<QTableView>(janela.get(), "grdGeraBkp_Restaura")->model()->rowCount(), 1) << seguintes;
     }
     Banco_Dados.Close();
 }

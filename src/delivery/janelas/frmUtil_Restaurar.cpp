@@ -33,14 +33,21 @@ const DialogoCopia::Textos TextosRestaurar{
 } // namespace
 
 frmUtil_Restaurar::frmUtil_Restaurar(QWidget* parent) : DialogoCopia(TextosRestaurar, parent) {
-    connect(seletor_, &SeletorPasta::pastaMudou, this, Protegido(this, &frmUtil_Restaurar::carregaListaCopias));
-    // The folder last restored from or backed up to, else the user's home.
+    // The folder last restored from or backed up to, else the user's home, its copies
+    // listed once: a list that cannot be read fails the opening, and the window does
+    // not open as if the folder held no copy.
     seletor_->DefinePasta(Pasta_Inicial(preferencia_));
     carregaListaCopias(seletor_->Pasta());
+    connect(seletor_, &SeletorPasta::pastaMudou, this, Protegido(this, &frmUtil_Restaurar::carregaListaCopias));
 }
 
 void frmUtil_Restaurar::carregaListaCopias(const QString& pasta) {
     TelaAtual().Ampulheta(true);
+    // The list of the folder left goes first: a folder whose copies cannot be listed
+    // shows none of another's.
+    copias_.clear();
+    modelo_->removeRows(0, modelo_->rowCount());
+    gradeRecarregada();
     copias_ = Lista_Copias(pasta);
     modelo_->clear();
     modelo_->setHorizontalHeaderLabels({QStringLiteral("CNPJ"), QStringLiteral("Nome Empresarial"),
