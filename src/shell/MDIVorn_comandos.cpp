@@ -76,7 +76,15 @@ void MDIVorn::Executa_Comando(const std::function<void()>& comando) {
     // it locked are usable again, set by what the database holds.
     Habilita_Menus(true);
     Habilita_Toolbar(true);
-    Executa_Operacao([this] { Estado_Por_Declaracoes(); });
+    // The failure was just shown: the same failure here, a disk that stays failing,
+    // is undone without a box of its own, and the menus stay usable for the next
+    // command to say it again.
+    const int nivel = Nivel_Operacao();
+    try {
+        Estado_Por_Declaracoes();
+    } catch (...) {
+        Desfaz_Operacao(nivel, QString());
+    }
 }
 
 // Step 10: the declaration that Declaracao_Atual names, at its remembered node.

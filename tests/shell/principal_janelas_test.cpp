@@ -18,6 +18,7 @@
 #include "shell/registros.h"
 #include "support/banco_teste.h"
 #include "support/texto_pdf.h"
+#include "support/vfs_falha.h"
 #include "platform/print/escolha.h"
 #include "platform/print/impressora_qt.h"
 #include "shell/impressao.h"
@@ -319,6 +320,27 @@ TEST_F(Principal, QuadroDeCadaComando) {
         janela->Fecha_Declaracao_Tela();
     }
     qunsetenv("XDG_CONFIG_HOME");
+}
+
+// A command cut short by a disk that stays failing: the user reads the failure once,
+// not again for the menus set after it, and the menus are usable again.
+TEST_F(Principal, ComandoQueODiscoEncerraMostraAFalhaUmaVez) {
+    teste::VfsFalha vfs;
+    Banco_Dados.Close();
+    Banco_Dados = pasta.abre();
+    Registra_Janela(QStringLiteral("frmUtil_Backup"), [&vfs](QWidget*) -> QDialog* {
+        vfs.Arma(teste::VfsFalha::Leitura, 1, teste::VfsFalha::CodigoDe(teste::VfsFalha::Leitura), true);
+        Banco_Dados.Valor(QStringLiteral("Select Count(*) from DECLARACAO"));
+        return nullptr;
+    });
+    tela.caixas.clear();
+    Executa("mnuCopia_Seguranca");
+    vfs.Desarma();
+    EXPECT_TRUE(vfs.Falhou());
+    EXPECT_EQ(tela.caixas.size(), 1) << tela.Textos().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(janela->Item(QStringLiteral("mnuDeclaracao"))->isEnabled());
+    EXPECT_TRUE(janela->Item(QStringLiteral("mnuCopia_Seguranca"))->isEnabled());
+    Banco_Dados.Close();
 }
 
 TEST_F(Principal, JanelaNaoRegistradaRodaOQuadroSemMostrarNada) {
