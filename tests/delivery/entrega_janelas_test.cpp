@@ -21,6 +21,7 @@
 #include "support/texto_pdf.h"
 #include "verification/pendencias.h"
 #include "support/espera.h"
+#include "support/vfs_falha.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -163,6 +164,32 @@ TEST_F(JanelasEntrega, VerificacaoInterrompidaGuardaAListaAnterior) {
                                 {id})
                   .toString(),
               QStringLiteral("020010"));
+}
+
+// A verification cut short by a disk that stays failing: the failure is told once, and
+// the window stays with Gravar off, reading nothing more that would tell it again.
+TEST_F(JanelasEntrega, VerificacaoQueODiscoInterrompeDizAFalhaUmaVez) {
+    const qint32 id = Correta(CNPJ_A);
+    teste::VfsFalha vfs;
+    Banco_Dados.Close();
+    Banco_Dados = pasta->abre();
+    Achados([&vfs] {
+        vfs.Arma(teste::VfsFalha::Leitura, 1, teste::VfsFalha::CodigoDe(teste::VfsFalha::Leitura), true);
+        Banco_Dados.Valor(QStringLiteral("Select Count(*) from DECLARACAO"));
+    });
+    tela.caixas.clear();
+    frmConfirmaGerar j({id});
+    j.show();
+    const bool terminou =
+        teste::Espera([&j] { return !j.isVisible() || Filho<QWidget>(&j, "panBotoes")->isVisible(); });
+    vfs.Desarma();
+    ASSERT_TRUE(terminou);
+    EXPECT_TRUE(vfs.Falhou());
+    EXPECT_EQ(tela.caixas.size(), 1) << tela.Textos().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(j.isVisible());
+    EXPECT_FALSE(Filho<QPushButton>(&j, "cmdGravar")->isEnabled());
+    j.close();
+    Banco_Dados.Close();
 }
 
 TEST_F(JanelasEntrega, UnidadePropostaPelasMidias) {

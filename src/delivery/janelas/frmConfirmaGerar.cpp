@@ -223,7 +223,10 @@ void frmConfirmaGerar::VerificaDeclaracaoGravar() {
     panBotoes_->show();
     lblmensagem_->show();
     TelaAtual().Ampulheta(false);
-    Mostra_Declaracao();
+    // A run cut short was told: the window shows the declaration as it had it, and does
+    // not read it again to tell the same failure twice.
+    if (concluida)
+        Mostra_Declaracao();
     // The message and the unit take their room: the window grows where it must.
     Dimensiona_Externo(this, 6300, 5400);
 }
