@@ -606,10 +606,11 @@ TEST_P(EntradasJanela, CadaLeituraQueFalhaEMostradaSemEncerrar) {
     aberta_ = e.aberta;
     QAction* acao = Acao(QLatin1String(e.nome));
     ASSERT_NE(acao, nullptr) << e.nome;
+    // CI fails the first and the last read of each entry; the whole walk, every one.
     Caminha(Nome(e), {}, [acao, nome = e.nome] {
         EXPECT_TRUE(acao->isEnabled()) << nome;
         acao->trigger();
-    });
+    }, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Principal, EntradasJanela, ::testing::ValuesIn(Entradas),
