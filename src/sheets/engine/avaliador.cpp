@@ -186,7 +186,7 @@ Valor Avalia_Formula(const QString& formula, int linha, int coluna, const QStrin
             *falhou = true;
         return resultado;
     } catch (const db::Erro& e) {
-        Mostra_Falha(e.Description() + LinhaNomeada(ficha, linha));
+        Mostra_Leitura_Perdida(e.Description() + LinhaNomeada(ficha, linha));
         if (falhou)
             *falhou = true;
         return resultado;

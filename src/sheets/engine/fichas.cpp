@@ -389,7 +389,6 @@ bool Configura_Ficha_Agrupada(int apresentacao, const QString& tipoPeriodo, int 
         return false;
     }
     Monta_Colunas_Grid(tipoPeriodo, ficha);
-    bool carregou = true;
     try {
         Carrega_Linhas_Ficha(apresentacao, f);
     } catch (const db::Erro& e) {
@@ -398,7 +397,11 @@ bool Configura_Ficha_Agrupada(int apresentacao, const QString& tipoPeriodo, int 
         return false;
     }
     Montada = FichaMontada{f, Declaracao_Atual.In_Declaracao};
-    carregou = Carrega_Registros_Ficha(f);
+    // A sheet whose records could not be read is not calculated from what it holds:
+    // its save is refused until it is set up again.
+    if (!Carrega_Registros_Ficha(f))
+        return false;
+    const int perdidas = Leituras_Perdidas;
     if (Declaracao_Atual.In_Situacao_Declaracao == "0" || Comeca(f, "06"))
         Calcula_Transportes(f);
     for (int c = 2; c <= Dados_Ficha.Nu_Max_Colunas; ++c) {
@@ -416,12 +419,16 @@ bool Configura_Ficha_Agrupada(int apresentacao, const QString& tipoPeriodo, int 
         if (fora != QLatin1String("-1"))
             Relata_Fora_Do_Intervalo(f, fora.toInt(), false);
     }
-    bool ok = carregou;
-    if (fundo)
-        ok = Grava_Ficha(f) && ok;
+    // A transport or formula that could not read what it takes leaves the sheet unread.
+    if (Leituras_Perdidas != perdidas) {
+        FichaComCargaFalha = f;
+        return false;
+    }
+    if (fundo && !Grava_Ficha(f))
+        return false;
     if (Dados_Ficha.Nu_Max_Colunas >= 2)
         Aplica_Regra_Coluna(f, 2, true);
-    return ok;
+    return true;
 }
 
 } // namespace
@@ -434,7 +441,15 @@ bool Configura_Ficha(int apresentacao, const QString& tipoPeriodo, int colunas,
     Montada = FichaMontada();
     const Memoria_Leituras leituras;
     Agrupa_Fora_Do_Intervalo estouros;
-    const bool ok = Configura_Ficha_Agrupada(apresentacao, tipoPeriodo, colunas, ficha, f);
+    bool ok = false;
+    try {
+        ok = Configura_Ficha_Agrupada(apresentacao, tipoPeriodo, colunas, ficha, f);
+    } catch (...) {
+        // A failure let through to the caller leaves the sheet half set up: no later
+        // save writes it.
+        FichaComCargaFalha = f;
+        throw;
+    }
     estouros.Encerra();
     return ok;
 }
@@ -447,8 +462,11 @@ void Monta_Ficha(bool semAtualizar) {
             const int n = NumeroDaFicha(a.ficha);
             if (n < 0 || !Fichas_Pendentes[n] || (a.seListada && !Ficha_Na_Declaracao(a.ficha)))
                 continue;
-            if (Calcula_Ficha(a.ficha, 1) && Grava_Ficha(a.ficha))
-                Fichas_Pendentes[n] = 0;
+            // One that cannot be brought up to date stops the rest, which may be
+            // computed from it: they stay pending, and the failure is told once.
+            if (!Calcula_Ficha(a.ficha, 1) || !Grava_Ficha(a.ficha))
+                break;
+            Fichas_Pendentes[n] = 0;
         }
     QString tipo;
     int colunas = 0;

@@ -46,6 +46,13 @@ void Mostra_Falha(const QString& texto) {
     TelaAtual().Caixa(texto, vbCritical, Titulo_Aplicativo);
 }
 
+int Leituras_Perdidas = 0;
+
+void Mostra_Leitura_Perdida(const QString& texto) {
+    ++Leituras_Perdidas;
+    Mostra_Falha(texto);
+}
+
 namespace {
 
 // Lines out of range gathered while a set-up runs: per sheet, the calculated and the

@@ -314,6 +314,11 @@ bool Aplica_Regra_Coluna(const QString& ficha, int coluna, bool semCalculo);
 
 // Shows a calculation failure in a box with the critical icon.
 void Mostra_Falha(const QString& texto);
+// Shows a read of the database that failed while a calculation went on without it
+// (the cell kept what it held), and counts it: a set-up that met one has not read what
+// it shows, and is not saved.
+void Mostra_Leitura_Perdida(const QString& texto);
+extern int Leituras_Perdidas;
 
 // A line of a sheet whose calculated (or transported) value lay out of range and was
 // not taken. During a sheet set-up the lines are gathered and shown once, naming the

@@ -1,5 +1,6 @@
 // A whole-declaration recalculation whose writes fail one by one: each failure leaves
-// the declaration exactly as it was and is reported as the loss of the whole run.
+// the declaration exactly as it was and is reported as the loss of the whole run. A
+// sheet set up while one of its reads fails is never saved from what it could not read.
 
 #include "fichas_teste.h"
 
@@ -105,6 +106,53 @@ TEST_F(RecalculoFalha, CadaGravacaoQueFalhaDeixaADeclaracaoComoEstava) {
     ASSERT_TRUE(Recalcula_Declaracao(true));
     EXPECT_TRUE(tela.textos.isEmpty());
     EXPECT_DOUBLE_EQ(Le("17", 4, 1, 62).toDouble(), 54000);
+    Banco_Dados.Close();
+}
+
+// A sheet set up in the background (as the sheets a window depends on are brought up
+// to date before it opens) while one of its reads fails: its records, the transports
+// from the sheets before it, its formulas. The set-up fails and says so, and neither it
+// nor a later save of the sheet writes what could not be read.
+TEST_F(RecalculoFalha, FichaMontadaSemUmaLeituraNaoEGravada) {
+    PoeDeclaracaoLucroRealAnual();
+    // The stored sheets as a set-up computes them: a transport left out would show.
+    ASSERT_TRUE(Recalcula_Declaracao(true));
+    const QString banco = pasta->banco();
+    const QString antes = Conteudo();
+
+    VfsFalha vfs;
+    // A set-up without a fault, on a connection as each case has it, counts the reads
+    // and saves what was stored.
+    Reabre(banco);
+    tela.textos.clear();
+    vfs.Conta();
+    ASSERT_TRUE(Calcula_Ficha(QStringLiteral("09A"), 1));
+    const int leituras = vfs.Contagem(VfsFalha::Leitura);
+    ASSERT_GT(leituras, 2);
+    ASSERT_TRUE(tela.textos.isEmpty()) << tela.textos.join(" | ").toStdString();
+    ASSERT_EQ(Conteudo().toStdString(), antes.toStdString());
+    for (bool seguintes : {false, true})
+        for (int k = 1; k <= leituras; ++k) {
+            const std::string nome = "leitura " + std::to_string(k) + (seguintes ? " em diante" : "");
+            Reabre(banco);
+            tela.textos.clear();
+            vfs.Arma(VfsFalha::Leitura, k, VfsFalha::CodigoDe(VfsFalha::Leitura), seguintes);
+            // A failure the set-up lets through is shown by the entry that ran it.
+            bool montada = false;
+            try {
+                montada = Calcula_Ficha(QStringLiteral("09A"), 1);
+            } catch (const db::Erro& e) {
+                tela.textos << e.Description();
+            }
+            vfs.Desarma();
+            ASSERT_TRUE(vfs.Falhou()) << nome;
+            EXPECT_FALSE(montada) << nome;
+            EXPECT_FALSE(tela.textos.isEmpty()) << nome;
+            // A later save of the sheet in memory is refused, or writes what was read.
+            Grava_Ficha(QStringLiteral("09A"));
+            Reabre(banco);
+            EXPECT_EQ(Conteudo().toStdString(), antes.toStdString()) << nome << ": " << tela.textos.join(" | ").toStdString();
+        }
     Banco_Dados.Close();
 }
 
