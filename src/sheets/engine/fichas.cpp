@@ -14,6 +14,7 @@
 
 #include <QHash>
 
+#include <optional>
 #include <utility>
 
 using motor::FalhaCalculo;
@@ -43,6 +44,17 @@ struct FichaMontada {
 
 // A save asked for while a message box was up, to be done once it has closed.
 QString GravacaoPendente;
+std::function<void()> GravacaoPendenteJunto;
+
+// What a save of the sheet writes, as far as the engine's state holds it.
+struct ImagemGravacao {
+    QString ficha, montada, descrita, cargaFalha;
+    qint32 declaracao = 0, estabelecimento = 0, empresa = 0;
+    MatrizValores celulas;
+    QStringList respostas;
+    bool operator==(const ImagemGravacao&) const = default;
+};
+std::optional<ImagemGravacao> UltimaGravacao;
 
 bool Comeca(const QString& ficha, const char* prefixo) { return ficha.startsWith(QLatin1String(prefixo)); }
 bool E(const QString& ficha, const char* codigo) { return ficha == QLatin1String(codigo); }
@@ -778,23 +790,50 @@ bool DescreveAFicha(const QString& ficha) {
     return false;
 }
 
+ImagemGravacao ImagemAtual(const QString& ficha) {
+    ImagemGravacao i;
+    i.ficha = ficha;
+    i.montada = Montada.ficha;
+    i.descrita = Dados_Ficha.Nu_Ficha;
+    i.cargaFalha = FichaComCargaFalha;
+    i.declaracao = Montada.declaracao;
+    i.estabelecimento = Estabelecimento_Atual.In_Seq_Estabelecimento;
+    i.empresa = Seq_Empresa_Atual;
+    i.celulas = Matriz_Ficha;
+    i.respostas = QStringList{Opcao_29A_PJ_Enquadrada, Opcao_61A_Linha_11, Opcao_61A_Linha_12, Opcao_61A_Linha_13,
+                              Opcao_61A_Linha_14,      Opcao_61B_Linha_11, Opcao_61B_Linha_12, Opcao_61B_Linha_13,
+                              Opcao_64_Imune_Isenta};
+    for (const QString& f : Forma_Calc_Mes)
+        i.respostas << f;
+    return i;
+}
+
 } // namespace
+
+bool Repete_Ultima_Gravacao(const QString& ficha) {
+    return UltimaGravacao && *UltimaGravacao == ImagemAtual(ficha);
+}
 
 void Conclui_Gravacao_Pendente() {
     if (GravacaoPendente.isEmpty() || Exibindo_Mensagem)
         return;
-    Grava_Ficha(std::exchange(GravacaoPendente, QString()));
+    Grava_Ficha(std::exchange(GravacaoPendente, QString()), std::exchange(GravacaoPendenteJunto, {}));
 }
 
-bool Grava_Ficha(const QString& ficha) {
+bool Grava_Ficha(const QString& ficha, const std::function<void()>& junto) {
     if (Exibindo_Mensagem) {
         // The window lost the focus to a box: its save waits for the box to close.
         GravacaoPendente = ficha;
+        GravacaoPendenteJunto = junto;
         Apos_Mensagem = Conclui_Gravacao_Pendente;
         return false;
     }
-    if (GravacaoPendente == ficha)
-        GravacaoPendente.clear(); // this save takes the waiting one's place
+    if (GravacaoPendente == ficha) {
+        // this save takes the waiting one's place
+        GravacaoPendente.clear();
+        GravacaoPendenteJunto = {};
+    }
+    UltimaGravacao = ImagemAtual(ficha);
     if (!DescreveAFicha(ficha))
         return false;
     if (FichaComCargaFalha == ficha) {
@@ -852,6 +891,8 @@ bool Grava_Ficha(const QString& ficha) {
             Insere(tabela, reg);
         }
         Salva_Cache_Transporte(ficha);
+        if (junto)
+            junto();
         transacao.Commit();
         Memoria_Leituras::Esquece();
     } catch (const db::Erro& e) {
@@ -883,11 +924,8 @@ bool Grava_Ficha_Ativa() {
         return true;
     if (n != QLatin1String("60") && !Exibindo_Mensagem && !DescreveAFicha(Ficha_Corrente))
         return false;
-    if (n == QLatin1String("35")) {
-        if (Operacoes_Fichas_Especiais.Atualiza_Lucro_Liquido)
-            Operacoes_Fichas_Especiais.Atualiza_Lucro_Liquido();
-        return Grava_Ficha(Ficha_Corrente);
-    }
+    if (n == QLatin1String("35"))
+        return Grava_Ficha(Ficha_Corrente, Operacoes_Fichas_Especiais.Atualiza_Lucro_Liquido);
     if (n == QLatin1String("60")) {
         if (Operacoes_Fichas_Especiais.Atualiza_Va_RBT)
             Operacoes_Fichas_Especiais.Atualiza_Va_RBT();
@@ -919,11 +957,11 @@ bool Recalcula_Declaracao(bool gravaNovamente) {
         return false;
     };
     bool ok = true;
-    auto processa = [&](const QString& ficha) {
+    auto processa = [&](const QString& ficha, const std::function<void()>& junto = {}) {
         bool feito = Calcula_Ficha(ficha, 1);
         if (feito) {
             if (gravaNovamente) {
-                feito = Grava_Ficha(ficha);
+                feito = Grava_Ficha(ficha, junto);
             } else {
                 try {
                     db::Transacao t(Banco_Dados);
@@ -971,9 +1009,7 @@ bool Recalcula_Declaracao(bool gravaNovamente) {
                         db::dbOpenSnapshot, declaracao);
                     for (; !rs.Eof(); rs.MoveNext()) {
                         Seq_Empresa_Atual = rs.Valor(QStringLiteral("In_Seq_Empresa")).toInt();
-                        processa(ficha);
-                        if (gravaNovamente && Operacoes_Fichas_Especiais.Atualiza_Lucro_Liquido)
-                            Operacoes_Fichas_Especiais.Atualiza_Lucro_Liquido();
+                        processa(ficha, Operacoes_Fichas_Especiais.Atualiza_Lucro_Liquido);
                     }
                     rs.Close();
                 } else {

@@ -113,6 +113,8 @@ public:
     const QString& operator()(int linha, int coluna) const { return celulas_[linha][coluna]; }
     QString& operator()(int linha, int coluna) { return celulas_[linha][coluna]; }
 
+    bool operator==(const MatrizValores&) const = default;
+
 private:
     QList<QStringList> celulas_;
     int colunas_ = 0;
@@ -203,8 +205,13 @@ bool Ficha_Na_Declaracao(const QString& ficha);
 // the stored sheet then stays as it was. A sheet that is not the one the engine's
 // state describes (the last set up, for the open declaration) is refused with a
 // message. Asked for while a message box is up, the save is done once the box has
-// closed (Conclui_Gravacao_Pendente), and the result is false.
-bool Grava_Ficha(const QString& ficha);
+// closed (Conclui_Gravacao_Pendente), and the result is false. `junto` writes what is
+// kept with the sheet (sheet 35: its company's result), in the same transaction.
+bool Grava_Ficha(const QString& ficha, const std::function<void()>& junto = {});
+// Whether a save of the sheet now would write what the last save wrote or tried to
+// write (the same sheet, keys, cells and answers): a window closing does not save
+// again what it just saved, nor try again a save that just failed.
+bool Repete_Ultima_Gravacao(const QString& ficha);
 bool Grava_Ficha_Ativa();
 // Does the save asked for while a box was up, when no box is up any more.
 void Conclui_Gravacao_Pendente();
