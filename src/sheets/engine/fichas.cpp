@@ -451,6 +451,9 @@ bool Configura_Ficha(int apresentacao, const QString& tipoPeriodo, int colunas,
     // A save that waited for a box is done before the state it would save is replaced.
     Conclui_Gravacao_Pendente();
     Montada = FichaMontada();
+    // What was stored may have changed since the last save: a sheet set up again is
+    // saved whatever that save wrote or failed to write.
+    UltimaGravacao.reset();
     const Memoria_Leituras leituras;
     Agrupa_Fora_Do_Intervalo estouros;
     bool ok = false;

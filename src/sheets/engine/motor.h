@@ -208,9 +208,9 @@ bool Ficha_Na_Declaracao(const QString& ficha);
 // closed (Conclui_Gravacao_Pendente), and the result is false. `junto` writes what is
 // kept with the sheet (sheet 35: its company's result), in the same transaction.
 bool Grava_Ficha(const QString& ficha, const std::function<void()>& junto = {});
-// Whether a save of the sheet now would write what the last save wrote or tried to
-// write (the same sheet, keys, cells and answers): a window closing does not save
-// again what it just saved, nor try again a save that just failed.
+// Whether a save of the sheet now would write what the last save since its set-up
+// wrote or tried to write (the same sheet, keys, cells and answers): a window closing
+// does not save again what it just saved, nor try again a save that just failed.
 bool Repete_Ultima_Gravacao(const QString& ficha);
 bool Grava_Ficha_Ativa();
 // Does the save asked for while a box was up, when no box is up any more.

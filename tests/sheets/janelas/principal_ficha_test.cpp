@@ -256,6 +256,20 @@ TEST_F(PrincipalComFicha, GravacaoAoSairOuFecharNaoSeRepete) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     EXPECT_TRUE(principal->Descarrega_Janelas());
     EXPECT_DOUBLE_EQ(Guardado04A(1), 78);
+    // The same values as a save that failed, typed again in the sheet opened again:
+    // the closing saves them.
+    ficha = AbreFicha();
+    Digita(ficha, 1, "79");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    vfs.Arma(teste::VfsFalha::Escrita, 1, SQLITE_IOERR_WRITE, true);
+    EXPECT_TRUE(principal->Descarrega_Janelas());
+    vfs.Desarma();
+    EXPECT_DOUBLE_EQ(Guardado04A(1), 78);
+    ficha = AbreFicha();
+    Digita(ficha, 1, "79");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_TRUE(principal->Descarrega_Janelas());
+    EXPECT_DOUBLE_EQ(Guardado04A(1), 79);
     Banco_Dados.Close();
 }
 
