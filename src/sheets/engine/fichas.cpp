@@ -416,7 +416,8 @@ bool Configura_Ficha_Agrupada(int apresentacao, const QString& tipoPeriodo, int 
     const int perdidas = Leituras_Perdidas;
     if (Declaracao_Atual.In_Situacao_Declaracao == "0" || Comeca(f, "06"))
         Calcula_Transportes(f);
-    for (int c = 2; c <= Dados_Ficha.Nu_Max_Colunas; ++c) {
+    // A read lost stops the calculation: the columns after it would lose theirs too.
+    for (int c = 2; c <= Dados_Ficha.Nu_Max_Colunas && Leituras_Perdidas == perdidas; ++c) {
         if (Comeca(f, "04A") && c % 2 != 0)
             continue;
         if (E(f, "18A")) {
@@ -426,6 +427,8 @@ bool Configura_Ficha_Agrupada(int apresentacao, const QString& tipoPeriodo, int 
         } else {
             Aplica_Regra_Coluna(f, c, false);
         }
+        if (Leituras_Perdidas != perdidas)
+            break;
         // A line out of range keeps its value; the user is told which.
         const QString fora = Calcula_Coluna(f, c);
         if (fora != QLatin1String("-1"))

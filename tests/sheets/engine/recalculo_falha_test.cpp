@@ -19,7 +19,10 @@ protected:
     // Every row of the declaration's tables, in a fixed order.
     QString Conteudo() {
         QStringList linhas;
-        for (const char* t : {"DECLARACAO", "PJ_T04", "PJ_T06", "PJ_T09", "PJ_T12", "PJ_T17", "TRANSPORTE"}) {
+        for (const char* t :
+             {"DECLARACAO", "PJ_T04", "PJ_T06", "PJ_T09", "PJ_T12", "PJ_T14", "PJ_T17", "PJ_T18", "TRANSPORTE"}) {
+            if (Banco_Dados.Valor(QStringLiteral("Select count(*) from sqlite_master Where name = ?"), {t}).toInt() == 0)
+                continue;
             db::Recordset rs = Banco_Dados.OpenRecordset(QStringLiteral("Select * from %1 Order By rowid").arg(t),
                                                          db::dbOpenSnapshot);
             for (; !rs.Eof(); rs.MoveNext()) {
@@ -111,10 +114,29 @@ TEST_F(RecalculoFalha, CadaGravacaoQueFalhaDeixaADeclaracaoComoEstava) {
 
 // A sheet set up in the background (as the sheets a window depends on are brought up
 // to date before it opens) while one of its reads fails: its records, the transports
-// from the sheets before it, its formulas. The set-up fails and says so, and neither it
-// nor a later save of the sheet writes what could not be read.
-TEST_F(RecalculoFalha, FichaMontadaSemUmaLeituraNaoEGravada) {
-    PoeDeclaracaoLucroRealAnual();
+// from the sheets before it, its formulas (a quarterly sheet has a column of them for
+// each quarter). The set-up fails and says so once, and neither it nor a later save of
+// the sheet writes what could not be read.
+class MontagemFalha : public RecalculoFalha, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(MontagemFalha, FichaMontadaSemUmaLeituraNaoEGravadaEDitaUmaVez) {
+    const QString ficha = QString::fromLatin1(GetParam());
+    if (ficha == QLatin1String("09A")) {
+        PoeDeclaracaoLucroRealAnual();
+    } else {
+        Define(FichasLucroPresumido());
+        PerfilTeste p;
+        p.formaTributacao = QStringLiteral("2");
+        p.formaApuracao = QStringLiteral("2");
+        p.trimestresPresumido = QStringLiteral("1111");
+        Abre(p);
+        PoeFichasDeclaracao(QStringList{"14A", "18A"});
+        for (int t = 1; t <= 4; ++t) {
+            Poe("14A", t, 1, 1, 100000 * t);
+            Poe("14A", t, 1, 2, 1000000);
+            Poe("18A", t, 1, 4, 0);
+        }
+    }
     // The stored sheets as a set-up computes them: a transport left out would show.
     ASSERT_TRUE(Recalcula_Declaracao(true));
     const QString banco = pasta->banco();
@@ -126,7 +148,7 @@ TEST_F(RecalculoFalha, FichaMontadaSemUmaLeituraNaoEGravada) {
     Reabre(banco);
     tela.textos.clear();
     vfs.Conta();
-    ASSERT_TRUE(Calcula_Ficha(QStringLiteral("09A"), 1));
+    ASSERT_TRUE(Calcula_Ficha(ficha, 1));
     const int leituras = vfs.Contagem(VfsFalha::Leitura);
     ASSERT_GT(leituras, 2);
     ASSERT_TRUE(tela.textos.isEmpty()) << tela.textos.join(" | ").toStdString();
@@ -140,20 +162,23 @@ TEST_F(RecalculoFalha, FichaMontadaSemUmaLeituraNaoEGravada) {
             // A failure the set-up lets through is shown by the entry that ran it.
             bool montada = false;
             try {
-                montada = Calcula_Ficha(QStringLiteral("09A"), 1);
+                montada = Calcula_Ficha(ficha, 1);
             } catch (const db::Erro& e) {
                 tela.textos << e.Description();
             }
             vfs.Desarma();
             ASSERT_TRUE(vfs.Falhou()) << nome;
             EXPECT_FALSE(montada) << nome;
-            EXPECT_FALSE(tela.textos.isEmpty()) << nome;
+            // Told once: the calculation stops at the read it lost.
+            EXPECT_EQ(tela.textos.size(), 1) << nome << ": " << tela.textos.join(" | ").toStdString();
             // A later save of the sheet in memory is refused, or writes what was read.
-            Grava_Ficha(QStringLiteral("09A"));
+            Grava_Ficha(ficha);
             Reabre(banco);
             EXPECT_EQ(Conteudo().toStdString(), antes.toStdString()) << nome << ": " << tela.textos.join(" | ").toStdString();
         }
     Banco_Dados.Close();
 }
+
+INSTANTIATE_TEST_SUITE_P(Fichas, MontagemFalha, ::testing::Values("09A", "18A"));
 
 } // namespace
