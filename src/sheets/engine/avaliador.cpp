@@ -203,7 +203,7 @@ Valor Avalia_Formula(const QString& formula, int linha, int coluna, const QStrin
 
 QString Calcula_Coluna(const QString& ficha, int coluna) {
     QString resultado = QStringLiteral("-1");
-    const int perdidas = Leituras_Perdidas;
+    const Uma_Leitura_Perdida_Mostrada uma;
     const int ultima = std::min<int>(Dados_Ficha.Nu_Max_Colunas, Matriz_Ficha.Colunas() - 1);
     try {
         for (int slot = 1; slot <= std::min(Colunas_Periodo, 3); ++slot) {
@@ -229,10 +229,6 @@ QString Calcula_Coluna(const QString& ficha, int coluna) {
                         continue;
                     bool falhou = false;
                     const Valor v = Avalia_Formula(sl.formula, r, k, ficha, &falhou);
-                    // A read that failed stops the column: the formulas after it would
-                    // fail alike, each told again.
-                    if (Leituras_Perdidas != perdidas)
-                        return resultado;
                     // A formula that failed keeps the cell's previous value.
                     if (falhou)
                         continue;

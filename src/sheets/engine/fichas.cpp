@@ -458,6 +458,7 @@ bool Configura_Ficha(int apresentacao, const QString& tipoPeriodo, int colunas,
     // saved whatever that save wrote or failed to write.
     UltimaGravacao.reset();
     const Memoria_Leituras leituras;
+    const Uma_Leitura_Perdida_Mostrada uma;
     Agrupa_Fora_Do_Intervalo estouros;
     bool ok = false;
     try {

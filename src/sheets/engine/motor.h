@@ -326,6 +326,18 @@ void Mostra_Falha(const QString& texto);
 // it shows, and is not saved.
 void Mostra_Leitura_Perdida(const QString& texto);
 extern int Leituras_Perdidas;
+// While one lives, only the first read lost is shown (the others are counted): a
+// calculation that goes on past a lost read tells it once.
+class Uma_Leitura_Perdida_Mostrada {
+public:
+    Uma_Leitura_Perdida_Mostrada();
+    ~Uma_Leitura_Perdida_Mostrada();
+    Uma_Leitura_Perdida_Mostrada(const Uma_Leitura_Perdida_Mostrada&) = delete;
+    Uma_Leitura_Perdida_Mostrada& operator=(const Uma_Leitura_Perdida_Mostrada&) = delete;
+
+private:
+    int anterior_;
+};
 
 // A line of a sheet whose calculated (or transported) value lay out of range and was
 // not taken. During a sheet set-up the lines are gathered and shown once, naming the
