@@ -288,7 +288,7 @@ void frmDadPJ::Carrega() {
         ufCaixaValida_ = ufCaixa;
 }
 
-void frmDadPJ::Grava() {
+void frmDadPJ::Grava(bool fechando) {
     if (Exibindo_Mensagem || Declaracao_Atual.In_Declaracao == 0)
         return;
     // A code that names nothing is never stored: the last good one takes its place.
@@ -304,6 +304,9 @@ void frmDadPJ::Grava() {
         valores << Valor(campo);
     }
     valores << Declaracao_Atual.In_Declaracao;
+    if (fechando && valores == gravados_)
+        return;
+    gravados_ = valores;
     try {
         Banco_Dados.Execute(QStringLiteral("Update DECLARACAO Set ") + atribuicoes.join(QStringLiteral(", ")) +
                                 QStringLiteral(" Where In_Declaracao = ?"),
@@ -472,6 +475,8 @@ bool frmDadPJ::Sai_Campo(QWidget* campo) {
 
 bool frmDadPJ::eventFilter(QObject* objeto, QEvent* evento) {
     return Executa_Operacao(false, [&]() -> bool {
+        if (fechando_)
+            return QWidget::eventFilter(objeto, evento);
         // The tip of a code's label is the whole name held for the code.
         if (evento->type() == QEvent::ToolTip && (objeto == lblNatJur || objeto == lblAtEcon)) {
             const bool natureza = objeto == lblNatJur;
@@ -544,6 +549,7 @@ bool frmDadPJ::eventFilter(QObject* objeto, QEvent* evento) {
 }
 
 void frmDadPJ::closeEvent(QCloseEvent* evento) {
+    fechando_ = true;
     Executa_Operacao([&] {
         const QString ufCaixa = TDBMUF_Caixa_Postal->text().trimmed();
         if (!ufCaixa.isEmpty() && !ExisteUF(ufCaixa))
@@ -551,7 +557,7 @@ void frmDadPJ::closeEvent(QCloseEvent* evento) {
         const QString ufEndereco = TDBMUF_Logradouro->text().trimmed();
         if (!ufEndereco.isEmpty() && !ExisteUF(ufEndereco))
             TDBMUF_Logradouro->setText(Declaracao_Atual.Co_UF_Logradouro.trimmed());
-        Grava();
+        Grava(true);
         try {
             dados_->Refresh();
             if (!dados_->Recordset().Eof())

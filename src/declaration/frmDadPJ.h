@@ -8,6 +8,7 @@
 // main window's identification panels.
 
 #include <QString>
+#include <QVariantList>
 #include <QWidget>
 
 #include <utility>
@@ -78,8 +79,9 @@ class frmDadPJ : public QWidget {
     void Clica_No(QTreeWidget* arvore, QTreeWidgetItem* no);
     void Escolhe_No(QTreeWidget* arvore);
     // Writes every field into the row (nothing while a message box is open). A code
-    // that names nothing is replaced by the one in Declaracao_Atual first.
-    void Grava();
+    // that names nothing is replaced by the one in Declaracao_Atual first. Closing, the
+    // values the last save wrote or failed to write are not written again.
+    void Grava(bool fechando = false);
 
   protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
@@ -113,4 +115,6 @@ class frmDadPJ : public QWidget {
     int tamanhoChaveNatJur_ = 0;
     QString ufCaixaValida_;
     bool saindo_ = false;
+    bool fechando_ = false;  // the focus leaving a field as the window closes checks nothing
+    QVariantList gravados_; // what the last save wrote or tried to write
 };

@@ -118,7 +118,7 @@ void frmDadRepre::Carrega() {
     ufValida_ = TDBMUF_CRC_Responsavel->text();
 }
 
-void frmDadRepre::Grava() {
+void frmDadRepre::Grava(bool fechando) {
     if (Exibindo_Mensagem || Declaracao_Atual.In_Declaracao == 0)
         return;
     QStringList atribuicoes;
@@ -132,6 +132,9 @@ void frmDadRepre::Grava() {
         valores << (m ? m->Value().trimmed() : c->text());
     }
     valores << Declaracao_Atual.In_Declaracao;
+    if (fechando && valores == gravados_)
+        return;
+    gravados_ = valores;
     try {
         Banco_Dados.Execute(QStringLiteral("Update REPRESENTANTE_RESPONSAVEL Set ") +
                                 atribuicoes.join(QStringLiteral(", ")) + QStringLiteral(" Where In_Declaracao = ?"),
@@ -188,6 +191,8 @@ bool frmDadRepre::Sai_Campo(QLineEdit* campo) {
 bool frmDadRepre::eventFilter(QObject* objeto, QEvent* evento) {
     return Executa_Operacao(false, [&]() -> bool {
         auto* campo = qobject_cast<QLineEdit*>(objeto);
+        if (fechando_)
+            return QWidget::eventFilter(objeto, evento);
         if (campo && evento->type() == QEvent::FocusIn && campo == TDBMUF_CRC_Responsavel) {
             const QString uf = campo->text().trimmed();
             if (uf.isEmpty() || ExisteUF(uf))
@@ -205,11 +210,12 @@ bool frmDadRepre::eventFilter(QObject* objeto, QEvent* evento) {
 }
 
 void frmDadRepre::closeEvent(QCloseEvent* evento) {
+    fechando_ = true;
     Executa_Operacao([&] {
         const QString uf = TDBMUF_CRC_Responsavel->text().trimmed();
         if (!uf.isEmpty() && !ExisteUF(uf))
             TDBMUF_CRC_Responsavel->setText(ufValida_);
-        Grava();
+        Grava(true);
         Mensagem_Habilitada = false;
         QWidget::closeEvent(evento);
     });

@@ -4,6 +4,7 @@
 // is stored when it is left; the two CPFs are checked by their digits, a new
 // representative CPF is announced once, and the CRC's UF must be a known state.
 
+#include <QVariantList>
 #include <QWidget>
 
 #include <array>
@@ -29,8 +30,9 @@ class frmDadRepre : public QWidget {
     bool Sai_Campo(QLineEdit* campo);
     // The CPF rule: true when the field must keep the focus.
     bool CriticaCPFRepresentante(CampoMascara* cpf);
-    // Writes every field into the row (nothing while a message box is open).
-    void Grava();
+    // Writes every field into the row (nothing while a message box is open). Closing,
+    // the values the last save wrote or failed to write are not written again.
+    void Grava(bool fechando = false);
 
   protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
@@ -43,4 +45,6 @@ class frmDadRepre : public QWidget {
 
     QString ufValida_;
     bool saindo_ = false;
+    bool fechando_ = false;  // the focus leaving a field as the window closes checks nothing
+    QVariantList gravados_; // what the last save wrote or tried to write
 };

@@ -11,6 +11,7 @@
 #include "shell/MDIVorn.h"
 #include "shell/controles.h"
 #include "shell/registro_janelas.h"
+#include "support/espera.h"
 
 #include <QFrame>
 #include <QHelpEvent>
@@ -418,6 +419,23 @@ TEST_F(FichaDadosCadastrais, NomeAtualizaOsPaineisDaJanelaPrincipal) {
     EXPECT_EQ(principal.lblRazao()->text().trimmed(), "NOVO NOME LTDA");
     EXPECT_EQ(Guardado("No_Nome_Empresarial"), "NOVO NOME LTDA");
     principal.Area()->closeAllSubWindows();
+}
+
+// A store that fails as a field is left is told once: the window closing does not try
+// the same values again, and the focus leaving its field as it closes checks and stores
+// nothing.
+TEST_F(FichaDadosCadastrais, GravacaoQueFalhaAoSairDoCampoEDitaUmaVez) {
+    janela->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(janela.get(), teste::LimiteEspera()));
+    janela->TDBTTel->setFocus();
+    Banco_Dados.Execute("Create Trigger falha Before Update On DECLARACAO Begin Select Raise(Abort, 'disco cheio'); End");
+    QTest::keyClicks(janela->TDBTTel, "9");
+    janela->TDBTDDDFax->setFocus();
+    ASSERT_EQ(tela.caixas.size(), 1) << tela.Textos().join(" | ").toStdString();
+    EXPECT_TRUE(tela.caixas[0].texto.contains("disco cheio"));
+    // Closed with the focus in a field.
+    janela->close();
+    EXPECT_EQ(tela.caixas.size(), 1) << tela.Textos().join(" | ").toStdString();
 }
 
 TEST_F(FichaDadosCadastrais, RegistradasParaODespachante) {

@@ -7,6 +7,7 @@
 #include "declaration/janelas_gerais.h"
 #include "shell/controles.h"
 #include "shell/registro_janelas.h"
+#include "support/espera.h"
 
 #include <QTest>
 
@@ -122,6 +123,24 @@ TEST_F(FichaRepresentante, GravacaoQueFalhaAoFecharEMostrada) {
     janela->close();
     ASSERT_EQ(tela.caixas.size(), 1);
     EXPECT_TRUE(tela.caixas[0].texto.contains("disco cheio"));
+}
+
+// A store that fails as a field is left is told once: the window closing does not try
+// the same values again, and the focus leaving its field as it closes checks and stores
+// nothing.
+TEST_F(FichaRepresentante, GravacaoQueFalhaAoSairDoCampoEDitaUmaVez) {
+    janela->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(janela.get(), teste::LimiteEspera()));
+    janela->TDBTTel[0]->setFocus();
+    Banco_Dados.Execute("Create Trigger falha Before Update On REPRESENTANTE_RESPONSAVEL "
+                        "Begin Select Raise(Abort, 'disco cheio'); End");
+    QTest::keyClicks(janela->TDBTTel[0], "9");
+    janela->TDBTTel[1]->setFocus();
+    ASSERT_EQ(tela.caixas.size(), 1) << tela.Textos().join(" | ").toStdString();
+    EXPECT_TRUE(tela.caixas[0].texto.contains("disco cheio"));
+    // Closed with the focus in a field.
+    janela->close();
+    EXPECT_EQ(tela.caixas.size(), 1) << tela.Textos().join(" | ").toStdString();
 }
 
 TEST_F(FichaRepresentante, RegistradaParaODespachante) {

@@ -768,6 +768,7 @@ class FichasNaBancada : public ProgramaNaBancada, public ::testing::WithParamInt
             const qint32 outra = b_.Cria(p.escolhas());
             anteriores_ += NosDaDeclaracao();
             Banco_Dados.Execute(QStringLiteral("Delete from DECLARACAO Where In_Declaracao = ?"), {outra});
+            ++posicao_;
         }
         id_ = b_.Cria(GetParam().escolhas());
         b_.Preenche(id_);
@@ -847,13 +848,14 @@ class FichasNaBancada : public ProgramaNaBancada, public ::testing::WithParamInt
     }
 
     QSet<QString> anteriores_;
+    int posicao_ = 0; // the profile's place in the table
 };
 
 TEST_P(FichasNaBancada, CadaLeituraQueFalhaDentroDasJanelasEMostrada) {
     aberta_ = true;
     const bool inteira = qEnvironmentVariableIsSet("VORN_FALHAS_TODOS");
     Restaura();
-    QList<No> nos, todos;
+    QList<No> nos, todos, novos, proprios;
     QSet<QString> vistos;
     for (int p = 0; p <= Qtd_Pastas; ++p) {
         ASSERT_TRUE(Executa([this, p] { AbrePasta(p); }, {})) << "pasta " << p;
@@ -861,15 +863,26 @@ TEST_P(FichasNaBancada, CadaLeituraQueFalhaDentroDasJanelasEMostrada) {
         for (QTreeWidgetItemIterator it(principal_->trvForms(p)); *it; ++it) {
             const QString chave = (*it)->data(0, Qt::UserRole).toString();
             const QString no = ChaveDoNo(p, Entrada_Da_Chave(p, chave));
-            // CI walks every sixteenth node, the whole walk every one.
-            if (!anteriores_.contains(no) && !vistos.contains(no) && (inteira || vistos.size() % 16 == 0))
-                nos.append({p, chave, no, primeiro});
+            if (!vistos.contains(no)) {
+                proprios.append({p, chave, no, primeiro});
+                if (!anteriores_.contains(no))
+                    novos.append(proprios.last());
+            }
             if (primeiro || inteira)
                 todos.append({p, chave, no, primeiro});
             vistos << no;
             primeiro = false;
         }
     }
+    // The whole walk takes every node no profile before this one showed. CI takes every
+    // sixteenth of them, the first included; a profile that shows no node of its own
+    // walks one of its nodes all the same, its values being its own, chosen by its
+    // place in the table so that such profiles reach other parts of the tree.
+    for (int i = 0; i < novos.size(); ++i)
+        if (inteira || i % 16 == 0)
+            nos.append(novos[i]);
+    if (!inteira && nos.isEmpty() && !proprios.isEmpty())
+        nos.append(proprios[(16 * posicao_) % proprios.size()]);
     Assenta(todos + nos);
     QSet<QString> janelas;
     int comProblema = 0;

@@ -25,6 +25,7 @@
 #include "special_sheets/janelas/registro_comercio.h"
 #include "shell/aplicacao.h"
 #include "support/espera.h"
+#include "support/vfs_falha.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -223,6 +224,57 @@ TEST_F(JanelasComercio, EmpresaEResultadoDaFicha35) {
     digita(13, QStringLiteral("1"));
     Registro().Grava_Ficha_Ativa();
     EXPECT_EQ(Resultado(empresa), 649.0);
+}
+
+// Sheet 35 and its company's result are saved together as the window closes: with any
+// one write of the save failing, neither is kept.
+TEST_F(JanelasComercio, FichaEResultadoGravadosJuntos) {
+    Registra_Rotinas_Comercio();
+    Banco_Dados.Execute(QStringLiteral("Insert Into LE_LUCROS_EXTERIOR (In_Declaracao, No_Empresa) Values (?, ?)"),
+                        {id, QStringLiteral("Filial")});
+    const qint32 empresa = Banco_Dados.Valor(QStringLiteral("Select Max(In_Seq_Empresa) from LE_LUCROS_EXTERIOR")).toInt();
+    Seq_Empresa_Atual = empresa;
+    teste::VfsFalha vfs;
+    const QString arquivo = Banco_Dados.Arquivo();
+    Banco_Dados.Close();
+    Banco_Dados = db::Banco::Abrir(arquivo);
+    const auto linha1 = [empresa] {
+        return Banco_Dados
+            .Valor(QStringLiteral("Select Linha_01 from LE_LUCROS_EXTERIOR_RESULTADO_EXERCICIO Where In_Seq_Empresa = ?"),
+                   {empresa})
+            .toDouble();
+    };
+    const auto digitaEFecha = [&](const std::function<void()>& arma) {
+        auto* r = Abre<frmLE_Resultado>(QStringLiteral("35"));
+        r->Grade().SetCurrentCell(Ind_Linhas[1], 2);
+        r->Grade().Divisao(1)->setFocus();
+        for (const QChar c : QStringLiteral("1000"))
+            QTest::keyClicks(Foco(), QString(c));
+        Tecla(Qt::Key_Return);
+        arma();
+        Fecha();
+        vfs.Desarma();
+    };
+    // The writes of the save, counted.
+    digitaEFecha([&] { vfs.Conta(); });
+    const int escritas = vfs.Contagem(teste::VfsFalha::Escrita);
+    ASSERT_GT(escritas, 0);
+    ASSERT_EQ(Resultado(empresa), 1000.0);
+    int falhas = 0;
+    for (int k = 1; k <= escritas; ++k) {
+        SCOPED_TRACE(k);
+        Banco_Dados.Execute(QStringLiteral("Update LE_LUCROS_EXTERIOR Set Va_Lucro_Liquido_Per_Base = 0"));
+        Banco_Dados.Execute(QStringLiteral("Update LE_LUCROS_EXTERIOR_RESULTADO_EXERCICIO Set Linha_01 = 0"));
+        digitaEFecha([&] { vfs.Arma(teste::VfsFalha::Escrita, k, SQLITE_IOERR_WRITE); });
+        // The journal's writes vary with what the cache holds: a save may end before the k-th.
+        if (!vfs.Falhou())
+            continue;
+        ++falhas;
+        EXPECT_EQ(linha1(), 0.0);
+        EXPECT_EQ(Resultado(empresa), 0.0);
+    }
+    EXPECT_GT(falhas, 0);
+    Banco_Dados.Close();
 }
 
 // Recalculating the declaration computes each company's sheet 35 on its own row and

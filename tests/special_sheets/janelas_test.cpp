@@ -309,6 +309,32 @@ TEST_F(Janelas, Ficha51BCancelarNaoCriticaOCampo) {
     EXPECT_EQ(Foco(), j->cmdIncluir);
 }
 
+// Sheet 53's window with each read of its load failing in turn: a load that fails is
+// not shown and frees what it built (the sanitizer's leak check sees what is left).
+TEST_F(Janelas, Ficha53CargaQueFalhaNaoDeixaNada) {
+    Ficha_Corrente = QStringLiteral("53");
+    Declaracao_Atual.In_Evento = "5";
+    Declaracao_Atual.Da_Evento = "30062009";
+    teste::VfsFalha vfs;
+    Banco_Dados.Close();
+    Banco_Dados = pasta->abre();
+    vfs.Conta();
+    delete new frmDadosSucessora;
+    const int leituras = vfs.Contagem(teste::VfsFalha::Leitura);
+    ASSERT_GT(leituras, 0);
+    for (int k = 1; k <= leituras; ++k) {
+        SCOPED_TRACE(k);
+        vfs.Arma(teste::VfsFalha::Leitura, k, teste::VfsFalha::CodigoDe(teste::VfsFalha::Leitura));
+        try {
+            delete new frmDadosSucessora;
+        } catch (const db::Erro&) {
+            // The entry that opens the window shows it.
+        }
+        vfs.Desarma();
+    }
+    Banco_Dados.Close();
+}
+
 TEST_F(Janelas, Ficha53PeloTeclado) {
     Ficha_Corrente = QStringLiteral("53");
     Declaracao_Atual.In_Evento = "5";

@@ -186,7 +186,7 @@ Valor Avalia_Formula(const QString& formula, int linha, int coluna, const QStrin
             *falhou = true;
         return resultado;
     } catch (const db::Erro& e) {
-        Mostra_Falha(e.Description() + LinhaNomeada(ficha, linha));
+        Mostra_Leitura_Perdida(e.Description() + LinhaNomeada(ficha, linha));
         if (falhou)
             *falhou = true;
         return resultado;
@@ -203,6 +203,7 @@ Valor Avalia_Formula(const QString& formula, int linha, int coluna, const QStrin
 
 QString Calcula_Coluna(const QString& ficha, int coluna) {
     QString resultado = QStringLiteral("-1");
+    const Uma_Leitura_Perdida_Mostrada uma;
     const int ultima = std::min<int>(Dados_Ficha.Nu_Max_Colunas, Matriz_Ficha.Colunas() - 1);
     try {
         for (int slot = 1; slot <= std::min(Colunas_Periodo, 3); ++slot) {

@@ -14,6 +14,7 @@
 
 #include <QHash>
 
+#include <optional>
 #include <utility>
 
 using motor::FalhaCalculo;
@@ -43,6 +44,17 @@ struct FichaMontada {
 
 // A save asked for while a message box was up, to be done once it has closed.
 QString GravacaoPendente;
+std::function<void()> GravacaoPendenteJunto;
+
+// What a save of the sheet writes, as far as the engine's state holds it.
+struct ImagemGravacao {
+    QString ficha, montada, descrita, cargaFalha;
+    qint32 declaracao = 0, estabelecimento = 0, empresa = 0;
+    MatrizValores celulas;
+    QStringList respostas;
+    bool operator==(const ImagemGravacao&) const = default;
+};
+std::optional<ImagemGravacao> UltimaGravacao;
 
 bool Comeca(const QString& ficha, const char* prefixo) { return ficha.startsWith(QLatin1String(prefixo)); }
 bool E(const QString& ficha, const char* codigo) { return ficha == QLatin1String(codigo); }
@@ -389,7 +401,6 @@ bool Configura_Ficha_Agrupada(int apresentacao, const QString& tipoPeriodo, int 
         return false;
     }
     Monta_Colunas_Grid(tipoPeriodo, ficha);
-    bool carregou = true;
     try {
         Carrega_Linhas_Ficha(apresentacao, f);
     } catch (const db::Erro& e) {
@@ -398,10 +409,15 @@ bool Configura_Ficha_Agrupada(int apresentacao, const QString& tipoPeriodo, int 
         return false;
     }
     Montada = FichaMontada{f, Declaracao_Atual.In_Declaracao};
-    carregou = Carrega_Registros_Ficha(f);
+    // A sheet whose records could not be read is not calculated from what it holds:
+    // its save is refused until it is set up again.
+    if (!Carrega_Registros_Ficha(f))
+        return false;
+    const int perdidas = Leituras_Perdidas;
     if (Declaracao_Atual.In_Situacao_Declaracao == "0" || Comeca(f, "06"))
         Calcula_Transportes(f);
-    for (int c = 2; c <= Dados_Ficha.Nu_Max_Colunas; ++c) {
+    // A read lost stops the calculation: the columns after it would lose theirs too.
+    for (int c = 2; c <= Dados_Ficha.Nu_Max_Colunas && Leituras_Perdidas == perdidas; ++c) {
         if (Comeca(f, "04A") && c % 2 != 0)
             continue;
         if (E(f, "18A")) {
@@ -411,17 +427,23 @@ bool Configura_Ficha_Agrupada(int apresentacao, const QString& tipoPeriodo, int 
         } else {
             Aplica_Regra_Coluna(f, c, false);
         }
+        if (Leituras_Perdidas != perdidas)
+            break;
         // A line out of range keeps its value; the user is told which.
         const QString fora = Calcula_Coluna(f, c);
         if (fora != QLatin1String("-1"))
             Relata_Fora_Do_Intervalo(f, fora.toInt(), false);
     }
-    bool ok = carregou;
-    if (fundo)
-        ok = Grava_Ficha(f) && ok;
+    // A transport or formula that could not read what it takes leaves the sheet unread.
+    if (Leituras_Perdidas != perdidas) {
+        FichaComCargaFalha = f;
+        return false;
+    }
+    if (fundo && !Grava_Ficha(f))
+        return false;
     if (Dados_Ficha.Nu_Max_Colunas >= 2)
         Aplica_Regra_Coluna(f, 2, true);
-    return ok;
+    return true;
 }
 
 } // namespace
@@ -432,9 +454,21 @@ bool Configura_Ficha(int apresentacao, const QString& tipoPeriodo, int colunas,
     // A save that waited for a box is done before the state it would save is replaced.
     Conclui_Gravacao_Pendente();
     Montada = FichaMontada();
+    // What was stored may have changed since the last save: a sheet set up again is
+    // saved whatever that save wrote or failed to write.
+    UltimaGravacao.reset();
     const Memoria_Leituras leituras;
+    const Uma_Leitura_Perdida_Mostrada uma;
     Agrupa_Fora_Do_Intervalo estouros;
-    const bool ok = Configura_Ficha_Agrupada(apresentacao, tipoPeriodo, colunas, ficha, f);
+    bool ok = false;
+    try {
+        ok = Configura_Ficha_Agrupada(apresentacao, tipoPeriodo, colunas, ficha, f);
+    } catch (...) {
+        // A failure let through to the caller leaves the sheet half set up: no later
+        // save writes it.
+        FichaComCargaFalha = f;
+        throw;
+    }
     estouros.Encerra();
     return ok;
 }
@@ -447,8 +481,11 @@ void Monta_Ficha(bool semAtualizar) {
             const int n = NumeroDaFicha(a.ficha);
             if (n < 0 || !Fichas_Pendentes[n] || (a.seListada && !Ficha_Na_Declaracao(a.ficha)))
                 continue;
-            if (Calcula_Ficha(a.ficha, 1) && Grava_Ficha(a.ficha))
-                Fichas_Pendentes[n] = 0;
+            // One that cannot be brought up to date stops the rest, which may be
+            // computed from it: they stay pending, and the failure is told once.
+            if (!Calcula_Ficha(a.ficha, 1) || !Grava_Ficha(a.ficha))
+                break;
+            Fichas_Pendentes[n] = 0;
         }
     QString tipo;
     int colunas = 0;
@@ -760,23 +797,50 @@ bool DescreveAFicha(const QString& ficha) {
     return false;
 }
 
+ImagemGravacao ImagemAtual(const QString& ficha) {
+    ImagemGravacao i;
+    i.ficha = ficha;
+    i.montada = Montada.ficha;
+    i.descrita = Dados_Ficha.Nu_Ficha;
+    i.cargaFalha = FichaComCargaFalha;
+    i.declaracao = Montada.declaracao;
+    i.estabelecimento = Estabelecimento_Atual.In_Seq_Estabelecimento;
+    i.empresa = Seq_Empresa_Atual;
+    i.celulas = Matriz_Ficha;
+    i.respostas = QStringList{Opcao_29A_PJ_Enquadrada, Opcao_61A_Linha_11, Opcao_61A_Linha_12, Opcao_61A_Linha_13,
+                              Opcao_61A_Linha_14,      Opcao_61B_Linha_11, Opcao_61B_Linha_12, Opcao_61B_Linha_13,
+                              Opcao_64_Imune_Isenta};
+    for (const QString& f : Forma_Calc_Mes)
+        i.respostas << f;
+    return i;
+}
+
 } // namespace
+
+bool Repete_Ultima_Gravacao(const QString& ficha) {
+    return UltimaGravacao && *UltimaGravacao == ImagemAtual(ficha);
+}
 
 void Conclui_Gravacao_Pendente() {
     if (GravacaoPendente.isEmpty() || Exibindo_Mensagem)
         return;
-    Grava_Ficha(std::exchange(GravacaoPendente, QString()));
+    Grava_Ficha(std::exchange(GravacaoPendente, QString()), std::exchange(GravacaoPendenteJunto, {}));
 }
 
-bool Grava_Ficha(const QString& ficha) {
+bool Grava_Ficha(const QString& ficha, const std::function<void()>& junto) {
     if (Exibindo_Mensagem) {
         // The window lost the focus to a box: its save waits for the box to close.
         GravacaoPendente = ficha;
+        GravacaoPendenteJunto = junto;
         Apos_Mensagem = Conclui_Gravacao_Pendente;
         return false;
     }
-    if (GravacaoPendente == ficha)
-        GravacaoPendente.clear(); // this save takes the waiting one's place
+    if (GravacaoPendente == ficha) {
+        // this save takes the waiting one's place
+        GravacaoPendente.clear();
+        GravacaoPendenteJunto = {};
+    }
+    UltimaGravacao = ImagemAtual(ficha);
     if (!DescreveAFicha(ficha))
         return false;
     if (FichaComCargaFalha == ficha) {
@@ -834,6 +898,8 @@ bool Grava_Ficha(const QString& ficha) {
             Insere(tabela, reg);
         }
         Salva_Cache_Transporte(ficha);
+        if (junto)
+            junto();
         transacao.Commit();
         Memoria_Leituras::Esquece();
     } catch (const db::Erro& e) {
@@ -865,11 +931,8 @@ bool Grava_Ficha_Ativa() {
         return true;
     if (n != QLatin1String("60") && !Exibindo_Mensagem && !DescreveAFicha(Ficha_Corrente))
         return false;
-    if (n == QLatin1String("35")) {
-        if (Operacoes_Fichas_Especiais.Atualiza_Lucro_Liquido)
-            Operacoes_Fichas_Especiais.Atualiza_Lucro_Liquido();
-        return Grava_Ficha(Ficha_Corrente);
-    }
+    if (n == QLatin1String("35"))
+        return Grava_Ficha(Ficha_Corrente, Operacoes_Fichas_Especiais.Atualiza_Lucro_Liquido);
     if (n == QLatin1String("60")) {
         if (Operacoes_Fichas_Especiais.Atualiza_Va_RBT)
             Operacoes_Fichas_Especiais.Atualiza_Va_RBT();
@@ -901,11 +964,11 @@ bool Recalcula_Declaracao(bool gravaNovamente) {
         return false;
     };
     bool ok = true;
-    auto processa = [&](const QString& ficha) {
+    auto processa = [&](const QString& ficha, const std::function<void()>& junto = {}) {
         bool feito = Calcula_Ficha(ficha, 1);
         if (feito) {
             if (gravaNovamente) {
-                feito = Grava_Ficha(ficha);
+                feito = Grava_Ficha(ficha, junto);
             } else {
                 try {
                     db::Transacao t(Banco_Dados);
@@ -953,9 +1016,7 @@ bool Recalcula_Declaracao(bool gravaNovamente) {
                         db::dbOpenSnapshot, declaracao);
                     for (; !rs.Eof(); rs.MoveNext()) {
                         Seq_Empresa_Atual = rs.Valor(QStringLiteral("In_Seq_Empresa")).toInt();
-                        processa(ficha);
-                        if (gravaNovamente && Operacoes_Fichas_Especiais.Atualiza_Lucro_Liquido)
-                            Operacoes_Fichas_Especiais.Atualiza_Lucro_Liquido();
+                        processa(ficha, Operacoes_Fichas_Especiais.Atualiza_Lucro_Liquido);
                     }
                     rs.Close();
                 } else {

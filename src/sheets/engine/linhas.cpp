@@ -46,6 +46,28 @@ void Mostra_Falha(const QString& texto) {
     TelaAtual().Caixa(texto, vbCritical, Titulo_Aplicativo);
 }
 
+int Leituras_Perdidas = 0;
+
+namespace {
+// The count of lost reads when the outermost Uma_Leitura_Perdida_Mostrada began; -1
+// without one.
+int InicioDoGrupo = -1;
+} // namespace
+
+Uma_Leitura_Perdida_Mostrada::Uma_Leitura_Perdida_Mostrada() : anterior_(InicioDoGrupo) {
+    if (InicioDoGrupo < 0)
+        InicioDoGrupo = Leituras_Perdidas;
+}
+
+Uma_Leitura_Perdida_Mostrada::~Uma_Leitura_Perdida_Mostrada() { InicioDoGrupo = anterior_; }
+
+void Mostra_Leitura_Perdida(const QString& texto) {
+    const bool primeira = InicioDoGrupo < 0 || Leituras_Perdidas == InicioDoGrupo;
+    ++Leituras_Perdidas;
+    if (primeira)
+        Mostra_Falha(texto);
+}
+
 namespace {
 
 // Lines out of range gathered while a set-up runs: per sheet, the calculated and the

@@ -113,6 +113,8 @@ public:
     const QString& operator()(int linha, int coluna) const { return celulas_[linha][coluna]; }
     QString& operator()(int linha, int coluna) { return celulas_[linha][coluna]; }
 
+    bool operator==(const MatrizValores&) const = default;
+
 private:
     QList<QStringList> celulas_;
     int colunas_ = 0;
@@ -203,8 +205,13 @@ bool Ficha_Na_Declaracao(const QString& ficha);
 // the stored sheet then stays as it was. A sheet that is not the one the engine's
 // state describes (the last set up, for the open declaration) is refused with a
 // message. Asked for while a message box is up, the save is done once the box has
-// closed (Conclui_Gravacao_Pendente), and the result is false.
-bool Grava_Ficha(const QString& ficha);
+// closed (Conclui_Gravacao_Pendente), and the result is false. `junto` writes what is
+// kept with the sheet (sheet 35: its company's result), in the same transaction.
+bool Grava_Ficha(const QString& ficha, const std::function<void()>& junto = {});
+// Whether a save of the sheet now would write what the last save since its set-up
+// wrote or tried to write (the same sheet, keys, cells and answers): a window closing
+// does not save again what it just saved, nor try again a save that just failed.
+bool Repete_Ultima_Gravacao(const QString& ficha);
 bool Grava_Ficha_Ativa();
 // Does the save asked for while a box was up, when no box is up any more.
 void Conclui_Gravacao_Pendente();
@@ -314,6 +321,23 @@ bool Aplica_Regra_Coluna(const QString& ficha, int coluna, bool semCalculo);
 
 // Shows a calculation failure in a box with the critical icon.
 void Mostra_Falha(const QString& texto);
+// Shows a read of the database that failed while a calculation went on without it
+// (the cell kept what it held), and counts it: a set-up that met one has not read what
+// it shows, and is not saved.
+void Mostra_Leitura_Perdida(const QString& texto);
+extern int Leituras_Perdidas;
+// While one lives, only the first read lost is shown (the others are counted): a
+// calculation that goes on past a lost read tells it once.
+class Uma_Leitura_Perdida_Mostrada {
+public:
+    Uma_Leitura_Perdida_Mostrada();
+    ~Uma_Leitura_Perdida_Mostrada();
+    Uma_Leitura_Perdida_Mostrada(const Uma_Leitura_Perdida_Mostrada&) = delete;
+    Uma_Leitura_Perdida_Mostrada& operator=(const Uma_Leitura_Perdida_Mostrada&) = delete;
+
+private:
+    int anterior_;
+};
 
 // A line of a sheet whose calculated (or transported) value lay out of range and was
 // not taken. During a sheet set-up the lines are gathered and shown once, naming the

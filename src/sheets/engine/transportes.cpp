@@ -424,7 +424,7 @@ void Calcula_Transportes(const QString& ficha) {
     } catch (const FalhaCalculo& f) {
         Mostra_Falha(f.descricao);
     } catch (const db::Erro& e) {
-        Mostra_Falha(e.Description());
+        Mostra_Leitura_Perdida(e.Description());
     }
 }
 

@@ -758,6 +758,7 @@ void ListaVinculada::Define_Celula(int linha, int coluna, const QString& texto) 
     }
     if (coluna >= 0 && coluna < pendente_.textos.size())
         pendente_.textos[coluna] = texto;
+    pendente_.falhou = false;
 }
 
 void ListaVinculada::Descarta_Linha() {
@@ -766,7 +767,7 @@ void ListaVinculada::Descarta_Linha() {
     motivo_.clear();
 }
 
-bool ListaVinculada::Grava_Linha() {
+bool ListaVinculada::Grava_Linha(bool mostraFalha) {
     if (rejeitada_)
         return false;
     if (!pendente_.ativo)
@@ -785,9 +786,8 @@ bool ListaVinculada::Grava_Linha() {
     }
     if (Excede_Total(p.linha, p.textos.value(ColunaValor()))) {
         motivo_ = QStringLiteral("Operação excede a capacidade de cálculo no Total.");
-        Exibindo_Mensagem = true;
-        TelaAtual().Caixa(motivo_, vbCritical, Titulo_Aplicativo);
-        Exibindo_Mensagem = false;
+        if (mostraFalha)
+            mostra(motivo_);
         // The cell shows the stored value again; the stored row is unchanged.
         QString armazenado;
         if (!p.nova && data1_.Carregado()) {
@@ -852,7 +852,9 @@ bool ListaVinculada::Grava_Linha() {
             // has none to drop. The failure of the write is the one shown below.
         }
         motivo_ = QStringLiteral("O registro não foi gravado: ") + QString::fromUtf8(e.what());
-        mostra(motivo_);
+        pendente_.falhou = true;
+        if (mostraFalha)
+            mostra(motivo_);
         return false;
     }
     pendente_ = {};

@@ -124,7 +124,8 @@ frmGenerico::frmGenerico(int colunasPorPeriodo, QWidget* pai)
     connect(qApp, &QApplication::focusChanged, this, Protegido([this](QWidget*, QWidget* agora) {
         const bool estava = focoDentro_;
         focoDentro_ = agora && isAncestorOf(agora);
-        if (estava && agora && !focoDentro_ && agora->window() == window() && !Executando_Tarefa)
+        // A window closing has saved already: the focus leaving it as it hides saves nothing.
+        if (estava && agora && !focoDentro_ && agora->window() == window() && !Executando_Tarefa && !gravada_)
             Grava();
     }));
     Aberta = this;
@@ -388,15 +389,17 @@ bool frmGenerico::Grava() {
     bool ok = true;
     if (adaptador_->EditActive())
         ok = adaptador_->EncerraEdicao();
-    return Grava_Ficha(Ficha_Corrente) && ok;
+    return Grava_Ficha(Ficha_Corrente, [this] { Grava_Junto(); }) && ok;
 }
 
 void frmGenerico::closeEvent(QCloseEvent* evento) {
     Executa_Operacao([&] {
-        // Closing is never refused: what was typed is saved first.
+        // Closing is never refused: what was typed is saved first, unless the save on
+        // leaving the window has just written it, or just failed to (told once).
         if (!gravada_) {
             gravada_ = true;
-            Grava();
+            if (adaptador_->EditActive() || !Repete_Ultima_Gravacao(Ficha_Corrente))
+                Grava();
         }
         evento->accept();
     });

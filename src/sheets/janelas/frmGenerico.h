@@ -31,9 +31,9 @@ public:
     // engine's state that the window's saves write from).
     void Restaura();
     // Ends a cell edit in progress and saves the sheet; false when either failed. A
-    // sheet window with more to save with the sheet (sheet 35) adds it here, so the
-    // save before a menu command and the window's own saves all do it.
-    virtual bool Grava();
+    // sheet window with more to save with the sheet (sheet 35) adds it in Grava_Junto,
+    // so the save before a menu command and the window's own saves all do it.
+    bool Grava();
 
 protected:
     void showEvent(QShowEvent* evento) override;
@@ -41,6 +41,9 @@ protected:
     void closeEvent(QCloseEvent* evento) override;
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
+    // What the window saves with its sheet, in the sheet's transaction: a failure of
+    // either keeps neither.
+    virtual void Grava_Junto() {}
     // The period follow-up after a sideways scroll of the value area.
     virtual void MudaPeriodo();
     void InstalaEsc(QWidget* alvo);

@@ -176,6 +176,19 @@ frmGenericoBound::frmGenericoBound(QWidget* pai)
     if (!lista_.Monta(Ficha_Corrente))
         throw std::runtime_error("lista da ficha " + Ficha_Corrente.toStdString() + " não montada");
     modelo_->Recarrega();
+    // What the window reads is read before it builds the layouts that it owns only once
+    // they are set: a read that fails leaves nothing of them behind.
+    QStringList linhasCabecalho;
+    if (n == QLatin1String("31") || n == QLatin1String("33")) {
+        // The operation the parties belong to.
+        if (Monta_Cabecalho_Operacao)
+            Monta_Cabecalho_Operacao(n == QLatin1String("31") ? Seq_Exportacao_Atual : Seq_Importacao_Atual);
+        for (int i : {4, 1, 2, 0, 3})
+            if (!Cabecalho_Operacao[size_t(i)].trimmed().isEmpty())
+                linhasCabecalho << Cabecalho_Operacao[size_t(i)];
+    }
+    // The grid's frame, at its designed place and size where the window has room.
+    const MolduraBound medidas = Dimensiona_Bound(Ficha_Corrente);
 
     lblCaption_->setObjectName(QStringLiteral("lblCaption"));
     lblCaption_->setText(lista_.Titulo());
@@ -223,21 +236,12 @@ frmGenericoBound::frmGenericoBound(QWidget* pai)
     auto* leiaute = new QVBoxLayout(this);
     leiaute->addWidget(lblCaption_);
     if (n == QLatin1String("31") || n == QLatin1String("33")) {
-        // The operation the parties belong to.
-        if (Monta_Cabecalho_Operacao)
-            Monta_Cabecalho_Operacao(n == QLatin1String("31") ? Seq_Exportacao_Atual : Seq_Importacao_Atual);
         auto* cabecalho = new QLabel(this);
         cabecalho->setObjectName(QStringLiteral("ID_Picture"));
-        QStringList linhas;
-        for (int i : {4, 1, 2, 0, 3})
-            if (!Cabecalho_Operacao[size_t(i)].trimmed().isEmpty())
-                linhas << Cabecalho_Operacao[size_t(i)];
-        cabecalho->setText(linhas.join(QLatin1Char('\n')));
+        cabecalho->setText(linhasCabecalho.join(QLatin1Char('\n')));
         cabecalho->setStyleSheet(QStringLiteral("color: #000080; font-weight: bold"));
         leiaute->addWidget(cabecalho);
     }
-    // The grid's frame, at its designed place and size where the window has room.
-    const MolduraBound medidas = Dimensiona_Bound(Ficha_Corrente);
     auto* gridPicture = new QFrame(this);
     gridPicture->setObjectName(QStringLiteral("Grid_Picture"));
     gridPicture->setMaximumSize(Twips_Em_Pixels(medidas.largura), Twips_Em_Pixels(medidas.altura));
@@ -352,7 +356,7 @@ void frmGenericoBound::LinhaMudou(int anterior) {
     cmdExcluir_->setEnabled(lista_.Linhas() > 0);
 }
 
-bool frmGenericoBound::EncerraLinha() {
+bool frmGenericoBound::EncerraLinha(bool fechando) {
     // An open editor is committed first; a refused value keeps it open.
     if (QWidget* e = EditorAberto()) {
         if (!delegado_->Confirma(e))
@@ -362,7 +366,9 @@ bool frmGenericoBound::EncerraLinha() {
     }
     if (!lista_.Pendente())
         return true;
-    const bool gravada = lista_.Grava_Linha();
+    if (fechando && lista_.Gravacao_Falhou())
+        return false;
+    const bool gravada = lista_.Grava_Linha(!fechando);
     modelo_->Recarrega();
     if (!gravada)
         return false;
@@ -458,8 +464,9 @@ bool frmGenericoBound::eventFilter(QObject* objeto, QEvent* evento) {
 void frmGenericoBound::closeEvent(QCloseEvent* evento) {
     Executa_Operacao([&] {
         Editando_Celula_Bound = false;
-        if (!EncerraLinha()) {
-            // The row being edited cannot be written: it is dropped only when the user says so.
+        if (!EncerraLinha(true)) {
+            // The row being edited cannot be written: it is dropped only when the user
+            // says so. The question says why, once.
             const QString motivo = lista_.Motivo().isEmpty() ? QStringLiteral("A linha em edição não pode ser gravada.")
                                                              : lista_.Motivo();
             Exibindo_Mensagem = true;

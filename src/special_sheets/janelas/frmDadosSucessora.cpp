@@ -15,14 +15,18 @@
 
 frmDadosSucessora::frmDadosSucessora(QWidget* pai)
     : frmListaRegistros(Familia_DS(), QStringLiteral("frmDadosSucessora"), QStringLiteral("TDBGDados_Sucessora"), pai) {
+    // The titles are read before the row that holds them is built: the row is owned
+    // only once it is in place, and a read that fails leaves nothing of it behind.
+    const QString titulo1 = Titulo_Evento();
+    const QString titulo2 = Titulo_Data_Evento();
     auto* linha = new QHBoxLayout;
-    lblTitulo1 = new QLabel(Titulo_Evento(), this);
+    lblTitulo1 = new QLabel(titulo1, this);
     lblTitulo1->setObjectName(QStringLiteral("lblTitulo1"));
     QFont f(QStringLiteral("Arial"));
     f.setPointSizeF(9.75);
     f.setBold(true);
     lblTitulo1->setFont(f);
-    lblTitulo2 = new QLabel(Titulo_Data_Evento(), this);
+    lblTitulo2 = new QLabel(titulo2, this);
     lblTitulo2->setObjectName(QStringLiteral("lblTitulo2"));
     lblTitulo2->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     linha->addWidget(lblTitulo1, 1);

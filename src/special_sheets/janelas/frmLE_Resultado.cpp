@@ -44,13 +44,4 @@ DimensoesGrade frmLE_Resultado::Medidas(double hs, double vs) const {
     return d;
 }
 
-bool frmLE_Resultado::Grava() {
-    const bool ok = frmGenerico::Grava();
-    try {
-        Atualiza_Lucro_Liquido();
-    } catch (const db::Erro& e) {
-        Mensagem_Falha(QStringLiteral("O resultado do período não foi gravado: ") + e.Description(), objectName());
-        return false;
-    }
-    return ok;
-}
+void frmLE_Resultado::Grava_Junto() { Atualiza_Lucro_Liquido(); }

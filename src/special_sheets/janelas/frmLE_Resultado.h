@@ -2,7 +2,7 @@
 // The window of sheet 35: the engine's grid of the sheet for the current company
 // (Seq_Empresa_Atual) under a header naming it. Each save of the sheet (the window
 // losing the focus, closing, or the save before a menu command) writes the company's
-// result of the period back into its sheet-34 row.
+// result of the period back into its sheet-34 row, in the sheet's transaction.
 
 #include "sheets/janelas/frmGenerico.h"
 
@@ -14,10 +14,10 @@ class frmLE_Resultado : public frmGenerico {
     Q_OBJECT
   public:
     explicit frmLE_Resultado(QWidget* pai = nullptr);
-    bool Grava() override;
 
     std::array<QLabel*, 3> lblEmpresa{};
 
   protected:
     DimensoesGrade Medidas(double hs, double vs) const override;
+    void Grava_Junto() override;
 };

@@ -87,8 +87,15 @@ TEST_F(Fichas, CargaQueFalhaNaoEGravadaPorCima) {
     EXPECT_FALSE(Calcula_Ficha("04A", 1));
     EXPECT_EQ(Le("04A", 4, 1, 1).toDouble(), 50);
     EXPECT_EQ(Le("04A", 4, 1, 2).toString(), QStringLiteral("x12"));
-    ASSERT_EQ(tela.textos.size(), 2);
-    EXPECT_TRUE(tela.textos[1].contains(QStringLiteral("não foi gravada")));
+    // The failed load is told once: its save is not tried, to be refused in a second box.
+    ASSERT_EQ(tela.textos.size(), 1) << tela.textos.join(" | ").toStdString();
+    EXPECT_FALSE(tela.textos[0].contains(QStringLiteral("não foi gravada")));
+    // Nor does a later save write it.
+    tela.textos.clear();
+    EXPECT_FALSE(Grava_Ficha("04A"));
+    EXPECT_EQ(Le("04A", 4, 1, 1).toDouble(), 50);
+    ASSERT_EQ(tela.textos.size(), 1);
+    EXPECT_TRUE(tela.textos[0].contains(QStringLiteral("não foi gravada")));
 }
 
 TEST_F(Fichas, TransporteEditavelGuardaOValorDigitadoAteAOrigemMudar) {

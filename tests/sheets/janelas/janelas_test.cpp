@@ -16,6 +16,7 @@
 #include "shell/registros.h"
 #include "shell/aplicacao.h"
 #include "support/espera.h"
+#include "support/vfs_falha.h"
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
@@ -379,6 +380,60 @@ TEST_F(JanelaLista, LinhaCorrigidaEGravadaAoFecharSemPergunta) {
     ASSERT_EQ(rows.size(), 1);
     EXPECT_EQ(rows[0][1], QVariant("11222333000181"));
     EXPECT_DOUBLE_EQ(rows[0][2].toDouble(), 10);
+}
+
+// A row whose write fails as the window closes: the failure is told once, in the
+// question that asks whether to discard the row; a row whose write failed as it was
+// left, unchanged since, is not written again by the closing, which only asks.
+TEST_F(JanelaLista, GravacaoQueFalhaAoFecharEDitaUmaVez) {
+    teste::VfsFalha vfs;
+    // The database through the failing file system; the window reads it again.
+    janela.reset();
+    Banco_Dados.Close();
+    Banco_Dados = db::Banco::Abrir(pasta->banco());
+    for (const bool saiAntes : {false, true}) {
+        SCOPED_TRACE(saiAntes ? "linha deixada antes" : "linha em edição");
+        janela = std::make_unique<frmGenericoBound>();
+        janela->resize(1000, 500);
+        janela->show();
+        janela->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(janela.get(), teste::LimiteEspera()));
+        Digita(0, 4, QStringLiteral("11222333000181"));
+        Digita(0, 5, QStringLiteral("10"));
+        vfs.Arma(teste::VfsFalha::Escrita, 1, SQLITE_IOERR_WRITE, true);
+        telaSN.textos.clear();
+        if (saiAntes) {
+            g()->setCurrentIndex(g()->model()->index(1, 4)); // leaving the row tries its write
+            ASSERT_EQ(telaSN.textos.size(), 1);
+            EXPECT_TRUE(telaSN.textos[0].contains(QStringLiteral("O registro não foi gravado")));
+            telaSN.textos.clear();
+            vfs.Conta();
+        }
+        telaSN.simNao = vbNo;
+        EXPECT_FALSE(janela->close());
+        ASSERT_EQ(telaSN.textos.size(), 1) << telaSN.textos.join('|').toStdString();
+        EXPECT_TRUE(telaSN.textos[0].contains(QStringLiteral("O registro não foi gravado")));
+        EXPECT_TRUE(telaSN.textos[0].contains(QStringLiteral("Descartar esta linha")));
+        if (saiAntes)
+            EXPECT_EQ(vfs.Contagem(teste::VfsFalha::Escrita), 0);
+        vfs.Desarma();
+        telaSN.simNao = vbYes;
+        EXPECT_TRUE(janela->close());
+        EXPECT_TRUE(Linhas().isEmpty());
+    }
+    janela.reset();
+    Banco_Dados.Close();
+}
+
+// A list whose load fails (the operation its parties belong to cannot be read) is not
+// built, and frees what it had built (the sanitizer's leak check sees what is left).
+TEST_F(JanelaLista, CargaQueFalhaNaoDeixaNada) {
+    Monta_Cabecalho_Operacao = [](qint32) {
+        throw db::Erro(db::ErroDisco, QStringLiteral("Erro de leitura ou gravação no disco do banco de dados."));
+    };
+    Ficha_Corrente = QStringLiteral("31");
+    EXPECT_THROW(frmGenericoBound(), db::Erro);
+    Monta_Cabecalho_Operacao = nullptr;
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 // A generic sheet window inside the main window, offscreen: a menu command commits
 // and saves what was typed wherever in the grid the focus stands, a window set up
 // again after a background set-up of another sheet saves into its own table, "Sair"
-// saves an edited sheet, and the main window and its sheet window go away cleanly.
+// saves an edited sheet, a save on leaving or closing is not done twice (nor its failure
+// told twice), and the main window and its sheet window go away cleanly.
 
 #include "sheets/engine/motor_teste.h"
 
@@ -17,6 +18,7 @@
 #include "shell/registro_janelas.h"
 #include "shell/registros.h"
 #include "support/espera.h"
+#include "support/vfs_falha.h"
 
 #include <QAction>
 #include <QApplication>
@@ -194,6 +196,81 @@ TEST_F(PrincipalComFicha, SairGravaAFichaEditada) {
         EXPECT_TRUE(principal->Janelas_Filhas().isEmpty());
         EXPECT_DOUBLE_EQ(Guardado04A(2), valor);
     }
+}
+
+// The sheet saved as the focus leaves it for a control of the main window, or as it closes
+// with the focus inside (the focus then leaves it too): the window closing does not
+// save again what it just saved or failed to save, and a failure is told once. What is
+// typed after a failed save is saved on closing.
+TEST_F(PrincipalComFicha, GravacaoAoSairOuFecharNaoSeRepete) {
+    teste::VfsFalha vfs;
+    // The database through the failing file system.
+    Banco_Dados.Close();
+    Banco_Dados = db::Banco::Abrir(pasta->banco());
+    struct Caso {
+        const char* nome;
+        bool saiAntes; // the focus leaves for another control before the window closes
+        bool falha;    // every write fails
+    };
+    const Caso casos[] = {
+        {"sai e fecha, gravação que falha", true, true},
+        {"fecha com o foco dentro, gravação que falha", false, true},
+        {"sai e fecha", true, false},
+    };
+    int valor = 10;
+    // A control of the main window outside the sheet window.
+    auto* fora = new QLineEdit(principal.get());
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        Poe(QStringLiteral("04A"), 4, 1, 1, valor);
+        frmGenerico* ficha = AbreFicha();
+        Digita(ficha, 1, QByteArray::number(++valor).constData());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        tela.textos.clear();
+        if (c.falha)
+            vfs.Arma(teste::VfsFalha::Escrita, 1, SQLITE_IOERR_WRITE, true);
+        if (c.saiAntes) {
+            fora->show();
+            fora->setFocus();
+            ASSERT_EQ(tela.textos.size(), c.falha ? 1 : 0) << tela.textos.join('|').toStdString();
+            if (!c.falha)
+                vfs.Conta();
+        }
+        EXPECT_TRUE(principal->Descarrega_Janelas());
+        vfs.Desarma();
+        EXPECT_EQ(tela.textos.size(), c.falha ? 1 : 0) << tela.textos.join('|').toStdString();
+        if (c.falha)
+            EXPECT_TRUE(tela.textos.value(0).contains(QStringLiteral("A ficha 04A não foi gravada")));
+        else
+            EXPECT_EQ(vfs.Contagem(teste::VfsFalha::Escrita), 0); // closing wrote nothing more
+        EXPECT_DOUBLE_EQ(Guardado04A(1), c.falha ? valor - 1 : valor);
+    }
+    // Typed after a failed save on leaving: the closing saves it.
+    frmGenerico* ficha = AbreFicha();
+    Digita(ficha, 1, "77");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    vfs.Arma(teste::VfsFalha::Escrita, 1, SQLITE_IOERR_WRITE, true);
+    fora->setFocus();
+    vfs.Desarma();
+    Digita(ficha, 1, "78");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_TRUE(principal->Descarrega_Janelas());
+    EXPECT_DOUBLE_EQ(Guardado04A(1), 78);
+    // The same values as a save that failed, typed again in the sheet opened again:
+    // the closing saves them.
+    ficha = AbreFicha();
+    Digita(ficha, 1, "79");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    vfs.Arma(teste::VfsFalha::Escrita, 1, SQLITE_IOERR_WRITE, true);
+    EXPECT_TRUE(principal->Descarrega_Janelas());
+    vfs.Desarma();
+    EXPECT_DOUBLE_EQ(Guardado04A(1), 78);
+    ficha = AbreFicha();
+    Digita(ficha, 1, "79");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_TRUE(principal->Descarrega_Janelas());
+    EXPECT_DOUBLE_EQ(Guardado04A(1), 79);
+    Banco_Dados.Close();
 }
 
 TEST_F(PrincipalComFicha, PrincipalDestruidaComArvoresEFichaAbertas) {
