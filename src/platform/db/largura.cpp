@@ -243,10 +243,13 @@ void ConfereLarguras(const Conexao& c, const Comando& cmd, const QVariantList& p
     }
     if (!a->forma.isSharedWith(*campos))
         TomaForma(*a, *campos);
+    // Read through a const view: a non-const read of forma would copy it away from the
+    // connection's description, and the next statement would find its positions again.
+    const AnaliseLarguras& analise = *a;
     const quint64 textosInteiros = cmd.textosInteiros();
     QVariant literal;
-    for (const auto& [d, k] : a->conferencias) {
-        const Simbolo& simbolo = a->destinos[d].simbolo;
+    for (const auto& [d, k] : analise.conferencias) {
+        const Simbolo& simbolo = analise.destinos[d].simbolo;
         const QVariant* valor;
         bool inteiro = false;
         if (simbolo.tipo == Simbolo::Texto) {
@@ -258,7 +261,7 @@ void ConfereLarguras(const Conexao& c, const Comando& cmd, const QVariantList& p
         } else {
             continue;
         }
-        ExigeLargura(a->forma[k], *valor, inteiro);
+        ExigeLargura(analise.forma[k], *valor, inteiro);
     }
 }
 
