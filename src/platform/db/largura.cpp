@@ -134,7 +134,6 @@ QList<QPair<int, int>> Itens(const QList<Simbolo>& s, int& i, bool entreParentes
 // against a description of the table, the destinations that go to a text column.
 struct AnaliseLarguras {
     QString tabela;
-    QString tabelaMinuscula;
     // A destination: the column named, or, when the statement names none, the
     // column's position in the table.
     struct Destino {
@@ -198,7 +197,6 @@ AnaliseLarguras Analisa(const QString& sql) {
             if (b == a + 3 && Sinal(s[a + 1], '='))
                 r.destinos.append({s[a].texto, 0, s[a + 2]});
     }
-    r.tabelaMinuscula = tabela.toLower();
     return r;
 }
 
@@ -237,7 +235,7 @@ void ConfereLarguras(const Conexao& c, const Comando& cmd, const QVariantList& p
         return;
     const QList<InfoCampo>* campos;
     try {
-        campos = &c.camposDe(a->tabela, a->tabelaMinuscula);
+        campos = &c.camposDe(a->tabela);
     } catch (const Erro&) {
         return; // no such table: the statement itself says so
     }
