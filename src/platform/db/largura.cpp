@@ -204,15 +204,19 @@ AnaliseLarguras Analisa(const QString& sql) {
 void TomaForma(AnaliseLarguras& a, const QList<InfoCampo>& campos) {
     a.forma = campos;
     a.conferencias.clear();
+    // The columns by name, the first of a name winning, once a destination names one:
+    // a statement that fills many columns of a wide table finds each without a scan.
+    QHash<NomeSemCaixa, qsizetype> posicoes;
     for (qsizetype d = 0; d < a.destinos.size(); ++d) {
         const AnaliseLarguras::Destino& destino = a.destinos[d];
         qsizetype f = -1;
         if (destino.coluna.isEmpty()) {
             f = destino.posicao < campos.size() ? destino.posicao : -1;
         } else {
-            for (qsizetype k = 0; k < campos.size() && f < 0; ++k)
-                if (campos[k].nome.compare(destino.coluna, Qt::CaseInsensitive) == 0)
-                    f = k;
+            if (posicoes.isEmpty())
+                for (qsizetype k = campos.size() - 1; k >= 0; --k)
+                    posicoes.insert(NomeSemCaixa{campos[k].nome}, k);
+            f = posicoes.value(NomeSemCaixa{destino.coluna}, -1);
         }
         if (f >= 0 && (campos[f].tipo == dbText || campos[f].tipo == dbMemo))
             a.conferencias.emplace_back(d, f);
