@@ -115,6 +115,30 @@ TEST_F(BancoTest, ColunasNaOrdemFisica) {
     EXPECT_EQ(banco.Tabelas(), (QStringList{"DECLARACAO", "FILHA", "NETA"}));
 }
 
+// A table is found in whatever case a caller writes its name: one description and one
+// value worked out from it, until the table's shape changes.
+int CalculosDaForma = 0;
+int ContaCampos(const QString&, const QList<InfoCampo>& campos) {
+    ++CalculosDaForma;
+    return int(campos.size());
+}
+
+TEST_F(BancoTest, TabelaEmQualquerCaixaTemUmaDescricao) {
+    CalculosDaForma = 0;
+    const QList<InfoCampo> campos = banco.Campos("DECLARACAO");
+    for (const char* nome : {"DECLARACAO", "declaracao", "Declaracao", "dEcLaRaCaO"}) {
+        SCOPED_TRACE(nome);
+        EXPECT_TRUE(banco.Campos(nome).isSharedWith(campos));
+        EXPECT_EQ(*banco.DaForma(nome, ContaCampos), 3);
+    }
+    EXPECT_EQ(CalculosDaForma, 1);
+    EXPECT_THROW(banco.Campos("DECLARACAO_"), Erro);
+    banco.Execute("ALTER TABLE declaracao ADD COLUMN No_Nome TEXT(20)");
+    EXPECT_EQ(*banco.DaForma("Declaracao", ContaCampos), 4);
+    EXPECT_EQ(banco.Campos("DECLARACAO").size(), 4);
+    EXPECT_EQ(CalculosDaForma, 2);
+}
+
 TEST_F(BancoTest, ArquivoAusenteOuQueNaoEBanco) {
     struct Caso {
         const char* nome;

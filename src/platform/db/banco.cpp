@@ -681,26 +681,24 @@ QList<InfoCampo> Conexao::leCampos(const QString& tabela, QList<ComoGrava>& como
     return lista;
 }
 
-const QList<InfoCampo>& Conexao::camposDe(const QString& tabela) const { return camposDe(tabela, tabela.toLower()); }
-
-const QList<InfoCampo>& Conexao::camposDe(const QString& tabela, const QString& minusculo) const {
-    auto it = campos.find(minusculo);
+const QList<InfoCampo>& Conexao::camposDe(const QString& tabela) const {
+    const NomeSemCaixa nome{tabela};
+    auto it = campos.find(nome);
     if (it == campos.end()) {
         QList<ComoGrava> g;
-        it = campos.insert(minusculo, leCampos(tabela, g));
-        gravacao.insert(minusculo, g);
+        it = campos.insert(nome, leCampos(tabela, g));
+        gravacao.insert(nome, g);
     }
     return it.value();
 }
 
 const QList<Conexao::ComoGrava>& Conexao::gravacaoDe(const QString& tabela) const {
-    const QString minusculo = tabela.toLower();
-    camposDe(tabela, minusculo);
-    return *gravacao.constFind(minusculo);
+    camposDe(tabela);
+    return *gravacao.constFind(NomeSemCaixa{tabela});
 }
 
 const QStringList& Conexao::chaveDe(const QString& tabela) const {
-    const QString nome = tabela.toLower();
+    const NomeSemCaixa nome{tabela};
     auto it = chaves.find(nome);
     if (it != chaves.end())
         return it.value();
@@ -956,13 +954,13 @@ std::shared_ptr<const void> Banco::Derivado(
     const QString& tabela, const void* tipo,
     const std::function<std::shared_ptr<const void>(const QString&, const QList<InfoCampo>&)>& calcula) const {
     const Conexao& c = Exige(c_);
-    const QString minusculo = tabela.toLower();
-    if (const auto it = c.derivados.constFind(minusculo); it != c.derivados.cend())
+    const NomeSemCaixa nome{tabela};
+    if (const auto it = c.derivados.constFind(nome); it != c.derivados.cend())
         for (const auto& [t, valor] : *it)
             if (t == tipo)
                 return valor;
-    std::shared_ptr<const void> valor = calcula(tabela, c.camposDe(tabela, minusculo));
-    c.derivados[minusculo].emplace_back(tipo, valor);
+    std::shared_ptr<const void> valor = calcula(tabela, c.camposDe(tabela));
+    c.derivados[nome].emplace_back(tipo, valor);
     return valor;
 }
 

@@ -9,6 +9,7 @@
 #include <sqlite3.h>
 
 #include <array>
+#include <cstring>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -17,6 +18,47 @@ namespace db {
 
 struct HashTexto {
     size_t operator()(const QString& s) const noexcept { return qHash(s); }
+};
+
+// A table's or column's name as SQLite matches it: the letters A to Z alike in either
+// case, every other character only as itself. A key found without lower-casing the
+// name a caller gives; callers mostly write a name as the first one did, so the same
+// characters are tried first.
+struct NomeSemCaixa {
+    QString nome;
+    friend bool operator==(const NomeSemCaixa& a, const NomeSemCaixa& b) {
+        if (a.nome == b.nome)
+            return true;
+        if (a.nome.size() != b.nome.size())
+            return false;
+        for (qsizetype i = 0; i < a.nome.size(); ++i) {
+            const char16_t x = a.nome[i].unicode(), y = b.nome[i].unicode();
+            const char16_t minuscula = x | 0x20;
+            if (x != y && ((y | 0x20) != minuscula || minuscula < 'a' || minuscula > 'z'))
+                return false;
+        }
+        return true;
+    }
+    // Over the code units with the case bit set, four at a time: two names found equal
+    // hash alike.
+    friend size_t qHash(const NomeSemCaixa& t, size_t semente = 0) noexcept {
+        const QChar* p = t.nome.constData();
+        const qsizetype n = t.nome.size();
+        quint64 h = quint64(semente) ^ quint64(n) ^ 0xcbf29ce484222325ull;
+        const auto mistura = [&h](quint64 w) {
+            h = (h ^ w) * 0x9E3779B97F4A7C15ull;
+            h ^= h >> 32;
+        };
+        qsizetype i = 0;
+        for (; i + 4 <= n; i += 4) {
+            quint64 w;
+            std::memcpy(&w, p + i, sizeof w);
+            mistura(w | 0x0020002000200020ull);
+        }
+        for (; i < n; ++i)
+            mistura(quint64(p[i].unicode() | 0x20));
+        return size_t(h);
+    }
 };
 
 // The same text as one held: the same characters in the same place. The held copy
@@ -155,11 +197,11 @@ struct Conexao {
     quint64 relogioComandos = 0; // moves each time a statement is taken
     // The texts prepared lately and their entries.
     Recentes<ComandoGuardado> recentes;
-    mutable QHash<QString, QList<InfoCampo>> campos; // by lower-case table name
-    mutable QHash<QString, QStringList> chaves;      // by lower-case table name
-    // What callers worked out from each table's description (Banco::DaForma), by
-    // lower-case table name, each with its kind.
-    mutable QHash<QString, std::vector<std::pair<const void*, std::shared_ptr<const void>>>> derivados;
+    mutable QHash<NomeSemCaixa, QList<InfoCampo>> campos;
+    mutable QHash<NomeSemCaixa, QStringList> chaves;
+    // What callers worked out from each table's description (Banco::DaForma), each
+    // with its kind.
+    mutable QHash<NomeSemCaixa, std::vector<std::pair<const void*, std::shared_ptr<const void>>>> derivados;
     // Whether a trigger may change a row as it is written (one that fires on an insert
     // or update, or whose body inserts or updates); -1 until the schema is read.
     mutable int gatilhosDeEscrita = -1;
@@ -208,8 +250,6 @@ struct Conexao {
     // running and this one is not kept).
     sqlite3_stmt* prepara(const QString& sql, ComandoGuardado*& guardado);
     const QList<InfoCampo>& camposDe(const QString& tabela) const;
-    // The same, for a caller that keeps the name in lower case.
-    const QList<InfoCampo>& camposDe(const QString& tabela, const QString& minusculo) const;
     // The columns that tell the table's rows apart: its primary key or, in a table
     // without one, its first unique constraint whose columns are all required (the
     // value tables of the sheets). Empty when the table has neither.
@@ -221,7 +261,7 @@ struct Conexao {
         char afinidade;
         bool padraoCalculado;
     };
-    mutable QHash<QString, QList<ComoGrava>> gravacao;
+    mutable QHash<NomeSemCaixa, QList<ComoGrava>> gravacao;
     const QList<ComoGrava>& gravacaoDe(const QString& tabela) const;
     QList<InfoCampo> leCampos(const QString& tabela, QList<ComoGrava>& comoGrava) const;
 };

@@ -134,7 +134,6 @@ QList<QPair<int, int>> Itens(const QList<Simbolo>& s, int& i, bool entreParentes
 // against a description of the table, the destinations that go to a text column.
 struct AnaliseLarguras {
     QString tabela;
-    QString tabelaMinuscula;
     // A destination: the column named, or, when the statement names none, the
     // column's position in the table.
     struct Destino {
@@ -198,7 +197,6 @@ AnaliseLarguras Analisa(const QString& sql) {
             if (b == a + 3 && Sinal(s[a + 1], '='))
                 r.destinos.append({s[a].texto, 0, s[a + 2]});
     }
-    r.tabelaMinuscula = tabela.toLower();
     return r;
 }
 
@@ -206,15 +204,19 @@ AnaliseLarguras Analisa(const QString& sql) {
 void TomaForma(AnaliseLarguras& a, const QList<InfoCampo>& campos) {
     a.forma = campos;
     a.conferencias.clear();
+    // The columns by name, the first of a name winning, once a destination names one:
+    // a statement that fills many columns of a wide table finds each without a scan.
+    QHash<NomeSemCaixa, qsizetype> posicoes;
     for (qsizetype d = 0; d < a.destinos.size(); ++d) {
         const AnaliseLarguras::Destino& destino = a.destinos[d];
         qsizetype f = -1;
         if (destino.coluna.isEmpty()) {
             f = destino.posicao < campos.size() ? destino.posicao : -1;
         } else {
-            for (qsizetype k = 0; k < campos.size() && f < 0; ++k)
-                if (campos[k].nome.compare(destino.coluna, Qt::CaseInsensitive) == 0)
-                    f = k;
+            if (posicoes.isEmpty())
+                for (qsizetype k = campos.size() - 1; k >= 0; --k)
+                    posicoes.insert(NomeSemCaixa{campos[k].nome}, k);
+            f = posicoes.value(NomeSemCaixa{destino.coluna}, -1);
         }
         if (f >= 0 && (campos[f].tipo == dbText || campos[f].tipo == dbMemo))
             a.conferencias.emplace_back(d, f);
@@ -237,16 +239,19 @@ void ConfereLarguras(const Conexao& c, const Comando& cmd, const QVariantList& p
         return;
     const QList<InfoCampo>* campos;
     try {
-        campos = &c.camposDe(a->tabela, a->tabelaMinuscula);
+        campos = &c.camposDe(a->tabela);
     } catch (const Erro&) {
         return; // no such table: the statement itself says so
     }
     if (!a->forma.isSharedWith(*campos))
         TomaForma(*a, *campos);
+    // Read through a const view: a non-const read of forma would copy it away from the
+    // connection's description, and the next statement would find its positions again.
+    const AnaliseLarguras& analise = *a;
     const quint64 textosInteiros = cmd.textosInteiros();
     QVariant literal;
-    for (const auto& [d, k] : a->conferencias) {
-        const Simbolo& simbolo = a->destinos[d].simbolo;
+    for (const auto& [d, k] : analise.conferencias) {
+        const Simbolo& simbolo = analise.destinos[d].simbolo;
         const QVariant* valor;
         bool inteiro = false;
         if (simbolo.tipo == Simbolo::Texto) {
@@ -258,7 +263,7 @@ void ConfereLarguras(const Conexao& c, const Comando& cmd, const QVariantList& p
         } else {
             continue;
         }
-        ExigeLargura(a->forma[k], *valor, inteiro);
+        ExigeLargura(analise.forma[k], *valor, inteiro);
     }
 }
 
