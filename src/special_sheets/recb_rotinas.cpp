@@ -122,12 +122,15 @@ motor::Valor Calcula_Receita_Bruta_Total(bool& estouro) {
     return total;
 }
 
-bool Atualiza_Va_RBT() {
-    bool estouro = false;
-    const motor::Valor total = Calcula_Receita_Bruta_Total(estouro);
+void Guarda_Va_RBT(const motor::Valor& total) {
     Banco_Dados.Execute(QStringLiteral("Update DECLARACAO Set Va_RBT = ? Where In_Declaracao = ?"),
                         {total.ParaDouble(), Declaracao_Atual.In_Declaracao});
     Declaracao_Atual.Va_RBT = total.Texto();
+}
+
+bool Atualiza_Va_RBT() {
+    bool estouro = false;
+    Guarda_Va_RBT(Calcula_Receita_Bruta_Total(estouro));
     return estouro;
 }
 

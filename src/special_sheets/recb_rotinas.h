@@ -17,7 +17,10 @@
 // is set; otherwise estouro is left as it was. Errors of the database throw db::Erro.
 motor::Valor Calcula_Receita_Bruta_Total(bool& estouro);
 
-// Stores the total in DECLARACAO.Va_RBT and in Declaracao_Atual.Va_RBT. True when the
+// Stores the given total in DECLARACAO.Va_RBT and in Declaracao_Atual.Va_RBT. Throws
+// db::Erro.
+void Guarda_Va_RBT(const motor::Valor& total);
+// Works out the total and stores it (Guarda_Va_RBT). True when the
 // total was out of range (0 was stored): the caller tells the user. Throws db::Erro.
 bool Atualiza_Va_RBT();
 

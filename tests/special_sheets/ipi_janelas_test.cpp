@@ -22,6 +22,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -321,6 +322,66 @@ TEST_F(JanelasIPI, TotalQueNaoPodeSerLidoEAvisado) {
                 tela.caixas[0].texto.contains(TabelasPorFicha[6]))
         << tela.caixas[0].texto.toStdString();
     EXPECT_EQ(j->TDBNumber2->text(), QString());
+}
+
+// The total stored as the focus leaves sheet 60 is not stored again as the window
+// closes, nor is a store that failed tried again (its failure is told once); a total
+// whose sources changed since is stored on closing.
+TEST_F(JanelasIPI, TotalGuardadoAoSairNaoSeRepeteAoFechar) {
+    Banco_Dados.Execute(QStringLiteral("Create Table GRAVACOES_RBT (Va_RBT)"));
+    Banco_Dados.Execute(QStringLiteral("Create Trigger conta After Update Of Va_RBT On DECLARACAO "
+                                       "Begin Insert Into GRAVACOES_RBT Values (new.Va_RBT); End"));
+    struct Caso {
+        const char* nome;
+        bool falha; // every store fails
+        bool muda;  // sheet 06 changes after the focus left
+    };
+    const Caso casos[] = {
+        {"guarda ao sair", false, false},
+        {"guarda ao sair e falha", true, false},
+        {"total que muda depois de sair", false, true},
+    };
+    // The window inside a main window, with a control of the main window outside it.
+    QWidget principal;
+    principal.resize(1000, 760);
+    auto* fora = new QLineEdit(&principal);
+    fora->setGeometry(0, 0, 200, 30);
+    principal.show();
+    principal.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&principal, teste::LimiteEspera()));
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        Banco_Dados.Execute(
+            QStringLiteral("Update %1 Set Linha_01 = 1400.25 Where In_Declaracao = ?").arg(TabelasPorFicha[6]), {id});
+        Ficha_Corrente = QStringLiteral("60");
+        auto j = std::make_unique<frmReceitaBrutaEstabelecimento>(&principal);
+        j->setGeometry(0, 40, 1000, 700);
+        j->show();
+        QApplication::processEvents();
+        j->Grade()->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), j->Grade());
+        Banco_Dados.Execute(QStringLiteral("Delete From GRAVACOES_RBT"));
+        if (c.falha)
+            Banco_Dados.Execute(QStringLiteral("Create Trigger falha Before Update Of Va_RBT On DECLARACAO "
+                                               "Begin Select Raise(Abort, 'disco cheio'); End"));
+        tela.caixas.clear();
+        fora->setFocus();
+        ASSERT_EQ(tela.caixas.size(), c.falha ? 1 : 0) << tela.Textos().join(" | ").toStdString();
+        EXPECT_EQ(Conta(QStringLiteral("Select count(*) from GRAVACOES_RBT")), c.falha ? 0 : 1);
+        if (c.muda)
+            Banco_Dados.Execute(
+                QStringLiteral("Update %1 Set Linha_01 = 1500 Where In_Declaracao = ?").arg(TabelasPorFicha[6]), {id});
+        j->close();
+        EXPECT_EQ(tela.caixas.size(), c.falha ? 1 : 0) << tela.Textos().join(" | ").toStdString();
+        if (c.falha)
+            EXPECT_TRUE(tela.caixas[0].texto.contains(QStringLiteral("disco cheio")));
+        EXPECT_EQ(Conta(QStringLiteral("Select count(*) from GRAVACOES_RBT")), c.falha ? 0 : c.muda ? 2 : 1);
+        EXPECT_DOUBLE_EQ(
+            Banco_Dados.Valor(QStringLiteral("Select Va_RBT from DECLARACAO Where In_Declaracao = ?"), {id}).toDouble(),
+            c.muda ? 1500 : 1400.25);
+        if (c.falha)
+            Banco_Dados.Execute(QStringLiteral("Drop Trigger falha"));
+    }
 }
 
 // The amounts of sheet 20 take at most twelve digits before the comma, as every list's

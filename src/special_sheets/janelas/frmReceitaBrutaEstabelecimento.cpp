@@ -8,6 +8,7 @@
 #include "special_sheets/janelas/campos_lista.h"
 #include "special_sheets/recb_rotinas.h"
 #include "shell/protecao.h"
+#include "shell/registros.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -100,13 +101,20 @@ void frmReceitaBrutaEstabelecimento::Mostra_Total() {
     }
 }
 
-void frmReceitaBrutaEstabelecimento::Atualiza_Total() {
+void frmReceitaBrutaEstabelecimento::Atualiza_Total(bool fechando) {
     if (atualizando_)
         return;
     atualizando_ = true;
     try {
-        if (Atualiza_Va_RBT())
-            Aviso(QStringLiteral("600080"));
+        bool estouro = false;
+        const motor::Valor total = Calcula_Receita_Bruta_Total(estouro);
+        std::pair gravacao(Declaracao_Atual.In_Declaracao, total.Texto());
+        if (!fechando || gravacao != guardado_) {
+            guardado_ = std::move(gravacao);
+            Guarda_Va_RBT(total);
+            if (estouro)
+                Aviso(QStringLiteral("600080"));
+        }
     } catch (const db::Erro& e) {
         Mensagem_Falha(e.Description(), objectName(), Lista().Modo());
     }
@@ -128,7 +136,7 @@ void frmReceitaBrutaEstabelecimento::closeEvent(QCloseEvent* evento) {
     Executa_Operacao([&] {
         disconnect(foco_);
         frmListaEstabelecimento::closeEvent(evento);
-        Atualiza_Total();
+        Atualiza_Total(true);
     });
 }
 
