@@ -239,7 +239,10 @@ void ArquivoNovo::Remove_Sobras() const {
     const int pasta = ::dirfd(d);
     const QByteArray nome = QFile::encodeName(alvo.fileName());
     while (const dirent* e = ::readdir(d)) {
-        const qint64 processo = Processo_Do_Provisorio(QByteArray(e->d_name), nome);
+        if (e->d_name[0] != '.')
+            continue;
+        const qint64 processo =
+            Processo_Do_Provisorio(QByteArray::fromRawData(e->d_name, qsizetype(std::strlen(e->d_name))), nome);
         struct stat antes {}, aberto {}, agora {};
         if (processo == 0 || Processo_Vivo(processo) ||
             ::fstatat(pasta, e->d_name, &antes, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(antes.st_mode))
