@@ -8,6 +8,7 @@
 #include "delivery/saida_zol.h"
 #include "support/disco_cheio.h"
 #include "support/saida_falha.h"
+#include "support/sosias.h"
 #include "shell/mensagens.h"
 
 #include <QDir>
@@ -71,7 +72,9 @@ TEST_F(Gravacao_, ConferenciaDoLugar) {
         {"outro arquivo", true, {"x.txt"}, {vbCancel}, {"001170"}, R::Recusada},
         {"outro arquivo antes do da declaração", true, {"D", "a.txt"}, {vbOK, vbCancel}, {"001170", "001170"}, R::Recusada},
         {"só o recibo", true, {"R"}, {vbCancel}, {"001170"}, R::Recusada},
-        {"temporário esquecido", true, {"D.novo-Ab12Cd"}, {}, {"fim"}, R::Gravada},
+        // A new file left by a write whose process is gone (no process has that number) is
+        // the writer's, not an entry of the place.
+        {"temporário esquecido", true, {".D.vorn-novo-4999999-Ab12Cd"}, {}, {"fim"}, R::Gravada},
         {"outra unidade vazia", false, {}, {}, {"fim"}, R::Gravada},
         {"outra unidade, arquivo anterior", false, {"D"}, {vbYes}, {"001130", "fim"}, R::Gravada},
         {"outra unidade, transmitida", false, {"D", "R"}, {vbCancel}, {"001120"}, R::Recusada},
@@ -88,6 +91,7 @@ TEST_F(Gravacao_, ConferenciaDoLugar) {
             Escreve(lugar, x == QLatin1String("D")   ? nome
                            : x == QLatin1String("R") ? recibo
                            : x.startsWith(QLatin1String("D.")) ? nome + x.mid(1)
+                           : x.startsWith(QLatin1String(".D.")) ? QLatin1Char('.') + nome + x.mid(2)
                                                                 : x);
         }
         const QStringList antes = Conteudo(lugar);
@@ -114,6 +118,34 @@ TEST_F(Gravacao_, ConferenciaDoLugar) {
             }
         }
     }
+}
+
+// A file of a user whose name looks like the writer's new file, alone beside the
+// declaration's file in the program's own place or on another unit, is another entry
+// of the place: the user is asked to clear the place, and nothing is written or removed.
+TEST_F(Gravacao_, SosiaDoUsuarioEOutraEntrada) {
+    for (const bool propria : {true, false})
+        for (const QString& sosia : teste::Nomes_Sosias(nome)) {
+            const std::string caso = (propria ? "própria, " : "outra unidade, ") + sosia.toStdString();
+            const QString unidade = propria ? QString() : pasta->arquivo(QStringLiteral("unidade-sosias"));
+            const QString lugar = propria ? pastaPropria : unidade;
+            ASSERT_FALSE(lugar.isEmpty());
+            QDir(lugar).removeRecursively();
+            Escreve(lugar, nome);
+            Escreve(lugar, sosia, "DO USUÁRIO");
+            const QStringList antes = Conteudo(lugar);
+            tela.caixas.clear();
+            tela.respostas = {vbCancel, vbCancel};
+            const Gravacao g = Grava(id, unidade);
+            EXPECT_EQ(g.resultado, ResultadoGravacao::Recusada) << caso;
+            EXPECT_EQ(tela.Textos(), QStringList{Compoe_Mensagem(propria ? QStringLiteral("001170")
+                                                                         : QStringLiteral("001120"),
+                                                                  QFileInfo(lugar).fileName())})
+                << caso;
+            EXPECT_EQ(Conteudo(lugar), antes) << caso;
+            EXPECT_EQ(Le(QDir(lugar).filePath(nome)), QByteArray("OLD")) << caso;
+            EXPECT_EQ(Le(QDir(lugar).filePath(sosia)), QByteArray("DO USUÁRIO")) << caso;
+        }
 }
 
 // The place from outside: the unit the dialog hands over, and what stands in the program's

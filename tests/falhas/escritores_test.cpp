@@ -20,6 +20,7 @@
 #include "shell/preferencias.h"
 #include "support/disco_cheio.h"
 #include "support/saida_falha.h"
+#include "support/sosias.h"
 
 #include <QDirIterator>
 #include <QElapsedTimer>
@@ -189,6 +190,43 @@ TEST_P(FalhasEscritores, NadaDadoComoGravadoQuandoFalha) {
                   << ' ' << passos[t];
     std::cout << "; " << livres.size() << " tamanhos de disco; " << casos << " casos, "
               << comProblema << " com problema, " << relogio.elapsed() / 1000.0 << " s\n";
+}
+
+// Files of a user whose names look like the writer's new files, put beside every file a
+// writer writes (those a run without faults changed or made), stay byte for byte, and
+// the file is written as without them. The delivery file is left out: its place must
+// hold nothing else, and the write stops there before anything is written (a test of
+// the delivery shows that).
+TEST(SosiasDosEscritores, FicamAoLadoDeCadaArquivo) {
+    for (const char* nome : {"preferencias", "preferencias_primeiras", "copia_seguranca", "copia_seguranca_primeira"}) {
+        SCOPED_TRACE(nome);
+        const OperacaoFalha* op = Operacao(QString::fromLatin1(nome));
+        ASSERT_NE(op, nullptr);
+        Caminhada c(*op);
+        const QStringList pastas = op->pastas(c.bancada());
+        const QStringList limpo = c.Conta();
+        ASSERT_TRUE(limpo.isEmpty()) << limpo.join(QLatin1Char('\n')).toStdString();
+        const RetratoArquivos depois = RetrataArquivos(pastas);
+        c.Restaura();
+        const RetratoArquivos antes = RetrataArquivos(pastas);
+        QStringList alvos;
+        for (auto it = depois.cbegin(); it != depois.cend(); ++it)
+            if (!antes.contains(it.key()) || antes.value(it.key()) != it.value())
+                alvos << it.key();
+        ASSERT_FALSE(alvos.isEmpty());
+
+        QMap<QString, QByteArray> sosias;
+        for (const QString& alvo : std::as_const(alvos))
+            sosias.insert(teste::Planta_Sosias(alvo));
+        const QStringList problemas = c.Executa();
+        EXPECT_TRUE(problemas.isEmpty()) << problemas.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(teste::Sosias_Perdidas(sosias).join(QLatin1Char(' ')).toStdString(), "");
+        const RetratoArquivos agora = RetrataArquivos(pastas);
+        for (const QString& alvo : std::as_const(alvos))
+            EXPECT_TRUE(agora.value(alvo) == depois.value(alvo)) << alvo.toStdString();
+        EXPECT_EQ(agora.size(), depois.size() + sosias.size());
+        c.Restaura();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Escritores, FalhasEscritores, ::testing::ValuesIn(Escritores),

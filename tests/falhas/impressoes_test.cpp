@@ -22,6 +22,7 @@
 #include "shell/principal.h"
 #include "shell/registros.h"
 #include "support/saida_falha.h"
+#include "support/sosias.h"
 #include "verification/relatorio.h"
 #include "verification/verificacao.h"
 
@@ -35,6 +36,7 @@
 #include <functional>
 #include <iostream>
 #include <map>
+#include <vector>
 
 namespace {
 
@@ -87,6 +89,7 @@ class ImpressoesEmArquivo : public ReciboTeste {
         ReciboTeste::TearDown();
     }
 
+  public:
     // Makes the declaration the open one, with its sheet list.
     static void Abre(qint32 id) {
         db::Recordset rs = Banco_Dados.OpenRecordset(
@@ -96,6 +99,7 @@ class ImpressoesEmArquivo : public ReciboTeste {
         Monta_Fichas_Declaracao();
     }
 
+  protected:
     QTemporaryDir pdfs;
     QString arquivo;
     impressao::ImpressoraQt sistema;
@@ -121,17 +125,12 @@ struct Trabalho {
     int documentos;
 };
 
-TEST_F(ImpressoesEmArquivo, CadaTrabalhoSobFalhasDaGravacao) {
-    const QString dec = Gravada(Escolhas(CNPJ_A, "1", "1", "1"));
-    ASSERT_FALSE(dec.isEmpty());
-    ASSERT_TRUE(Transmite(dec, "REC1")); // late: the receipt and its notice
-    const qint32 id =
-        Banco_Dados.Valor(QStringLiteral("Select Max(In_Declaracao) from DECLARACAO")).toInt();
-
-    const Trabalho trabalhos[] = {
+// The print jobs that write a PDF, each with what it reads and how many documents it makes.
+std::vector<Trabalho> Trabalhos() {
+    return {
         {"declaração", [](ImpressoesEmArquivo&, qint32, const QString&) {},
          [](qint32 id, const QString&) {
-             Abre(id);
+             ImpressoesEmArquivo::Abre(id);
              CancelaImpressaoDeclaracao = false;
              DeclaracoesImpressao = {id};
              ImprimeDeclaracaoCompleta = false;
@@ -144,7 +143,7 @@ TEST_F(ImpressoesEmArquivo, CadaTrabalhoSobFalhasDaGravacao) {
          1},
         {"ficha corrente", [](ImpressoesEmArquivo&, qint32, const QString&) {},
          [](qint32 id, const QString&) {
-             Abre(id);
+             ImpressoesEmArquivo::Abre(id);
              CancelaImpressaoDeclaracao = false;
              Ficha_Corrente = QStringLiteral("04A");
              ImprimeFichaCorrente = true;
@@ -167,7 +166,7 @@ TEST_F(ImpressoesEmArquivo, CadaTrabalhoSobFalhasDaGravacao) {
                      .arg(id);
          },
          [](qint32 id, const QString&) {
-             Abre(id);
+             ImpressoesEmArquivo::Abre(id);
              Executa_Trabalho_Impressao(ImpressaoPendencias);
          },
          1},
@@ -181,7 +180,7 @@ TEST_F(ImpressoesEmArquivo, CadaTrabalhoSobFalhasDaGravacao) {
                  {id});
          },
          [](qint32 id, const QString&) {
-             Abre(id);
+             ImpressoesEmArquivo::Abre(id);
              importacao::Declaracao_Pendencias = id;
              Executa_Trabalho_Impressao(ImpressaoImportacao);
          },
@@ -189,6 +188,16 @@ TEST_F(ImpressoesEmArquivo, CadaTrabalhoSobFalhasDaGravacao) {
         {"recibo e notificação", [](ImpressoesEmArquivo&, qint32, const QString&) {},
          [](qint32, const QString& dec) { entrega::LerRecibo(QFileInfo(dec).absolutePath()); }, 2},
     };
+}
+
+TEST_F(ImpressoesEmArquivo, CadaTrabalhoSobFalhasDaGravacao) {
+    const QString dec = Gravada(Escolhas(CNPJ_A, "1", "1", "1"));
+    ASSERT_FALSE(dec.isEmpty());
+    ASSERT_TRUE(Transmite(dec, "REC1")); // late: the receipt and its notice
+    const qint32 id =
+        Banco_Dados.Valor(QStringLiteral("Select Max(In_Declaracao) from DECLARACAO")).toInt();
+
+    const std::vector<Trabalho> trabalhos = Trabalhos();
 
     const QByteArray anterior = "%PDF-1.4 a declaração de ontem, 32 páginas";
     const auto limpa = [&] {
@@ -293,6 +302,37 @@ TEST_F(ImpressoesEmArquivo, CadaTrabalhoSobFalhasDaGravacao) {
         }
     }
     std::cout << casos << " casos" << std::endl;
+}
+
+// Files of a user whose names look like the writer's new files, beside the PDF file
+// chosen, stay byte for byte through every print job, and the job's documents are written
+// and told.
+TEST_F(ImpressoesEmArquivo, SosiasFicamAoLadoDoPdf) {
+    const QString dec = Gravada(Escolhas(CNPJ_A, "1", "1", "1"));
+    ASSERT_FALSE(dec.isEmpty());
+    ASSERT_TRUE(Transmite(dec, "REC1"));
+    const qint32 id = Banco_Dados.Valor(QStringLiteral("Select Max(In_Declaracao) from DECLARACAO")).toInt();
+    for (const Trabalho& t : Trabalhos()) {
+        SCOPED_TRACE(t.nome);
+        t.prepara(*this, id, dec);
+        QDir(pdfs.path()).removeRecursively();
+        QDir().mkpath(pdfs.path());
+        const QMap<QString, QByteArray> sosias = teste::Planta_Sosias(arquivo);
+        ASSERT_FALSE(sosias.isEmpty());
+        tela.caixas.clear();
+        t.imprime(id, dec);
+        EXPECT_EQ(teste::Sosias_Perdidas(sosias).join(QLatin1Char(' ')).toStdString(), "");
+        int documentos = 0;
+        for (const auto& [nome, bytes] : Conteudo(pdfs.path())) {
+            const QString caminho = QDir(pdfs.path()).filePath(nome);
+            if (sosias.contains(caminho))
+                continue;
+            ++documentos;
+            EXPECT_TRUE(bytes.startsWith("%PDF-")) << nome.toStdString();
+            EXPECT_TRUE(tela.Textos().contains(Texto_Impresso_Em_Arquivo(caminho))) << nome.toStdString();
+        }
+        EXPECT_EQ(documentos, t.documentos);
+    }
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "support/banco_teste.h"
 #include "support/disco_cheio.h"
 #include "support/saida_falha.h"
+#include "support/sosias.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,7 +17,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
+#include <functional>
 #include <iostream>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -38,6 +41,11 @@ QByteArray Le(const QString& caminho) {
 
 QStringList Entradas(const QString& pasta) {
     return QDir(pasta).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+}
+
+void Esvazia(const QString& pasta) {
+    for (const QString& e : Entradas(pasta))
+        QFile::remove(QDir(pasta).filePath(e));
 }
 
 class ArquivoNovoTest : public ::testing::Test {
@@ -239,6 +247,341 @@ TEST_F(ArquivoNovoTest, SobraDeGravacaoInterrompidaSaiNaProxima) {
     EXPECT_EQ(ficaram, esperadas);
     for (const QString& u : doUsuario)
         EXPECT_EQ(Le(pasta.arquivo(u)), QByteArray("DO USUÁRIO"));
+}
+
+// How a write puts its file, and the file systems it meets.
+enum class Modo { Substitui, Primeira, Numerada };
+struct Sistema {
+    const char* nome;
+    bool semNome; // whether it makes files without a name
+};
+const Sistema Sistemas[] = {{"sem nome", true}, {"com nome provisório", false}};
+
+// Whether the folder's file system makes files without a name (the test is told).
+bool Faz_Sem_Nome(const QString& pasta) {
+    const int fd = ::open(QFile::encodeName(pasta).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        std::cout << "[ aviso ] o sistema de arquivos da pasta temporária não faz arquivos sem nome\n";
+        return false;
+    }
+    ::close(fd);
+    return true;
+}
+
+// The system's calls, files without a name refused where the case says so.
+bool recusaSemNome = false;
+int Abre_Conforme(const char* caminho, int modo, mode_t permissoes) {
+    if (recusaSemNome && (modo & O_TMPFILE) == O_TMPFILE) {
+        errno = EOPNOTSUPP;
+        return -1;
+    }
+    return plataforma::Chamadas_Saida_Sistema().abre(caminho, modo, permissoes);
+}
+void Usa_Sistema(const Sistema& s) {
+    plataforma::Chamadas_Saida = plataforma::Chamadas_Saida_Sistema();
+    recusaSemNome = !s.semNome;
+    plataforma::Chamadas_Saida.abre = Abre_Conforme;
+}
+
+// The names of a file that replaces nothing: the name alone, or the name, name-2, ...
+std::function<QString(int)> Nomes(const QString& caminho, Modo modo) {
+    return [caminho, modo](int n) {
+        if (n == 1)
+            return caminho;
+        return modo == Modo::Numerada ? caminho + QLatin1Char('-') + QString::number(n) : QString();
+    };
+}
+
+std::optional<FalhaGravacao> Grava_Como(Modo modo, const QString& caminho, const QByteArray& bytes,
+                                        QString* posto = nullptr) {
+    if (modo == Modo::Substitui)
+        return plataforma::Grava_Arquivo_Novo(caminho, bytes);
+    QString onde;
+    const auto f = plataforma::Grava_Arquivo_Novo(Nomes(caminho, modo), bytes, onde);
+    if (posto)
+        *posto = onde;
+    return f;
+}
+
+const struct {
+    const char* nome;
+    Modo modo;
+} Modos[] = {{"substitui", Modo::Substitui}, {"primeira", Modo::Primeira}, {"numerada", Modo::Numerada}};
+
+// Files of a user whose names look like the writer's new files stay beside the file,
+// byte for byte, whatever the way of the write and the file system.
+TEST_F(ArquivoNovoTest, SosiasDoUsuarioFicam) {
+    const bool fazSemNome = Faz_Sem_Nome(pasta.caminho());
+    for (const Sistema& s : Sistemas)
+        for (const auto& m : Modos) {
+            if (s.semNome && !fazSemNome)
+                continue;
+            const std::string caso = std::string(s.nome) + ", " + m.nome;
+            Usa_Sistema(s);
+            Esvazia(pasta.caminho());
+            const QMap<QString, QByteArray> sosias = teste::Planta_Sosias(caminho);
+            ASSERT_EQ(sosias.size(), teste::Nomes_Sosias(QStringLiteral("saida.txt")).size()) << caso;
+            if (m.modo == Modo::Substitui)
+                Escreve(caminho, anterior);
+            QString posto;
+            const std::optional<FalhaGravacao> f = Grava_Como(m.modo, caminho, "NOVO", &posto);
+            EXPECT_FALSE(f) << caso << ": " << (f ? f->numero : 0);
+            EXPECT_EQ(Le(caminho), "NOVO") << caso;
+            EXPECT_EQ(teste::Sosias_Perdidas(sosias).join(QLatin1Char(' ')).toStdString(), "") << caso;
+            EXPECT_EQ(Entradas(pasta.caminho()).size(), sosias.size() + 1) << caso;
+        }
+    plataforma::Chamadas_Saida = plataforma::Chamadas_Saida_Sistema();
+}
+
+// A name as long as the system takes (255 bytes), plain and with characters of two bytes
+// cut anywhere, is written in every way: the new file beside it has a name the system
+// takes too.
+TEST_F(ArquivoNovoTest, NomeDoTamanhoMaximo) {
+    const QString cedilhas = QString(127, QChar(0x00E7));
+    const QString nomes[] = {QString(251, QLatin1Char('a')) + QStringLiteral(".pdf"), QLatin1Char('x') + cedilhas,
+                             QStringLiteral("xy") + cedilhas.left(126) + QLatin1Char('z')};
+    const bool fazSemNome = Faz_Sem_Nome(pasta.caminho());
+    for (const QString& nome : nomes) {
+        ASSERT_EQ(QFile::encodeName(nome).size(), 255);
+        const QString alvo = pasta.arquivo(nome);
+        for (const Sistema& s : Sistemas)
+            for (const auto& m : Modos) {
+                if (s.semNome && !fazSemNome)
+                    continue;
+                for (const bool comAnterior : {false, true}) {
+                    if (comAnterior && m.modo != Modo::Substitui)
+                        continue;
+                    const std::string caso = nome.left(3).toStdString() + ", " + s.nome + ", " + m.nome +
+                                             (comAnterior ? ", sobre o anterior" : "");
+                    Usa_Sistema(s);
+                    Esvazia(pasta.caminho());
+                    if (comAnterior)
+                        Escreve(alvo, anterior);
+                    const std::optional<FalhaGravacao> f = Grava_Como(m.modo, alvo, "NOVO");
+                    EXPECT_FALSE(f) << caso << ": " << (f ? f->numero : 0);
+                    EXPECT_EQ(Le(alvo), "NOVO") << caso;
+                    EXPECT_TRUE(Entradas(pasta.caminho()) == QStringList{nome}) << caso;
+                }
+            }
+    }
+    plataforma::Chamadas_Saida = plataforma::Chamadas_Saida_Sistema();
+}
+
+// A second write to the same name started from inside a call of the first, while the
+// first's new file has its name beside the place (as another window of the program
+// does): neither takes the other's new file for a leftover, both write. Over a file,
+// the first one's rename comes last; at free names, the second takes the first name.
+namespace sobreposta {
+plataforma::ChamadasSaida sistema;
+teste::SaidaFalha::Chamada onde;
+std::function<void()> segunda;
+void Na(teste::SaidaFalha::Chamada c) {
+    if (c != onde || !segunda)
+        return;
+    const std::function<void()> s = std::move(segunda);
+    segunda = nullptr;
+    s();
+}
+} // namespace sobreposta
+
+TEST_F(ArquivoNovoTest, GravacoesSobrepostasAoMesmoNome) {
+    using C = teste::SaidaFalha;
+    struct Caso {
+        const char* nome;
+        Modo modo;
+        bool semNome;
+        C::Chamada onde;
+    };
+    const Caso casos[] = {
+        {"substitui, sem nome, ao fechar", Modo::Substitui, true, C::Fechamento},
+        {"substitui, sem nome, ao renomear", Modo::Substitui, true, C::Renomeacao},
+        {"substitui, com nome, ao escrever", Modo::Substitui, false, C::Escrita},
+        {"substitui, com nome, ao renomear", Modo::Substitui, false, C::Renomeacao},
+        {"numerada, com nome, ao escrever", Modo::Numerada, false, C::Escrita},
+        {"numerada, com nome, ao pôr no nome livre", Modo::Numerada, false, C::RenomeacaoNova},
+    };
+    const bool fazSemNome = Faz_Sem_Nome(pasta.caminho());
+    for (const Caso& c : casos) {
+        if (c.semNome && !fazSemNome)
+            continue;
+        Usa_Sistema({c.nome, c.semNome});
+        sobreposta::sistema = plataforma::Chamadas_Saida;
+        plataforma::Chamadas_Saida.escreve = [](int fd, const void* d, size_t t, off_t p) {
+            sobreposta::Na(C::Escrita);
+            return sobreposta::sistema.escreve(fd, d, t, p);
+        };
+        plataforma::Chamadas_Saida.fecha = [](int fd) {
+            sobreposta::Na(C::Fechamento);
+            return sobreposta::sistema.fecha(fd);
+        };
+        plataforma::Chamadas_Saida.renomeia = [](const char* de, const char* para) {
+            sobreposta::Na(C::Renomeacao);
+            return sobreposta::sistema.renomeia(de, para);
+        };
+        plataforma::Chamadas_Saida.renomeiaNova = [](const char* de, const char* para) {
+            sobreposta::Na(C::RenomeacaoNova);
+            return sobreposta::sistema.renomeiaNova(de, para);
+        };
+        Esvazia(pasta.caminho());
+        if (c.modo == Modo::Substitui)
+            Escreve(caminho, anterior);
+        std::optional<FalhaGravacao> segunda = FalhaGravacao{-1, {}};
+        QString postaSegunda, postaPrimeira;
+        sobreposta::onde = c.onde;
+        sobreposta::segunda = [&] { segunda = Grava_Como(c.modo, caminho, "SEGUNDA", &postaSegunda); };
+        const std::optional<FalhaGravacao> primeira = Grava_Como(c.modo, caminho, "PRIMEIRA", &postaPrimeira);
+        EXPECT_FALSE(sobreposta::segunda) << c.nome << ": a segunda não começou";
+        sobreposta::segunda = nullptr;
+        EXPECT_FALSE(primeira) << c.nome << ": " << (primeira ? primeira->numero : 0) << ' '
+                               << (primeira ? primeira->descricao.toStdString() : "");
+        EXPECT_FALSE(segunda) << c.nome << ": " << (segunda ? segunda->numero : 0);
+        QStringList esperadas{QStringLiteral("saida.txt")};
+        if (c.modo == Modo::Substitui) {
+            EXPECT_EQ(Le(caminho), "PRIMEIRA") << c.nome;
+        } else {
+            EXPECT_EQ(Le(caminho), "SEGUNDA") << c.nome;
+            EXPECT_EQ(Le(caminho + QStringLiteral("-2")), "PRIMEIRA") << c.nome;
+            esperadas << QStringLiteral("saida.txt-2");
+        }
+        EXPECT_EQ(Entradas(pasta.caminho()), esperadas) << c.nome;
+    }
+    plataforma::Chamadas_Saida = plataforma::Chamadas_Saida_Sistema();
+}
+
+// A write in another process stopped between the naming of its new file and the rename,
+// in three states: still running (it goes on afterwards and puts its file), gone while
+// another process still holds its new file (as one on another machine, or with other
+// process numbers, does), gone with the file free. A write to the name meanwhile removes
+// only the last; the first then puts its file, and the second's file goes once its
+// holder is gone too.
+TEST_F(ArquivoNovoTest, SoSaiASobraDeQuemSeFoi) {
+    enum Estado { Rodando, Segurada, Livre };
+    const struct {
+        const char* nome;
+        Estado estado;
+    } casos[] = {{"ainda gravando", Rodando}, {"segurada por outro", Segurada}, {"de um processo que se foi", Livre}};
+    const bool fazSemNome = Faz_Sem_Nome(pasta.caminho());
+    for (const Sistema& s : Sistemas)
+        for (const auto& c : casos) {
+            if (s.semNome && !fazSemNome)
+                continue;
+            const std::string caso = std::string(s.nome) + ", " + c.nome;
+            plataforma::Chamadas_Saida = plataforma::Chamadas_Saida_Sistema();
+            Esvazia(pasta.caminho());
+            Escreve(caminho, anterior);
+            static int pronto[2], segue[2];
+            static Estado estado;
+            estado = c.estado;
+            ASSERT_EQ(::pipe(pronto), 0);
+            ASSERT_EQ(::pipe(segue), 0);
+            QRandomGenerator::global()->generate();
+            const pid_t filho = ::fork();
+            if (filho == 0) {
+                ::close(pronto[0]);
+                ::close(segue[1]);
+                Usa_Sistema(s);
+                plataforma::Chamadas_Saida.renomeia = [](const char* de, const char* para) -> int {
+                    if (estado == Segurada && ::fork() == 0) {
+                        // The new file's holder, which outlives the process named in it.
+                        char b;
+                        while (::read(segue[0], &b, 1) > 0) {
+                        }
+                        ::_exit(0);
+                    }
+                    if (::write(pronto[1], "p", 1) != 1 || estado != Rodando)
+                        ::_exit(0);
+                    char b;
+                    while (::read(segue[0], &b, 1) > 0) {
+                    }
+                    return plataforma::Chamadas_Saida_Sistema().renomeia(de, para);
+                };
+                ::_exit(plataforma::Grava_Arquivo_Novo(caminho, "DO OUTRO") ? 1 : 0);
+            }
+            ::close(pronto[1]);
+            ::close(segue[0]);
+            char b = 0;
+            ASSERT_EQ(::read(pronto[0], &b, 1), 1) << caso;
+            int situacao = 0;
+            if (c.estado != Rodando)
+                ::waitpid(filho, &situacao, 0);
+            QStringList sobras = Entradas(pasta.caminho());
+            sobras.removeOne(QStringLiteral("saida.txt"));
+            ASSERT_EQ(sobras.size(), 1) << caso;
+
+            EXPECT_FALSE(plataforma::Grava_Arquivo_Novo(caminho, "NOVO")) << caso;
+            EXPECT_EQ(Le(caminho), "NOVO") << caso;
+            EXPECT_EQ(QFileInfo::exists(pasta.arquivo(sobras.first())), c.estado != Livre) << caso;
+
+            // The other process and the holder let go; the pipe ends when both are gone.
+            ::close(segue[1]);
+            while (::read(pronto[0], &b, 1) > 0) {
+            }
+            ::close(pronto[0]);
+            if (c.estado == Rodando) {
+                ::waitpid(filho, &situacao, 0);
+                EXPECT_TRUE(WIFEXITED(situacao) && WEXITSTATUS(situacao) == 0) << caso << ": o outro falhou";
+                EXPECT_EQ(Le(caminho), "DO OUTRO") << caso;
+            } else {
+                ASSERT_FALSE(plataforma::Grava_Arquivo_Novo(caminho, "NOVO")) << caso;
+            }
+            EXPECT_EQ(Entradas(pasta.caminho()), QStringList{QStringLiteral("saida.txt")}) << caso;
+        }
+    plataforma::Chamadas_Saida = plataforma::Chamadas_Saida_Sistema();
+}
+
+// A file system with neither files without a name, a rename that replaces nothing, nor
+// second names: a file that replaces nothing is written all the same at the first free
+// name, replacing nothing; each call of the write failing in turn gives the file error of
+// its own failure and leaves the folder as it was, nothing made at a name.
+TEST_F(ArquivoNovoTest, SistemaSemLigacoes) {
+    teste::SaidaFalha saida;
+    saida.RecusaSemNome(true);
+    saida.SemLigacoes(true);
+    struct Erro {
+        int erro;
+        int numero;
+    };
+    const Erro erros[] = {{EIO, 57}, {ENOSPC, 61}, {EACCES, 70}};
+    for (const Modo modo : {Modo::Primeira, Modo::Numerada}) {
+        const bool tomado = modo == Modo::Numerada; // the first name taken by an earlier file
+        const auto prepara = [&] {
+            Esvazia(pasta.caminho());
+            if (tomado)
+                Escreve(caminho, anterior);
+        };
+        prepara();
+        const QStringList antes = Entradas(pasta.caminho());
+        saida.Conta();
+        QString posto;
+        const std::optional<FalhaGravacao> f = Grava_Como(modo, caminho, "NOVO", &posto);
+        ASSERT_FALSE(f) << tomado << ": " << f->numero << ' ' << f->descricao.toStdString();
+        EXPECT_EQ(posto, tomado ? caminho + QStringLiteral("-2") : caminho);
+        EXPECT_EQ(Le(posto), "NOVO");
+        if (tomado)
+            EXPECT_EQ(Le(caminho), anterior);
+        EXPECT_EQ(Entradas(pasta.caminho()).size(), antes.size() + 1);
+
+        int passos[teste::SaidaFalha::QtdChamadas];
+        for (int t = 0; t < teste::SaidaFalha::QtdChamadas; ++t)
+            passos[t] = saida.Contagem(teste::SaidaFalha::Chamada(t));
+        EXPECT_GE(passos[teste::SaidaFalha::SegundoNome], 1);
+        for (int t = 0; t < teste::SaidaFalha::QtdChamadas; ++t)
+            for (int k = 1; k <= passos[t]; ++k)
+                for (const Erro& e : erros) {
+                    const auto tipo = teste::SaidaFalha::Chamada(t);
+                    const std::string caso = std::to_string(tomado) + ' ' + teste::SaidaFalha::Nome(tipo) + ' ' +
+                                             std::to_string(k) + ", errno " + std::to_string(e.erro);
+                    prepara();
+                    saida.Arma(tipo, k, e.erro);
+                    const std::optional<FalhaGravacao> falha = Grava_Como(modo, caminho, "NOVO");
+                    EXPECT_TRUE(saida.Falhou()) << caso;
+                    ASSERT_TRUE(falha) << caso;
+                    EXPECT_EQ(falha->numero, e.numero) << caso;
+                    EXPECT_EQ(Entradas(pasta.caminho()), antes) << caso;
+                    if (tomado)
+                        EXPECT_EQ(Le(caminho), anterior) << caso;
+                }
+    }
 }
 
 // The bytes land where they were put whatever the pieces: many small ones that fill the

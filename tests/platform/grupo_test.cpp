@@ -3,6 +3,7 @@
 #include "platform/db/grupo.h"
 #include "support/banco_teste.h"
 #include "support/disco_cheio.h"
+#include "support/sosias.h"
 
 #include <QDir>
 
@@ -99,6 +100,19 @@ TEST(GrupoEscritaTest, DiscoCheioDeixaOArquivoAnterior) {
     }
     EXPECT_EQ(Conteudo(grupo), anterior);
     EXPECT_EQ(QDir(pasta.caminho()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{QStringLiteral("g.mdw")});
+}
+
+// Files of a user whose names look like the writer's new files stay beside the workgroup
+// file it writes again.
+TEST(GrupoEscritaTest, SosiasDoUsuarioFicam) {
+    teste::PastaTemporaria pasta;
+    const QString grupo = pasta.arquivo("g.mdw");
+    db::EscreveArquivoGrupo(grupo, "USUARIO1", "SENHA12345");
+    const QByteArray anterior = Conteudo(grupo);
+    const QMap<QString, QByteArray> sosias = teste::Planta_Sosias(grupo);
+    db::EscreveArquivoGrupo(grupo, "USUARIO2", "SENHA12345");
+    EXPECT_NE(Conteudo(grupo), anterior);
+    EXPECT_EQ(teste::Sosias_Perdidas(sosias).join(QLatin1Char(' ')).toStdString(), "");
 }
 
 } // namespace

@@ -17,6 +17,7 @@ struct Estado {
 Estado estado;
 plataforma::ChamadasSaida sistema;
 bool recusaSemNome = false;
+bool semLigacoes = false;
 
 // Whether this call of the kind is the one to fail (errno set then).
 bool Falha(SaidaFalha::Chamada tipo) {
@@ -59,23 +60,42 @@ int Renomeia(const char* de, const char* para) {
     return Falha(SaidaFalha::Renomeacao) ? -1 : sistema.renomeia(de, para);
 }
 int RenomeiaNova(const char* de, const char* para) {
-    return Falha(SaidaFalha::RenomeacaoNova) ? -1 : sistema.renomeiaNova(de, para);
+    if (Falha(SaidaFalha::RenomeacaoNova))
+        return -1;
+    if (semLigacoes) {
+        errno = EINVAL;
+        return -1;
+    }
+    return sistema.renomeiaNova(de, para);
+}
+int LigaNome(const char* de, const char* para) {
+    if (Falha(SaidaFalha::SegundoNome))
+        return -1;
+    if (semLigacoes) {
+        errno = EPERM;
+        return -1;
+    }
+    return sistema.ligaNome(de, para);
 }
 
 } // namespace
 
 SaidaFalha::SaidaFalha() {
     sistema = plataforma::Chamadas_Saida_Sistema();
-    plataforma::Chamadas_Saida = {Abre, Escreve, Sincroniza, Liga, Fecha, Renomeia, RenomeiaNova, CriaPasta};
+    plataforma::Chamadas_Saida = {Abre,     Escreve,      Sincroniza, Liga,     Fecha,
+                                  Renomeia, RenomeiaNova, LigaNome,   CriaPasta};
     Conta();
 }
 
 SaidaFalha::~SaidaFalha() {
     plataforma::Chamadas_Saida = plataforma::Chamadas_Saida_Sistema();
     recusaSemNome = false;
+    semLigacoes = false;
 }
 
 void SaidaFalha::RecusaSemNome(bool recusa) { recusaSemNome = recusa; }
+
+void SaidaFalha::SemLigacoes(bool sem) { semLigacoes = sem; }
 
 void SaidaFalha::Conta() { estado = Estado(); }
 
@@ -108,6 +128,8 @@ const char* SaidaFalha::Nome(Chamada tipo) {
         return "renomeação";
     case RenomeacaoNova:
         return "renomeação sem substituir";
+    case SegundoNome:
+        return "segundo nome";
     default:
         return "?";
     }

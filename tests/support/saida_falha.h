@@ -2,7 +2,7 @@
 // Test support: the system calls of the program's file writer (plataforma::ArquivoNovo)
 // and of its folder maker (plataforma::Cria_Pasta) counted, and one of them failed on
 // purpose: the k-th folder made, opening, write, sync, naming of the new file, close,
-// rename or rename that replaces nothing, with the system error chosen (EIO a device error, ENOSPC a full disk). While
+// rename, rename that replaces nothing or second name, with the system error chosen (EIO a device error, ENOSPC a full disk). While
 // the object lives the writer goes through it; the system's calls come back after.
 
 #include "platform/arquivo/arquivo_novo.h"
@@ -20,6 +20,7 @@ class SaidaFalha {
         Fechamento,
         Renomeacao,
         RenomeacaoNova,
+        SegundoNome,
         QtdChamadas
     };
 
@@ -38,6 +39,10 @@ class SaidaFalha {
     // Makes the file system refuse files without a name, as some do: the writer names
     // its new file from the start.
     void RecusaSemNome(bool recusa);
+    // Makes the file system have neither a rename that replaces nothing nor second names
+    // (links), as some do: the writer makes an empty file at the free name and renames
+    // its new file over it.
+    void SemLigacoes(bool sem);
     static const char* Nome(Chamada tipo);
 };
 

@@ -5,12 +5,16 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <dirent.h>
 #include <functional>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -21,10 +25,45 @@ namespace {
 // A buffer of this size is written whenever it fills; the lines of a file are small.
 constexpr qsizetype TamanhoBuffer = 64 * 1024;
 
-// A new file with a name is "name" + MarcaProvisorio + LetrasProvisorio of Letras.
-constexpr char MarcaProvisorio[] = ".novo-";
+// A new file with a name is "." + the file's name + MarcaProvisorio + the number of the
+// writing process + "-" + LetrasProvisorio of Letras: a hidden name no user makes. The
+// file's name is cut (between characters) where the whole would pass NAME_MAX.
+constexpr char MarcaProvisorio[] = ".vorn-novo-";
 constexpr qsizetype LetrasProvisorio = 6;
 constexpr char Letras[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+
+// The new file's name for the file alvo (a name without its folder, encoded).
+QByteArray Nome_Provisorio(const QByteArray& alvo, qint64 processo, const QByteArray& letras) {
+    const QByteArray fim = MarcaProvisorio + QByteArray::number(processo) + '-' + letras;
+    qsizetype n = std::min(alvo.size(), qsizetype(NAME_MAX) - 1 - fim.size());
+    while (n > 0 && n < alvo.size() && (uchar(alvo[n]) & 0xC0) == 0x80) // inside a UTF-8 character
+        --n;
+    return '.' + alvo.left(n) + fim;
+}
+
+// The number of the process that named nome as a new file for alvo (names without their
+// folder, encoded); 0 when nome is no such name.
+qint64 Processo_Do_Provisorio(const QByteArray& nome, const QByteArray& alvo) {
+    const qsizetype traco = nome.size() - LetrasProvisorio - 1;
+    if (traco < 2 || nome[traco] != '-')
+        return 0;
+    for (const char c : nome.right(LetrasProvisorio))
+        if (c == 0 || !std::strchr(Letras, c))
+            return 0;
+    qsizetype inicio = traco;
+    while (inicio > 0 && traco - inicio < 10 && nome[inicio - 1] >= '0' && nome[inicio - 1] <= '9')
+        --inicio;
+    bool ok = false;
+    const qint64 processo = nome.mid(inicio, traco - inicio).toLongLong(&ok);
+    if (!ok || processo <= 0 || Nome_Provisorio(alvo, processo, nome.right(LetrasProvisorio)) != nome)
+        return 0;
+    return processo;
+}
+
+// Whether a process of that number runs on this machine.
+bool Processo_Vivo(qint64 processo) {
+    return processo <= INT_MAX && (::kill(pid_t(processo), 0) == 0 || errno == EPERM);
+}
 
 // The numbered names a file that replaces nothing tries before it gives up.
 constexpr int MaximoNomes = 100000;
@@ -61,24 +100,49 @@ int Liga_Sistema(int fd, const char* nome) {
     return ::linkat(fd, "", AT_FDCWD, nome, AT_EMPTY_PATH);
 }
 
-// Renames de to para only where nothing stands at para. A file system without such a
-// rename gets a second name and loses the first; should the removal of the first fail,
-// the file stands under both, and the next write to the name removes the first.
 int Renomeia_Nova_Sistema(const char* de, const char* para) {
-    if (::renameat2(AT_FDCWD, de, AT_FDCWD, para, RENAME_NOREPLACE) == 0)
+    return ::renameat2(AT_FDCWD, de, AT_FDCWD, para, RENAME_NOREPLACE);
+}
+
+// Puts the named file de at para only where nothing stands at para (-1 with errno EEXIST
+// otherwise). A file system without such a rename gives the file a second name and takes
+// the first away (should that fail, the file stands under both, and the first goes as a
+// leftover once this process is gone). One without second names either gets para made
+// empty first, which fails where anything stands there, and the file renamed over it.
+int Poe_Sem_Substituir(const char* de, const char* para) {
+    if (Chamadas_Saida.renomeiaNova(de, para) == 0)
         return 0;
     if (errno != EINVAL && errno != ENOSYS)
         return -1;
-    if (::link(de, para) != 0)
+    if (Chamadas_Saida.ligaNome(de, para) == 0) {
+        ::unlink(de);
+        return 0;
+    }
+    if (errno != EPERM)
         return -1;
-    ::unlink(de);
-    return 0;
+    const int reserva = Chamadas_Saida.abre(para, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (reserva < 0)
+        return -1;
+    if (Chamadas_Saida.renomeia(de, para) == 0) {
+        ::close(reserva);
+        return 0;
+    }
+    // The empty file goes again, unless something else stands at the name by now.
+    const int erro = errno;
+    struct stat feita {}, agora {};
+    if (::fstat(reserva, &feita) == 0 && ::lstat(para, &agora) == 0 && feita.st_dev == agora.st_dev &&
+        feita.st_ino == agora.st_ino)
+        ::unlink(para);
+    ::close(reserva);
+    errno = erro;
+    return -1;
 }
 
 } // namespace
 
 ChamadasSaida Chamadas_Saida_Sistema() {
-    return {Abre_Sistema, Escreve_Sistema, ::fsync, Liga_Sistema, ::close, ::rename, Renomeia_Nova_Sistema, ::mkdir};
+    return {Abre_Sistema, Escreve_Sistema, ::fsync,      Liga_Sistema, ::close,
+            ::rename,     Renomeia_Nova_Sistema, ::link, ::mkdir};
 }
 ChamadasSaida Chamadas_Saida = Chamadas_Saida_Sistema();
 
@@ -112,14 +176,7 @@ FalhaGravacao Falha_Do_Sistema(int erro, bool abrindo, const QString& caminho) {
 }
 
 bool E_Provisorio(const QString& nome, const QString& alvo) {
-    const qsizetype marca = qsizetype(sizeof MarcaProvisorio - 1);
-    if (nome.size() != alvo.size() + marca + LetrasProvisorio || !nome.startsWith(alvo) ||
-        QStringView(nome).mid(alvo.size(), marca) != QLatin1String(MarcaProvisorio))
-        return false;
-    for (const QChar c : QStringView(nome).right(LetrasProvisorio))
-        if (c.unicode() > 127 || !std::strchr(Letras, char(c.unicode())))
-            return false;
-    return true;
+    return Processo_Do_Provisorio(QFile::encodeName(nome), QFile::encodeName(alvo)) != 0;
 }
 
 ArquivoNovo::ArquivoNovo(const QString& caminho) : caminho_(caminho) {}
@@ -145,13 +202,17 @@ bool ArquivoNovo::Abre() {
     return true;
 }
 
-// A free name "name.novo-XXXXXX" beside the place, made by faz (which gives -1 with errno
-// EEXIST when the name is taken). False with Falha() set.
+// A free new-file name beside the place, made by faz (which gives -1 with errno EEXIST
+// when the name is taken). False with Falha() set.
 bool ArquivoNovo::Nome_Livre(const std::function<int(const char*)>& faz) {
+    const QFileInfo alvo(caminho_);
+    const QByteArray pasta = QFile::encodeName(alvo.path()) + '/';
+    const QByteArray base = QFile::encodeName(alvo.fileName());
     for (int tentativa = 0; tentativa < 100; ++tentativa) {
-        QByteArray nome = QFile::encodeName(caminho_) + MarcaProvisorio;
+        QByteArray letras;
         for (qsizetype i = 0; i < LetrasProvisorio; ++i)
-            nome += Letras[QRandomGenerator::global()->bounded(int(sizeof Letras - 1))];
+            letras += Letras[QRandomGenerator::global()->bounded(int(sizeof Letras - 1))];
+        const QByteArray nome = pasta + Nome_Provisorio(base, ::getpid(), letras);
         if (faz(nome.constData()) == 0) {
             temporario_ = nome;
             return true;
@@ -165,24 +226,53 @@ bool ArquivoNovo::Nome_Livre(const std::function<int(const char*)>& faz) {
 // The new file is made without a name in the place's folder, so that a program killed
 // while it writes leaves nothing there; it is named only once written and synced
 // (Conclui). A file system that cannot make such a file gets a named one from the start.
-// The regular files a write to this name left beside the place with the writer's name
-// for its new file; nothing else, whatever its name.
+// A leftover is a regular file beside the place with the writer's name for a new file
+// of this name, whose process no longer runs here and which no process holds (a write
+// holds its new file from its making until it is in place or gone: one of another
+// machine, or of other process numbers, has its file held all the same). Nothing else
+// goes, whatever its name.
 void ArquivoNovo::Remove_Sobras() const {
     const QFileInfo alvo(caminho_);
-    const QByteArray pasta = QFile::encodeName(alvo.absolutePath());
-    DIR* d = ::opendir(pasta.constData());
+    DIR* d = ::opendir(QFile::encodeName(alvo.absolutePath()).constData());
     if (!d)
         return;
-    const QString nome = alvo.fileName();
+    const int pasta = ::dirfd(d);
+    const QByteArray nome = QFile::encodeName(alvo.fileName());
     while (const dirent* e = ::readdir(d)) {
-        if (!E_Provisorio(QFile::decodeName(e->d_name), nome))
+        if (e->d_name[0] != '.')
             continue;
-        const QByteArray sobra = pasta + '/' + e->d_name;
-        struct stat s {};
-        if (::lstat(sobra.constData(), &s) == 0 && S_ISREG(s.st_mode))
-            ::unlink(sobra.constData());
+        const qint64 processo =
+            Processo_Do_Provisorio(QByteArray::fromRawData(e->d_name, qsizetype(std::strlen(e->d_name))), nome);
+        struct stat antes {}, aberto {}, agora {};
+        if (processo == 0 || Processo_Vivo(processo) ||
+            ::fstatat(pasta, e->d_name, &antes, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(antes.st_mode))
+            continue;
+        const int fd = ::openat(pasta, e->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        // Held by none, and still the file at that name once this process holds it.
+        if (::fstat(fd, &aberto) == 0 && S_ISREG(aberto.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+            ::fstatat(pasta, e->d_name, &agora, AT_SYMLINK_NOFOLLOW) == 0 && agora.st_dev == aberto.st_dev &&
+            agora.st_ino == aberto.st_ino)
+            ::unlinkat(pasta, e->d_name, 0);
+        ::close(fd);
     }
     ::closedir(d);
+}
+
+// The new file held while it lives, through a descriptor of its own that outlives the
+// checked close until the file is in place. Where the file system has no such holds the
+// process number in its name still keeps it from the writes of this machine.
+void ArquivoNovo::Segura() {
+    trava_ = ::fcntl(fd_, F_DUPFD_CLOEXEC, 0);
+    if (trava_ >= 0)
+        ::flock(trava_, LOCK_EX | LOCK_NB);
+}
+
+void ArquivoNovo::Solta() {
+    if (trava_ >= 0)
+        ::close(trava_);
+    trava_ = -1;
 }
 
 bool ArquivoNovo::Cria() {
@@ -193,9 +283,16 @@ bool ArquivoNovo::Cria() {
     // permission error is the write's failure.
     if (fd_ < 0 && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
         return Falhou(errno, true);
+    if (fd_ >= 0)
+        Segura();
+    // A file named from the start is held right after its making: in between, its
+    // process's number keeps it.
     if (fd_ < 0 && !Nome_Livre([this](const char* nome) {
             fd_ = Chamadas_Saida.abre(nome, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-            return fd_ >= 0 ? 0 : -1;
+            if (fd_ < 0)
+                return -1;
+            Segura();
+            return 0;
         }))
         return false;
     // A file replaced keeps its permissions, as the user left them.
@@ -283,6 +380,7 @@ bool ArquivoNovo::Conclui() {
     if (Chamadas_Saida.renomeia(temporario_.constData(), QFile::encodeName(caminho_).constData()) != 0)
         return Falhou(errno, true);
     temporario_.clear();
+    Solta();
     Sincroniza_Pasta(caminho_);
     return true;
 }
@@ -304,7 +402,7 @@ bool ArquivoNovo::Poe_Em_Nome_Livre() {
             return Falhou(EEXIST, true);
         const QByteArray para = QFile::encodeName(nome);
         const int r = semNome ? Chamadas_Saida.liga(fd, para.constData())
-                              : Chamadas_Saida.renomeiaNova(temporario_.constData(), para.constData());
+                              : Poe_Sem_Substituir(temporario_.constData(), para.constData());
         if (r == 0) {
             caminho_ = nome;
             break;
@@ -323,6 +421,7 @@ bool ArquivoNovo::Poe_Em_Nome_Livre() {
             return Falhou(erro);
         }
     }
+    Solta();
     Sincroniza_Pasta(caminho_);
     return true;
 }
@@ -332,9 +431,11 @@ void ArquivoNovo::Descarta() {
     if (fd_ >= 0)
         ::close(fd_);
     fd_ = -1;
+    // The new file's name goes while it is still held, so that no sweep meets it free.
     if (!temporario_.isEmpty())
         ::unlink(temporario_.constData());
     temporario_.clear();
+    Solta();
     buffer_.clear();
 }
 

@@ -1,19 +1,23 @@
 #pragma once
 // The one way the program writes a file that others read (the delivery file, a backup
 // copy, the settings, the workgroup file, a PDF): the whole file goes to a new file beside
-// its place (made without a name where the file system allows, named "name.novo-XXXXXX"
-// otherwise), is written to the disk and only then put at its name. Every write, the last
-// one that empties the buffer included, the sync and the naming are checked; whatever
-// fails, the file that stood at the name stays as it was and the new file is removed. A
-// failure carries the file error number that the file-error dialog maps to its message
-// (61 disk full, 57 device error, 70 permission denied, ...).
+// its place (made without a name where the file system allows, named
+// ".name.vorn-novo-<process>-XXXXXX" otherwise, the name cut to fit), is written to the
+// disk and only then put at its name. Every write, the last one that empties the buffer
+// included, the sync and the naming are checked; whatever fails, the file that stood at
+// the name stays as it was and the new file is removed. A failure carries the file error
+// number that the file-error dialog maps to its message (61 disk full, 57 device error,
+// 70 permission denied, ...).
 //
-// A file that replaces another is named "name.novo-XXXXXX" and renamed onto its name. A
-// file that never replaces another (a PDF) is put at the first free one of its names: the
-// unnamed file linked straight to it, the named one renamed without replacing; a name
-// taken meanwhile, by anyone, sends it to the next. What a write killed between naming
-// its new file and putting it in place left beside the file is removed by the next write
-// to that name.
+// A file that replaces another gets such a name and is renamed onto its name. A file
+// that never replaces another (a PDF) is put at the first free one of its names: the
+// unnamed file linked straight to it, the named one renamed without replacing (where
+// the file system has no such rename, given a second name; where it has no second names
+// either, renamed over an empty file made at a free name); a name taken meanwhile, by
+// anyone, sends it to the next. The writer holds its new file while it lives. What a
+// write killed between naming its new file and putting it in place left beside the file
+// is removed by the next write to that name once its process is gone and nobody holds
+// it; no other file goes, whatever its name.
 //
 // The folders such a file goes into are made by Cria_Pasta, checked the same way.
 //
@@ -36,12 +40,15 @@ struct ChamadasSaida {
     int (*liga)(int fd, const char* nome); // names a file made without a name
     int (*fecha)(int fd);
     int (*renomeia)(const char* de, const char* para);
-    // Renames only where nothing stands at para (-1 with errno EEXIST otherwise).
+    // Renames only where nothing stands at para (-1 with errno EEXIST otherwise; EINVAL
+    // where the file system has no such rename).
     int (*renomeiaNova)(const char* de, const char* para);
+    // A second name para for the named file de (EPERM where the file system has none).
+    int (*ligaNome)(const char* de, const char* para);
     int (*criaPasta)(const char* caminho, mode_t permissoes);
 };
 // The calls of the system: open, pwrite, fsync, linkat, close, rename, renameat2 with
-// RENAME_NOREPLACE (link and unlink where the file system has no such rename), mkdir.
+// RENAME_NOREPLACE, link, mkdir.
 ChamadasSaida Chamadas_Saida_Sistema();
 extern ChamadasSaida Chamadas_Saida;
 
@@ -55,8 +62,8 @@ struct FalhaGravacao {
 // in the folder of caminho.
 FalhaGravacao Falha_Do_Sistema(int erro, bool abrindo, const QString& caminho);
 
-// Whether the entry nome of a folder is a new file the writer named for the file
-// alvo (both names without their folder).
+// Whether the entry nome of a folder has the name the writer gives a new file for the
+// file alvo (both names without their folder).
 bool E_Provisorio(const QString& nome, const QString& alvo);
 
 class ArquivoNovo {
@@ -97,12 +104,15 @@ class ArquivoNovo {
     bool Nome_Livre(const std::function<int(const char*)>& faz);
     bool Poe_Em_Nome_Livre();
     void Remove_Sobras() const;
+    void Segura();
+    void Solta();
 
     QString caminho_;
     std::function<QString(int)> nomes_; // the names of a file that replaces nothing
     bool aberto_ = false;
     QByteArray temporario_; // the new file's name, encoded
     int fd_ = -1;
+    int trava_ = -1; // holds the new file until it is in place or gone
     QByteArray buffer_;
     qint64 inicioBuffer_ = 0;
     std::optional<FalhaGravacao> falha_;
