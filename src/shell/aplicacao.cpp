@@ -3,6 +3,7 @@
 #include "shell/protecao.h"
 #include "shell/visibilidade.h"
 
+#include <QLineEdit>
 #include <QWidget>
 
 #include <exception>
@@ -10,9 +11,14 @@
 Aplicacao::Aplicacao(int& argc, char** argv) : QApplication(argc, argv) {
     // The control that takes the focus comes into view, once the event that gave it the
     // focus has laid its window out.
-    connect(this, &QApplication::focusChanged, this, [](QWidget*, QWidget* agora) {
-        if (agora)
-            QMetaObject::invokeMethod(agora, [agora] { Mostra_Controle(agora); }, Qt::QueuedConnection);
+    // A text field keeps its caret in view as the user types or moves it.
+    connect(this, &QApplication::focusChanged, this, [this](QWidget*, QWidget* agora) {
+        QObject::disconnect(cursor_);
+        if (!agora)
+            return;
+        QMetaObject::invokeMethod(agora, [agora] { Mostra_Controle(agora); }, Qt::QueuedConnection);
+        if (auto* campo = qobject_cast<QLineEdit*>(agora))
+            cursor_ = connect(campo, &QLineEdit::cursorPositionChanged, campo, [campo] { Mostra_Controle(campo); });
     });
 }
 
