@@ -82,7 +82,7 @@ frmDadPJ::frmDadPJ(QWidget* pai) : QWidget(pai) {
     TDBTNome = new CampoTexto(QStringLiteral("2"), 150, this);
     f->addRow(QStringLiteral("Nome Empresarial"), TDBTNome);
 
-    const auto campoCodigo = [this, f](CampoMascara*& campo, QLabel*& rotulo, QPushButton*& botao, QTreeWidget*& arvore,
+    const auto campoCodigo = [this, f](CampoMascara*& campo, RotuloNome*& rotulo, QPushButton*& botao, QTreeWidget*& arvore,
                                   const QString& legenda, const QString& mascara, const QString& dica) {
         campo = new CampoMascara(this);
         campo->SetFormat(mascara);
@@ -91,10 +91,7 @@ frmDadPJ::frmDadPJ(QWidget* pai) : QWidget(pai) {
         campo->setMinimumWidth(campo->fontMetrics().horizontalAdvance(QString(mascara.size() + 2, QLatin1Char('9'))) +
                                12);
         campo->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-        rotulo = new QLabel(this);
-        rotulo->setTextFormat(Qt::PlainText);
-        rotulo->setWordWrap(true);
-        rotulo->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        rotulo = new RotuloNome(this);
         rotulo->installEventFilter(this);
         botao = new QPushButton(QStringLiteral("..."), this);
         botao->setToolTip(dica);

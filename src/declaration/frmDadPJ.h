@@ -19,6 +19,7 @@ class Erro;
 }
 
 class CampoMascara;
+class RotuloNome;
 class CampoTexto;
 class ComboDados;
 class ControleDados;
@@ -40,11 +41,11 @@ class frmDadPJ : public QWidget {
 
     CampoTexto* TDBTNome = nullptr;
     CampoMascara* tdbmNatJur = nullptr;
-    QLabel* lblNatJur = nullptr;
+    RotuloNome* lblNatJur = nullptr;
     QPushButton* cmdNatJur = nullptr;
     QTreeWidget* trvNatJur = nullptr;
     CampoMascara* TDBMAtEcon = nullptr;
-    QLabel* lblAtEcon = nullptr;
+    RotuloNome* lblAtEcon = nullptr;
     QPushButton* cmdAtEcon = nullptr;
     QTreeWidget* trvAtEcon = nullptr;
     ComboDados* cmbTipo_Logradouro = nullptr;

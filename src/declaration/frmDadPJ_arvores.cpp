@@ -44,6 +44,10 @@ void frmDadPJ::Monta_Arvore_NaturezaJuridica() {
                 no->setData(0, PapelChave, QStringLiteral("NJGR") + grupo + QString::number(++contador));
             }
         }
+        // The label keeps the height of the longest nature while the user picks one.
+        lblNatJur->Define_Nomes(trvNatJur, [](const QTreeWidgetItem* no) {
+            return Chave(no).size() > 4 ? no->text(0).mid(7) : QString();
+        });
         montarNatJur_ = false;
     } catch (const db::Erro& e) {
         Informa_Erro(e);
@@ -53,6 +57,10 @@ void frmDadPJ::Monta_Arvore_NaturezaJuridica() {
 void frmDadPJ::Monta_Arvore_AtividadeEconomica() {
     try {
         Monta_Arvore_CNAE(trvAtEcon, PapelChave);
+        lblAtEcon->Define_Nomes(trvAtEcon, [](const QTreeWidgetItem* no) {
+            return Chave(no).startsWith(QLatin1String("AECO")) ? no->text(0).mid(10).left(TamanhoNomeAtividade)
+                                                               : QString();
+        });
         montarAtEcon_ = false;
     } catch (const db::Erro& e) {
         Informa_Erro(e);

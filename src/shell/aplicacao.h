@@ -11,4 +11,8 @@ class Aplicacao : public QApplication {
   public:
     Aplicacao(int& argc, char** argv);
     bool notify(QObject* alvo, QEvent* evento) override;
+
+  private:
+    // The focused text field's caret, followed into view.
+    QMetaObject::Connection cursor_;
 };

@@ -6,6 +6,9 @@
 #include "shell/protecao.h"
 
 #include <QCompleter>
+#include <QEvent>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QLocale>
 
 CampoMascara::CampoMascara(QWidget* pai) : QLineEdit(pai) {}
@@ -143,4 +146,52 @@ void ComboDados::SetBoundText(const QString& valor) {
     if (escolhido < 0 && count() == 0)
         pendente_ = valor; // chosen when the rows arrive
     setCurrentIndex(escolhido);
+}
+
+RotuloNome::RotuloNome(QWidget* pai) : QLabel(pai) {
+    setTextFormat(Qt::PlainText);
+    setWordWrap(true);
+    // Its least width is its longest word; beyond it the label takes what its row has
+    // left (a wrapped label asks for more than it needs).
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+}
+
+void RotuloNome::Define_Nomes(const QStringList& nomes) {
+    nomes_ = nomes;
+    alturas_.clear();
+    updateGeometry();
+}
+
+void RotuloNome::Define_Nomes(const QTreeWidget* arvore,
+                              const std::function<QString(const QTreeWidgetItem*)>& nome) {
+    QStringList nomes;
+    for (QTreeWidgetItemIterator i(const_cast<QTreeWidget*>(arvore)); *i; ++i)
+        if (const QString n = nome(*i); !n.isEmpty())
+            nomes << n;
+    Define_Nomes(nomes);
+}
+
+int RotuloNome::heightForWidth(int largura) const {
+    const int propria = QLabel::heightForWidth(largura);
+    if (nomes_.isEmpty())
+        return propria;
+    auto achada = alturas_.constFind(largura);
+    if (achada == alturas_.constEnd()) {
+        // The room the text has, as the label lays it out: the frame, the margins and
+        // the indent that a framed label gives its text.
+        const QMargins m = contentsMargins();
+        const int recuo = indent() >= 0 ? indent() : frameWidth() > 0 ? fontMetrics().horizontalAdvance(QLatin1Char('x')) / 2 : 0;
+        const int sala = qMax(1, largura - m.left() - m.right() - 2 * margin() - recuo);
+        int texto = 0;
+        for (const QString& nome : nomes_)
+            texto = qMax(texto, fontMetrics().boundingRect(QRect(0, 0, sala, 100000), Qt::TextWordWrap, nome).height());
+        achada = alturas_.insert(largura, texto + m.top() + m.bottom() + 2 * margin());
+    }
+    return qMax(propria, *achada);
+}
+
+void RotuloNome::changeEvent(QEvent* evento) {
+    if (evento->type() == QEvent::FontChange || evento->type() == QEvent::StyleChange)
+        alturas_.clear();
+    QLabel::changeEvent(evento);
 }

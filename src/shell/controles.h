@@ -4,10 +4,17 @@
 // bound to a data control.
 
 #include <QComboBox>
+#include <QHash>
+#include <QLabel>
 #include <QLineEdit>
+#include <QStringList>
+
+#include <functional>
 
 class ControleDados;
 class ModeloControle;
+class QTreeWidget;
+class QTreeWidgetItem;
 
 // A field with an edit mask: "9" a digit, "\" makes the next character literal
 // ("99\.999\.999\/9999\-99"). Value is the text without the literals.
@@ -77,4 +84,27 @@ class ComboDados : public QComboBox {
     QString listField_;
     QString boundColumn_;
     QString pendente_;
+};
+
+// The label beside a code's field that shows the code's name: plain text wrapped at
+// words in the width left beside the field, never narrower than its longest word (its
+// row, and the window, widen for it). Given the names it may show, it is as tall as the
+// tallest of them needs at its width, so that a name chosen in the picker below it
+// moves nothing under the pointer.
+class RotuloNome : public QLabel {
+    Q_OBJECT
+  public:
+    explicit RotuloNome(QWidget* pai = nullptr);
+    void Define_Nomes(const QStringList& nomes);
+    // The names of a picker's tree: of each item, the text the label shows when it is
+    // chosen (empty for a heading).
+    void Define_Nomes(const QTreeWidget* arvore, const std::function<QString(const QTreeWidgetItem*)>& nome);
+    int heightForWidth(int largura) const override;
+
+  protected:
+    void changeEvent(QEvent* evento) override;
+
+  private:
+    QStringList nomes_;
+    mutable QHash<int, int> alturas_; // by width, for the names
 };

@@ -1,6 +1,9 @@
 #include "shell/visibilidade.h"
 
 #include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QHelpEvent>
 #include <QRegularExpression>
 #include <QScrollBar>
@@ -38,6 +41,54 @@ QRect Alvo(QWidget* controle) {
     return QRect(controle->mapToGlobal(QPoint(0, 0)), controle->size());
 }
 
+// The text field the control types into: the control, or the field of a spin box or
+// an editable combo; null when it has none.
+QLineEdit* Campo_De_Texto(QWidget* controle) {
+    if (auto* campo = qobject_cast<QLineEdit*>(controle))
+        return campo;
+    if (auto* combo = qobject_cast<QComboBox*>(controle))
+        return combo->lineEdit();
+    if (qobject_cast<QAbstractSpinBox*>(controle))
+        return controle->findChild<QLineEdit*>();
+    return nullptr;
+}
+
+// On one axis, the piece of a target larger than the view that the view shows: from
+// the target's start to the caret where that fits (a field being filled shows its
+// start), else the caret with the view's width before it.
+void Parte_Do_Cursor(int& inicio, int& tamanho, int cursor, int largura, int vista) {
+    if (cursor < inicio || cursor >= inicio + tamanho)
+        return;
+    if (cursor + largura - inicio <= vista) {
+        tamanho = cursor + largura - inicio;
+        return;
+    }
+    inicio = cursor + largura - vista;
+    tamanho = vista;
+}
+
+// What the area must show of the control: the target, or, where the target is larger
+// than the view on an axis and the control types text, the part with its caret.
+QRect Alvo_Na_Vista(QWidget* controle, const QRect& alvo, const QSize& vista) {
+    QLineEdit* campo = Campo_De_Texto(controle);
+    if (!campo || (alvo.width() <= vista.width() && alvo.height() <= vista.height()))
+        return alvo;
+    const QRect local = campo->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    if (!local.isValid())
+        return alvo;
+    // The caret as the field draws it, a few pixels either side of the insertion point,
+    // inside the target.
+    const QRect cursor = QRect(campo->mapToGlobal(local.topLeft()), local.size()) & alvo;
+    if (cursor.isEmpty())
+        return alvo;
+    int x = alvo.x(), largura = alvo.width(), y = alvo.y(), altura = alvo.height();
+    if (largura > vista.width())
+        Parte_Do_Cursor(x, largura, cursor.x(), cursor.width(), vista.width());
+    if (altura > vista.height())
+        Parte_Do_Cursor(y, altura, cursor.y(), cursor.height(), vista.height());
+    return QRect(x, y, largura, altura);
+}
+
 } // namespace
 
 void Mostra_Controle(QWidget* controle) {
@@ -51,8 +102,9 @@ void Mostra_Controle(QWidget* controle) {
             continue;
         QWidget* vista = area->viewport();
         const QPoint origem = vista->mapToGlobal(QPoint(0, 0));
-        Rola(area->horizontalScrollBar(), Deslocamento(alvo.x() - origem.x(), alvo.width(), vista->width()));
-        Rola(area->verticalScrollBar(), Deslocamento(alvo.y() - origem.y(), alvo.height(), vista->height()));
+        const QRect parte = Alvo_Na_Vista(controle, alvo, vista->size());
+        Rola(area->horizontalScrollBar(), Deslocamento(parte.x() - origem.x(), parte.width(), vista->width()));
+        Rola(area->verticalScrollBar(), Deslocamento(parte.y() - origem.y(), parte.height(), vista->height()));
         // What an area further out has to show: the target where it now lies, as far as
         // this area shows it.
         alvo = Alvo(controle) & QRect(origem, vista->size());

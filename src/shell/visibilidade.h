@@ -12,6 +12,8 @@ class QWidget;
 // main window's document area), from the innermost out, by the least amount that
 // shows the control whole, or as much of it as fits. A grid, a list or a tree is
 // scrolled to its current item by itself; an area around it is scrolled to that item.
+// A text field larger than the view shows the part with its caret: from its start to
+// the caret where that fits.
 void Mostra_Controle(QWidget* controle);
 
 // A tool-tip event on the viewport of a list, tree or grid over an item whose text

@@ -37,6 +37,7 @@
 #include "special_sheets/janelas/registro_ipi.h"
 #include "shell/MDIVorn.h"
 #include "shell/fichas_declaracao.h"
+#include "shell/formularios.h"
 #include "shell/frmAbertura.h"
 #include "shell/frmAjuda.h"
 #include "shell/frmImprimir.h"
@@ -69,12 +70,15 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
+#include <QStyleOptionSlider>
 #include <QSplitter>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -253,6 +257,11 @@ qint32 Programa::Cria(RegNovaDeclaracao d, bool preenche) {
         // The partners' lists with the longest qualification.
         Banco_Dados.Execute(QStringLiteral("Update PJ_DIRIGENTES_SOCIOS_TITULAR Set In_Qualificacao_Socio = '09' "
                                            "Where In_Declaracao = ?"),
+                            {id});
+        // Sheet 02 with a legal nature and an activity whose names wrap beside their
+        // codes.
+        Banco_Dados.Execute(QStringLiteral("Update DECLARACAO Set Co_Natureza_Juridica = '2062', "
+                                           "Co_Atividade_Economica = '6622300' Where In_Declaracao = ?"),
                             {id});
     }
     Monta_Fichas_Declaracao();
@@ -991,6 +1000,350 @@ TEST(Foco, TabulacaoMostraCadaCampo) {
         if (auto* cancelar = janela->findChild<QPushButton*>(QStringLiteral("cmdCancelar")); cancelar && cancelar->isEnabled())
             cancelar->click();
         QApplication::processEvents();
+    }
+}
+
+// ---- scroll bars, carets and the code pickers
+
+// Where an area that scrolls widgets (the document area, a scrolled form) has a bar
+// that does not show where its view is: on each axis the part of the contents in view
+// begins at the bar's value past its least, and the bar reaches as far as the contents
+// pass the view. Empty when both bars tell the view.
+QString Alca_Apagada(QScrollBar* barra, const QString& nome);
+
+QStringList Barras_Fora_Da_Vista(QAbstractScrollArea* area) {
+    QStringList faltas;
+    const QRect conteudo = area->viewport()->childrenRect();
+    if (conteudo.isEmpty())
+        return faltas;
+    const auto eixo = [&](const char* nome, QScrollBar* barra, int inicio, int tamanho, int vista) {
+        if (!barra->isVisible())
+            return;
+        const int mostrado = barra->value() - barra->minimum();
+        const int alcance = barra->maximum() - barra->minimum();
+        if (qAbs(mostrado + inicio) > 1 || qAbs(alcance - qMax(0, tamanho - vista)) > 1)
+            faltas << QStringLiteral("a barra %1 de %2 está em %3 de [%4, %5]; a vista começa %6 pixels dentro de %7 "
+                                     "que passam %8 da vista")
+                          .arg(QLatin1String(nome), area->objectName())
+                          .arg(barra->value())
+                          .arg(barra->minimum())
+                          .arg(barra->maximum())
+                          .arg(-inicio)
+                          .arg(tamanho)
+                          .arg(tamanho - vista);
+    };
+    eixo("horizontal", area->horizontalScrollBar(), conteudo.x(), conteudo.width(), area->viewport()->width());
+    eixo("vertical", area->verticalScrollBar(), conteudo.y(), conteudo.height(), area->viewport()->height());
+    for (QScrollBar* barra : {area->horizontalScrollBar(), area->verticalScrollBar()})
+        if (barra->isVisible())
+            if (const QString f = Alca_Apagada(barra, QStringLiteral("%1 de %2").arg(
+                                                           barra == area->horizontalScrollBar() ? QStringLiteral("horizontal")
+                                                                                                : QStringLiteral("vertical"),
+                                                           area->objectName()));
+                !f.isEmpty())
+                faltas << f;
+    return faltas;
+}
+
+// The bar's parts as its style lays them out.
+QStyleOptionSlider Opcao_Barra(QScrollBar* barra) {
+    QStyleOptionSlider opcao;
+    opcao.initFrom(barra);
+    opcao.subControls = QStyle::SC_All;
+    opcao.orientation = barra->orientation();
+    opcao.minimum = barra->minimum();
+    opcao.maximum = barra->maximum();
+    opcao.sliderPosition = barra->sliderPosition();
+    opcao.sliderValue = barra->value();
+    opcao.singleStep = barra->singleStep();
+    opcao.pageStep = barra->pageStep();
+    if (barra->orientation() == Qt::Horizontal)
+        opcao.state |= QStyle::State_Horizontal;
+    return opcao;
+}
+
+// Where the bar, as drawn, does not show its thumb where it stands: along the bar's
+// middle line the thumb must be darker than the track beside it, else the eye takes
+// the track for the thumb, at the other end.
+QString Alca_Apagada(QScrollBar* barra, const QString& nome) {
+    const QStyleOptionSlider opcao = Opcao_Barra(barra);
+    QStyle* estilo = barra->style();
+    const QRect alca = estilo->subControlRect(QStyle::CC_ScrollBar, &opcao, QStyle::SC_ScrollBarSlider, barra);
+    const QRect trilho = estilo->subControlRect(QStyle::CC_ScrollBar, &opcao, QStyle::SC_ScrollBarGroove, barra);
+    const QImage imagem = barra->grab().toImage();
+    const bool deitada = barra->orientation() == Qt::Horizontal;
+    const int meio = deitada ? barra->height() / 2 : barra->width() / 2;
+    // The mean lightness of the middle line over [de, ate) of the bar's length.
+    const auto clareza = [&](int de, int ate) {
+        qint64 soma = 0;
+        int n = 0;
+        for (int i = de; i < ate; ++i) {
+            const QPoint p = deitada ? QPoint(i, meio) : QPoint(meio, i);
+            if (imagem.rect().contains(p)) {
+                soma += QColor(imagem.pixel(p)).lightness();
+                ++n;
+            }
+        }
+        return n ? int(soma / n) : -1;
+    };
+    const int inicio = deitada ? alca.left() : alca.top();
+    const int fim = deitada ? alca.right() + 1 : alca.bottom() + 1;
+    const int trilhoInicio = deitada ? trilho.left() : trilho.top();
+    const int trilhoFim = deitada ? trilho.right() + 1 : trilho.bottom() + 1;
+    // The thumb less its edges; the track where the thumb is not.
+    const int daAlca = clareza(inicio + 3, fim - 3);
+    const int antes = inicio - trilhoInicio >= 6 ? clareza(trilhoInicio + 2, inicio - 2) : -1;
+    const int depois = trilhoFim - fim >= 6 ? clareza(fim + 2, trilhoFim - 2) : -1;
+    if (daAlca < 0 || (antes < 0 && depois < 0))
+        return {}; // a thumb that fills its track: nothing to tell it from
+    const int doTrilho = qMin(antes < 0 ? 255 : antes, depois < 0 ? 255 : depois);
+    if (daAlca + 20 <= doTrilho)
+        return {};
+    return QStringLiteral("a alça da barra %1 (clareza %2) não é mais escura que o trilho (%3)")
+        .arg(nome)
+        .arg(daAlca)
+        .arg(doTrilho);
+}
+
+// A click on one of the bar's arrows, as the user's: the arrow that moves the view
+// toward the contents' end (mais) or start.
+void Clica_Seta(QScrollBar* barra, bool mais) {
+    const QStyleOptionSlider opcao = Opcao_Barra(barra);
+    const QRect seta = barra->style()->subControlRect(
+        QStyle::CC_ScrollBar, &opcao, mais ? QStyle::SC_ScrollBarAddLine : QStyle::SC_ScrollBarSubLine, barra);
+    QTest::mouseClick(barra, Qt::LeftButton, {}, seta.center());
+    QApplication::processEvents();
+}
+
+// Shows the declaration that holds the sheet, the navigator with its trees.
+void Mostra_Declaracao_Da_Ficha(const QString& codigo) {
+    Programa& programa = Programa::Um();
+    const auto d = programa.declaracaoDaFicha.find(codigo);
+    if (d != programa.declaracaoDaFicha.end())
+        programa.Mostra(d->second);
+}
+
+// Opens the sheet from the declaration that holds it, in the active main window; null,
+// with the failure told, when it does not open.
+QWidget* Abre_Na_Janela_Ativa(const QString& codigo) {
+    Programa& programa = Programa::Um();
+    MDIVorn* principal = programa.principal;
+    principal->activateWindow();
+    if (!teste::Espera([principal] { return QApplication::activeWindow() == principal; })) {
+        ADD_FAILURE() << "a janela principal não ficou ativa";
+        return nullptr;
+    }
+    const auto d = programa.declaracaoDaFicha.find(codigo);
+    if (d == programa.declaracaoDaFicha.end()) {
+        ADD_FAILURE() << "nenhuma declaração tem a ficha " << codigo.toStdString();
+        return nullptr;
+    }
+    QWidget* janela = programa.AbreFicha(codigo, d->second);
+    if (!janela)
+        ADD_FAILURE() << codigo.toStdString() << ": " << programa.tela.Textos().join('|').toStdString();
+    return janela;
+}
+
+// The scroll bars of the document area and of a scrolled form show where the view
+// is: on a form sheet and on a grid sheet beside the widest navigator, as they open
+// and after each click on an arrow, to one end and back.
+TEST(Rolagem, BarrasMostramOndeEstaAVista) {
+    Programa& programa = Programa::Um();
+    ASSERT_NE(programa.principal, nullptr);
+    MDIVorn* principal = programa.principal;
+    for (const char* ficha : {"02", "38"}) {
+        SCOPED_TRACE(ficha);
+        // The navigator as the user left it, wide, when the sheet opens.
+        Mostra_Declaracao_Da_Ficha(QLatin1String(ficha));
+        NavegadorLargo largo(principal, ficha);
+        QWidget* janela = Abre_Na_Janela_Ativa(QLatin1String(ficha));
+        ASSERT_NE(janela, nullptr);
+        Espera_Moldura(principal);
+        QList<QAbstractScrollArea*> areas{principal->Area()};
+        for (auto* a : janela->findChildren<QAbstractScrollArea*>())
+            if (!qobject_cast<QAbstractItemView*>(a))
+                areas << a;
+        QStringList faltas;
+        const auto confere = [&](const QString& quando) {
+            for (QAbstractScrollArea* a : areas)
+                for (const QString& f : Barras_Fora_Da_Vista(a))
+                    if (!faltas.contains(quando + f))
+                        faltas << quando + f;
+        };
+        confere(QStringLiteral("ao abrir: "));
+        int barras = 0;
+        for (QAbstractScrollArea* a : areas)
+            for (QScrollBar* barra : {a->horizontalScrollBar(), a->verticalScrollBar()}) {
+                if (!barra->isVisible())
+                    continue;
+                ++barras;
+                for (bool mais : {true, false}) {
+                    const QString quando = QStringLiteral("depois da seta %1 de %2: ")
+                                               .arg(mais ? QStringLiteral("do fim") : QStringLiteral("do início"),
+                                                    a->objectName());
+                    for (int vez = 0; vez < 200 && barra->value() != (mais ? barra->maximum() : barra->minimum()); ++vez) {
+                        const int antes = barra->value();
+                        Clica_Seta(barra, mais);
+                        confere(quando);
+                        ASSERT_NE(barra->value(), antes) << quando.toStdString() << "a vista não andou";
+                    }
+                }
+            }
+        // On the small screen both sheets are wider or taller than the document area.
+        if (Tela_Simulada == QLatin1String("800x600"))
+            EXPECT_GT(barras, 0) << "nenhuma barra à vista";
+        EXPECT_TRUE(faltas.isEmpty()) << faltas.join(QLatin1Char('\n')).toStdString();
+    }
+}
+
+// The caret of the field being filled shows: the name of a new partner on sheet 50
+// beside the widest navigator, typed after the CPF, lies in the view as it is typed.
+TEST(Foco, CursorDoCampoLargoFicaAVista) {
+    Programa& programa = Programa::Um();
+    ASSERT_NE(programa.principal, nullptr);
+    Mostra_Declaracao_Da_Ficha(QStringLiteral("50"));
+    NavegadorLargo largo(programa.principal, "50");
+    QWidget* janela = Abre_Na_Janela_Ativa(QStringLiteral("50"));
+    ASSERT_NE(janela, nullptr);
+    auto* incluir = janela->findChild<QPushButton*>(QStringLiteral("cmdIncluir"));
+    ASSERT_TRUE(incluir && incluir->isEnabled());
+    incluir->click();
+    QApplication::processEvents();
+    // Where the caret of the focused field lies outside an area's view around it.
+    const auto fora = [](QLineEdit* campo) -> QString {
+        const QRect local = campo->inputMethodQuery(Qt::ImCursorRectangle).toRect() & campo->rect();
+        const QRect cursor(campo->mapToGlobal(local.topLeft()), local.size());
+        for (QWidget* p = campo->parentWidget(); p && !p->isWindow(); p = p->parentWidget()) {
+            auto* area = qobject_cast<QAbstractScrollArea*>(p);
+            if (!area || qobject_cast<QAbstractItemView*>(area))
+                continue;
+            const QRect vista(area->viewport()->mapToGlobal(QPoint(0, 0)), area->viewport()->size());
+            if (!vista.contains(cursor))
+                return QStringLiteral("o cursor de %1 (%2,%3) está fora da vista de %4 (%5,%6 %7x%8)")
+                    .arg(campo->objectName())
+                    .arg(cursor.x())
+                    .arg(cursor.y())
+                    .arg(area->objectName())
+                    .arg(vista.x())
+                    .arg(vista.y())
+                    .arg(vista.width())
+                    .arg(vista.height());
+        }
+        return {};
+    };
+    QStringList faltas;
+    int campos = 0;
+    // The CPF, then each field after it: the caret shows as the field takes the focus
+    // and as a name is typed.
+    for (int vez = 0; vez < 6; ++vez) {
+        auto* campo = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        if (campo && janela->isAncestorOf(campo) && !campo->isReadOnly()) {
+            ++campos;
+            const QString texto = vez == 0 ? QStringLiteral("11144477735") : QStringLiteral("JOAO DA SILVA");
+            if (!teste::Espera([&] { return fora(campo).isEmpty(); }))
+                faltas << QStringLiteral("ao entrar: ") + fora(campo);
+            QTest::keyClicks(campo, texto);
+            if (!teste::Espera([&] { return fora(campo).isEmpty(); }))
+                faltas << QStringLiteral("digitando: ") + fora(campo);
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QApplication::processEvents();
+    }
+    EXPECT_GT(campos, 1) << "o foco não andou pelos campos";
+    EXPECT_TRUE(faltas.isEmpty()) << faltas.join(QLatin1Char('\n')).toStdString();
+    if (auto* cancelar = janela->findChild<QPushButton*>(QStringLiteral("cmdCancelar")); cancelar && cancelar->isEnabled())
+        cancelar->click();
+    QApplication::processEvents();
+}
+
+// A double click on a kind in sheet 19's picker beside the widest navigator picks
+// that kind and closes the picker: the first click shows the kind's name beside the
+// code, and nothing under the pointer moves before the second.
+TEST(Seletor, CliqueDuploEscolheOItemSobOPonteiro) {
+    Programa& programa = Programa::Um();
+    ASSERT_NE(programa.principal, nullptr);
+    Mostra_Declaracao_Da_Ficha(QStringLiteral("19"));
+    NavegadorLargo largo(programa.principal, "19");
+    QWidget* janela = Abre_Na_Janela_Ativa(QStringLiteral("19"));
+    ASSERT_NE(janela, nullptr);
+    for (const char* botao : {"cmdIncluir", "cmdTipoEstab"}) {
+        auto* b = janela->findChild<QPushButton*>(QLatin1String(botao));
+        ASSERT_TRUE(b && b->isEnabled()) << botao;
+        b->click();
+        QApplication::processEvents();
+    }
+    auto* arvore = janela->findChild<QTreeWidget*>(QStringLiteral("trvTipoEstab"));
+    auto* codigo = janela->findChild<QLineEdit*>(QStringLiteral("tdbmTipoEstab"));
+    ASSERT_TRUE(arvore && codigo);
+    ASSERT_TRUE(teste::Espera([arvore] { return arvore->isVisible(); }));
+    const auto achados = arvore->findItems(QStringLiteral("01 - "), Qt::MatchStartsWith | Qt::MatchRecursive);
+    ASSERT_FALSE(achados.isEmpty());
+    arvore->scrollToItem(achados.first());
+    QApplication::processEvents();
+    // The pointer stays on the screen where the item was; each click lands on what lies
+    // under that point then.
+    const QRect item = arvore->visualItemRect(achados.first());
+    const QPoint tela = arvore->viewport()->mapToGlobal(QPoint(qMin(item.center().x(), arvore->viewport()->width() / 2),
+                                                               item.center().y()));
+    const auto envia = [&](QEvent::Type tipo) {
+        const QPoint aqui = arvore->viewport()->mapFromGlobal(tela);
+        QMouseEvent e(tipo, aqui, tela, Qt::LeftButton,
+                      tipo == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(arvore->viewport(), &e);
+    };
+    envia(QEvent::MouseButtonPress);
+    envia(QEvent::MouseButtonRelease);
+    QApplication::processEvents();
+    EXPECT_EQ(arvore->itemAt(arvore->viewport()->mapFromGlobal(tela)), achados.first())
+        << "o item saiu de baixo do ponteiro";
+    // The second click of a double click: a press that the toolkit reports as double.
+    envia(QEvent::MouseButtonPress);
+    envia(QEvent::MouseButtonDblClick);
+    envia(QEvent::MouseButtonRelease);
+    QApplication::processEvents();
+    EXPECT_EQ(codigo->text().trimmed(), QStringLiteral("01"));
+    EXPECT_FALSE(arvore->isVisible()) << "o seletor ficou aberto";
+    if (auto* cancelar = janela->findChild<QPushButton*>(QStringLiteral("cmdCancelar")); cancelar && cancelar->isEnabled())
+        cancelar->click();
+    QApplication::processEvents();
+}
+
+// The check of every picture finds a label narrower than its longest word, wrapped
+// or not, in a window of its own or in a scrolled form; a label as wide as its longest
+// word, its words on lines of their own, passes.
+TEST(Geometria, RotuloMaisEstreitoQueSuaPalavraMaisLonga) {
+    const QString texto = QStringLiteral("Sociedade Empresária Limitada");
+    const int palavra = QFontMetrics(QApplication::font()).horizontalAdvance(QStringLiteral("Empresária"));
+    struct Caso {
+        const char* nome;
+        bool quebra;
+        bool rolada; // in a scrolled form
+        int largura;
+        bool falta;
+    };
+    const Caso casos[] = {
+        {"quebrado, estreito", true, false, palavra / 3, true},
+        {"quebrado, estreito, numa área rolada", true, true, palavra / 3, true},
+        {"quebrado, da largura da palavra", true, false, palavra + 2, false},
+        {"sem quebra, estreito", false, false, palavra, true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        QWidget janela;
+        janela.setWindowTitle(QStringLiteral("Rótulo"));
+        janela.resize(300, 300);
+        QWidget* pai = c.rolada ? Area_Rolavel(&janela) : &janela;
+        auto* rotulo = new QLabel(texto, pai);
+        rotulo->setObjectName(QStringLiteral("rotulo"));
+        rotulo->setWordWrap(c.quebra);
+        rotulo->setGeometry(10, 10, c.largura, 200);
+        janela.show();
+        QApplication::processEvents();
+        QStringList cortes;
+        for (const QString& f : Confere_Geometria(&janela, QGuiApplication::primaryScreen()->availableGeometry()))
+            if (f.contains(QLatin1String("rotulo")))
+                cortes << f;
+        EXPECT_EQ(!cortes.isEmpty(), c.falta) << cortes.join(QLatin1Char('\n')).toStdString();
     }
 }
 

@@ -305,6 +305,12 @@ void frmIPIEstabelecimento::Monta_Arvore_Tipo_Estabelecimento() {
             }
         }
         trvTipoEstab->expandAll();
+        // The label keeps the height of the longest kind while the user picks one.
+        lblTipoEstab->Define_Nomes(trvTipoEstab, [](const QTreeWidgetItem* no) {
+            return no->data(0, PapelChave).toString().size() > 4
+                       ? Rotulo_Tipo(Nome_Tipo_Estabelecimento(no->text(0).left(2), no->text(0).mid(5)))
+                       : QString();
+        });
         montarArvore_ = false;
     } catch (const db::Erro& e) {
         Mensagem_Falha(e.Description(), objectName(), Lista().Modo());

@@ -20,7 +20,7 @@ class frmIPIEstabelecimento : public frmListaEstabelecimento {
     CampoMascara* tdbmCNPJEstabelecimento = nullptr;
     CampoMascara* tdbmTipoEstab = nullptr;
     QPushButton* cmdTipoEstab = nullptr;
-    QLabel* lblTipoEstab = nullptr;
+    RotuloNome* lblTipoEstab = nullptr;
     QTreeWidget* trvTipoEstab = nullptr;
     QCheckBox* ChKSubstituto = nullptr;
     QCheckBox* ChKSubstituido = nullptr;

@@ -51,12 +51,9 @@ frmListaEstabelecimento::Codigo_Com_Seletor(const QString& nomeCampo, const QStr
     botao->setObjectName(nomeBotao);
     botao->setFocusPolicy(Qt::NoFocus);
     botao->setFixedWidth(botao->fontMetrics().horizontalAdvance(QStringLiteral("...")) + 16);
-    auto* rotulo = new QLabel(Picture3);
-    rotulo->setObjectName(nomeRotulo);
-    rotulo->setTextFormat(Qt::PlainText);
     // A long name wraps at word boundaries beside its code, the row growing for it.
-    rotulo->setWordWrap(true);
-    rotulo->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    auto* rotulo = new RotuloNome(Picture3);
+    rotulo->setObjectName(nomeRotulo);
     QWidget* linha = Composto(campo, {botao, rotulo});
     static_cast<QHBoxLayout*>(linha->layout())->setStretchFactor(rotulo, 1);
     return {campo, botao, rotulo, linha};

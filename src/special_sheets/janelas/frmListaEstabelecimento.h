@@ -10,6 +10,7 @@
 #include <initializer_list>
 
 class CampoMascara;
+class RotuloNome;
 class QTreeWidget;
 class QTreeWidgetItem;
 
@@ -29,7 +30,7 @@ class frmListaEstabelecimento : public frmListaRegistros {
     struct CodigoComSeletor {
         CampoMascara* campo;
         class QPushButton* botao;
-        class QLabel* rotulo;
+        RotuloNome* rotulo;
         QWidget* linha;
     };
     CodigoComSeletor Codigo_Com_Seletor(const QString& nomeCampo, const QString& mascara, const QString& exemplo,

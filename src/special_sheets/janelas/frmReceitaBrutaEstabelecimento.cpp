@@ -58,6 +58,13 @@ frmReceitaBrutaEstabelecimento::frmReceitaBrutaEstabelecimento(QWidget* pai)
             QApplication::setOverrideCursor(Qt::WaitCursor);
             try {
                 Monta_Arvore_CNAE(trvAtEcon, PapelChave);
+                // The label keeps the height of the longest activity while the user
+                // picks one.
+                lblAtEcon->Define_Nomes(trvAtEcon, [](const QTreeWidgetItem* no) {
+                    return no->data(0, PapelChave).toString().startsWith(QLatin1String("AECO"))
+                               ? Rotulo_Atividade(no->text(0).mid(10))
+                               : QString();
+                });
                 montarArvore_ = false;
             } catch (const db::Erro& e) {
                 Mensagem_Falha(e.Description(), objectName(), Lista().Modo());

@@ -26,7 +26,7 @@ class frmReceitaBrutaEstabelecimento : public frmListaEstabelecimento {
     CampoNumero* TDBNReceita_Bruta = nullptr;
     CampoMascara* TDBMAtEcon = nullptr;
     QPushButton* cmdAtEcon = nullptr;
-    QLabel* lblAtEcon = nullptr;
+    RotuloNome* lblAtEcon = nullptr;
     QTreeWidget* trvAtEcon = nullptr;
 
     // Stores the total (Atualiza_Va_RBT) and tells an out-of-range one ("600080").
