@@ -307,6 +307,19 @@ TEST_F(JanelasIPI, TotalForaDosLimitesAvisaAoGuardar) {
     EXPECT_TRUE(Mostrou(QStringLiteral("600080")));
 }
 
+// A total that cannot be read as sheet 60 opens is told once: the window does not work
+// it out again to store it.
+TEST_F(JanelasIPI, TotalQueNaoPodeSerLidoAoAbrirEAvisadoUmaVez) {
+    Banco_Dados.Execute(QStringLiteral("Alter Table %1 Rename To ILEGIVEL").arg(TabelasPorFicha[6]));
+    Banco_Dados.Execute(QStringLiteral("Update DECLARACAO Set Va_RBT = 5 Where In_Declaracao = ?"), {id});
+    tela.caixas.clear();
+    auto j = Abre<frmReceitaBrutaEstabelecimento>(QStringLiteral("60"));
+    EXPECT_EQ(tela.caixas.size(), 1) << tela.Textos().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(j->TDBNumber2->text(), QString());
+    EXPECT_DOUBLE_EQ(
+        Banco_Dados.Valor(QStringLiteral("Select Va_RBT from DECLARACAO Where In_Declaracao = ?"), {id}).toDouble(), 5);
+}
+
 // A total that cannot be read when sheet 60 shows is told once, and the field shows no
 // amount in its place.
 TEST_F(JanelasIPI, TotalQueNaoPodeSerLidoEAvisado) {

@@ -72,8 +72,10 @@ frmReceitaBrutaEstabelecimento::frmReceitaBrutaEstabelecimento(QWidget* pai)
     Texto_Legivel();
     Inicia();
     Mostra_Total();
+    // A total that could not be read, told once, is not worked out again to be stored.
     try {
-        estouroNaCarga_ = Atualiza_Va_RBT();
+        if (!totalIlegivel_)
+            estouroNaCarga_ = Atualiza_Va_RBT();
     } catch (const db::Erro& e) {
         Mensagem_Falha(e.Description(), objectName(), Lista().Modo());
     }
