@@ -283,9 +283,19 @@ void frmDadPJ::Carrega() {
     const QString ufCaixa = TDBMUF_Caixa_Postal->text().trimmed();
     if (ufCaixa.isEmpty() || ExisteUF(ufCaixa))
         ufCaixaValida_ = ufCaixa;
+    // What the fields show is what the row holds.
+    gravados_ = Valores();
 }
 
-void frmDadPJ::Grava(bool fechando) {
+QVariantList frmDadPJ::Valores() const {
+    QVariantList valores;
+    for (const auto& [campo, coluna] : Campos())
+        valores << Valor(campo);
+    valores << Declaracao_Atual.In_Declaracao;
+    return valores;
+}
+
+void frmDadPJ::Grava() {
     if (Exibindo_Mensagem || Declaracao_Atual.In_Declaracao == 0)
         return;
     // A code that names nothing is never stored: the last good one takes its place.
@@ -293,21 +303,19 @@ void frmDadPJ::Grava(bool fechando) {
         Restaura_Codigo(tdbmNatJur);
     if (!TDBMAtEcon->Value().isEmpty() && !Localiza_AtividadeEconomica())
         Restaura_Codigo(TDBMAtEcon);
-    QStringList atribuicoes;
-    QVariantList valores;
-    // The column names come from the fixed list of the window, never from input.
-    for (const auto& [campo, coluna] : Campos()) {
-        atribuicoes << coluna + QStringLiteral(" = ?");
-        valores << Valor(campo);
-    }
-    valores << Declaracao_Atual.In_Declaracao;
-    if (fechando && valores == gravados_)
+    // Only what changed since the row was read or last stored is written.
+    const QVariantList valores = Valores();
+    if (valores == gravados_)
         return;
-    gravados_ = valores;
+    QStringList atribuicoes;
+    // The column names come from the fixed list of the window, never from input.
+    for (const auto& [campo, coluna] : Campos())
+        atribuicoes << coluna + QStringLiteral(" = ?");
     try {
         Banco_Dados.Execute(QStringLiteral("Update DECLARACAO Set ") + atribuicoes.join(QStringLiteral(", ")) +
                                 QStringLiteral(" Where In_Declaracao = ?"),
                             valores);
+        gravados_ = valores;
     } catch (const db::Erro& e) {
         Informa_Erro(e);
     }
@@ -326,6 +334,11 @@ void frmDadPJ::Esvazia_Municipio() {
     try {
         Banco_Dados.Execute(QStringLiteral("Update DECLARACAO Set Co_Municipio = ? Where In_Declaracao = ?"),
                             {QString(), Declaracao_Atual.In_Declaracao});
+        // The row holds no municipality now.
+        const auto campos = Campos();
+        for (size_t i = 0; i < campos.size() && qsizetype(i) < gravados_.size(); ++i)
+            if (campos[i].first == cmbMunicipio)
+                gravados_[qsizetype(i)] = QString();
     } catch (const db::Erro& e) {
         Informa_Erro(e);
     }
@@ -554,7 +567,7 @@ void frmDadPJ::closeEvent(QCloseEvent* evento) {
         const QString ufEndereco = TDBMUF_Logradouro->text().trimmed();
         if (!ufEndereco.isEmpty() && !ExisteUF(ufEndereco))
             TDBMUF_Logradouro->setText(Declaracao_Atual.Co_UF_Logradouro.trimmed());
-        Grava(true);
+        Grava();
         try {
             dados_->Refresh();
             if (!dados_->Recordset().Eof())

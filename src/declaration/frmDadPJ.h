@@ -79,10 +79,11 @@ class frmDadPJ : public QWidget {
     // Enter on a node without children).
     void Clica_No(QTreeWidget* arvore, QTreeWidgetItem* no);
     void Escolhe_No(QTreeWidget* arvore);
-    // Writes every field into the row (nothing while a message box is open). A code
-    // that names nothing is replaced by the one in Declaracao_Atual first. Closing, the
-    // values the last save wrote or failed to write are not written again.
-    void Grava(bool fechando = false);
+    // Writes every field into the row (nothing while a message box is open) when one
+    // differs from what the row holds: what it held when read, or what the last store
+    // that succeeded wrote. A code that names nothing is replaced by the one in
+    // Declaracao_Atual first.
+    void Grava();
 
   protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
@@ -93,6 +94,8 @@ class frmDadPJ : public QWidget {
     static bool Nome_Do_Codigo(const QString& sql, const QString& codigo, QString& nome);
     // The bound fields and their columns of DECLARACAO.
     std::vector<std::pair<QWidget*, QString>> Campos() const;
+    // The fields' values in the order of Campos(), and the declaration.
+    QVariantList Valores() const;
     void Carrega();
     // Puts the stored code back into a code field, with its name.
     void Restaura_Codigo(CampoMascara* campo);
@@ -117,5 +120,5 @@ class frmDadPJ : public QWidget {
     QString ufCaixaValida_;
     bool saindo_ = false;
     bool fechando_ = false;  // the focus leaving a field as the window closes checks nothing
-    QVariantList gravados_; // what the last save wrote or tried to write
+    QVariantList gravados_; // what the row holds: read, or stored by the last store
 };

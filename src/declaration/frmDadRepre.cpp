@@ -116,29 +116,38 @@ void frmDadRepre::Carrega() {
             c->setText(Armazenado(col));
     }
     ufValida_ = TDBMUF_CRC_Responsavel->text();
+    // What the fields show is what the row holds.
+    gravados_ = Valores(nullptr);
 }
 
-void frmDadRepre::Grava(bool fechando) {
-    if (Exibindo_Mensagem || Declaracao_Atual.In_Declaracao == 0)
-        return;
-    QStringList atribuicoes;
+QVariantList frmDadRepre::Valores(QStringList* atribuicoes) const {
     QVariantList valores;
     for (QLineEdit* c : findChildren<QLineEdit*>()) {
         const QString col = Coluna(c);
         if (col.isEmpty())
             continue;
-        atribuicoes << col + QStringLiteral(" = ?");
+        if (atribuicoes)
+            *atribuicoes << col + QStringLiteral(" = ?");
         auto* m = qobject_cast<CampoMascara*>(c);
         valores << (m ? m->Value().trimmed() : c->text());
     }
     valores << Declaracao_Atual.In_Declaracao;
-    if (fechando && valores == gravados_)
+    return valores;
+}
+
+void frmDadRepre::Grava() {
+    if (Exibindo_Mensagem || Declaracao_Atual.In_Declaracao == 0)
         return;
-    gravados_ = valores;
+    QStringList atribuicoes;
+    const QVariantList valores = Valores(&atribuicoes);
+    // Only what changed since the row was read or last stored is written.
+    if (valores == gravados_)
+        return;
     try {
         Banco_Dados.Execute(QStringLiteral("Update REPRESENTANTE_RESPONSAVEL Set ") +
                                 atribuicoes.join(QStringLiteral(", ")) + QStringLiteral(" Where In_Declaracao = ?"),
                             valores);
+        gravados_ = valores;
     } catch (const db::Erro& e) {
         // Told in edit mode too, also at closing, when no field was left.
         Mensagem_Falha(e.Description(), Titulo);
@@ -215,7 +224,7 @@ void frmDadRepre::closeEvent(QCloseEvent* evento) {
         const QString uf = TDBMUF_CRC_Responsavel->text().trimmed();
         if (!uf.isEmpty() && !ExisteUF(uf))
             TDBMUF_CRC_Responsavel->setText(ufValida_);
-        Grava(true);
+        Grava();
         Mensagem_Habilitada = false;
         QWidget::closeEvent(evento);
     });

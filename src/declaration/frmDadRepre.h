@@ -30,9 +30,10 @@ class frmDadRepre : public QWidget {
     bool Sai_Campo(QLineEdit* campo);
     // The CPF rule: true when the field must keep the focus.
     bool CriticaCPFRepresentante(CampoMascara* cpf);
-    // Writes every field into the row (nothing while a message box is open). Closing,
-    // the values the last save wrote or failed to write are not written again.
-    void Grava(bool fechando = false);
+    // Writes every field into the row (nothing while a message box is open) when one
+    // differs from what the row holds: what it held when read, or what the last store
+    // that succeeded wrote.
+    void Grava();
 
   protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
@@ -42,9 +43,12 @@ class frmDadRepre : public QWidget {
     QString Coluna(QLineEdit* campo) const;
     QString Armazenado(const QString& coluna) const;
     void Carrega();
+    // The fields' values and the declaration, in the order of the fields; with
+    // `atribuicoes`, the columns to set too.
+    QVariantList Valores(QStringList* atribuicoes) const;
 
     QString ufValida_;
     bool saindo_ = false;
     bool fechando_ = false;  // the focus leaving a field as the window closes checks nothing
-    QVariantList gravados_; // what the last save wrote or tried to write
+    QVariantList gravados_; // what the row holds: read, or stored by the last store
 };

@@ -122,10 +122,15 @@ motor::Valor Calcula_Receita_Bruta_Total(bool& estouro) {
     return total;
 }
 
-void Guarda_Va_RBT(const motor::Valor& total) {
-    Banco_Dados.Execute(QStringLiteral("Update DECLARACAO Set Va_RBT = ? Where In_Declaracao = ?"),
-                        {total.ParaDouble(), Declaracao_Atual.In_Declaracao});
+bool Guarda_Va_RBT(const motor::Valor& total) {
+    const QVariant guardado = Banco_Dados.Valor(
+        QStringLiteral("Select Va_RBT from DECLARACAO Where In_Declaracao = ?"), {Declaracao_Atual.In_Declaracao});
+    const bool muda = guardado.isNull() || guardado.toDouble() != total.ParaDouble();
+    if (muda)
+        Banco_Dados.Execute(QStringLiteral("Update DECLARACAO Set Va_RBT = ? Where In_Declaracao = ?"),
+                            {total.ParaDouble(), Declaracao_Atual.In_Declaracao});
     Declaracao_Atual.Va_RBT = total.Texto();
+    return muda;
 }
 
 bool Atualiza_Va_RBT() {

@@ -17,9 +17,9 @@
 // is set; otherwise estouro is left as it was. Errors of the database throw db::Erro.
 motor::Valor Calcula_Receita_Bruta_Total(bool& estouro);
 
-// Stores the given total in DECLARACAO.Va_RBT and in Declaracao_Atual.Va_RBT. Throws
-// db::Erro.
-void Guarda_Va_RBT(const motor::Valor& total);
+// Stores the given total in DECLARACAO.Va_RBT, unless the column holds it already, and
+// in Declaracao_Atual.Va_RBT. True when it was written. Throws db::Erro.
+bool Guarda_Va_RBT(const motor::Valor& total);
 // Works out the total and stores it (Guarda_Va_RBT). True when the
 // total was out of range (0 was stored): the caller tells the user. Throws db::Erro.
 bool Atualiza_Va_RBT();

@@ -13,6 +13,7 @@
 #include "shell/registro_janelas.h"
 #include "support/espera.h"
 
+#include <QApplication>
 #include <QFrame>
 #include <QHelpEvent>
 #include <QLabel>
@@ -421,21 +422,75 @@ TEST_F(FichaDadosCadastrais, NomeAtualizaOsPaineisDaJanelaPrincipal) {
     principal.Area()->closeAllSubWindows();
 }
 
-// A store that fails as a field is left is told once: the window closing does not try
-// the same values again, and the focus leaving its field as it closes checks and stores
-// nothing.
-TEST_F(FichaDadosCadastrais, GravacaoQueFalhaAoSairDoCampoEDitaUmaVez) {
-    janela->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(janela.get(), teste::LimiteEspera()));
-    janela->TDBTTel->setFocus();
-    Banco_Dados.Execute("Create Trigger falha Before Update On DECLARACAO Begin Select Raise(Abort, 'disco cheio'); End");
-    QTest::keyClicks(janela->TDBTTel, "9");
-    janela->TDBTDDDFax->setFocus();
-    ASSERT_EQ(tela.caixas.size(), 1) << tela.Textos().join(" | ").toStdString();
-    EXPECT_TRUE(tela.caixas[0].texto.contains("disco cheio"));
-    // Closed with the focus in a field.
-    janela->close();
-    EXPECT_EQ(tela.caixas.size(), 1) << tela.Textos().join(" | ").toStdString();
+// The row is written only when a field changed it, once: not as the window opens, not
+// as the focus goes through fields left as they were, not again as the window or the
+// program closes after a field was left. Each update of the row counts.
+TEST_F(FichaDadosCadastrais, GravaSoOQueMudouUmaVez) {
+    Banco_Dados.Execute("Create Table GRAVACOES (n)");
+    Banco_Dados.Execute("Create Trigger conta After Update On DECLARACAO Begin Insert Into GRAVACOES Values (1); End");
+    const auto gravacoes = [] { return Banco_Dados.Valor("Select count(*) From GRAVACOES").toInt(); };
+    // Its end closes the database: one for the test.
+    MDIVorn principal;
+    principal.resize(1000, 700);
+    for (const bool programa : {false, true}) {
+        SCOPED_TRACE(programa ? "o programa fecha" : "a janela fecha");
+        Restaura();
+        Banco_Dados.Execute("Delete From GRAVACOES");
+        Abre();
+        frmDadPJ* ficha = janela.get();
+        if (programa)
+            principal.Mostra_Filha(janela.release());
+        QWidget* ativa = programa ? static_cast<QWidget*>(&principal) : ficha;
+        ativa->show();
+        ativa->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(ativa, teste::LimiteEspera()));
+        EXPECT_EQ(gravacoes(), 0) << "ao abrir";
+        ficha->TDBTNome->setFocus();
+        for (int i = 0; i < 6; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(gravacoes(), 0) << "campos deixados como estavam";
+        ficha->TDBTTel->setFocus();
+        QTest::keyClicks(ficha->TDBTTel, "9");
+        QTest::keyClick(ficha->TDBTTel, Qt::Key_Tab);
+        EXPECT_EQ(gravacoes(), 1) << "campo mudado";
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        if (programa)
+            principal.close();
+        else
+            janela->close();
+        EXPECT_EQ(gravacoes(), 1) << "ao fechar";
+        EXPECT_EQ(Guardado("Nu_Telefone"), "9");
+        EXPECT_TRUE(tela.caixas.isEmpty()) << tela.Textos().join(" | ").toStdString();
+        janela.reset();
+    }
+}
+
+// A store that fails as a field is left is not a store: the window closing tries it
+// again, and stores the value once the disk works (a failure again is told again),
+// and the focus leaving its field as it closes checks and stores nothing.
+TEST_F(FichaDadosCadastrais, GravacaoQueFalhaAoSairDoCampoETentadaAoFechar) {
+    for (const bool volta : {true, false}) {
+        SCOPED_TRACE(volta ? "disco de volta" : "disco ainda em falha");
+        Restaura();
+        Abre();
+        janela->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(janela.get(), teste::LimiteEspera()));
+        janela->TDBTTel->setFocus();
+        Banco_Dados.Execute(
+            "Create Trigger falha Before Update On DECLARACAO Begin Select Raise(Abort, 'disco cheio'); End");
+        QTest::keyClicks(janela->TDBTTel, "9");
+        janela->TDBTDDDFax->setFocus();
+        ASSERT_EQ(tela.caixas.size(), 1) << tela.Textos().join(" | ").toStdString();
+        EXPECT_TRUE(tela.caixas[0].texto.contains("disco cheio"));
+        if (volta)
+            Banco_Dados.Execute("Drop Trigger falha");
+        // Closed with the focus in a field.
+        janela->close();
+        EXPECT_EQ(tela.caixas.size(), volta ? 1 : 2) << tela.Textos().join(" | ").toStdString();
+        EXPECT_EQ(Guardado("Nu_Telefone"), QString(volta ? "9" : ""));
+        if (!volta)
+            Banco_Dados.Execute("Drop Trigger falha");
+    }
 }
 
 TEST_F(FichaDadosCadastrais, RegistradasParaODespachante) {

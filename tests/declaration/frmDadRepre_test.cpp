@@ -9,6 +9,7 @@
 #include "shell/registro_janelas.h"
 #include "support/espera.h"
 
+#include <QApplication>
 #include <QTest>
 
 namespace {
@@ -115,32 +116,81 @@ TEST_F(FichaRepresentante, FecharComUfInvalidaGuardaAUltimaValida) {
     EXPECT_EQ(Guardado("Co_UF_CRC_Responsavel"), "SP");
 }
 
-// Closing without having left a field stores the sheet; a store that fails is told,
-// although edit mode holds back boxes no field asked for.
+// Closing without having left the field typed in stores the sheet; a store that fails
+// is told, although edit mode holds back boxes no field asked for.
 TEST_F(FichaRepresentante, GravacaoQueFalhaAoFecharEMostrada) {
     Banco_Dados.Execute("Create Trigger falha Before Update On REPRESENTANTE_RESPONSAVEL "
                         "Begin Select Raise(Abort, 'disco cheio'); End");
+    QTest::keyClicks(janela->TDBTNome[0], "X");
     janela->close();
     ASSERT_EQ(tela.caixas.size(), 1);
     EXPECT_TRUE(tela.caixas[0].texto.contains("disco cheio"));
 }
 
-// A store that fails as a field is left is told once: the window closing does not try
-// the same values again, and the focus leaving its field as it closes checks and stores
-// nothing.
-TEST_F(FichaRepresentante, GravacaoQueFalhaAoSairDoCampoEDitaUmaVez) {
+// The row is written only when a field changed it, once: not as the window opens, not
+// as the focus goes through fields left as they were, not twice for a CPF left (its
+// check stores it, and so does leaving it), not again as the window closes. Each update
+// of the row counts.
+TEST_F(FichaRepresentante, GravaSoOQueMudouUmaVez) {
+    Banco_Dados.Execute("Create Table GRAVACOES (n)");
+    Banco_Dados.Execute(
+        "Create Trigger conta After Update On REPRESENTANTE_RESPONSAVEL Begin Insert Into GRAVACOES Values (1); End");
+    const auto gravacoes = [] { return Banco_Dados.Valor("Select count(*) From GRAVACOES").toInt(); };
+    janela = std::make_unique<frmDadRepre>();
+    janela->show();
     janela->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(janela.get(), teste::LimiteEspera()));
-    janela->TDBTTel[0]->setFocus();
-    Banco_Dados.Execute("Create Trigger falha Before Update On REPRESENTANTE_RESPONSAVEL "
-                        "Begin Select Raise(Abort, 'disco cheio'); End");
-    QTest::keyClicks(janela->TDBTTel[0], "9");
+    EXPECT_EQ(gravacoes(), 0) << "ao abrir";
+    janela->TDBTNome[0]->setFocus();
+    for (int i = 0; i < 10; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(gravacoes(), 0) << "campos deixados como estavam";
+    // The responsible's new CPF passes its check without a message.
+    janela->tdbmCPF[1]->setFocus();
+    janela->tdbmCPF[1]->SetValue("11144477735");
+    QTest::keyClick(janela->tdbmCPF[1], Qt::Key_Tab);
+    EXPECT_EQ(gravacoes(), 1) << "cpf mudado";
     janela->TDBTTel[1]->setFocus();
-    ASSERT_EQ(tela.caixas.size(), 1) << tela.Textos().join(" | ").toStdString();
-    EXPECT_TRUE(tela.caixas[0].texto.contains("disco cheio"));
-    // Closed with the focus in a field.
+    QTest::keyClicks(janela->TDBTTel[1], "9");
+    QTest::keyClick(janela->TDBTTel[1], Qt::Key_Tab);
+    EXPECT_EQ(gravacoes(), 2) << "telefone mudado";
     janela->close();
-    EXPECT_EQ(tela.caixas.size(), 1) << tela.Textos().join(" | ").toStdString();
+    EXPECT_EQ(gravacoes(), 2) << "ao fechar";
+    EXPECT_EQ(Guardado("Nu_CPF_Responsavel"), "11144477735");
+    EXPECT_EQ(Guardado("Nu_Telefone_Responsavel"), "9");
+    EXPECT_TRUE(tela.caixas.isEmpty()) << tela.Textos().join(" | ").toStdString();
+}
+
+// A store that fails as a field is left is not a store: the window closing tries it
+// again, and stores the value once the disk works (a failure again is told again), and
+// the focus leaving its field as it closes checks and stores nothing.
+TEST_F(FichaRepresentante, GravacaoQueFalhaAoSairDoCampoETentadaAoFechar) {
+    for (const bool volta : {true, false}) {
+        SCOPED_TRACE(volta ? "disco de volta" : "disco ainda em falha");
+        Banco_Dados.Execute("Update REPRESENTANTE_RESPONSAVEL Set Nu_Telefone_Representante = '' "
+                            "Where In_Declaracao = ?",
+                            {id});
+        janela = std::make_unique<frmDadRepre>();
+        janela->show();
+        tela.caixas.clear();
+        janela->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(janela.get(), teste::LimiteEspera()));
+        janela->TDBTTel[0]->setFocus();
+        Banco_Dados.Execute("Create Trigger falha Before Update On REPRESENTANTE_RESPONSAVEL "
+                            "Begin Select Raise(Abort, 'disco cheio'); End");
+        QTest::keyClicks(janela->TDBTTel[0], "9");
+        janela->TDBTTel[1]->setFocus();
+        ASSERT_EQ(tela.caixas.size(), 1) << tela.Textos().join(" | ").toStdString();
+        EXPECT_TRUE(tela.caixas[0].texto.contains("disco cheio"));
+        if (volta)
+            Banco_Dados.Execute("Drop Trigger falha");
+        // Closed with the focus in a field.
+        janela->close();
+        EXPECT_EQ(tela.caixas.size(), volta ? 1 : 2) << tela.Textos().join(" | ").toStdString();
+        EXPECT_EQ(Guardado("Nu_Telefone_Representante"), QString(volta ? "9" : ""));
+        if (!volta)
+            Banco_Dados.Execute("Drop Trigger falha");
+    }
 }
 
 TEST_F(FichaRepresentante, RegistradaParaODespachante) {

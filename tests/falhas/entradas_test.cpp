@@ -10,7 +10,9 @@
 // no file lies outside the database that the run without a fault did not leave, a
 // failure reached the user in a message of the catalogue, and a few boxes told it. CI
 // walks a sample of the entries and of the reads; VORN_FALHAS_TODOS=1 (scripts/falhas)
-// walks every one.
+// walks every one. Each sheet that takes typing is also typed in while its saves fail,
+// typed again (or not) once the disk works, and closed: what it showed must be stored
+// (CI does it in one sheet of each declaration).
 
 #include "bancada.h"
 #include "caminhada.h"
@@ -847,6 +849,79 @@ class FichasNaBancada : public ProgramaNaBancada, public ::testing::WithParamInt
         }
     }
 
+    // Typing in the sheet while its writes fail, the focus leaving the window (its save
+    // fails and is told), the disk working again, then the same typed again or nothing,
+    // and the declaration closed with the focus where it stands: the end is the end of
+    // the same steps without a failure, so that no value the window showed is left
+    // unstored. The cases with a problem.
+    int DigitaAposFalha(const std::string& nome, const No& n) {
+        struct Variante {
+            const char* nome;
+            bool redigita; // typed again (the focus back inside), else closed with the focus outside
+        };
+        const Variante variantes[] = {{"redigita após falha", true}, {"fecha após falha", false}};
+        QAction* fechar = principal_->Item(QStringLiteral("mnuFechar_Decla"));
+        int comProblema = 0;
+        for (const Variante& v : variantes) {
+            if (!Caminhada::DaFatia(indice_++))
+                continue;
+            const std::string caso = nome + " " + v.nome;
+            // The steps, with or without the failure; what the failing part showed.
+            const auto percorre = [&](bool falha, QStringList& problemas) {
+                Restaura();
+                if (!Executa([&] { MostraNo(n.pasta, n.chave, n.primeiro); }, {}))
+                    problemas << QStringLiteral("a ficha não abriu");
+                b_.telaFalhas.caixas.clear();
+                const bool voltou = Executa(
+                    [&] {
+                        DigitaNaFicha(principal_->Janela_Filha());
+                        principal_->trvForms(n.pasta)->setFocus();
+                    },
+                    [&] {
+                        if (falha)
+                            vfs_->Arma(VfsFalha::Escrita, 1, VfsFalha::CodigoDe(VfsFalha::Escrita), true);
+                        else
+                            vfs_->Conta();
+                    });
+                const bool falhou = vfs_->Falhou();
+                if (!voltou)
+                    problemas << QStringLiteral("a digitação não voltou");
+                if (v.redigita && !Executa([&] { DigitaNaFicha(principal_->Janela_Filha()); }, {}))
+                    problemas << QStringLiteral("a nova digitação não voltou");
+                if (!Executa([&] { fechar->trigger(); }, {}))
+                    problemas << QStringLiteral("o fechamento não voltou");
+                return falhou;
+            };
+            QStringList problemas;
+            percorre(false, problemas);
+            const qsizetype caixasLimpo = b_.telaFalhas.caixas.size();
+            const Desfecho limpo = Apura(problemas);
+            if (!problemas.isEmpty()) {
+                ++comProblema;
+                ADD_FAILURE() << caso << " sem falhas: " << problemas.join(QLatin1Char('\n')).toStdString();
+                continue;
+            }
+            const bool falhou = percorre(true, problemas);
+            const qsizetype caixas = b_.telaFalhas.caixas.size();
+            const Desfecho d = Apura(problemas);
+            if (d.retrato != limpo.retrato)
+                problemas << QStringLiteral("o que a janela mostrava não ficou gravado: difere da execução sem falha em [%1]")
+                                 .arg(Diferencas(d.retrato, limpo.retrato).join(QLatin1Char(' ')));
+            if (falhou)
+                problemas += SemMensagemCatalogo(base_, b_.telaFalhas);
+            if (caixas > caixasLimpo + CaixasPorCaso)
+                problemas << QStringLiteral("%1 caixas num caso: [%2]")
+                                 .arg(caixas)
+                                 .arg(b_.telaFalhas.Textos().join(QStringLiteral(" | ")));
+            if (!problemas.isEmpty()) {
+                ++comProblema;
+                ADD_FAILURE() << caso << ": " << problemas.join(QStringLiteral("; ")).toStdString();
+            }
+            std::cout << "[ falhas ] " << caso << (falhou ? "" : ": nenhuma gravação falhou") << "\n";
+        }
+        return comProblema;
+    }
+
     QSet<QString> anteriores_;
     int posicao_ = 0; // the profile's place in the table
 };
@@ -886,6 +961,9 @@ TEST_P(FichasNaBancada, CadaLeituraQueFalhaDentroDasJanelasEMostrada) {
     Assenta(todos + nos);
     QSet<QString> janelas;
     int comProblema = 0;
+    // CI types after a failed save in the first sheet of the profile's sample that takes
+    // typing; the whole walk in every one.
+    bool aposFalha = false;
     for (const No& n : std::as_const(nos)) {
         const int outra = n.pasta == 0 ? 1 : 0;
         Restaura();
@@ -910,6 +988,10 @@ TEST_P(FichasNaBancada, CadaLeituraQueFalhaDentroDasJanelasEMostrada) {
                                            DigitaNaFicha(principal_->Janela_Filha());
                                            fechar->trigger();
                                        }, 1);
+            if (digitavel && (inteira || !aposFalha)) {
+                aposFalha = true;
+                comProblema += DigitaAposFalha(nome, n);
+            }
             continue;
         }
         const auto mostra = [&] { MostraNo(n.pasta, n.chave, n.primeiro); };

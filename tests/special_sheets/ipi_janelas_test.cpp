@@ -284,7 +284,7 @@ TEST_F(JanelasIPI, ExcluirEstabelecimentoDepoisDaFicha03) {
 }
 
 // A total beyond the range (here 1.000.000.000.000,00) is stored as 0 and told when sheet 60 opens and whenever it
-// is stored again.
+// is stored again: not when 0 is stored already.
 TEST_F(JanelasIPI, TotalForaDosLimitesAvisaAoGuardar) {
     // Lines 01 to 08 of sheet 06 less line 09.
     Banco_Dados.Execute(QStringLiteral("Update %1 Set Linha_01 = 1000000000000 Where In_Declaracao = ?")
@@ -299,7 +299,25 @@ TEST_F(JanelasIPI, TotalForaDosLimitesAvisaAoGuardar) {
         Banco_Dados.Valor(QStringLiteral("Select Va_RBT from DECLARACAO Where In_Declaracao = ?"), {id}).toDouble(), 0);
     tela.caixas.clear();
     j->close();
+    EXPECT_TRUE(tela.caixas.isEmpty()) << tela.Textos().join(" | ").toStdString();
+    j = Abre<frmReceitaBrutaEstabelecimento>(QStringLiteral("60"));
+    Banco_Dados.Execute(QStringLiteral("Update DECLARACAO Set Va_RBT = 5 Where In_Declaracao = ?"), {id});
+    tela.caixas.clear();
+    j->close();
     EXPECT_TRUE(Mostrou(QStringLiteral("600080")));
+}
+
+// A total that cannot be read as sheet 60 opens is told once: the window does not work
+// it out again to store it.
+TEST_F(JanelasIPI, TotalQueNaoPodeSerLidoAoAbrirEAvisadoUmaVez) {
+    Banco_Dados.Execute(QStringLiteral("Alter Table %1 Rename To ILEGIVEL").arg(TabelasPorFicha[6]));
+    Banco_Dados.Execute(QStringLiteral("Update DECLARACAO Set Va_RBT = 5 Where In_Declaracao = ?"), {id});
+    tela.caixas.clear();
+    auto j = Abre<frmReceitaBrutaEstabelecimento>(QStringLiteral("60"));
+    EXPECT_EQ(tela.caixas.size(), 1) << tela.Textos().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(j->TDBNumber2->text(), QString());
+    EXPECT_DOUBLE_EQ(
+        Banco_Dados.Valor(QStringLiteral("Select Va_RBT from DECLARACAO Where In_Declaracao = ?"), {id}).toDouble(), 5);
 }
 
 // A total that cannot be read when sheet 60 shows is told once, and the field shows no
@@ -324,22 +342,30 @@ TEST_F(JanelasIPI, TotalQueNaoPodeSerLidoEAvisado) {
     EXPECT_EQ(j->TDBNumber2->text(), QString());
 }
 
-// The total stored as the focus leaves sheet 60 is not stored again as the window
-// closes, nor is a store that failed tried again (its failure is told once); a total
-// whose sources changed since is stored on closing.
-TEST_F(JanelasIPI, TotalGuardadoAoSairNaoSeRepeteAoFechar) {
+// Sheet 60 stores the total only when it differs from the stored one, once: as the
+// window opens over an old total, as the focus leaves it after a source changed, as it
+// closes after a store that failed. The main window's store before the program closes,
+// and the window's own as it closes, add nothing to a total stored already. Each update
+// of the column counts.
+TEST_F(JanelasIPI, TotalGuardadoSoQuandoMuda) {
     Banco_Dados.Execute(QStringLiteral("Create Table GRAVACOES_RBT (Va_RBT)"));
     Banco_Dados.Execute(QStringLiteral("Create Trigger conta After Update Of Va_RBT On DECLARACAO "
                                        "Begin Insert Into GRAVACOES_RBT Values (new.Va_RBT); End"));
     struct Caso {
         const char* nome;
-        bool falha; // every store fails
-        bool muda;  // sheet 06 changes after the focus left
+        double antes; // the stored total as the window opens (the sources give 1400,25)
+        bool muda;    // sheet 06 gives 1500 before the focus leaves
+        bool falha;   // the store as the focus leaves fails
+        bool volta;   // the disk works again before the closing
+        int abre, sai, fecha; // the stores of each step
+        int caixas;
     };
     const Caso casos[] = {
-        {"guarda ao sair", false, false},
-        {"guarda ao sair e falha", true, false},
-        {"total que muda depois de sair", false, true},
+        {"nada muda", 1400.25, false, false, true, 0, 0, 0, 0},
+        {"total antigo ao abrir", 0, false, false, true, 1, 0, 0, 0},
+        {"fonte muda", 1400.25, true, false, true, 0, 1, 0, 0},
+        {"falha ao sair, disco de volta", 1400.25, true, true, true, 0, 0, 1, 1},
+        {"falha ao sair e ao fechar", 1400.25, true, true, false, 0, 0, 0, 2},
     };
     // The window inside a main window, with a control of the main window outside it.
     QWidget principal;
@@ -349,37 +375,47 @@ TEST_F(JanelasIPI, TotalGuardadoAoSairNaoSeRepeteAoFechar) {
     principal.show();
     principal.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&principal, teste::LimiteEspera()));
+    const auto gravacoes = [this] { return Conta(QStringLiteral("Select count(*) from GRAVACOES_RBT")); };
+    const auto fonte = [this](double valor) {
+        Banco_Dados.Execute(QStringLiteral("Update %1 Set Linha_01 = ? Where In_Declaracao = ?").arg(TabelasPorFicha[6]),
+                            {valor, id});
+    };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
-        Banco_Dados.Execute(
-            QStringLiteral("Update %1 Set Linha_01 = 1400.25 Where In_Declaracao = ?").arg(TabelasPorFicha[6]), {id});
+        fonte(1400.25);
+        Banco_Dados.Execute(QStringLiteral("Update DECLARACAO Set Va_RBT = ? Where In_Declaracao = ?"), {c.antes, id});
+        Banco_Dados.Execute(QStringLiteral("Delete From GRAVACOES_RBT"));
+        tela.caixas.clear();
         Ficha_Corrente = QStringLiteral("60");
         auto j = std::make_unique<frmReceitaBrutaEstabelecimento>(&principal);
         j->setGeometry(0, 40, 1000, 700);
         j->show();
         QApplication::processEvents();
+        EXPECT_EQ(gravacoes(), c.abre) << "ao abrir";
         j->Grade()->setFocus();
         ASSERT_EQ(QApplication::focusWidget(), j->Grade());
-        Banco_Dados.Execute(QStringLiteral("Delete From GRAVACOES_RBT"));
+        if (c.muda)
+            fonte(1500);
         if (c.falha)
             Banco_Dados.Execute(QStringLiteral("Create Trigger falha Before Update Of Va_RBT On DECLARACAO "
                                                "Begin Select Raise(Abort, 'disco cheio'); End"));
-        tela.caixas.clear();
         fora->setFocus();
-        ASSERT_EQ(tela.caixas.size(), c.falha ? 1 : 0) << tela.Textos().join(" | ").toStdString();
-        EXPECT_EQ(Conta(QStringLiteral("Select count(*) from GRAVACOES_RBT")), c.falha ? 0 : 1);
-        if (c.muda)
-            Banco_Dados.Execute(
-                QStringLiteral("Update %1 Set Linha_01 = 1500 Where In_Declaracao = ?").arg(TabelasPorFicha[6]), {id});
+        EXPECT_EQ(gravacoes(), c.abre + c.sai) << "ao sair";
+        if (c.falha && c.volta)
+            Banco_Dados.Execute(QStringLiteral("Drop Trigger falha"));
+        // As the program closes: the main window stores the sheet of the active window,
+        // then the window closes.
+        if (!c.falha)
+            EXPECT_NO_THROW(Grava_Ficha_Ativa());
         j->close();
-        EXPECT_EQ(tela.caixas.size(), c.falha ? 1 : 0) << tela.Textos().join(" | ").toStdString();
-        if (c.falha)
-            EXPECT_TRUE(tela.caixas[0].texto.contains(QStringLiteral("disco cheio")));
-        EXPECT_EQ(Conta(QStringLiteral("Select count(*) from GRAVACOES_RBT")), c.falha ? 0 : c.muda ? 2 : 1);
+        EXPECT_EQ(gravacoes(), c.abre + c.sai + c.fecha) << "ao fechar";
+        EXPECT_EQ(tela.caixas.size(), c.caixas) << tela.Textos().join(" | ").toStdString();
+        for (const auto& caixa : std::as_const(tela.caixas))
+            EXPECT_TRUE(caixa.texto.contains(QStringLiteral("disco cheio"))) << caixa.texto.toStdString();
         EXPECT_DOUBLE_EQ(
             Banco_Dados.Valor(QStringLiteral("Select Va_RBT from DECLARACAO Where In_Declaracao = ?"), {id}).toDouble(),
-            c.muda ? 1500 : 1400.25);
-        if (c.falha)
+            c.muda && c.volta ? 1500 : 1400.25);
+        if (c.falha && !c.volta)
             Banco_Dados.Execute(QStringLiteral("Drop Trigger falha"));
     }
 }

@@ -455,7 +455,7 @@ bool Configura_Ficha(int apresentacao, const QString& tipoPeriodo, int colunas,
     Conclui_Gravacao_Pendente();
     Montada = FichaMontada();
     // What was stored may have changed since the last save: a sheet set up again is
-    // saved whatever that save wrote or failed to write.
+    // saved on closing whatever that save wrote.
     UltimaGravacao.reset();
     const Memoria_Leituras leituras;
     const Uma_Leitura_Perdida_Mostrada uma;
@@ -840,7 +840,9 @@ bool Grava_Ficha(const QString& ficha, const std::function<void()>& junto) {
         GravacaoPendente.clear();
         GravacaoPendenteJunto = {};
     }
-    UltimaGravacao = ImagemAtual(ficha);
+    // What this save writes; it counts as the sheet's last save only once it has
+    // committed.
+    ImagemGravacao imagem = ImagemAtual(ficha);
     if (!DescreveAFicha(ficha))
         return false;
     if (FichaComCargaFalha == ficha) {
@@ -902,6 +904,12 @@ bool Grava_Ficha(const QString& ficha, const std::function<void()>& junto) {
             junto();
         transacao.Commit();
         Memoria_Leituras::Esquece();
+        // Inside a caller's transaction the save is kept only when the caller commits,
+        // which this save does not see: it does not count as stored.
+        if (aninhada)
+            UltimaGravacao.reset();
+        else
+            UltimaGravacao = std::move(imagem);
     } catch (const db::Erro& e) {
         // The caller's transaction went with this save: the caller reports its loss.
         if (aninhada && dynamic_cast<const db::TransacaoDesfeita*>(&e))

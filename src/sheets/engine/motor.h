@@ -209,8 +209,9 @@ bool Ficha_Na_Declaracao(const QString& ficha);
 // kept with the sheet (sheet 35: its company's result), in the same transaction.
 bool Grava_Ficha(const QString& ficha, const std::function<void()>& junto = {});
 // Whether a save of the sheet now would write what the last save since its set-up
-// wrote or tried to write (the same sheet, keys, cells and answers): a window closing
-// does not save again what it just saved, nor try again a save that just failed.
+// that committed wrote (the same sheet, keys, cells and answers): a window closing
+// does not save again what is stored already. A save that failed is no save: the
+// closing tries it again.
 bool Repete_Ultima_Gravacao(const QString& ficha);
 bool Grava_Ficha_Ativa();
 // Does the save asked for while a box was up, when no box is up any more.

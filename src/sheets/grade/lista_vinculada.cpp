@@ -758,7 +758,6 @@ void ListaVinculada::Define_Celula(int linha, int coluna, const QString& texto) 
     }
     if (coluna >= 0 && coluna < pendente_.textos.size())
         pendente_.textos[coluna] = texto;
-    pendente_.falhou = false;
 }
 
 void ListaVinculada::Descarta_Linha() {
@@ -852,7 +851,6 @@ bool ListaVinculada::Grava_Linha(bool mostraFalha) {
             // has none to drop. The failure of the write is the one shown below.
         }
         motivo_ = QStringLiteral("O registro não foi gravado: ") + QString::fromUtf8(e.what());
-        pendente_.falhou = true;
         if (mostraFalha)
             mostra(motivo_);
         return false;

@@ -149,8 +149,6 @@ public:
     // that fails, or a total beyond the cap, is shown unless `mostraFalha` is false
     // (the caller tells Motivo).
     bool Grava_Linha(bool mostraFalha = true);
-    // Whether the pending row's write failed and the row has not changed since.
-    bool Gravacao_Falhou() const { return pendente_.ativo && pendente_.falhou; }
     // Puts a checked value into the row being edited (a new row past the stored ones).
     void Define_Celula(int linha, int coluna, const QString& texto);
     // The order column's index, -1 without one.
@@ -207,7 +205,6 @@ private:
         bool nova = false;
         int linha = -1;
         QStringList textos; // per grid column
-        bool falhou = false; // its write failed, and it has not changed since
     } pendente_;
 };
 

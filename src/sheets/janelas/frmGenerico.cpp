@@ -394,8 +394,9 @@ bool frmGenerico::Grava() {
 
 void frmGenerico::closeEvent(QCloseEvent* evento) {
     Executa_Operacao([&] {
-        // Closing is never refused: what was typed is saved first, unless the save on
-        // leaving the window has just written it, or just failed to (told once).
+        // Closing is never refused: what was typed is saved first, unless a save that
+        // committed (on leaving the window) holds it already. A save that failed is
+        // tried again.
         if (!gravada_) {
             gravada_ = true;
             if (adaptador_->EditActive() || !Repete_Ultima_Gravacao(Ficha_Corrente))

@@ -366,8 +366,6 @@ bool frmGenericoBound::EncerraLinha(bool fechando) {
     }
     if (!lista_.Pendente())
         return true;
-    if (fechando && lista_.Gravacao_Falhou())
-        return false;
     const bool gravada = lista_.Grava_Linha(!fechando);
     modelo_->Recarrega();
     if (!gravada)
@@ -465,8 +463,9 @@ void frmGenericoBound::closeEvent(QCloseEvent* evento) {
     Executa_Operacao([&] {
         Editando_Celula_Bound = false;
         if (!EncerraLinha(true)) {
-            // The row being edited cannot be written: it is dropped only when the user
-            // says so. The question says why, once.
+            // The row being edited cannot be written (a write that failed before is
+            // tried again): it is dropped only when the user says so. The question says
+            // why, once.
             const QString motivo = lista_.Motivo().isEmpty() ? QStringLiteral("A linha em edição não pode ser gravada.")
                                                              : lista_.Motivo();
             Exibindo_Mensagem = true;

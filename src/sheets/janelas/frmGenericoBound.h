@@ -62,8 +62,7 @@ public:
     // A cell of the grid is being edited.
     bool Editando() const { return EditorAberto() != nullptr; }
     // Writes the row being edited (ends a cell edit first); false when refused.
-    // Closing, a row whose write just failed, unchanged since, is not written again,
-    // and a failed write is not shown: the closing's question tells it.
+    // Closing, a failed write is not shown: the closing's question tells it.
     bool EncerraLinha(bool fechando = false);
     void Exclui();
 

@@ -8,7 +8,6 @@
 #include "special_sheets/janelas/campos_lista.h"
 #include "special_sheets/recb_rotinas.h"
 #include "shell/protecao.h"
-#include "shell/registros.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -80,8 +79,10 @@ frmReceitaBrutaEstabelecimento::frmReceitaBrutaEstabelecimento(QWidget* pai)
     Texto_Legivel();
     Inicia();
     Mostra_Total();
+    // A total that could not be read, told once, is not worked out again to be stored.
     try {
-        estouroNaCarga_ = Atualiza_Va_RBT();
+        if (!totalIlegivel_)
+            estouroNaCarga_ = Atualiza_Va_RBT();
     } catch (const db::Erro& e) {
         Mensagem_Falha(e.Description(), objectName(), Lista().Modo());
     }
@@ -108,20 +109,15 @@ void frmReceitaBrutaEstabelecimento::Mostra_Total() {
     }
 }
 
-void frmReceitaBrutaEstabelecimento::Atualiza_Total(bool fechando) {
+void frmReceitaBrutaEstabelecimento::Atualiza_Total() {
     if (atualizando_)
         return;
     atualizando_ = true;
     try {
         bool estouro = false;
         const motor::Valor total = Calcula_Receita_Bruta_Total(estouro);
-        std::pair gravacao(Declaracao_Atual.In_Declaracao, total.Texto());
-        if (!fechando || gravacao != guardado_) {
-            guardado_ = std::move(gravacao);
-            Guarda_Va_RBT(total);
-            if (estouro)
-                Aviso(QStringLiteral("600080"));
-        }
+        if (Guarda_Va_RBT(total) && estouro)
+            Aviso(QStringLiteral("600080"));
     } catch (const db::Erro& e) {
         Mensagem_Falha(e.Description(), objectName(), Lista().Modo());
     }
@@ -143,7 +139,7 @@ void frmReceitaBrutaEstabelecimento::closeEvent(QCloseEvent* evento) {
     Executa_Operacao([&] {
         disconnect(foco_);
         frmListaEstabelecimento::closeEvent(evento);
-        Atualiza_Total(true);
+        Atualiza_Total();
     });
 }
 

@@ -2,13 +2,9 @@
 // Sheet 60: the sales revenue of each establishment with its preponderant economic
 // activity, under the company's total gross sales revenue that the program derives
 // from other sheets and stores in the declaration whenever the window opens, loses
-// the focus or closes (unless the store as it lost the focus just wrote or failed to
-// write the same total).
+// the focus or closes, when it differs from the stored one.
 
 #include "special_sheets/janelas/frmListaEstabelecimento.h"
-
-#include <optional>
-#include <utility>
 
 class CampoMascara;
 class CampoNumero;
@@ -29,10 +25,9 @@ class frmReceitaBrutaEstabelecimento : public frmListaEstabelecimento {
     RotuloNome* lblAtEcon = nullptr;
     QTreeWidget* trvAtEcon = nullptr;
 
-    // Stores the total (Atualiza_Va_RBT) and tells an out-of-range one ("600080").
-    // Closing, a total the last store on leaving wrote or failed to write is not stored
-    // again: its failure is told once.
-    void Atualiza_Total(bool fechando = false);
+    // Stores the total when it differs from the stored one (Guarda_Va_RBT), and tells
+    // an out-of-range one so stored ("600080").
+    void Atualiza_Total();
 
   protected:
     void Apos_Incluir() override;
@@ -58,7 +53,4 @@ class frmReceitaBrutaEstabelecimento : public frmListaEstabelecimento {
     QString atividadeAceita_;
     QString nomeAceito_;
     QMetaObject::Connection foco_;
-    // What the window's last store after it opened wrote or tried to write: the
-    // declaration and the total.
-    std::optional<std::pair<qint32, QString>> guardado_;
 };

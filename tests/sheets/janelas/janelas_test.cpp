@@ -383,16 +383,26 @@ TEST_F(JanelaLista, LinhaCorrigidaEGravadaAoFecharSemPergunta) {
 }
 
 // A row whose write fails as the window closes: the failure is told once, in the
-// question that asks whether to discard the row; a row whose write failed as it was
-// left, unchanged since, is not written again by the closing, which only asks.
+// question that asks whether to discard the row. A row whose write failed as it was
+// left is not stored: the closing tries it again, and stores it once the disk works.
 TEST_F(JanelaLista, GravacaoQueFalhaAoFecharEDitaUmaVez) {
     teste::VfsFalha vfs;
     // The database through the failing file system; the window reads it again.
     janela.reset();
     Banco_Dados.Close();
     Banco_Dados = db::Banco::Abrir(pasta->banco());
-    for (const bool saiAntes : {false, true}) {
-        SCOPED_TRACE(saiAntes ? "linha deixada antes" : "linha em edição");
+    struct Caso {
+        const char* nome;
+        bool saiAntes;  // the row left before the closing, its write failing
+        bool volta;     // the disk works again before the closing
+    };
+    const Caso casos[] = {
+        {"linha em edição", false, false},
+        {"linha deixada antes", true, false},
+        {"linha deixada antes, disco de volta", true, true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
         janela = std::make_unique<frmGenericoBound>();
         janela->resize(1000, 500);
         janela->show();
@@ -402,24 +412,35 @@ TEST_F(JanelaLista, GravacaoQueFalhaAoFecharEDitaUmaVez) {
         Digita(0, 5, QStringLiteral("10"));
         vfs.Arma(teste::VfsFalha::Escrita, 1, SQLITE_IOERR_WRITE, true);
         telaSN.textos.clear();
-        if (saiAntes) {
+        if (c.saiAntes) {
             g()->setCurrentIndex(g()->model()->index(1, 4)); // leaving the row tries its write
             ASSERT_EQ(telaSN.textos.size(), 1);
             EXPECT_TRUE(telaSN.textos[0].contains(QStringLiteral("O registro não foi gravado")));
             telaSN.textos.clear();
-            vfs.Conta();
+        }
+        if (c.volta) {
+            vfs.Desarma();
+            EXPECT_TRUE(janela->close());
+            EXPECT_TRUE(telaSN.textos.isEmpty()) << telaSN.textos.join('|').toStdString();
+            const auto rows = Linhas();
+            ASSERT_EQ(rows.size(), 1);
+            EXPECT_EQ(rows[0][1], QVariant("11222333000181"));
+            Banco_Dados.Execute(QStringLiteral("Delete From IPI_REMETENTE_DESTINATARIO_MERC_INS"));
+            continue;
         }
         telaSN.simNao = vbNo;
         EXPECT_FALSE(janela->close());
         ASSERT_EQ(telaSN.textos.size(), 1) << telaSN.textos.join('|').toStdString();
         EXPECT_TRUE(telaSN.textos[0].contains(QStringLiteral("O registro não foi gravado")));
         EXPECT_TRUE(telaSN.textos[0].contains(QStringLiteral("Descartar esta linha")));
-        if (saiAntes)
-            EXPECT_EQ(vfs.Contagem(teste::VfsFalha::Escrita), 0);
         vfs.Desarma();
+        telaSN.textos.clear();
         telaSN.simNao = vbYes;
         EXPECT_TRUE(janela->close());
-        EXPECT_TRUE(Linhas().isEmpty());
+        // Kept, it was tried once more, and stored.
+        EXPECT_TRUE(telaSN.textos.isEmpty()) << telaSN.textos.join('|').toStdString();
+        EXPECT_EQ(Linhas().size(), 1);
+        Banco_Dados.Execute(QStringLiteral("Delete From IPI_REMETENTE_DESTINATARIO_MERC_INS"));
     }
     janela.reset();
     Banco_Dados.Close();

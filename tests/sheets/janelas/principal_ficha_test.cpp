@@ -1,8 +1,9 @@
 // A generic sheet window inside the main window, offscreen: a menu command commits
 // and saves what was typed wherever in the grid the focus stands, a window set up
 // again after a background set-up of another sheet saves into its own table, "Sair"
-// saves an edited sheet, a save on leaving or closing is not done twice (nor its failure
-// told twice), and the main window and its sheet window go away cleanly.
+// saves an edited sheet, a save on leaving or closing is not done twice, a save that
+// failed is tried again on closing, and the main window and its sheet window go away
+// cleanly.
 
 #include "sheets/engine/motor_teste.h"
 
@@ -200,8 +201,9 @@ TEST_F(PrincipalComFicha, SairGravaAFichaEditada) {
 
 // The sheet saved as the focus leaves it for a control of the main window, or as it closes
 // with the focus inside (the focus then leaves it too): the window closing does not
-// save again what it just saved or failed to save, and a failure is told once. What is
-// typed after a failed save is saved on closing.
+// save again what it just saved, and the focus leaving it as it closes saves nothing. A
+// save that failed is tried again by the closing: a new attempt, whose failure is told
+// too. What is typed after a failed save is saved on closing.
 TEST_F(PrincipalComFicha, GravacaoAoSairOuFecharNaoSeRepete) {
     teste::VfsFalha vfs;
     // The database through the failing file system.
@@ -238,10 +240,10 @@ TEST_F(PrincipalComFicha, GravacaoAoSairOuFecharNaoSeRepete) {
         }
         EXPECT_TRUE(principal->Descarrega_Janelas());
         vfs.Desarma();
-        EXPECT_EQ(tela.textos.size(), c.falha ? 1 : 0) << tela.textos.join('|').toStdString();
-        if (c.falha)
-            EXPECT_TRUE(tela.textos.value(0).contains(QStringLiteral("A ficha 04A não foi gravada")));
-        else
+        EXPECT_EQ(tela.textos.size(), !c.falha ? 0 : c.saiAntes ? 2 : 1) << tela.textos.join('|').toStdString();
+        for (const QString& texto : std::as_const(tela.textos))
+            EXPECT_TRUE(texto.contains(QStringLiteral("A ficha 04A não foi gravada"))) << texto.toStdString();
+        if (!c.falha)
             EXPECT_EQ(vfs.Contagem(teste::VfsFalha::Escrita), 0); // closing wrote nothing more
         EXPECT_DOUBLE_EQ(Guardado04A(1), c.falha ? valor - 1 : valor);
     }
@@ -270,6 +272,50 @@ TEST_F(PrincipalComFicha, GravacaoAoSairOuFecharNaoSeRepete) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     EXPECT_TRUE(principal->Descarrega_Janelas());
     EXPECT_DOUBLE_EQ(Guardado04A(1), 79);
+    Banco_Dados.Close();
+}
+
+// A save on leaving that failed is not a save: once the disk works again, the window
+// closing saves what it shows, whether the value was typed again, the focus only came
+// back into the grid, or the window closes with the focus still outside.
+TEST_F(PrincipalComFicha, GravacaoQueFalhouETentadaDeNovoAoFechar) {
+    teste::VfsFalha vfs;
+    Banco_Dados.Close();
+    Banco_Dados = db::Banco::Abrir(pasta->banco());
+    struct Caso {
+        const char* nome;
+        bool redigita; // the same value typed again, with Enter
+        bool volta;    // the focus back in the grid before the closing
+    };
+    const Caso casos[] = {
+        {"digitado de novo", true, true},
+        {"foco de volta à grade", false, true},
+        {"foco fora", false, false},
+    };
+    auto* fora = new QLineEdit(principal.get());
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        Poe(QStringLiteral("04A"), 4, 1, 1, 10);
+        frmGenerico* ficha = AbreFicha();
+        Digita(ficha, 1, "77");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        tela.textos.clear();
+        vfs.Arma(teste::VfsFalha::Escrita, 1, SQLITE_IOERR_WRITE, true);
+        fora->show();
+        fora->setFocus();
+        ASSERT_EQ(tela.textos.size(), 1) << tela.textos.join('|').toStdString();
+        vfs.Desarma();
+        if (c.redigita) {
+            Digita(ficha, 1, "77");
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        } else if (c.volta) {
+            ficha->Grade().Divisao(1)->setFocus();
+        }
+        EXPECT_EQ(Matriz_Ficha(Linha(1), 2).trimmed(), QStringLiteral("77")); // what the window shows
+        EXPECT_TRUE(principal->Descarrega_Janelas());
+        EXPECT_DOUBLE_EQ(Guardado04A(1), 77);
+        EXPECT_EQ(tela.textos.size(), 1) << tela.textos.join('|').toStdString();
+    }
     Banco_Dados.Close();
 }
 
