@@ -273,6 +273,49 @@ TEST_F(BancoFalhaTest, LeituraDaFormaQueFalhaNaoDeixaOComandoGravar) {
     EXPECT_EQ(conta("B"), 1);
 }
 
+// A commit that fails and a rollback that fails after it, always: the connection is
+// opened again, which gives the transaction up; this connection then reads what is
+// stored, not its lost work, and the next transaction begins and commits.
+TEST_F(BancoFalhaTest, DesfazimentoQueFalhaNaoDeixaATransacaoAberta) {
+    struct Caso {
+        int codigoCommit;
+        bool desfeita; // the commit's failure discards the transaction itself
+    };
+    const Caso casos[] = {
+        {SQLITE_IOERR_FSYNC, true},
+        {SQLITE_BUSY, true},
+        {SQLITE_CONSTRAINT_FOREIGNKEY, false}, // the guard rolls back as it ends
+    };
+    int guardadas = 0;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.codigoCommit);
+        {
+            teste::ComandoFalha falha; // ends after the guard, which rolls back failing too
+            Transacao t(banco);
+            banco.Execute("INSERT INTO A VALUES (1, 'a')");
+            falha.Arma(teste::ComandoFalha::Execucao, "COMMIT", 1, c.codigoCommit);
+            falha.Arma(teste::ComandoFalha::Execucao, "ROLLBACK", 1, SQLITE_IOERR_WRITE, true);
+            try {
+                t.Commit();
+                ADD_FAILURE() << "the commit did not fail";
+            } catch (const TransacaoDesfeita&) {
+                EXPECT_TRUE(c.desfeita);
+            } catch (const Erro&) {
+                EXPECT_FALSE(c.desfeita);
+            }
+        }
+        EXPECT_EQ(banco.NivelTransacao(), 0);
+        EXPECT_EQ(conta("A"), guardadas);
+        Transacao depois(banco);
+        banco.Execute("INSERT INTO A VALUES (2, 'b')");
+        depois.Commit();
+        ++guardadas;
+        EXPECT_EQ(conta("A"), guardadas);
+        EXPECT_EQ(Banco::Abrir(arquivo).Valor("SELECT count(*) FROM A").toInt(), guardadas);
+        EXPECT_EQ(banco.Valor("SELECT count(*) FROM A WHERE Nu = 1").toInt(), 0);
+    }
+}
+
 TEST_F(BancoFalhaTest, ComandoSemColunasSegueAFormaAtualDaTabela) {
     // The same statement text, run again after the table changed shape: the width
     // check reads the columns the statement now fills.
