@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
 #include <cstring>
 #include <mutex>
 #include <stdexcept>
@@ -22,6 +23,9 @@ struct Regra {
 // The start-up's check and copy run on two threads: the rules are read under a lock.
 std::mutex trava;
 std::vector<Regra> regras;
+// Whether any rule is armed: the calls of a run without one (every benchmark) pass
+// without taking the lock.
+std::atomic<bool> armada{false};
 bool falhou = false;
 ComandoFalha* ativo = nullptr;
 
@@ -42,11 +46,13 @@ void ComandoFalha::Arma(Chamada chamada, const QByteArray& trecho, int k, int co
     const std::lock_guard<std::mutex> l(trava);
     regras.push_back({chamada, trecho, k, codigo, seguintes});
     falhou = false;
+    armada = true;
 }
 
 void ComandoFalha::Desarma() {
     const std::lock_guard<std::mutex> l(trava);
     regras.clear();
+    armada = false;
 }
 
 int ComandoFalha::Contagem(size_t regra) const {
@@ -60,6 +66,8 @@ bool ComandoFalha::Falhou() const {
 }
 
 int ComandoFalha::Antes(Chamada chamada, const char* texto, int tamanho) {
+    if (!armada.load(std::memory_order_relaxed))
+        return SQLITE_OK;
     const std::lock_guard<std::mutex> l(trava);
     if (regras.empty() || !texto)
         return SQLITE_OK;

@@ -304,6 +304,7 @@ void Conexao::esqueceChaves() {
 }
 
 sqlite3_stmt* Conexao::prepara(const QString& sql, ComandoGuardado*& guardado) {
+    religa();
     if (!h)
         throw Erro(ErroFechado, QStringLiteral("O banco de dados está fechado."));
     guardado = nullptr;
@@ -851,22 +852,26 @@ static std::shared_ptr<Conexao> AbreConexao(const QString& arquivo, int flags) {
 
 void Conexao::reabre() {
     // Every statement goes with the handle: those in the cache now, those in use by
-    // their Comando when it ends (the cache's generation moved). Record sets hold rows,
-    // not statements, and every Banco shares this Conexao, so all of them go on with
-    // the new handle.
+    // their Comando when it ends (the cache's generation moved); the handle closes,
+    // giving its transaction up, once the last of them is finalized. Record sets hold
+    // rows, not statements, and every Banco shares this Conexao, so all of them go on
+    // with the new handle.
     esqueceChaves();
     esqueceComandos();
     esqueceFormas();
     sqlite3* velho = h;
     h = nullptr;
     sqlite3_close_v2(velho);
-    try {
-        Conecta(*this);
-    } catch (const Erro&) {
-        // The file could not be opened again now (the disk still failing): the next
-        // call tries again, and says why when it cannot.
-        reabrir = true;
-    }
+    // Opened at the next call, once the failure that brought the layer here has
+    // unwound and the old handle's statements with it.
+    reabrir = true;
+}
+
+void Conexao::religa() {
+    if (h || !reabrir)
+        return;
+    Conecta(*this); // when the file cannot be opened yet, the call says why; the next tries again
+    reabrir = false;
 }
 
 Banco Banco::Abrir(const QString& arquivo) {
@@ -891,10 +896,8 @@ void Banco::Close() {
 }
 
 static Conexao& Exige(const std::shared_ptr<Conexao>& c) {
-    if (c && !c->h && c->reabrir) {
-        Conecta(*c);
-        c->reabrir = false;
-    }
+    if (c)
+        c->religa();
     if (!c || !c->h)
         throw Erro(ErroFechado, QStringLiteral("O banco de dados está fechado."));
     return *c;
