@@ -111,4 +111,14 @@ void Recupera_Operacoes_Pendentes() {
                                "Where In_Declaracao = ?"),
                 {id});
     }
+
+    // 4. No import's issue list is open at the start.
+    try {
+        Exclui_Listas_Importacao_Deixadas();
+    } catch (const db::Erro&) {
+    }
+}
+
+void Exclui_Listas_Importacao_Deixadas() {
+    Banco_Dados.Execute(QStringLiteral("Delete from ERRO_PENDENCIA Where In_Modulo = 3"));
 }

@@ -26,6 +26,12 @@ Resultado DesmarcaDeclaracaoExistente(qint64 novoId);
 
 // Run at every start before anything counts or lists declarations: old rows whose
 // replacement is gone become live, half-built new rows are deleted (their old rows
-// become live), complete new rows replace their old rows. A step that fails is left
-// for the next start; the others go on.
+// become live), complete new rows replace their old rows, and the import's issue lists
+// left behind are deleted. A step that fails is left for the next start; the others go
+// on.
 void Recupera_Operacoes_Pendentes();
+
+// Deletes every issue the import left (module 3 of ERRO_PENDENCIA): a list lives only
+// while its window shows it, which deletes it as it closes; what stays outside that is
+// a run that stored nothing, or a list whose deletion failed. Throws db::Erro.
+void Exclui_Listas_Importacao_Deixadas();

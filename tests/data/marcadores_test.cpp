@@ -99,6 +99,19 @@ TEST_F(Marcadores, RecuperacaoDeixaADeclaracaoAntigaOuANova) {
     }
 }
 
+// No import's issue list is open at the start: one left behind (its deletion failed as
+// it closed) goes; the verification's issues stay.
+TEST_F(Marcadores, RecuperacaoApagaAsListasDaImportacaoDeixadas) {
+    Insere({{10, 0, 0}});
+    for (int modulo : {1, 3, 3})
+        Banco_Dados.Execute(QStringLiteral("Insert into ERRO_PENDENCIA (In_Declaracao, In_Modulo, In_Mensagem, "
+                                           "No_Mensagem) Values (10, ?, '2', 'x')"),
+                            {modulo});
+    Recupera_Operacoes_Pendentes();
+    EXPECT_EQ(Banco_Dados.Valor(QStringLiteral("Select group_concat(In_Modulo) from ERRO_PENDENCIA")).toString(),
+              QStringLiteral("1"));
+}
+
 TEST_F(Marcadores, ExclusaoQueFalhaNaoDeixaAsDuasDeclaracoesVivas) {
     Insere({{1, 999, 2}, {2, 2, 1}});
     Banco_Dados.Execute(QStringLiteral("Create Trigger trava Before Delete On DECLARACAO "

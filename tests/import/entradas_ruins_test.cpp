@@ -6,8 +6,11 @@
 #include "delivery/leiaute_zol.h"
 #include "import/importacao.h"
 #include "import/leitores.h"
+#include "support/comando_falha.h"
 
 #include <QFile>
+
+#include <sqlite3.h>
 
 #include <functional>
 
@@ -290,6 +293,57 @@ TEST_F(EntradasRuins, FalhaEmCadaPassoDesfazTudo) {
                       {id}),
                   QStringLiteral("00"));
     }
+}
+
+// The issues of a stored declaration are written in its run's transaction: when the
+// read of the issue list's columns fails before the first of them, nothing stays, the
+// declaration nor an issue under its number.
+TEST_F(EntradasRuins, ListaQueNaoSePodeGravarNaoFicaSemADeclaracao) {
+    QList<QByteArray> linhas = ::Linhas(arquivo);
+    linhas.insert(Linha(linhas, "R03") + 1, "r04A0000" + QByteArray(40, '0')); // 900240
+    const QByteArray ruim = Sela(Junta(linhas));
+    struct Caso {
+        teste::ComandoFalha::Chamada chamada;
+        int codigo;
+    };
+    const Caso casos[] = {
+        {teste::ComandoFalha::Preparo, SQLITE_IOERR_READ},
+        {teste::ComandoFalha::Passo, SQLITE_IOERR_READ},
+        {teste::ComandoFalha::Preparo, SQLITE_ERROR},
+    };
+    tela.respostaRepetir = vbCancel;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(::testing::Message() << c.chamada << " " << c.codigo);
+        const QString antes = Retrato();
+        Banco_Dados.Close();
+        Banco_Dados = pasta->abre(); // the list's columns not read yet
+        tela.caixas.clear();
+        importacao::ResultadoImportacao r;
+        {
+            teste::ComandoFalha falha;
+            falha.Arma(c.chamada, "table_info(\"ERRO_PENDENCIA\")", 1, c.codigo);
+            r = Importa(ruim);
+            EXPECT_TRUE(falha.Falhou());
+        }
+        EXPECT_FALSE(r.armazenada);
+        ASSERT_FALSE(tela.caixas.isEmpty());
+        EXPECT_EQ(tela.caixas.last().texto, Texto("900006"));
+        EXPECT_EQ(Banco_Dados.Valor(QStringLiteral("Select group_concat(In_Declaracao || ' ' || Nu_Mensagem) from "
+                                                   "ERRO_PENDENCIA"))
+                      .toString()
+                      .toStdString(),
+                  "");
+        EXPECT_EQ(Retrato(), antes);
+    }
+    // Without the failure the same file is stored with its issue.
+    tela.caixas.clear();
+    const importacao::ResultadoImportacao r = Importa(ruim);
+    ASSERT_TRUE(r.armazenada) << tela.Textos().join(u'|').toStdString();
+    EXPECT_EQ(Banco_Dados.Valor(QStringLiteral("Select group_concat(Nu_Mensagem) from ERRO_PENDENCIA Where "
+                                               "In_Declaracao = ?"),
+                                {r.declaracao})
+                  .toString(),
+              QStringLiteral("900240"));
 }
 
 TEST_F(EntradasRuins, SubstituicaoRecusadaNadaMuda) {

@@ -12,6 +12,7 @@
 #include "shell/modelo_controle.h"
 #include "shell/preferencias.h"
 #include "shell/registro_janelas.h"
+#include "support/comando_falha.h"
 #include "support/impressora_gravada.h"
 #include "support/janelas_teste.h"
 #include "support/pasta_em_vista.h"
@@ -27,6 +28,7 @@
 #include <QTableView>
 #include <QTest>
 
+#include <sqlite3.h>
 #include <sys/stat.h>
 
 #include <functional>
@@ -132,7 +134,6 @@ TEST_F(JanelasImportacao, ExecucaoPainelListaDePendenciasEFechamento) {
     QWidget* janela = j.get();
     auto* lista = Filho<QListWidget>(janela, "lstArquivos");
     Pendencia(55, "00001", "R01", "", "2", "De outro módulo", 1);
-    Pendencia(56, "00001", "R01", "", "2", "De outra declaração");
     QString caminho;
     bool durante = false;
     Importa_Arquivo = [&](const QString& c, const importacao::Progresso& p) {
@@ -165,6 +166,8 @@ TEST_F(JanelasImportacao, ExecucaoPainelListaDePendenciasEFechamento) {
                                            "In_Retificadora, No_Nome_Empresarial, In_Operacao, In_Decla_Excluida) "
                                            "Values (55, '11222333000181', '1', '1', 'A & B COMÉRCIO', 0, 0)"));
         Limpa_Declaracao_Atual();
+        // Another declaration's list (the run starts without those an earlier one left).
+        Pendencia(56, "00001", "R01", "", "2", "De outra declaração");
         Pendencia(55, "00004", "R02", "07", "2", "Valor não numérico");
         Pendencia(55, "00009", "R12", "", "4", "Ficha não se aplica");
         importacao::ResultadoImportacao r;
@@ -313,6 +316,38 @@ TEST_F(JanelasImportacao, CaminhosDeFora) {
             tela.caixas[0].texto.startsWith(catalogo.left(catalogo.indexOf(QLatin1Char('#')))))
             << c.caso << ": " << tela.caixas[0].texto.toStdString();
         EXPECT_EQ(QDir::currentPath(), pastaInicial) << c.caso;
+    }
+}
+
+// A list whose issues could not be deleted as it closed (the disk failing once, or from
+// then on): the window closes, the failure is told, and the next run of the import
+// starts without them; the verification's issues stay.
+TEST_F(JanelasImportacao, ListaQueNaoSeApagaAoFecharSaiAntesDaProximaExecucao) {
+    Pendencia(55, "00001", "R02", "", "2", "Da verificação", 1);
+    for (const bool seguintes : {false, true}) {
+        SCOPED_TRACE(seguintes ? "em diante" : "uma vez");
+        Pendencia(55, "00003", "R02", "07", "2", "Linha três");
+        tela.caixas.clear();
+        {
+            frmErroImportacao j(55);
+            j.show();
+            teste::ComandoFalha falha;
+            falha.Arma(teste::ComandoFalha::Passo, "Delete from ERRO_PENDENCIA", 1, SQLITE_IOERR_READ, seguintes);
+            j.accept();
+            EXPECT_TRUE(falha.Falhou());
+            EXPECT_FALSE(j.isVisible());
+        }
+        EXPECT_EQ(tela.caixas.size(), 1) << tela.Textos().join(u'|').toStdString();
+        auto d = Dialogo();
+        int antes = -1;
+        Importa_Arquivo = [&](const QString&, const importacao::Progresso&) {
+            antes = Pendencias(55);
+            return importacao::ResultadoImportacao{};
+        };
+        QTest::keyClicks(Filho<QLineEdit>(d.get(), "Text1"), QStringLiteral("x.dec"));
+        QTest::keyClick(Filho<QLineEdit>(d.get(), "Text1"), Qt::Key_Return);
+        EXPECT_EQ(antes, 0);
+        EXPECT_EQ(Pendencias(55, 1), 1);
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include "platform/db/banco.h"
 #include "support/banco_teste.h"
+#include "support/comando_falha.h"
 #include "support/vfs_falha.h"
 
 #include <gtest/gtest.h>
@@ -225,6 +226,94 @@ TEST_F(BancoFalhaTest, ComandoRecusaTextoMaisLargoQueAColuna) {
         }
     }
     EXPECT_EQ(banco.Valor("SELECT count(*) FROM A WHERE length(No_Texto) > 3").toInt(), 0);
+}
+
+// The width check reads the table's columns first; when that read fails, the statement
+// is not run unchecked, and above all not on its own after the read took the
+// transaction with it.
+TEST_F(BancoFalhaTest, LeituraDaFormaQueFalhaNaoDeixaOComandoGravar) {
+    struct Caso {
+        teste::ComandoFalha::Chamada chamada;
+        int codigo;
+        bool desfeita; // the transaction goes with the failure
+    };
+    const Caso casos[] = {
+        {teste::ComandoFalha::Preparo, SQLITE_IOERR_READ, true},
+        {teste::ComandoFalha::Passo, SQLITE_IOERR_READ, true},
+        {teste::ComandoFalha::Preparo, SQLITE_NOMEM, true},
+        {teste::ComandoFalha::Preparo, SQLITE_ERROR, false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(::testing::Message() << c.chamada << " " << c.codigo);
+        banco.Close();
+        banco = Banco::Abrir(arquivo); // the columns of B not yet read
+        {
+            Transacao t(banco);
+            banco.Execute("INSERT INTO A VALUES (1, 'a')");
+            teste::ComandoFalha falha;
+            falha.Arma(c.chamada, "table_info(\"B\")", 1, c.codigo);
+            try {
+                banco.Execute("INSERT INTO B VALUES (?, ?)", {2, "b"});
+                ADD_FAILURE() << "the statement ran without its width check";
+            } catch (const TransacaoDesfeita&) {
+                EXPECT_TRUE(c.desfeita);
+            } catch (const Erro&) {
+                EXPECT_FALSE(c.desfeita);
+            }
+            EXPECT_TRUE(falha.Falhou());
+            EXPECT_EQ(t.Desfeita(), c.desfeita);
+        }
+        EXPECT_EQ(conta("A"), 0);
+        EXPECT_EQ(conta("B"), 0);
+        EXPECT_EQ(banco.NivelTransacao(), 0);
+    }
+    // Read again, the columns check the next statement.
+    EXPECT_THROW(banco.Execute("INSERT INTO B VALUES (?, ?)", {3, "abcd"}), Erro);
+    banco.Execute("INSERT INTO B VALUES (?, ?)", {3, "abc"});
+    EXPECT_EQ(conta("B"), 1);
+}
+
+// A commit that fails and a rollback that fails after it, always: the connection is
+// opened again, which gives the transaction up; this connection then reads what is
+// stored, not its lost work, and the next transaction begins and commits.
+TEST_F(BancoFalhaTest, DesfazimentoQueFalhaNaoDeixaATransacaoAberta) {
+    struct Caso {
+        int codigoCommit;
+        bool desfeita; // the commit's failure discards the transaction itself
+    };
+    const Caso casos[] = {
+        {SQLITE_IOERR_FSYNC, true},
+        {SQLITE_BUSY, true},
+        {SQLITE_CONSTRAINT_FOREIGNKEY, false}, // the guard rolls back as it ends
+    };
+    int guardadas = 0;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.codigoCommit);
+        {
+            teste::ComandoFalha falha; // ends after the guard, which rolls back failing too
+            Transacao t(banco);
+            banco.Execute("INSERT INTO A VALUES (1, 'a')");
+            falha.Arma(teste::ComandoFalha::Execucao, "COMMIT", 1, c.codigoCommit);
+            falha.Arma(teste::ComandoFalha::Execucao, "ROLLBACK", 1, SQLITE_IOERR_WRITE, true);
+            try {
+                t.Commit();
+                ADD_FAILURE() << "the commit did not fail";
+            } catch (const TransacaoDesfeita&) {
+                EXPECT_TRUE(c.desfeita);
+            } catch (const Erro&) {
+                EXPECT_FALSE(c.desfeita);
+            }
+        }
+        EXPECT_EQ(banco.NivelTransacao(), 0);
+        EXPECT_EQ(conta("A"), guardadas);
+        Transacao depois(banco);
+        banco.Execute("INSERT INTO A VALUES (2, 'b')");
+        depois.Commit();
+        ++guardadas;
+        EXPECT_EQ(conta("A"), guardadas);
+        EXPECT_EQ(Banco::Abrir(arquivo).Valor("SELECT count(*) FROM A").toInt(), guardadas);
+        EXPECT_EQ(banco.Valor("SELECT count(*) FROM A WHERE Nu = 1").toInt(), 0);
+    }
 }
 
 TEST_F(BancoFalhaTest, ComandoSemColunasSegueAFormaAtualDaTabela) {

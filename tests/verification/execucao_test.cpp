@@ -6,6 +6,7 @@
 
 #include "data/banco_dados.h"
 #include "shell/registros.h"
+#include "support/comando_falha.h"
 #include "support/vfs_falha.h"
 #include "verification/pendencias.h"
 
@@ -116,10 +117,15 @@ TEST_F(Execucao, UmaFalhaNoMeioNaoMudaNadaEBloqueiaAGravacao) {
     Poe("08", 4, 1, 2, 7);
     const RegDeclaracao declaracaoAntes = Declaracao_Atual;
 
+    using teste::ComandoFalha;
     struct Caso {
         const char* nome;
         const char* gatilho; // SQL that makes the failure
         bool disco;          // a disk that fills up instead
+        // Or the read of the issue list's columns (before its first row is written)
+        // failing in this call with this code.
+        ComandoFalha::Chamada leitura = ComandoFalha::Preparo;
+        int codigoLeitura = SQLITE_OK;
     };
     const Caso casos[] = {
         {"gravação de uma ficha", "Create Trigger falha Before Insert On VT_08 Begin Select Raise(Abort, 'sem espaço'); End", false},
@@ -127,6 +133,9 @@ TEST_F(Execucao, UmaFalhaNoMeioNaoMudaNadaEBloqueiaAGravacao) {
          "Create Trigger falha Before Insert On ERRO_PENDENCIA When New.Nu_Mensagem = '020020' Begin "
          "Select Raise(Abort, 'sem espaço'); End", false},
         {"disco cheio", nullptr, true},
+        {"forma da lista, preparo", nullptr, false, ComandoFalha::Preparo, SQLITE_IOERR_READ},
+        {"forma da lista, passo", nullptr, false, ComandoFalha::Passo, SQLITE_IOERR_READ},
+        {"forma da lista, recusada", nullptr, false, ComandoFalha::Preparo, SQLITE_ERROR},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -135,19 +144,26 @@ TEST_F(Execucao, UmaFalhaNoMeioNaoMudaNadaEBloqueiaAGravacao) {
             Banco_Dados.Execute(QString::fromLatin1(c.gatilho));
         const QString antes = Retrato();
         int r = 0;
+        const bool reabre = c.disco || c.codigoLeitura != SQLITE_OK;
         {
             teste::VfsFalha vfs;
-            if (c.disco) {
+            ComandoFalha falha;
+            if (reabre) { // through the failing file system, the columns not read yet
                 Banco_Dados.Close();
                 Banco_Dados = pasta->abre();
-                vfs.Arma(teste::VfsFalha::Escrita, 1, SQLITE_FULL, true);
             }
+            if (c.disco)
+                vfs.Arma(teste::VfsFalha::Escrita, 1, SQLITE_FULL, true);
+            if (c.codigoLeitura != SQLITE_OK)
+                falha.Arma(c.leitura, "table_info(\"ERRO_PENDENCIA\")", 1, c.codigoLeitura);
             r = VerificaPendencias(janela);
             vfs.Desarma();
-            if (c.disco)
+            if (c.codigoLeitura != SQLITE_OK)
+                EXPECT_TRUE(falha.Falhou());
+            if (reabre)
                 Banco_Dados.Close();
         }
-        if (c.disco)
+        if (reabre)
             Banco_Dados = pasta->abre();
         EXPECT_EQ(r, FalhaVerificacao);
         EXPECT_EQ(Retrato(), antes);

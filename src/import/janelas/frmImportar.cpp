@@ -1,6 +1,7 @@
 #include "import/janelas/frmImportar.h"
 
 #include "data/banco_dados.h"
+#include "data/marcadores.h"
 #include "declaration/criacao.h"
 #include "delivery/janelas/seletor_pasta.h"
 #include "import/janelas/frmErroImportacao.h"
@@ -292,8 +293,9 @@ void frmImportar::ok() {
     TelaAtual().Ampulheta(true);
     importacao::ResultadoImportacao r;
     try {
-        // The issues of a run that stored no declaration, left by an earlier run.
-        importacao::Exclui_Pendencias_Importacao(0);
+        // The issues an earlier run left: of a run that stored no declaration, or of a
+        // list whose deletion failed as it closed.
+        Exclui_Listas_Importacao_Deixadas();
         importacao::Progresso progresso;
         progresso.barra = [this](int v) {
             ProgressBar1_->setValue(v);

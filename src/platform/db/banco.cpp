@@ -77,6 +77,13 @@ int NumeroArmazenamento(int primario) {
     }
 }
 
+QString TextoArmazenamento(const Conexao& c, int numero) {
+    for (const FalhaArmazenamento& f : FalhasArmazenamento)
+        if (f.numero == numero)
+            return c.textosFalha.value(numero, QString::fromUtf8(f.padrao));
+    return {};
+}
+
 // Reads the texts once, when the connection opens; a database without the catalogue
 // (one being built) keeps the texts above.
 void CarregaTextosFalha(Conexao& c) {
@@ -183,9 +190,7 @@ void Conexao::falha(int rc, const QString& contexto) {
     int numero = NumeroArmazenamento(primario);
     QString texto;
     if (numero != 0) {
-        for (const FalhaArmazenamento& f : FalhasArmazenamento)
-            if (f.numero == numero)
-                texto = textosFalha.value(numero, QString::fromUtf8(f.padrao));
+        texto = TextoArmazenamento(*this, numero);
     } else {
         numero = NumeroDoCodigo(codigo);
         texto = h ? QString::fromUtf8(sqlite3_errmsg(h)) : QString::fromUtf8(sqlite3_errstr(rc));
@@ -197,12 +202,23 @@ void Conexao::falha(int rc, const QString& contexto) {
     const bool naoConfiavel = NumeroArmazenamento(primario) != 0 || primario == SQLITE_NOMEM ||
                               primario == SQLITE_CORRUPT || primario == SQLITE_NOTADB;
     if (h && nivel > 0 && (naoConfiavel || sqlite3_get_autocommit(h))) {
-        if (!sqlite3_get_autocommit(h))
-            sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr);
+        desfazNoMotor();
         descarta();
         throw TransacaoDesfeita(numero, texto);
     }
     throw Erro(numero, texto);
+}
+
+void Conexao::desfazNoMotor() {
+    if (!h || sqlite3_get_autocommit(h))
+        return;
+    sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr);
+    // A rollback that fails (the disk, a statement still writing) would leave the
+    // transaction open for the rest of the session: every later one refused, and this
+    // connection reading its own lost work. Closing the connection gives the transaction
+    // up; the journal it leaves is rolled back by the next read, here or elsewhere.
+    if (!sqlite3_get_autocommit(h))
+        reabre();
 }
 
 void Conexao::falhaLeitura(sqlite3_stmt* st, int rc) const {
@@ -217,6 +233,7 @@ void Conexao::falhaLeitura(sqlite3_stmt* st, int rc) const {
 Conexao::~Conexao() { fecha(); }
 
 void Conexao::fecha() {
+    reabrir = false;
     if (nivel > 0)
         descarta();
     orfas = guardas = 0;
@@ -287,6 +304,7 @@ void Conexao::esqueceChaves() {
 }
 
 sqlite3_stmt* Conexao::prepara(const QString& sql, ComandoGuardado*& guardado) {
+    religa();
     if (!h)
         throw Erro(ErroFechado, QStringLiteral("O banco de dados está fechado."));
     guardado = nullptr;
@@ -768,26 +786,32 @@ static void DispensaContagemMemoria() {
     (void)feito;
 }
 
-static std::shared_ptr<Conexao> AbreConexao(const QString& arquivo, int flags) {
-    DispensaContagemMemoria();
-    auto c = std::make_shared<Conexao>();
-    c->arquivo = arquivo;
-    int rc = sqlite3_open_v2(QFile::encodeName(arquivo).constData(), &c->h, flags, nullptr);
+// Opens the connection's file and sets it up as every connection of the program is:
+// extended result codes, the wait on a lock, the collations and the pragmas. On a
+// failure the handle is closed and the error thrown.
+static void Conecta(Conexao& c) {
+    const QString& arquivo = c.arquivo;
+    int rc = sqlite3_open_v2(QFile::encodeName(arquivo).constData(), &c.h, c.flags, nullptr);
+    const auto fecha = [&c] {
+        sqlite3_close_v2(c.h);
+        c.h = nullptr;
+    };
     if (rc != SQLITE_OK) {
-        QString msg = c->h ? QString::fromUtf8(sqlite3_errmsg(c->h)) : QString();
-        c->fecha();
+        QString msg = c.h ? QString::fromUtf8(sqlite3_errmsg(c.h)) : QString();
+        fecha();
         if (rc == SQLITE_CANTOPEN)
             throw Erro(ErroArquivoNaoEncontrado,
                        QStringLiteral("Não foi possível abrir o arquivo '%1'.").arg(arquivo));
         throw Erro(NumeroDoCodigo(rc), msg);
     }
-    sqlite3_extended_result_codes(c->h, 1);
-    sqlite3_busy_timeout(c->h, 5000);
-    CarregaTextosFalha(*c);
+    sqlite3_extended_result_codes(c.h, 1);
+    sqlite3_busy_timeout(c.h, 5000);
+    if (c.textosFalha.isEmpty())
+        CarregaTextosFalha(c);
     try {
-        RegistraColacoes(c->h);
+        RegistraColacoes(c.h);
     } catch (...) {
-        c->fecha();
+        fecha();
         throw;
     }
     // Reading the schema tells a database from any other file.
@@ -798,18 +822,56 @@ static std::shared_ptr<Conexao> AbreConexao(const QString& arquivo, int flags) {
     // log would hold confirmed work in a second file that neither carries. A file left in
     // write-ahead mode by another tool is put back.
     char* erro = nullptr;
-    rc = sqlite3_exec(c->h,
+    rc = sqlite3_exec(c.h,
                       "PRAGMA foreign_keys=ON; SELECT count(*) FROM sqlite_master; "
                       "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL;",
                       nullptr, nullptr, &erro);
     if (rc != SQLITE_OK) {
         sqlite3_free(erro);
-        int estendido = sqlite3_extended_errcode(c->h);
-        c->fecha();
+        int estendido = sqlite3_extended_errcode(c.h);
+        fecha();
+        // The disk or a lock (a journal left behind that cannot be rolled back now) is
+        // told as such.
+        if (const int numero = NumeroArmazenamento(estendido & 0xff))
+            throw Erro(numero, TextoArmazenamento(c, numero));
         throw Erro(NumeroDoCodigo(estendido),
                    QStringLiteral("O arquivo '%1' não é um banco de dados ou está corrompido.").arg(arquivo));
     }
+}
+
+static std::shared_ptr<Conexao> AbreConexao(const QString& arquivo, int flags) {
+    DispensaContagemMemoria();
+    auto c = std::make_shared<Conexao>();
+    c->arquivo = arquivo;
+    c->flags = flags;
+    Conecta(*c);
+    // Opened again, the file is there: the connection does not create it.
+    c->flags &= ~SQLITE_OPEN_CREATE;
     return c;
+}
+
+void Conexao::reabre() {
+    // Every statement goes with the handle: those in the cache now, those in use by
+    // their Comando when it ends (the cache's generation moved); the handle closes,
+    // giving its transaction up, once the last of them is finalized. Record sets hold
+    // rows, not statements, and every Banco shares this Conexao, so all of them go on
+    // with the new handle.
+    esqueceChaves();
+    esqueceComandos();
+    esqueceFormas();
+    sqlite3* velho = h;
+    h = nullptr;
+    sqlite3_close_v2(velho);
+    // Opened at the next call, once the failure that brought the layer here has
+    // unwound and the old handle's statements with it.
+    reabrir = true;
+}
+
+void Conexao::religa() {
+    if (h || !reabrir)
+        return;
+    Conecta(*this); // when the file cannot be opened yet, the call says why; the next tries again
+    reabrir = false;
 }
 
 Banco Banco::Abrir(const QString& arquivo) {
@@ -825,7 +887,7 @@ Banco Banco::Cria(const QString& arquivo) {
     return Banco(AbreConexao(arquivo, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX));
 }
 
-bool Banco::Aberto() const { return c_ && c_->h; }
+bool Banco::Aberto() const { return c_ && (c_->h || c_->reabrir); }
 QString Banco::Arquivo() const { return c_ ? c_->arquivo : QString(); }
 
 void Banco::Close() {
@@ -834,6 +896,8 @@ void Banco::Close() {
 }
 
 static Conexao& Exige(const std::shared_ptr<Conexao>& c) {
+    if (c)
+        c->religa();
     if (!c || !c->h)
         throw Erro(ErroFechado, QStringLiteral("O banco de dados está fechado."));
     return *c;
@@ -912,19 +976,16 @@ void Banco::Rollback() {
     }
     if (c.nivel > 1) {
         // A savepoint that cannot be undone leaves its transaction untrustworthy.
-        if (!sqlite3_get_autocommit(c.h))
-            sqlite3_exec(c.h, "ROLLBACK", nullptr, nullptr, nullptr);
+        c.desfazNoMotor();
         c.descarta();
         throw TransacaoDesfeita(ErroTransacao,
                                 QStringLiteral("Não foi possível desfazer parte da transação; ela foi desfeita inteira."));
     }
-    // A failed ROLLBACK leaves nothing better to do than to try once more.
-    if (!sqlite3_get_autocommit(c.h))
-        rc = sqlite3_exec(c.h, "ROLLBACK", nullptr, nullptr, nullptr);
+    // A failed ROLLBACK is tried once more, and then the connection opened again: the
+    // transaction is given up either way.
+    c.desfazNoMotor();
     c.nivel = 0;
     c.formaMudou = false;
-    if (!sqlite3_get_autocommit(c.h))
-        LancaErroSqlite(c.h, rc);
 }
 
 int Banco::NivelTransacao() const { return c_ ? c_->nivel : 0; }

@@ -138,6 +138,8 @@ struct Conexao {
     sqlite3* h = nullptr;
     std::shared_ptr<ReservaBlocos> reserva = std::make_shared<ReservaBlocos>();
     QString arquivo;
+    int flags = 0; // how the file is opened
+    bool reabrir = false; // closed after a failed rollback and not opened again yet
     int nivel = 0; // transaction depth
     // Moves when a transaction begins and at every rollback: rows read under another
     // value may no longer be what the table holds.
@@ -240,6 +242,15 @@ struct Conexao {
     [[noreturn]] void falha(int rc, const QString& contexto = {});
     // Forgets the transaction: level 0, its guards orphaned.
     void descarta();
+    // Rolls back in the engine the transaction that stands there; when the rollback
+    // fails, closes the connection and opens it again on the same file (left closed
+    // when that fails), so that no transaction stays open behind the layer's back.
+    void desfazNoMotor();
+    // Closes the handle, to be opened again on the same file, set up as at first, by
+    // the next call (religa); the statements, table descriptions and kept key numbers
+    // are given up.
+    void reabre();
+    void religa();
     // Throws the failure of a read of the schema or of a table's description, made
     // outside a Comando (rc its result); the statement is finalized first.
     [[noreturn]] void falhaLeitura(sqlite3_stmt* st, int rc) const;

@@ -240,8 +240,13 @@ void ConfereLarguras(const Conexao& c, const Comando& cmd, const QVariantList& p
     const QList<InfoCampo>* campos;
     try {
         campos = &c.camposDe(a->tabela);
-    } catch (const Erro&) {
-        return; // no such table: the statement itself says so
+    } catch (const Erro& e) {
+        // No such table: the statement itself says so. Any other failure of the read
+        // stops the statement: it is not run unchecked, nor on its own after the read
+        // took the transaction with it.
+        if (e.Number() != ErroItemNaoEncontrado || dynamic_cast<const TransacaoDesfeita*>(&e))
+            throw;
+        return;
     }
     if (!a->forma.isSharedWith(*campos))
         TomaForma(*a, *campos);

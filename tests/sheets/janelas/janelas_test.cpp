@@ -16,6 +16,7 @@
 #include "shell/registros.h"
 #include "shell/aplicacao.h"
 #include "support/espera.h"
+#include "support/comando_falha.h"
 #include "support/vfs_falha.h"
 
 #include <QAbstractItemModelTester>
@@ -203,6 +204,47 @@ TEST_F(JanelaFicha, FecharGravaEPlanilhaInteiraVoltaDoBanco) {
     EXPECT_DOUBLE_EQ(Le(QStringLiteral("04A"), t, 2, 1).toDouble(), 20);
     EXPECT_DOUBLE_EQ(Le(QStringLiteral("04A"), t, 2, 3).toDouble(), 20);
     EXPECT_EQ(Le(QStringLiteral("04A"), t, 1, 11).toString().trimmed(), QStringLiteral("1503"));
+}
+
+// A save whose commit fails, and the rollback after it too: the work is given up, the
+// sheet opened again shows what is stored, and the next save goes through.
+TEST_F(JanelaFicha, GravacaoCujaConfirmacaoEDesfazimentoFalhamNaoPrendeASessao) {
+    const int t = Obtem_Trimestre_Coluna(2);
+    Digita(1, QStringLiteral("1500"));
+    Enter();
+    janela->close();
+    ASSERT_DOUBLE_EQ(Le(QStringLiteral("04A"), t, 1, 1).toDouble(), 1500);
+    const auto abre = [this] {
+        janela = std::make_unique<frmGenerico>(2);
+        janela->resize(900, 500);
+        janela->show();
+        janela->activateWindow();
+        return QTest::qWaitForWindowActive(janela.get(), teste::LimiteEspera());
+    };
+    ASSERT_TRUE(abre());
+    Digita(1, QStringLiteral("4321"));
+    Enter();
+    ASSERT_EQ(Exibido(1), QStringLiteral("4.321,00"));
+    tela.textos.clear();
+    {
+        teste::ComandoFalha falha;
+        falha.Arma(teste::ComandoFalha::Execucao, "COMMIT", 1, SQLITE_IOERR_FSYNC);
+        falha.Arma(teste::ComandoFalha::Execucao, "ROLLBACK", 1, SQLITE_IOERR_WRITE, true);
+        janela->close();
+        EXPECT_TRUE(falha.Falhou());
+    }
+    EXPECT_FALSE(tela.textos.isEmpty());
+    janela.reset();
+    EXPECT_DOUBLE_EQ(Le(QStringLiteral("04A"), t, 1, 1).toDouble(), 1500);
+    ASSERT_TRUE(abre());
+    EXPECT_EQ(Exibido(1), QStringLiteral("1.500,00"));
+    tela.textos.clear();
+    Digita(1, QStringLiteral("2000"));
+    Enter();
+    janela->close();
+    EXPECT_TRUE(tela.textos.isEmpty()) << tela.textos.join('|').toStdString();
+    EXPECT_DOUBLE_EQ(Le(QStringLiteral("04A"), t, 1, 1).toDouble(), 2000);
+    EXPECT_EQ(Banco_Dados.NivelTransacao(), 0);
 }
 
 class JanelaLista : public MotorTeste {
