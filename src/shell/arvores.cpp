@@ -204,7 +204,8 @@ void ArvoresPastas::Aplica_Posicoes(int pasta, bool abrindo) {
 }
 
 void ArvoresPastas::Abre_Pasta(int pasta) {
-    if (Exibindo_Mensagem || pasta < 0 || pasta > Qtd_Pastas || pasta >= 7)
+    if (Exibindo_Mensagem || !principal_->Declaracao_Em_Tela() || pasta < 0 || pasta > Qtd_Pastas ||
+        pasta >= 7)
         return;
     QTreeWidget* arvore = Arvore(pasta);
     pastaRecusada_ = -1;

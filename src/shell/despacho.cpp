@@ -73,6 +73,8 @@ void ArvoresPastas::Foca_Unica_Filha() {
 }
 
 void ArvoresPastas::Mostra_Janela_Ficha() {
+    if (!principal_->Declaracao_Em_Tela())
+        return;
     const JanelaFicha j = Janela_Da_Ficha(Ficha_Corrente);
     if (j.janela.isEmpty())
         return;
@@ -113,7 +115,7 @@ void ArvoresPastas::Recolhe_Grupo(int pasta, const QString& titulo) {
 }
 
 void ArvoresPastas::Abre_Ficha_No(int pasta) {
-    if (Exibindo_Mensagem)
+    if (Exibindo_Mensagem || !principal_->Declaracao_Em_Tela())
         return;
     // Each step is guarded: a failure is reported and the next step still runs, so the
     // tree stays usable whatever a window does while it loads.
