@@ -12,6 +12,7 @@
 #include "shell/frmJanela_Impeditiva.h"
 #include "shell/inicio.h"
 #include "shell/mensagens.h"
+#include "shell/mensagens_banco.h"
 #include "shell/navegacao.h"
 #include "shell/principal.h"
 #include "shell/registro_janelas.h"
@@ -123,9 +124,9 @@ void ArvoresPastas::Abre_Ficha_No(int pasta) {
         try {
             passo();
         } catch (const db::Erro& e) {
-            Relata_Erro(e.Number(), e.Description());
+            Relata_Erro(e.Number(), Texto_Erro_Banco(e));
         } catch (const std::exception& e) {
-            Relata_Erro(0, QString::fromUtf8(e.what()));
+            Relata_Erro(0, Texto_Da_Excecao(e));
         }
     };
 

@@ -3,6 +3,7 @@
 #include "declaration/arvore_atividades.h"
 #include "shell/controles.h"
 #include "shell/mensagens.h"
+#include "shell/mensagens_banco.h"
 #include "shell/tela.h"
 #include "special_sheets/estabelecimento.h"
 #include "special_sheets/janelas/campos_lista.h"
@@ -60,7 +61,7 @@ frmReceitaBrutaEstabelecimento::frmReceitaBrutaEstabelecimento(QWidget* pai)
                 Monta_Arvore_CNAE(trvAtEcon, PapelChave);
                 montarArvore_ = false;
             } catch (const db::Erro& e) {
-                Mensagem_Falha(e.Description(), objectName(), Lista().Modo());
+                Mensagem_Falha(Texto_Erro_Banco(e), objectName(), Lista().Modo());
             }
             QApplication::restoreOverrideCursor();
         }
@@ -76,7 +77,7 @@ frmReceitaBrutaEstabelecimento::frmReceitaBrutaEstabelecimento(QWidget* pai)
     try {
         estouroNaCarga_ = Atualiza_Va_RBT();
     } catch (const db::Erro& e) {
-        Mensagem_Falha(e.Description(), objectName(), Lista().Modo());
+        Mensagem_Falha(Texto_Erro_Banco(e), objectName(), Lista().Modo());
     }
     // The focus leaving the window stores the total.
     foco_ = connect(qApp, &QApplication::focusChanged, this, Protegido([this](QWidget* antes, QWidget* depois) {
@@ -97,7 +98,7 @@ void frmReceitaBrutaEstabelecimento::Mostra_Total() {
     } catch (const db::Erro& e) {
         TDBNumber2->clear();
         if (!std::exchange(totalIlegivel_, true))
-            Mensagem_Falha(e.Description(), objectName(), Lista().Modo());
+            Mensagem_Falha(Texto_Erro_Banco(e), objectName(), Lista().Modo());
     }
 }
 
@@ -116,7 +117,7 @@ void frmReceitaBrutaEstabelecimento::Atualiza_Total(bool fechando) {
                 Aviso(QStringLiteral("600080"));
         }
     } catch (const db::Erro& e) {
-        Mensagem_Falha(e.Description(), objectName(), Lista().Modo());
+        Mensagem_Falha(Texto_Erro_Banco(e), objectName(), Lista().Modo());
     }
     atualizando_ = false;
 }
