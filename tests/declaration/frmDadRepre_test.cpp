@@ -5,6 +5,7 @@
 
 #include "declaration/frmDadRepre.h"
 #include "declaration/janelas_gerais.h"
+#include "shell/mensagens.h"
 #include "shell/controles.h"
 #include "shell/registro_janelas.h"
 #include "support/espera.h"
@@ -122,7 +123,8 @@ TEST_F(FichaRepresentante, GravacaoQueFalhaAoFecharEMostrada) {
                         "Begin Select Raise(Abort, 'disco cheio'); End");
     janela->close();
     ASSERT_EQ(tela.caixas.size(), 1);
-    EXPECT_TRUE(tela.caixas[0].texto.contains("disco cheio"));
+    // The engine tells the trigger's abort in its own words: the user reads the catalogue's.
+    EXPECT_EQ(tela.caixas[0].texto, Compoe_Mensagem(QStringLiteral("009000")));
 }
 
 // A store that fails as a field is left is told once: the window closing does not try
@@ -137,7 +139,8 @@ TEST_F(FichaRepresentante, GravacaoQueFalhaAoSairDoCampoEDitaUmaVez) {
     QTest::keyClicks(janela->TDBTTel[0], "9");
     janela->TDBTTel[1]->setFocus();
     ASSERT_EQ(tela.caixas.size(), 1) << tela.Textos().join(" | ").toStdString();
-    EXPECT_TRUE(tela.caixas[0].texto.contains("disco cheio"));
+    // The engine tells the trigger's abort in its own words: the user reads the catalogue's.
+    EXPECT_EQ(tela.caixas[0].texto, Compoe_Mensagem(QStringLiteral("009000")));
     // Closed with the focus in a field.
     janela->close();
     EXPECT_EQ(tela.caixas.size(), 1) << tela.Textos().join(" | ").toStdString();

@@ -17,6 +17,7 @@
 #include "special_sheets/janelas/frmReceitaBrutaEstabelecimento.h"
 #include "special_sheets/janelas/registro_ipi.h"
 #include "shell/aplicacao.h"
+#include "shell/mensagens.h"
 #include "support/espera.h"
 
 #include <QApplication>
@@ -318,9 +319,8 @@ TEST_F(JanelasIPI, TotalQueNaoPodeSerLidoEAvisado) {
     j->show();
     QApplication::processEvents();
     ASSERT_EQ(tela.caixas.size(), 1) << tela.Textos().join(QLatin1Char('\n')).toStdString();
-    EXPECT_TRUE(tela.caixas[0].texto.contains(QStringLiteral("ILEGIVEL")) ||
-                tela.caixas[0].texto.contains(TabelasPorFicha[6]))
-        << tela.caixas[0].texto.toStdString();
+    // The engine names the missing table in its own words: the user reads the catalogue's.
+    EXPECT_EQ(tela.caixas[0].texto, Compoe_Mensagem(QStringLiteral("009000")));
     EXPECT_EQ(j->TDBNumber2->text(), QString());
 }
 
@@ -374,7 +374,7 @@ TEST_F(JanelasIPI, TotalGuardadoAoSairNaoSeRepeteAoFechar) {
         j->close();
         EXPECT_EQ(tela.caixas.size(), c.falha ? 1 : 0) << tela.Textos().join(" | ").toStdString();
         if (c.falha)
-            EXPECT_TRUE(tela.caixas[0].texto.contains(QStringLiteral("disco cheio")));
+            EXPECT_TRUE(tela.caixas[0].texto.contains(Compoe_Mensagem(QStringLiteral("009000"))));
         EXPECT_EQ(Conta(QStringLiteral("Select count(*) from GRAVACOES_RBT")), c.falha ? 0 : c.muda ? 2 : 1);
         EXPECT_DOUBLE_EQ(
             Banco_Dados.Valor(QStringLiteral("Select Va_RBT from DECLARACAO Where In_Declaracao = ?"), {id}).toDouble(),
