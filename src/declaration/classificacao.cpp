@@ -7,6 +7,7 @@
 #include "declaration/perfil.h"
 #include "sheets/engine/motor.h"
 #include "shell/mensagens.h"
+#include "shell/mensagens_banco.h"
 #include "shell/registros.h"
 #include "shell/tela.h"
 #include "shell/utilitarios.h"
@@ -189,7 +190,7 @@ FimNova Copia_E_Recalcula(int operacao, const Classificacao& c) {
             if (!Recalcula(!soCache))
                 falha = QStringLiteral("Uma ou mais fichas não foram recalculadas.");
         } catch (const db::Erro& e) {
-            falha = e.Description();
+            falha = Texto_Erro_Banco(e);
         } catch (const std::exception& e) {
             falha = QString::fromLocal8Bit(e.what());
         }
@@ -217,7 +218,7 @@ FimNova Grava_NovaDeclaracao() {
     try {
         c = Verifica_DeclaracaoExistente();
     } catch (const db::Erro& e) {
-        Informa_Falha(e.Description());
+        Informa_Falha(Texto_Erro_Banco(e));
         return FimNova::Volta;
     }
 
@@ -319,7 +320,7 @@ FimNova Grava_NovaDeclaracao() {
             return FimNova::Volta;
         }
     } catch (const db::Erro& e) {
-        Informa_Falha(e.Description());
+        Informa_Falha(Texto_Erro_Banco(e));
         return FimNova::Volta;
     }
 }

@@ -5,6 +5,7 @@
 #include "declaration/exclusao.h"
 #include "shell/formularios.h"
 #include "shell/frmAjuda.h"
+#include "shell/mensagens_banco.h"
 #include "shell/principal.h"
 #include "shell/tela.h"
 #include "shell/utilitarios.h"
@@ -102,7 +103,7 @@ void frmAbrir_Decla::ok() {
     try {
         Abre_Declaracao_Id(Id_Da_Linha(modelo_, atual.row()));
     } catch (const db::Erro& e) {
-        TelaAtual().Caixa(e.Description(), vbCritical, windowTitle());
+        TelaAtual().Caixa(Texto_Erro_Banco(e), vbCritical, windowTitle());
         return;
     }
     DeclaracaoEscolhida = true;

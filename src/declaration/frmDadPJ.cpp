@@ -10,6 +10,7 @@
 #include "shell/filtros_qt.h"
 #include "shell/filtros_teclas.h"
 #include "shell/mensagens.h"
+#include "shell/mensagens_banco.h"
 #include "shell/principal.h"
 #include "shell/registros.h"
 #include "shell/tela.h"
@@ -63,7 +64,7 @@ void Maiusculas(QLineEdit* campo) {
 
 } // namespace
 
-void frmDadPJ::Informa_Erro(const db::Erro& e) { Mensagem_Falha(e.Description(), Titulo); }
+void frmDadPJ::Informa_Erro(const db::Erro& e) { Mensagem_Falha(Texto_Erro_Banco(e), Titulo); }
 
 frmDadPJ::frmDadPJ(QWidget* pai) : QWidget(pai) {
     setObjectName(QStringLiteral("frmDadPJ"));

@@ -5,6 +5,7 @@
 #include "shell/formularios.h"
 #include "shell/controles.h"
 #include "shell/mensagens.h"
+#include "shell/mensagens_banco.h"
 #include "shell/principal.h"
 #include "shell/registros.h"
 #include "shell/tela.h"
@@ -150,7 +151,7 @@ void frmDadRepre::Grava() {
         gravados_ = valores;
     } catch (const db::Erro& e) {
         // Told in edit mode too, also at closing, when no field was left.
-        Mensagem_Falha(e.Description(), Titulo);
+        Mensagem_Falha(Texto_Erro_Banco(e), Titulo);
     }
 }
 

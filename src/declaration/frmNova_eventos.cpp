@@ -10,6 +10,7 @@
 #include "data/criticas.h"
 #include "shell/controles.h"
 #include "shell/mensagens.h"
+#include "shell/mensagens_banco.h"
 #include "shell/principal.h"
 #include "shell/tela.h"
 #include "shell/utilitarios.h"
@@ -414,7 +415,7 @@ void frmNova::okClicado() {
     try {
         erro = Critica_Combinacao(d);
     } catch (const db::Erro& e) {
-        TelaAtual().Caixa(e.Description(), vbCritical, Titulo_Aplicativo);
+        TelaAtual().Caixa(Texto_Erro_Banco(e), vbCritical, Titulo_Aplicativo);
         return;
     }
     if (!erro.isEmpty()) {

@@ -4,6 +4,7 @@
 #include "declaration/classificacao.h"
 #include "declaration/nova_declaracao.h"
 #include "shell/mensagens.h"
+#include "shell/mensagens_banco.h"
 #include "shell/registros.h"
 #include "shell/tela.h"
 
@@ -141,7 +142,7 @@ QString Localiza_DeclaracaoAnterior(const QString& cnpj) {
         Dados_Anterior = linha;
     } catch (const db::Erro& e) {
         Fecha();
-        Informa(pasta, e.Description());
+        Informa(pasta, Texto_Erro_Banco(e));
         return QString();
     }
     Pasta_Aberta = pasta;
@@ -188,7 +189,7 @@ void Recupera_DadosCadastrais(qint32 novaId, const QString& pasta) {
                            QStringLiteral("A declaração nova ou o seu representante não foi encontrado."));
         t.Commit();
     } catch (const db::Erro& e) {
-        Informa(pasta, e.Description());
+        Informa(pasta, Texto_Erro_Banco(e));
         return;
     }
     Declaracao_Atual.No_Nome_Empresarial = Texto(dados.value(QStringLiteral("No_Nome_Empresarial")));
@@ -218,7 +219,7 @@ int Ler_BensExteriorAnterior(const QString& cnpj) {
         }
     } catch (const db::Erro& e) {
         Bens_Anterior.clear();
-        Informa(Pasta_Aberta, e.Description());
+        Informa(Pasta_Aberta, Texto_Erro_Banco(e));
     }
     return static_cast<int>(Bens_Anterior.size());
 }
@@ -272,7 +273,7 @@ void Recupera_BensExterior(qint32 novaId) {
         }
         t.Commit();
     } catch (const db::Erro& e) {
-        Informa(Pasta_Aberta, e.Description());
+        Informa(Pasta_Aberta, Texto_Erro_Banco(e));
     }
 }
 

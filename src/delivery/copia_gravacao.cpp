@@ -6,6 +6,7 @@
 #include "platform/texto/pagina_windows.h"
 #include "shell/consultas.h"
 #include "shell/mensagens.h"
+#include "shell/mensagens_banco.h"
 #include "shell/tela.h"
 #include "shell/utilitarios.h"
 
@@ -359,7 +360,7 @@ void GravarCopia(const QString& pasta, qint64 id, double& livre, bool ultima) {
         propria.In_Evento = campo("In_Evento");
         propria.Da_Evento = campo("Da_Evento");
     } catch (const db::Erro& e) {
-        Trata_Falha_Gravacao(e.Number(), e.Description(), ultima, pasta);
+        Trata_Falha_Gravacao(e.Number(), Texto_Erro_Banco(e), ultima, pasta);
         return;
     }
     const QString raiz = Inclui_Barra(pasta) + propria.Nu_CNPJ.left(8);
@@ -374,7 +375,7 @@ void GravarCopia(const QString& pasta, qint64 id, double& livre, bool ultima) {
         caminho = existente.isEmpty() ? Inclui_Barra(raiz) + Nome_Livre_Com(raiz, propria, leiaute) : existente;
         nova = !QFileInfo::exists(caminho) && !QFileInfo(caminho).isSymLink();
     } catch (const db::Erro& e) {
-        Trata_Falha_Gravacao(e.Number(), e.Description(), ultima, pasta);
+        Trata_Falha_Gravacao(e.Number(), Texto_Erro_Banco(e), ultima, pasta);
         return;
     }
     if (!existente.isEmpty()) {

@@ -11,6 +11,7 @@
 #include "shell/consultas.h"
 #include "shell/fichas_declaracao.h"
 #include "shell/mensagens.h"
+#include "shell/mensagens_banco.h"
 #include "shell/registros.h"
 #include "shell/tela.h"
 
@@ -281,8 +282,8 @@ Gravacao GravarDisqueteZOL(qint32 declaracao, const QString& unidade, const Vere
         }
     } catch (const db::Erro& e) {
         fim(ResultadoGravacao::Falhou);
-        if (Trata_Erro_Arquivo(e.Number(), e.Description()) == ErroDoChamador)
-            TelaAtual().Caixa(e.Description() + QStringLiteral(" - ") + QString::number(e.Number()), vbCritical,
+        if (Trata_Erro_Arquivo(e.Number(), Texto_Erro_Banco(e)) == ErroDoChamador)
+            TelaAtual().Caixa(Texto_Erro_Banco(e) + QStringLiteral(" - ") + QString::number(e.Number()), vbCritical,
                               ModuloAtual + QStringLiteral(" - ") + RotinaAtual);
         return {ResultadoGravacao::Falhou, QString()};
     }

@@ -4,6 +4,7 @@
 #include "data/marcadores.h"
 #include "delivery/copia_gravacao.h"
 #include "shell/mensagens.h"
+#include "shell/mensagens_banco.h"
 #include "shell/registros.h"
 #include "shell/tela.h"
 #include "shell/utilitarios.h"
@@ -252,7 +253,7 @@ void Restaura(const ItemCopia& item, const QStringList& linhas, bool ultima, Res
         return;
     } catch (const db::Erro& e) {
         Desfaz_Recuperacao(carga.novo());
-        Trata_Falha_Recuperacao(e.Number(), e.Description(), ultima);
+        Trata_Falha_Recuperacao(e.Number(), Texto_Erro_Banco(e), ultima);
         return;
     }
 

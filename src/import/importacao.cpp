@@ -9,6 +9,7 @@
 #include "sheets/engine/motor.h"
 #include "shell/fichas_declaracao.h"
 #include "shell/mensagens.h"
+#include "shell/mensagens_banco.h"
 #include "shell/registros.h"
 #include "shell/tela.h"
 #include "special_sheets/recb_rotinas.h"
@@ -255,12 +256,12 @@ bool Conclui(Execucao& exec, const Progresso& progresso, bool& estouroRBT) {
 int TrataErroImportacao(const db::Erro& erro) {
     const int r =
         db::ErroDeArmazenamento(erro.Number())
-            ? TelaAtual().Caixa(erro.Description(), vbRetryCancel + vbCritical, Titulo_Aplicativo)
-            : Trata_Erro_Arquivo(erro.Number(), erro.Description());
+            ? TelaAtual().Caixa(Texto_Erro_Banco(erro), vbRetryCancel + vbCritical, Titulo_Aplicativo)
+            : Trata_Erro_Arquivo(erro.Number(), Texto_Erro_Banco(erro));
     if (r == vbRetry || r == vbYes)
         return 1;
     if (r == ErroDoChamador)
-        TelaAtual().Caixa(QStringLiteral("%1 - %2").arg(erro.Number()).arg(erro.Description()),
+        TelaAtual().Caixa(QStringLiteral("%1 - %2").arg(erro.Number()).arg(Texto_Erro_Banco(erro)),
                           vbCritical, Titulo_Aplicativo);
     return 0;
 }
@@ -370,7 +371,7 @@ ResultadoImportacao LerDisquete(const QString& caminho, const Progresso& progres
         try {
             resultado.problemas = Grava_Problemas(exec, 0);
         } catch (const db::Erro& erro) {
-            Trata_Erro_Arquivo(erro.Number(), erro.Description());
+            Trata_Erro_Arquivo(erro.Number(), Texto_Erro_Banco(erro));
             resultado.problemas = 0;
         }
     }

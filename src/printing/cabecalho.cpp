@@ -4,6 +4,7 @@
 #include "printing/execucao.h"
 #include "sheets/engine/motor.h"
 #include "shell/impressao.h"
+#include "shell/mensagens_banco.h"
 #include "shell/registros.h"
 #include "shell/utilitarios.h"
 
@@ -47,7 +48,7 @@ void Com_Relato_De_Erros(const std::function<void()>& corpo) {
     } catch (const db::TransacaoDesfeita&) {
         throw;
     } catch (const db::Erro& e) {
-        TrataErroImpressao(e.Number(), e.Description());
+        TrataErroImpressao(e.Number(), Texto_Erro_Banco(e));
     } catch (const impressao::Erro& e) {
         TrataErroImpressao(e.Number(), e.Description());
     }

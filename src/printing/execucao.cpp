@@ -8,6 +8,7 @@
 #include "shell/fichas_declaracao.h"
 #include "shell/impressao.h"
 #include "shell/mensagens.h"
+#include "shell/mensagens_banco.h"
 #include "shell/principal.h"
 #include "shell/registros.h"
 #include "shell/tela.h"
@@ -102,7 +103,7 @@ FimDocumento Imprime_Documento(qint32 id, const std::function<void()>& corpo) {
     } catch (const db::Erro& e) {
         Memoria_Leituras::Esquece();
         Abandona_Documento();
-        TrataErroImpressao(e.Number(), e.Description());
+        TrataErroImpressao(e.Number(), Texto_Erro_Banco(e));
         return FimDocumento::Encerra;
     } catch (const impressao::Erro& e) {
         Memoria_Leituras::Esquece();

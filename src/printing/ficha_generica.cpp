@@ -8,6 +8,7 @@
 #include "shell/impressao.h"
 #include "shell/inicio.h"
 #include "shell/mensagens.h"
+#include "shell/mensagens_banco.h"
 #include "shell/principal.h"
 #include "shell/registros.h"
 #include "shell/tela.h"
@@ -533,10 +534,10 @@ void Imprime_Ficha_Generica(const QString& ficha, int colunas) {
     } catch (const db::TransacaoDesfeita& e) {
         // The declaration's stores are gone: nothing of its print can stand. The cause
         // goes with the failure, to be told in the run's message.
-        throw FalhaGravacaoImpressao{ficha, e.Description()};
+        throw FalhaGravacaoImpressao{ficha, Texto_Erro_Banco(e)};
     } catch (const impressao::Erro& e) {
         TrataErroImpressao(e.Number(), e.Description());
     } catch (const db::Erro& e) {
-        TrataErroImpressao(e.Number(), e.Description());
+        TrataErroImpressao(e.Number(), Texto_Erro_Banco(e));
     }
 }

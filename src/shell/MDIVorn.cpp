@@ -489,6 +489,7 @@ void MDIVorn::Abre_Declaracao_Tela(int modo) {
     Habilita_Toolbar(true);
     Estado_Menus_Com_Declaracao();
     Estado_Toolbar_Com_Declaracao();
+    declaracaoEmTela_ = true;
     if (r.Reabre_No_Lembrado)
         r.Reabre_No_Lembrado(modo);
 }
@@ -497,8 +498,12 @@ bool MDIVorn::Fecha_Declaracao_Tela() {
     RegistroJanelas& r = Registro();
     if (Janela_Filha() && r.Lembra_No_Corrente)
         r.Lembra_No_Corrente();
-    if (!Descarrega_Janelas())
+    // From here the navigator opens nothing: the windows going away hand the focus on.
+    const bool emTela = std::exchange(declaracaoEmTela_, false);
+    if (!Descarrega_Janelas()) {
+        declaracaoEmTela_ = emTela;
         return false;
+    }
     Limpa_Identificacao();
     if (r.Limpa_Arvores)
         r.Limpa_Arvores();

@@ -45,6 +45,11 @@ class MDIVorn : public QMainWindow {
     // Closes the open declaration's windows; Declaracao_Atual itself is not changed.
     // False when a window refused to close: then nothing else was changed.
     bool Fecha_Declaracao_Tela();
+    // Whether the open declaration is on the window and not being closed: only then
+    // does the navigator open a folder or a sheet window. A sheet window closing hands
+    // the focus to a folder button, which would open that folder's sheet for a
+    // declaration that is going away.
+    bool Declaracao_Em_Tela() const { return declaracaoEmTela_; }
     // Unloads every child window; a sheet window saves itself as it goes. A window may
     // refuse (a bound list whose edited row cannot be written and that the user keeps):
     // it stays, with the ones loaded before it, and the result is false.
@@ -153,6 +158,7 @@ class MDIVorn : public QMainWindow {
     // splitter, is kept between sessions a moment after the last move.
     QSplitter* divisor_ = nullptr;
     int larguraNavegador_ = 0;
+    bool declaracaoEmTela_ = false;
     QTimer guardaLargura_;
     QTimer Timer1;
     int declaracoes_ = 0;

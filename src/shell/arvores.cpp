@@ -8,6 +8,7 @@
 #include "shell/fichas_declaracao.h"
 #include "shell/inicio.h"
 #include "shell/mensagens.h"
+#include "shell/mensagens_banco.h"
 #include "shell/navegacao.h"
 #include "shell/principal.h"
 #include "shell/protecao.h"
@@ -204,7 +205,8 @@ void ArvoresPastas::Aplica_Posicoes(int pasta, bool abrindo) {
 }
 
 void ArvoresPastas::Abre_Pasta(int pasta) {
-    if (Exibindo_Mensagem || pasta < 0 || pasta > Qtd_Pastas || pasta >= 7)
+    if (Exibindo_Mensagem || !principal_->Declaracao_Em_Tela() || pasta < 0 || pasta > Qtd_Pastas ||
+        pasta >= 7)
         return;
     QTreeWidget* arvore = Arvore(pasta);
     pastaRecusada_ = -1;
@@ -231,7 +233,7 @@ void ArvoresPastas::Abre_Pasta(int pasta) {
                     Exibe_Nos_Filhos(PastaInformacoes, QString::fromUtf8(cabecalho), 1);
             }
         } catch (const db::Erro& e) {
-            Relata_Erro(e.Number(), e.Description());
+            Relata_Erro(e.Number(), Texto_Erro_Banco(e));
         }
         Preenche_Arvore(pasta);
         Aplica_Posicoes(pasta, true);
@@ -327,7 +329,7 @@ void ArvoresPastas::Expande_No_Duplo_Clique(int pasta) {
                 permitido = Conta_Registros_Tabela(QStringLiteral("IPI_ESTABELECIMENTOS")) != 0;
             } catch (const db::Erro& e) {
                 permitido = false;
-                Relata_Erro(e.Number(), e.Description());
+                Relata_Erro(e.Number(), Texto_Erro_Banco(e));
             }
         }
     }
@@ -458,7 +460,7 @@ void ArvoresPastas::Reabre_No_Lembrado(bool manter) {
         estabelecimentos = Conta_Registros_Tabela(QStringLiteral("IPI_ESTABELECIMENTOS"));
         Exibe_Nos_Filhos(PastaIPI, TituloEstabelecimentos, estabelecimentos);
     } catch (const db::Erro& e) {
-        Relata_Erro(e.Number(), e.Description());
+        Relata_Erro(e.Number(), Texto_Erro_Banco(e));
     }
     QWidget* painel = principal_->picTreeView();
     painel->show();

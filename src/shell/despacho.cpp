@@ -12,6 +12,7 @@
 #include "shell/frmJanela_Impeditiva.h"
 #include "shell/inicio.h"
 #include "shell/mensagens.h"
+#include "shell/mensagens_banco.h"
 #include "shell/navegacao.h"
 #include "shell/principal.h"
 #include "shell/registro_janelas.h"
@@ -73,6 +74,8 @@ void ArvoresPastas::Foca_Unica_Filha() {
 }
 
 void ArvoresPastas::Mostra_Janela_Ficha() {
+    if (!principal_->Declaracao_Em_Tela())
+        return;
     const JanelaFicha j = Janela_Da_Ficha(Ficha_Corrente);
     if (j.janela.isEmpty())
         return;
@@ -113,7 +116,7 @@ void ArvoresPastas::Recolhe_Grupo(int pasta, const QString& titulo) {
 }
 
 void ArvoresPastas::Abre_Ficha_No(int pasta) {
-    if (Exibindo_Mensagem)
+    if (Exibindo_Mensagem || !principal_->Declaracao_Em_Tela())
         return;
     // Each step is guarded: a failure is reported and the next step still runs, so the
     // tree stays usable whatever a window does while it loads.
@@ -121,9 +124,9 @@ void ArvoresPastas::Abre_Ficha_No(int pasta) {
         try {
             passo();
         } catch (const db::Erro& e) {
-            Relata_Erro(e.Number(), e.Description());
+            Relata_Erro(e.Number(), Texto_Erro_Banco(e));
         } catch (const std::exception& e) {
-            Relata_Erro(0, QString::fromUtf8(e.what()));
+            Relata_Erro(0, Texto_Da_Excecao(e));
         }
     };
 

@@ -2,6 +2,7 @@
 
 #include "data/banco_dados.h"
 #include "shell/mensagens.h"
+#include "shell/mensagens_banco.h"
 #include "shell/principal.h"
 #include "shell/registros.h"
 #include "shell/tela.h"
@@ -272,7 +273,7 @@ void Executa_Relatorio(const std::function<void()>& corpo) {
         Abandona_Documento(e);
     } catch (const db::Erro& e) {
         CancelaImpressao = true;
-        TelaAtual().Caixa(e.Description(), vbCritical, QStringLiteral("Atenção!"));
+        TelaAtual().Caixa(Texto_Erro_Banco(e), vbCritical, QStringLiteral("Atenção!"));
         TelaAtual().Ampulheta(false);
     }
 }

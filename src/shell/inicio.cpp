@@ -6,6 +6,7 @@
 #include "platform/arquivo/arquivo_novo.h"
 #include "shell/copia_paralela.h"
 #include "shell/mensagens.h"
+#include "shell/mensagens_banco.h"
 #include "shell/registros.h"
 #include "shell/tela.h"
 
@@ -52,7 +53,7 @@ int EncerraPastaInvalida() {
 int EncerraFalhaBanco(const db::Erro& e) {
     return Encerra(QStringLiteral("Não foi possível reparar o Banco de Dados!") +
                    QLatin1Char('\r') + QStringLiteral("Erro numero: ") +
-                   QString::number(e.Number()) + QLatin1Char('\r') + e.Description());
+                   QString::number(e.Number()) + QLatin1Char('\r') + Texto_Erro_Banco(e));
 }
 
 QString CaminhoPrograma(const QString& nome) {
@@ -343,7 +344,7 @@ int Carga_Principal(int* declaracoes) {
         Carrega_Tab_Fichas();
         Carrega_Tabelas_Fichas();
     } catch (const db::Erro& e) {
-        return Encerra(e.Description());
+        return Encerra(Texto_Erro_Banco(e));
     }
 
     const QString gravadas = CaminhoPrograma(QStringLiteral("Declaracoes Gravadas"));
@@ -355,7 +356,7 @@ int Carga_Principal(int* declaracoes) {
     try {
         Atualiza_Municipios();
     } catch (const db::Erro& e) {
-        return Encerra(e.Description());
+        return Encerra(Texto_Erro_Banco(e));
     }
     return 0;
 }

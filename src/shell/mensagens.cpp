@@ -1,4 +1,7 @@
 #include "shell/mensagens.h"
+#include "shell/mensagens_banco.h"
+
+#include "platform/db/erro_motor.h"
 
 #include "data/banco_dados.h"
 #include "shell/tela.h"
@@ -143,6 +146,37 @@ QString Texto_Erro_Arquivo(int numero, const QString& descricao) {
         }
     }
     return descricao + QStringLiteral(" - ") + QString::number(numero);
+}
+
+QString Texto_Erro_Banco(const db::Erro& erro) {
+    if (!db::EDoMotor(erro))
+        return erro.Description();
+    struct Tipo {
+        const char* codigo;
+        const char* padrao; // when the catalogue cannot be read
+    };
+    const Tipo tipo = [&erro]() -> Tipo {
+        switch (erro.Number()) {
+        case db::ErroBancoCorrompido:
+            return {"009040", "O banco de dados está danificado e a operação não foi concluída."};
+        case db::ErroSomenteLeitura:
+        case db::ErroArquivoNaoEncontrado:
+            return {"009050", "Não é permitido gravar no banco de dados ou na pasta do programa."};
+        default:
+            return {"009000", "Erro no banco de dados: a operação não foi concluída."};
+        }
+    }();
+    try {
+        return Compoe_Mensagem(QLatin1String(tipo.codigo));
+    } catch (const db::Erro&) {
+        return QString::fromUtf8(tipo.padrao);
+    }
+}
+
+QString Texto_Da_Excecao(const std::exception& falha) {
+    if (const auto* erro = dynamic_cast<const db::Erro*>(&falha))
+        return Texto_Erro_Banco(*erro);
+    return QString::fromUtf8(falha.what());
 }
 
 int Trata_Erro_Arquivo(int numero, const QString& descricao) {

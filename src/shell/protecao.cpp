@@ -2,6 +2,7 @@
 
 #include "data/banco_dados.h"
 #include "shell/mensagens.h"
+#include "shell/mensagens_banco.h"
 #include "shell/tela.h"
 
 #include <new>
@@ -15,8 +16,8 @@ QString Texto_Da_Falha(const std::exception_ptr& falha) {
         std::rethrow_exception(falha);
     } catch (const db::Erro& e) {
         return db::ErroDeArmazenamento(e.Number())
-                   ? e.Description()
-                   : e.Description() + QStringLiteral(" - ") + QString::number(e.Number());
+                   ? Texto_Erro_Banco(e)
+                   : Texto_Erro_Banco(e) + QStringLiteral(" - ") + QString::number(e.Number());
     } catch (const std::bad_alloc&) {
         return QStringLiteral("Não há memória suficiente para continuar a operação.");
     } catch (const std::exception& e) {

@@ -3,6 +3,7 @@
 #include "data/banco_dados.h"
 #include "sheets/grade/renumera.h"
 #include "shell/mensagens.h"
+#include "shell/mensagens_banco.h"
 #include "shell/registros.h"
 #include "shell/tela.h"
 
@@ -45,7 +46,7 @@ void ListaRegistros::Carrega_Ficha() {
     chave_.clear();
     // A failure of the database while the list loads is told here: the window that
     // opens the list has nothing to add to it.
-    const auto informa = [this](const db::Erro& e) { Mensagem_Falha(e.Description(), f_.tag, Modo()); };
+    const auto informa = [this](const db::Erro& e) { Mensagem_Falha(Texto_Erro_Banco(e), f_.tag, Modo()); };
     try {
         for (const db::InfoCampo& c : Banco_Dados.Campos(f_.tabela))
             if (c.autoNumero)
@@ -275,7 +276,7 @@ ListaRegistros::Resultado ListaRegistros::Confirma_Registro(const QVariantMap& c
         t.Commit();
     } catch (const std::exception& e) {
         const QString texto = QStringLiteral("O registro não foi gravado: ") +
-                              (dynamic_cast<const db::Erro*>(&e) ? static_cast<const db::Erro&>(e).Description()
+                              (dynamic_cast<const db::Erro*>(&e) ? Texto_Erro_Banco(static_cast<const db::Erro&>(e))
                                                                  : QString::fromUtf8(e.what()));
         Mensagem_Falha(texto, f_.tag, Modo());
         reabre_entrada();
@@ -324,7 +325,7 @@ std::optional<int> ListaRegistros::Exclui_Registro(int linha) {
         t.Commit();
     } catch (const std::exception& e) {
         const QString texto = QStringLiteral("O registro não foi excluído: ") +
-                              (dynamic_cast<const db::Erro*>(&e) ? static_cast<const db::Erro&>(e).Description()
+                              (dynamic_cast<const db::Erro*>(&e) ? Texto_Erro_Banco(static_cast<const db::Erro&>(e))
                                                                  : QString::fromUtf8(e.what()));
         Mensagem_Falha(texto, f_.tag, ModoGrid);
         try {

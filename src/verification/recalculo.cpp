@@ -4,6 +4,7 @@
 #include "sheets/engine/motor.h"
 #include "shell/fichas_declaracao.h"
 #include "shell/inicio.h"
+#include "shell/mensagens_banco.h"
 #include "shell/registros.h"
 #include "shell/tela.h"
 #include "verification/auxiliares.h"
@@ -182,7 +183,7 @@ void Criticas_Genericas(const QString& ficha) {
     } catch (const motor::FalhaCalculo& f) {
         TelaAtual().Caixa(QStringLiteral(" Criticas_Genericas ") + f.descricao, vbOKOnly, QString());
     } catch (const std::exception& e) {
-        TelaAtual().Caixa(QStringLiteral(" Criticas_Genericas ") + QString::fromUtf8(e.what()), vbOKOnly,
+        TelaAtual().Caixa(QStringLiteral(" Criticas_Genericas ") + Texto_Da_Excecao(e), vbOKOnly,
                           QString());
     }
 }

@@ -3,6 +3,7 @@
 #include "data/banco_dados.h"
 #include "sheets/engine/motor.h"
 #include "shell/mensagens.h"
+#include "shell/mensagens_banco.h"
 #include "shell/tela.h"
 #include "verification/criticas_cadastro.h"
 #include "verification/pendencias.h"
@@ -151,7 +152,7 @@ int VerificaPendencias(ProgressoVerificacao& janela) {
         janela.Progresso(100);
         return resultado;
     } catch (const db::Erro& e) {
-        motivo = QStringLiteral("%1 - %2").arg(e.Description()).arg(e.Number());
+        motivo = QStringLiteral("%1 - %2").arg(Texto_Erro_Banco(e)).arg(e.Number());
     } catch (const FalhaRecalculo& f) {
         motivo = f.motivo;
     }

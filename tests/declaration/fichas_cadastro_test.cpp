@@ -8,6 +8,7 @@
 #include "declaration/frmDadContr.h"
 #include "declaration/frmDadPJ.h"
 #include "declaration/janelas_gerais.h"
+#include "shell/mensagens.h"
 #include "shell/MDIVorn.h"
 #include "shell/controles.h"
 #include "shell/registro_janelas.h"
@@ -481,7 +482,8 @@ TEST_F(FichaDadosCadastrais, GravacaoQueFalhaAoSairDoCampoETentadaAoFechar) {
         QTest::keyClicks(janela->TDBTTel, "9");
         janela->TDBTDDDFax->setFocus();
         ASSERT_EQ(tela.caixas.size(), 1) << tela.Textos().join(" | ").toStdString();
-        EXPECT_TRUE(tela.caixas[0].texto.contains("disco cheio"));
+        // The engine tells the trigger's abort in its own words: the user reads the catalogue's.
+        EXPECT_EQ(tela.caixas[0].texto, Compoe_Mensagem(QStringLiteral("009000")));
         if (volta)
             Banco_Dados.Execute("Drop Trigger falha");
         // Closed with the focus in a field.

@@ -5,6 +5,7 @@
 
 #include "declaration/frmDadRepre.h"
 #include "declaration/janelas_gerais.h"
+#include "shell/mensagens.h"
 #include "shell/controles.h"
 #include "shell/registro_janelas.h"
 #include "support/espera.h"
@@ -124,7 +125,8 @@ TEST_F(FichaRepresentante, GravacaoQueFalhaAoFecharEMostrada) {
     QTest::keyClicks(janela->TDBTNome[0], "X");
     janela->close();
     ASSERT_EQ(tela.caixas.size(), 1);
-    EXPECT_TRUE(tela.caixas[0].texto.contains("disco cheio"));
+    // The engine tells the trigger's abort in its own words: the user reads the catalogue's.
+    EXPECT_EQ(tela.caixas[0].texto, Compoe_Mensagem(QStringLiteral("009000")));
 }
 
 // The row is written only when a field changed it, once: not as the window opens, not
@@ -181,7 +183,8 @@ TEST_F(FichaRepresentante, GravacaoQueFalhaAoSairDoCampoETentadaAoFechar) {
         QTest::keyClicks(janela->TDBTTel[0], "9");
         janela->TDBTTel[1]->setFocus();
         ASSERT_EQ(tela.caixas.size(), 1) << tela.Textos().join(" | ").toStdString();
-        EXPECT_TRUE(tela.caixas[0].texto.contains("disco cheio"));
+        // The engine tells the trigger's abort in its own words: the user reads the catalogue's.
+        EXPECT_EQ(tela.caixas[0].texto, Compoe_Mensagem(QStringLiteral("009000")));
         if (volta)
             Banco_Dados.Execute("Drop Trigger falha");
         // Closed with the focus in a field.

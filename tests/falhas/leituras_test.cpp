@@ -8,14 +8,18 @@
 
 #include "data/banco_dados.h"
 #include "declaration/criacao.h"
+#include "declaration/frmAbrir_Decla.h"
 #include "declaration/frmDadPJ.h"
+#include "declaration/frmDadRepre.h"
 #include "delivery/janelas/frmConfirmaGerar.h"
 #include "delivery/unidades.h"
+#include "import/janelas/frmErroImportacao.h"
 #include "shell/controles.h"
 #include "shell/mensagens.h"
 #include "shell/principal.h"
 #include "shell/protecao.h"
 #include "shell/registros.h"
+#include "special_sheets/janelas/frmReceitaBrutaEstabelecimento.h"
 #include "support/espera.h"
 #include "support/janelas_teste.h"
 #include "support/vfs_falha.h"
@@ -30,6 +34,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <sqlite3.h>
 
 #include <functional>
 #include <iostream>
@@ -171,6 +177,70 @@ TEST_F(LeiturasQueFalham, Ficha02QueNaoLeuNaoGravaAoSairNemAoFechar) {
         b_.Reabre();
         return problemas;
     });
+}
+
+// The engine's own words in a text: its texts for every primary result and the forms of
+// its messages that name a table, column or constraint.
+bool TemTextoDoMotor(const QString& texto) {
+    for (int rc = SQLITE_ERROR; rc <= SQLITE_NOTADB; ++rc)
+        if (texto.contains(QLatin1String(sqlite3_errstr(rc)), Qt::CaseInsensitive))
+            return true;
+    for (const char* forma : {"no such ", "constraint failed", "syntax error", "malformed"})
+        if (texto.contains(QLatin1String(forma), Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
+// Windows that show what a failed read says, each loaded with a read failing as a
+// damaged database fails it (once, and from then on): what reaches the user is in the
+// user's words only, never the engine's.
+TEST_F(LeiturasQueFalham, LeituraQueFalhaNaoMostraOTextoDoMotor) {
+    const qint32 id = b_.Cria(Escolhas(CNPJ_A, QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("1")));
+    b_.Identifica(id);
+    GuardaBase();
+    struct Caso {
+        const char* janela;
+        bool comDeclaracao; // opened with the declaration open
+        std::function<std::unique_ptr<QWidget>()> cria;
+    };
+    const Caso casos[] = {
+        {"frmAbrir_Decla", false, [] { return std::make_unique<frmAbrir_Decla>(); }},
+        {"frmDadPJ", true, [] { return std::make_unique<frmDadPJ>(); }},
+        {"frmDadRepre", true, [] { return std::make_unique<frmDadRepre>(); }},
+        {"frmReceitaBrutaEstabelecimento", true, [] { return std::make_unique<frmReceitaBrutaEstabelecimento>(); }},
+        {"frmErroImportacao", true, [id] { return std::make_unique<frmErroImportacao>(id); }},
+    };
+    for (const Caso& c : casos) {
+        int carga = 0; // every read of the window's load is walked
+        Caminha(c.janela, carga, [&](int k, bool seguintes) {
+            Restaura();
+            if (c.comDeclaracao)
+                Abre_Declaracao_Id(id);
+            Modo_Edicao = QStringLiteral("Edicao");
+            Mensagem_Habilitada = false;
+            if (k == 0)
+                vfs_->Conta();
+            else
+                vfs_->Arma(VfsFalha::Leitura, k, SQLITE_CORRUPT, seguintes);
+            std::unique_ptr<QWidget> janela;
+            Executa_Operacao([&] { janela = c.cria(); });
+            if (janela) {
+                janela->show();
+                QApplication::processEvents();
+                Executa_Operacao([&] { janela->close(); });
+                janela.reset();
+            }
+            if (k == 0)
+                carga = vfs_->Contagem(VfsFalha::Leitura);
+            vfs_->Desarma();
+            Modo_Edicao = QStringLiteral("Menu");
+            QStringList problemas;
+            for (const auto& caixa : b_.telaFalhas.caixas)
+                if (TemTextoDoMotor(caixa.texto))
+                    problemas << QStringLiteral("texto do motor: [%1]").arg(caixa.texto);
+            return problemas;
+        });
+    }
 }
 
 // The confirmation of the write for a declaration whose verification finds error 510160

@@ -3,13 +3,17 @@
 #include "data/banco_dados.h"
 #include "support/duplos.h"
 #include "shell/mensagens.h"
+#include "shell/mensagens_banco.h"
 #include "support/banco_teste.h"
+#include "support/vfs_falha.h"
 
 #include <QDirIterator>
 #include <QFile>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -226,6 +230,50 @@ TEST_F(Mensagens, ErrosDeArquivoPorCodigo) {
     EXPECT_EQ(tela.caixas[0].texto, QStringLiteral("Índice fora do intervalo - 9"));
     EXPECT_EQ(tela.caixas[0].titulo, QStringLiteral("Importação - (LerR01)"));
     EXPECT_EQ(tela.caixas[0].estilo, vbCritical);
+}
+
+// A failure the engine tells in its own English words reaches the user as the
+// catalogue's text of its kind; the layer's own texts stay as they are.
+TEST_F(Mensagens, FalhaDoBancoNasPalavrasDoCatalogo) {
+    teste::VfsFalha vfs;
+    const QString arquivo = Banco_Dados.Arquivo();
+    Banco_Dados.Close();
+    Banco_Dados = db::Banco::Abrir(arquivo); // through the failing file system
+    Banco_Dados.Execute(QStringLiteral("Create Table UNICA (Chave INTEGER PRIMARY KEY)"));
+    Banco_Dados.Execute(QStringLiteral("Insert into UNICA Values (1)"));
+    const struct {
+        const char* falha;
+        std::function<void()> passo;
+        const char* codigo; // null: the layer's own text, shown as it is
+    } casos[] = {
+        {"tabela inexistente", [] { Banco_Dados.Execute(QStringLiteral("Select * from NAO_EXISTE")); }, "009000"},
+        {"chave repetida", [] { Banco_Dados.Execute(QStringLiteral("Insert into UNICA Values (1)")); }, "009000"},
+        {"banco danificado",
+         [&vfs] {
+             vfs.Arma(teste::VfsFalha::Leitura, 1, SQLITE_CORRUPT, true);
+             Banco_Dados.Valor(QStringLiteral("Select count(*) from UNICA"));
+         },
+         "009040"},
+        {"sem transação", [] { Banco_Dados.CommitTrans(); }, nullptr},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.falha);
+        try {
+            c.passo();
+            ADD_FAILURE() << "no failure";
+        } catch (const db::Erro& e) {
+            vfs.Desarma();
+            const QString texto = Texto_Erro_Banco(e);
+            EXPECT_EQ(Texto_Da_Excecao(e), texto);
+            if (c.codigo) {
+                EXPECT_EQ(texto, Compoe_Mensagem(QLatin1String(c.codigo))) << e.Description().toStdString();
+                EXPECT_FALSE(texto.startsWith(QStringLiteral("****")));
+            } else {
+                EXPECT_EQ(texto, e.Description());
+            }
+        }
+    }
+    Banco_Dados.Close();
 }
 
 TEST_F(Mensagens, TrataErroRelataSoOPrimeiro) {

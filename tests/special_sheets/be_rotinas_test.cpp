@@ -2,6 +2,7 @@
 // the label's cut, the headings of the period and the order of the list.
 
 #include "criticas_teste.h"
+#include "shell/mensagens.h"
 
 #include "special_sheets/be_rotinas.h"
 
@@ -122,7 +123,7 @@ TEST_F(BensExterior, FalhaNaRenumeracao) {
                                        "Begin Select Raise(Abort, 'disco cheio'); End"));
     l.Inclui_Registro();
     EXPECT_FALSE(l.Confirma_Registro(Bem("0102", "004", "Quotas", 0.0, 50.0)).gravado);
-    EXPECT_TRUE(tela.caixas.last().texto.contains(QStringLiteral("disco cheio")));
+    EXPECT_TRUE(tela.caixas.last().texto.contains(Compoe_Mensagem(QStringLiteral("009000"))));
     EXPECT_EQ(Bens(), QStringList{"1:0101:Alemanha:Ações"});
     EXPECT_EQ(Banco_Dados.NivelTransacao(), 0);
     l.Cancela_Registro();

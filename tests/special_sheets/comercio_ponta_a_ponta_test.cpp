@@ -14,6 +14,7 @@
 #include "sheets/janelas/frmGenerico.h"
 #include "sheets/janelas/registro_fichas.h"
 #include "shell/MDIVorn.h"
+#include "shell/fichas_declaracao.h"
 #include "shell/frmAbertura.h"
 #include "shell/grade.h"
 #include "shell/inicio.h"
@@ -22,6 +23,7 @@
 #include "special_sheets/janelas/frmLE_LucroExterior.h"
 #include "special_sheets/janelas/frmListaRegistros.h"
 #include "special_sheets/janelas/registro_comercio.h"
+#include "special_sheets/janelas/registro_ipi.h"
 #include "support/janelas_teste.h"
 #include "support/programa_teste.h"
 #include "shell/aplicacao.h"
@@ -70,6 +72,7 @@ class ComercioPontaAPonta : public teste::ProgramaTeste {
         Registra_Janelas_Declaracao();
         Registra_Janelas_Gerais();
         Registra_Fichas_Comercio();
+        Registra_Fichas_IPI(); // sheet 60
     }
     // The declaration, with operations abroad, companies abroad, participations and
     // e-commerce, made before the program starts.
@@ -198,6 +201,75 @@ TEST_F(ComercioPontaAPonta, FichasPreenchidasVoltamAposReiniciar) {
     ASSERT_NE(f52, nullptr);
     EXPECT_EQ(texto(f52->Grade(), 2), QStringLiteral("11.444.777/0001-61"));
     EXPECT_EQ(texto(f52->Grade(), 7), QStringLiteral("1.500,00"));
+}
+
+// A group of the folder tree expanded and collapsed by its branch mark, as the mouse
+// does it: no node is clicked.
+void Recolhe(QTreeWidget* arvore, const QString& titulo, bool expande) {
+    const QList<QTreeWidgetItem*> achados = arvore->findItems(titulo, Qt::MatchExactly | Qt::MatchRecursive);
+    ASSERT_FALSE(achados.isEmpty()) << titulo.toStdString();
+    QTreeWidgetItem* no = achados.first();
+    if (no->isExpanded() == expande)
+        return;
+    const QRect r = arvore->visualItemRect(no);
+    QTest::mouseClick(arvore->viewport(), Qt::LeftButton, {}, QPoint(r.left() - arvore->indentation() / 2, r.center().y()));
+    ASSERT_EQ(no->isExpanded(), expande) << titulo.toStdString();
+}
+
+// The declaration closed from the keyboard while the sheet of a collapsed group is open:
+// as its window goes, the focus passes to the next folder's button, which opens its
+// folder. No sheet window outlives the closing, and the next Abrir finds nothing to save.
+TEST_F(ComercioPontaAPonta, FechamentoNaoDeixaJanelaDeFicha) {
+    // A main window of an earlier test, deleted late, would unhook the navigator of this one.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    Cria();
+    principal = Inicia();
+    ASSERT_NE(principal, nullptr);
+    struct Caso {
+        const char* nome;
+        Qt::Key tecla;
+    };
+    for (const Caso& caso : {Caso{"Ctrl+F", Qt::Key_F}, Caso{"Ctrl+M", Qt::Key_M}}) {
+        SCOPED_TRACE(caso.nome);
+        tela.caixas.clear();
+        Abre();
+        int informacoes = -1;
+        for (int p = 0; p <= Qtd_Pastas; ++p)
+            if (Pastas[p].Nome == PastaInformacoes)
+                informacoes = p;
+        ASSERT_GE(informacoes, 0);
+        principal->activateWindow();
+        ASSERT_TRUE(teste::Espera([this] { return QApplication::activeWindow() == principal; }));
+        QTest::mouseClick(principal->cmdForms(informacoes), Qt::LeftButton);
+        QTreeWidget* arvore = principal->trvForms(informacoes);
+        ASSERT_TRUE(arvore->isVisible());
+        Recolhe(arvore, QStringLiteral("Informações Gerais"), true);
+        const QList<QTreeWidgetItem*> f60 =
+            arvore->findItems(QStringLiteral("- F60"), Qt::MatchEndsWith | Qt::MatchRecursive);
+        ASSERT_FALSE(f60.isEmpty());
+        arvore->scrollToItem(f60.first());
+        QTest::mouseClick(arvore->viewport(), Qt::LeftButton, {}, arvore->visualItemRect(f60.first()).center());
+        ASSERT_TRUE(teste::Espera([this] {
+            return principal->Janela_Filha() &&
+                   principal->Janela_Filha()->objectName() == QLatin1String("frmReceitaBrutaEstabelecimento");
+        }));
+        Recolhe(arvore, QStringLiteral("Demonstrações Financeiras"), false);
+        Recolhe(arvore, QStringLiteral("Informações Gerais"), false);
+        QTest::keyClick(Foco(), caso.tecla, Qt::ControlModifier);
+        QApplication::processEvents();
+        QStringList titulos;
+        for (QWidget* j : principal->Janelas_Filhas())
+            titulos << j->windowTitle();
+        EXPECT_TRUE(titulos.isEmpty()) << titulos.join('|').toStdString();
+        EXPECT_TRUE(principal->picTreeView()->isHidden());
+        // The next Abrir finds no window left to save.
+        Abre();
+        QStringList textos;
+        for (const auto& c : tela.caixas)
+            textos << c.texto;
+        EXPECT_TRUE(textos.isEmpty()) << textos.join('|').toStdString();
+        principal->Item(QStringLiteral("mnuFechar_Decla"))->trigger();
+    }
 }
 
 } // namespace

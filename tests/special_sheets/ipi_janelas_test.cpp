@@ -17,6 +17,7 @@
 #include "special_sheets/janelas/frmReceitaBrutaEstabelecimento.h"
 #include "special_sheets/janelas/registro_ipi.h"
 #include "shell/aplicacao.h"
+#include "shell/mensagens.h"
 #include "support/espera.h"
 
 #include <QApplication>
@@ -336,9 +337,8 @@ TEST_F(JanelasIPI, TotalQueNaoPodeSerLidoEAvisado) {
     j->show();
     QApplication::processEvents();
     ASSERT_EQ(tela.caixas.size(), 1) << tela.Textos().join(QLatin1Char('\n')).toStdString();
-    EXPECT_TRUE(tela.caixas[0].texto.contains(QStringLiteral("ILEGIVEL")) ||
-                tela.caixas[0].texto.contains(TabelasPorFicha[6]))
-        << tela.caixas[0].texto.toStdString();
+    // The engine names the missing table in its own words: the user reads the catalogue's.
+    EXPECT_EQ(tela.caixas[0].texto, Compoe_Mensagem(QStringLiteral("009000")));
     EXPECT_EQ(j->TDBNumber2->text(), QString());
 }
 
@@ -411,7 +411,7 @@ TEST_F(JanelasIPI, TotalGuardadoSoQuandoMuda) {
         EXPECT_EQ(gravacoes(), c.abre + c.sai + c.fecha) << "ao fechar";
         EXPECT_EQ(tela.caixas.size(), c.caixas) << tela.Textos().join(" | ").toStdString();
         for (const auto& caixa : std::as_const(tela.caixas))
-            EXPECT_TRUE(caixa.texto.contains(QStringLiteral("disco cheio"))) << caixa.texto.toStdString();
+            EXPECT_TRUE(caixa.texto.contains(Compoe_Mensagem(QStringLiteral("009000")))) << caixa.texto.toStdString();
         EXPECT_DOUBLE_EQ(
             Banco_Dados.Valor(QStringLiteral("Select Va_RBT from DECLARACAO Where In_Declaracao = ?"), {id}).toDouble(),
             c.muda && c.volta ? 1500 : 1400.25);

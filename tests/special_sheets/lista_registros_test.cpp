@@ -2,6 +2,7 @@
 // amount and the order number, listed by the amount, highest first.
 
 #include "lista_teste.h"
+#include "shell/mensagens.h"
 
 #include "shell/principal.h"
 #include "special_sheets/lista_registros.h"
@@ -197,7 +198,7 @@ TEST_F(Lista, FalhaEntreAGravacaoEARenumeracao) {
     l.Inclui_Registro();
     EXPECT_FALSE(l.Confirma_Registro(Item(QStringLiteral("b"), 20.0)).gravado);
     ASSERT_FALSE(tela.caixas.isEmpty());
-    EXPECT_TRUE(tela.caixas.last().texto.contains(QStringLiteral("disco cheio")));
+    EXPECT_TRUE(tela.caixas.last().texto.contains(Compoe_Mensagem(QStringLiteral("009000"))));
     EXPECT_EQ(Itens(), (QStringList{"1:a", "2:c"}));
     EXPECT_EQ(l.Linhas(), 2);
     EXPECT_EQ(ModoTeste, QStringLiteral("INCLUIR"));

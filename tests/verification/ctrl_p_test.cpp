@@ -11,6 +11,7 @@
 #include "shell/frmAbertura.h"
 #include "shell/impressao.h"
 #include "shell/inicio.h"
+#include "shell/mensagens.h"
 #include "shell/registro_janelas.h"
 #include "shell/registros.h"
 #include "support/banco_teste.h"
@@ -137,7 +138,7 @@ TEST_F(CtrlP, NovaDeclaracaoVerificadaListadaEImpressa) {
     EXPECT_TRUE(teste::Espera([&] { return !tela.caixas.isEmpty() && !QApplication::activeModalWidget(); }));
     EXPECT_FALSE(listou);
     ASSERT_EQ(tela.caixas.size(), 1);
-    EXPECT_TRUE(tela.caixas[0].texto.contains(QStringLiteral("disco cheio"))) << tela.caixas[0].texto.toStdString();
+    EXPECT_TRUE(tela.caixas[0].texto.contains(Compoe_Mensagem(QStringLiteral("009000")))) << tela.caixas[0].texto.toStdString();
     Banco_Dados.Execute(QStringLiteral("Drop Trigger falha"));
     EXPECT_EQ(Retrato(), antes);
     EXPECT_FALSE(Veredito_Verificacao().PermiteGravar(id));

@@ -5,6 +5,7 @@
 
 #include "data/banco_dados.h"
 #include "shell/impressao.h"
+#include "shell/mensagens.h"
 #include "shell/registro_janelas.h"
 #include "support/impressora_gravada.h"
 #include "support/janelas_teste.h"
@@ -126,7 +127,7 @@ TEST_F(Janelas, EscalaComFalhaNaoMostraALista) {
     Escala();
     EXPECT_FALSE(lista);
     ASSERT_EQ(tela.textos.size(), 1);
-    EXPECT_TRUE(tela.textos[0].contains(QStringLiteral("disco cheio"))) << tela.textos[0].toStdString();
+    EXPECT_TRUE(tela.textos[0].contains(Compoe_Mensagem(QStringLiteral("009000")))) << tela.textos[0].toStdString();
     EXPECT_FALSE(Veredito_Verificacao().PermiteGravar(Declaracao_Atual.In_Declaracao));
 }
 

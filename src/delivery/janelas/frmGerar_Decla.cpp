@@ -6,6 +6,7 @@
 #include "shell/formularios.h"
 #include "shell/mensagens.h"
 #include "shell/frmAjuda.h"
+#include "shell/mensagens_banco.h"
 #include "shell/principal.h"
 #include "shell/registros.h"
 #include "shell/tela.h"
@@ -52,7 +53,7 @@ frmGerar_Decla::frmGerar_Decla(QWidget* pai)
     try {
         Carrega_Grade_Declaracoes(declaracoes_);
     } catch (const db::Erro& e) {
-        TelaAtual().Caixa(QStringLiteral("Erro em Gravar a Declaração\rErro numero: %1\r%2").arg(e.Number()).arg(e.Description()),
+        TelaAtual().Caixa(QStringLiteral("Erro em Gravar a Declaração\rErro numero: %1\r%2").arg(e.Number()).arg(Texto_Erro_Banco(e)),
                           vbCritical, Titulo_Aplicativo);
     }
     grdMEK_->setModel(declaracoes_);

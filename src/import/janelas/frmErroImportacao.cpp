@@ -8,6 +8,7 @@
 #include "shell/frmImprimir.h"
 #include "shell/impressao.h"
 #include "shell/mensagens.h"
+#include "shell/mensagens_banco.h"
 #include "shell/modelo_controle.h"
 #include "shell/principal.h"
 #include "shell/registros.h"
@@ -59,7 +60,7 @@ frmErroImportacao::frmErroImportacao(qint64 declaracao, QWidget* pai)
     try {
         totais = importacao::Totais_Importacao(declaracao_);
     } catch (const db::Erro& e) {
-        TelaAtual().Caixa(e.Description(), vbCritical, Titulo_Aplicativo);
+        TelaAtual().Caixa(Texto_Erro_Banco(e), vbCritical, Titulo_Aplicativo);
     }
 
     auto* raiz = new QVBoxLayout(this);
@@ -103,7 +104,7 @@ frmErroImportacao::frmErroImportacao(qint64 declaracao, QWidget* pai)
         Data1_->DefineRecordSource(QString::fromUtf8(importacao::SQLPendenciasImportacao), {declaracao_});
         Data1_->Refresh();
     } catch (const db::Erro& e) {
-        TelaAtual().Caixa(e.Description(), vbCritical, Titulo_Aplicativo);
+        TelaAtual().Caixa(Texto_Erro_Banco(e), vbCritical, Titulo_Aplicativo);
     }
     // The short columns as wide as their captions and values; the message takes the rest.
     for (int c = 0; c < 4; ++c)

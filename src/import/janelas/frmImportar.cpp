@@ -10,6 +10,7 @@
 #include "shell/formularios.h"
 #include "shell/frmAjuda.h"
 #include "shell/mensagens.h"
+#include "shell/mensagens_banco.h"
 #include "shell/preferencias.h"
 #include "shell/principal.h"
 #include "shell/registros.h"
@@ -304,7 +305,7 @@ void frmImportar::ok() {
         progresso.Atualiza_Pic = [this] { Atualiza_Pic(); };
         r = Importa_Arquivo(QDir(PastaArquivos_).filePath(Text1_->text()), progresso);
     } catch (const db::Erro& e) {
-        TelaAtual().Caixa(e.Description(), vbCritical, Titulo_Aplicativo);
+        TelaAtual().Caixa(Texto_Erro_Banco(e), vbCritical, Titulo_Aplicativo);
     } catch (const std::exception& e) {
         TelaAtual().Caixa(QString::fromLocal8Bit(e.what()), vbCritical, Titulo_Aplicativo);
     }
@@ -321,7 +322,7 @@ void frmImportar::ok() {
             erros.exec();
         }
     } catch (const db::Erro& e) {
-        TelaAtual().Caixa(e.Description(), vbCritical, Titulo_Aplicativo);
+        TelaAtual().Caixa(Texto_Erro_Banco(e), vbCritical, Titulo_Aplicativo);
     }
     Limpa_Declaracao_Atual();
     // Ok stays disabled until the name changes again.

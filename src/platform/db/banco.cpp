@@ -1,6 +1,7 @@
 #include "colacao.h"
 #include "conexao.h"
 #include "diagnostico.h"
+#include "erro_motor.h"
 #include "recordset_impl.h"
 
 #include <QDir>
@@ -45,7 +46,7 @@ void LancaErroSqlite(sqlite3* h, int rc, const QString& contexto) {
     QString texto = h ? QString::fromUtf8(sqlite3_errmsg(h)) : QString::fromUtf8(sqlite3_errstr(rc));
     if (!contexto.isEmpty())
         texto = contexto + ": " + texto;
-    throw Erro(NumeroDoCodigo(estendido), texto);
+    throw ErroDoMotor(NumeroDoCodigo(estendido), texto);
 }
 
 namespace {
@@ -188,6 +189,7 @@ void Conexao::falha(int rc, const QString& contexto) {
         codigo = rc;
     const int primario = codigo & 0xff;
     int numero = NumeroArmazenamento(primario);
+    const bool doMotor = numero == 0; // a disk or lock failure is told in the catalogue's text
     QString texto;
     if (numero != 0) {
         texto = TextoArmazenamento(*this, numero);
@@ -204,8 +206,12 @@ void Conexao::falha(int rc, const QString& contexto) {
     if (h && nivel > 0 && (naoConfiavel || sqlite3_get_autocommit(h))) {
         desfazNoMotor();
         descarta();
+        if (doMotor)
+            throw TransacaoDesfeitaDoMotor(numero, texto);
         throw TransacaoDesfeita(numero, texto);
     }
+    if (doMotor)
+        throw ErroDoMotor(numero, texto);
     throw Erro(numero, texto);
 }
 
@@ -802,7 +808,7 @@ static void Conecta(Conexao& c) {
         if (rc == SQLITE_CANTOPEN)
             throw Erro(ErroArquivoNaoEncontrado,
                        QStringLiteral("Não foi possível abrir o arquivo '%1'.").arg(arquivo));
-        throw Erro(NumeroDoCodigo(rc), msg);
+        throw ErroDoMotor(NumeroDoCodigo(rc), msg);
     }
     sqlite3_extended_result_codes(c.h, 1);
     sqlite3_busy_timeout(c.h, 5000);
@@ -1072,8 +1078,9 @@ void Banco::ConfereIntegridade() {
             problemas << linha;
     }
     if (!problemas.isEmpty())
-        throw Erro(ErroBancoCorrompido, QStringLiteral("O banco de dados '%1' está danificado: %2")
-                                            .arg(c.arquivo, problemas.join(QStringLiteral("; "))));
+        // The lines of the check are the engine's own words.
+        throw ErroDoMotor(ErroBancoCorrompido, QStringLiteral("O banco de dados '%1' está danificado: %2")
+                                                   .arg(c.arquivo, problemas.join(QStringLiteral("; "))));
     Comando fk(c, QStringLiteral("PRAGMA foreign_key_check"));
     if (fk.passo())
         throw Erro(ErroBancoCorrompido,

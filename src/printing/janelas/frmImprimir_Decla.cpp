@@ -9,6 +9,7 @@
 #include "shell/formularios.h"
 #include "shell/frmAjuda.h"
 #include "shell/mensagens.h"
+#include "shell/mensagens_banco.h"
 #include "shell/principal.h"
 #include "shell/registros.h"
 #include "shell/tela.h"
@@ -94,7 +95,7 @@ frmImprimir_Decla::frmImprimir_Decla(QWidget* pai)
         Limpa_TabImpress();
         Carrega_Grade_Declaracoes(declaracoes_);
     } catch (const db::Erro& e) {
-        Mostra_Erro(e.Number(), e.Description());
+        Mostra_Erro(e.Number(), Texto_Erro_Banco(e));
     }
     grdImpressao_->setModel(declaracoes_);
     Configura_Grade_Declaracoes(grdImpressao_);
@@ -199,7 +200,7 @@ void frmImprimir_Decla::Completa_Mudou(bool marcada) {
     try {
         Carrega_Pastas_Impressao(Id_Da_Linha(declaracoes_, linhas.first()));
     } catch (const db::Erro& e) {
-        Mostra_Erro(e.Number(), e.Description());
+        Mostra_Erro(e.Number(), Texto_Erro_Banco(e));
         return;
     }
     grdPastas_->setEnabled(true);
@@ -258,7 +259,7 @@ void frmImprimir_Decla::Ok() {
         if (!completa)
             Desmarca_Pastas_Impressao(declaracaoPastas_);
     } catch (const db::Erro& e) {
-        Mostra_Erro(e.Number(), e.Description());
+        Mostra_Erro(e.Number(), Texto_Erro_Banco(e));
     }
 }
 
@@ -286,7 +287,7 @@ void frmImprimir_Decla::Cancelar() {
     try {
         Limpa_TabImpress();
     } catch (const db::Erro& e) {
-        Mostra_Erro(e.Number(), e.Description());
+        Mostra_Erro(e.Number(), Texto_Erro_Banco(e));
     }
     QDialog::reject();
 }

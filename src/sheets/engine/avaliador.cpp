@@ -4,6 +4,7 @@
 
 #include "sheets/formula.h"
 #include "data/banco_dados.h"
+#include "shell/mensagens_banco.h"
 #include "shell/registros.h"
 
 using motor::FalhaCalculo;
@@ -186,7 +187,7 @@ Valor Avalia_Formula(const QString& formula, int linha, int coluna, const QStrin
             *falhou = true;
         return resultado;
     } catch (const db::Erro& e) {
-        Mostra_Leitura_Perdida(e.Description() + LinhaNomeada(ficha, linha));
+        Mostra_Leitura_Perdida(Texto_Erro_Banco(e) + LinhaNomeada(ficha, linha));
         if (falhou)
             *falhou = true;
         return resultado;

@@ -9,6 +9,7 @@
 #include "shell/fichas_declaracao.h"
 #include "shell/inicio.h"
 #include "shell/mensagens.h"
+#include "shell/mensagens_banco.h"
 #include "shell/registros.h"
 #include "shell/tela.h"
 
@@ -404,7 +405,7 @@ bool Configura_Ficha_Agrupada(int apresentacao, const QString& tipoPeriodo, int 
     try {
         Carrega_Linhas_Ficha(apresentacao, f);
     } catch (const db::Erro& e) {
-        Mostra_Falha(e.Description() + QStringLiteral(" - ") + QString::number(e.Number()));
+        Mostra_Falha(Texto_Erro_Banco(e) + QStringLiteral(" - ") + QString::number(e.Number()));
         FichaComCargaFalha = f;
         return false;
     }
@@ -644,7 +645,7 @@ bool Carrega_Registros_Ficha(const QString& ficha) {
         rs.Close();
         Carrega_Cache_Transporte(ficha);
     } catch (const db::Erro& e) {
-        TelaAtual().Caixa(e.Description() + QStringLiteral(" - ") + QString::number(e.Number()),
+        TelaAtual().Caixa(Texto_Erro_Banco(e) + QStringLiteral(" - ") + QString::number(e.Number()),
                           vbOKOnly, Titulo_Aplicativo);
         FichaComCargaFalha = ficha;
         return false;
@@ -797,6 +798,24 @@ bool DescreveAFicha(const QString& ficha) {
     return false;
 }
 
+// Whether the sheet's load read what it shows; otherwise says that the sheet is not
+// saved, and the way out: the sheet opened again reads its stored values again. A load
+// that failed at its first read leaves the engine describing no sheet at all, so this
+// is asked before whether the engine describes the sheet.
+bool FichaLida(const QString& ficha) {
+    if (FichaComCargaFalha != ficha)
+        return true;
+    QString texto;
+    try {
+        texto = Compoe_Mensagem(QStringLiteral("001470"), ficha);
+    } catch (const db::Erro&) {
+        texto = QStringLiteral("A ficha %1 não foi gravada: os seus valores não puderam ser lidos do banco de "
+                               "dados.").arg(ficha);
+    }
+    Mostra_Falha(texto);
+    return false;
+}
+
 ImagemGravacao ImagemAtual(const QString& ficha) {
     ImagemGravacao i;
     i.ficha = ficha;
@@ -843,13 +862,8 @@ bool Grava_Ficha(const QString& ficha, const std::function<void()>& junto) {
     // What this save writes; it counts as the sheet's last save only once it has
     // committed.
     ImagemGravacao imagem = ImagemAtual(ficha);
-    if (!DescreveAFicha(ficha))
+    if (!FichaLida(ficha) || !DescreveAFicha(ficha))
         return false;
-    if (FichaComCargaFalha == ficha) {
-        Mostra_Falha(QStringLiteral("A ficha %1 não foi gravada: seus valores não puderam ser lidos.")
-                         .arg(ficha));
-        return false;
-    }
     const QString tabela = Dados_Ficha.No_Tabela;
     const bool aninhada = Banco_Dados.NivelTransacao() > 0;
     try {
@@ -916,7 +930,7 @@ bool Grava_Ficha(const QString& ficha, const std::function<void()>& junto) {
             throw;
         Mostra_Falha(QStringLiteral("A ficha %1 não foi gravada; seus valores gravados ficam como "
                                     "estavam.\n%2 - %3")
-                         .arg(ficha, e.Description())
+                         .arg(ficha, Texto_Erro_Banco(e))
                          .arg(e.Number()));
         return false;
     } catch (const FalhaCalculo& f) {
@@ -937,7 +951,8 @@ bool Grava_Ficha_Ativa() {
     const QString n = Ficha_Corrente.left(2).trimmed();
     if (!numeros.contains(n))
         return true;
-    if (n != QLatin1String("60") && !Exibindo_Mensagem && !DescreveAFicha(Ficha_Corrente))
+    if (n != QLatin1String("60") && !Exibindo_Mensagem &&
+        (!FichaLida(Ficha_Corrente) || !DescreveAFicha(Ficha_Corrente)))
         return false;
     if (n == QLatin1String("35"))
         return Grava_Ficha(Ficha_Corrente, Operacoes_Fichas_Especiais.Atualiza_Lucro_Liquido);
@@ -967,7 +982,7 @@ bool Recalcula_Declaracao(bool gravaNovamente) {
     auto perdida = [](const db::Erro& e) {
         Mostra_Falha(QStringLiteral("O recálculo da declaração não foi concluído e nada do que ele "
                                     "gravou foi mantido; a declaração ficou como estava.\n%1 - %2")
-                         .arg(e.Description())
+                         .arg(Texto_Erro_Banco(e))
                          .arg(e.Number()));
         return false;
     };
@@ -985,7 +1000,7 @@ bool Recalcula_Declaracao(bool gravaNovamente) {
                 } catch (const db::TransacaoDesfeita&) {
                     throw;
                 } catch (const db::Erro& e) {
-                    Mostra_Falha(e.Description());
+                    Mostra_Falha(Texto_Erro_Banco(e));
                     feito = false;
                 }
             }
@@ -1033,7 +1048,7 @@ bool Recalcula_Declaracao(bool gravaNovamente) {
             } catch (const db::TransacaoDesfeita&) {
                 throw;
             } catch (const db::Erro& e) {
-                Mostra_Falha(QStringLiteral("Ficha %1: %2 - %3").arg(ficha, e.Description()).arg(e.Number()));
+                Mostra_Falha(QStringLiteral("Ficha %1: %2 - %3").arg(ficha, Texto_Erro_Banco(e)).arg(e.Number()));
                 ok = false;
             }
             // A loss that a step below reported as its own still ends the run.

@@ -5,6 +5,7 @@
 
 #include "data/banco_dados.h"
 #include "data/caches.h"
+#include "shell/mensagens_banco.h"
 #include "shell/registros.h"
 
 #include <QHash>
@@ -424,7 +425,7 @@ void Calcula_Transportes(const QString& ficha) {
     } catch (const FalhaCalculo& f) {
         Mostra_Falha(f.descricao);
     } catch (const db::Erro& e) {
-        Mostra_Leitura_Perdida(e.Description());
+        Mostra_Leitura_Perdida(Texto_Erro_Banco(e));
     }
 }
 

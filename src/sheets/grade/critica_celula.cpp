@@ -5,6 +5,7 @@
 #include "sheets/engine/motor.h"
 #include "sheets/grade/entrada_grade.h"
 #include "shell/mensagens.h"
+#include "shell/mensagens_banco.h"
 #include "shell/registros.h"
 #include "shell/tela.h"
 
@@ -163,7 +164,7 @@ bool Grid_BeforeColUpdate(GradeValores& grade, int linha, int coluna, QString& t
     try {
         return Critica(grade, linha, coluna, texto, anterior);
     } catch (const std::exception& e) {
-        TelaAtual().Caixa(QString::fromUtf8(e.what()), vbCritical, Titulo_Aplicativo);
+        TelaAtual().Caixa(Texto_Da_Excecao(e), vbCritical, Titulo_Aplicativo);
     } catch (const motor::FalhaCalculo& f) {
         TelaAtual().Caixa(f.descricao, vbCritical, Titulo_Aplicativo);
     }

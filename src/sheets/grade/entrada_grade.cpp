@@ -6,6 +6,7 @@
 #include "shell/inicio.h"
 #include "shell/tela.h"
 #include "sheets/engine/motor.h"
+#include "shell/mensagens_banco.h"
 
 #include <exception>
 
@@ -196,7 +197,7 @@ int Grid_KeyPress(int tecla, GradeValores& grade) {
     try {
         return DecideTecla(tecla, grade);
     } catch (const std::exception& e) {
-        TelaAtual().Caixa(QStringLiteral("Grid_KeyPress ") + QString::fromUtf8(e.what()), vbOKOnly,
+        TelaAtual().Caixa(QStringLiteral("Grid_KeyPress ") + Texto_Da_Excecao(e), vbOKOnly,
                           Titulo_Aplicativo);
     } catch (const motor::FalhaCalculo& f) {
         TelaAtual().Caixa(QStringLiteral("Grid_KeyPress ") + f.descricao, vbOKOnly, Titulo_Aplicativo);

@@ -6,6 +6,7 @@
 #include "sheets/engine/motor.h"
 #include "shell/filtros_teclas.h"
 #include "shell/mensagens.h"
+#include "shell/mensagens_banco.h"
 #include "shell/principal.h"
 #include "shell/registros.h"
 #include "shell/tela.h"
@@ -316,7 +317,7 @@ bool ListaVinculada::Monta(const QString& ficha) {
         Renumera();
         return true;
     } catch (const std::exception& e) {
-        mostra(QString::fromUtf8(e.what()));
+        mostra(Texto_Da_Excecao(e));
     }
     return false;
 }
@@ -594,7 +595,7 @@ QString ListaVinculada::Total_Rodape() {
         soma = Banco_Dados.Valor(
             QStringLiteral("Select Sum(%1) As Total From %2 %3").arg(colunas_[ColunaValor()].campo, tabela_, w), p);
     } catch (const std::exception& e) {
-        mostra(QString::fromUtf8(e.what()));
+        mostra(Texto_Da_Excecao(e));
     }
     // A total that is no amount (beyond the range) still shows, as its digits.
     if (soma.isNull() || motor::Formata_Valor(soma.toDouble(), QString()) == QLatin1String("0"))
@@ -716,8 +717,8 @@ CriticaBound ListaVinculada::Critica_Celula(int linha, int coluna, const QString
     } catch (const std::exception& e) {
         // A check that could not run refuses the cell: the value was never checked.
         r.cancela = true;
-        recusa(coluna, QString::fromUtf8(e.what()));
-        mostra(QString::fromUtf8(e.what()));
+        recusa(coluna, Texto_Da_Excecao(e));
+        mostra(Texto_Da_Excecao(e));
     } catch (const motor::FalhaCalculo& f) {
         r.cancela = true;
         recusa(coluna, f.descricao);
@@ -850,7 +851,7 @@ bool ListaVinculada::Grava_Linha(bool mostraFalha) {
             // The cancel only drops the pending edit: a record set the failure closed
             // has none to drop. The failure of the write is the one shown below.
         }
-        motivo_ = QStringLiteral("O registro não foi gravado: ") + QString::fromUtf8(e.what());
+        motivo_ = QStringLiteral("O registro não foi gravado: ") + Texto_Da_Excecao(e);
         if (mostraFalha)
             mostra(motivo_);
         return false;
@@ -922,7 +923,7 @@ int ListaVinculada::Exclui_Registro(int linha) {
         Atualiza();
         return linha == c - 1 ? int(c - 2) : linha == 0 ? 0 : linha - 1;
     } catch (const std::exception& e) {
-        mostra(QString::fromUtf8(e.what()));
+        mostra(Texto_Da_Excecao(e));
         // The row and its renumbering were rolled back: the list shows them again.
         try {
             Atualiza();

@@ -4,6 +4,7 @@
 #include "sheets/grade/entrada_grade.h"
 #include "shell/inicio.h"
 #include "shell/mensagens.h"
+#include "shell/mensagens_banco.h"
 #include "shell/principal.h"
 #include "shell/registros.h"
 #include "shell/tela.h"
@@ -429,7 +430,7 @@ int Grid_KeyDown(int tecla, int shift, GradeValores& grade) {
     try {
         return Trata(tecla, shift, grade);
     } catch (const std::exception& e) {
-        TelaAtual().Caixa(QString::fromUtf8(e.what()), vbCritical, Titulo_Aplicativo);
+        TelaAtual().Caixa(Texto_Da_Excecao(e), vbCritical, Titulo_Aplicativo);
     } catch (const motor::FalhaCalculo& f) {
         TelaAtual().Caixa(f.descricao, vbCritical, Titulo_Aplicativo);
     }

@@ -8,6 +8,7 @@
 #include "sheets/grade/navegacao_grade.h"
 #include "shell/grade.h"
 #include "shell/mensagens.h"
+#include "shell/mensagens_banco.h"
 #include "shell/navegacao.h"
 #include "shell/principal.h"
 #include "shell/registros.h"
@@ -380,7 +381,7 @@ void frmGenerico::Restaura() {
         TelaAtual().Cede();
         Posiciona();
     } catch (const std::exception& e) {
-        TelaAtual().Caixa(QStringLiteral("Restaura Grid: \n") + QString::fromUtf8(e.what()), vbOKOnly,
+        TelaAtual().Caixa(QStringLiteral("Restaura Grid: \n") + Texto_Da_Excecao(e), vbOKOnly,
                           Titulo_Aplicativo);
     }
 }

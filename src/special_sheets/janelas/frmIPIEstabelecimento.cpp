@@ -5,6 +5,7 @@
 #include "shell/controles.h"
 #include "shell/mensagens.h"
 #include "shell/fichas_declaracao.h"
+#include "shell/mensagens_banco.h"
 #include "shell/navegacao.h"
 #include "shell/registros.h"
 #include "shell/tela.h"
@@ -313,7 +314,7 @@ void frmIPIEstabelecimento::Monta_Arvore_Tipo_Estabelecimento() {
         });
         montarArvore_ = false;
     } catch (const db::Erro& e) {
-        Mensagem_Falha(e.Description(), objectName(), Lista().Modo());
+        Mensagem_Falha(Texto_Erro_Banco(e), objectName(), Lista().Modo());
     }
 }
 

@@ -9,6 +9,7 @@
 #include "shell/filtros_teclas.h"
 #include "shell/formularios.h"
 #include "shell/mensagens.h"
+#include "shell/mensagens_banco.h"
 #include "shell/navegacao.h"
 #include "shell/registros.h"
 #include "shell/tela.h"
@@ -510,7 +511,7 @@ void frmListaRegistros::Incluir() {
     try {
         lista_.Inclui_Registro();
     } catch (const db::Erro& e) {
-        Mensagem_Falha(e.Description(), objectName());
+        Mensagem_Falha(Texto_Erro_Banco(e), objectName());
         return;
     }
     modo_entrada(true);
@@ -527,7 +528,7 @@ void frmListaRegistros::Alterar() {
         if (!lista_.Altera_Registro(linha))
             return;
     } catch (const db::Erro& e) {
-        Mensagem_Falha(e.Description(), objectName());
+        Mensagem_Falha(Texto_Erro_Banco(e), objectName());
         return;
     }
     modo_entrada(true);

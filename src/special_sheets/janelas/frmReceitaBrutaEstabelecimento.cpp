@@ -3,6 +3,7 @@
 #include "declaration/arvore_atividades.h"
 #include "shell/controles.h"
 #include "shell/mensagens.h"
+#include "shell/mensagens_banco.h"
 #include "shell/tela.h"
 #include "special_sheets/estabelecimento.h"
 #include "special_sheets/janelas/campos_lista.h"
@@ -66,7 +67,7 @@ frmReceitaBrutaEstabelecimento::frmReceitaBrutaEstabelecimento(QWidget* pai)
                 });
                 montarArvore_ = false;
             } catch (const db::Erro& e) {
-                Mensagem_Falha(e.Description(), objectName(), Lista().Modo());
+                Mensagem_Falha(Texto_Erro_Banco(e), objectName(), Lista().Modo());
             }
             QApplication::restoreOverrideCursor();
         }
@@ -84,7 +85,7 @@ frmReceitaBrutaEstabelecimento::frmReceitaBrutaEstabelecimento(QWidget* pai)
         if (!totalIlegivel_)
             estouroNaCarga_ = Atualiza_Va_RBT();
     } catch (const db::Erro& e) {
-        Mensagem_Falha(e.Description(), objectName(), Lista().Modo());
+        Mensagem_Falha(Texto_Erro_Banco(e), objectName(), Lista().Modo());
     }
     // The focus leaving the window stores the total.
     foco_ = connect(qApp, &QApplication::focusChanged, this, Protegido([this](QWidget* antes, QWidget* depois) {
@@ -105,7 +106,7 @@ void frmReceitaBrutaEstabelecimento::Mostra_Total() {
     } catch (const db::Erro& e) {
         TDBNumber2->clear();
         if (!std::exchange(totalIlegivel_, true))
-            Mensagem_Falha(e.Description(), objectName(), Lista().Modo());
+            Mensagem_Falha(Texto_Erro_Banco(e), objectName(), Lista().Modo());
     }
 }
 
@@ -119,7 +120,7 @@ void frmReceitaBrutaEstabelecimento::Atualiza_Total() {
         if (Guarda_Va_RBT(total) && estouro)
             Aviso(QStringLiteral("600080"));
     } catch (const db::Erro& e) {
-        Mensagem_Falha(e.Description(), objectName(), Lista().Modo());
+        Mensagem_Falha(Texto_Erro_Banco(e), objectName(), Lista().Modo());
     }
     atualizando_ = false;
 }

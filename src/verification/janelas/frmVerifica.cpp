@@ -5,6 +5,7 @@
 #include "shell/frmImprimir.h"
 #include "shell/impressao.h"
 #include "shell/mensagens.h"
+#include "shell/mensagens_banco.h"
 #include "shell/principal.h"
 #include "shell/registros.h"
 #include "shell/tela.h"
@@ -100,7 +101,7 @@ frmVerifica::frmVerifica(QWidget* pai)
     try {
         modelo_->Carrega(SQLPendencias);
     } catch (const db::Erro& e) {
-        TelaAtual().Caixa(e.Description(), vbCritical, Titulo_Aplicativo);
+        TelaAtual().Caixa(Texto_Erro_Banco(e), vbCritical, Titulo_Aplicativo);
     }
 
     auto* imprimir = new QPushButton(QStringLiteral("&Imprimir"), this);

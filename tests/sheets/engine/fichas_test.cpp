@@ -5,6 +5,7 @@
 
 #include "data/banco_dados.h"
 #include "data/caches.h"
+#include "shell/mensagens.h"
 #include "shell/registros.h"
 
 namespace {
@@ -77,7 +78,7 @@ TEST_F(Fichas, GravacaoQueFalhaDesfazTudoEAvisa) {
     EXPECT_EQ(Le("04A", 4, 1, 1).toDouble(), 50);
     EXPECT_EQ(Le("04A", 4, 2, 1).toDouble(), 60);
     ASSERT_EQ(tela.textos.size(), 1);
-    EXPECT_TRUE(tela.textos[0].contains(QStringLiteral("disco cheio")));
+    EXPECT_TRUE(tela.textos[0].contains(Compoe_Mensagem(QStringLiteral("009000"))));
     EXPECT_EQ(Fichas_Pendentes[4], 0); // nothing saved, nothing marked
 }
 

@@ -322,7 +322,7 @@ TEST_F(Lista, GravacaoQueFalhaEAvisadaENaoPerdeALinha) {
                                        "Begin Select Raise(Abort, 'disco cheio'); End"));
     EXPECT_FALSE(Linha(l, 0, {{5, "10"}}));
     ASSERT_EQ(telaSN.textos.size(), 1);
-    EXPECT_TRUE(telaSN.textos[0].contains(QStringLiteral("disco cheio")));
+    EXPECT_TRUE(telaSN.textos[0].contains(Compoe_Mensagem(QStringLiteral("009000"))));
     EXPECT_TRUE(l.Pendente());
     EXPECT_EQ(l.Texto(0, 5), QStringLiteral("10"));
     EXPECT_EQ(Banco_Dados.NivelTransacao(), 0);
@@ -351,7 +351,7 @@ TEST_F(Lista, ExclusaoCujaRenumeracaoFalhaNaoExcluiNada) {
     EXPECT_EQ(l.Linhas(), 2);
     EXPECT_EQ(Banco_Dados.NivelTransacao(), 0);
     ASSERT_FALSE(telaSN.textos.isEmpty());
-    EXPECT_TRUE(telaSN.textos.last().contains(QStringLiteral("disco cheio")));
+    EXPECT_TRUE(telaSN.textos.last().contains(Compoe_Mensagem(QStringLiteral("009000"))));
 }
 
 TEST_F(Lista, ContratantesDeUmaOperacaoDaFicha31) {

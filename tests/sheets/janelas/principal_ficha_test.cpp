@@ -319,6 +319,50 @@ TEST_F(PrincipalComFicha, GravacaoQueFalhouETentadaDeNovoAoFechar) {
     Banco_Dados.Close();
 }
 
+// A sheet whose load lost a read (its lines, or its stored values) is never saved over
+// what is stored. The load's failure is told in the user's words, never the engine's,
+// and each refused save says what happened and the way out, naming the sheet shown.
+TEST_F(PrincipalComFicha, FichaNaoLidaDizPorQueNaoGravaEComoSair) {
+    struct Caso {
+        const char* leitura;
+        const char* quebra; // made unreadable while the sheet loads, and put back
+        const char* repara;
+        bool doMotor; // the engine tells the failure: the user reads the catalogue's text
+    };
+    const Caso casos[] = {
+        {"linhas da ficha", "Alter Table DIC_LINHAS Rename To ILEGIVEL", "Alter Table ILEGIVEL Rename To DIC_LINHAS",
+         true},
+        {"valores gravados", "Alter Table PJ_T04 Rename Column Linha_01 To Ilegivel",
+         "Alter Table PJ_T04 Rename Column Ilegivel To Linha_01", false},
+    };
+    auto* fora = new QLineEdit(principal.get());
+    const QString recusa = Compoe_Mensagem(QStringLiteral("001470"), QStringLiteral("04A"));
+    ASSERT_TRUE(recusa.startsWith(QStringLiteral("A ficha 04A não foi gravada"))) << recusa.toStdString();
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.leitura);
+        Poe(QStringLiteral("04A"), 4, 1, 1, 40);
+        tela.textos.clear();
+        Banco_Dados.Execute(QLatin1String(c.quebra));
+        frmGenerico* ficha = AbreFicha();
+        Banco_Dados.Execute(QLatin1String(c.repara));
+        ASSERT_EQ(tela.textos.size(), 1) << tela.textos.join('|').toStdString();
+        EXPECT_FALSE(tela.textos.first().contains(QStringLiteral("no such"))) << tela.textos.first().toStdString();
+        if (c.doMotor)
+            EXPECT_TRUE(tela.textos.first().startsWith(Compoe_Mensagem(QStringLiteral("009000"))))
+                << tela.textos.first().toStdString();
+        // The focus leaves the window, then the window closes: each save is refused.
+        tela.textos.clear();
+        fora->show();
+        fora->setFocus();
+        ficha->Grade().Divisao(1)->setFocus();
+        EXPECT_TRUE(principal->Descarrega_Janelas());
+        ASSERT_FALSE(tela.textos.isEmpty());
+        for (const QString& t : tela.textos)
+            EXPECT_EQ(t.toStdString(), recusa.toStdString());
+        EXPECT_DOUBLE_EQ(Guardado04A(1), 40);
+    }
+}
+
 TEST_F(PrincipalComFicha, PrincipalDestruidaComArvoresEFichaAbertas) {
     // Under the address sanitizer: nothing of the main window, its folder panel or its
     // sheet window is used after it is freed, whichever control holds the focus.
