@@ -1,13 +1,43 @@
 #include "shell/aplicacao.h"
 
 #include "shell/protecao.h"
+#include "shell/tabulacao.h"
 #include "shell/visibilidade.h"
 
+#include <QKeyEvent>
+#include <QPalette>
 #include <QWidget>
 
 #include <exception>
 
+namespace {
+
+// A key that moves the focus on: Tab and Shift+Tab, and Enter, which many fields take
+// as Tab.
+bool Move_O_Foco(const QEvent* evento) {
+    if (evento->type() != QEvent::KeyPress)
+        return false;
+    switch (static_cast<const QKeyEvent*>(evento)->key()) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
 Aplicacao::Aplicacao(int& argc, char** argv) : QApplication(argc, argv) {
+    // A grid, list or tree shows that it has the focus: its selection is marked in the
+    // highlight colour while it has it, in grey once the focus is elsewhere (the style
+    // marks both alike, and its focus frame does not show on a marked row).
+    QPalette vistas = palette();
+    vistas.setColor(QPalette::Inactive, QPalette::Highlight, QColor(0xC8, 0xC8, 0xC8));
+    vistas.setColor(QPalette::Inactive, QPalette::HighlightedText, Qt::black);
+    setPalette(vistas, "QAbstractItemView");
     // The control that takes the focus comes into view, once the event that gave it the
     // focus has laid its window out.
     connect(this, &QApplication::focusChanged, this, [](QWidget*, QWidget* agora) {
@@ -21,6 +51,15 @@ bool Aplicacao::notify(QObject* alvo, QEvent* evento) {
     try {
         if (evento->type() == QEvent::ToolTip && Dica_Texto_Cortado(alvo, evento))
             return true;
+        // Tab follows the window as it now reads: its first focus as it shows, and each
+        // move of the focus after panels came and went.
+        if (alvo->isWidgetType()) {
+            auto* w = static_cast<QWidget*>(alvo);
+            if (evento->type() == QEvent::Show && (w->isWindow() || w->windowType() == Qt::SubWindow))
+                Ordena_Tabulacao(w);
+            else if (Move_O_Foco(evento))
+                Ordena_Tabulacao(Escopo_Tabulacao(w));
+        }
         return QApplication::notify(alvo, evento);
     } catch (...) {
         Desfaz_Operacao(nivel, QString::fromUtf8(TextoFalhaEscapada) + QStringLiteral("\n\n") +
