@@ -33,13 +33,6 @@ void Le_Bloco(QWidget* bloco, QWidget* escopo, QList<QWidget*>& ordem) {
             t.controles << filho;
         if (!Com_Partes(filho))
             Le_Bloco(filho, escopo, t.controles);
-        // A panel that hands its focus to a control of its own takes Tab as that control
-        // does: it goes just before it, so that Tab reaches neither twice.
-        if (QWidget* proxy = filho->focusProxy(); proxy && filho->isAncestorOf(proxy)) {
-            const qsizetype i = t.controles.indexOf(proxy);
-            if (i >= 0)
-                t.controles.insert(i, filho);
-        }
         if (!t.controles.isEmpty())
             trechos << t;
     }

@@ -1014,11 +1014,12 @@ const char* Motivo_Falha_Tab(const std::string& nome) {
         {"frmGerar_Decla", "o botão padrão tem com o foco o mesmo contorno que sem ele"},
         {"frmMostraDclaGerada", "o botão padrão tem com o foco o mesmo contorno que sem ele"},
         {"frmAjuda", "o texto do tópico guarda o Tab"},
-        {"frmAbrir_Decla", "a grade de escolha guarda o Tab nas suas células"},
-        {"frmExcluir_Decla", "a grade de escolha guarda o Tab nas suas células"},
-        {"frmNova_Expandida", "o Tab salta opções de grupos sem escolha"},
+        {"ConfiguracaoImpressao", "diálogo do próprio toolkit: o Tab volta da última parada, por vezes, a um botão a "
+                                  "mais na barra de botões"},
+        {"frmExcluir_Decla", "o botão padrão tem com o foco o mesmo contorno que sem ele"},
         {"F10", "a coluna fixa da grade guarda o Tab"},
-        {"F19", "no registro novo o Tab volta à linha dos substitutos, que entrega o foco ao seu campo"},
+        {"F19", "no registro novo o Tab volta da última parada à linha dos substitutos, painel que entrega o "
+                "foco ao seu campo e que a cadeia não move sem ele"},
         {"F29A", "a grade guarda o Tab: as opções abaixo dela não se alcançam"},
         {"F61A", "as opções abaixo da grade não se alcançam; uma delas não mostra o foco"},
         {"F61B", "as opções abaixo da grade não se alcançam"},
