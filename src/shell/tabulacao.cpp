@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <utility>
 
 namespace {
 
@@ -69,6 +70,18 @@ void Ordena_Tabulacao(QWidget* escopo) {
             vista->setTabKeyNavigation(false);
     QList<QWidget*> ordem;
     Le_Bloco(escopo, escopo, ordem);
+    // A panel that hands its focus to one of its fields (a row made of a field and its
+    // helpers) is not a stop, and the chain cannot move it: its field is laid in the
+    // chain with the proxy set aside, and setting it back puts the panel just before its
+    // first child, where a Tab that meets it goes on into the field.
+    QList<std::pair<QWidget*, QWidget*>> compostos;
+    for (QWidget* w : escopo->findChildren<QWidget*>())
+        if (QWidget* campo = w->focusProxy(); campo && w->isAncestorOf(campo) && ordem.contains(campo)) {
+            compostos.emplace_back(w, campo);
+            w->setFocusProxy(nullptr);
+        }
     for (qsizetype i = 1; i < ordem.size(); ++i)
         QWidget::setTabOrder(ordem[i - 1], ordem[i]);
+    for (const auto& [painel, campo] : compostos)
+        painel->setFocusProxy(campo);
 }

@@ -1018,8 +1018,6 @@ const char* Motivo_Falha_Tab(const std::string& nome) {
                                   "mais na barra de botões"},
         {"frmExcluir_Decla", "o botão padrão tem com o foco o mesmo contorno que sem ele"},
         {"F10", "a coluna fixa da grade guarda o Tab"},
-        {"F19", "no registro novo o Tab volta da última parada à linha dos substitutos, painel que entrega o "
-                "foco ao seu campo e que a cadeia não move sem ele"},
         {"F29A", "a grade guarda o Tab: as opções abaixo dela não se alcançam"},
         {"F61A", "as opções abaixo da grade não se alcançam; uma delas não mostra o foco"},
         {"F61B", "as opções abaixo da grade não se alcançam"},
