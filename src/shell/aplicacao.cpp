@@ -4,8 +4,12 @@
 #include "shell/tabulacao.h"
 #include "shell/visibilidade.h"
 
+#include <QAbstractItemView>
 #include <QKeyEvent>
+#include <QPainter>
 #include <QPalette>
+#include <QProxyStyle>
+#include <QStyleOptionButton>
 #include <QWidget>
 
 #include <exception>
@@ -28,9 +32,43 @@ bool Move_O_Foco(const QEvent* evento) {
     }
 }
 
+// The application's style. A button with the focus shows a frame around its caption:
+// the style marks the default button and the focused one with the same outline, so that
+// without it Tab is not seen to land on the default button. A grid, list or tree with
+// the focus is framed in the highlight colour, which shows even when it has no row.
+class Estilo : public QProxyStyle {
+public:
+    void drawControl(ControlElement elemento, const QStyleOption* opcao, QPainter* pintor,
+                     const QWidget* widget) const override {
+        QProxyStyle::drawControl(elemento, opcao, pintor, widget);
+        if (elemento == CE_ShapedFrame && (opcao->state & State_HasFocus) && qobject_cast<const QAbstractItemView*>(widget)) {
+            pintor->save();
+            pintor->setPen(QPen(opcao->palette.color(QPalette::Active, QPalette::Highlight), 2));
+            pintor->setBrush(Qt::NoBrush);
+            pintor->drawRect(QRectF(opcao->rect).adjusted(1, 1, -1, -1));
+            pintor->restore();
+            return;
+        }
+        if (elemento != CE_PushButtonLabel || !(opcao->state & State_HasFocus) || !(opcao->state & State_Enabled))
+            return;
+        QStyleOptionButton moldura;
+        if (const auto* botao = qstyleoption_cast<const QStyleOptionButton*>(opcao))
+            moldura = *botao;
+        moldura.rect = subElementRect(SE_PushButtonFocusRect, opcao, widget);
+        if (moldura.rect.isEmpty())
+            return;
+        pintor->save();
+        pintor->setPen(QPen(opcao->palette.color(QPalette::ButtonText), 1, Qt::DotLine));
+        pintor->setBrush(Qt::NoBrush);
+        pintor->drawRect(moldura.rect.adjusted(1, 1, -2, -2));
+        pintor->restore();
+    }
+};
+
 } // namespace
 
 Aplicacao::Aplicacao(int& argc, char** argv) : QApplication(argc, argv) {
+    setStyle(new Estilo);
     // A grid, list or tree shows that it has the focus: its selection is marked in the
     // highlight colour while it has it, in grey once the focus is elsewhere (the style
     // marks both alike, and its focus frame does not show on a marked row).
@@ -40,7 +78,11 @@ Aplicacao::Aplicacao(int& argc, char** argv) : QApplication(argc, argv) {
     setPalette(vistas, "QAbstractItemView");
     // The control that takes the focus comes into view, once the event that gave it the
     // focus has laid its window out.
-    connect(this, &QApplication::focusChanged, this, [](QWidget*, QWidget* agora) {
+    connect(this, &QApplication::focusChanged, this, [](QWidget* antes, QWidget* agora) {
+        // A view's frame is drawn again with the focus it now has or lost.
+        for (QWidget* w : {antes, agora})
+            if (qobject_cast<QAbstractItemView*>(w))
+                w->update();
         if (agora)
             QMetaObject::invokeMethod(agora, [agora] { Mostra_Controle(agora); }, Qt::QueuedConnection);
     });

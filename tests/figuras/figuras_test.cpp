@@ -1003,20 +1003,9 @@ class Tabulacao : public ::testing::TestWithParam<Janela> {};
 const char* Motivo_Falha_Tab(const std::string& nome) {
     static const std::map<std::string, const char*> falhas = {
         {"MDIVorn", "o Tab do navegador entra na janela da ficha; o botão do navegador não mostra o foco"},
-        {"frmSobre", "o botão padrão tem com o foco o mesmo contorno que sem ele"},
-        {"frmImprimir", "o botão padrão tem com o foco o mesmo contorno que sem ele"},
-        {"Mensagem", "o botão padrão tem com o foco o mesmo contorno que sem ele"},
-        {"frmMsgImpressao", "o botão padrão tem com o foco o mesmo contorno que sem ele"},
-        {"frmUtil_Backup", "o botão padrão tem com o foco o mesmo contorno que sem ele"},
-        {"frmUtil_Restaurar", "o botão padrão tem com o foco o mesmo contorno que sem ele"},
-        {"frmImprimir_Decla", "o botão padrão tem com o foco o mesmo contorno que sem ele"},
-        {"frmImprimir_Decla_Pastas", "o botão padrão tem com o foco o mesmo contorno que sem ele"},
-        {"frmGerar_Decla", "o botão padrão tem com o foco o mesmo contorno que sem ele"},
-        {"frmMostraDclaGerada", "o botão padrão tem com o foco o mesmo contorno que sem ele"},
         {"frmAjuda", "o texto do tópico guarda o Tab"},
         {"ConfiguracaoImpressao", "diálogo do próprio toolkit: o Tab volta da última parada, por vezes, a um botão a "
                                   "mais na barra de botões"},
-        {"frmExcluir_Decla", "o botão padrão tem com o foco o mesmo contorno que sem ele"},
         {"F10", "a coluna fixa da grade guarda o Tab"},
         {"F29A", "a grade guarda o Tab: as opções abaixo dela não se alcançam"},
         {"F61A", "as opções abaixo da grade não se alcançam; uma delas não mostra o foco"},
