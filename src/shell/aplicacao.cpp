@@ -4,7 +4,7 @@
 #include "shell/tabulacao.h"
 #include "shell/visibilidade.h"
 
-#include <QAbstractItemView>
+#include <QAbstractScrollArea>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPalette>
@@ -34,14 +34,15 @@ bool Move_O_Foco(const QEvent* evento) {
 
 // The application's style. A button with the focus shows a frame around its caption:
 // the style marks the default button and the focused one with the same outline, so that
-// without it Tab is not seen to land on the default button. A grid, list or tree with
-// the focus is framed in the highlight colour, which shows even when it has no row.
+// without it Tab is not seen to land on the default button. A grid, list, tree or text
+// with the focus is framed in the highlight colour, which shows even when it has no row
+// or no cursor.
 class Estilo : public QProxyStyle {
 public:
     void drawControl(ControlElement elemento, const QStyleOption* opcao, QPainter* pintor,
                      const QWidget* widget) const override {
         QProxyStyle::drawControl(elemento, opcao, pintor, widget);
-        if (elemento == CE_ShapedFrame && (opcao->state & State_HasFocus) && qobject_cast<const QAbstractItemView*>(widget)) {
+        if (elemento == CE_ShapedFrame && (opcao->state & State_HasFocus) && qobject_cast<const QAbstractScrollArea*>(widget)) {
             pintor->save();
             pintor->setPen(QPen(opcao->palette.color(QPalette::Active, QPalette::Highlight), 2));
             pintor->setBrush(Qt::NoBrush);
@@ -78,11 +79,7 @@ Aplicacao::Aplicacao(int& argc, char** argv) : QApplication(argc, argv) {
     setPalette(vistas, "QAbstractItemView");
     // The control that takes the focus comes into view, once the event that gave it the
     // focus has laid its window out.
-    connect(this, &QApplication::focusChanged, this, [](QWidget* antes, QWidget* agora) {
-        // A view's frame is drawn again with the focus it now has or lost.
-        for (QWidget* w : {antes, agora})
-            if (qobject_cast<QAbstractItemView*>(w))
-                w->update();
+    connect(this, &QApplication::focusChanged, this, [](QWidget*, QWidget* agora) {
         if (agora)
             QMetaObject::invokeMethod(agora, [agora] { Mostra_Controle(agora); }, Qt::QueuedConnection);
     });
