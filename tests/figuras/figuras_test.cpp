@@ -1002,8 +1002,8 @@ class Tabulacao : public ::testing::TestWithParam<Janela> {};
 // Rows whose Tab walk fails today, each with the reason; cleared as fixes land.
 const char* Motivo_Falha_Tab(const std::string& nome) {
     static const std::map<std::string, const char*> falhas = {
-        {"MDIVorn", "o Tab do navegador entra na janela da ficha; o botão do navegador não mostra o foco"},
-        {"frmAjuda", "o texto do tópico guarda o Tab"},
+        {"MDIVorn", "o foco num botão de pasta abre a pasta e dá o foco à janela da ficha, e o Tab do navegador "
+                    "entra nela"},
         {"ConfiguracaoImpressao", "diálogo do próprio toolkit: o Tab volta da última parada, por vezes, a um botão a "
                                   "mais na barra de botões"},
         {"F10", "a coluna fixa da grade guarda o Tab"},
