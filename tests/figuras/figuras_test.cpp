@@ -1010,8 +1010,10 @@ const char* Motivo_Falha_Tab(const std::string& nome) {
         {"F29A", "a grade guarda o Tab: as opções abaixo dela não se alcançam"},
         {"F61A", "as opções abaixo da grade não se alcançam; uma delas não mostra o foco"},
         {"F61B", "as opções abaixo da grade não se alcançam"},
-        {"F02_atividades", "o Tab salta a árvore das atividades"},
-        {"F19_tipos", "o Tab salta a árvore dos tipos"},
+        {"F02_atividades", "a árvore das atividades fecha-se ao perder o foco: o percurso, que parte do "
+                           "primeiro campo, já não a encontra aberta"},
+        {"F19_tipos", "a árvore dos tipos fecha-se ao perder o foco: o percurso, que parte do primeiro "
+                      "campo, já não a encontra aberta"},
     };
     const auto f = falhas.find(nome);
     return f == falhas.end() ? nullptr : f->second;
