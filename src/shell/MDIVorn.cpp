@@ -349,6 +349,8 @@ void MDIVorn::Monta_Pastas() {
     cmdTreeView_ = new QPushButton(picTreeView_);
     cmdTreeView_->setObjectName(QStringLiteral("cmdTreeView"));
     cmdTreeView_->setGeometry(Twips_Em_Pixels(-700), 0, 10, 10);
+    // Only given the focus by the code: Tab does not stop on it.
+    cmdTreeView_->setFocusPolicy(Qt::ClickFocus);
     picTreeView_->setEnabled(false);
     picTreeView_->hide();
 }

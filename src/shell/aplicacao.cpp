@@ -1,11 +1,16 @@
 #include "shell/aplicacao.h"
 
 #include "shell/protecao.h"
+#include "shell/tabulacao.h"
 #include "shell/visibilidade.h"
 
+#include <QAbstractScrollArea>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPalette>
 #include <QProxyStyle>
+#include <QStyleOptionButton>
 #include <QStyleOptionSlider>
 #include <QWidget>
 
@@ -13,12 +18,31 @@
 
 namespace {
 
-// The program's look: the platform's, but for the scroll bars, whose thumb is drawn
-// darker than the track it runs in, so that where it stands reads as where the view
-// is (the platform's own look draws a thumb lighter than its track, which reads as a
-// thumb at the other end).
+// A key that moves the focus on: Tab and Shift+Tab, and Enter, which many fields take
+// as Tab.
+bool Move_O_Foco(const QEvent* evento) {
+    if (evento->type() != QEvent::KeyPress)
+        return false;
+    switch (static_cast<const QKeyEvent*>(evento)->key()) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The application's style. A scroll bar's thumb is drawn darker than the track it runs
+// in, so that where it stands reads as where the view is (the platform's own look draws
+// a thumb lighter than its track, which reads as a thumb at the other end). A button
+// with the focus shows a frame around its caption: the style marks the default button
+// and the focused one with the same outline, so that without it Tab is not seen to land
+// on the default button. A grid, list, tree or text with the focus is framed in the
+// highlight colour, which shows even when it has no row or no cursor.
 class Estilo : public QProxyStyle {
-  public:
+public:
     void drawComplexControl(ComplexControl controle, const QStyleOptionComplex* opcao, QPainter* pintor,
                             const QWidget* widget) const override {
         QProxyStyle::drawComplexControl(controle, opcao, pintor, widget);
@@ -37,15 +61,47 @@ class Estilo : public QProxyStyle {
         pintor->drawRect(alca.adjusted(0, 0, -1, -1));
         pintor->restore();
     }
+
+    void drawControl(ControlElement elemento, const QStyleOption* opcao, QPainter* pintor,
+                     const QWidget* widget) const override {
+        QProxyStyle::drawControl(elemento, opcao, pintor, widget);
+        if (elemento == CE_ShapedFrame && (opcao->state & State_HasFocus) && qobject_cast<const QAbstractScrollArea*>(widget)) {
+            pintor->save();
+            pintor->setPen(QPen(opcao->palette.color(QPalette::Active, QPalette::Highlight), 2));
+            pintor->setBrush(Qt::NoBrush);
+            pintor->drawRect(QRectF(opcao->rect).adjusted(1, 1, -1, -1));
+            pintor->restore();
+            return;
+        }
+        if (elemento != CE_PushButtonLabel || !(opcao->state & State_HasFocus) || !(opcao->state & State_Enabled))
+            return;
+        QStyleOptionButton moldura;
+        if (const auto* botao = qstyleoption_cast<const QStyleOptionButton*>(opcao))
+            moldura = *botao;
+        moldura.rect = subElementRect(SE_PushButtonFocusRect, opcao, widget);
+        if (moldura.rect.isEmpty())
+            return;
+        pintor->save();
+        pintor->setPen(QPen(opcao->palette.color(QPalette::ButtonText), 1, Qt::DotLine));
+        pintor->setBrush(Qt::NoBrush);
+        pintor->drawRect(moldura.rect.adjusted(1, 1, -2, -2));
+        pintor->restore();
+    }
 };
 
 } // namespace
 
 Aplicacao::Aplicacao(int& argc, char** argv) : QApplication(argc, argv) {
     setStyle(new Estilo);
+    // A grid, list or tree shows that it has the focus: its selection is marked in the
+    // highlight colour while it has it, in grey once the focus is elsewhere (the style
+    // marks both alike, and its focus frame does not show on a marked row).
+    QPalette vistas = palette();
+    vistas.setColor(QPalette::Inactive, QPalette::Highlight, QColor(0xC8, 0xC8, 0xC8));
+    vistas.setColor(QPalette::Inactive, QPalette::HighlightedText, Qt::black);
+    setPalette(vistas, "QAbstractItemView");
     // The control that takes the focus comes into view, once the event that gave it the
-    // focus has laid its window out.
-    // A text field keeps its caret in view as the user types or moves it.
+    // focus has laid its window out. A text field keeps its caret in view as the user types or moves it.
     connect(this, &QApplication::focusChanged, this, [this](QWidget*, QWidget* agora) {
         QObject::disconnect(cursor_);
         if (!agora)
@@ -61,6 +117,15 @@ bool Aplicacao::notify(QObject* alvo, QEvent* evento) {
     try {
         if (evento->type() == QEvent::ToolTip && Dica_Texto_Cortado(alvo, evento))
             return true;
+        // Tab follows the window as it now reads: its first focus as it shows, and each
+        // move of the focus after panels came and went.
+        if (alvo->isWidgetType()) {
+            auto* w = static_cast<QWidget*>(alvo);
+            if (evento->type() == QEvent::Show && (w->isWindow() || w->windowType() == Qt::SubWindow))
+                Ordena_Tabulacao(w);
+            else if (Move_O_Foco(evento))
+                Ordena_Tabulacao(Escopo_Tabulacao(w));
+        }
         return QApplication::notify(alvo, evento);
     } catch (...) {
         Desfaz_Operacao(nivel, QString::fromUtf8(TextoFalhaEscapada) + QStringLiteral("\n\n") +

@@ -176,6 +176,9 @@ QWidget* Area_Rolavel(QWidget* janela) {
     auto* area = new QScrollArea(janela);
     area->setObjectName(QStringLiteral("areaRolavel"));
     area->setFrameShape(QFrame::NoFrame);
+    // The area is no field: Tab passes it by, and the field that takes the focus
+    // scrolls into view by itself.
+    area->setFocusPolicy(Qt::NoFocus);
     area->setWidgetResizable(true);
     auto* conteudo = new QWidget(area);
     conteudo->setObjectName(QStringLiteral("conteudo"));

@@ -57,6 +57,7 @@ class TeclaAjuda : public QObject {
 NavegadorAjuda::NavegadorAjuda(const ArquivoAjuda& arquivo, QWidget* parent)
     : QTextBrowser(parent), arquivo_(arquivo) {
     setObjectName(QStringLiteral("txtTopico"));
+    setTabChangesFocus(true);
     // Links between topics stay in the window; any other address goes to the desktop.
     setOpenLinks(false);
     connect(this, &QTextBrowser::anchorClicked, this, [this](const QUrl& link) {
@@ -67,6 +68,8 @@ NavegadorAjuda::NavegadorAjuda(const ArquivoAjuda& arquivo, QWidget* parent)
             QDesktopServices::openUrl(destino);
     });
 }
+
+bool NavegadorAjuda::focusNextPrevChild(bool proximo) { return QTextEdit::focusNextPrevChild(proximo); }
 
 QVariant NavegadorAjuda::loadResource(int tipo, const QUrl& nome) {
     if (nome.scheme() != EsquemaAjuda)

@@ -44,6 +44,11 @@ class NavegadorAjuda : public QTextBrowser {
     explicit NavegadorAjuda(const ArquivoAjuda& arquivo, QWidget* parent = nullptr);
     QVariant loadResource(int tipo, const QUrl& nome) override;
 
+  protected:
+    // Tab leaves the topic for the window's next control, as in every other window,
+    // instead of walking the topic's links.
+    bool focusNextPrevChild(bool proximo) override;
+
   private:
     const ArquivoAjuda& arquivo_;
 };

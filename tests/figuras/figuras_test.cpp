@@ -11,6 +11,7 @@
 
 #include "../declaration/declaracao_teste.h"
 #include "geometria.h"
+#include "percurso_tab.h"
 
 #include "data/banco_dados.h"
 #include "declaration/classificacao.h"
@@ -1346,6 +1347,83 @@ TEST(Geometria, RotuloMaisEstreitoQueSuaPalavraMaisLonga) {
         EXPECT_EQ(!cortes.isEmpty(), c.falta) << cortes.join(QLatin1Char('\n')).toStdString();
     }
 }
+
+// Tab follows what the eye reads in every window, and each stop shows its focus; the
+// sheets beside the widest navigator.
+class Tabulacao : public ::testing::TestWithParam<Janela> {};
+
+// Rows whose Tab walk fails today, each with the reason; cleared as fixes land.
+const char* Motivo_Falha_Tab(const std::string& nome) {
+    static const std::map<std::string, const char*> falhas = {
+        {"MDIVorn", "o foco num botão de pasta abre a pasta e dá o foco à janela da ficha, e o Tab do navegador "
+                    "entra nela"},
+        {"ConfiguracaoImpressao", "diálogo do próprio toolkit: o Tab volta da última parada, por vezes, a um botão a "
+                                  "mais na barra de botões"},
+        {"F10", "a coluna fixa da grade guarda o Tab"},
+        {"F29A", "a grade guarda o Tab: as opções abaixo dela não se alcançam"},
+        {"F61A", "as opções abaixo da grade não se alcançam; uma delas não mostra o foco"},
+        {"F61B", "as opções abaixo da grade não se alcançam"},
+        {"F02_atividades", "a árvore das atividades fecha-se ao perder o foco: o percurso, que parte do "
+                           "primeiro campo, já não a encontra aberta"},
+        {"F19_tipos", "a árvore dos tipos fecha-se ao perder o foco: o percurso, que parte do primeiro "
+                      "campo, já não a encontra aberta"},
+    };
+    const auto f = falhas.find(nome);
+    return f == falhas.end() ? nullptr : f->second;
+}
+
+TEST_P(Tabulacao, SegueALeituraEMostraOFoco) {
+    const Janela& linha = GetParam();
+    Programa& programa = Programa::Um();
+    ASSERT_NE(programa.principal, nullptr);
+    QStringList faltas;
+    bool vista = false;
+    const Verifica verifica = [&](QWidget* janela, QWidget*) {
+        ASSERT_NE(janela, nullptr);
+        vista = true;
+        // A sheet's frame in the document area keeps its Tab to itself.
+        QWidget* escopo = janela;
+        if (auto* moldura = qobject_cast<QMdiSubWindow*>(janela->parentWidget()))
+            escopo = moldura;
+        faltas << Confere_Tabulacao(escopo, janela != programa.principal);
+    };
+    if (linha.abre) {
+        linha.abre(verifica);
+    } else {
+        const QString codigo = Codigo_Da_Linha(linha.nome);
+        const auto d = programa.declaracaoDaFicha.find(codigo);
+        ASSERT_NE(d, programa.declaracaoDaFicha.end()) << "nenhuma declaração da prova tem a ficha";
+        QWidget* janela = programa.AbreFicha(codigo, d->second);
+        ASSERT_NE(janela, nullptr) << programa.tela.Textos().join('|').toStdString();
+        NavegadorLargo largo(programa.principal, linha.nome);
+        if (linha.prepara)
+            linha.prepara(janela);
+        verifica(janela, programa.principal);
+        // A list sheet walked again with a new record open, its fields shown.
+        if (auto* incluir = janela->findChild<QPushButton*>(QStringLiteral("cmdIncluir"));
+            !linha.prepara && incluir && incluir->isVisible() && incluir->isEnabled()) {
+            incluir->click();
+            QApplication::processEvents();
+            for (const QString& f : Confere_Tabulacao(janela->parentWidget()))
+                faltas << QStringLiteral("com um registro novo: ") + f;
+            if (auto* cancelar = janela->findChild<QPushButton*>(QStringLiteral("cmdCancelar")); cancelar && cancelar->isEnabled())
+                cancelar->click();
+            QApplication::processEvents();
+        }
+        if (linha.desfaz)
+            linha.desfaz(janela);
+    }
+    ASSERT_TRUE(vista);
+    if (const char* motivo = Motivo_Falha_Tab(linha.nome)) {
+        if (faltas.isEmpty())
+            std::cout << "falha conhecida já não falha: " << linha.nome << " (" << motivo << ")\n";
+        GTEST_SKIP() << "falha conhecida: " << motivo << "\n  " << faltas.join(QStringLiteral("\n  ")).toStdString();
+    }
+    EXPECT_TRUE(faltas.isEmpty()) << faltas.join(QStringLiteral("\n")).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Janelas, Tabulacao, ::testing::ValuesIn(Todas_Janelas()),
+                         [](const ::testing::TestParamInfo<Janela>& i) { return i.param.nome; });
 
 // The offscreen screen of the size asked, through the platform's configuration file.
 void Simula_Tela(int argc, char** argv, QTemporaryDir& pasta) {
