@@ -41,11 +41,14 @@ foreach(suite IN LISTS suites)
     math(EXPR ultima "${partes} - 1")
     foreach(parte RANGE ${ultima})
         set(nome "${PREFIXO}${suite}.*")
-        set(ambiente "")
+        # Without the times of an earlier run, ctest starts first the entries of most
+        # cost: the cases of the part stand for it.
+        math(EXPR custo "(${casos} - ${parte} + ${partes} - 1) / ${partes}")
+        set(ambiente " COST ${custo}")
         if(partes GREATER 1)
             math(EXPR numero "${parte} + 1")
             string(APPEND nome " ${numero}/${partes}")
-            set(ambiente " ENVIRONMENT_MODIFICATION [==[GTEST_TOTAL_SHARDS=set:${partes};GTEST_SHARD_INDEX=set:${parte}]==]")
+            string(APPEND ambiente " ENVIRONMENT_MODIFICATION [==[GTEST_TOTAL_SHARDS=set:${partes};GTEST_SHARD_INDEX=set:${parte}]==]")
         endif()
         string(APPEND texto "add_test([==[${nome}]==] [==[${PROGRAMA}]==] [==[--gtest_filter=${suite}.*]==])\n"
             "set_tests_properties([==[${nome}]==] PROPERTIES${ambiente} ${propriedades})\n")
