@@ -3,8 +3,8 @@
 # than most cases, and the suite's cases run in the order and with the state a developer
 # who runs the program sees. gtest_discover_tests is defined anew here, with the same
 # call, so every test folder keeps its call as it is. A suite of more than
-# VORN_CASOS_POR_PARTE cases is cut in parts (googletest's sharding), so that the
-# processors of a run share it. The entries are named "Suite.*" (the filter they run),
+# VORN_CASOS_POR_PARTE cases (a folder of long cases sets fewer) is cut in parts
+# (googletest's sharding), so that the processors of a run share it. The entries are named "Suite.*" (the filter they run),
 # and "Suite.* 2/3" for the parts.
 set(VORN_CASOS_POR_PARTE 40 CACHE STRING "Most cases of one suite run by one ctest entry")
 
