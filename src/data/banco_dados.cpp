@@ -1,5 +1,7 @@
 #include "data/banco_dados.h"
 
+#include "data/falha_banco.h"
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -76,7 +78,7 @@ Resultado Cria_Workspace(const QString& pasta, const QString& arquivoSistema,
     } catch (const db::Erro& e) {
         if (e.Number() == db::ErroGrupoAusente)
             return ausente;
-        return Resultado::De(e);
+        return Resultado_Da_Falha(e);
     }
     return Resultado::Sucesso();
 }
@@ -93,7 +95,7 @@ Resultado Abre_Banco() {
     try {
         Banco_Dados = Area_Trabalho.OpenDatabase(Inclui_Barra(PastaPrograma) + Arquivo_Banco);
     } catch (const db::Erro& e) {
-        return Resultado::De(e);
+        return Resultado_Da_Falha(e);
     }
     return Resultado::Sucesso();
 }

@@ -1,6 +1,7 @@
 #include "data/marcadores.h"
 
 #include "data/banco_dados.h"
+#include "data/falha_banco.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ Resultado MarcaDeclaracaoExistente(qint64 id, qint64 novoId) {
                                            "In_Operacao = 999 Where In_Declaracao = ?"),
                             {novoId, id});
     } catch (const db::Erro& e) {
-        return Resultado::De(e);
+        return Resultado_Da_Falha(e);
     }
     return Resultado::Sucesso();
 }
@@ -51,7 +52,7 @@ Resultado DesmarcaDeclaracaoExistente(qint64 novoId) {
                                                "In_Operacao = 0 Where In_Declaracao = ?"),
                                 {id});
     } catch (const db::Erro& e) {
-        return Resultado::De(e);
+        return Resultado_Da_Falha(e);
     }
     return Resultado::Sucesso();
 }

@@ -1,6 +1,7 @@
 #include "declaration/classificacao.h"
 
 #include "data/banco_dados.h"
+#include "data/falha_banco.h"
 #include "declaration/criacao.h"
 #include "declaration/migracao.h"
 #include "declaration/nova_declaracao.h"
@@ -119,7 +120,7 @@ template <typename F> Resultado Em_Transacao(F&& trabalho) {
             } catch (const db::Erro&) {
             }
         }
-        return Resultado::De(e);
+        return Resultado_Da_Falha(e);
     }
     return Resultado::Sucesso();
 }

@@ -1,6 +1,7 @@
 #include "declaration/exclusao.h"
 
 #include "data/banco_dados.h"
+#include "data/falha_banco.h"
 #include "declaration/nova_declaracao.h"
 #include "shell/registros.h"
 
@@ -10,7 +11,7 @@ Resultado Exclui_Declaracao(qint32 id) {
         Banco_Dados.Execute(QStringLiteral("Delete from DECLARACAO Where In_Declaracao = ?"), {id});
         t.Commit();
     } catch (const db::Erro& e) {
-        return Resultado::De(e);
+        return Resultado_Da_Falha(e);
     }
     if (Declaracao_Atual.In_Declaracao == id)
         Limpa_Declaracao_Atual();

@@ -1,6 +1,7 @@
 #include "delivery/copia_formato.h"
 
 #include "data/banco_dados.h"
+#include "data/falha_banco.h"
 #include "platform/texto/pagina_windows.h"
 #include "shell/consultas.h"
 
@@ -352,7 +353,7 @@ Resultado Monta_Leiaute_Copia(db::Banco& banco, QList<TabelaCopia>& leiaute) {
             t.chave = esperada;
         }
     } catch (const db::Erro& e) {
-        return Resultado::De(e);
+        return Resultado_Da_Falha(e);
     }
     return Resultado::Sucesso();
 }

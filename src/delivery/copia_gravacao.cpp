@@ -1,6 +1,7 @@
 #include "delivery/copia_gravacao.h"
 
 #include "data/banco_dados.h"
+#include "data/falha_banco.h"
 #include "delivery/copia_formato.h"
 #include "platform/arquivo/arquivo_novo.h"
 #include "platform/texto/pagina_windows.h"
@@ -175,7 +176,7 @@ Resultado Monta_Copia_Com(qint64 id, QByteArray& texto, const QList<TabelaCopia>
         leitura.Commit();
         Progresso(99);
     } catch (const db::Erro& erro) {
-        return Resultado::De(erro);
+        return Resultado_Da_Falha(erro);
     }
     const QByteArray rodape = Rodape_Copia();
     e.crc = plataforma::Crc32(rodape, e.crc);

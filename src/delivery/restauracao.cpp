@@ -1,6 +1,7 @@
 #include "delivery/restauracao.h"
 
 #include "data/banco_dados.h"
+#include "data/falha_banco.h"
 #include "data/marcadores.h"
 #include "delivery/copia_gravacao.h"
 #include "shell/mensagens.h"
@@ -211,7 +212,7 @@ void Restaura(const ItemCopia& item, const QStringList& linhas, bool ultima, Res
         try {
             antigo = Localiza_Declaracao_Copia(d.Nu_CNPJ, d.In_Situacao_Declaracao, d.In_Retificadora);
         } catch (const db::Erro& e) {
-            r = Resultado::De(e);
+            r = Resultado_Da_Falha(e);
         }
     }
     if (!r.ok()) {

@@ -4,6 +4,7 @@
 #include "platform/db/erro_motor.h"
 
 #include "data/banco_dados.h"
+#include "data/falha_banco.h"
 #include "shell/tela.h"
 
 #include <utility>
@@ -172,6 +173,10 @@ QString Texto_Erro_Banco(const db::Erro& erro) {
         return QString::fromUtf8(tipo.padrao);
     }
 }
+
+// The data layer hands failures back as a Resultado, whose text a window shows: it
+// holds these words too. Registered as the program loads, before any failure can happen.
+[[maybe_unused]] const bool TextoFalhaRegistrado = (Registra_Texto_Falha_Banco(&Texto_Erro_Banco), true);
 
 QString Texto_Da_Excecao(const std::exception& falha) {
     if (const auto* erro = dynamic_cast<const db::Erro*>(&falha))

@@ -4,8 +4,11 @@
 #include "copia_teste.h"
 
 #include "data/banco_dados.h"
+#include "data/marcadores.h"
+#include "declaration/exclusao.h"
 #include "platform/arquivo/arquivo_novo.h"
 #include "shell/utilitarios.h"
+#include "support/comando_falha.h"
 #include "support/disco_cheio.h"
 #include "support/saida_falha.h"
 
@@ -14,7 +17,10 @@
 #include <QScopeGuard>
 #include <QStorageInfo>
 
+#include <sqlite3.h>
+
 #include <cerrno>
+#include <functional>
 
 namespace {
 
@@ -347,6 +353,51 @@ TEST_F(CopiaTeste, VariasDeclaracoes) {
     EXPECT_TRUE(tela.caixas.isEmpty());
     Grava(b, 1e12, true);
     EXPECT_EQ(tela.Textos(), QStringList{QStringLiteral("Declarações copiadas com sucesso.")});
+}
+
+// The operations that hand their outcome back to the window tell a failure the engine
+// gave in its own English words by the catalogue's text of its kind, as every box does.
+TEST_F(CopiaTeste, FalhaDoMotorNasPalavrasDoCatalogo) {
+    const qint32 id = Completa(CNPJ_A);
+    const ItemCopia item = Item(Grava(id));
+    const QString danificado = Compoe_Mensagem(QStringLiteral("009040"));
+    const QString outra = Compoe_Mensagem(QStringLiteral("009000"));
+    const struct {
+        const char* operacao;
+        const char* trecho; // of the statement whose step fails
+        int codigo;
+        std::function<QString()> passo; // the text the user reads
+        QString esperado;
+    } casos[] = {
+        {"cópia", "PJ_IR_FONTE", SQLITE_CORRUPT,
+         [id] {
+             QByteArray texto;
+             return Monta_Copia(id, texto).descricao;
+         },
+         danificado},
+        {"restauração", "And In_Retificadora = ? And In_Operacao = 0", SQLITE_CORRUPT,
+         [this, &item] {
+             tela.caixas.clear();
+             Zera_Estado_Copia();
+             Recupera_Copia(item, true);
+             return tela.Textos().join(QLatin1Char('\n'));
+         },
+         Texto_Erro_Arquivo(db::ErroBancoCorrompido, danificado)},
+        {"exclusão", "Delete from DECLARACAO", SQLITE_CONSTRAINT, [id] { return Exclui_Declaracao(id).descricao; },
+         outra},
+        {"marca de substituição", "In_Operacao = 999", SQLITE_CORRUPT,
+         [id] { return MarcaDeclaracaoExistente(id, id + 1).descricao; }, danificado},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.operacao);
+        teste::ComandoFalha falha;
+        falha.Arma(teste::ComandoFalha::Passo, c.trecho, 1, c.codigo);
+        const QString texto = c.passo();
+        EXPECT_TRUE(falha.Falhou());
+        EXPECT_EQ(texto.toStdString(), c.esperado.toStdString());
+    }
+    EXPECT_FALSE(danificado.startsWith(QStringLiteral("****")));
+    EXPECT_FALSE(outra.startsWith(QStringLiteral("****")));
 }
 
 } // namespace
