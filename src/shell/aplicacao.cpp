@@ -7,6 +7,7 @@
 #include <QAbstractScrollArea>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QPainter>
 #include <QPalette>
 #include <QProxyStyle>
@@ -101,12 +102,21 @@ Aplicacao::Aplicacao(int& argc, char** argv) : QApplication(argc, argv) {
     vistas.setColor(QPalette::Inactive, QPalette::HighlightedText, Qt::black);
     setPalette(vistas, "QAbstractItemView");
     // The control that takes the focus comes into view, once the event that gave it the
-    // focus has laid its window out. A text field keeps its caret in view as the user types or moves it.
-    connect(this, &QApplication::focusChanged, this, [this](QWidget*, QWidget* agora) {
+    // focus has laid its window out. A sheet's frame handing the focus back to its own
+    // control, as it does when a click on its scroll bar activates it, leaves the view
+    // where the user scrolled it. A text field keeps its caret in view as the user types
+    // or moves it.
+    connect(this, &QApplication::focusChanged, this, [this](QWidget* antes, QWidget* agora) {
         QObject::disconnect(cursor_);
         if (!agora)
             return;
-        QMetaObject::invokeMethod(agora, [agora] { Mostra_Controle(agora); }, Qt::QueuedConnection);
+        // The control's own ancestors are asked, not the widget that lost the focus,
+        // which may be on its way out.
+        bool devolvido = false;
+        for (QWidget* p = agora->parentWidget(); p && antes && !devolvido; p = p->parentWidget())
+            devolvido = p == antes && qobject_cast<QMdiSubWindow*>(p);
+        if (!devolvido)
+            QMetaObject::invokeMethod(agora, [agora] { Mostra_Controle(agora); }, Qt::QueuedConnection);
         if (auto* campo = qobject_cast<QLineEdit*>(agora))
             cursor_ = connect(campo, &QLineEdit::cursorPositionChanged, campo, [campo] { Mostra_Controle(campo); });
     });
