@@ -272,9 +272,8 @@ bool frmOpcoesFicha::Filtra_Tecla_Botao(QRadioButton* botao, QKeyEvent* tecla) {
         return false;
     if (k >= Qt::Key_F2 && k <= Qt::Key_F12)
         return true;
+    // Tab and Shift+Tab go on through the window's chain.
     switch (k) {
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
     case Qt::Key_PageUp:
     case Qt::Key_PageDown:
     case Qt::Key_End:

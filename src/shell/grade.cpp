@@ -3,6 +3,7 @@
 #include "shell/cabecalho_grade.h"
 #include "shell/filtros_qt.h"
 #include "shell/protecao.h"
+#include "shell/tabulacao.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -110,6 +111,9 @@ GradeFicha::GradeFicha(QWidget* pai, int colunasFixas)
     configura(fixa_);
     configura(valores_);
     valores_->setSelectionModel(fixa_->selectionModel());
+    // The grid is one stop of the Tab chain, its value half: the fixed half takes the
+    // focus when the current cell moves into it, or from a click.
+    fixa_->setFocusPolicy(Qt::ClickFocus);
     fixa_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     fixa_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     fixa_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
@@ -177,6 +181,9 @@ bool GradeFicha::eventFilter(QObject* objeto, QEvent* evento) {
     return Executa_Operacao(false, [&]() -> bool {
         if (reenviando_)
             return QWidget::eventFilter(objeto, evento);
+        // Tab into the grid reaches its value half: the half of the current cell takes it.
+        if (objeto == valores_ && evento->type() == QEvent::FocusIn && Col() >= 0 && Col() < fixas_)
+            fixa_->setFocus(static_cast<QFocusEvent*>(evento)->reason());
         // Pasting into a cell is judged as the character of Ctrl+V (22).
         if (aoTeclar && Evento_De_Colagem(objeto, evento) && aoTeclar(22) == 0)
             return true;
@@ -204,6 +211,23 @@ bool GradeFicha::eventFilter(QObject* objeto, QEvent* evento) {
 
 int GradeFicha::Bookmark() const { return fixa_->selectionModel()->currentIndex().row(); }
 int GradeFicha::Col() const { return fixa_->selectionModel()->currentIndex().column(); }
+
+void GradeFicha::PassaFoco(bool adiante) {
+    QWidget* escopo = Escopo_Tabulacao(this);
+    if (!escopo)
+        return;
+    // From the value half, the grid's stop, over the grid's own parts.
+    QWidget* inicio = valores_;
+    QWidget* w = inicio;
+    do {
+        w = adiante ? w->nextInFocusChain() : w->previousInFocusChain();
+        if (w == this || isAncestorOf(w) || !escopo->isAncestorOf(w) || w->focusProxy() ||
+            (w->focusPolicy() & Qt::TabFocus) != Qt::TabFocus || !w->isEnabled() || !w->isVisibleTo(escopo))
+            continue;
+        w->setFocus(adiante ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        return;
+    } while (w && w != inicio);
+}
 
 void GradeFicha::SetCurrentCell(int linha, int coluna) {
     fixa_->selectionModel()->setCurrentIndex(modelo_.index(linha, coluna),

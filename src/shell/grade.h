@@ -28,6 +28,9 @@ class GradeFicha : public QWidget {
     int Bookmark() const;
     int Col() const;
     void SetCurrentCell(int linha, int coluna);
+    // Tab past the last cell (adiante) or Shift+Tab before the first: the focus goes
+    // to the window's next (or previous) stop outside the grid.
+    void PassaFoco(bool adiante);
     QString Text() const;
     void SetText(const QString& texto);
     int FirstRow() const;

@@ -242,7 +242,7 @@ TEST_F(FichasOpcoes, EnterPercorreAsPerguntasEVoltaAGrade) {
     QRadioButton* primeiro = Botao(QStringLiteral("optEscrituracao_2"));
     primeiro->setFocus();
     // Keys the buttons discard leave the focus and the answer alone.
-    for (Qt::Key k : {Qt::Key_Tab, Qt::Key_Left, Qt::Key_Right, Qt::Key_Home, Qt::Key_F5})
+    for (Qt::Key k : {Qt::Key_Left, Qt::Key_Right, Qt::Key_Home, Qt::Key_F5})
         QTest::keyClick(primeiro, k);
     EXPECT_EQ(QApplication::focusWidget(), primeiro);
     EXPECT_EQ(Opcao_61A_Linha_11, QStringLiteral("2"));
@@ -309,6 +309,24 @@ TEST_F(FichasOpcoes, GradeEntregaOFocoAPergunta) {
         janela.reset();
         Limpa_Declaracao_Atual();
     }
+}
+
+// Shift+Tab before the grid's first input cell, with no question handed the focus, goes
+// round to the window's last question; Tab there comes back to the grid. Neither answers.
+TEST_F(FichasOpcoes, TabSaiDaGradeParaAsPerguntasSemResponder) {
+    Declara("1");
+    Abre(QStringLiteral("61A"));
+    const QString antes = Opcao_61A_Linha_14;
+    GradeAdaptada& g = janela->Adaptador();
+    g.SetCurrentCell(Listas_Linhas[0][Lista_Entrada].first(), Dados_Ficha.Nu_Pri_Col_Captacaocol1);
+    Valores()->setFocus();
+    QTest::keyClick(Valores(), Qt::Key_Backtab, Qt::ShiftModifier);
+    QWidget* foco = QApplication::focusWidget();
+    ASSERT_NE(foco, nullptr);
+    EXPECT_TRUE(foco->objectName().startsWith(QLatin1String("optEstoques_"))) << foco->objectName().toStdString();
+    QTest::keyClick(foco, Qt::Key_Tab);
+    EXPECT_TRUE(Foco_Na_Grade());
+    EXPECT_EQ(Opcao_61A_Linha_14, antes);
 }
 
 TEST_F(FichasOpcoes, EscolherNaoMoveACelulaNemAsOutrasRespostas) {

@@ -1359,10 +1359,6 @@ const char* Motivo_Falha_Tab(const std::string& nome) {
                     "entra nela"},
         {"ConfiguracaoImpressao", "diálogo do próprio toolkit: o Tab volta da última parada, por vezes, a um botão a "
                                   "mais na barra de botões"},
-        {"F10", "a coluna fixa da grade guarda o Tab"},
-        {"F29A", "a grade guarda o Tab: as opções abaixo dela não se alcançam"},
-        {"F61A", "as opções abaixo da grade não se alcançam; uma delas não mostra o foco"},
-        {"F61B", "as opções abaixo da grade não se alcançam"},
         {"F02_atividades", "a árvore das atividades fecha-se ao perder o foco: o percurso, que parte do "
                            "primeiro campo, já não a encontra aberta"},
         {"F19_tipos", "a árvore dos tipos fecha-se ao perder o foco: o percurso, que parte do primeiro "

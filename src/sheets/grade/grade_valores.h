@@ -50,4 +50,7 @@ public:
     // Shows Matriz_Ficha again (after a recalculation changed it).
     virtual void Refresh() = 0;
     virtual void SetFocus() = 0;
+    // Tab past the last input cell (adiante) or Shift+Tab before the first: the focus
+    // leaves the grid for the window's next (or previous) field.
+    virtual void PassaFoco(bool adiante) = 0;
 };

@@ -100,14 +100,15 @@ void EntregaOpcao(GradeValores& g, const QString& opcao, QString& resposta) {
         g.SetMarqueeStyle(5);
 }
 
-void Tecla_Tab(GradeValores& g) {
+// False when the cursor is on the last input cell and nothing follows it in the grid.
+bool Tecla_Tab(GradeValores& g) {
     const int r = g.Bookmark();
     const int c = g.Col();
     const int b = Ultima(Entrada(c));
     if (r < b) {
         RolaSeNoFim(g, r);
         Vai(g, Proxima_Linha_Lista(Entrada(c), r), c);
-        return;
+        return true;
     }
     if (c < Dados_Ficha.Nu_Max_Colunas) {
         int nova = c + 1;
@@ -121,20 +122,26 @@ void Tecla_Tab(GradeValores& g) {
         Vai(g, destino >= 0 ? destino : 0, nova);
         if (Colunas_Periodo == 2 && nova % 2 == 0)
             Atualiza_Titulo_Periodo(g);
-        return;
+        return true;
     }
     // Last column: hand-off to the option pair that continues some sheets.
     if (Ficha_Corrente == QLatin1String("61A")) {
         EntregaOpcao(g, QStringLiteral("optEscrituracao"), Opcao_61A_Linha_11);
-    } else if (Ficha_Corrente == QLatin1String("61B") && c == 3 && r == Dados_Ficha.Nu_Ult_Lin_Util_col2 &&
-               Declaracao_Atual.In_Forma_Tributacao.texto() != QLatin1String("3")) {
-        EntregaOpcao(g, QStringLiteral("optLivroContabil"), Opcao_61B_Linha_11);
+        return true;
     }
+    if (Ficha_Corrente == QLatin1String("61B") && c == 3 && r == Dados_Ficha.Nu_Ult_Lin_Util_col2 &&
+        Declaracao_Atual.In_Forma_Tributacao.texto() != QLatin1String("3")) {
+        EntregaOpcao(g, QStringLiteral("optLivroContabil"), Opcao_61B_Linha_11);
+        return true;
+    }
+    return false;
 }
 
-void Tecla_Acima(GradeValores& g, bool shiftTab) {
+// False when Shift+Tab finds no input cell before the cursor nor an option to hand to.
+bool Tecla_Acima(GradeValores& g, bool shiftTab) {
     if (Executando_Tarefa)
-        return;
+        return true;
+    bool move = true;
     const int r = g.Bookmark();
     const int c = g.Col();
     const int destino = std::max(Linha_Anterior_Lista(Entrada(c), r), Linha_Anterior_Lista(Editavel(c), r));
@@ -142,6 +149,8 @@ void Tecla_Acima(GradeValores& g, bool shiftTab) {
         Vai(g, destino, c);
     } else if (!shiftTab || c <= 2) {
         g.ScrollRows(-g.FirstRow());
+        // Shift+Tab before the first input cell: handed to an option, or out of the grid.
+        move = !shiftTab;
         if (shiftTab && c == 2) {
             const QString& f = Ficha_Corrente;
             bool entregue = false;
@@ -159,6 +168,7 @@ void Tecla_Acima(GradeValores& g, bool shiftTab) {
             }
             if (entregue)
                 g.SetMarqueeStyle(5);
+            move = entregue;
         }
     } else {
         const int nova = c - 1;
@@ -168,6 +178,7 @@ void Tecla_Acima(GradeValores& g, bool shiftTab) {
     }
     if (Colunas_Periodo == 2)
         Atualiza_Titulo_Periodo(g);
+    return move;
 }
 
 void Tecla_Abaixo(GradeValores& g) {
@@ -204,28 +215,30 @@ void VaiEntrada(GradeValores& g, int linha, int coluna) {
     Vai(g, linha < l.first() ? l.first() : linha > l.last() ? l.last() : Linha_Mais_Proxima(l, linha), coluna);
 }
 
-void Tab_Ficha_27(GradeValores& g) {
+bool Tab_Ficha_27(GradeValores& g) {
     const int r = g.Bookmark();
     const int c = g.Col();
     const int proxima = Proxima_Linha_Lista(Entrada(c), r);
     if (proxima >= 0) {
         RolaSeNoFim(g, r);
         Vai(g, proxima, c);
-        return;
+        return true;
     }
     int nova = c - 1; // from the amount to the period's percentages
     if (c % 2 == 0) {
         if (c + 2 > Dados_Ficha.Nu_Max_Colunas)
-            return; // the last period's last percentage: the cursor stays
+            return false; // the last period's last percentage: the cursor stays
         g.ScrollCols(2);
         nova = c + 3; // the next period's amount
     }
     g.ScrollRows(-g.FirstRow());
     VaiEntrada(g, 0, nova);
     Atualiza_Titulo_Periodo(g);
+    return true;
 }
 
-void Acima_Ficha_27(GradeValores& g, bool shiftTab) {
+// False when Shift+Tab is on the first period's amount, before every other input cell.
+bool Acima_Ficha_27(GradeValores& g, bool shiftTab) {
     const int r = g.Bookmark();
     const int c = g.Col();
     if (c % 2 == 1) {
@@ -237,17 +250,19 @@ void Acima_Ficha_27(GradeValores& g, bool shiftTab) {
             Vai(g, Ultima(Entrada(c - 1)), c - 3);
         } else {
             g.ScrollRows(-1);
+            return !shiftTab;
         }
-        return;
+        return true;
     }
     const int anterior = Linha_Anterior_Lista(Entrada(c), r);
     if (anterior >= 0) {
         Vai(g, anterior, c);
-        return;
+        return true;
     }
     // Above the first percentage: the period's amount, with the headings in view.
     g.ScrollRows(-g.FirstRow());
     VaiEntrada(g, 0, c + 1);
+    return true;
 }
 
 void Abaixo_Ficha_27(GradeValores& g) {
@@ -314,15 +329,20 @@ int Trata(int tecla, int shift, GradeValores& g) {
             return tecla;
         if (!Confirma(g) || (Ficha27() && !Critica_Ficha_27(g)))
             return 0;
-        if (Ficha27() && (shift & 1)) {
-            Acima_Ficha_27(g, true);
-            Atualiza_Titulo_Periodo(g);
-        } else if (Ficha27()) {
-            Tab_Ficha_27(g);
-        } else if (shift & 1) {
-            Tecla_Acima(g, true);
-        } else {
-            Tecla_Tab(g);
+        {
+            bool move;
+            if (Ficha27() && (shift & 1)) {
+                move = Acima_Ficha_27(g, true);
+                Atualiza_Titulo_Periodo(g);
+            } else if (Ficha27()) {
+                move = Tab_Ficha_27(g);
+            } else {
+                move = shift & 1 ? Tecla_Acima(g, true) : Tecla_Tab(g);
+            }
+            // Past the last input cell, or before the first, Tab goes on to the
+            // window's next field.
+            if (!move)
+                g.PassaFoco(!(shift & 1));
         }
         return 0;
     case Enter: {

@@ -45,6 +45,7 @@ public:
     void SetMarqueeStyle(int estilo) override;
     void Refresh() override;
     void SetFocus() override;
+    void PassaFoco(bool adiante) override { grade_.PassaFoco(adiante); }
 
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;

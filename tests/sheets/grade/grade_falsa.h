@@ -16,6 +16,7 @@ public:
     int primeira = 0, visiveis = 10, esquerda = 2;
     QString titulo;
     int marquee = 2, focos = 0, atualizacoes = 0;
+    int saida = 0; // the focus handed on out of the grid: 1 forward, -1 backward
 
     int Bookmark() const override { return linha; }
     int Col() const override { return coluna; }
@@ -54,6 +55,7 @@ public:
     void SetMarqueeStyle(int e) override { marquee = e; }
     void Refresh() override { ++atualizacoes; }
     void SetFocus() override { ++focos; }
+    void PassaFoco(bool adiante) override { saida = adiante ? 1 : -1; }
 
     // Types a character as the grid would: through the key filter, then into the editor.
     void Digita(const QString& teclas) {

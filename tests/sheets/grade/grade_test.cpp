@@ -246,8 +246,33 @@ TEST_F(Entrada, NavegacaoSoPorLinhasDeEntrada) {
         EXPECT_EQ(g.linha, p.linha) << "key " << p.tecla << " shift " << p.shift;
         EXPECT_EQ(g.coluna, p.coluna) << "key " << p.tecla << " shift " << p.shift;
     }
+    EXPECT_EQ(g.saida, 0); // Enter on the last cell keeps the focus in the grid
     EXPECT_EQ(Grid_KeyDown(115, 4, g), 115); // Alt+F4 reaches the main window
     EXPECT_EQ(Grid_KeyDown(65, 0, g), 65);
+}
+
+// Tab past the last input cell and Shift+Tab before the first hand the focus on to the
+// window's next or previous field; elsewhere the cursor moves and the focus stays.
+TEST_F(Entrada, TabNasPontasDaGradePassaOFoco) {
+    FichaNavegacao();
+    struct Caso {
+        int linha, coluna, shift;
+        int saida;
+    };
+    const Caso casos[] = {
+        {4, 4, 0, 1},  // last input line of the last column
+        {1, 2, 1, -1}, // first input line of the first value column
+        {2, 4, 0, 0},  // an input line below: moves down
+        {1, 3, 1, 0},  // a column before: moves there
+    };
+    for (const Caso& c : casos) {
+        GradeFalsa g;
+        g.linha = c.linha, g.coluna = c.coluna;
+        EXPECT_EQ(Grid_KeyDown(9, c.shift, g), 0);
+        EXPECT_EQ(g.saida, c.saida) << c.linha << "," << c.coluna << " shift " << c.shift;
+        if (c.saida != 0)
+            EXPECT_TRUE(g.linha == c.linha && g.coluna == c.coluna) << "the cursor stays";
+    }
 }
 
 TEST_F(Entrada, CliqueForaDaListaVoltaAUmaLinhaDeEntrada) {
