@@ -1352,20 +1352,35 @@ TEST(Geometria, RotuloMaisEstreitoQueSuaPalavraMaisLonga) {
 // sheets beside the widest navigator.
 class Tabulacao : public ::testing::TestWithParam<Janela> {};
 
-// Rows whose Tab walk fails today, each with the reason; cleared as fixes land.
-const char* Motivo_Falha_Tab(const std::string& nome) {
-    static const std::map<std::string, const char*> falhas = {
-        {"MDIVorn", "o foco num botão de pasta abre a pasta e dá o foco à janela da ficha, e o Tab do navegador "
-                    "entra nela"},
-        {"ConfiguracaoImpressao", "diálogo do próprio toolkit: o Tab volta da última parada, por vezes, a um botão a "
-                                  "mais na barra de botões"},
-        {"F02_atividades", "a árvore das atividades fecha-se ao perder o foco: o percurso, que parte do "
-                           "primeiro campo, já não a encontra aberta"},
-        {"F19_tipos", "a árvore dos tipos fecha-se ao perder o foco: o percurso, que parte do primeiro "
-                      "campo, já não a encontra aberta"},
+// The folder buttons of the navigator are reached by Tab as folder tabs: a button
+// that takes the focus opens its folder and gives the focus to the folder's sheet. From
+// an open folder's tree, Tab opens the folder below it and Shift+Tab the tree's own
+// folder again, the focus in the sheet each time.
+QStringList Confere_Pastas(MDIVorn* principal) {
+    QStringList faltas;
+    // A sheet with no field, as sheet 01 shows its answers, has the focus on its frame.
+    const auto naFicha = [principal] {
+        const QWidget* foco = QApplication::focusWidget();
+        const QWidget* ficha = principal->Janela_Filha();
+        return foco && ficha && (foco == ficha || ficha->isAncestorOf(foco) || foco == ficha->parentWidget());
     };
-    const auto f = falhas.find(nome);
-    return f == falhas.end() ? nullptr : f->second;
+    for (int f = 0; f < Qtd_Pastas; ++f) {
+        for (const auto& [tecla, destino] : {std::pair{Qt::Key_Backtab, f}, std::pair{Qt::Key_Tab, f + 1}}) {
+            if (!principal->trvForms(f)->isVisible())
+                principal->cmdForms(f)->click();
+            QTreeWidget* arvore = principal->trvForms(f);
+            arvore->setFocus(Qt::MouseFocusReason);
+            QApplication::processEvents();
+            QTest::keyClick(arvore, tecla);
+            QApplication::processEvents();
+            if (!principal->trvForms(destino)->isVisible() || !naFicha())
+                faltas << QStringLiteral("%1 na árvore da pasta %2 não abre a pasta %3 com o foco na sua ficha")
+                              .arg(tecla == Qt::Key_Tab ? QStringLiteral("Tab") : QStringLiteral("Shift+Tab"))
+                              .arg(f)
+                              .arg(destino);
+        }
+    }
+    return faltas;
 }
 
 TEST_P(Tabulacao, SegueALeituraEMostraOFoco) {
@@ -1381,7 +1396,14 @@ TEST_P(Tabulacao, SegueALeituraEMostraOFoco) {
         QWidget* escopo = janela;
         if (auto* moldura = qobject_cast<QMdiSubWindow*>(janela->parentWidget()))
             escopo = moldura;
-        faltas << Confere_Tabulacao(escopo, janela != programa.principal);
+        if (janela != programa.principal) {
+            faltas << Confere_Tabulacao(escopo);
+            return;
+        }
+        QList<QWidget*> pastas;
+        for (int i = 0; i < 7; ++i)
+            pastas << programa.principal->cmdForms(i);
+        faltas << Confere_Tabulacao(escopo, false, pastas) << Confere_Pastas(programa.principal);
     };
     if (linha.abre) {
         linha.abre(verifica);
@@ -1410,11 +1432,6 @@ TEST_P(Tabulacao, SegueALeituraEMostraOFoco) {
             linha.desfaz(janela);
     }
     ASSERT_TRUE(vista);
-    if (const char* motivo = Motivo_Falha_Tab(linha.nome)) {
-        if (faltas.isEmpty())
-            std::cout << "falha conhecida já não falha: " << linha.nome << " (" << motivo << ")\n";
-        GTEST_SKIP() << "falha conhecida: " << motivo << "\n  " << faltas.join(QStringLiteral("\n  ")).toStdString();
-    }
     EXPECT_TRUE(faltas.isEmpty()) << faltas.join(QStringLiteral("\n")).toStdString();
 }
 

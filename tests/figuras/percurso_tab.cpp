@@ -158,26 +158,38 @@ void Tab(QWidget* foco) {
 
 } // namespace
 
-QStringList Confere_Tabulacao(QWidget* janela, bool volta) {
-    const QList<QWidget*> ordem = Leitura(janela, janela);
+QStringList Confere_Tabulacao(QWidget* janela, bool volta, const QList<QWidget*>& adiante) {
+    QList<QWidget*> ordem = Leitura(janela, janela);
+    ordem.removeIf([&adiante](QWidget* w) { return adiante.contains(w); });
     if (ordem.isEmpty())
         return {};
-    QStringList nomes;
-    for (QWidget* w : ordem)
-        nomes << Nome(w);
     // The user's keys show the focus frames the style draws for the keyboard.
     janela->window()->setAttribute(Qt::WA_KeyboardFocusChange);
     janela->activateWindow();
     if (!teste::Espera([janela] { return QApplication::activeWindow() == janela->window(); }))
         return {QStringLiteral("a janela não se tornou ativa")};
-    ordem.first()->setFocus(Qt::TabFocusReason);
+    // A walk round the window starts where its focus stands, as the user's does: a
+    // picker opened by its button holds the focus, and closes once the focus leaves it.
+    // Otherwise it starts at the first stop.
+    if (const qsizetype atual = ordem.indexOf(Foco()); volta && atual > 0)
+        std::rotate(ordem.begin(), ordem.begin() + atual, ordem.end());
+    else
+        ordem.first()->setFocus(Qt::TabFocusReason);
     QApplication::processEvents();
+    QStringList nomes;
+    for (QWidget* w : ordem)
+        nomes << Nome(w);
     QStringList faltas, percurso;
     const qsizetype passos = volta ? ordem.size() + 1 : ordem.size();
     for (qsizetype i = 0; i < passos; ++i) {
         QWidget* foco = Foco();
         percurso << (foco ? Nome(foco) : QStringLiteral("(nenhum)"));
-        if (foco != ordem[i % ordem.size()]) {
+        // Back round at the start: a stop that closed when the focus left it is not
+        // there to come back to; Tab comes to the stop after it.
+        QWidget* esperado = ordem[i % ordem.size()];
+        if (i == ordem.size() && !esperado->isVisible() && ordem.size() > 1)
+            esperado = ordem[1];
+        if (foco != esperado) {
             faltas << QStringLiteral("o Tab não segue a ordem de leitura:\n    leitura: %1\n    Tab:     %2")
                           .arg(nomes.join(QStringLiteral(", ")), percurso.join(QStringLiteral(", ")));
             break;

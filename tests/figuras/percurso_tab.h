@@ -1,6 +1,7 @@
 #pragma once
-// The Tab walk of a window as a keyboard user makes it: from the first stop, Tab after
-// Tab, each stop is the next one in reading order and shows that it has the focus.
+// The Tab walk of a window as a keyboard user makes it: from the stop that holds the
+// focus (the first stop when none does), Tab after Tab, each stop is the next one in
+// reading order and shows that it has the focus.
 //
 // The stops are the enabled, visible widgets that the Tab key gives the focus to
 // (through no proxy); the parts of a grid, a list or a number field are the field's.
@@ -16,10 +17,13 @@
 // focus on it and on the next stop. A grid that moves among its cells with Tab is
 // left by Tab at its last cell.
 
+#include <QList>
 #include <QStringList>
 
 class QWidget;
 
 // One fault per line. `volta`: the walk wraps from the last stop to the first (false
-// for the main window, whose Tab goes on into the sheet it shows).
-QStringList Confere_Tabulacao(QWidget* janela, bool volta = true);
+// for the main window, whose Tab goes on into the sheet it shows). `adiante`: stops
+// that hand the focus on as soon as they take it (a folder button opens its folder
+// and gives the focus to its sheet), left out of the walk; their caller checks them.
+QStringList Confere_Tabulacao(QWidget* janela, bool volta = true, const QList<QWidget*>& adiante = {});
