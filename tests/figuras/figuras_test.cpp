@@ -888,6 +888,35 @@ TEST_P(Figura, CabeNaTela) {
 INSTANTIATE_TEST_SUITE_P(Janelas, Figura, ::testing::ValuesIn(Todas_Janelas()),
                          [](const ::testing::TestParamInfo<Janela>& i) { return i.param.nome; });
 
+// Every window of the registry has its row in the table, so that the pictures and the
+// Tab walk reach it: a window of the commands by its name (alone or with the variant
+// after "_"), a sheet window through the sheet codes that open it.
+TEST(Janelas, TodaJanelaRegistradaTemLinha) {
+    ASSERT_NE(Programa::Um().principal, nullptr);
+    ASSERT_FALSE(Registro().janelas.empty());
+    ASSERT_FALSE(Registro().fichas.empty());
+    QSet<QString> linhas, janelasFichas;
+    for (const Janela& j : Todas_Janelas()) {
+        const QString nome = QString::fromStdString(j.nome);
+        linhas << nome;
+        if (!j.abre)
+            janelasFichas << Janela_Da_Ficha(Codigo_Da_Linha(j.nome)).janela;
+    }
+    const auto temLinha = [&linhas](const QString& janela) {
+        return std::any_of(linhas.cbegin(), linhas.cend(), [&janela](const QString& l) {
+            return l == janela || l.startsWith(janela + QLatin1Char('_'));
+        });
+    };
+    QStringList faltam;
+    for (const auto& [nome, fabrica] : Registro().janelas)
+        if (!temLinha(nome))
+            faltam << nome;
+    for (const auto& [nome, fabrica] : Registro().fichas)
+        if (!janelasFichas.contains(nome))
+            faltam << nome;
+    EXPECT_TRUE(faltam.isEmpty()) << faltam.join(QLatin1Char('\n')).toStdString();
+}
+
 // The sheets whose windows follow the focus into their grid: the focus leaving the
 // grid for another folder's button, clicked with the mouse, unloads the window and
 // opens that folder's first sheet (itself such a window in some folders). The window
