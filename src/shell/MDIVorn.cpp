@@ -27,6 +27,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -66,6 +67,48 @@ bool Na_Grade(QWidget* controle, QWidget* janela) {
 
 // The main window that is hooked to the shell's logic.
 MDIVorn* Principal_ = nullptr;
+
+// Keeps a sheet window at least as tall as its layout needs at the window's width, the
+// height of its wrapped texts included. A layout's least size leaves those out, and
+// the document area would give the window less: its rows would then lie one over the
+// other instead of the area scrolling to them.
+class AlturaPelaLargura : public QObject {
+  public:
+    explicit AlturaPelaLargura(QWidget* janela) : QObject(janela), janela_(janela) {
+        janela->installEventFilter(this);
+    }
+    bool eventFilter(QObject* objeto, QEvent* evento) override {
+        if (objeto == janela_ && (evento->type() == QEvent::Resize || evento->type() == QEvent::LayoutRequest))
+            Ajusta();
+        return false;
+    }
+
+  private:
+    void Ajusta() {
+        QLayout* leiaute = janela_->layout();
+        if (!leiaute || !leiaute->hasHeightForWidth())
+            return;
+        const int altura = qMax(leiaute->totalMinimumSize().height(), leiaute->totalHeightForWidth(janela_->width()));
+        if (altura == janela_->minimumHeight())
+            return;
+        janela_->setMinimumHeight(altura);
+        // The area sizes a maximized window to its view and its least size only as the
+        // area itself is resized: once the frame has taken the new least size, it is
+        // sized again, and the area's scroll bars follow.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                auto* moldura = qobject_cast<QMdiSubWindow*>(janela_->parentWidget());
+                if (!moldura || !moldura->isMaximized() || !moldura->mdiArea())
+                    return;
+                const QSize tamanho = moldura->mdiArea()->viewport()->size().expandedTo(moldura->minimumSizeHint());
+                if (tamanho != moldura->size())
+                    moldura->resize(tamanho);
+            },
+            Qt::QueuedConnection);
+    }
+    QWidget* janela_;
+};
 
 } // namespace
 
@@ -472,6 +515,7 @@ QWidget* MDIVorn::Janela_Filha() const {
 
 void MDIVorn::Mostra_Filha(QWidget* janela) {
     janela->setAttribute(Qt::WA_DeleteOnClose);
+    new AlturaPelaLargura(janela);
     QMdiSubWindow* moldura = area_->addSubWindow(janela);
     moldura->setAttribute(Qt::WA_DeleteOnClose);
     // A sheet window fills the area beside the folders, without a control box: one

@@ -152,8 +152,12 @@ RotuloNome::RotuloNome(QWidget* pai) : QLabel(pai) {
     setTextFormat(Qt::PlainText);
     setWordWrap(true);
     // Its least width is its longest word; beyond it the label takes what its row has
-    // left (a wrapped label asks for more than it needs).
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    // left (a wrapped label asks for more than it needs). Its height follows its width
+    // from the start: the label sets that only once it is given a text, and the first
+    // name picked would then make the row grow and move what lies below it.
+    QSizePolicy politica(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    politica.setHeightForWidth(true);
+    setSizePolicy(politica);
 }
 
 void RotuloNome::Define_Nomes(const QStringList& nomes) {

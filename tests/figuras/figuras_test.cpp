@@ -1321,9 +1321,25 @@ TEST(Seletor, CliqueDuploEscolheOItemSobOPonteiro) {
                       tipo == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(arvore->viewport(), &e);
     };
+    // The name beside the code has room for the longest kind before one is picked, so
+    // that nothing in the window moves as the first click names the kind.
+    auto* nome = janela->findChild<QLabel*>(QStringLiteral("lblTipoEstab"));
+    ASSERT_NE(nome, nullptr);
+    EXPECT_GE(nome->height(), nome->heightForWidth(nome->width())) << "o nome não tem lugar para o tipo mais longo";
+    const auto posicoes = [janela] {
+        QMap<QString, QRect> p;
+        for (QWidget* w : janela->findChildren<QWidget*>())
+            if (w->isVisible() && !w->objectName().isEmpty())
+                p.insert(w->objectName(), QRect(w->mapTo(janela, QPoint(0, 0)), w->size()));
+        return p;
+    };
+    const QMap<QString, QRect> antes = posicoes();
     envia(QEvent::MouseButtonPress);
     envia(QEvent::MouseButtonRelease);
     QApplication::processEvents();
+    const QMap<QString, QRect> depois = posicoes();
+    for (auto i = antes.cbegin(); i != antes.cend(); ++i)
+        EXPECT_EQ(depois.value(i.key()), i.value()) << i.key().toStdString() << " mudou entre os dois cliques";
     EXPECT_EQ(arvore->itemAt(arvore->viewport()->mapFromGlobal(tela)), achados.first())
         << "o item saiu de baixo do ponteiro";
     // The second click of a double click: a press that the toolkit reports as double.

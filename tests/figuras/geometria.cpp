@@ -366,6 +366,38 @@ bool Fora_De_Proposito(const QWidget* w) {
     return w->objectName() == QLatin1String("cmdTreeView");
 }
 
+// The part of the screen a control covers and shows: a caption only where its text
+// lies, and nothing beyond what its parents show (a scrolled form's viewport).
+QRect Ocupado(const QWidget* w, const QWidget* janela) {
+    QRect r = Global(w);
+    if (const auto* l = qobject_cast<const QLabel*>(w); l && l->pixmap().isNull()) {
+        const QRect dentro = l->contentsRect().adjusted(l->margin(), l->margin(), -l->margin(), -l->margin());
+        const int quebra = l->wordWrap() ? int(Qt::TextWordWrap) : 0;
+        const QSize texto = l->fontMetrics().boundingRect(dentro, quebra, l->text()).size().boundedTo(dentro.size());
+        const QRect local = QStyle::alignedRect(l->layoutDirection(), l->alignment(), texto, dentro);
+        r = QRect(l->mapToGlobal(local.topLeft()), local.size());
+    }
+    for (const QWidget* p = w->parentWidget(); p && p != janela->window(); p = p->parentWidget())
+        r &= Global(p);
+    return r;
+}
+
+// Two controls that lie one over the other, neither holding the other: one hides
+// part of the other, and a click on the part they share lands on one of them only.
+void Confere_Sobreposicao(const QList<QWidget*>& controles, QWidget* janela, QStringList& faltas) {
+    for (qsizetype i = 0; i < controles.size(); ++i)
+        for (qsizetype j = i + 1; j < controles.size(); ++j) {
+            QWidget* a = controles[i];
+            QWidget* b = controles[j];
+            if (a->isAncestorOf(b) || b->isAncestorOf(a))
+                continue;
+            const QRect comum = Ocupado(a, janela) & Ocupado(b, janela);
+            if (comum.width() > 2 && comum.height() > 2)
+                faltas << QStringLiteral("%1 (%2) e %3 (%4) sobrepõem-se")
+                              .arg(Nome(a), Texto(Global(a)), Nome(b), Texto(Global(b)));
+        }
+}
+
 } // namespace
 
 QStringList Confere_Geometria(QWidget* janela, const QRect& tela) {
@@ -373,11 +405,14 @@ QStringList Confere_Geometria(QWidget* janela, const QRect& tela) {
     const QRect visivel = Area_Visivel(janela, tela, faltas);
     QList<QWidget*> controles = janela->findChildren<QWidget*>();
     controles.prepend(janela);
+    QList<QWidget*> vistos;
     for (QWidget* w : controles) {
         if (!w->isVisible() || !Controle(w) || Dentro_De_Controle(w, janela) || Fora_De_Proposito(w))
             continue;
         if (w->width() <= 0 || w->height() <= 0)
             continue;
+        if (!w->isWindow())
+            vistos << w;
         // Each parent up to the window must show the whole control; a scroll area on
         // the way must be able to bring it into view, and then shows it in its viewport.
         QRect r = Global(w);
@@ -406,6 +441,7 @@ QStringList Confere_Geometria(QWidget* janela, const QRect& tela) {
         if (auto* arvore = qobject_cast<QTreeView*>(w))
             Confere_Pasta(arvore, faltas);
     }
+    Confere_Sobreposicao(vistos, janela, faltas);
     return faltas;
 }
 
