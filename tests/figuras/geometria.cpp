@@ -20,6 +20,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
 #include <QTableView>
 #include <QTextDocument>
 #include <QToolButton>
@@ -182,6 +183,28 @@ void Confere_Texto(QWidget* w, QStringList& faltas) {
                           .arg(altura)
                           .arg(b->width())
                           .arg(b->height());
+        return;
+    }
+    // A choice among a few short answers reads whole in its field whichever is chosen.
+    const auto curtas = [](const QComboBox* c) {
+        for (int i = 0; i < c->count(); ++i)
+            if (c->itemText(i).trimmed().size() > 20)
+                return false;
+        return c->count() > 0 && c->count() <= 5;
+    };
+    if (auto* c = qobject_cast<QComboBox*>(w); c && curtas(c)) {
+        QStyleOptionComboBox opcao;
+        opcao.initFrom(c);
+        opcao.editable = c->isEditable();
+        const QRect campo = c->style()->subControlRect(QStyle::CC_ComboBox, &opcao, QStyle::SC_ComboBoxEditField, c);
+        // An editable field lays its text out inside its own frame and margins.
+        const int margens = c->isEditable() ? 4 : 0;
+        for (int i = 0; i < c->count(); ++i)
+            if (const QString item = c->itemText(i).trimmed();
+                c->fontMetrics().horizontalAdvance(item) + margens > campo.width()) {
+                faltas << QStringLiteral("a escolha %1 corta \"%2\" em %3 pixels").arg(Nome(c), item).arg(campo.width());
+                break;
+            }
         return;
     }
     if (auto* e = qobject_cast<QLineEdit*>(w)) {

@@ -19,6 +19,8 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -330,6 +332,22 @@ void frmListaRegistros::Vincula(QWidget* controle, const QString& campo, const Q
     if (auto* c = qobject_cast<QComboBox*>(controle)) {
         c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         c->setMinimumContentsLength(8);
+        // A choice among a few short answers ("PESSOA JURÍDICA") shows whichever is
+        // chosen whole.
+        int longa = 0;
+        bool curtas = c->count() > 0 && c->count() <= 5;
+        for (int i = 0; i < c->count() && curtas; ++i) {
+            curtas = c->itemText(i).trimmed().size() <= 20;
+            longa = qMax(longa, c->fontMetrics().horizontalAdvance(c->itemText(i).trimmed()));
+        }
+        if (curtas) {
+            QStyleOptionComboBox opcao;
+            opcao.initFrom(c);
+            opcao.editable = c->isEditable();
+            // An editable field lays its text out inside its own margins.
+            const QSize texto(longa + (c->isEditable() ? 4 : 0), c->fontMetrics().height());
+            c->setMinimumWidth(c->style()->sizeFromContents(QStyle::CT_ComboBox, &opcao, texto, c).width());
+        }
     }
     if (!controle->property("Tag").isValid())
         controle->setProperty("Tag", QStringLiteral("CPO1"));
