@@ -4,6 +4,7 @@
 #include "shell/tabulacao.h"
 #include "shell/visibilidade.h"
 
+#include <QFocusEvent>
 #include <QAbstractScrollArea>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -111,9 +112,11 @@ Aplicacao::Aplicacao(int& argc, char** argv) : QApplication(argc, argv) {
         if (!agora)
             return;
         // The control's own ancestors are asked, not the widget that lost the focus,
-        // which may be on its way out.
+        // which may be on its way out. Tab coming round a sheet passes through its frame
+        // too: that focus is brought into view.
         bool devolvido = false;
-        for (QWidget* p = agora->parentWidget(); p && antes && !devolvido; p = p->parentWidget())
+        const bool tab = razaoFoco_ == Qt::TabFocusReason || razaoFoco_ == Qt::BacktabFocusReason;
+        for (QWidget* p = agora->parentWidget(); p && antes && !devolvido && !tab; p = p->parentWidget())
             devolvido = p == antes && qobject_cast<QMdiSubWindow*>(p);
         if (!devolvido)
             QMetaObject::invokeMethod(agora, [agora] { Mostra_Controle(agora); }, Qt::QueuedConnection);
@@ -129,6 +132,8 @@ bool Aplicacao::notify(QObject* alvo, QEvent* evento) {
             return true;
         // Tab follows the window as it now reads: its first focus as it shows, and each
         // move of the focus after panels came and went.
+        if (evento->type() == QEvent::FocusIn)
+            razaoFoco_ = static_cast<QFocusEvent*>(evento)->reason();
         if (alvo->isWidgetType()) {
             auto* w = static_cast<QWidget*>(alvo);
             if (evento->type() == QEvent::Show && (w->isWindow() || w->windowType() == Qt::SubWindow))

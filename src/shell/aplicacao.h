@@ -15,4 +15,6 @@ class Aplicacao : public QApplication {
   private:
     // The focused text field's caret, followed into view.
     QMetaObject::Connection cursor_;
+    // Why the last control that took the focus took it.
+    Qt::FocusReason razaoFoco_ = Qt::OtherFocusReason;
 };

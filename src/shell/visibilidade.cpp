@@ -31,6 +31,17 @@ void Rola(QScrollBar* barra, int deslocamento) {
         barra->setValue(barra->value() + deslocamento);
 }
 
+// Shows the piece [inicio, inicio + tamanho) of the bar's axis (where the view begins
+// at 0): from the start of the contents where the piece fits in the view with all
+// that comes before it, so that a sheet's title and a field's caption read whole as
+// the focus comes back to its first fields; else as little scrolling as shows it.
+void Mostra_Na_Barra(QScrollBar* barra, int inicio, int tamanho, int vista) {
+    if (inicio + barra->value() - barra->minimum() + tamanho <= vista)
+        barra->setValue(barra->minimum());
+    else
+        Rola(barra, Deslocamento(inicio, tamanho, vista));
+}
+
 // The part of the control the user works: a view's current item, else the control.
 QRect Alvo(QWidget* controle) {
     if (auto* vista = qobject_cast<QAbstractItemView*>(controle); vista && vista->currentIndex().isValid()) {
@@ -103,8 +114,8 @@ void Mostra_Controle(QWidget* controle) {
         QWidget* vista = area->viewport();
         const QPoint origem = vista->mapToGlobal(QPoint(0, 0));
         const QRect parte = Alvo_Na_Vista(controle, alvo, vista->size());
-        Rola(area->horizontalScrollBar(), Deslocamento(parte.x() - origem.x(), parte.width(), vista->width()));
-        Rola(area->verticalScrollBar(), Deslocamento(parte.y() - origem.y(), parte.height(), vista->height()));
+        Mostra_Na_Barra(area->horizontalScrollBar(), parte.x() - origem.x(), parte.width(), vista->width());
+        Mostra_Na_Barra(area->verticalScrollBar(), parte.y() - origem.y(), parte.height(), vista->height());
         // What an area further out has to show: the target where it now lies, as far as
         // this area shows it.
         alvo = Alvo(controle) & QRect(origem, vista->size());

@@ -78,6 +78,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QStyleOptionSlider>
 #include <QSplitter>
@@ -954,7 +955,8 @@ TEST(TrocaDePasta, CliqueNoutraPastaComOFocoNaGradeDaFicha) {
 
 // Where the focused control lies outside the part of an area around it that shows
 // (a scrolled form, the document area): a fault naming both; empty when every such
-// area shows it whole, or fills its view with it when it is larger.
+// area shows it whole, or fills its view with it when it is larger, or, scrolled to the
+// start of its contents, shows where it begins with what comes before it.
 QString Foco_Fora_De_Vista(QWidget* controle) {
     QRect alvo(controle->mapToGlobal(QPoint(0, 0)), controle->size());
     if (auto* vista = qobject_cast<QAbstractItemView*>(controle); vista && vista->currentIndex().isValid()) {
@@ -966,11 +968,13 @@ QString Foco_Fora_De_Vista(QWidget* controle) {
         if (!area || qobject_cast<QAbstractItemView*>(area) || !area->viewport()->isAncestorOf(controle))
             continue;
         const QRect vista(area->viewport()->mapToGlobal(QPoint(0, 0)), area->viewport()->size());
-        const auto eixo = [](int a, int b, int va, int vb) {
-            return b - a <= vb - va ? a >= va && b <= vb : a <= va && b >= vb;
+        const auto eixo = [](int a, int b, int va, int vb, const QScrollBar* barra) {
+            if (b - a <= vb - va)
+                return a >= va && b <= vb;
+            return (a <= va && b >= vb) || (barra->value() == barra->minimum() && a >= va && a <= vb);
         };
-        if (!eixo(alvo.left(), alvo.right(), vista.left(), vista.right()) ||
-            !eixo(alvo.top(), alvo.bottom(), vista.top(), vista.bottom()))
+        if (!eixo(alvo.left(), alvo.right(), vista.left(), vista.right(), area->horizontalScrollBar()) ||
+            !eixo(alvo.top(), alvo.bottom(), vista.top(), vista.bottom(), area->verticalScrollBar()))
             return QStringLiteral("%1 (%2,%3 %4x%5) fora da vista de %6 (%7,%8 %9x%10)")
                 .arg(controle->objectName().isEmpty() ? QString::fromLatin1(controle->metaObject()->className())
                                                       : controle->objectName())
@@ -1289,6 +1293,52 @@ TEST(Foco, CursorDoCampoLargoFicaAVista) {
 // A double click on a kind in sheet 19's picker beside the widest navigator picks
 // that kind and closes the picker: the first click shows the kind's name beside the
 // code, and nothing under the pointer moves before the second.
+// Tab coming round to a sheet's first field scrolls back to the top: the sheet's title
+// above the field reads whole again, not cut at the view's edge. (Sheet 03: its first
+// field is narrower than the view, so no caret asks for the view to stay aside.)
+TEST(Foco, VoltaAoPrimeiroCampoMostraOTitulo) {
+    Programa& programa = Programa::Um();
+    ASSERT_NE(programa.principal, nullptr);
+    {
+        const char* ficha = "03";
+        const QString codigo = QLatin1String(ficha);
+        Mostra_Declaracao_Da_Ficha(codigo);
+        NavegadorLargo largo(programa.principal, ficha);
+        QWidget* janela = Abre_Na_Janela_Ativa(codigo);
+        ASSERT_NE(janela, nullptr);
+        auto* area = janela->findChild<QScrollArea*>(QStringLiteral("areaRolavel"));
+        ASSERT_NE(area, nullptr);
+        QLabel* titulo = nullptr;
+        for (QLabel* l : area->widget()->findChildren<QLabel*>())
+            if (l->text().startsWith(QStringLiteral("Ficha ") + codigo))
+                titulo = l;
+        ASSERT_NE(titulo, nullptr);
+        const auto inteiro = [area, titulo] {
+            const QRect vista(area->viewport()->mapToGlobal(QPoint(0, 0)), area->viewport()->size());
+            // The text, drawn from the label's left edge; the label may run wider.
+            const QSize texto(qMin(titulo->width(), titulo->fontMetrics().horizontalAdvance(titulo->text())), titulo->height());
+            return vista.contains(QRect(titulo->mapToGlobal(QPoint(0, 0)), texto));
+        };
+        QWidget* primeiro = QApplication::focusWidget();
+        ASSERT_TRUE(primeiro && janela->isAncestorOf(primeiro));
+        // Round the sheet: the view scrolls down with the focus, then Tab comes back.
+        bool rolou = false;
+        for (int passo = 0; passo < 60; ++passo) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QApplication::processEvents();
+            rolou = rolou || area->verticalScrollBar()->value() > 0;
+            if (QApplication::focusWidget() == primeiro)
+                break;
+        }
+        ASSERT_EQ(QApplication::focusWidget(), primeiro) << "o Tab não voltou ao primeiro campo";
+        // At 800 x 600 the sheet is taller than its view; a larger screen shows it whole.
+        if (Tela_Simulada == QLatin1String("800x600"))
+            EXPECT_TRUE(rolou) << "a ficha não rolou: a prova não vale nesta tela";
+        EXPECT_TRUE(inteiro()) << "o título está cortado: as barras em " << area->horizontalScrollBar()->value() << ", "
+                               << area->verticalScrollBar()->value();
+    }
+}
+
 TEST(Seletor, CliqueDuploEscolheOItemSobOPonteiro) {
     Programa& programa = Programa::Um();
     ASSERT_NE(programa.principal, nullptr);
