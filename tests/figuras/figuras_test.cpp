@@ -69,6 +69,7 @@
 #include <QGuiApplication>
 #include <QtGui/qguiapplication_platform.h>
 #include <QFile>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -1293,49 +1294,82 @@ TEST(Foco, CursorDoCampoLargoFicaAVista) {
 // A double click on a kind in sheet 19's picker beside the widest navigator picks
 // that kind and closes the picker: the first click shows the kind's name beside the
 // code, and nothing under the pointer moves before the second.
-// Tab coming round to a sheet's first field scrolls back to the top: the sheet's title
-// above the field reads whole again, not cut at the view's edge. (Sheet 03: its first
-// field is narrower than the view, so no caret asks for the view to stay aside.)
+// Tab coming round to a window's first field scrolls back to the top: the title above
+// the field (a sheet's, a frame's caption) reads whole again, not cut at the view's
+// edge. Sheet 03, and "Nova" grown to its lower panel, whose first field is the CNPJ
+// under "Ano-calendário".
+QStringList Volta_Ao_Primeiro(QWidget* janela, QWidget* primeiro, const QString& titulo) {
+    auto* area = janela->findChild<QScrollArea*>(QStringLiteral("areaRolavel"));
+    if (!area || !primeiro)
+        return {QStringLiteral("a janela não tem área rolável ou primeiro campo")};
+    QWidget* rotulo = nullptr;
+    for (QWidget* w : area->widget()->findChildren<QWidget*>()) {
+        const auto* l = qobject_cast<QLabel*>(w);
+        const auto* g = qobject_cast<QGroupBox*>(w);
+        if ((l && l->text() == titulo) || (g && g->title() == titulo))
+            rotulo = w;
+    }
+    if (!rotulo)
+        return {QStringLiteral("não há \"%1\"").arg(titulo)};
+    primeiro->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    // Round the window: the view scrolls down with the focus, then Tab comes back.
+    bool rolou = false;
+    for (int passo = 0; passo < 80; ++passo) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QApplication::processEvents();
+        rolou = rolou || area->verticalScrollBar()->value() > area->verticalScrollBar()->minimum();
+        if (QApplication::focusWidget() == primeiro)
+            break;
+    }
+    if (QApplication::focusWidget() != primeiro)
+        return {QStringLiteral("o Tab não voltou ao primeiro campo")};
+    // At 800 x 600 the window is taller than its view; a larger screen shows it whole.
+    if (!rolou && Tela_Simulada == QLatin1String("800x600"))
+        return {QStringLiteral("a janela não rolou: a prova não vale nesta tela")};
+    // The caption's text, drawn from its left edge (the widget may run wider), or a
+    // frame's title line.
+    const QFontMetrics fm = rotulo->fontMetrics();
+    const QRect texto(rotulo->mapToGlobal(QPoint(0, 0)),
+                      QSize(qMin(rotulo->width(), fm.horizontalAdvance(titulo) + 12), fm.height()));
+    const QRect vista(area->viewport()->mapToGlobal(QPoint(0, 0)), area->viewport()->size());
+    if (!vista.contains(texto))
+        return {QStringLiteral("\"%1\" está cortado: as barras em %2, %3")
+                    .arg(titulo)
+                    .arg(area->horizontalScrollBar()->value())
+                    .arg(area->verticalScrollBar()->value())};
+    return {};
+}
+
 TEST(Foco, VoltaAoPrimeiroCampoMostraOTitulo) {
     Programa& programa = Programa::Um();
     ASSERT_NE(programa.principal, nullptr);
     {
-        const char* ficha = "03";
-        const QString codigo = QLatin1String(ficha);
-        Mostra_Declaracao_Da_Ficha(codigo);
-        NavegadorLargo largo(programa.principal, ficha);
-        QWidget* janela = Abre_Na_Janela_Ativa(codigo);
+        SCOPED_TRACE("03");
+        Mostra_Declaracao_Da_Ficha(QStringLiteral("03"));
+        NavegadorLargo largo(programa.principal, "03");
+        QWidget* janela = Abre_Na_Janela_Ativa(QStringLiteral("03"));
         ASSERT_NE(janela, nullptr);
-        auto* area = janela->findChild<QScrollArea*>(QStringLiteral("areaRolavel"));
-        ASSERT_NE(area, nullptr);
-        QLabel* titulo = nullptr;
-        for (QLabel* l : area->widget()->findChildren<QLabel*>())
-            if (l->text().startsWith(QStringLiteral("Ficha ") + codigo))
-                titulo = l;
-        ASSERT_NE(titulo, nullptr);
-        const auto inteiro = [area, titulo] {
-            const QRect vista(area->viewport()->mapToGlobal(QPoint(0, 0)), area->viewport()->size());
-            // The text, drawn from the label's left edge; the label may run wider.
-            const QSize texto(qMin(titulo->width(), titulo->fontMetrics().horizontalAdvance(titulo->text())), titulo->height());
-            return vista.contains(QRect(titulo->mapToGlobal(QPoint(0, 0)), texto));
-        };
-        QWidget* primeiro = QApplication::focusWidget();
-        ASSERT_TRUE(primeiro && janela->isAncestorOf(primeiro));
-        // Round the sheet: the view scrolls down with the focus, then Tab comes back.
-        bool rolou = false;
-        for (int passo = 0; passo < 60; ++passo) {
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-            QApplication::processEvents();
-            rolou = rolou || area->verticalScrollBar()->value() > 0;
-            if (QApplication::focusWidget() == primeiro)
-                break;
-        }
-        ASSERT_EQ(QApplication::focusWidget(), primeiro) << "o Tab não voltou ao primeiro campo";
-        // At 800 x 600 the sheet is taller than its view; a larger screen shows it whole.
-        if (Tela_Simulada == QLatin1String("800x600"))
-            EXPECT_TRUE(rolou) << "a ficha não rolou: a prova não vale nesta tela";
-        EXPECT_TRUE(inteiro()) << "o título está cortado: as barras em " << area->horizontalScrollBar()->value() << ", "
-                               << area->verticalScrollBar()->value();
+        const QStringList faltas = Volta_Ao_Primeiro(janela, QApplication::focusWidget(),
+                                                     QStringLiteral("Ficha 03 - Dados do Representante e do Responsável"));
+        EXPECT_TRUE(faltas.isEmpty()) << faltas.join(QLatin1Char('\n')).toStdString();
+    }
+    // Under a window manager the dialog takes back the height its panel asks as the
+    // manager frames it: it is walked offscreen (the ctest entry "tabulacao").
+    if (!Sob_Gerenciador()) {
+        SCOPED_TRACE("frmNova");
+        bool vista = false;
+        Nova_Expandida([&vista](QWidget* janela, QWidget*) {
+            vista = true;
+            // Lower than its panel, as on a small screen, so that its form scrolls.
+            const int altura = janela->height() * 2 / 3;
+            janela->resize(janela->width(), altura);
+            ASSERT_TRUE(teste::Espera([janela, altura] { return janela->height() <= altura; }));
+            const QStringList faltas = Volta_Ao_Primeiro(janela, janela->findChild<QLineEdit*>(QStringLiteral("mskCNPJ")),
+                                                         QStringLiteral("Ano-calendário"));
+            EXPECT_TRUE(faltas.isEmpty()) << faltas.join(QLatin1Char('\n')).toStdString();
+        });
+        EXPECT_TRUE(vista);
     }
 }
 
