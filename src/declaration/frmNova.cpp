@@ -145,6 +145,8 @@ void frmNova::monta() {
     TDBMNu_Retificada_ = Mascara(QStringLiteral("TDBMNu_Retificada"), QStringLiteral("99\\.99\\.99\\.99\\.99\\-99"));
     lr->addWidget(TDBMNu_Retificada_);
     ident->addWidget(fraRetificadora_, 2, 1, 1, 2);
+    // The receipt takes input only while the declaration is a rectifying one.
+    fraRetificadora_->setEnabled(false);
     auto* lp = new QHBoxLayout;
     lp->addWidget(new QLabel(QStringLiteral("Período:  ")));
     TDBMPerInicial_ = Mascara(QStringLiteral("TDBMPerInicial"), QStringLiteral("99\\/99"));
@@ -206,7 +208,7 @@ void frmNova::monta() {
     TDBMDataDesenquadramento_ = Mascara(QStringLiteral("TDBMDataDesenquadramento"), QStringLiteral("99\\/99"));
     lblAnoDesenquadramento_ = Nomeado(new QLabel, QStringLiteral("lblAnoDesenquadramento"));
     lde->addWidget(chkDesenquadramento_);
-    lde->addWidget(new QLabel(QStringLiteral("Data do Desenquadramento")));
+    lde->addWidget(Nomeado(new QLabel(QStringLiteral("Data do Desenquadramento")), QStringLiteral("lblDataDesenquadramento")));
     lde->addWidget(TDBMDataDesenquadramento_);
     lde->addWidget(lblAnoDesenquadramento_);
     ld->addWidget(picDesenquadramento_, 5, 0, 1, 2);
@@ -217,10 +219,12 @@ void frmNova::monta() {
     TDBMDataInclusaoSimples_ = Mascara(QStringLiteral("TDBMDataInclusaoSimples"), QStringLiteral("99\\/99"));
     lblAnoInclusaoSimples_ = Nomeado(new QLabel, QStringLiteral("lblAnoInclusaoSimples"));
     lin->addWidget(chkInclusaoSimples_);
-    lin->addWidget(new QLabel(QStringLiteral("Data da Inclusão")));
+    lin->addWidget(Nomeado(new QLabel(QStringLiteral("Data da Inclusão")), QStringLiteral("lblDataInclusaoSimples")));
     lin->addWidget(TDBMDataInclusaoSimples_);
     lin->addWidget(lblAnoInclusaoSimples_);
     ld->addWidget(fraInclusaoSimples_, 6, 0, 1, 2);
+    Mostra_Data(10, false);
+    Mostra_Data(30, false);
     FraPJSujeitaAliquota15_ = Nomeado(new QGroupBox(QStringLiteral("PJ Sujeita à Alíquota da CSLL de 15%")),
                                       QStringLiteral("FraPJSujeitaAliquota15"));
     FraOptRTT_ = Nomeado(new QGroupBox(QStringLiteral("Optante pelo RTT")), QStringLiteral("FraOptRTT"));
@@ -438,6 +442,7 @@ void frmNova::Limpa_Grupo(int grupo) {
         QLabel* rotulo = grupo == 10 ? lblAnoDesenquadramento_ : lblAnoInclusaoSimples_;
         limpa(caixa);
         campo->clear();
+        Mostra_Data(grupo, false);
         d.Da_Desenquadramento = "00000000";
         d.In_Desenquadramento = "0";
         if (grupo == 30)

@@ -71,6 +71,9 @@ class frmNova : public QDialog {
     void fichaClicada(int indice);
     void desenquadramentoClicado();
     void inclusaoClicada();
+    // Shows or hides the date of the desenquadramento (group 10) or of the Simples
+    // inclusion (group 30), with its caption and year: it shows while its box is ticked.
+    void Mostra_Data(int grupo, bool mostra);
     void okClicado();
     void cancelarClicado();
 

@@ -378,8 +378,7 @@ void frmNova::fichaClicada(int i) {
 void frmNova::desenquadramentoClicado() {
     if (chkDesenquadramento_->isChecked()) {
         DadosNovaDeclaracao.In_Desenquadramento = "1";
-        TDBMDataDesenquadramento_->setVisible(true);
-        lblAnoDesenquadramento_->setVisible(true);
+        Mostra_Data(10, true);
         if (DadosNovaDeclaracao.In_Situacao_Declaracao == "1")
             aviso("000100", vbInformation, {textoForma(), AnoExercicioAtual, textoForma(), AnoExercicioAtual});
         else
@@ -391,9 +390,20 @@ void frmNova::desenquadramentoClicado() {
     Habilita_Ok();
 }
 
+void frmNova::Mostra_Data(int grupo, bool mostra) {
+    const bool desenquadramento = grupo == 10;
+    for (QWidget* w : {static_cast<QWidget*>(desenquadramento ? TDBMDataDesenquadramento_ : TDBMDataInclusaoSimples_),
+                       static_cast<QWidget*>(desenquadramento ? lblAnoDesenquadramento_ : lblAnoInclusaoSimples_),
+                       findChild<QWidget*>(desenquadramento ? QStringLiteral("lblDataDesenquadramento")
+                                                            : QStringLiteral("lblDataInclusaoSimples"))})
+        if (w)
+            w->setVisible(mostra);
+}
+
 void frmNova::inclusaoClicada() {
     if (chkInclusaoSimples_->isChecked()) {
         DadosNovaDeclaracao.In_Desenquadramento = "1";
+        Mostra_Data(30, true);
         TDBMDataInclusaoSimples_->clear();
         if (DadosNovaDeclaracao.In_Situacao_Declaracao == "0")
             guardadoInclusao_.clear();

@@ -163,6 +163,54 @@ TEST_F(NovaDigitada, UltimoCampoDigitadoUmCliqueEmOk) {
     }
 }
 
+// The date of a Simples inclusion or of a desenquadramento shows, with its year, only
+// while its box is ticked: with the box clear no date can be typed that would move the
+// period's end.
+TEST_F(NovaDigitada, DataSoComACaixaMarcada) {
+    struct Caso {
+        const char* caixa;
+        const char* campo;
+        const char* ano;
+        std::function<void(NovaDigitada&)> prepara;
+    };
+    const Caso casos[] = {
+        {"chkInclusaoSimples", "TDBMDataInclusaoSimples", "lblAnoInclusaoSimples",
+         [](NovaDigitada& t) { t.LucroReal(); }},
+        {"chkDesenquadramento", "TDBMDataDesenquadramento", "lblAnoDesenquadramento",
+         [](NovaDigitada& t) {
+             t.Preenche("mskCNPJ", CNPJ_A);
+             t.Preenche("TDBMPerInicial", QStringLiteral("0101"));
+             t.Escolhe("cboFormaTributacao", QStringLiteral("6"));
+         }},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.caixa);
+        Abre();
+        c.prepara(*this);
+        ASSERT_TRUE(W(c.caixa)->isVisible());
+        const auto mostrada = [&] { return W(c.campo)->isVisible() && W(c.ano)->isVisible(); };
+        EXPECT_FALSE(W(c.campo)->isVisible()) << "a data aparece com a caixa limpa";
+        EXPECT_FALSE(W(c.ano)->isVisible());
+        Clica(c.caixa);
+        EXPECT_TRUE(mostrada());
+        Clica(c.caixa);
+        EXPECT_FALSE(W(c.campo)->isVisible()) << "a data fica com a caixa limpa de novo";
+        EXPECT_FALSE(W(c.ano)->isVisible());
+        EXPECT_EQ(DadosNovaDeclaracao.Da_Periodo_Final, QStringLiteral("3112"));
+    }
+}
+
+// The receipt of the declaration being rectified takes input only while "Declaração
+// Retificadora" is ticked.
+TEST_F(NovaDigitada, ReciboSoComARetificadora) {
+    EXPECT_FALSE(W("TDBMNu_Retificada")->isEnabled()) << "o recibo aceita digitação sem a retificadora";
+    Clica("chkRetificadora");
+    EXPECT_TRUE(W("TDBMNu_Retificada")->isEnabled());
+    EXPECT_TRUE(W("TDBMNu_Retificada")->hasFocus());
+    Clica("chkRetificadora");
+    EXPECT_FALSE(W("TDBMNu_Retificada")->isEnabled());
+}
+
 // A wrong date is refused as its fourth digit is typed: the message shows, the field
 // gets back its last accepted text and keeps the focus.
 TEST_F(NovaDigitada, DataErradaRecusadaAoDigitar) {
