@@ -1,6 +1,7 @@
 #include "caminhada.h"
 
 #include "data/banco_dados.h"
+#include "platform/arquivo/arquivo_novo.h"
 #include "shell/protecao.h"
 #include "shell/registros.h"
 
@@ -8,7 +9,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
 #include <cmath>
+#include <csignal>
 #include <exception>
 #include <utility>
 
@@ -84,6 +87,32 @@ static QStringList Mudados(const RetratoArquivos& antes, const RetratoArquivos& 
     return {QStringLiteral("arquivos só lidos mudaram: %1").arg(nomes.join(QStringLiteral(", ")))};
 }
 
+// The new file a write killed between naming it and putting it in place leaves beside
+// a file of before or after: the writer's next write to that name removes it, once its
+// process is gone. It is left out of the comparison of the files; one of a process that
+// still runs (this one, whose failed write must remove its own) is not.
+static RetratoArquivos SemSobrasDoEscritor(RetratoArquivos a, const RetratoArquivos& antes,
+                                           const RetratoArquivos& depois) {
+    for (auto it = a.begin(); it != a.end();) {
+        const QFileInfo f(it.key());
+        // ".name.vorn-novo-<process>-XXXXXX"
+        const QStringList partes = f.fileName().split(QLatin1Char('-'));
+        const qint64 processo = partes.size() >= 2 ? partes.at(partes.size() - 2).toLongLong() : 0;
+        const bool morto = processo > 0 && ::kill(pid_t(processo), 0) != 0 && errno == ESRCH;
+        bool sobra = false;
+        if (!morto) {
+            ++it;
+            continue;
+        }
+        for (const RetratoArquivos* lado : {&antes, &depois})
+            for (auto alvo = lado->cbegin(); alvo != lado->cend() && !sobra; ++alvo)
+                sobra = QFileInfo(alvo.key()).path() == f.path() &&
+                        plataforma::E_Provisorio(f.fileName(), QFileInfo(alvo.key()).fileName());
+        it = sobra && !antes.contains(it.key()) && !depois.contains(it.key()) ? a.erase(it) : std::next(it);
+    }
+    return a;
+}
+
 QStringList Caminhada::Confere(bool falhou) {
     QStringList problemas = RecuperaComoNoInicio(b_.Banco());
     problemas += Mudados(arquivosLidos_, RetrataArquivos(lidas_));
@@ -98,7 +127,7 @@ QStringList Caminhada::Confere(bool falhou) {
         problemas << QStringLiteral("estado misto; difere do anterior em [%1] e do posterior em [%2]")
                          .arg(Diferencas(r, retratoAntes_).join(QLatin1Char(' ')),
                               Diferencas(r, retratoDepois_).join(QLatin1Char(' ')));
-    const RetratoArquivos a = RetrataArquivos(pastas_);
+    const RetratoArquivos a = SemSobrasDoEscritor(RetrataArquivos(pastas_), arquivosAntes_, arquivosDepois_);
     // Before when nothing of the operation is seen, after when all of it is.
     const bool arquivosDepois = a == arquivosDepois_ && (arquivosAntes_ != arquivosDepois_ || comoDepois);
     lado_ = comoDepois && arquivosDepois && Mudou() ? 1 : comoAntes && a == arquivosAntes_ ? 0 : -1;
