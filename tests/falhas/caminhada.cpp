@@ -9,9 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <cerrno>
 #include <cmath>
-#include <csignal>
 #include <exception>
 #include <utility>
 
@@ -95,20 +93,13 @@ static RetratoArquivos SemSobrasDoEscritor(RetratoArquivos a, const RetratoArqui
                                            const RetratoArquivos& depois) {
     for (auto it = a.begin(); it != a.end();) {
         const QFileInfo f(it.key());
-        // ".name.vorn-novo-<process>-XXXXXX"
-        const QStringList partes = f.fileName().split(QLatin1Char('-'));
-        const qint64 processo = partes.size() >= 2 ? partes.at(partes.size() - 2).toLongLong() : 0;
-        const bool morto = processo > 0 && ::kill(pid_t(processo), 0) != 0 && errno == ESRCH;
-        bool sobra = false;
-        if (!morto) {
-            ++it;
-            continue;
-        }
+        bool sobra = !antes.contains(it.key()) && !depois.contains(it.key());
+        bool deAlvo = false;
         for (const RetratoArquivos* lado : {&antes, &depois})
-            for (auto alvo = lado->cbegin(); alvo != lado->cend() && !sobra; ++alvo)
-                sobra = QFileInfo(alvo.key()).path() == f.path() &&
-                        plataforma::E_Provisorio(f.fileName(), QFileInfo(alvo.key()).fileName());
-        it = sobra && !antes.contains(it.key()) && !depois.contains(it.key()) ? a.erase(it) : std::next(it);
+            for (auto alvo = lado->cbegin(); sobra && alvo != lado->cend() && !deAlvo; ++alvo)
+                deAlvo = QFileInfo(alvo.key()).path() == f.path() &&
+                         plataforma::E_Provisorio_Abandonado(f.fileName(), QFileInfo(alvo.key()).fileName());
+        it = sobra && deAlvo ? a.erase(it) : std::next(it);
     }
     return a;
 }

@@ -179,6 +179,11 @@ bool E_Provisorio(const QString& nome, const QString& alvo) {
     return Processo_Do_Provisorio(QFile::encodeName(nome), QFile::encodeName(alvo)) != 0;
 }
 
+bool E_Provisorio_Abandonado(const QString& nome, const QString& alvo) {
+    const qint64 processo = Processo_Do_Provisorio(QFile::encodeName(nome), QFile::encodeName(alvo));
+    return processo != 0 && !Processo_Vivo(processo);
+}
+
 ArquivoNovo::ArquivoNovo(const QString& caminho) : caminho_(caminho) {}
 
 ArquivoNovo::ArquivoNovo(std::function<QString(int)> nome) : caminho_(nome(1)), nomes_(std::move(nome)) {}

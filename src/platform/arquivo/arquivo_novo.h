@@ -65,6 +65,10 @@ FalhaGravacao Falha_Do_Sistema(int erro, bool abrindo, const QString& caminho);
 // Whether the entry nome of a folder has the name the writer gives a new file for the
 // file alvo (both names without their folder).
 bool E_Provisorio(const QString& nome, const QString& alvo);
+// Whether it is such a name, of a writing process that no longer runs here: what a write
+// killed between naming its new file and putting it in place leaves, and the next write
+// to alvo removes.
+bool E_Provisorio_Abandonado(const QString& nome, const QString& alvo);
 
 class ArquivoNovo {
   public:
