@@ -3,9 +3,16 @@
 // catalogue's words; a text wider than its column is refused by a statement too.
 
 #include "platform/db/banco.h"
+#include "platform/db/erro_motor.h"
 #include "support/banco_teste.h"
 #include "support/comando_falha.h"
 #include "support/vfs_falha.h"
+
+#include <QFile>
+
+#include <cstring>
+#include <functional>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -29,6 +36,16 @@ protected:
         banco = Banco::Abrir(arquivo); // through the failing file system
     }
     void TearDown() override { banco.Close(); }
+    // A commit that fails and the rollback after it too: the layer closes the
+    // connection, to be opened again by whatever comes next.
+    void confirmacaoEDesfazimentoFalham() {
+        teste::ComandoFalha falha;
+        Transacao t(banco);
+        banco.Execute("INSERT INTO A VALUES (9, 'p')");
+        falha.ArmaConfirmacaoSemDesfazimento();
+        EXPECT_THROW(t.Commit(), TransacaoDesfeita);
+        ASSERT_TRUE(falha.Falhou());
+    }
     qint64 conta(const char* tabela) {
         return banco.Valor(QString("SELECT count(*) FROM %1").arg(tabela)).toLongLong();
     }
@@ -357,3 +374,248 @@ TEST_F(BancoFalhaTest, MesmoComandoEmDoisBancosSegueALarguraDeCada) {
 }
 
 } // namespace
+
+// A commit and the rollback after it both failing close the connection, to be opened
+// again by whatever comes next. Every entry of the layer, as the first to come after
+// the failure, finds the database open: the layer's own calls, a record set made
+// after, and one opened before (its rows held, and what it writes). The rows read are
+// those stored; a write goes through.
+TEST_F(BancoFalhaTest, DepoisDeUmDesfazimentoQueFalhaCadaEntradaAchaOBancoAberto) {
+    banco.Execute("CREATE TABLE PROPRIEDADES_CAMPO (No_Tabela TEXT(64), No_Campo TEXT(64), "
+                  "No_Propriedade TEXT(64), Ds_Valor TEXT(255))");
+    banco.Execute("INSERT INTO PROPRIEDADES_CAMPO VALUES ('A', 'No_Texto', 'Caption', 'Texto')");
+    banco.Execute("CREATE TABLE C (Nu INTEGER PRIMARY KEY AUTOINCREMENT, No_Texto TEXT(3))");
+    banco.Execute("INSERT INTO A VALUES (1, 'um')");
+    banco.Execute("INSERT INTO C (No_Texto) VALUES ('c1')");
+    const auto textosC = [this] {
+        QStringList t;
+        for (Recordset rs = Banco::Abrir(arquivo).OpenRecordset("SELECT No_Texto FROM C ORDER BY Nu", dbOpenSnapshot);
+             !rs.Eof(); rs.MoveNext())
+            t << rs.Valor(0).toString();
+        return t.join(',');
+    };
+    struct Caso {
+        const char* entrada;
+        // What the entry does, given a record set over C opened before the failure; it
+        // checks what it read.
+        std::function<void(Recordset&)> usa;
+        const char* depois; // C's texts afterwards
+    };
+    const auto dinamico = [this](const char* fonte, TipoRecordset tipo) {
+        return [this, fonte, tipo](Recordset&) {
+            Recordset rs = banco.OpenRecordset(fonte, tipo);
+            ASSERT_FALSE(rs.Eof());
+            EXPECT_EQ(rs.Valor("No_Texto").toString(), QStringLiteral("c1"));
+        };
+    };
+    const Caso casos[] = {
+        {"OpenRecordset tabela", dinamico("C", dbOpenTable), "c1"},
+        {"OpenRecordset dinâmico", dinamico("SELECT * FROM C", dbOpenDynaset), "c1"},
+        {"OpenRecordset instantâneo", dinamico("SELECT * FROM C", dbOpenSnapshot), "c1"},
+        {"OpenRecordset pelo nome", dinamico("C", dbOpenDynaset), "c1"},
+        {"Execute", [this](Recordset&) { EXPECT_EQ(banco.Execute("UPDATE C SET No_Texto = 'x'"), 1); }, "x"},
+        {"Valor", [this](Recordset&) { EXPECT_EQ(banco.Valor("SELECT No_Texto FROM C").toString(), "c1"); }, "c1"},
+        {"Transacao",
+         [this](Recordset&) {
+             Transacao t(banco);
+             banco.Execute("INSERT INTO C (No_Texto) VALUES ('c2')");
+             t.Commit();
+         },
+         "c1,c2"},
+        {"BeginTrans", [this](Recordset&) { banco.BeginTrans(); banco.CommitTrans(); }, "c1"},
+        {"CommitTrans sem transação", [this](Recordset&) {
+             try {
+                 banco.CommitTrans();
+                 ADD_FAILURE();
+             } catch (const Erro& e) {
+                 EXPECT_EQ(e.Number(), ErroTransacao);
+             }
+         }, "c1"},
+        {"ExisteTabela", [this](Recordset&) { EXPECT_TRUE(banco.ExisteTabela("C")); }, "c1"},
+        {"Tabelas", [this](Recordset&) { EXPECT_TRUE(banco.Tabelas().contains("C")); }, "c1"},
+        {"Campos", [this](Recordset&) { EXPECT_EQ(banco.Campos("C").size(), 2); }, "c1"},
+        {"Propriedade", [this](Recordset&) { EXPECT_EQ(banco.Propriedade("A", "No_Texto", "Caption").value_or(""), "Texto"); }, "c1"},
+        {"ConfereIntegridade", [this](Recordset&) { banco.ConfereIntegridade(); }, "c1"},
+        {"CompactaEm",
+         [this](Recordset&) {
+             const QString copia = pasta.arquivo("copia.db");
+             QFile::remove(copia);
+             banco.CompactaEm(copia);
+             EXPECT_EQ(Banco::Abrir(copia).Valor("SELECT count(*) FROM C").toInt(), 1);
+         },
+         "c1"},
+        {"Aberto e nível", [this](Recordset&) {
+             EXPECT_TRUE(banco.Aberto());
+             EXPECT_EQ(banco.NivelTransacao(), 0);
+             EXPECT_EQ(banco.Valor("SELECT count(*) FROM C").toInt(), 1);
+         }, "c1"},
+        // A record set opened before the failure: its rows, then what it writes.
+        {"Recordset: linhas", [](Recordset& rs) {
+             EXPECT_FALSE(rs.Eof());
+             EXPECT_EQ(rs.Fields(1).Value().toString(), QStringLiteral("c1"));
+             EXPECT_EQ(rs.Valor("No_Texto").toString(), QStringLiteral("c1"));
+             EXPECT_EQ(rs.RecordCount(), 1);
+             rs.MoveLast();
+             rs.MoveFirst();
+             EXPECT_EQ(rs.Clone().Valor(1).toString(), QStringLiteral("c1"));
+         }, "c1"},
+        {"Recordset: FindFirst", [](Recordset& rs) {
+             rs.FindFirst("No_Texto = ?", {QStringLiteral("c1")});
+             EXPECT_FALSE(rs.NoMatch());
+         }, "c1"},
+        {"Recordset: AddNew", [](Recordset& rs) {
+             rs.AddNew();
+             rs.Fields("No_Texto") = QStringLiteral("c2");
+             rs.Update();
+         }, "c1,c2"},
+        {"Recordset: Edit", [](Recordset& rs) {
+             rs.Edit();
+             rs.Fields("No_Texto") = QStringLiteral("y");
+             rs.Update();
+         }, "y"},
+        {"Recordset: Delete", [](Recordset& rs) { rs.Delete(); }, ""},
+        {"Recordset: Requery", [](Recordset& rs) {
+             rs.Requery();
+             EXPECT_EQ(rs.Valor(1).toString(), QStringLiteral("c1"));
+         }, "c1"},
+        {"Recordset: propriedade", [](Recordset& rs) {
+             try {
+                 rs.Fields("No_Texto").Properties("Caption");
+                 ADD_FAILURE();
+             } catch (const Erro& e) {
+                 EXPECT_EQ(e.Number(), ErroPropriedadeAusente);
+             }
+         }, "c1"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.entrada);
+        banco.Execute("DELETE FROM C");
+        banco.Execute("INSERT INTO C (No_Texto) VALUES ('c1')");
+        Recordset antes = banco.OpenRecordset("SELECT * FROM C", dbOpenDynaset);
+        confirmacaoEDesfazimentoFalham();
+        try {
+            c.usa(antes);
+        } catch (const Erro& e) {
+            ADD_FAILURE() << e.Number() << ' ' << e.Description().toStdString();
+        }
+        EXPECT_EQ(banco.NivelTransacao(), 0);
+        EXPECT_EQ(textosC().toStdString(), c.depois);
+    }
+}
+
+// The file cannot be opened again at the first try (the disk still failing): that call
+// says so in the disk's words, and the next one, the disk working again, opens it.
+TEST_F(BancoFalhaTest, ReaberturaQueFalhaUmaVezAbreNaSeguinte) {
+    banco.Execute("INSERT INTO A VALUES (1, 'um')");
+    confirmacaoEDesfazimentoFalham();
+    for (const char* entrada : {"OpenRecordset", "Valor"}) {
+        SCOPED_TRACE(entrada);
+        const auto le = [&] {
+            if (std::strcmp(entrada, "Valor") == 0)
+                return banco.Valor("SELECT count(*) FROM A").toInt();
+            return int(banco.OpenRecordset("SELECT * FROM A", dbOpenSnapshot).RecordCount());
+        };
+        vfs.Arma(VfsFalha::Leitura, 1, SQLITE_IOERR_READ, true);
+        try {
+            le();
+            ADD_FAILURE() << "read with the disk failing";
+        } catch (const Erro& e) {
+            EXPECT_EQ(e.Number(), ErroDisco);
+            EXPECT_EQ(e.Description().toStdString(), "Erro no disco.");
+        }
+        vfs.Desarma();
+        EXPECT_EQ(le(), 1);
+        // Closed again for the next entry.
+        confirmacaoEDesfazimentoFalham();
+    }
+}
+
+// An opening that fails says what failed: the disk in the disk's words wherever the
+// read fails (inside the engine's own opening of the file, its header, or the set-up
+// that follows), a refusal of the set-up for another cause in the engine's kind, and
+// "corrupt" only for a file the engine finds is not a database or is damaged.
+TEST_F(BancoFalhaTest, AberturaQueFalhaDizOQueFalhou) {
+    for (int i = 0; i < 300; ++i)
+        banco.Execute("INSERT INTO A VALUES (?, 'a')", {i});
+    banco.Close();
+    // The opening with its first read, and the start-up's check of every page.
+    const std::pair<const char*, std::function<void()>> operacoes[] = {
+        {"abertura", [this] { Banco::Abrir(arquivo).Valor("SELECT count(*) FROM A"); }},
+        {"verificação", [this] { Banco::VerificaIntegridade(arquivo); }},
+    };
+    for (const auto& [nome, operacao] : operacoes) {
+        vfs.Conta();
+        operacao();
+        const int leituras = vfs.Contagem(VfsFalha::Leitura);
+        // Some reads the engine can do without (a header it reads again); the others
+        // fail the operation, with the disk's words.
+        int falhas = 0;
+        for (int k = 1; k <= leituras; ++k) {
+            SCOPED_TRACE(testing::Message() << nome << ", leitura " << k);
+            vfs.Arma(VfsFalha::Leitura, k, SQLITE_IOERR_READ);
+            try {
+                operacao();
+            } catch (const Erro& e) {
+                ++falhas;
+                EXPECT_EQ(e.Number(), ErroDisco) << e.Description().toStdString();
+                EXPECT_FALSE(EDoMotor(e)) << e.Description().toStdString();
+            }
+            vfs.Desarma();
+        }
+        EXPECT_GT(falhas, 1) << nome;
+    }
+    struct Caso {
+        int codigo;
+        int numero;
+        bool doMotor; // told in the catalogue's general words, not its own
+    };
+    const Caso casos[] = {
+        {SQLITE_NOMEM, ErroMotor, true},
+        {SQLITE_ERROR, ErroMotor, true},
+        {SQLITE_IOERR_READ, ErroDisco, false},
+        {SQLITE_BUSY, ErroOcupado, false},
+        {SQLITE_FULL, ErroDiscoCheio, false},
+        {SQLITE_NOTADB, ErroBancoCorrompido, false},
+        {SQLITE_CORRUPT, ErroBancoCorrompido, false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.codigo);
+        teste::ComandoFalha falha;
+        falha.Arma(teste::ComandoFalha::Execucao, "PRAGMA foreign_keys=ON", 1, c.codigo);
+        try {
+            Banco::Abrir(arquivo);
+            ADD_FAILURE() << "opened";
+        } catch (const Erro& e) {
+            EXPECT_EQ(e.Number(), c.numero) << e.Description().toStdString();
+            EXPECT_EQ(EDoMotor(e), c.doMotor) << e.Description().toStdString();
+            EXPECT_EQ(e.Description().contains(QStringLiteral("corrompido")), c.numero == ErroBancoCorrompido)
+                << e.Description().toStdString();
+        }
+    }
+}
+
+// The copy's sync setting put back on the connection, the copy made or not, even where
+// putting it back fails: then the connection is opened again, fully synced.
+TEST_F(BancoFalhaTest, CompactacaoDeixaAConexaoSincronizada) {
+    banco.Execute("INSERT INTO A VALUES (1, 'a')");
+    for (const bool copiaFalha : {false, true})
+        for (const bool voltaFalha : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "cópia falha " << copiaFalha << ", volta falha " << voltaFalha);
+            const QString copia = pasta.arquivo("copia.db");
+            QFile::remove(copia);
+            {
+                teste::ComandoFalha falha;
+                if (copiaFalha)
+                    falha.Arma(teste::ComandoFalha::Passo, "VACUUM INTO", 1, SQLITE_IOERR_WRITE);
+                if (voltaFalha)
+                    falha.Arma(teste::ComandoFalha::Execucao, "PRAGMA synchronous=FULL", 1, SQLITE_NOMEM);
+                if (copiaFalha)
+                    EXPECT_THROW(banco.CompactaEm(copia), Erro);
+                else
+                    EXPECT_NO_THROW(banco.CompactaEm(copia));
+            }
+            EXPECT_EQ(QFile::exists(copia), !copiaFalha);
+            EXPECT_EQ(banco.Valor("PRAGMA synchronous").toInt(), 2);
+            EXPECT_EQ(conta("A"), 1);
+        }
+}

@@ -5,6 +5,7 @@
 #include "shell/mensagens.h"
 #include "shell/mensagens_banco.h"
 #include "support/banco_teste.h"
+#include "support/comando_falha.h"
 #include "support/vfs_falha.h"
 
 #include <QDirIterator>
@@ -274,6 +275,23 @@ TEST_F(Mensagens, FalhaDoBancoNasPalavrasDoCatalogo) {
         }
     }
     Banco_Dados.Close();
+}
+
+// A commit and the rollback after it failing close the connection: a message read
+// first after that is the catalogue's, as before.
+TEST_F(Mensagens, MensagemLidaDepoisDeUmDesfazimentoQueFalha) {
+    const QString antes = Obtem_Mensagem(QStringLiteral("TST003"));
+    ASSERT_EQ(antes, QStringLiteral("Sem valores"));
+    {
+        teste::ComandoFalha falha;
+        db::Transacao t(Banco_Dados);
+        Banco_Dados.Execute(QStringLiteral("Delete from CB_MENSAGENS Where CO_MENSAGEM = 'TST003'"));
+        falha.ArmaConfirmacaoSemDesfazimento();
+        EXPECT_THROW(t.Commit(), db::TransacaoDesfeita);
+        ASSERT_TRUE(falha.Falhou());
+    }
+    EXPECT_EQ(Obtem_Mensagem(QStringLiteral("TST003")), antes);
+    EXPECT_EQ(Compoe_Mensagem(QStringLiteral("TST003")), antes);
 }
 
 TEST_F(Mensagens, TrataErroRelataSoOPrimeiro) {

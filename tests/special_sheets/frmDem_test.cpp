@@ -5,6 +5,9 @@
 
 #include "shell/controles.h"
 #include "special_sheets/janelas/frmDemIRCSLLRetFonte.h"
+#include "support/comando_falha.h"
+
+#include <sqlite3.h>
 
 #include <QPushButton>
 #include <QTableView>
@@ -67,6 +70,44 @@ TEST_F(FichaRetencoes, DigitadaComOTeclado) {
     EXPECT_EQ(k.Grade()->model()->index(0, 2).data().toString(), QStringLiteral("D'Ávila Serviços"));
     EXPECT_EQ(k.Grade()->model()->index(0, 3).data().toString(), QStringLiteral("Não"));
     EXPECT_EQ(k.cmbCodReceita->count(), 26);
+}
+
+// An Ok whose commit fails, and the rollback after it too, closes the connection: the
+// box says the row was not kept and the list stays in its editing state. The next Ok,
+// the first to use the database again, stores the row, and the catalogue's texts read
+// as before.
+TEST_F(FichaRetencoes, OkCujaConfirmacaoEDesfazimentoFalhamGravaNaVezSeguinte) {
+    frmDemIRCSLLRetFonte& j = Abre(QStringLiteral("54"));
+    const QString aviso = Compoe_Mensagem(QStringLiteral("540020"));
+    const auto linhas = [] {
+        return Banco_Dados.Valor(QStringLiteral("Select count(*) from PJ_IR_FONTE")).toInt();
+    };
+    Tecla(Qt::Key_Return); // Incluir
+    ASSERT_EQ(Modo_DEM, QStringLiteral("INCLUIR"));
+    Campo(QStringLiteral("11444777000161"));
+    Campo(QStringLiteral("Fonte"));
+    Tecla(Qt::Key_Tab);
+    Campo(QStringLiteral("CSLL - Código 5952"));
+    Campo(QStringLiteral("1000"));
+    Campo(QStringLiteral("10,5"));
+    ASSERT_EQ(Foco(), j.cmdOk) << Nome_Foco().toStdString();
+    tela.caixas.clear();
+    {
+        teste::ComandoFalha falha;
+        falha.ArmaConfirmacaoSemDesfazimento();
+        Tecla(Qt::Key_Return);
+        ASSERT_TRUE(falha.Falhou());
+    }
+    EXPECT_EQ(tela.caixas.size(), 1) << tela.Textos().join('|').toStdString();
+    EXPECT_EQ(Modo_DEM, QStringLiteral("INCLUIR"));
+    tela.caixas.clear();
+    j.cmdOk->setFocus();
+    Tecla(Qt::Key_Return);
+    EXPECT_TRUE(tela.caixas.isEmpty()) << tela.Textos().join('|').toStdString();
+    EXPECT_EQ(Modo_DEM, QStringLiteral("GRID"));
+    EXPECT_EQ(linhas(), 1);
+    EXPECT_EQ(Rodape(QStringLiteral("Va_CSLLRF")), QStringLiteral("10,50"));
+    EXPECT_EQ(Compoe_Mensagem(QStringLiteral("540020")), aviso);
 }
 
 } // namespace

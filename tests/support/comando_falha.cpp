@@ -49,6 +49,11 @@ void ComandoFalha::Arma(Chamada chamada, const QByteArray& trecho, int k, int co
     armada = true;
 }
 
+void ComandoFalha::ArmaConfirmacaoSemDesfazimento() {
+    Arma(Execucao, "COMMIT", 1, SQLITE_IOERR_FSYNC);
+    Arma(Execucao, "ROLLBACK", 1, SQLITE_IOERR_WRITE, true);
+}
+
 void ComandoFalha::Desarma() {
     const std::lock_guard<std::mutex> l(trava);
     regras.clear();

@@ -26,6 +26,9 @@ class ComandoFalha {
 
     // Adds a rule (k >= 1).
     void Arma(Chamada chamada, const QByteArray& trecho, int k, int codigo, bool seguintes = false);
+    // The next commit failing on the disk, and every rollback after it not taking
+    // place: the transaction stands in the engine until the layer closes the connection.
+    void ArmaConfirmacaoSemDesfazimento();
     void Desarma();
     // Calls of the rule's kind on texts holding its piece since it was armed.
     int Contagem(size_t regra = 0) const;

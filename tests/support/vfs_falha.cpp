@@ -1,5 +1,6 @@
 #include "vfs_falha.h"
 
+#include <cstring>
 #include <stdexcept>
 
 namespace teste {
@@ -17,8 +18,12 @@ sqlite3_file* R(sqlite3_file* f) { return A(f)->real; }
 
 int Fecha(sqlite3_file* f) { return R(f)->pMethods->xClose(R(f)); }
 int Le(sqlite3_file* f, void* p, int n, sqlite3_int64 pos) {
-    if (int rc = A(f)->dono->Antes(VfsFalha::Leitura))
+    if (int rc = A(f)->dono->Antes(VfsFalha::Leitura)) {
+        // A short read leaves the bytes it did not read as zeros, as a file system does.
+        if (rc == SQLITE_IOERR_SHORT_READ)
+            std::memset(p, 0, size_t(n));
         return rc;
+    }
     return R(f)->pMethods->xRead(R(f), p, n, pos);
 }
 int Escreve(sqlite3_file* f, const void* p, int n, sqlite3_int64 pos) {

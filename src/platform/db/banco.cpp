@@ -310,9 +310,7 @@ void Conexao::esqueceChaves() {
 }
 
 sqlite3_stmt* Conexao::prepara(const QString& sql, ComandoGuardado*& guardado) {
-    religa();
-    if (!h)
-        throw Erro(ErroFechado, QStringLiteral("O banco de dados está fechado."));
+    pronta();
     guardado = nullptr;
     auto& recente = recentes.De(sql);
     ComandoGuardado* achado = Recentes<ComandoGuardado>::Valor(recente, sql);
@@ -802,14 +800,28 @@ static void Conecta(Conexao& c) {
         sqlite3_close_v2(c.h);
         c.h = nullptr;
     };
-    if (rc != SQLITE_OK) {
-        QString msg = c.h ? QString::fromUtf8(sqlite3_errmsg(c.h)) : QString();
+    // A failure of the opening or of the set-up after it: the disk or a lock (a journal
+    // left behind that cannot be rolled back now) told as such, a file that is not a
+    // database or is damaged as that, anything else (memory, a passing error) in the
+    // engine's own words: the user's file is never called corrupt for it.
+    const auto falhaAbertura = [&c, &arquivo, &fecha](int rc) {
+        int codigo = c.h ? sqlite3_extended_errcode(c.h) : rc;
+        if ((codigo & 0xff) != (rc & 0xff))
+            codigo = rc;
+        const QString texto = c.h ? QString::fromUtf8(sqlite3_errmsg(c.h)) : QString::fromUtf8(sqlite3_errstr(codigo));
         fecha();
-        if (rc == SQLITE_CANTOPEN)
-            throw Erro(ErroArquivoNaoEncontrado,
-                       QStringLiteral("Não foi possível abrir o arquivo '%1'.").arg(arquivo));
-        throw ErroDoMotor(NumeroDoCodigo(rc), msg);
-    }
+        const int primario = codigo & 0xff;
+        if (const int numero = NumeroArmazenamento(primario))
+            throw Erro(numero, TextoArmazenamento(c, numero));
+        if (primario == SQLITE_CANTOPEN)
+            throw Erro(ErroArquivoNaoEncontrado, QStringLiteral("Não foi possível abrir o arquivo '%1'.").arg(arquivo));
+        if (primario == SQLITE_NOTADB || primario == SQLITE_CORRUPT)
+            throw Erro(ErroBancoCorrompido,
+                       QStringLiteral("O arquivo '%1' não é um banco de dados ou está corrompido.").arg(arquivo));
+        throw ErroDoMotor(NumeroDoCodigo(codigo), texto);
+    };
+    if (rc != SQLITE_OK)
+        falhaAbertura(rc);
     sqlite3_extended_result_codes(c.h, 1);
     sqlite3_busy_timeout(c.h, 5000);
     if (c.textosFalha.isEmpty())
@@ -832,17 +844,9 @@ static void Conecta(Conexao& c) {
                       "PRAGMA foreign_keys=ON; SELECT count(*) FROM sqlite_master; "
                       "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL;",
                       nullptr, nullptr, &erro);
-    if (rc != SQLITE_OK) {
-        sqlite3_free(erro);
-        int estendido = sqlite3_extended_errcode(c.h);
-        fecha();
-        // The disk or a lock (a journal left behind that cannot be rolled back now) is
-        // told as such.
-        if (const int numero = NumeroArmazenamento(estendido & 0xff))
-            throw Erro(numero, TextoArmazenamento(c, numero));
-        throw Erro(NumeroDoCodigo(estendido),
-                   QStringLiteral("O arquivo '%1' não é um banco de dados ou está corrompido.").arg(arquivo));
-    }
+    sqlite3_free(erro);
+    if (rc != SQLITE_OK)
+        falhaAbertura(rc);
 }
 
 static std::shared_ptr<Conexao> AbreConexao(const QString& arquivo, int flags) {
@@ -880,6 +884,13 @@ void Conexao::religa() {
     reabrir = false;
 }
 
+Conexao& Conexao::pronta() {
+    religa();
+    if (!h)
+        throw Erro(ErroFechado, QStringLiteral("O banco de dados está fechado."));
+    return *this;
+}
+
 Banco Banco::Abrir(const QString& arquivo) {
     if (!QFileInfo(arquivo).isFile())
         throw Erro(ErroArquivoNaoEncontrado,
@@ -893,7 +904,7 @@ Banco Banco::Cria(const QString& arquivo) {
     return Banco(AbreConexao(arquivo, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX));
 }
 
-bool Banco::Aberto() const { return c_ && (c_->h || c_->reabrir); }
+bool Banco::Aberto() const { return c_ && c_->aberta(); }
 QString Banco::Arquivo() const { return c_ ? c_->arquivo : QString(); }
 
 void Banco::Close() {
@@ -902,11 +913,9 @@ void Banco::Close() {
 }
 
 static Conexao& Exige(const std::shared_ptr<Conexao>& c) {
-    if (c)
-        c->religa();
-    if (!c || !c->h)
+    if (!c)
         throw Erro(ErroFechado, QStringLiteral("O banco de dados está fechado."));
-    return *c;
+    return c->pronta();
 }
 
 qint64 Banco::Execute(const QString& sql, const QVariantList& parametros) {
@@ -1077,6 +1086,21 @@ void Banco::ConfereIntegridade() {
         if (linha != QLatin1String("ok"))
             problemas << linha;
     }
+    // A page the check could not get is told in a line of its own with the failure's
+    // code ("unable to get the page. error code=266"): a page the disk could not read,
+    // or memory wanting, is no damage of the file. Only the engine's corrupt and
+    // not-a-database codes, and the lines without a code, say the file is damaged.
+    static const QRegularExpression codigoDaLinha(QStringLiteral("error code=(\\d+)"));
+    for (const QString& linha : std::as_const(problemas)) {
+        const QRegularExpressionMatch m = codigoDaLinha.match(linha);
+        const int codigo = m.hasMatch() ? m.captured(1).toInt() : 0;
+        const int primario = codigo & 0xff;
+        if (codigo == 0 || primario == SQLITE_CORRUPT || primario == SQLITE_NOTADB)
+            continue;
+        if (const int numero = NumeroArmazenamento(primario))
+            throw Erro(numero, TextoArmazenamento(c, numero));
+        throw ErroDoMotor(NumeroDoCodigo(codigo), linha);
+    }
     if (!problemas.isEmpty())
         // The lines of the check are the engine's own words.
         throw ErroDoMotor(ErroBancoCorrompido, QStringLiteral("O banco de dados '%1' está danificado: %2")
@@ -1097,21 +1121,25 @@ void Banco::CompactaEm(const QString& destino) {
     // The copy takes the connection's sync setting. Its writes are not synced one by
     // one: the copy is synced whole before it takes the database's name, and until then
     // it is only a copy.
-    const auto sincronia = [&c](const char* pragma) {
-        if (const int rc = sqlite3_exec(c.h, pragma, nullptr, nullptr, nullptr); rc != SQLITE_OK)
-            c.falha(rc);
+    if (const int rc = sqlite3_exec(c.h, "PRAGMA synchronous=OFF", nullptr, nullptr, nullptr); rc != SQLITE_OK)
+        c.falha(rc);
+    // Whatever the copy's outcome, the connection syncs every commit again; where the
+    // setting cannot be put back, the connection is opened again at its next call, set
+    // up as every connection is.
+    const auto sincroniaPlena = [&c] {
+        if (c.h && sqlite3_exec(c.h, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr) != SQLITE_OK)
+            c.reabre();
     };
-    sincronia("PRAGMA synchronous=OFF");
     try {
         Comando cmd(c, QStringLiteral("VACUUM INTO ?"));
         cmd.liga({destino});
         cmd.passo();
     } catch (...) {
-        sqlite3_exec(c.h, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+        sincroniaPlena();
         QFile::remove(destino);
         throw;
     }
-    sincronia("PRAGMA synchronous=FULL");
+    sincroniaPlena();
 }
 
 void Banco::Compacta(const QString& origem, const QString& destino) {

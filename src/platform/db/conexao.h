@@ -251,6 +251,14 @@ struct Conexao {
     // are given up.
     void reabre();
     void religa();
+    // Open as the layer sees it: a handle, or one to be made again at the next call.
+    // Record sets hold their rows and read them without the engine.
+    bool aberta() const { return h || reabrir; }
+    // The connection ready for the engine: opened again first when a failed rollback
+    // closed it (whatever entry comes first: a statement, a record set opened, a
+    // table's description); ErroFechado when it was closed. Every way to the engine
+    // passes here.
+    Conexao& pronta();
     // Throws the failure of a read of the schema or of a table's description, made
     // outside a Comando (rc its result); the statement is finalized first.
     [[noreturn]] void falhaLeitura(sqlite3_stmt* st, int rc) const;

@@ -292,8 +292,9 @@ void Conjunto::releLinha(long linha, bool porRowid, const QVariantList& params) 
 }
 
 Recordset Banco::OpenRecordset(const QString& fonte, TipoRecordset tipo, const QVariantList& parametros) {
-    if (!c_ || !c_->h)
+    if (!c_)
         throw Erro(ErroFechado, QStringLiteral("O banco de dados está fechado."));
+    c_->pronta();
     auto conj = std::make_shared<Conjunto>(c_);
     conj->tipo = tipo;
     conj->parametros = parametros;
@@ -336,7 +337,7 @@ int Recordset::Tipo() const { return conj_ ? conj_->tipo : 0; }
 bool Recordset::Updatable() const { return conj_ && conj_->atualizavel; }
 
 void Recordset::exigeAberto() const {
-    if (!conj_ || !conj_->con || !conj_->con->h)
+    if (!conj_ || !conj_->con || !conj_->con->aberta())
         throw Erro(ErroFechado, QStringLiteral("O conjunto de registros está fechado."));
 }
 
@@ -862,7 +863,7 @@ int Recordset::IndiceCampo(const QString& nome) const {
 Campo Recordset::Fields(int indice) {
     // The common case first, in one test: an open record set and a field it has. The
     // rest apart, so that the common case costs no more than its test.
-    if (const Conjunto* c = conj_.get(); c && c->con->h && unsigned(indice) < unsigned(c->ncols)) [[likely]]
+    if (const Conjunto* c = conj_.get(); c && c->con->aberta() && unsigned(indice) < unsigned(c->ncols)) [[likely]]
         return Campo(this, indice);
     return [this, indice]() __attribute__((noinline, cold)) {
         exigeAberto();
@@ -882,7 +883,7 @@ Campo Recordset::Fields(const QString& nome) {
 QVariant Recordset::valorAtual(int i) const {
     // A field of the current row, outside an edit: the checks of exigeAtual in one,
     // the rest apart.
-    if (const Conjunto* c = conj_.get(); modo_ == dbEditNone && c && c->con->h && !eof_ && !bof_ && pos_ >= 0 &&
+    if (const Conjunto* c = conj_.get(); modo_ == dbEditNone && c && c->con->aberta() && !eof_ && !bof_ && pos_ >= 0 &&
                                           pos_ < c->linhas && !c->excluida[size_t(pos_)]) [[likely]]
         return c->v(pos_, i);
     return [this, i]() __attribute__((noinline, cold)) {

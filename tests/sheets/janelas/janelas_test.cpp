@@ -207,7 +207,8 @@ TEST_F(JanelaFicha, FecharGravaEPlanilhaInteiraVoltaDoBanco) {
 }
 
 // A save whose commit fails, and the rollback after it too: the work is given up, the
-// sheet opened again shows what is stored, and the next save goes through.
+// sheet opened again (the first to read the database after the failure) shows what is
+// stored, and the next save goes through.
 TEST_F(JanelaFicha, GravacaoCujaConfirmacaoEDesfazimentoFalhamNaoPrendeASessao) {
     const int t = Obtem_Trimestre_Coluna(2);
     Digita(1, QStringLiteral("1500"));
@@ -228,16 +229,17 @@ TEST_F(JanelaFicha, GravacaoCujaConfirmacaoEDesfazimentoFalhamNaoPrendeASessao) 
     tela.textos.clear();
     {
         teste::ComandoFalha falha;
-        falha.Arma(teste::ComandoFalha::Execucao, "COMMIT", 1, SQLITE_IOERR_FSYNC);
-        falha.Arma(teste::ComandoFalha::Execucao, "ROLLBACK", 1, SQLITE_IOERR_WRITE, true);
+        falha.ArmaConfirmacaoSemDesfazimento();
         janela->close();
         EXPECT_TRUE(falha.Falhou());
     }
     EXPECT_FALSE(tela.textos.isEmpty());
     janela.reset();
-    EXPECT_DOUBLE_EQ(Le(QStringLiteral("04A"), t, 1, 1).toDouble(), 1500);
+    tela.textos.clear();
     ASSERT_TRUE(abre());
+    EXPECT_TRUE(tela.textos.isEmpty()) << tela.textos.join('|').toStdString();
     EXPECT_EQ(Exibido(1), QStringLiteral("1.500,00"));
+    EXPECT_DOUBLE_EQ(Le(QStringLiteral("04A"), t, 1, 1).toDouble(), 1500);
     tela.textos.clear();
     Digita(1, QStringLiteral("2000"));
     Enter();
