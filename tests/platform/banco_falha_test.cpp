@@ -431,7 +431,19 @@ TEST_F(BancoFalhaTest, DepoisDeUmDesfazimentoQueFalhaCadaEntradaAchaOBancoAberto
                  EXPECT_EQ(e.Number(), ErroTransacao);
              }
          }, "c1"},
+        {"Rollback sem transação", [this](Recordset&) {
+             try {
+                 banco.Rollback();
+                 ADD_FAILURE();
+             } catch (const Erro& e) {
+                 EXPECT_EQ(e.Number(), ErroTransacao);
+             }
+         }, "c1"},
         {"ExisteTabela", [this](Recordset&) { EXPECT_TRUE(banco.ExisteTabela("C")); }, "c1"},
+        {"DaForma", [this](Recordset&) {
+             const auto colunas = [](const QString&, const QList<InfoCampo>& campos) { return int(campos.size()); };
+             EXPECT_EQ(*banco.DaForma<int>("C", +colunas), 2);
+         }, "c1"},
         {"Tabelas", [this](Recordset&) { EXPECT_TRUE(banco.Tabelas().contains("C")); }, "c1"},
         {"Campos", [this](Recordset&) { EXPECT_EQ(banco.Campos("C").size(), 2); }, "c1"},
         {"Propriedade", [this](Recordset&) { EXPECT_EQ(banco.Propriedade("A", "No_Texto", "Caption").value_or(""), "Texto"); }, "c1"},
