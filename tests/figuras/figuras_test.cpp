@@ -362,8 +362,9 @@ std::function<void(Verifica)> Registrada(const char* nome) {
 }
 
 // "Nova" as the user leaves it after typing a period start: the window expands to its
-// lower panel, here laid out for the real profit with its qualification and assessment.
-void Nova_Expandida(const Verifica& verifica) {
+// lower panel, laid out for the form of taxation chosen (by default the real profit,
+// with its qualification and assessment).
+void Nova_Expandida(const Verifica& verifica, const QString& formaTributacao = QStringLiteral("1")) {
     QPointer<QWidget> janela = Registro().janelas.at(QStringLiteral("frmNova"))(Programa::Um().principal);
     janela->show();
     QApplication::setActiveWindow(janela);
@@ -378,7 +379,8 @@ void Nova_Expandida(const Verifica& verifica) {
     digita("TDBMPerInicial", QStringLiteral("0101"));
     auto* forma = janela->findChild<QComboBox*>(QStringLiteral("cboFormaTributacao"));
     ASSERT_NE(forma, nullptr);
-    forma->setCurrentIndex(forma->findData(QStringLiteral("1")));
+    ASSERT_GE(forma->findData(formaTributacao), 0) << formaTributacao.toStdString();
+    forma->setCurrentIndex(forma->findData(formaTributacao));
     QApplication::processEvents();
     verifica(janela, janela);
     if (janela)
@@ -485,7 +487,10 @@ std::vector<Janela> Janelas_Dialogos() {
              j->findChild<QProgressBar*>(QStringLiteral("ProgressBar1"))->setValue(40);
              return j;
          })},
-        {"frmNova_Expandida", Nova_Expandida},
+        {"frmNova_Expandida", [](const Verifica& v) { Nova_Expandida(v); }},
+        // Immune and exempt entities: the desenquadramento box below the assessment.
+        {"frmNova_Imune", [](const Verifica& v) { Nova_Expandida(v, QStringLiteral("6")); }},
+        {"frmNova_Isenta", [](const Verifica& v) { Nova_Expandida(v, QStringLiteral("7")); }},
         {"frmResumo", Mostrada([] { return new frmResumo(Programa::Um().principal); })},
         {"frmImprimir_Decla", Registrada("frmImprimir_Decla")},
         {"frmImprimir_Decla_Pastas", Impressao_Pastas},
