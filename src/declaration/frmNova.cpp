@@ -450,6 +450,10 @@ void frmNova::Limpa_Grupo(int grupo) {
         const QString evento = TDBMDataEvento_->Value().trimmed();
         defineFimPeriodo(evento.size() == 4 ? evento : QStringLiteral("3112"));
         rotulo->setText(QStringLiteral("/") + ano());
+        // The desenquadramento's box names the year of the declaration: the group is
+        // reset at loading and whenever the year option changes.
+        if (grupo == 10)
+            chkDesenquadramento_->setText(QStringLiteral("Desenquadramento em ") + ano());
         break;
     }
     case 11:

@@ -129,7 +129,6 @@ void frmNova::situacaoClicada(int indice) {
     guardadoDesenquadramento_.clear();
     guardadoInclusao_.clear();
     DadosNovaDeclaracao.In_Situacao_Declaracao = QString::number(indice);
-    chkDesenquadramento_->setText(QStringLiteral("Desenquadramento em ") + ano());
     for (int g : {2, 3, 4, 5, 6, 7, 9, 10, 11, 30, 31, 32})
         Limpa_Grupo(g);
     TDBMPerInicial_->clear();

@@ -200,6 +200,53 @@ TEST_F(NovaDigitada, DataSoComACaixaMarcada) {
     }
 }
 
+// A date's box reads its caption from the moment it shows, before any tick: the
+// desenquadramento's names the year of the declaration, whether a year option was
+// clicked or left as the window opened. Ticking and clearing it shows and hides the
+// date's own caption, never the box's.
+TEST_F(NovaDigitada, CaixaDaDataLegendadaAntesDaMarca) {
+    const QString desenquadramento = QStringLiteral("Desenquadramento em ");
+    struct Caso {
+        const char* caso;
+        const char* opcaoAno; // the year option clicked; null: as the window opened
+        const char* forma;
+        const char* caixa;
+        const char* legendaData;
+        QString texto;
+    };
+    const Caso casos[] = {
+        {"imune, ano de abertura", nullptr, "6", "chkDesenquadramento", "lblDataDesenquadramento",
+         desenquadramento + AnoCalendarioAtual},
+        {"isenta, ano de abertura", nullptr, "7", "chkDesenquadramento", "lblDataDesenquadramento",
+         desenquadramento + AnoCalendarioAtual},
+        {"imune, situacao especial", "optSituacaoDeclaracao1", "6", "chkDesenquadramento", "lblDataDesenquadramento",
+         desenquadramento + AnoExercicioAtual},
+        {"isenta, ano-calendario clicado", "optSituacaoDeclaracao0", "7", "chkDesenquadramento",
+         "lblDataDesenquadramento", desenquadramento + AnoCalendarioAtual},
+        {"inclusao no Simples", nullptr, "1", "chkInclusaoSimples", "lblDataInclusaoSimples",
+         QStringLiteral("Inclusão no Simples Nacional")},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.caso);
+        Abre();
+        if (c.opcaoAno)
+            Clica(c.opcaoAno);
+        Preenche("mskCNPJ", CNPJ_A);
+        Preenche("TDBMPerInicial", QStringLiteral("0101"));
+        Escolhe("cboFormaTributacao", QLatin1String(c.forma));
+        auto* caixa = W<QCheckBox>(c.caixa);
+        ASSERT_TRUE(caixa->isVisible());
+        EXPECT_EQ(caixa->text().toStdString(), c.texto.toStdString()) << "a caixa aparece sem legenda";
+        EXPECT_FALSE(W(c.legendaData)->isVisible());
+        Clica(c.caixa);
+        EXPECT_TRUE(W(c.legendaData)->isVisible());
+        Clica(c.caixa);
+        EXPECT_FALSE(W(c.legendaData)->isVisible());
+        EXPECT_TRUE(caixa->isVisible());
+        EXPECT_EQ(caixa->text().toStdString(), c.texto.toStdString()) << "a caixa perde a legenda ao ser limpa";
+    }
+}
+
 // The receipt of the declaration being rectified takes input only while "Declaração
 // Retificadora" is ticked.
 TEST_F(NovaDigitada, ReciboSoComARetificadora) {

@@ -78,6 +78,7 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -361,8 +362,9 @@ std::function<void(Verifica)> Registrada(const char* nome) {
 }
 
 // "Nova" as the user leaves it after typing a period start: the window expands to its
-// lower panel, here laid out for the real profit with its qualification and assessment.
-void Nova_Expandida(const Verifica& verifica) {
+// lower panel, laid out for the form of taxation chosen (by default the real profit,
+// with its qualification and assessment).
+void Nova_Expandida(const Verifica& verifica, const QString& formaTributacao = QStringLiteral("1")) {
     QPointer<QWidget> janela = Registro().janelas.at(QStringLiteral("frmNova"))(Programa::Um().principal);
     janela->show();
     QApplication::setActiveWindow(janela);
@@ -377,7 +379,8 @@ void Nova_Expandida(const Verifica& verifica) {
     digita("TDBMPerInicial", QStringLiteral("0101"));
     auto* forma = janela->findChild<QComboBox*>(QStringLiteral("cboFormaTributacao"));
     ASSERT_NE(forma, nullptr);
-    forma->setCurrentIndex(forma->findData(QStringLiteral("1")));
+    ASSERT_GE(forma->findData(formaTributacao), 0) << formaTributacao.toStdString();
+    forma->setCurrentIndex(forma->findData(formaTributacao));
     QApplication::processEvents();
     verifica(janela, janela);
     if (janela)
@@ -484,7 +487,10 @@ std::vector<Janela> Janelas_Dialogos() {
              j->findChild<QProgressBar*>(QStringLiteral("ProgressBar1"))->setValue(40);
              return j;
          })},
-        {"frmNova_Expandida", Nova_Expandida},
+        {"frmNova_Expandida", [](const Verifica& v) { Nova_Expandida(v); }},
+        // Immune and exempt entities: the desenquadramento box below the assessment.
+        {"frmNova_Imune", [](const Verifica& v) { Nova_Expandida(v, QStringLiteral("6")); }},
+        {"frmNova_Isenta", [](const Verifica& v) { Nova_Expandida(v, QStringLiteral("7")); }},
         {"frmResumo", Mostrada([] { return new frmResumo(Programa::Um().principal); })},
         {"frmImprimir_Decla", Registrada("frmImprimir_Decla")},
         {"frmImprimir_Decla_Pastas", Impressao_Pastas},
@@ -1438,6 +1444,18 @@ TEST(Seletor, CliqueDuploEscolheOItemSobOPonteiro) {
     QApplication::processEvents();
 }
 
+// The faults the geometry check finds in a small window once shown, those whose text
+// holds the word given.
+QStringList Faltas_Mostrada(QWidget& janela, const char* trecho) {
+    janela.show();
+    QApplication::processEvents();
+    QStringList faltas;
+    for (const QString& f : Confere_Geometria(&janela, QGuiApplication::primaryScreen()->availableGeometry()))
+        if (f.contains(QLatin1String(trecho)))
+            faltas << f;
+    return faltas;
+}
+
 // The check of every picture finds a label narrower than its longest word, wrapped
 // or not, in a window of its own or in a scrolled form; a label as wide as its longest
 // word, its words on lines of their own, passes.
@@ -1467,13 +1485,59 @@ TEST(Geometria, RotuloMaisEstreitoQueSuaPalavraMaisLonga) {
         rotulo->setObjectName(QStringLiteral("rotulo"));
         rotulo->setWordWrap(c.quebra);
         rotulo->setGeometry(10, 10, c.largura, 200);
-        janela.show();
-        QApplication::processEvents();
-        QStringList cortes;
-        for (const QString& f : Confere_Geometria(&janela, QGuiApplication::primaryScreen()->availableGeometry()))
-            if (f.contains(QLatin1String("rotulo")))
-                cortes << f;
+        const QStringList cortes = Faltas_Mostrada(janela, "rotulo");
         EXPECT_EQ(!cortes.isEmpty(), c.falta) << cortes.join(QLatin1Char('\n')).toStdString();
+    }
+}
+
+// The check of every picture finds a check box or an option that says nothing: no
+// text of its own, and no visible label that names it or stands right beside it on
+// its line.
+TEST(Geometria, CaixaSemLegenda) {
+    enum Rotulo { Nenhum, AoLado, AoLadoOculto, LongeNaLinha, AbaixoCompanheiro, AbaixoAlheio };
+    struct Caso {
+        const char* nome;
+        bool opcao; // an option instead of a check box
+        const char* texto;
+        Rotulo rotulo;
+        bool falta;
+    };
+    const Caso casos[] = {
+        {"caixa com texto", false, "Desenquadramento em 2008", Nenhum, false},
+        {"caixa nua", false, "", Nenhum, true},
+        {"opção nua", true, "", Nenhum, true},
+        {"caixa só com atalho", false, "&", Nenhum, true},
+        {"caixa nua, rótulo ao lado", false, "", AoLado, false},
+        {"opção nua, rótulo ao lado", true, "", AoLado, false},
+        {"caixa nua, rótulo ao lado oculto", false, "", AoLadoOculto, true},
+        {"caixa nua, rótulo longe na mesma linha", false, "", LongeNaLinha, true},
+        {"caixa nua, rótulo companheiro abaixo", false, "", AbaixoCompanheiro, false},
+        {"caixa nua, rótulo alheio abaixo", false, "", AbaixoAlheio, true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        QWidget janela;
+        janela.setWindowTitle(QStringLiteral("Caixa"));
+        janela.resize(400, 200);
+        QAbstractButton* caixa = c.opcao ? static_cast<QAbstractButton*>(new QRadioButton(&janela))
+                                         : static_cast<QAbstractButton*>(new QCheckBox(&janela));
+        caixa->setObjectName(QStringLiteral("caixa"));
+        caixa->setText(QString::fromUtf8(c.texto));
+        caixa->setGeometry(QRect(QPoint(10, 10), caixa->sizeHint()));
+        if (c.rotulo != Nenhum) {
+            auto* rotulo = new QLabel(QStringLiteral("Data do Desenquadramento"), &janela);
+            rotulo->setObjectName(QStringLiteral("rotulo"));
+            const int direita = caixa->geometry().right() + 1;
+            const QPoint onde = c.rotulo == LongeNaLinha                                  ? QPoint(direita + 120, 10)
+                                : c.rotulo == AbaixoCompanheiro || c.rotulo == AbaixoAlheio ? QPoint(10, 100)
+                                                                                          : QPoint(direita + 6, 10);
+            rotulo->setGeometry(QRect(onde, rotulo->sizeHint()));
+            rotulo->setVisible(c.rotulo != AoLadoOculto);
+            if (c.rotulo == AbaixoCompanheiro)
+                rotulo->setBuddy(caixa);
+        }
+        const QStringList faltas = Faltas_Mostrada(janela, "legenda");
+        EXPECT_EQ(!faltas.isEmpty(), c.falta) << faltas.join(QLatin1Char('\n')).toStdString();
     }
 }
 

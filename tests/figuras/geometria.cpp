@@ -421,6 +421,35 @@ void Confere_Sobreposicao(const QList<QWidget*>& controles, QWidget* janela, QSt
         }
 }
 
+// A check box or an option says what it answers: by its own text, or by a label that
+// names it (its buddy) or stands right beside it on its line, no farther from it than
+// the width of its square. A bare one shows the user an empty square, and Tab stops on
+// a frame around nothing.
+void Confere_Legenda(QAbstractButton* b, QWidget* janela, QStringList& faltas) {
+    if (!qobject_cast<QCheckBox*>(b) && !qobject_cast<QRadioButton*>(b))
+        return;
+    QString texto = b->text();
+    texto.remove(QLatin1Char('&'));
+    if (!texto.trimmed().isEmpty())
+        return;
+    const QRect caixa = Global(b);
+    const int perto = b->style()->pixelMetric(
+        qobject_cast<QCheckBox*>(b) ? QStyle::PM_IndicatorWidth : QStyle::PM_ExclusiveIndicatorWidth, nullptr, b);
+    for (const QLabel* l : janela->window()->findChildren<QLabel*>()) {
+        if (!l->isVisible() || l->text().trimmed().isEmpty())
+            continue;
+        if (l->buddy() == b)
+            return;
+        const QRect r = Ocupado(l, janela);
+        const int comum = qMin(caixa.bottom(), r.bottom()) - qMax(caixa.top(), r.top()) + 1;
+        const bool mesmaLinha = !r.isEmpty() && 2 * comum >= qMin(caixa.height(), r.height());
+        const int distancia = r.left() > caixa.right() ? r.left() - caixa.right() - 1 : caixa.left() - r.right() - 1;
+        if (mesmaLinha && distancia >= -2 && distancia <= perto)
+            return;
+    }
+    faltas << QStringLiteral("%1 (%2) não tem legenda nem rótulo ao lado").arg(Nome(b), Texto(caixa));
+}
+
 } // namespace
 
 QStringList Confere_Geometria(QWidget* janela, const QRect& tela) {
@@ -455,6 +484,8 @@ QStringList Confere_Geometria(QWidget* janela, const QRect& tela) {
         if (!falta.isEmpty())
             faltas << falta;
         Confere_Texto(w, faltas);
+        if (auto* b = qobject_cast<QAbstractButton*>(w))
+            Confere_Legenda(b, janela, faltas);
         if (auto* vista = qobject_cast<QAbstractItemView*>(w))
             Confere_Cabecalhos(vista, faltas);
         if (auto* lista = qobject_cast<QListView*>(w); lista && lista->model())
