@@ -208,11 +208,14 @@ bool ArquivoNovo::Abre() {
 }
 
 // A free new-file name beside the place, made by faz (which gives -1 with errno EEXIST
-// when the name is taken). False with Falha() set.
+// when the name is taken, EWOULDBLOCK when the file it made is not the writer's). Another
+// name is tried then; after the last, the failure is the last one's. False with Falha()
+// set.
 bool ArquivoNovo::Nome_Livre(const std::function<int(const char*)>& faz) {
     const QFileInfo alvo(caminho_);
     const QByteArray pasta = QFile::encodeName(alvo.path()) + '/';
     const QByteArray base = QFile::encodeName(alvo.fileName());
+    int erro = EEXIST;
     for (int tentativa = 0; tentativa < 100; ++tentativa) {
         QByteArray letras;
         for (qsizetype i = 0; i < LetrasProvisorio; ++i)
@@ -222,10 +225,11 @@ bool ArquivoNovo::Nome_Livre(const std::function<int(const char*)>& faz) {
             temporario_ = nome;
             return true;
         }
-        if (errno != EEXIST)
-            return Falhou(errno, true);
+        erro = errno;
+        if (erro != EEXIST && erro != EWOULDBLOCK)
+            return Falhou(erro, true);
     }
-    return Falhou(EEXIST, true);
+    return Falhou(erro, true);
 }
 
 // The new file is made without a name in the place's folder, so that a program killed
@@ -265,13 +269,36 @@ void ArquivoNovo::Remove_Sobras() const {
     ::closedir(d);
 }
 
-// The new file held while it lives, through a descriptor of its own that outlives the
-// checked close until the file is in place. Where the file system has no such holds the
-// process number in its name still keeps it from the writes of this machine.
-void ArquivoNovo::Segura() {
+// Holds the new file just made at fd_ (named nome; null for a file without a name) while
+// it lives, through a descriptor of its own that outlives the checked close until the file
+// is in place. The file is the writer's only once held and, for a named one, still the
+// file at its name: a sweep holds what it removes, so another process may hold the file
+// (or have held and removed it) in the instant between its making and this hold. Such a
+// file is another's: false with errno EWOULDBLOCK, and the writer neither writes nor
+// removes it. A file system that holds nothing for anyone refuses the hold in other words:
+// the file goes on unheld, since every sweep is refused the same and removes only what it
+// holds, and the process number in its name keeps it from this machine's. False with the
+// system's error when the file cannot be held by a descriptor of its own (a named one is
+// removed then: no sweep could have held it).
+bool ArquivoNovo::Segura(const char* nome) {
+    if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) {
+        struct stat aberto {}, agora {};
+        if (nome && (::fstat(fd_, &aberto) != 0 || ::lstat(nome, &agora) != 0 || aberto.st_dev != agora.st_dev ||
+                     aberto.st_ino != agora.st_ino)) {
+            errno = EWOULDBLOCK;
+            return false;
+        }
+    } else if (errno == EWOULDBLOCK) {
+        return false;
+    }
     trava_ = ::fcntl(fd_, F_DUPFD_CLOEXEC, 0);
     if (trava_ >= 0)
-        ::flock(trava_, LOCK_EX | LOCK_NB);
+        return true;
+    const int erro = errno;
+    if (nome)
+        ::unlink(nome);
+    errno = erro;
+    return false;
 }
 
 void ArquivoNovo::Solta() {
@@ -288,16 +315,23 @@ bool ArquivoNovo::Cria() {
     // permission error is the write's failure.
     if (fd_ < 0 && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
         return Falhou(errno, true);
-    if (fd_ >= 0)
-        Segura();
+    // A file without a name is held before it gets one, so no sweep can meet it free.
+    if (fd_ >= 0 && !Segura(nullptr))
+        return Falhou(errno, true);
     // A file named from the start is held right after its making: in between, its
-    // process's number keeps it.
+    // process's number keeps it from this machine's sweeps, and a file another held in
+    // that instant is left to it for another name.
     if (fd_ < 0 && !Nome_Livre([this](const char* nome) {
             fd_ = Chamadas_Saida.abre(nome, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
             if (fd_ < 0)
                 return -1;
-            Segura();
-            return 0;
+            if (Segura(nome))
+                return 0;
+            const int erro = errno;
+            ::close(fd_);
+            fd_ = -1;
+            errno = erro;
+            return -1;
         }))
         return false;
     // A file replaced keeps its permissions, as the user left them.

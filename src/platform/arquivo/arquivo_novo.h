@@ -14,10 +14,11 @@
 // unnamed file linked straight to it, the named one renamed without replacing (where
 // the file system has no such rename, given a second name; where it has no second names
 // either, renamed over an empty file made at a free name); a name taken meanwhile, by
-// anyone, sends it to the next. The writer holds its new file while it lives. What a
-// write killed between naming its new file and putting it in place left beside the file
-// is removed by the next write to that name once its process is gone and nobody holds
-// it; no other file goes, whatever its name.
+// anyone, sends it to the next. The writer holds its new file while it lives, and a new
+// file that another held before the writer did is not its own: it is left as it is and
+// another is made. What a write killed between naming its new file and putting it in
+// place left beside the file is removed by the next write to that name once its process
+// is gone and nobody holds it; no other file goes, whatever its name.
 //
 // The folders such a file goes into are made by Cria_Pasta, checked the same way.
 //
@@ -108,7 +109,7 @@ class ArquivoNovo {
     bool Nome_Livre(const std::function<int(const char*)>& faz);
     bool Poe_Em_Nome_Livre();
     void Remove_Sobras() const;
-    void Segura();
+    bool Segura(const char* nome);
     void Solta();
 
     QString caminho_;
