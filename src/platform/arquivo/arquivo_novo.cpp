@@ -65,6 +65,32 @@ bool Processo_Vivo(qint64 processo) {
     return processo <= INT_MAX && (::kill(pid_t(processo), 0) == 0 || errno == EPERM);
 }
 
+// Opens the entry nome of the folder pasta and holds it when it is what a write to alvo
+// (a name without its folder, encoded) killed between naming its new file and putting it
+// in place left: a regular file with the writer's name for a new file of alvo, whose
+// process no longer runs here and which no process holds (a write holds its new file from
+// its making until it is in place or gone: one of another machine, or of other process
+// numbers, has its file held all the same), still the file at that name once held. The
+// descriptor that holds it, -1 for anything else, whatever its name.
+int Segura_Sobra(int pasta, const char* nome, const QByteArray& alvo) {
+    if (nome[0] != '.')
+        return -1;
+    const qint64 processo = Processo_Do_Provisorio(QByteArray::fromRawData(nome, qsizetype(std::strlen(nome))), alvo);
+    struct stat antes {}, aberto {}, agora {};
+    if (processo == 0 || Processo_Vivo(processo) || ::fstatat(pasta, nome, &antes, AT_SYMLINK_NOFOLLOW) != 0 ||
+        !S_ISREG(antes.st_mode))
+        return -1;
+    const int fd = ::openat(pasta, nome, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    if (::fstat(fd, &aberto) == 0 && S_ISREG(aberto.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+        ::fstatat(pasta, nome, &agora, AT_SYMLINK_NOFOLLOW) == 0 && agora.st_dev == aberto.st_dev &&
+        agora.st_ino == aberto.st_ino)
+        return fd;
+    ::close(fd);
+    return -1;
+}
+
 // The numbered names a file that replaces nothing tries before it gives up.
 constexpr int MaximoNomes = 100000;
 
@@ -175,13 +201,16 @@ FalhaGravacao Falha_Do_Sistema(int erro, bool abrindo, const QString& caminho) {
     return {numero, QString::fromLocal8Bit(std::strerror(erro))};
 }
 
-bool E_Provisorio(const QString& nome, const QString& alvo) {
-    return Processo_Do_Provisorio(QFile::encodeName(nome), QFile::encodeName(alvo)) != 0;
-}
-
-bool E_Provisorio_Abandonado(const QString& nome, const QString& alvo) {
-    const qint64 processo = Processo_Do_Provisorio(QFile::encodeName(nome), QFile::encodeName(alvo));
-    return processo != 0 && !Processo_Vivo(processo);
+bool E_Sobra_Do_Escritor(const QString& caminho, const QString& alvo) {
+    const QFileInfo entrada(caminho);
+    const int pasta = ::open(QFile::encodeName(entrada.absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (pasta < 0)
+        return false;
+    const int fd = Segura_Sobra(pasta, QFile::encodeName(entrada.fileName()).constData(), QFile::encodeName(alvo));
+    if (fd >= 0)
+        ::close(fd);
+    ::close(pasta);
+    return fd >= 0;
 }
 
 ArquivoNovo::ArquivoNovo(const QString& caminho) : caminho_(caminho) {}
@@ -235,11 +264,8 @@ bool ArquivoNovo::Nome_Livre(const std::function<int(const char*)>& faz) {
 // The new file is made without a name in the place's folder, so that a program killed
 // while it writes leaves nothing there; it is named only once written and synced
 // (Conclui). A file system that cannot make such a file gets a named one from the start.
-// A leftover is a regular file beside the place with the writer's name for a new file
-// of this name, whose process no longer runs here and which no process holds (a write
-// holds its new file from its making until it is in place or gone: one of another
-// machine, or of other process numbers, has its file held all the same). Nothing else
-// goes, whatever its name.
+// The leftovers of earlier writes to this name go first (Segura_Sobra), each removed
+// while held; nothing else goes, whatever its name.
 void ArquivoNovo::Remove_Sobras() const {
     const QFileInfo alvo(caminho_);
     DIR* d = ::opendir(QFile::encodeName(alvo.absolutePath()).constData());
@@ -248,22 +274,10 @@ void ArquivoNovo::Remove_Sobras() const {
     const int pasta = ::dirfd(d);
     const QByteArray nome = QFile::encodeName(alvo.fileName());
     while (const dirent* e = ::readdir(d)) {
-        if (e->d_name[0] != '.')
-            continue;
-        const qint64 processo =
-            Processo_Do_Provisorio(QByteArray::fromRawData(e->d_name, qsizetype(std::strlen(e->d_name))), nome);
-        struct stat antes {}, aberto {}, agora {};
-        if (processo == 0 || Processo_Vivo(processo) ||
-            ::fstatat(pasta, e->d_name, &antes, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(antes.st_mode))
-            continue;
-        const int fd = ::openat(pasta, e->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        const int fd = Segura_Sobra(pasta, e->d_name, nome);
         if (fd < 0)
             continue;
-        // Held by none, and still the file at that name once this process holds it.
-        if (::fstat(fd, &aberto) == 0 && S_ISREG(aberto.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
-            ::fstatat(pasta, e->d_name, &agora, AT_SYMLINK_NOFOLLOW) == 0 && agora.st_dev == aberto.st_dev &&
-            agora.st_ino == aberto.st_ino)
-            ::unlinkat(pasta, e->d_name, 0);
+        ::unlinkat(pasta, e->d_name, 0);
         ::close(fd);
     }
     ::closedir(d);

@@ -63,13 +63,13 @@ struct FalhaGravacao {
 // in the folder of caminho.
 FalhaGravacao Falha_Do_Sistema(int erro, bool abrindo, const QString& caminho);
 
-// Whether the entry nome of a folder has the name the writer gives a new file for the
-// file alvo (both names without their folder).
-bool E_Provisorio(const QString& nome, const QString& alvo);
-// Whether it is such a name, of a writing process that no longer runs here: what a write
-// killed between naming its new file and putting it in place leaves, and the next write
-// to alvo removes.
-bool E_Provisorio_Abandonado(const QString& nome, const QString& alvo);
+// Whether the entry at caminho is what a write to the file alvo (a name in the same
+// folder) killed between naming its new file and putting it in place left, and so what
+// the next write to alvo removes: a regular file with the writer's name for a new file of
+// alvo, of a writing process that no longer runs here, which no process holds. The same
+// test as that write's, made at this moment; anything else (the new file of a write that
+// runs, one another holds, a folder or a link of such a name) is no leftover.
+bool E_Sobra_Do_Escritor(const QString& caminho, const QString& alvo);
 
 class ArquivoNovo {
   public:
