@@ -95,7 +95,9 @@ Escrita Escreve_Linhas(const ProgressoGravacao& p) {
     return Escrita::Completa;
 }
 
-// The names in the place, without the writer's own new file for the name. A
+// The names in the place, without what the writer's next write to the file's name
+// removes as the leftover of a write killed on the way (the new file of a write that
+// runs, one another holds, or a folder of such a name is an entry like any other). A
 // symbolic link is never the declaration's file or its receipt, whatever its name: the
 // file would be written, or the receipt removed, through it outside the place. It counts
 // under a name no entry can have (it ends in "/"), as another entry of the place.
@@ -111,7 +113,7 @@ std::optional<QSet<QString>> Entradas(const QString& lugar, const QString& nome)
     for (const QString& n : nomes)
         if (QFileInfo(d.filePath(n)).isSymLink())
             e.insert(n + QLatin1Char('/'));
-        else if (!plataforma::E_Provisorio(n, nome))
+        else if (!plataforma::E_Sobra_Do_Escritor(d.filePath(n), nome))
             e.insert(n);
     return e;
 }

@@ -16,6 +16,9 @@
 #include <QScopeGuard>
 
 #include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <functional>
@@ -146,6 +149,61 @@ TEST_F(Gravacao_, SosiaDoUsuarioEOutraEntrada) {
             EXPECT_EQ(Le(QDir(lugar).filePath(nome)), QByteArray("OLD")) << caso;
             EXPECT_EQ(Le(QDir(lugar).filePath(sosia)), QByteArray("DO USUÁRIO")) << caso;
         }
+}
+
+// An entry with the writer's name for the declaration's new file, beside the
+// declaration's file: only what the writer's next write removes (a regular file of a
+// writing process that is gone, which nobody holds) is not an entry of the place. The
+// new file of a write that is still running, a folder of that name and a file another
+// holds are: the user is asked to clear the place, and nothing is written or removed.
+TEST_F(Gravacao_, NovoArquivoDoEscritorAoLadoDaDeclaracao) {
+    enum Tipo { Arquivo, Pasta, Segurado };
+    const QString deMorto = QLatin1Char('.') + nome + QStringLiteral(".vorn-novo-4999999-Ab12Cd");
+    const QString deVivo = QLatin1Char('.') + nome + QStringLiteral(".vorn-novo-%1-Ab12Cd").arg(::getpid());
+    const struct {
+        const char* descricao;
+        QString nome;
+        Tipo tipo;
+        bool entrada; // an entry of the place
+    } casos[] = {
+        {"de uma gravação que ainda roda", deVivo, Arquivo, true},
+        {"pasta com o nome", deMorto, Pasta, true},
+        {"segurado por outro", deMorto, Segurado, true},
+        {"sobra de uma gravação que se foi", deMorto, Arquivo, false},
+    };
+    for (const auto& c : casos) {
+        QDir(pastaPropria).removeRecursively();
+        Escreve(pastaPropria, nome);
+        const QString novo = QDir(pastaPropria).filePath(c.nome);
+        if (c.tipo == Pasta)
+            ASSERT_TRUE(QDir().mkpath(novo)) << c.descricao;
+        else
+            Escreve(pastaPropria, c.nome, "DO ESCRITOR");
+        const int trava = c.tipo == Segurado ? ::open(QFile::encodeName(novo).constData(), O_RDONLY | O_CLOEXEC) : -1;
+        if (c.tipo == Segurado)
+            ASSERT_EQ(::flock(trava, LOCK_EX | LOCK_NB), 0) << c.descricao;
+        const auto solta = qScopeGuard([trava] {
+            if (trava >= 0)
+                ::close(trava);
+        });
+        const QStringList antes = Conteudo(pastaPropria);
+        tela.caixas.clear();
+        tela.respostas = {c.entrada ? vbCancel : vbYes, vbCancel, vbCancel};
+        const Gravacao g = Grava(id);
+        const QString pastaNome = QFileInfo(pastaPropria).fileName();
+        if (c.entrada) {
+            EXPECT_EQ(g.resultado, ResultadoGravacao::Recusada) << c.descricao;
+            EXPECT_EQ(tela.Textos(), QStringList{Compoe_Mensagem(QStringLiteral("001170"), pastaNome)}) << c.descricao;
+            EXPECT_EQ(Conteudo(pastaPropria), antes) << c.descricao;
+            EXPECT_EQ(Le(QDir(pastaPropria).filePath(nome)), QByteArray("OLD")) << c.descricao;
+        } else {
+            EXPECT_EQ(g.resultado, ResultadoGravacao::Gravada) << c.descricao;
+            EXPECT_EQ(tela.Textos(), (QStringList{Compoe_Mensagem(QStringLiteral("001130"), pastaNome), Recibo}))
+                << c.descricao;
+            EXPECT_EQ(Conteudo(pastaPropria), QStringList{nome}) << c.descricao;
+            EXPECT_TRUE(Le(g.caminho).startsWith("VORN    ")) << c.descricao;
+        }
+    }
 }
 
 // The place from outside: the unit the dialog hands over, and what stands in the program's

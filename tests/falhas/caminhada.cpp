@@ -87,8 +87,8 @@ static QStringList Mudados(const RetratoArquivos& antes, const RetratoArquivos& 
 
 // The new file a write killed between naming it and putting it in place leaves beside
 // a file of before or after: the writer's next write to that name removes it, once its
-// process is gone. It is left out of the comparison of the files; one of a process that
-// still runs (this one, whose failed write must remove its own) is not.
+// process is gone and nobody holds it. It is left out of the comparison of the files; one
+// of a process that still runs (this one, whose failed write must remove its own) is not.
 static RetratoArquivos SemSobrasDoEscritor(RetratoArquivos a, const RetratoArquivos& antes,
                                            const RetratoArquivos& depois) {
     for (auto it = a.begin(); it != a.end();) {
@@ -98,7 +98,7 @@ static RetratoArquivos SemSobrasDoEscritor(RetratoArquivos a, const RetratoArqui
         for (const RetratoArquivos* lado : {&antes, &depois})
             for (auto alvo = lado->cbegin(); sobra && alvo != lado->cend() && !deAlvo; ++alvo)
                 deAlvo = QFileInfo(alvo.key()).path() == f.path() &&
-                         plataforma::E_Provisorio_Abandonado(f.fileName(), QFileInfo(alvo.key()).fileName());
+                         plataforma::E_Sobra_Do_Escritor(it.key(), QFileInfo(alvo.key()).fileName());
         it = sobra && deAlvo ? a.erase(it) : std::next(it);
     }
     return a;

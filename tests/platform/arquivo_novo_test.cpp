@@ -16,12 +16,14 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <functional>
 #include <iostream>
 #include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 using plataforma::ArquivoNovo;
 using plataforma::FalhaGravacao;
@@ -527,6 +529,99 @@ TEST_F(ArquivoNovoTest, SoSaiASobraDeQuemSeFoi) {
             EXPECT_EQ(Entradas(pasta.caminho()), QStringList{QStringLiteral("saida.txt")}) << caso;
         }
     plataforma::Chamadas_Saida = plataforma::Chamadas_Saida_Sistema();
+}
+
+// Another process holds the writer's new file in the instant after the writer made it
+// (as a sweep run by a copy of the program that cannot see this process, or any other
+// holder, does): the file is not the writer's. The writer neither writes nor removes
+// it; it makes another, and where every file it makes is held by another it fails,
+// saying why. Where the holder removed the file before letting it go, the writer makes
+// another too, rather than writing a file that no longer has a name.
+namespace tomada {
+enum Acao { Segura, Remove };
+Acao acao;
+int vezes; // how many of the writer's new files are taken (0: every one)
+int tomadas;
+bool semNome;
+std::vector<int> seguras;
+
+int Abre(const char* caminho, int modo, mode_t permissoes) {
+    const bool pedeSemNome = (modo & O_TMPFILE) == O_TMPFILE;
+    if (pedeSemNome && !semNome) {
+        errno = EOPNOTSUPP;
+        return -1;
+    }
+    const int fd = plataforma::Chamadas_Saida_Sistema().abre(caminho, modo, permissoes);
+    if (fd < 0 || (vezes != 0 && tomadas == vezes) || (!pedeSemNome && !std::strstr(caminho, ".vorn-novo-")))
+        return fd;
+    ++tomadas;
+    const QByteArray nome = pedeSemNome ? "/proc/self/fd/" + QByteArray::number(fd) : QByteArray(caminho);
+    const int outro = ::open(nome.constData(), O_RDONLY | O_CLOEXEC);
+    EXPECT_GE(outro, 0);
+    EXPECT_EQ(::flock(outro, LOCK_EX | LOCK_NB), 0);
+    if (acao == Remove) {
+        ::unlink(caminho);
+        ::close(outro);
+    } else {
+        seguras.push_back(outro);
+    }
+    return fd;
+}
+} // namespace tomada
+
+TEST_F(ArquivoNovoTest, ArquivoQueOutroSeguraNaoEDoEscritor) {
+    struct Caso {
+        const char* nome;
+        bool semNome;
+        tomada::Acao acao;
+        int vezes;
+    };
+    const Caso casos[] = {
+        {"com nome, segurado uma vez", false, tomada::Segura, 1},
+        {"com nome, removido por quem o segurou uma vez", false, tomada::Remove, 1},
+        {"com nome, todos segurados", false, tomada::Segura, 0},
+        {"com nome, todos removidos por quem os segurou", false, tomada::Remove, 0},
+        {"sem nome, segurado", true, tomada::Segura, 1},
+    };
+    const bool fazSemNome = Faz_Sem_Nome(pasta.caminho());
+    for (const Caso& c : casos) {
+        if (c.semNome && !fazSemNome)
+            continue;
+        Esvazia(pasta.caminho());
+        Escreve(caminho, anterior);
+        tomada::acao = c.acao;
+        tomada::vezes = c.vezes;
+        tomada::tomadas = 0;
+        tomada::semNome = c.semNome;
+        plataforma::Chamadas_Saida = plataforma::Chamadas_Saida_Sistema();
+        plataforma::Chamadas_Saida.abre = tomada::Abre;
+        const std::optional<FalhaGravacao> f = plataforma::Grava_Arquivo_Novo(caminho, "NOVO");
+        plataforma::Chamadas_Saida = plataforma::Chamadas_Saida_Sistema();
+
+        // The files another holds stay, empty, beside the file.
+        QStringList ficaram = Entradas(pasta.caminho());
+        ficaram.removeOne(QStringLiteral("saida.txt"));
+        EXPECT_EQ(ficaram.size(), c.acao == tomada::Segura && !c.semNome ? tomada::tomadas : 0) << c.nome;
+        for (const QString& e : std::as_const(ficaram))
+            EXPECT_EQ(Le(pasta.arquivo(e)), QByteArray()) << c.nome << ": " << e.toStdString();
+        for (const int fd : tomada::seguras)
+            ::close(fd);
+        tomada::seguras.clear();
+
+        const bool grava = c.vezes == 1 && !c.semNome;
+        if (grava) {
+            EXPECT_FALSE(f) << c.nome << ": " << f->numero << ' ' << f->descricao.toStdString();
+            EXPECT_EQ(Le(caminho), "NOVO") << c.nome;
+            EXPECT_EQ(tomada::tomadas, 1) << c.nome;
+            continue;
+        }
+        EXPECT_TRUE(f) << c.nome;
+        if (!f)
+            continue;
+        EXPECT_EQ(f->numero, 75) << c.nome;
+        EXPECT_EQ(f->descricao, QString::fromLocal8Bit(std::strerror(EWOULDBLOCK))) << c.nome;
+        EXPECT_EQ(Le(caminho), anterior) << c.nome;
+    }
 }
 
 // A file system with neither files without a name, a rename that replaces nothing, nor

@@ -65,6 +65,32 @@ bool Processo_Vivo(qint64 processo) {
     return processo <= INT_MAX && (::kill(pid_t(processo), 0) == 0 || errno == EPERM);
 }
 
+// Opens the entry nome of the folder pasta and holds it when it is what a write to alvo
+// (a name without its folder, encoded) killed between naming its new file and putting it
+// in place left: a regular file with the writer's name for a new file of alvo, whose
+// process no longer runs here and which no process holds (a write holds its new file from
+// its making until it is in place or gone: one of another machine, or of other process
+// numbers, has its file held all the same), still the file at that name once held. The
+// descriptor that holds it, -1 for anything else, whatever its name.
+int Segura_Sobra(int pasta, const char* nome, const QByteArray& alvo) {
+    if (nome[0] != '.')
+        return -1;
+    const qint64 processo = Processo_Do_Provisorio(QByteArray::fromRawData(nome, qsizetype(std::strlen(nome))), alvo);
+    struct stat antes {}, aberto {}, agora {};
+    if (processo == 0 || Processo_Vivo(processo) || ::fstatat(pasta, nome, &antes, AT_SYMLINK_NOFOLLOW) != 0 ||
+        !S_ISREG(antes.st_mode))
+        return -1;
+    const int fd = ::openat(pasta, nome, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    if (::fstat(fd, &aberto) == 0 && S_ISREG(aberto.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+        ::fstatat(pasta, nome, &agora, AT_SYMLINK_NOFOLLOW) == 0 && agora.st_dev == aberto.st_dev &&
+        agora.st_ino == aberto.st_ino)
+        return fd;
+    ::close(fd);
+    return -1;
+}
+
 // The numbered names a file that replaces nothing tries before it gives up.
 constexpr int MaximoNomes = 100000;
 
@@ -175,13 +201,16 @@ FalhaGravacao Falha_Do_Sistema(int erro, bool abrindo, const QString& caminho) {
     return {numero, QString::fromLocal8Bit(std::strerror(erro))};
 }
 
-bool E_Provisorio(const QString& nome, const QString& alvo) {
-    return Processo_Do_Provisorio(QFile::encodeName(nome), QFile::encodeName(alvo)) != 0;
-}
-
-bool E_Provisorio_Abandonado(const QString& nome, const QString& alvo) {
-    const qint64 processo = Processo_Do_Provisorio(QFile::encodeName(nome), QFile::encodeName(alvo));
-    return processo != 0 && !Processo_Vivo(processo);
+bool E_Sobra_Do_Escritor(const QString& caminho, const QString& alvo) {
+    const QFileInfo entrada(caminho);
+    const int pasta = ::open(QFile::encodeName(entrada.absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (pasta < 0)
+        return false;
+    const int fd = Segura_Sobra(pasta, QFile::encodeName(entrada.fileName()).constData(), QFile::encodeName(alvo));
+    if (fd >= 0)
+        ::close(fd);
+    ::close(pasta);
+    return fd >= 0;
 }
 
 ArquivoNovo::ArquivoNovo(const QString& caminho) : caminho_(caminho) {}
@@ -208,11 +237,14 @@ bool ArquivoNovo::Abre() {
 }
 
 // A free new-file name beside the place, made by faz (which gives -1 with errno EEXIST
-// when the name is taken). False with Falha() set.
+// when the name is taken, EWOULDBLOCK when the file it made is not the writer's). Another
+// name is tried then; after the last, the failure is the last one's. False with Falha()
+// set.
 bool ArquivoNovo::Nome_Livre(const std::function<int(const char*)>& faz) {
     const QFileInfo alvo(caminho_);
     const QByteArray pasta = QFile::encodeName(alvo.path()) + '/';
     const QByteArray base = QFile::encodeName(alvo.fileName());
+    int erro = EEXIST;
     for (int tentativa = 0; tentativa < 100; ++tentativa) {
         QByteArray letras;
         for (qsizetype i = 0; i < LetrasProvisorio; ++i)
@@ -222,20 +254,18 @@ bool ArquivoNovo::Nome_Livre(const std::function<int(const char*)>& faz) {
             temporario_ = nome;
             return true;
         }
-        if (errno != EEXIST)
-            return Falhou(errno, true);
+        erro = errno;
+        if (erro != EEXIST && erro != EWOULDBLOCK)
+            return Falhou(erro, true);
     }
-    return Falhou(EEXIST, true);
+    return Falhou(erro, true);
 }
 
 // The new file is made without a name in the place's folder, so that a program killed
 // while it writes leaves nothing there; it is named only once written and synced
 // (Conclui). A file system that cannot make such a file gets a named one from the start.
-// A leftover is a regular file beside the place with the writer's name for a new file
-// of this name, whose process no longer runs here and which no process holds (a write
-// holds its new file from its making until it is in place or gone: one of another
-// machine, or of other process numbers, has its file held all the same). Nothing else
-// goes, whatever its name.
+// The leftovers of earlier writes to this name go first (Segura_Sobra), each removed
+// while held; nothing else goes, whatever its name.
 void ArquivoNovo::Remove_Sobras() const {
     const QFileInfo alvo(caminho_);
     DIR* d = ::opendir(QFile::encodeName(alvo.absolutePath()).constData());
@@ -244,34 +274,45 @@ void ArquivoNovo::Remove_Sobras() const {
     const int pasta = ::dirfd(d);
     const QByteArray nome = QFile::encodeName(alvo.fileName());
     while (const dirent* e = ::readdir(d)) {
-        if (e->d_name[0] != '.')
-            continue;
-        const qint64 processo =
-            Processo_Do_Provisorio(QByteArray::fromRawData(e->d_name, qsizetype(std::strlen(e->d_name))), nome);
-        struct stat antes {}, aberto {}, agora {};
-        if (processo == 0 || Processo_Vivo(processo) ||
-            ::fstatat(pasta, e->d_name, &antes, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(antes.st_mode))
-            continue;
-        const int fd = ::openat(pasta, e->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        const int fd = Segura_Sobra(pasta, e->d_name, nome);
         if (fd < 0)
             continue;
-        // Held by none, and still the file at that name once this process holds it.
-        if (::fstat(fd, &aberto) == 0 && S_ISREG(aberto.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
-            ::fstatat(pasta, e->d_name, &agora, AT_SYMLINK_NOFOLLOW) == 0 && agora.st_dev == aberto.st_dev &&
-            agora.st_ino == aberto.st_ino)
-            ::unlinkat(pasta, e->d_name, 0);
+        ::unlinkat(pasta, e->d_name, 0);
         ::close(fd);
     }
     ::closedir(d);
 }
 
-// The new file held while it lives, through a descriptor of its own that outlives the
-// checked close until the file is in place. Where the file system has no such holds the
-// process number in its name still keeps it from the writes of this machine.
-void ArquivoNovo::Segura() {
+// Holds the new file just made at fd_ (named nome; null for a file without a name) while
+// it lives, through a descriptor of its own that outlives the checked close until the file
+// is in place. The file is the writer's only once held and, for a named one, still the
+// file at its name: a sweep holds what it removes, so another process may hold the file
+// (or have held and removed it) in the instant between its making and this hold. Such a
+// file is another's: false with errno EWOULDBLOCK, and the writer neither writes nor
+// removes it. A file system that holds nothing for anyone refuses the hold in other words:
+// the file goes on unheld, since every sweep is refused the same and removes only what it
+// holds, and the process number in its name keeps it from this machine's. False with the
+// system's error when the file cannot be held by a descriptor of its own (a named one is
+// removed then: no sweep could have held it).
+bool ArquivoNovo::Segura(const char* nome) {
+    if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) {
+        struct stat aberto {}, agora {};
+        if (nome && (::fstat(fd_, &aberto) != 0 || ::lstat(nome, &agora) != 0 || aberto.st_dev != agora.st_dev ||
+                     aberto.st_ino != agora.st_ino)) {
+            errno = EWOULDBLOCK;
+            return false;
+        }
+    } else if (errno == EWOULDBLOCK) {
+        return false;
+    }
     trava_ = ::fcntl(fd_, F_DUPFD_CLOEXEC, 0);
     if (trava_ >= 0)
-        ::flock(trava_, LOCK_EX | LOCK_NB);
+        return true;
+    const int erro = errno;
+    if (nome)
+        ::unlink(nome);
+    errno = erro;
+    return false;
 }
 
 void ArquivoNovo::Solta() {
@@ -288,16 +329,23 @@ bool ArquivoNovo::Cria() {
     // permission error is the write's failure.
     if (fd_ < 0 && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
         return Falhou(errno, true);
-    if (fd_ >= 0)
-        Segura();
+    // A file without a name is held before it gets one, so no sweep can meet it free.
+    if (fd_ >= 0 && !Segura(nullptr))
+        return Falhou(errno, true);
     // A file named from the start is held right after its making: in between, its
-    // process's number keeps it.
+    // process's number keeps it from this machine's sweeps, and a file another held in
+    // that instant is left to it for another name.
     if (fd_ < 0 && !Nome_Livre([this](const char* nome) {
             fd_ = Chamadas_Saida.abre(nome, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
             if (fd_ < 0)
                 return -1;
-            Segura();
-            return 0;
+            if (Segura(nome))
+                return 0;
+            const int erro = errno;
+            ::close(fd_);
+            fd_ = -1;
+            errno = erro;
+            return -1;
         }))
         return false;
     // A file replaced keeps its permissions, as the user left them.

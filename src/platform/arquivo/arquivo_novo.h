@@ -14,10 +14,11 @@
 // unnamed file linked straight to it, the named one renamed without replacing (where
 // the file system has no such rename, given a second name; where it has no second names
 // either, renamed over an empty file made at a free name); a name taken meanwhile, by
-// anyone, sends it to the next. The writer holds its new file while it lives. What a
-// write killed between naming its new file and putting it in place left beside the file
-// is removed by the next write to that name once its process is gone and nobody holds
-// it; no other file goes, whatever its name.
+// anyone, sends it to the next. The writer holds its new file while it lives, and a new
+// file that another held before the writer did is not its own: it is left as it is and
+// another is made. What a write killed between naming its new file and putting it in
+// place left beside the file is removed by the next write to that name once its process
+// is gone and nobody holds it; no other file goes, whatever its name.
 //
 // The folders such a file goes into are made by Cria_Pasta, checked the same way.
 //
@@ -62,13 +63,13 @@ struct FalhaGravacao {
 // in the folder of caminho.
 FalhaGravacao Falha_Do_Sistema(int erro, bool abrindo, const QString& caminho);
 
-// Whether the entry nome of a folder has the name the writer gives a new file for the
-// file alvo (both names without their folder).
-bool E_Provisorio(const QString& nome, const QString& alvo);
-// Whether it is such a name, of a writing process that no longer runs here: what a write
-// killed between naming its new file and putting it in place leaves, and the next write
-// to alvo removes.
-bool E_Provisorio_Abandonado(const QString& nome, const QString& alvo);
+// Whether the entry at caminho is what a write to the file alvo (a name in the same
+// folder) killed between naming its new file and putting it in place left, and so what
+// the next write to alvo removes: a regular file with the writer's name for a new file of
+// alvo, of a writing process that no longer runs here, which no process holds. The same
+// test as that write's, made at this moment; anything else (the new file of a write that
+// runs, one another holds, a folder or a link of such a name) is no leftover.
+bool E_Sobra_Do_Escritor(const QString& caminho, const QString& alvo);
 
 class ArquivoNovo {
   public:
@@ -108,7 +109,7 @@ class ArquivoNovo {
     bool Nome_Livre(const std::function<int(const char*)>& faz);
     bool Poe_Em_Nome_Livre();
     void Remove_Sobras() const;
-    void Segura();
+    bool Segura(const char* nome);
     void Solta();
 
     QString caminho_;
