@@ -4,8 +4,10 @@
 # who runs the program sees. gtest_discover_tests is defined anew here, with the same
 # call, so every test folder keeps its call as it is. A suite of more than
 # VORN_CASOS_POR_PARTE cases (a folder of long cases sets fewer) is cut in parts
-# (googletest's sharding), so that the processors of a run share it. The entries are named "Suite.*" (the filter they run),
-# and "Suite.* 2/3" for the parts.
+# (googletest's sharding), so that the processors of a run share it. The entries are named
+# "program.Suite.*" (the program, then the filter they run) and "program.Suite.* 2/3" for
+# the parts: two programs may have suites of one name, and an entry's name must be its
+# own, since properties are set by name and `ctest -R` and `--rerun-failed` choose by it.
 set(VORN_CASOS_POR_PARTE 40 CACHE STRING "Most cases of one suite run by one ctest entry")
 
 function(gtest_discover_tests alvo)
@@ -31,7 +33,7 @@ function(gtest_discover_tests alvo)
     file(WRITE "${base}_propriedades.txt" "${propriedades}")
     add_custom_command(TARGET ${alvo} POST_BUILD BYPRODUCTS "${base}_suites.cmake"
         COMMAND "${CMAKE_COMMAND}" -D "PROGRAMA=$<TARGET_FILE:${alvo}>" -D "SAIDA=${base}_suites.cmake"
-                -D "PROPRIEDADES=${base}_propriedades.txt" -D "PREFIXO=${arg_TEST_PREFIX}"
+                -D "PROPRIEDADES=${base}_propriedades.txt" -D "PREFIXO=${alvo}.${arg_TEST_PREFIX}"
                 -D "MAXIMO=${VORN_CASOS_POR_PARTE}" -D "ESPERA=${arg_DISCOVERY_TIMEOUT}"
                 -P "${CMAKE_SOURCE_DIR}/cmake/suites_gtest.cmake"
         VERBATIM)

@@ -52,7 +52,7 @@ void frmNova::liga() {
     ligaCampos();
     connect(chkRefis_, &QCheckBox::clicked, this, Protegido(this, &frmNova::refisClicado));
     connect(chkPaes_, &QCheckBox::clicked, this,
-            Protegido([this](bool m) { DadosNovaDeclaracao.In_Paes = m ? "1" : "0"; }));
+            Protegido([](bool m) { DadosNovaDeclaracao.In_Paes = m ? "1" : "0"; }));
     connect(cboFormaTributacao_, &QComboBox::currentIndexChanged, this, Protegido(this, &frmNova::formaEscolhida));
     connect(cboQualificacao_, &QComboBox::currentIndexChanged, this, Protegido(this, &frmNova::qualificacaoEscolhida));
     cboQualificacao_->installEventFilter(this);

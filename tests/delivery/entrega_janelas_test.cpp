@@ -260,7 +260,7 @@ TEST_F(JanelasEntrega, NovoUsuarioGravaTransmiteEImprimeORecibo) {
     tela.caixas.clear();
 
     // Transmit and print: the program's own unit, the list, the row, Ok.
-    const auto pelaLista = [this](const char* modo) {
+    const auto pelaLista = [](const char* modo) {
         ModoRecibo = QLatin1String(modo);
         auto lista = QuandoAparecer(QStringLiteral("frmMostraDclaGerada"), [](QWidget* w) {
             auto* grade = Filho<QTableView>(w, "Grid");

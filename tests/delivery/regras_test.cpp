@@ -58,8 +58,9 @@ TEST(RegrasArquivo, CaracteresPorModo) {
         QByteArray bytes(w.size(), '?');
         EXPECT_EQ(Regra_Gravacao(w, bytes.data()), c.passa) << c.texto;
         EXPECT_EQ(w, QString::fromUtf8(c.depois)) << c.texto;
-        if (c.passa)
+        if (c.passa) {
             EXPECT_EQ(bytes, QByteArray(c.depois)) << c.texto;
+        }
     }
 }
 

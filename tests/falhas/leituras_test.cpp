@@ -9,6 +9,7 @@
 #include "data/banco_dados.h"
 #include "declaration/criacao.h"
 #include "declaration/frmAbrir_Decla.h"
+#include "declaration/frmDadContr.h"
 #include "declaration/frmDadPJ.h"
 #include "declaration/frmDadRepre.h"
 #include "delivery/janelas/frmConfirmaGerar.h"
@@ -129,10 +130,12 @@ class LeiturasQueFalham : public ::testing::Test {
     Retrato antes_;
 };
 
-// Sheet 02 opened as the dispatcher opens it, a field left, the sheet closed as the
-// program's end closes it: with any read failing, the company's row keeps every column
-// it had, since the window stored nothing the user typed.
-TEST_F(LeiturasQueFalham, Ficha02QueNaoLeuNaoGravaAoSairNemAoFechar) {
+// The identification sheets opened as the dispatcher opens them, a field left, the
+// sheet closed as the program's end closes it: with any read failing, the failure
+// reaches the user and the declaration keeps every column it had, since the window
+// stored nothing the user typed. Sheet 01 only shows: a read it could not make is told
+// all the same, never a summary with a line missing.
+TEST_F(LeiturasQueFalham, FichasDeIdentificacaoQueNaoLeramNaoGravamAoSairNemAoFechar) {
     const qint32 id = b_.Cria(Escolhas(CNPJ_A, QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("1")));
     b_.Identifica(id);
     Banco_Dados.Execute(
@@ -144,39 +147,73 @@ TEST_F(LeiturasQueFalham, Ficha02QueNaoLeuNaoGravaAoSairNemAoFechar) {
                        "Nu_Caixa_Postal = '123', Co_UF_Caixa_Postal = 'SP', Nu_CEP_Caixa_Postal = '01310200', "
                        "No_Email = 'prova@empresa.com.br' Where In_Declaracao = ?"),
         {id});
+    Banco_Dados.Execute(
+        QStringLiteral("Update REPRESENTANTE_RESPONSAVEL Set No_Representante = 'FULANO DE TAL', "
+                       "Nu_CPF_Representante = '11144477735', Nu_DDD_Telefone_Representante = '11', "
+                       "Nu_Telefone_Representante = '33334444', Nu_Ramal_Representante = '12', "
+                       "Nu_DDD_Fax_Representante = '11', Nu_Fax_Representante = '33335555', "
+                       "No_Email_Representante = 'fulano@empresa.com.br', No_Responsavel = 'BELTRANO', "
+                       "Nu_CPF_Responsavel = '52998224725', Nu_CRC_Responsavel = '1SP123456', "
+                       "Co_UF_CRC_Responsavel = 'SP', Nu_DDD_Telefone_Responsavel = '21', "
+                       "Nu_Telefone_Responsavel = '22223333', Nu_Ramal_Responsavel = '7', "
+                       "Nu_DDD_Fax_Responsavel = '21', Nu_Fax_Responsavel = '22224444', "
+                       "No_Email_Responsavel = 'beltrano@contador.com.br' Where In_Declaracao = ?"),
+        {id});
     GuardaBase();
-    int carga = 0; // the reads of the window's load, counted by the run without faults
-    Caminha("ficha 02", carga, [&](int k, bool seguintes) {
-        Restaura();
-        Abre_Declaracao_Id(id);
-        Modo_Edicao = QStringLiteral("Edicao");
-        Mensagem_Habilitada = false;
-        Arma(k, seguintes);
-        std::unique_ptr<frmDadPJ> janela;
-        // The dispatcher's own guard: a window that could not be made is not shown.
-        Executa_Operacao([&] { janela = std::make_unique<frmDadPJ>(); });
-        if (k == 0)
-            carga = vfs_->Contagem(VfsFalha::Leitura);
-        if (janela) {
-            janela->show();
-            janela->activateWindow();
-            (void)QTest::qWaitForWindowActive(janela.get(), teste::LimiteEspera());
-            // The user leaves a field without typing, then the program ends.
-            janela->TDBTTel->setFocus();
-            janela->TDBTDDDFax->setFocus();
-            Executa_Operacao([&] { janela->close(); });
-            janela.reset();
-        }
-        vfs_->Desarma();
-        Modo_Edicao = QStringLiteral("Menu");
-        QStringList problemas = Mostrada();
-        Banco_Dados.Close();
-        const Retrato depois = Retrata(b_.Banco());
-        if (depois != antes_)
-            problemas << QStringLiteral("mudou [%1]").arg(Diferencas(depois, antes_).join(QLatin1Char(' ')));
-        b_.Reabre();
-        return problemas;
-    });
+    struct Caso {
+        const char* ficha;
+        std::function<std::unique_ptr<QWidget>()> cria;
+        // The user leaves a field without typing (nothing on a sheet without fields).
+        std::function<void(QWidget&)> saiDeUmCampo;
+    };
+    const Caso casos[] = {
+        {"ficha 01", [] { return std::make_unique<frmDadContr>(); }, [](QWidget&) {}},
+        {"ficha 02", [] { return std::make_unique<frmDadPJ>(); },
+         [](QWidget& w) {
+             auto& j = static_cast<frmDadPJ&>(w);
+             j.TDBTTel->setFocus();
+             j.TDBTDDDFax->setFocus();
+         }},
+        {"ficha 03", [] { return std::make_unique<frmDadRepre>(); },
+         [](QWidget& w) {
+             auto& j = static_cast<frmDadRepre&>(w);
+             j.TDBMUF_CRC_Responsavel->setFocus();
+             j.TDBTDDDTel[1]->setFocus();
+         }},
+    };
+    for (const Caso& c : casos) {
+        int carga = 0; // the reads of the window's load, counted by the run without faults
+        Caminha(c.ficha, carga, [&](int k, bool seguintes) {
+            Restaura();
+            Abre_Declaracao_Id(id);
+            Modo_Edicao = QStringLiteral("Edicao");
+            Mensagem_Habilitada = false;
+            Arma(k, seguintes);
+            std::unique_ptr<QWidget> janela;
+            // The dispatcher's own guard: a window that could not be made is not shown.
+            Executa_Operacao([&] { janela = c.cria(); });
+            if (k == 0)
+                carga = vfs_->Contagem(VfsFalha::Leitura);
+            if (janela) {
+                janela->show();
+                janela->activateWindow();
+                (void)QTest::qWaitForWindowActive(janela.get(), teste::LimiteEspera());
+                c.saiDeUmCampo(*janela);
+                // Then the program ends.
+                Executa_Operacao([&] { janela->close(); });
+                janela.reset();
+            }
+            vfs_->Desarma();
+            Modo_Edicao = QStringLiteral("Menu");
+            QStringList problemas = Mostrada();
+            Banco_Dados.Close();
+            const Retrato depois = Retrata(b_.Banco());
+            if (depois != antes_)
+                problemas << QStringLiteral("mudou [%1]").arg(Diferencas(depois, antes_).join(QLatin1Char(' ')));
+            b_.Reabre();
+            return problemas;
+        });
+    }
 }
 
 // The engine's own words in a text: its texts for every primary result and the forms of
@@ -192,8 +229,8 @@ bool TemTextoDoMotor(const QString& texto) {
 }
 
 // Windows that show what a failed read says, each loaded with a read failing as a
-// damaged database fails it (once, and from then on): what reaches the user is in the
-// user's words only, never the engine's.
+// damaged database fails it (once, and from then on): the failure reaches the user, in
+// the user's words only, never the engine's.
 TEST_F(LeiturasQueFalham, LeituraQueFalhaNaoMostraOTextoDoMotor) {
     const qint32 id = b_.Cria(Escolhas(CNPJ_A, QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("1")));
     b_.Identifica(id);
@@ -234,7 +271,7 @@ TEST_F(LeiturasQueFalham, LeituraQueFalhaNaoMostraOTextoDoMotor) {
                 carga = vfs_->Contagem(VfsFalha::Leitura);
             vfs_->Desarma();
             Modo_Edicao = QStringLiteral("Menu");
-            QStringList problemas;
+            QStringList problemas = Mostrada();
             for (const auto& caixa : b_.telaFalhas.caixas)
                 if (TemTextoDoMotor(caixa.texto))
                     problemas << QStringLiteral("texto do motor: [%1]").arg(caixa.texto);

@@ -616,7 +616,7 @@ std::vector<Janela> Janelas_Fichas() {
         const QString codigo = arquivo.chopped(4);
         if (!codigo.front().isDigit())
             continue; // records of the delivery file, not sheets
-        linhas.push_back({"F" + codigo.toStdString(), {}, 0});
+        linhas.push_back({std::string("F").append(codigo.toStdString()), {}, 0});
     }
     // The pickers of codes, open as the user opens them: the economic activities of
     // sheet 02; the kinds of establishment of sheet 19 in a new record, one chosen.
@@ -1231,8 +1231,9 @@ TEST(Rolagem, BarrasMostramOndeEstaAVista) {
                 }
             }
         // On the small screen both sheets are wider or taller than the document area.
-        if (Tela_Simulada == QLatin1String("800x600"))
+        if (Tela_Simulada == QLatin1String("800x600")) {
             EXPECT_GT(barras, 0) << "nenhuma barra à vista";
+        }
         EXPECT_TRUE(faltas.isEmpty()) << faltas.join(QLatin1Char('\n')).toStdString();
     }
 }

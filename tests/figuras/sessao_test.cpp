@@ -168,9 +168,10 @@ class Programa {
             // where the file system allows it; the database and the rest are copies,
             // which the program may change.
             const bool executavel = nome == QLatin1String("vorn2009");
-            if (!executavel || ::link(de.constData(), para.constData()) != 0)
+            if (!executavel || ::link(de.constData(), para.constData()) != 0) {
                 EXPECT_TRUE(QFile::copy(construida.filePath(nome), pasta_.filePath(nome)))
                     << nome.toStdString();
+            }
         }
     }
     // Starts the program; its main window, or an empty text when none came.

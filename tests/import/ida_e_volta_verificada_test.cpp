@@ -256,9 +256,9 @@ TEST_F(VerificadaEImportada, CreditoVoltaComoFoiDigitado) {
     EXPECT_EQ(Linhas_Ficha20(), digitadas);
 
     ASSERT_EQ(Erros(Verifica(qint32(r.declaracao))), QStringList());
-    const entrega::Gravacao outra = entrega::GravarDisqueteZOL(r.declaracao, QString(), Veredito_Verificacao());
-    ASSERT_EQ(outra.resultado, entrega::ResultadoGravacao::Gravada) << tela.Textos().join(u'\n').toStdString();
-    EXPECT_EQ(Registros_R20(Le(outra.caminho)), escritos);
+    const entrega::Gravacao segunda = entrega::GravarDisqueteZOL(r.declaracao, QString(), Veredito_Verificacao());
+    ASSERT_EQ(segunda.resultado, entrega::ResultadoGravacao::Gravada) << tela.Textos().join(u'\n').toStdString();
+    EXPECT_EQ(Registros_R20(Le(segunda.caminho)), escritos);
 }
 
 // A gross revenue total beyond what it can hold is stored as 0, and said: by the

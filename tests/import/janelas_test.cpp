@@ -120,11 +120,11 @@ TEST_F(JanelasImportacao, ComecaNaPastaDaUltimaImportacao) {
 // The folder tree opens at the folder last imported from, far down its file system:
 // the folder chosen, open, in view.
 TEST_F(JanelasImportacao, ArvoreAbreNaPastaEscolhida) {
-    const QString pasta = teste::Pasta_Distante(arquivos.caminho());
-    ASSERT_TRUE(Grava_Preferencia(PreferenciaPastaImportacao, pasta));
+    const QString distante = teste::Pasta_Distante(arquivos.caminho());
+    ASSERT_TRUE(Grava_Preferencia(PreferenciaPastaImportacao, distante));
     frmImportar j;
     j.show();
-    EXPECT_TRUE(teste::Pasta_Em_Vista(&j, pasta));
+    EXPECT_TRUE(teste::Pasta_Em_Vista(&j, distante));
 }
 
 // A run shows the progress panel with the declaration as the run reads it; the issues

@@ -135,12 +135,12 @@ TEST_F(ArquivoNovoTest, NadaAoLadoEnquantoEscreve) {
         bool semNome; // whether the file system makes files without a name
     };
     static bool recusaSemNome = false;
-    const auto abre = [](const char* caminho, int modo, mode_t permissoes) {
+    const auto abre = [](const char* arquivo, int modo, mode_t permissoes) {
         if (recusaSemNome && (modo & O_TMPFILE) == O_TMPFILE) {
             errno = EOPNOTSUPP;
             return -1;
         }
-        return plataforma::Chamadas_Saida_Sistema().abre(caminho, modo, permissoes);
+        return plataforma::Chamadas_Saida_Sistema().abre(arquivo, modo, permissoes);
     };
     const int teste = ::open(QFile::encodeName(pasta.caminho()).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
     const bool sistemaFazSemNome = teste >= 0;
@@ -652,8 +652,9 @@ TEST_F(ArquivoNovoTest, SistemaSemLigacoes) {
         ASSERT_FALSE(f) << tomado << ": " << f->numero << ' ' << f->descricao.toStdString();
         EXPECT_EQ(posto, tomado ? caminho + QStringLiteral("-2") : caminho);
         EXPECT_EQ(Le(posto), "NOVO");
-        if (tomado)
+        if (tomado) {
             EXPECT_EQ(Le(caminho), anterior);
+        }
         EXPECT_EQ(Entradas(pasta.caminho()).size(), antes.size() + 1);
 
         int passos[teste::SaidaFalha::QtdChamadas];
@@ -673,8 +674,9 @@ TEST_F(ArquivoNovoTest, SistemaSemLigacoes) {
                     ASSERT_TRUE(falha) << caso;
                     EXPECT_EQ(falha->numero, e.numero) << caso;
                     EXPECT_EQ(Entradas(pasta.caminho()), antes) << caso;
-                    if (tomado)
+                    if (tomado) {
                         EXPECT_EQ(Le(caminho), anterior) << caso;
+                    }
                 }
     }
 }

@@ -83,7 +83,7 @@ TEST_F(Consultas, QualificacoesDeSocioPorPessoaPaisEFicha) {
         Carrega_Tabela_Codigos(controle, QStringLiteral("CB_QUALIFICACAO_SOCIO"), QString::fromLatin1(c.valor));
         // Ordered by Nu_Ordem: the listed codes, in the order of the table.
         QStringList esperado = c.codigos;
-        std::sort(esperado.begin(), esperado.end(), [this](const QString& a, const QString& b) {
+        std::sort(esperado.begin(), esperado.end(), [](const QString& a, const QString& b) {
             const auto ordem = [](const QString& q) {
                 return Banco_Dados.Valor(QStringLiteral("Select Nu_Ordem from CB_QUALIFICACAO_SOCIO Where "
                                                         "In_Qualificacao_Socio = ?"), {q}).toInt();

@@ -73,8 +73,9 @@ TEST_F(CampoLargo, CursorDoCampoFicaAVista) {
         campo_->setFocus(Qt::TabFocusReason);
         ASSERT_TRUE(teste::Espera([this] { return CursorAVista(); }))
             << "cursor " << Cursor().x() << ", vista " << Vista().x() << "-" << Vista().right();
-        if (!c.fim) // a field being filled shows its start
+        if (!c.fim) { // a field being filled shows its start
             EXPECT_GE(campo_->mapToGlobal(QPoint(0, 0)).x(), Vista().x());
+        }
         QTest::keyClicks(campo_, c.digitado);
         EXPECT_TRUE(teste::Espera([this] { return CursorAVista(); }))
             << "cursor " << Cursor().x() << ", vista " << Vista().x() << "-" << Vista().right();

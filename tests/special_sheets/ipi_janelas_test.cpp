@@ -405,8 +405,9 @@ TEST_F(JanelasIPI, TotalGuardadoSoQuandoMuda) {
             Banco_Dados.Execute(QStringLiteral("Drop Trigger falha"));
         // As the program closes: the main window stores the sheet of the active window,
         // then the window closes.
-        if (!c.falha)
+        if (!c.falha) {
             EXPECT_NO_THROW(Grava_Ficha_Ativa());
+        }
         j->close();
         EXPECT_EQ(gravacoes(), c.abre + c.sai + c.fecha) << "ao fechar";
         EXPECT_EQ(tela.caixas.size(), c.caixas) << tela.Textos().join(" | ").toStdString();

@@ -146,7 +146,7 @@ TEST_P(CenariosCriticas, CadaCasoGravaAsPendenciasEsperadas) {
 INSTANTIATE_TEST_SUITE_P(Criticas, CenariosCriticas, ::testing::Values(Passo{"28.txt", VerificaFicha28}, Passo{"30_33.txt", Comercio}),
                          [](const ::testing::TestParamInfo<Passo>& i) {
                              std::string n = i.param.arquivo;
-                             return "F" + n.substr(0, n.find('.'));
+                             return std::string("F").append(n, 0, n.find('.'));
                          });
 
 } // namespace

@@ -158,8 +158,9 @@ TEST_F(Execucao, UmaFalhaNoMeioNaoMudaNadaEBloqueiaAGravacao) {
                 falha.Arma(c.leitura, "table_info(\"ERRO_PENDENCIA\")", 1, c.codigoLeitura);
             r = VerificaPendencias(janela);
             vfs.Desarma();
-            if (c.codigoLeitura != SQLITE_OK)
+            if (c.codigoLeitura != SQLITE_OK) {
                 EXPECT_TRUE(falha.Falhou());
+            }
             if (reabre)
                 Banco_Dados.Close();
         }

@@ -32,7 +32,7 @@ TEST_P(Cenarios, CadaCasoGravaAsPendenciasEAsMarcasEsperadas) {
 INSTANTIATE_TEST_SUITE_P(Limites, Cenarios, ::testing::Values("04_08.txt", "09_geral.txt", "09_rural.txt", "10_11.txt", "12_13.txt", "14_15.txt", "16.txt", "17.txt", "18.txt", "27_39.txt", "40_64.txt"),
                          [](const ::testing::TestParamInfo<const char*>& i) {
                              std::string n = i.param;
-                             return "F" + n.substr(0, n.find('.'));
+                             return std::string("F").append(n, 0, n.find('.'));
                          });
 
 } // namespace

@@ -270,8 +270,9 @@ TEST_F(Entrada, TabNasPontasDaGradePassaOFoco) {
         g.linha = c.linha, g.coluna = c.coluna;
         EXPECT_EQ(Grid_KeyDown(9, c.shift, g), 0);
         EXPECT_EQ(g.saida, c.saida) << c.linha << "," << c.coluna << " shift " << c.shift;
-        if (c.saida != 0)
+        if (c.saida != 0) {
             EXPECT_TRUE(g.linha == c.linha && g.coluna == c.coluna) << "the cursor stays";
+        }
     }
 }
 

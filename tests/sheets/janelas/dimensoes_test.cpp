@@ -112,9 +112,10 @@ void ConfereGrade(frmGenerico* janela, const QString& ficha, bool telaGrande) {
     // of its amounts; where the screen has room it shows the text's every place.
     if (ficha == QLatin1String("38")) {
         EXPECT_GE(descricao, desenho) << onde;
-        if (telaGrande)
+        if (telaGrande) {
             EXPECT_GE(valores->columnWidth(2), QFontMetrics(valores->font()).horizontalAdvance(QString(30, QLatin1Char('9'))))
                 << onde;
+        }
     }
     // Where every value column fits, the grid fills the window's width: no grey to the
     // right of the last column beyond a few pixels of slack.
@@ -128,8 +129,9 @@ void ConfereGrade(frmGenerico* janela, const QString& ficha, bool telaGrande) {
     }
     // Where the grid does not show every line, it takes the window's height: no grey
     // below it beyond a few pixels of margin.
-    if (valores->verticalScrollBar()->isVisible())
+    if (valores->verticalScrollBar()->isVisible()) {
         EXPECT_LE(janela->height() - grade.bottom() - 1, 8) << onde << " grade " << grade.height();
+    }
     EXPECT_LE(fixa->columnWidth(1), 24) << onde;
     // Every line's text whole in its row.
     const QFontMetrics fm(fixa->font());
@@ -152,8 +154,9 @@ void ConfereGrade(frmGenerico* janela, const QString& ficha, bool telaGrande) {
         const QString titulo = m.headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
         // An annual sheet of one value column whose dictionary gives it no heading
         // shows none.
-        if (Tipo_Periodo != QLatin1String("A") || porPeriodo > 1 || !Dados_Ficha.Ds_Cabec_Col1.trimmed().isEmpty())
+        if (Tipo_Periodo != QLatin1String("A") || porPeriodo > 1 || !Dados_Ficha.Ds_Cabec_Col1.trimmed().isEmpty()) {
             EXPECT_FALSE(titulo.trimmed().isEmpty()) << onde << " coluna " << c;
+        }
         EXPECT_GE(valores->columnWidth(c), cabecalho->LarguraMinima(c)) << onde << " coluna " << c;
         EXPECT_GE(valores->columnWidth(c), fm.horizontalAdvance(QStringLiteral("999.999.999.999,99")))
             << onde << " coluna " << c;

@@ -243,8 +243,9 @@ TEST_F(PrincipalComFicha, GravacaoAoSairOuFecharNaoSeRepete) {
         EXPECT_EQ(tela.textos.size(), !c.falha ? 0 : c.saiAntes ? 2 : 1) << tela.textos.join('|').toStdString();
         for (const QString& texto : std::as_const(tela.textos))
             EXPECT_TRUE(texto.contains(QStringLiteral("A ficha 04A não foi gravada"))) << texto.toStdString();
-        if (!c.falha)
+        if (!c.falha) {
             EXPECT_EQ(vfs.Contagem(teste::VfsFalha::Escrita), 0); // closing wrote nothing more
+        }
         EXPECT_DOUBLE_EQ(Guardado04A(1), c.falha ? valor - 1 : valor);
     }
     // Typed after a failed save on leaving: the closing saves it.
@@ -347,9 +348,10 @@ TEST_F(PrincipalComFicha, FichaNaoLidaDizPorQueNaoGravaEComoSair) {
         Banco_Dados.Execute(QLatin1String(c.repara));
         ASSERT_EQ(tela.textos.size(), 1) << tela.textos.join('|').toStdString();
         EXPECT_FALSE(tela.textos.first().contains(QStringLiteral("no such"))) << tela.textos.first().toStdString();
-        if (c.doMotor)
+        if (c.doMotor) {
             EXPECT_TRUE(tela.textos.first().startsWith(Compoe_Mensagem(QStringLiteral("009000"))))
                 << tela.textos.first().toStdString();
+        }
         // The focus leaves the window, then the window closes: each save is refused.
         tela.textos.clear();
         fora->show();
