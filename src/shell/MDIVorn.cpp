@@ -667,6 +667,10 @@ void MDIVorn::closeEvent(QCloseEvent* evento) {
     // program still ends, as the user asked, so that a broken disk cannot hold it open.
     bool mantida = false;
     Executa_Operacao([&] {
+        // The save that concludes the edit is the sheet's save of this closing: its
+        // window, closing below, does not save again, so that a box saying a value was
+        // not kept is not followed by a save that keeps it, nor by the same box again.
+        const Fechamento fechamento;
         // An edit that could not be kept has been shown; the closing goes on.
         Conclui_Edicao();
         mantida = !Fecha_Declaracao_Tela();

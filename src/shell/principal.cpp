@@ -8,6 +8,8 @@
 
 #include <QDir>
 
+#include <utility>
+
 bool DeclaracaoCriada = false;
 bool DeclaracaoEscolhida = false;
 QString ModoRecibo;
@@ -23,6 +25,14 @@ QString Texto_No_Lembrado;
 int Pasta_Lembrada = 0;
 QString Grupo_Expandido;
 int Qtd_Pastas = 0;
+int Fechamento_Em_Curso = 0;
+
+namespace {
+int UltimoFechamento = 0;
+} // namespace
+
+Fechamento::Fechamento() : anterior_(std::exchange(Fechamento_Em_Curso, ++UltimoFechamento)) {}
+Fechamento::~Fechamento() { Fechamento_Em_Curso = anterior_; }
 
 bool Lista_Em_Edicao() {
     // Sheet 60's family counts like every other: closing while one of its rows is

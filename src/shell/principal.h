@@ -30,6 +30,20 @@ extern bool Editando_Celula_Bound;
 // Raised while the toolbar's write button runs the write command, so that the write
 // window works on the open declaration.
 extern bool Gravando_Declaracao_Aberta;
+// The closing of the program under way, numbered from 1 (0 while none is): what is saved
+// or stored as the program closes is done once in that closing, so that a failure told
+// once stays true. A Fechamento lives while the main window closes.
+extern int Fechamento_Em_Curso;
+class Fechamento {
+  public:
+    Fechamento();
+    ~Fechamento();
+    Fechamento(const Fechamento&) = delete;
+    Fechamento& operator=(const Fechamento&) = delete;
+
+  private:
+    int anterior_;
+};
 // The remembered tree node and folder, and the expanded group of the grouped folders;
 // the folder trees keep them, the main window forgets them.
 extern QString Texto_No_Lembrado;

@@ -138,8 +138,17 @@ void Atualiza_Lucro_Liquido() {
     } catch (const motor::FalhaCalculo&) {
         return;
     }
+    // Written only where it differs: a save of the sheet that writes nothing else
+    // still runs this, since the company's row may have been changed elsewhere.
+    const QVariantList chave{Declaracao_Atual.In_Declaracao, Seq_Empresa_Atual};
+    const QVariant guardado = Banco_Dados.Valor(
+        QStringLiteral("Select Va_Lucro_Liquido_Per_Base from LE_LUCROS_EXTERIOR "
+                       "Where In_Declaracao = ? And In_Seq_Empresa = ?"),
+        chave);
+    if (!guardado.isNull() && guardado.toDouble() == resultado.ParaDouble())
+        return;
     Banco_Dados.Execute(
         QStringLiteral("Update LE_LUCROS_EXTERIOR Set Va_Lucro_Liquido_Per_Base = ? "
                        "Where In_Declaracao = ? And In_Seq_Empresa = ?"),
-        {resultado.ParaDouble(), Declaracao_Atual.In_Declaracao, Seq_Empresa_Atual});
+        {resultado.ParaDouble(), chave[0], chave[1]});
 }

@@ -4,10 +4,13 @@
 #include "data/caches.h"
 #include "sheets/engine/motor.h"
 #include "shell/mensagens.h"
+#include "shell/principal.h"
 #include "shell/registros.h"
 #include "shell/tela.h"
 #include "shell/utilitarios.h"
 #include "special_sheets/estabelecimento.h"
+
+#include <utility>
 
 namespace {
 
@@ -139,7 +142,16 @@ bool Atualiza_Va_RBT() {
     return estouro;
 }
 
-void Registra_Operacoes_Receita_Bruta() { Operacoes_Fichas_Especiais.Atualiza_Va_RBT = [] { return Atualiza_Va_RBT(); }; }
+bool Total_Lido_No_Fechamento() {
+    static int lido = 0;
+    if (Fechamento_Em_Curso == 0)
+        return false;
+    return std::exchange(lido, Fechamento_Em_Curso) == Fechamento_Em_Curso;
+}
+
+void Registra_Operacoes_Receita_Bruta() {
+    Operacoes_Fichas_Especiais.Atualiza_Va_RBT = [] { return !Total_Lido_No_Fechamento() && Atualiza_Va_RBT(); };
+}
 
 QString Rotulo_Atividade(const QString& nome) { return nome.left(110); }
 

@@ -24,6 +24,12 @@ bool Guarda_Va_RBT(const motor::Valor& total);
 // total was out of range (0 was stored): the caller tells the user. Throws db::Erro.
 bool Atualiza_Va_RBT();
 
+// Whether the total was worked out already in the program's closing under way; the
+// first asking in a closing answers false and marks it. One closing reads the total
+// once (the main window's store of the active sheet, then the window closing), and a
+// failure to read it is told once.
+bool Total_Lido_No_Fechamento();
+
 // Puts Atualiza_Va_RBT where the engine calls it (the save of sheet 60 before a menu
 // command, the verification, the import).
 void Registra_Operacoes_Receita_Bruta();

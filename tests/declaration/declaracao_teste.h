@@ -51,6 +51,10 @@ class DeclaracaoTeste : public ::testing::Test {
     // operation of each kind with two parties, a foreign company with its result, and
     // an IPI head office and branch with their sheets.
     void Preenche(qint32 id);
+    // Gives each establishment of the declaration the rows of sheets 21 and 22 that the
+    // program makes with an establishment (Preenche gives one row of 21 only): a sheet
+    // without rows tells so when it opens.
+    void Completa_Estabelecimentos(qint32 id);
     // The company's name and state and the representative that the delivery file needs.
     void Identifica(qint32 id);
 

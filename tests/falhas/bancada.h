@@ -49,6 +49,7 @@ class Bancada : public CopiaTeste {
     using CopiaTeste::Completa;
     using CopiaTeste::Grava;
     using CopiaTeste::Item;
+    using DeclaracaoTeste::Completa_Estabelecimentos;
     using DeclaracaoTeste::Cria;
     using DeclaracaoTeste::Identifica;
     using DeclaracaoTeste::Preenche;

@@ -12,7 +12,8 @@
 // walks a sample of the entries and of the reads; VORN_FALHAS_TODOS=1 (scripts/falhas)
 // walks every one. Each sheet that takes typing is also typed in while its saves fail,
 // typed again (or not) once the disk works, and closed: what it showed must be stored
-// (CI does it in one sheet of each declaration).
+// (CI does it in one sheet of each declaration). Every grid sheet, stored as it shows,
+// is crossed by Tabs and by the navigator without a write.
 
 #include "bancada.h"
 #include "caminhada.h"
@@ -774,6 +775,7 @@ class FichasNaBancada : public ProgramaNaBancada, public ::testing::WithParamInt
         }
         id_ = b_.Cria(GetParam().escolhas());
         b_.Preenche(id_);
+        b_.Completa_Estabelecimentos(id_);
         b_.Identifica(id_);
         Como_Janelas(id_);
     }
@@ -922,6 +924,47 @@ class FichasNaBancada : public ProgramaNaBancada, public ::testing::WithParamInt
         return comProblema;
     }
 
+    // A sheet window (a grid sheet, or one built on it) stored as it shows is written by
+    // nothing done around it: 30 Tabs (past its last input cell the focus goes round the
+    // main window and comes back), then the navigator, another folder opened and the
+    // sheet's own again. The bench stores the inputs and not the lines worked out from
+    // them, so the steps are done once first: the sheet's first save, and those of the
+    // sheets the navigator shows, store what they show. Done again, no write reaches the
+    // disk; no box shows along the way. Whether the node is such a sheet, and its
+    // problems counted into comProblema.
+    bool TabsSemGravacao(const std::string& nome, const No& n, int& comProblema) {
+        Restaura();
+        if (!Executa([&] { MostraNo(n.pasta, n.chave, n.primeiro); }, {}) || !principal_->Janela_Filha() ||
+            !principal_->Janela_Filha()->inherits("frmGenerico"))
+            return false;
+        const int outra = n.pasta == 0 ? 1 : 0;
+        const auto passos = [&] {
+            principal_->Janela_Filha()->setFocus();
+            for (int i = 0; i < 30; ++i) {
+                QWidget* foco = QApplication::focusWidget();
+                QTest::keyClick(foco ? foco : principal_, Qt::Key_Tab);
+            }
+            AbrePasta(outra);
+            MostraNo(n.pasta, n.chave, n.primeiro);
+            if (n.primeiro)
+                AbrePasta(n.pasta);
+        };
+        const bool assentou = Executa(passos, {});
+        const bool voltou = assentou && principal_->Janela_Filha() && Executa(passos, [&] { vfs_->Conta(); });
+        QStringList problemas;
+        if (!voltou)
+            problemas << QStringLiteral("os Tabs não voltaram");
+        if (const int escritas = vfs_->Contagem(VfsFalha::Escrita); escritas != 0)
+            problemas << QStringLiteral("%1 escritas no disco").arg(escritas);
+        if (!b_.telaFalhas.caixas.isEmpty())
+            problemas << QStringLiteral("caixas: [%1]").arg(b_.telaFalhas.Textos().join(QStringLiteral(" | ")));
+        if (!problemas.isEmpty()) {
+            ++comProblema;
+            ADD_FAILURE() << nome << " Tabs sem mudança: " << problemas.join(QStringLiteral("; ")).toStdString();
+        }
+        return true;
+    }
+
     QSet<QString> anteriores_;
     int posicao_ = 0; // the profile's place in the table
 };
@@ -961,6 +1004,11 @@ TEST_P(FichasNaBancada, CadaLeituraQueFalhaDentroDasJanelasEMostrada) {
     Assenta(todos + nos);
     QSet<QString> janelas;
     int comProblema = 0;
+    // Every grid sheet the walk shows first in this profile crossed by Tabs and the
+    // navigator, unchanged.
+    int grades = 0;
+    for (const No& n : std::as_const(novos))
+        grades += TabsSemGravacao(std::string(GetParam().nome) + " " + n.nome.toStdString(), n, comProblema);
     // CI types after a failed save in the first sheet of the profile's sample that takes
     // typing; the whole walk in every one.
     bool aposFalha = false;
@@ -1018,7 +1066,8 @@ TEST_P(FichasNaBancada, CadaLeituraQueFalhaDentroDasJanelasEMostrada) {
         }, 1);
     }
     std::cout << "[ falhas ] " << GetParam().nome << ": " << nos.size() << " nós novos, " << janelas.size()
-              << " janelas, " << comProblema << " casos com problema\n";
+              << " janelas, " << grades << " fichas em grade percorridas com Tab, " << comProblema
+              << " casos com problema\n";
 }
 
 INSTANTIATE_TEST_SUITE_P(Navegador, FichasNaBancada, ::testing::ValuesIn(Perfis),

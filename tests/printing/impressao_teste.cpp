@@ -59,18 +59,7 @@ qint32 ImpressaoTeste::Cria_Preenchida(const QString& forma, const QString& apur
 
 void ImpressaoTeste::Preenche(qint32 id) {
     DeclaracaoTeste::Preenche(id);
-    Banco_Dados.Execute(QStringLiteral("INSERT INTO IPI_CREDITOS_DEBITOS (In_Seq_Estabelecimento, "
-                                       "In_Ficha, In_Trimestre, In_Coluna) "
-                                       "SELECT e.In_Seq_Estabelecimento, f.In_Ficha, 4, "
-                                       "c.In_Coluna FROM IPI_ESTABELECIMENTOS e, "
-                                       "(SELECT '21' AS In_Ficha UNION SELECT '22') f, (SELECT 1 "
-                                       "AS In_Coluna UNION SELECT 2 UNION "
-                                       "SELECT 3) c WHERE e.In_Declaracao = ? AND NOT EXISTS "
-                                       "(SELECT 1 FROM IPI_CREDITOS_DEBITOS x "
-                                       "WHERE x.In_Seq_Estabelecimento = e.In_Seq_Estabelecimento "
-                                       "AND x.In_Ficha = f.In_Ficha AND "
-                                       "x.In_Coluna = c.In_Coluna)"),
-                        {id});
+    Completa_Estabelecimentos(id);
 }
 
 void ImpressaoTeste::Abre(qint32 id) {

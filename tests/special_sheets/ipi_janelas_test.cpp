@@ -18,6 +18,7 @@
 #include "special_sheets/janelas/registro_ipi.h"
 #include "shell/aplicacao.h"
 #include "shell/mensagens.h"
+#include "shell/principal.h"
 #include "support/espera.h"
 
 #include <QApplication>
@@ -418,6 +419,59 @@ TEST_F(JanelasIPI, TotalGuardadoSoQuandoMuda) {
             c.muda && c.volta ? 1500 : 1400.25);
         if (c.falha && !c.volta)
             Banco_Dados.Execute(QStringLiteral("Drop Trigger falha"));
+    }
+}
+
+// One closing of the program works the total out once: the main window's store of the
+// active sheet, then the window's own as it closes, would read every source again and
+// tell a read that fails twice. The total stored is the one of the sources as they
+// stand at the closing.
+TEST_F(JanelasIPI, FechamentoDoProgramaLeOTotalUmaVez) {
+    Banco_Dados.Execute(QStringLiteral("Create Table GRAVACOES_RBT (Va_RBT)"));
+    Banco_Dados.Execute(QStringLiteral("Create Trigger conta After Update Of Va_RBT On DECLARACAO "
+                                       "Begin Insert Into GRAVACOES_RBT Values (new.Va_RBT); End"));
+    struct Caso {
+        const char* nome;
+        bool ilegivel; // the source of the total cannot be read at the closing
+        int gravacoes, falhas;
+        double guardado;
+    };
+    const Caso casos[] = {
+        {"fonte mudou", false, 1, 0, 1500},
+        {"fonte ilegível", true, 0, 1, 1400.25},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        Banco_Dados.Execute(QStringLiteral("Update %1 Set Linha_01 = 1400.25 Where In_Declaracao = ?").arg(TabelasPorFicha[6]),
+                            {id});
+        Banco_Dados.Execute(QStringLiteral("Update DECLARACAO Set Va_RBT = 1400.25 Where In_Declaracao = ?"), {id});
+        auto j = Abre<frmReceitaBrutaEstabelecimento>(QStringLiteral("60"));
+        Banco_Dados.Execute(QStringLiteral("Delete From GRAVACOES_RBT"));
+        Banco_Dados.Execute(QStringLiteral("Update %1 Set Linha_01 = 1500 Where In_Declaracao = ?").arg(TabelasPorFicha[6]),
+                            {id});
+        if (c.ilegivel)
+            Banco_Dados.Execute(QStringLiteral("Alter Table %1 Rename To ILEGIVEL").arg(TabelasPorFicha[6]));
+        tela.caixas.clear();
+        int falhas = 0;
+        {
+            // As the main window closes: it stores the active sheet (a failure reaches
+            // its box), then the window closes.
+            const Fechamento fechamento;
+            try {
+                Grava_Ficha_Ativa();
+            } catch (const db::Erro&) {
+                ++falhas;
+            }
+            j->close();
+        }
+        falhas += int(tela.caixas.size());
+        EXPECT_EQ(falhas, c.falhas) << tela.Textos().join(" | ").toStdString();
+        if (c.ilegivel)
+            Banco_Dados.Execute(QStringLiteral("Alter Table ILEGIVEL Rename To %1").arg(TabelasPorFicha[6]));
+        EXPECT_EQ(Conta(QStringLiteral("Select count(*) from GRAVACOES_RBT")), c.gravacoes);
+        EXPECT_DOUBLE_EQ(
+            Banco_Dados.Valor(QStringLiteral("Select Va_RBT from DECLARACAO Where In_Declaracao = ?"), {id}).toDouble(),
+            c.guardado);
     }
 }
 

@@ -17,6 +17,7 @@
 
 #include <optional>
 #include <utility>
+#include <vector>
 
 using motor::FalhaCalculo;
 using motor::Valor;
@@ -836,15 +837,109 @@ ImagemGravacao ImagemAtual(const QString& ficha) {
 
 } // namespace
 
-bool Repete_Ultima_Gravacao(const QString& ficha) {
-    return UltimaGravacao && *UltimaGravacao == ImagemAtual(ficha);
-}
-
 void Conclui_Gravacao_Pendente() {
     if (GravacaoPendente.isEmpty() || Exibindo_Mensagem)
         return;
     Grava_Ficha(std::exchange(GravacaoPendente, QString()), std::exchange(GravacaoPendenteJunto, {}));
 }
+
+namespace {
+
+// The rows a save of the sheet writes into its table, in the order of its grid columns.
+// Throws db::Erro or FalhaCalculo.
+std::vector<RegistroNovo> Registros_Da_Ficha(const QString& ficha, const QList<db::InfoCampo>& campos,
+                                             const QList<int>& indice) {
+    std::vector<RegistroNovo> registros;
+    for (int c = 2; c <= Dados_Ficha.Nu_Max_Colunas; ++c) {
+        RegistroNovo& reg = registros.emplace_back(campos);
+        Preenche_Chaves_Registro(reg, c, ficha);
+        if (E(ficha, "29A")) {
+            reg.Define(QStringLiteral("In_PJ_Enquadrada"), Opcao_29A_PJ_Enquadrada);
+        } else if (E(ficha, "64")) {
+            reg.Define(QStringLiteral("In_Entidade_Imune_Isenta"), Opcao_64_Imune_Isenta);
+        } else if (Aplica_Regra_Coluna(ficha, c, false) && (E(ficha, "11") || E(ficha, "16"))) {
+            reg.Define(QStringLiteral("IN_FORMA_CALC"), Forma_Calc_Mes[Obtem_Mes_Coluna(c, ficha)]);
+        }
+        const int k = Slot_Da_Coluna(c);
+        for (int r = 0; r < Tab_Linhas.size(); ++r) {
+            const LinhaFicha& l = Tab_Linhas[r];
+            if (l.Nu_item == 0)
+                continue;
+            if (Linha_Bloqueada_Coluna(r, c) && !Linha_Transportada_Coluna(r, c) && !Linha_Calculada_Coluna(r, c))
+                continue;
+            const QString& celula = Matriz_Ficha(r, c);
+            QString valor = k > 0 && MascaraEspecial(l.slot[k - 1].mascara)
+                                ? motor::Formata_Texto(celula, l.slot[k - 1].reduzida)
+                                : celula;
+            if (E(ficha, "38") && r > 17 && valor.isEmpty())
+                valor = QStringLiteral(" ");
+            Grava_Valor(reg, indice[r], l.Nu_item, valor);
+        }
+        // The answers of 61A and 61B stand in their line fields whatever the grid holds.
+        if (E(ficha, "61A")) {
+            Grava_Linha(reg, 11, Opcao_61A_Linha_11);
+            Grava_Linha(reg, 12, Opcao_61A_Linha_12);
+            Grava_Linha(reg, 13, Opcao_61A_Linha_13);
+            Grava_Linha(reg, 14, Opcao_61A_Linha_14);
+        } else if (E(ficha, "61B")) {
+            Grava_Linha(reg, 11, Opcao_61B_Linha_11);
+            Grava_Linha(reg, 12, Opcao_61B_Linha_12);
+            Grava_Linha(reg, 13, Opcao_61B_Linha_13);
+        }
+    }
+    return registros;
+}
+
+// Whether a field holding `guardado` holds what writing `escrito` into it keeps: text
+// as text, a number as its value whatever type SQLite gave it back. Anything in doubt
+// counts as different, so that the save is done.
+bool MesmoValorGuardado(const QVariant& guardado, const QVariant& escrito, const db::InfoCampo& campo) {
+    if (guardado.isNull() || escrito.isNull())
+        return guardado.isNull() && escrito.isNull();
+    if (EhTexto(campo))
+        return escrito.typeId() == QMetaType::QString && guardado.toString() == escrito.toString();
+    bool numeroGuardado = false, numeroEscrito = false;
+    const double g = guardado.toDouble(&numeroGuardado);
+    const double e = escrito.toDouble(&numeroEscrito);
+    if (numeroGuardado && numeroEscrito)
+        return g == e;
+    return !numeroGuardado && !numeroEscrito && guardado.toString() == escrito.toString();
+}
+
+// The sheet's rows in its table, every field, in the order of the grid columns.
+QList<QVariantList> Registros_Guardados(const QString& ficha, int campos) {
+    QVariantList parametros;
+    const QString sql = Monta_SQL_Ficha(ficha, parametros) + OrdemDosRegistros();
+    db::Recordset rs = Banco_Dados.OpenRecordset(sql, db::dbOpenSnapshot, parametros);
+    QList<QVariantList> guardados;
+    for (; !rs.Eof(); rs.MoveNext()) {
+        QVariantList& linha = guardados.emplace_back();
+        for (int i = 0; i < campos; ++i)
+            linha << rs.Valor(i);
+    }
+    rs.Close();
+    return guardados;
+}
+
+// Whether the stored rows are the rows given, in their order, and no other: a save
+// would then leave the table as it is.
+bool Mesmos_Registros(const QList<QVariantList>& guardados, const std::vector<RegistroNovo>& registros) {
+    if (size_t(guardados.size()) != registros.size())
+        return false;
+    for (size_t r = 0; r < registros.size(); ++r) {
+        const RegistroNovo& reg = registros[r];
+        for (int i = 0; i < reg.campos->size(); ++i) {
+            const db::InfoCampo& c = (*reg.campos)[i];
+            // A field the save leaves out takes its default; a numbered one, a new number.
+            if ((!reg.definido[i] && c.autoNumero) ||
+                !MesmoValorGuardado(guardados[qsizetype(r)][i], reg.definido[i] ? reg.valores[i] : c.padrao, c))
+                return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
 
 bool Grava_Ficha(const QString& ficha, const std::function<void()>& junto) {
     if (Exibindo_Mensagem) {
@@ -867,57 +962,40 @@ bool Grava_Ficha(const QString& ficha, const std::function<void()>& junto) {
     const QString tabela = Dados_Ficha.No_Tabela;
     const bool aninhada = Banco_Dados.NivelTransacao() > 0;
     try {
-        db::Transacao transacao(Banco_Dados);
-        QVariantList parametros;
-        QString selecao = Monta_SQL_Ficha(ficha, parametros);
-        selecao.replace(0, int(QStringLiteral("Select * from").size()), QStringLiteral("Delete from"));
-        Banco_Dados.Execute(selecao, parametros);
-        const QList<db::InfoCampo>& campos = CamposDaTabela(tabela);
-        const QList<int> indice = CamposDasLinhas(tabela);
-        for (int c = 2; c <= Dados_Ficha.Nu_Max_Colunas; ++c) {
-            RegistroNovo reg(campos);
-            Preenche_Chaves_Registro(reg, c, ficha);
-            if (E(ficha, "29A")) {
-                reg.Define(QStringLiteral("In_PJ_Enquadrada"), Opcao_29A_PJ_Enquadrada);
-            } else if (E(ficha, "64")) {
-                reg.Define(QStringLiteral("In_Entidade_Imune_Isenta"), Opcao_64_Imune_Isenta);
-            } else if (Aplica_Regra_Coluna(ficha, c, false) && (E(ficha, "11") || E(ficha, "16"))) {
-                reg.Define(QStringLiteral("IN_FORMA_CALC"), Forma_Calc_Mes[Obtem_Mes_Coluna(c, ficha)]);
-            }
-            const int k = Slot_Da_Coluna(c);
-            for (int r = 0; r < Tab_Linhas.size(); ++r) {
-                const LinhaFicha& l = Tab_Linhas[r];
-                if (l.Nu_item == 0)
-                    continue;
-                if (Linha_Bloqueada_Coluna(r, c) && !Linha_Transportada_Coluna(r, c) &&
-                    !Linha_Calculada_Coluna(r, c))
-                    continue;
-                const QString& celula = Matriz_Ficha(r, c);
-                QString valor = k > 0 && MascaraEspecial(l.slot[k - 1].mascara)
-                                    ? motor::Formata_Texto(celula, l.slot[k - 1].reduzida)
-                                    : celula;
-                if (E(ficha, "38") && r > 17 && valor.isEmpty())
-                    valor = QStringLiteral(" ");
-                Grava_Valor(reg, indice[r], l.Nu_item, valor);
-            }
-            // The answers of 61A and 61B stand in their line fields whatever the grid holds.
-            if (E(ficha, "61A")) {
-                Grava_Linha(reg, 11, Opcao_61A_Linha_11);
-                Grava_Linha(reg, 12, Opcao_61A_Linha_12);
-                Grava_Linha(reg, 13, Opcao_61A_Linha_13);
-                Grava_Linha(reg, 14, Opcao_61A_Linha_14);
-            } else if (E(ficha, "61B")) {
-                Grava_Linha(reg, 11, Opcao_61B_Linha_11);
-                Grava_Linha(reg, 12, Opcao_61B_Linha_12);
-                Grava_Linha(reg, 13, Opcao_61B_Linha_13);
-            }
-            Insere(tabela, reg);
+        // The sheet's rows are written only when they differ from what its table holds:
+        // the same values as the last committed save, or rows equal to the stored ones
+        // (a sheet set up and left as it was read).
+        const QList<db::InfoCampo> campos = CamposDaTabela(tabela);
+        std::vector<RegistroNovo> registros;
+        bool guardada = UltimaGravacao && *UltimaGravacao == imagem;
+        if (!guardada) {
+            // The stored rows are read before the rows to write are worked out: a disk
+            // that cannot be read stops the save at its first read, told once.
+            const QList<QVariantList> guardados = Registros_Guardados(ficha, int(campos.size()));
+            registros = Registros_Da_Ficha(ficha, campos, CamposDasLinhas(tabela));
+            guardada = Mesmos_Registros(guardados, registros);
         }
-        Salva_Cache_Transporte(ficha);
-        if (junto)
-            junto();
-        transacao.Commit();
-        Memoria_Leituras::Esquece();
+        if (guardada && Cache_Transporte_Guardado(ficha)) {
+            // Nothing of the sheet is written. What goes with the save still runs: its
+            // inputs may have changed elsewhere (it writes only what differs).
+            if (junto)
+                junto();
+        } else {
+            db::Transacao transacao(Banco_Dados);
+            if (!guardada) {
+                QVariantList parametros;
+                QString selecao = Monta_SQL_Ficha(ficha, parametros);
+                selecao.replace(0, int(QStringLiteral("Select * from").size()), QStringLiteral("Delete from"));
+                Banco_Dados.Execute(selecao, parametros);
+                for (const RegistroNovo& reg : registros)
+                    Insere(tabela, reg);
+            }
+            Salva_Cache_Transporte(ficha);
+            if (junto)
+                junto();
+            transacao.Commit();
+            Memoria_Leituras::Esquece();
+        }
         // Inside a caller's transaction the save is kept only when the caller commits,
         // which this save does not see: it does not count as stored.
         if (aninhada)

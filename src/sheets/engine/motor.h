@@ -207,12 +207,11 @@ bool Ficha_Na_Declaracao(const QString& ficha);
 // message. Asked for while a message box is up, the save is done once the box has
 // closed (Conclui_Gravacao_Pendente), and the result is false. `junto` writes what is
 // kept with the sheet (sheet 35: its company's result), in the same transaction.
+// A sheet unchanged since it was stored is not written: its values are those of the
+// last save that committed, or its rows a save would write are those its table holds.
+// Its transport cache is still written where it differs, and `junto` still runs (it
+// must write only what differs). A save that failed is no save: the next one writes.
 bool Grava_Ficha(const QString& ficha, const std::function<void()>& junto = {});
-// Whether a save of the sheet now would write what the last save since its set-up
-// that committed wrote (the same sheet, keys, cells and answers): a window closing
-// does not save again what is stored already. A save that failed is no save: the
-// closing tries it again.
-bool Repete_Ultima_Gravacao(const QString& ficha);
 bool Grava_Ficha_Ativa();
 // Does the save asked for while a box was up, when no box is up any more.
 void Conclui_Gravacao_Pendente();
@@ -240,8 +239,11 @@ void Carrega_Cache_Transporte(const QString& ficha);
 QString Le_Cache_Transporte(const QString& ficha, int linha, int periodo, int coluna);
 void Grava_Cache_Transporte(const QString& ficha, int linha, int periodo, int coluna,
                             const QString& valor);
-// Throws db::Erro.
+// Writes the rows of the cache that differ from the stored ones. Throws db::Erro.
 void Salva_Cache_Transporte(const QString& ficha);
+// Whether the stored cache holds every value of the cache: Salva_Cache_Transporte
+// would write nothing. Throws db::Erro.
+bool Cache_Transporte_Guardado(const QString& ficha);
 // Lines the cache holds, in slot order (for tests and the verification).
 QList<int> Linhas_Cache_Transporte();
 

@@ -95,7 +95,11 @@ void Grava_Cache_Transporte(const QString&, int linha, int periodo, int coluna, 
     Cache_Transporte.append(novo);
 }
 
-void Salva_Cache_Transporte(const QString& ficha) {
+namespace {
+
+// The statements that bring the stored cache of the sheet to the cache's values: the
+// stored rows are read once, and only a value that differs or is missing is written.
+QList<QPair<QString, QVariantList>> Escritas_Cache_Transporte(const QString& ficha) {
     const qint32 declaracao = Declaracao_Atual.In_Declaracao;
     // The rows the table holds now, read once: slot, period, column -> value.
     QHash<qint64, double> existentes;
@@ -110,6 +114,7 @@ void Salva_Cache_Transporte(const QString& ficha) {
                               rs.Valor(3).toDouble());
         rs.Close();
     }
+    QList<QPair<QString, QVariantList>> escritas;
     for (int i = 0; i < Cache_Transporte.size(); ++i) {
         const SlotCache& s = Cache_Transporte[i];
         if (s.cabecalho.isEmpty())
@@ -124,23 +129,32 @@ void Salva_Cache_Transporte(const QString& ficha) {
                 auto it = existentes.constFind(chave(seq, p, k));
                 if (it != existentes.constEnd()) {
                     if (it.value() != v)
-                        Banco_Dados.Execute(
-                            QStringLiteral("Update TRANSPORTE Set Va_Transporte = ? Where In_Declaracao = ? "
-                                           "And In_Ficha = ? And Seq_Campo = ? And In_Periodo = ? "
-                                           "And In_Coluna = ?"),
-                            {v, declaracao, ficha, seq, p, k});
+                        escritas.append({QStringLiteral("Update TRANSPORTE Set Va_Transporte = ? Where In_Declaracao = ? "
+                                                        "And In_Ficha = ? And Seq_Campo = ? And In_Periodo = ? "
+                                                        "And In_Coluna = ?"),
+                                         {v, declaracao, ficha, seq, p, k}});
                     continue;
                 }
                 if (!cabecalhoGravado) {
-                    Banco_Dados.Execute(QStringLiteral("Insert Into TRANSPORTE Values (?, ?, ?, 0, 0, ?)"),
-                                        {declaracao, ficha, seq, s.cabecalho.toDouble()});
+                    escritas.append({QStringLiteral("Insert Into TRANSPORTE Values (?, ?, ?, 0, 0, ?)"),
+                                     {declaracao, ficha, seq, s.cabecalho.toDouble()}});
                     cabecalhoGravado = true;
                 }
-                Banco_Dados.Execute(QStringLiteral("Insert Into TRANSPORTE Values (?, ?, ?, ?, ?, ?)"),
-                                    {declaracao, ficha, seq, p, k, v});
+                escritas.append({QStringLiteral("Insert Into TRANSPORTE Values (?, ?, ?, ?, ?, ?)"),
+                                 {declaracao, ficha, seq, p, k, v}});
             }
     }
+    return escritas;
 }
+
+} // namespace
+
+void Salva_Cache_Transporte(const QString& ficha) {
+    for (const auto& [sql, valores] : Escritas_Cache_Transporte(ficha))
+        Banco_Dados.Execute(sql, valores);
+}
+
+bool Cache_Transporte_Guardado(const QString& ficha) { return Escritas_Cache_Transporte(ficha).isEmpty(); }
 
 // ---------------------------------------------------------------------------
 // Transports

@@ -387,6 +387,7 @@ void frmGenerico::Restaura() {
 }
 
 bool frmGenerico::Grava() {
+    gravadaNoFechamento_ = Fechamento_Em_Curso;
     bool ok = true;
     if (adaptador_->EditActive())
         ok = adaptador_->EncerraEdicao();
@@ -395,12 +396,13 @@ bool frmGenerico::Grava() {
 
 void frmGenerico::closeEvent(QCloseEvent* evento) {
     Executa_Operacao([&] {
-        // Closing is never refused: what was typed is saved first, unless a save that
-        // committed (on leaving the window) holds it already. A save that failed is
-        // tried again.
+        // Closing is never refused: what was typed is saved first (the save writes
+        // nothing when the sheet is stored as it shows). A save that failed on
+        // leaving the window is tried again; one the program's closing did already,
+        // failed or not, is not.
         if (!gravada_) {
             gravada_ = true;
-            if (adaptador_->EditActive() || !Repete_Ultima_Gravacao(Ficha_Corrente))
+            if (Fechamento_Em_Curso == 0 || gravadaNoFechamento_ != Fechamento_Em_Curso)
                 Grava();
         }
         evento->accept();

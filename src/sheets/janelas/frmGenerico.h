@@ -80,6 +80,7 @@ protected:
     bool primeiraPintura_ = true;
     bool rolando_ = false;
     bool gravada_ = false;
+    int gravadaNoFechamento_ = 0; // the program's closing in which the window saved
     bool focoDentro_ = false; // the focus is on a control of this window
     // Whether the grid's lines are taller than the room the window gives them, so that
     // the vertical scroll bar shows beside the values.

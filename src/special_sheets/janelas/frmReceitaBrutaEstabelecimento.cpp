@@ -111,7 +111,7 @@ void frmReceitaBrutaEstabelecimento::Mostra_Total() {
 }
 
 void frmReceitaBrutaEstabelecimento::Atualiza_Total() {
-    if (atualizando_)
+    if (atualizando_ || Total_Lido_No_Fechamento())
         return;
     atualizando_ = true;
     try {

@@ -146,6 +146,8 @@ TEST_F(Gravacao, ValorForaDoIntervaloNaoEMostradoQuandoAMontagemEDesfeita) {
     // the save refused so that the transaction is gone: the set-up is undone and says
     // nothing of its lines while the failure goes to the operation's boundary.
     Ficha13ForaDoIntervalo();
+    // A stored value finer than the sheet shows: the save has something to write.
+    Banco_Dados.Execute(QStringLiteral("Update PJ_T13 Set Linha_01 = 10000000.004"));
     Banco_Dados.Execute(QStringLiteral("Create Trigger Recusa Before Insert On PJ_T13 Begin "
                                        "Select Raise(Rollback, 'gravação recusada'); End"));
     Banco_Dados.BeginTrans();

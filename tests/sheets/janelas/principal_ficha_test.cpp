@@ -18,6 +18,7 @@
 #include "shell/navegacao.h"
 #include "shell/registro_janelas.h"
 #include "shell/registros.h"
+#include "support/comando_falha.h"
 #include "support/espera.h"
 #include "support/vfs_falha.h"
 
@@ -363,6 +364,99 @@ TEST_F(PrincipalComFicha, FichaNaoLidaDizPorQueNaoGravaEComoSair) {
             EXPECT_EQ(t.toStdString(), recusa.toStdString());
         EXPECT_DOUBLE_EQ(Guardado04A(1), 40);
     }
+}
+
+// A sheet whose table holds what a save of it writes is not written however often the
+// focus leaves it: Tabs past its last input cell, the folder panel, its closing. A change
+// is written once, by the first save after it, with the lines computed from it.
+TEST_F(PrincipalComFicha, FichaSemMudancaNaoEGravadaEUmaMudancaUmaVez) {
+    teste::VfsFalha vfs;
+    Banco_Dados.Close();
+    Banco_Dados = db::Banco::Abrir(pasta->banco());
+    Instala_Arvores(principal.get());
+    principal->picTreeView()->setEnabled(true);
+    principal->picTreeView()->show();
+    principal->trvForms(0)->show();
+    Poe(QStringLiteral("04A"), 4, 1, 1, 100);
+    Poe(QStringLiteral("04A"), 4, 1, 2, 30);
+    // The table as a save leaves it.
+    frmGenerico* ficha = AbreFicha();
+    ASSERT_TRUE(principal->Descarrega_Janelas());
+    ASSERT_DOUBLE_EQ(Guardado04A(3), 70);
+    ficha = AbreFicha();
+    tela.textos.clear();
+    teste::ComandoFalha comandos;
+    comandos.Arma(teste::ComandoFalha::Passo, "Delete from PJ_T04", 1 << 30, SQLITE_IOERR);
+    vfs.Conta();
+    const auto percorre = [&] {
+        for (int i = 0; i < 30; ++i) {
+            QWidget* foco = QApplication::focusWidget();
+            QTest::keyClick(foco ? foco : principal.get(), Qt::Key_Tab);
+        }
+        principal->trvForms(0)->setFocus();
+        ficha->Grade().Divisao(1)->setFocus();
+        principal->cmdForms(1)->setFocus();
+        ficha->Grade().Divisao(1)->setFocus();
+    };
+    percorre();
+    EXPECT_EQ(comandos.Contagem(), 0);
+    EXPECT_EQ(vfs.Contagem(teste::VfsFalha::Escrita), 0);
+    EXPECT_TRUE(tela.textos.isEmpty()) << tela.textos.join('|').toStdString();
+    Digita(ficha, 2, "40");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    percorre();
+    EXPECT_EQ(comandos.Contagem(), 1);
+    EXPECT_DOUBLE_EQ(Guardado04A(2), 40);
+    EXPECT_DOUBLE_EQ(Guardado04A(3), 60);
+    EXPECT_TRUE(principal->Descarrega_Janelas());
+    EXPECT_EQ(comandos.Contagem(), 1);
+    EXPECT_TRUE(tela.textos.isEmpty()) << tela.textos.join('|').toStdString();
+    comandos.Desarma();
+    Banco_Dados.Close();
+}
+
+// "Sair" saves the edited sheet once. A save that fails is told once, and the value the
+// box says was not kept stays unstored: the window closing after it does not save it
+// again, whether the disk works again at once or goes on failing. A save that goes
+// through says nothing.
+TEST_F(PrincipalComFicha, SairGravaUmaVezEACaixaDeFalhaEAUltimaPalavra) {
+    teste::VfsFalha vfs;
+    Banco_Dados.Close();
+    Banco_Dados = db::Banco::Abrir(pasta->banco());
+    struct Caso {
+        const char* nome;
+        bool falha;
+        bool seguintes; // the disk goes on failing
+    };
+    const Caso casos[] = {
+        {"uma escrita falha", true, false},
+        {"o disco segue falhando", true, true},
+        {"sem falha", false, false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        Poe(QStringLiteral("04A"), 4, 1, 1, 10);
+        principal = std::make_unique<MDIVorn>();
+        principal->resize(1100, 700);
+        frmGenerico* ficha = AbreFicha();
+        Digita(ficha, 1, "55");
+        tela.textos.clear();
+        teste::ComandoFalha comandos;
+        comandos.Arma(teste::ComandoFalha::Passo, "Delete from PJ_T04", 1 << 30, SQLITE_IOERR);
+        if (c.falha)
+            vfs.Arma(teste::VfsFalha::Escrita, 1, SQLITE_IOERR_WRITE, c.seguintes);
+        principal->Item(QStringLiteral("mnuSair"))->trigger();
+        QApplication::processEvents();
+        vfs.Desarma();
+        EXPECT_FALSE(principal->isVisible());
+        EXPECT_EQ(comandos.Contagem(), 1);
+        ASSERT_EQ(tela.textos.size(), c.falha ? 1 : 0) << tela.textos.join('|').toStdString();
+        if (c.falha)
+            EXPECT_TRUE(tela.textos.first().contains(QStringLiteral("A ficha 04A não foi gravada")))
+                << tela.textos.first().toStdString();
+        EXPECT_DOUBLE_EQ(Guardado04A(1), c.falha ? 10 : 55);
+    }
+    Banco_Dados.Close();
 }
 
 TEST_F(PrincipalComFicha, PrincipalDestruidaComArvoresEFichaAbertas) {
