@@ -50,6 +50,12 @@ class JanelasIPI : public ListaTeste {
         Limpa_Estabelecimento_Atual();
         ListaTeste::TearDown();
     }
+    // Every store of the declaration's total leaves a row in GRAVACOES_RBT.
+    void ContaGravacoesDoTotal() {
+        Banco_Dados.Execute(QStringLiteral("Create Table GRAVACOES_RBT (Va_RBT)"));
+        Banco_Dados.Execute(QStringLiteral("Create Trigger conta After Update Of Va_RBT On DECLARACAO "
+                                           "Begin Insert Into GRAVACOES_RBT Values (new.Va_RBT); End"));
+    }
     template <class J> std::unique_ptr<J> Abre(const QString& ficha) {
         Ficha_Corrente = ficha;
         auto j = std::make_unique<J>();
@@ -349,9 +355,7 @@ TEST_F(JanelasIPI, TotalQueNaoPodeSerLidoEAvisado) {
 // and the window's own as it closes, add nothing to a total stored already. Each update
 // of the column counts.
 TEST_F(JanelasIPI, TotalGuardadoSoQuandoMuda) {
-    Banco_Dados.Execute(QStringLiteral("Create Table GRAVACOES_RBT (Va_RBT)"));
-    Banco_Dados.Execute(QStringLiteral("Create Trigger conta After Update Of Va_RBT On DECLARACAO "
-                                       "Begin Insert Into GRAVACOES_RBT Values (new.Va_RBT); End"));
+    ContaGravacoesDoTotal();
     struct Caso {
         const char* nome;
         double antes; // the stored total as the window opens (the sources give 1400,25)
@@ -427,9 +431,7 @@ TEST_F(JanelasIPI, TotalGuardadoSoQuandoMuda) {
 // tell a read that fails twice. The total stored is the one of the sources as they
 // stand at the closing.
 TEST_F(JanelasIPI, FechamentoDoProgramaLeOTotalUmaVez) {
-    Banco_Dados.Execute(QStringLiteral("Create Table GRAVACOES_RBT (Va_RBT)"));
-    Banco_Dados.Execute(QStringLiteral("Create Trigger conta After Update Of Va_RBT On DECLARACAO "
-                                       "Begin Insert Into GRAVACOES_RBT Values (new.Va_RBT); End"));
+    ContaGravacoesDoTotal();
     struct Caso {
         const char* nome;
         bool ilegivel; // the source of the total cannot be read at the closing
