@@ -139,16 +139,11 @@ void Atualiza_Lucro_Liquido() {
         return;
     }
     // Written only where it differs: a save of the sheet that writes nothing else
-    // still runs this, since the company's row may have been changed elsewhere.
-    const QVariantList chave{Declaracao_Atual.In_Declaracao, Seq_Empresa_Atual};
-    const QVariant guardado = Banco_Dados.Valor(
-        QStringLiteral("Select Va_Lucro_Liquido_Per_Base from LE_LUCROS_EXTERIOR "
-                       "Where In_Declaracao = ? And In_Seq_Empresa = ?"),
-        chave);
-    if (!guardado.isNull() && guardado.toDouble() == resultado.ParaDouble())
-        return;
+    // still runs this, since the company's row may have been changed elsewhere. A row
+    // that holds the value already is not touched, and nothing reaches the disk.
+    const double valor = resultado.ParaDouble();
     Banco_Dados.Execute(
         QStringLiteral("Update LE_LUCROS_EXTERIOR Set Va_Lucro_Liquido_Per_Base = ? "
-                       "Where In_Declaracao = ? And In_Seq_Empresa = ?"),
-        {resultado.ParaDouble(), chave[0], chave[1]});
+                       "Where In_Declaracao = ? And In_Seq_Empresa = ? And Va_Lucro_Liquido_Per_Base Is Not ?"),
+        {valor, Declaracao_Atual.In_Declaracao, Seq_Empresa_Atual, valor});
 }

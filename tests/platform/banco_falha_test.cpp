@@ -408,6 +408,17 @@ TEST_F(BancoFalhaTest, DepoisDeUmDesfazimentoQueFalhaCadaEntradaAchaOBancoAberto
             EXPECT_EQ(rs.Valor("No_Texto").toString(), QStringLiteral("c1"));
         };
     };
+    // A commit or rollback with no transaction says so, not that the database is closed.
+    const auto semTransacao = [this](void (Banco::*chamada)()) {
+        return [this, chamada](Recordset&) {
+            try {
+                (banco.*chamada)();
+                ADD_FAILURE();
+            } catch (const Erro& e) {
+                EXPECT_EQ(e.Number(), ErroTransacao);
+            }
+        };
+    };
     const Caso casos[] = {
         {"OpenRecordset tabela", dinamico("C", dbOpenTable), "c1"},
         {"OpenRecordset dinâmico", dinamico("SELECT * FROM C", dbOpenDynaset), "c1"},
@@ -423,22 +434,8 @@ TEST_F(BancoFalhaTest, DepoisDeUmDesfazimentoQueFalhaCadaEntradaAchaOBancoAberto
          },
          "c1,c2"},
         {"BeginTrans", [this](Recordset&) { banco.BeginTrans(); banco.CommitTrans(); }, "c1"},
-        {"CommitTrans sem transação", [this](Recordset&) {
-             try {
-                 banco.CommitTrans();
-                 ADD_FAILURE();
-             } catch (const Erro& e) {
-                 EXPECT_EQ(e.Number(), ErroTransacao);
-             }
-         }, "c1"},
-        {"Rollback sem transação", [this](Recordset&) {
-             try {
-                 banco.Rollback();
-                 ADD_FAILURE();
-             } catch (const Erro& e) {
-                 EXPECT_EQ(e.Number(), ErroTransacao);
-             }
-         }, "c1"},
+        {"CommitTrans sem transação", semTransacao(&Banco::CommitTrans), "c1"},
+        {"Rollback sem transação", semTransacao(&Banco::Rollback), "c1"},
         {"ExisteTabela", [this](Recordset&) { EXPECT_TRUE(banco.ExisteTabela("C")); }, "c1"},
         {"DaForma", [this](Recordset&) {
              const auto colunas = [](const QString&, const QList<InfoCampo>& campos) { return int(campos.size()); };
