@@ -180,8 +180,9 @@ TEST_F(Gravacao_, NovoArquivoDoEscritorAoLadoDaDeclaracao) {
         else
             Escreve(pastaPropria, c.nome, "DO ESCRITOR");
         const int trava = c.tipo == Segurado ? ::open(QFile::encodeName(novo).constData(), O_RDONLY | O_CLOEXEC) : -1;
-        if (c.tipo == Segurado)
+        if (c.tipo == Segurado) {
             ASSERT_EQ(::flock(trava, LOCK_EX | LOCK_NB), 0) << c.descricao;
+        }
         const auto solta = qScopeGuard([trava] {
             if (trava >= 0)
                 ::close(trava);

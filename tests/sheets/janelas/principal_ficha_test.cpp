@@ -451,9 +451,10 @@ TEST_F(PrincipalComFicha, SairGravaUmaVezEACaixaDeFalhaEAUltimaPalavra) {
         EXPECT_FALSE(principal->isVisible());
         EXPECT_EQ(comandos.Contagem(), 1);
         ASSERT_EQ(tela.textos.size(), c.falha ? 1 : 0) << tela.textos.join('|').toStdString();
-        if (c.falha)
+        if (c.falha) {
             EXPECT_TRUE(tela.textos.first().contains(QStringLiteral("A ficha 04A não foi gravada")))
                 << tela.textos.first().toStdString();
+        }
         EXPECT_DOUBLE_EQ(Guardado04A(1), c.falha ? 10 : 55);
     }
     Banco_Dados.Close();
