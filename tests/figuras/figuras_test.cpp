@@ -398,6 +398,17 @@ void Nova_Expandida(const Verifica& verifica, const QString& formaTributacao = Q
     });
 }
 
+// "Nova" still collapsed after a click on the exercise year: the special situation's
+// row comes in above the period's.
+void Nova_Situacao_Especial(const Verifica& verifica) {
+    Nova_Com(verifica, [](QWidget* janela) {
+        auto* ano = janela->findChild<QRadioButton*>(QStringLiteral("optSituacaoDeclaracao1"));
+        ASSERT_NE(ano, nullptr);
+        QTest::mouseClick(ano, Qt::LeftButton);
+        ASSERT_TRUE(janela->findChild<QWidget*>(QStringLiteral("picSitEsp"))->isVisible());
+    });
+}
+
 // The print selection in folder mode: the first declaration selected and "Declaração
 // completa" cleared, its folders listed below.
 void Impressao_Pastas(const Verifica& verifica) {
@@ -498,6 +509,7 @@ std::vector<Janela> Janelas_Dialogos() {
              return j;
          })},
         {"frmNova_Expandida", [](const Verifica& v) { Nova_Expandida(v); }},
+        {"frmNova_SituacaoEspecial", Nova_Situacao_Especial},
         // Immune and exempt entities: the desenquadramento box below the assessment.
         {"frmNova_Imune", [](const Verifica& v) { Nova_Expandida(v, QStringLiteral("6")); }},
         {"frmNova_Isenta", [](const Verifica& v) { Nova_Expandida(v, QStringLiteral("7")); }},
