@@ -104,8 +104,8 @@ frmNova::frmNova(QWidget* parent) : QDialog(parent) {
 }
 
 void frmNova::monta() {
-    // The choices scroll inside the window when they are taller than it; the button
-    // row stays below them, always in view.
+    // The window takes the height its choices need; they scroll inside it only where
+    // the screen is shorter than that. The button row stays below them, always in view.
     QWidget* conteudo = Area_Rolavel(this);
     auto* janela = static_cast<QVBoxLayout*>(layout());
     janela->setContentsMargins(6, 6, 6, 6);

@@ -119,9 +119,11 @@ Aplicacao::Aplicacao(int& argc, char** argv) : QApplication(argc, argv) {
         for (QWidget* p = agora->parentWidget(); p && antes && !devolvido && !tab; p = p->parentWidget())
             devolvido = p == antes && qobject_cast<QMdiSubWindow*>(p);
         if (!devolvido)
-            QMetaObject::invokeMethod(agora, [agora] { Mostra_Controle(agora); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(agora, [agora, razao = razaoFoco_] { Mostra_Controle(agora, razao); },
+                                      Qt::QueuedConnection);
         if (auto* campo = qobject_cast<QLineEdit*>(agora))
-            cursor_ = connect(campo, &QLineEdit::cursorPositionChanged, campo, [campo] { Mostra_Controle(campo); });
+            cursor_ = connect(campo, &QLineEdit::cursorPositionChanged, campo,
+                              [campo] { Mostra_Controle(campo, Qt::NoFocusReason); });
     });
 }
 

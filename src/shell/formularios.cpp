@@ -85,6 +85,25 @@ void Coloca_No_Topo(QWidget* janela) {
 }
 
 namespace {
+// The height a scrolled form of the window (Area_Rolavel) needs past the least its
+// area asks: the height of the rows it holds now, at the width it has, so that none of
+// them is cut at the edge of the window.
+int Altura_Das_Linhas(const QWidget* janela, int largura) {
+    int falta = 0;
+    for (const QScrollArea* area : janela->findChildren<QScrollArea*>(Qt::FindDirectChildrenOnly)) {
+        const QWidget* conteudo = area->widget();
+        if (area->isHidden() || !conteudo || !area->widgetResizable())
+            continue;
+        const QMargins margens = janela->layout()->contentsMargins();
+        const int moldura = 2 * area->frameWidth();
+        int altura = conteudo->minimumSizeHint().height();
+        if (conteudo->hasHeightForWidth())
+            altura = qMax(altura, conteudo->heightForWidth(largura - margens.left() - margens.right() - moldura));
+        falta += qMax(0, altura + moldura - area->minimumSizeHint().height());
+    }
+    return falta;
+}
+
 // The room the window's content needs at that width: the least size of its layout
 // (with the height its wrapped texts take), or, for controls placed at fixed points,
 // as far as the visible ones reach and a margin beyond them.
@@ -113,10 +132,19 @@ void Dimensiona_Externo(QWidget* janela, double larguraTwips, double alturaTwips
     // needs: a window manager's title bar may be taller than the one the sizes were
     // laid out with.
     QSize externo(Twips_Em_Pixels(larguraTwips), Twips_Em_Pixels(alturaTwips));
-    externo = externo.expandedTo(Conteudo_Minimo(janela, externo.width() - moldura.width()) + moldura);
+    const QSize minimo = Conteudo_Minimo(janela, externo.width() - moldura.width()) + moldura;
+    externo = externo.expandedTo(minimo);
     QRect area;
     if (tela) {
         area = tela->availableGeometry();
+        // A scrolled form's rows show whole where the screen has room for them all;
+        // else the form scrolls inside the size given.
+        if (janela->layout()) {
+            const int largura = qMax(externo.width(), minimo.width()) - moldura.width();
+            const int inteira = minimo.height() + Altura_Das_Linhas(janela, largura);
+            if (inteira <= area.height())
+                externo.setHeight(qMax(externo.height(), inteira));
+        }
         externo = externo.boundedTo(area.size());
     }
     janela->resize(externo - moldura);

@@ -31,8 +31,9 @@ void Coloca_No_Topo(QWidget* janela);
 // Sizes the window so that its outer size, frame and title bar included, is the size
 // given in twips (15 to the pixel), or more where the frame would leave the content
 // less room than it needs (the least size of its layout, or the reach of its controls
-// placed at fixed points), or the screen's free area where that is smaller; a window
-// that grows past the screen's bottom is moved up.
+// placed at fixed points), or the height that shows a scrolled form's rows whole where
+// the screen has room for them all, or the screen's free area where that is smaller;
+// a window that grows past the screen's bottom is moved up.
 void Dimensiona_Externo(QWidget* janela, double larguraTwips, double alturaTwips);
 // Calls redimensiona whenever the window system gives the window another frame (the
 // first showing under a window manager), so that outer sizes stay what they were.

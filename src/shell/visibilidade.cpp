@@ -32,14 +32,31 @@ void Rola(QScrollBar* barra, int deslocamento) {
 }
 
 // Shows the piece [inicio, inicio + tamanho) of the bar's axis (where the view begins
-// at 0): from the start of the contents where the piece fits in the view with all
-// that comes before it, so that a sheet's title and a field's caption read whole as
-// the focus comes back to its first fields; else as little scrolling as shows it.
-void Mostra_Na_Barra(QScrollBar* barra, int inicio, int tamanho, int vista) {
-    if (inicio + barra->value() - barra->minimum() + tamanho <= vista)
+// at 0) by as little scrolling as shows it; or, where the focus was moved to the
+// control (desdeOInicio), from the start of the contents where the piece fits in the
+// view with all that comes before it, so that a sheet's title and a field's caption
+// read whole as the focus comes back to its first fields.
+void Mostra_Na_Barra(QScrollBar* barra, int inicio, int tamanho, int vista, bool desdeOInicio) {
+    if (desdeOInicio && inicio + barra->value() - barra->minimum() + tamanho <= vista)
         barra->setValue(barra->minimum());
     else
         Rola(barra, Deslocamento(inicio, tamanho, vista));
+}
+
+// Whether the focus came by a move from control to control (Tab, Shift+Tab, a
+// shortcut, the program's own), not to a control the user saw where it was (a click,
+// the window or a popup giving it back) nor by no move at all (its caret moved).
+bool Foco_Movido(Qt::FocusReason razao) {
+    switch (razao) {
+    case Qt::TabFocusReason:
+    case Qt::BacktabFocusReason:
+    case Qt::ShortcutFocusReason:
+    case Qt::MenuBarFocusReason:
+    case Qt::OtherFocusReason:
+        return true;
+    default:
+        return false;
+    }
 }
 
 // The part of the control the user works: a view's current item, else the control.
@@ -102,9 +119,10 @@ QRect Alvo_Na_Vista(QWidget* controle, const QRect& alvo, const QSize& vista) {
 
 } // namespace
 
-void Mostra_Controle(QWidget* controle) {
+void Mostra_Controle(QWidget* controle, Qt::FocusReason razao) {
     if (!controle || !controle->isVisible())
         return;
+    const bool desdeOInicio = Foco_Movido(razao);
     QRect alvo = Alvo(controle);
     for (QWidget* p = controle->parentWidget(); p && !p->isWindow(); p = p->parentWidget()) {
         auto* area = qobject_cast<QAbstractScrollArea*>(p);
@@ -114,8 +132,10 @@ void Mostra_Controle(QWidget* controle) {
         QWidget* vista = area->viewport();
         const QPoint origem = vista->mapToGlobal(QPoint(0, 0));
         const QRect parte = Alvo_Na_Vista(controle, alvo, vista->size());
-        Mostra_Na_Barra(area->horizontalScrollBar(), parte.x() - origem.x(), parte.width(), vista->width());
-        Mostra_Na_Barra(area->verticalScrollBar(), parte.y() - origem.y(), parte.height(), vista->height());
+        Mostra_Na_Barra(area->horizontalScrollBar(), parte.x() - origem.x(), parte.width(), vista->width(),
+                        desdeOInicio);
+        Mostra_Na_Barra(area->verticalScrollBar(), parte.y() - origem.y(), parte.height(), vista->height(),
+                        desdeOInicio);
         // What an area further out has to show: the target where it now lies, as far as
         // this area shows it.
         alvo = Alvo(controle) & QRect(origem, vista->size());

@@ -4,17 +4,24 @@
 // shows the whole text as a tool tip. The application object applies both to every
 // window of the program.
 
+#include <Qt>
+
 class QEvent;
 class QObject;
 class QWidget;
 
 // Scrolls each area around the control that scrolls widgets (a scrolled form, the
 // main window's document area), from the innermost out, by the least amount that
-// shows the control whole, or as much of it as fits. A grid, a list or a tree is
-// scrolled to its current item by itself; an area around it is scrolled to that item.
-// A text field larger than the view shows the part with its caret: from its start to
-// the caret where that fits.
-void Mostra_Controle(QWidget* controle);
+// shows the control whole, or as much of it as fits: a control already whole in view
+// stays where it is. Where the focus was moved to it from another control (Tab,
+// Shift+Tab, a shortcut, the program), an area shows it from the start of its
+// contents where it fits there with all that comes before it. A click puts the focus
+// on a control the user sees, and the caret's moves (razao NoFocusReason) are no move
+// of the focus: both scroll the least. A grid, a list or a tree is scrolled to its
+// current item by itself; an area around it is scrolled to that item. A text field
+// larger than the view shows the part with its caret: from its start to the caret
+// where that fits.
+void Mostra_Controle(QWidget* controle, Qt::FocusReason razao);
 
 // A tool-tip event on the viewport of a list, tree or grid over an item whose text
 // the view cuts (elided, or past the view's edge) and whose model gives no tool tip

@@ -361,31 +361,52 @@ std::function<void(Verifica)> Registrada(const char* nome) {
     return Mostrada([nome] { return Registro().janelas.at(QLatin1String(nome))(Programa::Um().principal); });
 }
 
-// "Nova" as the user leaves it after typing a period start: the window expands to its
-// lower panel, laid out for the form of taxation chosen (by default the real profit,
-// with its qualification and assessment).
-void Nova_Expandida(const Verifica& verifica, const QString& formaTributacao = QStringLiteral("1")) {
+// Types into a field of "Nova" and leaves it with Tab.
+void Digita_Nova(QWidget* janela, const char* nome, const QString& texto) {
+    auto* campo = janela->findChild<QLineEdit*>(QLatin1String(nome));
+    ASSERT_NE(campo, nullptr) << nome;
+    campo->setFocus();
+    QTest::keyClicks(campo, texto);
+    QTest::keyClick(campo, Qt::Key_Tab);
+}
+
+// "Nova" shown with the CNPJ typed, then left as the step leaves it, checked and
+// closed.
+void Nova_Com(const Verifica& verifica, const std::function<void(QWidget*)>& passo) {
     QPointer<QWidget> janela = Registro().janelas.at(QStringLiteral("frmNova"))(Programa::Um().principal);
     janela->show();
     QApplication::setActiveWindow(janela);
-    const auto digita = [&](const char* nome, const QString& texto) {
-        auto* campo = janela->findChild<QLineEdit*>(QLatin1String(nome));
-        ASSERT_NE(campo, nullptr) << nome;
-        campo->setFocus();
-        QTest::keyClicks(campo, texto);
-        QTest::keyClick(campo, Qt::Key_Tab);
-    };
-    digita("mskCNPJ", CNPJ_A);
-    digita("TDBMPerInicial", QStringLiteral("0101"));
-    auto* forma = janela->findChild<QComboBox*>(QStringLiteral("cboFormaTributacao"));
-    ASSERT_NE(forma, nullptr);
-    ASSERT_GE(forma->findData(formaTributacao), 0) << formaTributacao.toStdString();
-    forma->setCurrentIndex(forma->findData(formaTributacao));
+    Digita_Nova(janela, "mskCNPJ", CNPJ_A);
+    passo(janela);
     QApplication::processEvents();
     verifica(janela, janela);
     if (janela)
         janela->close();
     delete janela;
+}
+
+// "Nova" as the user leaves it after typing a period start: the window expands to its
+// lower panel, laid out for the form of taxation chosen (by default the real profit,
+// with its qualification and assessment).
+void Nova_Expandida(const Verifica& verifica, const QString& formaTributacao = QStringLiteral("1")) {
+    Nova_Com(verifica, [&formaTributacao](QWidget* janela) {
+        Digita_Nova(janela, "TDBMPerInicial", QStringLiteral("0101"));
+        auto* forma = janela->findChild<QComboBox*>(QStringLiteral("cboFormaTributacao"));
+        ASSERT_NE(forma, nullptr);
+        ASSERT_GE(forma->findData(formaTributacao), 0) << formaTributacao.toStdString();
+        forma->setCurrentIndex(forma->findData(formaTributacao));
+    });
+}
+
+// "Nova" still collapsed after a click on the exercise year: the special situation's
+// row comes in above the period's.
+void Nova_Situacao_Especial(const Verifica& verifica) {
+    Nova_Com(verifica, [](QWidget* janela) {
+        auto* ano = janela->findChild<QRadioButton*>(QStringLiteral("optSituacaoDeclaracao1"));
+        ASSERT_NE(ano, nullptr);
+        QTest::mouseClick(ano, Qt::LeftButton);
+        ASSERT_TRUE(janela->findChild<QWidget*>(QStringLiteral("picSitEsp"))->isVisible());
+    });
 }
 
 // The print selection in folder mode: the first declaration selected and "Declaração
@@ -488,6 +509,7 @@ std::vector<Janela> Janelas_Dialogos() {
              return j;
          })},
         {"frmNova_Expandida", [](const Verifica& v) { Nova_Expandida(v); }},
+        {"frmNova_SituacaoEspecial", Nova_Situacao_Especial},
         // Immune and exempt entities: the desenquadramento box below the assessment.
         {"frmNova_Imune", [](const Verifica& v) { Nova_Expandida(v, QStringLiteral("6")); }},
         {"frmNova_Isenta", [](const Verifica& v) { Nova_Expandida(v, QStringLiteral("7")); }},
@@ -1374,6 +1396,111 @@ TEST(Foco, VoltaAoPrimeiroCampoMostraOTitulo) {
             ASSERT_TRUE(teste::Espera([janela, altura] { return janela->height() <= altura; }));
             const QStringList faltas = Volta_Ao_Primeiro(janela, janela->findChild<QLineEdit*>(QStringLiteral("mskCNPJ")),
                                                          QStringLiteral("Ano-calendário"));
+            EXPECT_TRUE(faltas.isEmpty()) << faltas.join(QLatin1Char('\n')).toStdString();
+        });
+        EXPECT_TRUE(vista);
+    }
+}
+
+// The areas that scroll widgets around the control (a scrolled form, the document
+// area), from the innermost out.
+QList<QAbstractScrollArea*> Areas_Em_Volta(QWidget* controle) {
+    QList<QAbstractScrollArea*> areas;
+    for (QWidget* p = controle->parentWidget(); p && !p->isWindow(); p = p->parentWidget())
+        if (auto* area = qobject_cast<QAbstractScrollArea*>(p);
+            area && !qobject_cast<QAbstractItemView*>(area) && area->viewport()->isAncestorOf(controle))
+            areas << area;
+    return areas;
+}
+
+// Each area around the control scrolled as far from the start of its contents as
+// still shows the control whole, as a user scrolls to what lies at the far end: the
+// control at the view's left and top edges, or the bar at its end. True when a bar
+// left its start.
+bool Rola_Para_Longe_Do_Inicio(QWidget* controle) {
+    bool rolou = false;
+    for (QAbstractScrollArea* area : Areas_Em_Volta(controle)) {
+        const QPoint vista = area->viewport()->mapToGlobal(QPoint(0, 0));
+        const QPoint alvo = controle->mapToGlobal(QPoint(0, 0));
+        for (const auto& [barra, distancia] : {std::pair{area->horizontalScrollBar(), alvo.x() - vista.x()},
+                                               std::pair{area->verticalScrollBar(), alvo.y() - vista.y()}}) {
+            barra->setValue(qMin(barra->maximum(), barra->value() + distancia));
+            rolou = rolou || barra->value() > barra->minimum();
+        }
+        QApplication::processEvents();
+    }
+    return rolou;
+}
+
+// A click on a control, the view scrolled away from the start of the sheet or of
+// "Nova": the control takes the focus where it is, under the pointer, and no area
+// moves it. At 800 x 600, beside the widest navigator, 61A's line 14 lies where the
+// view was scrolled right to show the answers of lines 11 to 13.
+QStringList Clique_No_Controle(QWidget* janela, const char* nome) {
+    auto* controle = janela->findChild<QWidget*>(QLatin1String(nome));
+    if (!controle || !controle->isVisible() || !controle->isEnabled())
+        return {QStringLiteral("%1 não está à vista ou não está habilitado").arg(QLatin1String(nome))};
+    if (!Rola_Para_Longe_Do_Inicio(controle)) {
+        if (Tela_Simulada == QLatin1String("800x600"))
+            return {QStringLiteral("%1: a vista não rolou; a prova não vale nesta tela").arg(QLatin1String(nome))};
+        return {};
+    }
+    const QPoint antes = controle->mapToGlobal(QPoint(0, 0));
+    QTest::mouseClick(controle, Qt::LeftButton);
+    if (!teste::Espera([controle] { return QApplication::focusWidget() == controle; }))
+        return {QStringLiteral("%1 não tomou o foco").arg(QLatin1String(nome))};
+    // What the focus brought about runs once the click is over.
+    QApplication::processEvents();
+    const QPoint depois = controle->mapToGlobal(QPoint(0, 0));
+    if (depois != antes)
+        return {QStringLiteral("%1 saiu de debaixo do ponteiro: de %2,%3 para %4,%5")
+                    .arg(QLatin1String(nome))
+                    .arg(antes.x())
+                    .arg(antes.y())
+                    .arg(depois.x())
+                    .arg(depois.y())};
+    return {};
+}
+
+// The options of the sheets' groups and of "Nova", and a text field of a scrolled form
+// sheet, whose caret the click places.
+TEST(Foco, CliqueNaoTiraOControleDeDebaixoDoPonteiro) {
+    Programa& programa = Programa::Um();
+    ASSERT_NE(programa.principal, nullptr);
+    const struct {
+        const char* ficha;
+        const char* controle;
+        const char* forma; // the form of taxation of the declaration opened; "": the one that holds the sheet
+    } fichas[] = {
+        {"61A", "optEstoques_2", ""},      {"61A", "optEstoques_1", ""}, {"61A", "optEscrituracao_2", ""},
+        {"61B", "optLivroContabil_1", ""}, {"61B", "optRegime_2", ""},   {"61B", "optEstoques_2", ""},
+        {"29A", "optSimNao_1", ""},        {"64", "optSimNao_1", "6"},   {"11", "Optbaserecbruta_0", ""},
+        {"02", "TDBTNumero", ""},
+    };
+    for (const auto& c : fichas) {
+        SCOPED_TRACE(std::string(c.ficha) + " " + c.controle);
+        const QString codigo = QLatin1String(c.ficha);
+        qint32 id = programa.declaracaoDaFicha.at(codigo);
+        if (*c.forma)
+            id = Banco_Dados.Valor(QStringLiteral("Select Min(In_Declaracao) from DECLARACAO Where In_Forma_Tributacao = ?"),
+                                   {QLatin1String(c.forma)}).toInt();
+        programa.Mostra(id);
+        NavegadorLargo largo(programa.principal, c.ficha);
+        programa.principal->activateWindow();
+        ASSERT_TRUE(teste::Espera([&programa] { return QApplication::activeWindow() == programa.principal; }));
+        QWidget* janela = programa.AbreFicha(codigo, id);
+        ASSERT_NE(janela, nullptr) << programa.tela.Textos().join('|').toStdString();
+        const QStringList faltas = Clique_No_Controle(janela, c.controle);
+        EXPECT_TRUE(faltas.isEmpty()) << faltas.join(QLatin1Char('\n')).toStdString();
+    }
+    // "Nova" grown to its lower panel, whose form scrolls on the small screen.
+    for (const char* opcao : {"optRTT2", "optPJSujeitaAliquota15_2"}) {
+        SCOPED_TRACE(std::string("frmNova ") + opcao);
+        bool vista = false;
+        Nova_Expandida([&](QWidget* janela, QWidget*) {
+            vista = true;
+            Espera_Moldura(janela);
+            const QStringList faltas = Clique_No_Controle(janela, opcao);
             EXPECT_TRUE(faltas.isEmpty()) << faltas.join(QLatin1Char('\n')).toStdString();
         });
         EXPECT_TRUE(vista);

@@ -103,6 +103,20 @@ bool Alcancavel(QAbstractScrollArea* area, const QRect& r) {
                 area->verticalScrollBarPolicy());
 }
 
+// Whether a window that sizes itself (a dialog, not a sheet in the document area)
+// has room on the screen to show the whole of the area's contents: grown by what its
+// view does not show, on each axis, its frame still fits the screen. Such a window
+// scrolls nothing: each of its rows shows whole.
+bool Cabe_Inteira_Na_Tela(QWidget* janela, QAbstractScrollArea* area, const QRect& tela) {
+    if (!janela->isWindow() || janela->window() != area->window())
+        return false;
+    const QRect conteudo = area->viewport()->childrenRect();
+    const QSize vista = area->viewport()->size();
+    const QSize moldura = janela->frameGeometry().size();
+    return moldura.width() + qMax(0, conteudo.width() - vista.width()) <= tela.width() &&
+           moldura.height() + qMax(0, conteudo.height() - vista.height()) <= tela.height();
+}
+
 // The part of the screen where the window's controls can be seen: the screen, the
 // window itself and, for a child window, the main window's document area, where the
 // child window must be whole or reachable by the area's scroll bars.
@@ -473,6 +487,10 @@ QStringList Confere_Geometria(QWidget* janela, const QRect& tela) {
             if (QAbstractScrollArea* area = Area_Rolada(p)) {
                 if (!Alcancavel(area, r))
                     falta = QStringLiteral("%1 (%2) não se alcança rolando %3 (%4)")
+                                .arg(Nome(w), Texto(Global(w)), Nome(area), Texto(Global(p)));
+                else if (!Global(p).contains(r) && Cabe_Inteira_Na_Tela(janela, area, tela))
+                    falta = QStringLiteral("%1 (%2) é cortado pela borda da própria janela em %3 (%4), "
+                                           "e a tela tem lugar para mostrá-lo inteiro")
                                 .arg(Nome(w), Texto(Global(w)), Nome(area), Texto(Global(p)));
                 r = Global(p);
             } else if (!Global(p).contains(r)) {

@@ -2,13 +2,14 @@
 // Checks of a window as the user sees it, by widget geometry: every visible control
 // lies inside the window's visible area (the screen, the window, and for a child
 // window the main window's document area), or a scroll area it lies in (a scrolled
-// form, the document area) can bring it whole into view; no caption, heading, field
-// or list item text is cut, a label that wraps cuts no word, a check box or option has
-// its own text or a label beside it (its buddy, or on its line), an item of a list, tree
-// or grid that its view cuts shows its whole text as a tool tip (in a grid whose rows
-// grow with their text, the row shows it whole), a folder tree shows the folder it
-// stands on, and a sheet grid's description column is at least as wide as the sheet
-// asks.
+// form, the document area) can bring it whole into view, and a window that sizes
+// itself cuts none of its rows at the edge of its own form where the screen has room
+// for them all; no caption, heading, field or list item text is cut, a label that
+// wraps cuts no word, a check box or option has its own text or a label beside it (its
+// buddy, or on its line), an item of a list, tree or grid that its view cuts shows its
+// whole text as a tool tip (in a grid whose rows grow with their text, the row shows
+// it whole), a folder tree shows the folder it stands on, and a sheet grid's
+// description column is at least as wide as the sheet asks.
 
 #include <QRect>
 #include <QString>
