@@ -1,8 +1,8 @@
-// The two figures of the sheet engine over the shipped dictionary: the recalculation
-// of the largest declaration profile (form of taxation 9, quarterly, rural activity,
-// every optional sheet, two IPI establishments and two foreign companies), beside raw
-// SQLite running the statements that recalculation runs, and the set-up of one sheet
-// for its window.
+// The figures of the sheet engine over the shipped dictionary: the recalculation of the
+// largest declaration profile (form of taxation 9, quarterly, rural activity, every
+// optional sheet, two IPI establishments and two foreign companies), beside raw SQLite
+// running the statements that recalculation runs, the set-up of one sheet for its
+// window, and one save of a sheet set up, changed or not.
 
 #include "sheets/engine/declaracoes_teste.h"
 #include "sheets/engine/motor_teste.h"
@@ -13,6 +13,8 @@
 #include "shell/registros.h"
 
 #include "../memoria.h"
+
+#include <QScopeGuard>
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -39,6 +41,7 @@ struct Ambiente : MotorTeste {
 struct Declaracao {
     QStringList fichas;
     std::unique_ptr<Ambiente> amb;
+    RegDeclaracao reg;
 };
 
 Declaracao& Maior() {
@@ -55,7 +58,25 @@ Declaracao& Maior() {
         Poe_Valor_Em_Tudo(d.fichas, 1234.56);
         Recalcula_Declaracao(true);
         d.amb->tela.textos.clear();
+        d.reg = Declaracao_Atual;
         return d;
+    }();
+    return x;
+}
+
+// The declaration of the quarterly profile of form 8 (no rural activity, so sheet 04A),
+// every record written, in the same database as the largest; the largest stays the open
+// one between runs.
+RegDeclaracao& Forma8() {
+    static RegDeclaracao x = [] {
+        Declaracao& maior = Maior();
+        Abre_Perfil(Perfis_Declaracao[11]);
+        Recalcula_Declaracao(true);
+        maior.amb->tela.textos.clear();
+        RegDeclaracao r = Declaracao_Atual;
+        Declaracao_Atual = maior.reg;
+        Monta_Fichas_Declaracao();
+        return r;
     }();
     return x;
 }
@@ -385,6 +406,57 @@ BENCHMARK_CAPTURE(BM_Monta_Ficha, 06AR, "06AR")->Name("montagem_ficha_06AR/progr
 BENCHMARK_CAPTURE(BM_Monta_Ficha, 17R, "17R")->Name("montagem_ficha_17R/programa")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Monta_Ficha, 37A, "37A")->Name("montagem_ficha_37A/programa")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Monta_Ficha, 21, "21")->Name("montagem_ficha_21/programa")->Unit(benchmark::kMillisecond);
+
+// One save of a sheet set up for its window, as the window's leaving does: with one input
+// cell changed before each (rows written), or with nothing changed since the last save
+// (nothing written). The set-up checks that the first writes and the second does not.
+// Sheet 04A is that of the profile of form 8, the largest grid sheet that of the largest.
+void BM_Grava_Ficha(benchmark::State& state, const char* ficha, bool muda) {
+    Declaracao& d = Maior();
+    const bool forma8 = std::strcmp(ficha, "04A") == 0;
+    if (forma8) {
+        Declaracao_Atual = Forma8();
+        Monta_Fichas_Declaracao();
+    }
+    const auto volta = qScopeGuard([&] {
+        Declaracao_Atual = d.reg;
+        Monta_Fichas_Declaracao();
+    });
+    if (!Ficha_Na_Declaracao(QString::fromLatin1(ficha))) {
+        state.SkipWithError("the sheet is not in the declaration");
+        return;
+    }
+    sqlite3* h = Reabre();
+    Carrega_Primeiro_Estabelecimento_E_Empresa();
+    Ficha_Corrente = QString::fromLatin1(ficha);
+    Monta_Ficha(true);
+    int linha = -1;
+    for (int r = 0; r < Tab_Linhas.size() && linha < 0; ++r)
+        if (Tab_Linhas[r].Nu_item != 0 && !Linha_Bloqueada_Coluna(r, 2))
+            linha = r;
+    if (linha < 0 || !Grava_Ficha(Ficha_Corrente)) {
+        state.SkipWithError("the sheet has no input cell, or its first save failed");
+        return;
+    }
+    const QString valores[] = {Matriz_Ficha(linha, 2) == QLatin1String("1,00") ? QStringLiteral("2,00")
+                                                                               : QStringLiteral("1,00"),
+                               Matriz_Ficha(linha, 2)};
+    int vez = 0;
+    const qint64 antes = sqlite3_total_changes64(h);
+    for (auto _ : state) {
+        if (muda)
+            Matriz_Ficha(linha, 2) = valores[vez++ % 2];
+        benchmark::DoNotOptimize(Grava_Ficha(Ficha_Corrente));
+    }
+    if ((sqlite3_total_changes64(h) != antes) != muda)
+        state.SkipWithError(muda ? "a changed sheet was not written" : "an unchanged sheet was written");
+    state.counters["linhas"] = double(Tab_Linhas.size());
+    Caixas(state, d);
+}
+BENCHMARK_CAPTURE(BM_Grava_Ficha, 04A_mudada, "04A", true)->Name("gravacao_ficha_04A_mudada/programa")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Grava_Ficha, 04A_igual, "04A", false)->Name("gravacao_ficha_04A_igual/programa")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Grava_Ficha, 17R_mudada, "17R", true)->Name("gravacao_ficha_17R_mudada/programa")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Grava_Ficha, 17R_igual, "17R", false)->Name("gravacao_ficha_17R_igual/programa")->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -1,4 +1,5 @@
 #include "declaration/frmDadPJ.h"
+#include "declaration/janelas_gerais.h"
 
 #include "data/banco_dados.h"
 #include "data/criticas.h"
@@ -286,6 +287,14 @@ void frmDadPJ::Carrega() {
         ufCaixaValida_ = ufCaixa;
     // What the fields show is what the row holds.
     gravados_ = Valores();
+    linha_ = Guardada();
+}
+
+QVariantList frmDadPJ::Guardada() const {
+    QStringList colunas;
+    for (const auto& [campo, coluna] : Campos())
+        colunas << coluna;
+    return Linha_Guardada(QStringLiteral("DECLARACAO"), colunas);
 }
 
 QVariantList frmDadPJ::Valores() const {
@@ -304,19 +313,21 @@ void frmDadPJ::Grava() {
         Restaura_Codigo(tdbmNatJur);
     if (!TDBMAtEcon->Value().isEmpty() && !Localiza_AtividadeEconomica())
         Restaura_Codigo(TDBMAtEcon);
-    // Only what changed since the row was read or last stored is written.
+    // Only what changed since the row was read or last stored is written, while the row
+    // holds what that read or store found.
     const QVariantList valores = Valores();
-    if (valores == gravados_)
-        return;
     QStringList atribuicoes;
     // The column names come from the fixed list of the window, never from input.
     for (const auto& [campo, coluna] : Campos())
         atribuicoes << coluna + QStringLiteral(" = ?");
     try {
+        if (valores == gravados_ && Guardada() == linha_)
+            return;
         Banco_Dados.Execute(QStringLiteral("Update DECLARACAO Set ") + atribuicoes.join(QStringLiteral(", ")) +
                                 QStringLiteral(" Where In_Declaracao = ?"),
                             valores);
         gravados_ = valores;
+        linha_ = Guardada();
     } catch (const db::Erro& e) {
         Informa_Erro(e);
     }
@@ -340,6 +351,7 @@ void frmDadPJ::Esvazia_Municipio() {
         for (size_t i = 0; i < campos.size() && qsizetype(i) < gravados_.size(); ++i)
             if (campos[i].first == cmbMunicipio)
                 gravados_[qsizetype(i)] = QString();
+        linha_ = Guardada();
     } catch (const db::Erro& e) {
         Informa_Erro(e);
     }

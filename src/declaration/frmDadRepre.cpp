@@ -1,4 +1,5 @@
 #include "declaration/frmDadRepre.h"
+#include "declaration/janelas_gerais.h"
 
 #include "data/banco_dados.h"
 #include "data/criticas.h"
@@ -119,6 +120,15 @@ void frmDadRepre::Carrega() {
     ufValida_ = TDBMUF_CRC_Responsavel->text();
     // What the fields show is what the row holds.
     gravados_ = Valores(nullptr);
+    linha_ = Guardada();
+}
+
+QVariantList frmDadRepre::Guardada() const {
+    QStringList colunas;
+    for (QLineEdit* c : findChildren<QLineEdit*>())
+        if (const QString col = Coluna(c); !col.isEmpty())
+            colunas << col;
+    return Linha_Guardada(QStringLiteral("REPRESENTANTE_RESPONSAVEL"), colunas);
 }
 
 QVariantList frmDadRepre::Valores(QStringList* atribuicoes) const {
@@ -141,14 +151,16 @@ void frmDadRepre::Grava() {
         return;
     QStringList atribuicoes;
     const QVariantList valores = Valores(&atribuicoes);
-    // Only what changed since the row was read or last stored is written.
-    if (valores == gravados_)
-        return;
+    // Only what changed since the row was read or last stored is written, while the row
+    // holds what that read or store found.
     try {
+        if (valores == gravados_ && Guardada() == linha_)
+            return;
         Banco_Dados.Execute(QStringLiteral("Update REPRESENTANTE_RESPONSAVEL Set ") +
                                 atribuicoes.join(QStringLiteral(", ")) + QStringLiteral(" Where In_Declaracao = ?"),
                             valores);
         gravados_ = valores;
+        linha_ = Guardada();
     } catch (const db::Erro& e) {
         // Told in edit mode too, also at closing, when no field was left.
         Mensagem_Falha(Texto_Erro_Banco(e), Titulo);

@@ -46,9 +46,12 @@ class frmDadRepre : public QWidget {
     // The fields' values and the declaration, in the order of the fields; with
     // `atribuicoes`, the columns to set too.
     QVariantList Valores(QStringList* atribuicoes) const;
+    // The row's columns of the fields as stored now (Linha_Guardada).
+    QVariantList Guardada() const;
 
     QString ufValida_;
     bool saindo_ = false;
     bool fechando_ = false;  // the focus leaving a field as the window closes checks nothing
     QVariantList gravados_; // what the row holds: read, or stored by the last store
+    QVariantList linha_;    // the row's columns as that read or store left them
 };

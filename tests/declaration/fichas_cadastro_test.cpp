@@ -466,6 +466,31 @@ TEST_F(FichaDadosCadastrais, GravaSoOQueMudouUmaVez) {
     }
 }
 
+// A value typed back to what the window last stored is stored when something else has
+// written the row since (another connection on the same file): whether the field is
+// unchanged is decided by what the row holds.
+TEST_F(FichaDadosCadastrais, ValorDeVoltaAoGravadoEGravadoSobreOQueOutraConexaoGuardou) {
+    janela->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(janela.get(), teste::LimiteEspera()));
+    janela->TDBTTel->setFocus();
+    QTest::keyClicks(janela->TDBTTel, "1");
+    QTest::keyClick(janela->TDBTTel, Qt::Key_Tab);
+    ASSERT_EQ(Guardado("Nu_Telefone"), "1");
+    db::Banco outra = db::Banco::Abrir(Banco_Dados.Arquivo());
+    outra.Execute("Update DECLARACAO Set Nu_Telefone = '3' Where In_Declaracao = ?", {id});
+    outra.Close();
+    janela->TDBTTel->setFocus();
+    for (const char* valor : {"2", "1"}) {
+        janela->TDBTTel->clear();
+        QTest::keyClicks(janela->TDBTTel, valor);
+    }
+    QTest::keyClick(janela->TDBTTel, Qt::Key_Tab);
+    EXPECT_EQ(Guardado("Nu_Telefone"), "1");
+    janela->close();
+    EXPECT_EQ(Guardado("Nu_Telefone"), "1");
+    EXPECT_TRUE(tela.caixas.isEmpty()) << tela.Textos().join(" | ").toStdString();
+}
+
 // A store that fails as a field is left is not a store: the window closing tries it
 // again, and stores the value once the disk works (a failure again is told again),
 // and the focus leaving its field as it closes checks and stores nothing.

@@ -163,6 +163,32 @@ TEST_F(FichaRepresentante, GravaSoOQueMudouUmaVez) {
     EXPECT_TRUE(tela.caixas.isEmpty()) << tela.Textos().join(" | ").toStdString();
 }
 
+// A value typed back to what the window last stored is stored when something else has
+// written the row since (another connection on the same file): whether the field is
+// unchanged is decided by what the row holds.
+TEST_F(FichaRepresentante, ValorDeVoltaAoGravadoEGravadoSobreOQueOutraConexaoGuardou) {
+    janela->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(janela.get(), teste::LimiteEspera()));
+    janela->TDBTTel[0]->setFocus();
+    QTest::keyClicks(janela->TDBTTel[0], "1");
+    QTest::keyClick(janela->TDBTTel[0], Qt::Key_Tab);
+    ASSERT_EQ(Guardado("Nu_Telefone_Representante"), "1");
+    db::Banco outra = db::Banco::Abrir(Banco_Dados.Arquivo());
+    outra.Execute("Update REPRESENTANTE_RESPONSAVEL Set Nu_Telefone_Representante = '3' Where In_Declaracao = ?",
+                  {id});
+    outra.Close();
+    janela->TDBTTel[0]->setFocus();
+    for (const char* valor : {"2", "1"}) {
+        janela->TDBTTel[0]->clear();
+        QTest::keyClicks(janela->TDBTTel[0], valor);
+    }
+    QTest::keyClick(janela->TDBTTel[0], Qt::Key_Tab);
+    EXPECT_EQ(Guardado("Nu_Telefone_Representante"), "1");
+    janela->close();
+    EXPECT_EQ(Guardado("Nu_Telefone_Representante"), "1");
+    EXPECT_TRUE(tela.caixas.isEmpty()) << tela.Textos().join(" | ").toStdString();
+}
+
 // A store that fails as a field is left is not a store: the window closing tries it
 // again, and stores the value once the disk works (a failure again is told again), and
 // the focus leaving its field as it closes checks and stores nothing.

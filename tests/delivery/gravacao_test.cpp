@@ -154,19 +154,20 @@ TEST_F(Gravacao_, SosiaDoUsuarioEOutraEntrada) {
 // An entry with the writer's name for the declaration's new file, beside the
 // declaration's file: only what the writer's next write removes (a regular file of a
 // writing process that is gone, which nobody holds) is not an entry of the place. The
-// new file of a write that is still running, a folder of that name and a file another
-// holds are: the user is asked to clear the place, and nothing is written or removed.
+// new file of a write of another process that is still running, a folder of that name
+// and a file another holds are: the user is asked to clear the place, and nothing is
+// written or removed.
 TEST_F(Gravacao_, NovoArquivoDoEscritorAoLadoDaDeclaracao) {
     enum Tipo { Arquivo, Pasta, Segurado };
     const QString deMorto = QLatin1Char('.') + nome + QStringLiteral(".vorn-novo-4999999-Ab12Cd");
-    const QString deVivo = QLatin1Char('.') + nome + QStringLiteral(".vorn-novo-%1-Ab12Cd").arg(::getpid());
+    const QString deVivo = QLatin1Char('.') + nome + QStringLiteral(".vorn-novo-%1-Ab12Cd").arg(::getppid());
     const struct {
         const char* descricao;
         QString nome;
         Tipo tipo;
         bool entrada; // an entry of the place
     } casos[] = {
-        {"de uma gravação que ainda roda", deVivo, Arquivo, true},
+        {"de uma gravação de outro processo que ainda roda", deVivo, Arquivo, true},
         {"pasta com o nome", deMorto, Pasta, true},
         {"segurado por outro", deMorto, Segurado, true},
         {"sobra de uma gravação que se foi", deMorto, Arquivo, false},
@@ -458,6 +459,28 @@ TEST_F(Gravacao_, DispositivoFalhaNoMeio) {
     tela.respostas = {vbYes};
     ASSERT_EQ(Grava(id).resultado, ResultadoGravacao::Gravada);
     EXPECT_EQ(Le(g.caminho), primeira);
+}
+
+// On a medium without unnamed files, a write that fails with the medium gone and whose
+// new file cannot be removed leaves that file beside the declaration's. It is this
+// process's own leftover, which no write of it holds: "Repetir" writes the file (the
+// leftover swept), and the place is not refused for it.
+TEST_F(Gravacao_, SobraDaPropriaGravacaoNaoImpedeRepetir) {
+    Escreve(pastaPropria, nome);
+    teste::SaidaFalha saida;
+    saida.RecusaSemNome(true);
+    saida.Arma(teste::SaidaFalha::Escrita, 1, EIO);
+    saida.ArmaTambem(teste::SaidaFalha::Remocao, 1, EIO);
+    const QString pastaNome = QFileInfo(pastaPropria).fileName();
+    tela.respostas = {vbYes, vbRetry, vbYes, vbCancel, vbCancel};
+    const Gravacao g = Grava(id);
+    EXPECT_EQ(saida.Contagem(teste::SaidaFalha::Remocao), 1);
+    EXPECT_EQ(g.resultado, ResultadoGravacao::Gravada);
+    EXPECT_EQ(tela.Textos(), (QStringList{Compoe_Mensagem(QStringLiteral("001130"), pastaNome),
+                                          Compoe_Mensagem(QStringLiteral("990057")),
+                                          Compoe_Mensagem(QStringLiteral("001130"), pastaNome), Recibo}));
+    EXPECT_EQ(Conteudo(pastaPropria), QStringList{nome});
+    EXPECT_TRUE(Le(QDir(pastaPropria).filePath(nome)).startsWith("VORN    "));
 }
 
 // The receipt of the file that is replaced goes only once the new file is in place: a

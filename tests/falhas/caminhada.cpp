@@ -13,6 +13,8 @@
 #include <exception>
 #include <utility>
 
+#include <unistd.h>
+
 Caminhada::Caminhada(const OperacaoFalha& op) : op_(op) {
     b_.Monta();
     op_.prepara(b_);
@@ -88,12 +90,14 @@ static QStringList Mudados(const RetratoArquivos& antes, const RetratoArquivos& 
 // The new file a write killed between naming it and putting it in place leaves beside
 // a file of before or after: the writer's next write to that name removes it, once its
 // process is gone and nobody holds it. It is left out of the comparison of the files; one
-// of a process that still runs (this one, whose failed write must remove its own) is not.
+// of a process that still runs is not, nor one of this process: its failed write must
+// remove its own.
 static RetratoArquivos SemSobrasDoEscritor(RetratoArquivos a, const RetratoArquivos& antes,
                                            const RetratoArquivos& depois) {
+    const QString deste = QStringLiteral(".vorn-novo-%1-").arg(::getpid());
     for (auto it = a.begin(); it != a.end();) {
         const QFileInfo f(it.key());
-        bool sobra = !antes.contains(it.key()) && !depois.contains(it.key());
+        bool sobra = !antes.contains(it.key()) && !depois.contains(it.key()) && !f.fileName().contains(deste);
         bool deAlvo = false;
         for (const RetratoArquivos* lado : {&antes, &depois})
             for (auto alvo = lado->cbegin(); sobra && alvo != lado->cend() && !deAlvo; ++alvo)

@@ -9,9 +9,8 @@ namespace {
 
 struct Estado {
     int contagem[SaidaFalha::QtdChamadas] = {};
-    SaidaFalha::Chamada tipo = SaidaFalha::Escrita;
-    int k = 0; // 0: nothing armed
-    int erro = 0;
+    int k[SaidaFalha::QtdChamadas] = {}; // the call of each kind that fails; 0: none
+    int erro[SaidaFalha::QtdChamadas] = {};
     bool falhou = false;
 };
 Estado estado;
@@ -22,10 +21,10 @@ bool semLigacoes = false;
 // Whether this call of the kind is the one to fail (errno set then).
 bool Falha(SaidaFalha::Chamada tipo) {
     const int n = ++estado.contagem[tipo];
-    if (estado.k == 0 || tipo != estado.tipo || n != estado.k)
+    if (estado.k[tipo] == 0 || n != estado.k[tipo])
         return false;
     estado.falhou = true;
-    errno = estado.erro;
+    errno = estado.erro[tipo];
     return true;
 }
 
@@ -77,13 +76,14 @@ int LigaNome(const char* de, const char* para) {
     }
     return sistema.ligaNome(de, para);
 }
+int Apaga(const char* caminho) { return Falha(SaidaFalha::Remocao) ? -1 : sistema.apaga(caminho); }
 
 } // namespace
 
 SaidaFalha::SaidaFalha() {
     sistema = plataforma::Chamadas_Saida_Sistema();
-    plataforma::Chamadas_Saida = {Abre,     Escreve,      Sincroniza, Liga,     Fecha,
-                                  Renomeia, RenomeiaNova, LigaNome,   CriaPasta};
+    plataforma::Chamadas_Saida = {Abre,     Escreve,      Sincroniza, Liga,      Fecha,
+                                  Renomeia, RenomeiaNova, LigaNome,   CriaPasta, Apaga};
     Conta();
 }
 
@@ -101,9 +101,12 @@ void SaidaFalha::Conta() { estado = Estado(); }
 
 void SaidaFalha::Arma(Chamada tipo, int k, int erro) {
     estado = Estado();
-    estado.tipo = tipo;
-    estado.k = k;
-    estado.erro = erro;
+    ArmaTambem(tipo, k, erro);
+}
+
+void SaidaFalha::ArmaTambem(Chamada tipo, int k, int erro) {
+    estado.k[tipo] = k;
+    estado.erro[tipo] = erro;
 }
 
 int SaidaFalha::Contagem(Chamada tipo) const { return estado.contagem[tipo]; }
@@ -130,6 +133,8 @@ const char* SaidaFalha::Nome(Chamada tipo) {
         return "renomeação sem substituir";
     case SegundoNome:
         return "segundo nome";
+    case Remocao:
+        return "remoção";
     default:
         return "?";
     }

@@ -2,8 +2,9 @@
 // Test support: the system calls of the program's file writer (plataforma::ArquivoNovo)
 // and of its folder maker (plataforma::Cria_Pasta) counted, and one of them failed on
 // purpose: the k-th folder made, opening, write, sync, naming of the new file, close,
-// rename, rename that replaces nothing or second name, with the system error chosen (EIO a device error, ENOSPC a full disk). While
-// the object lives the writer goes through it; the system's calls come back after.
+// rename, rename that replaces nothing, second name or removal of the new file, with the
+// system error chosen (EIO a device error, ENOSPC a full disk). While the object lives
+// the writer goes through it; the system's calls come back after.
 
 #include "platform/arquivo/arquivo_novo.h"
 
@@ -21,6 +22,7 @@ class SaidaFalha {
         Renomeacao,
         RenomeacaoNova,
         SegundoNome,
+        Remocao, // of the writer's new file
         QtdChamadas
     };
 
@@ -33,6 +35,9 @@ class SaidaFalha {
     void Conta();
     // Counts from zero; the k-th call (from 1) of the kind fails with erro, once.
     void Arma(Chamada tipo, int k, int erro);
+    // One more call to fail, of another kind, the counts and what is armed kept: a
+    // medium gone fails the write and then the removal of the new file.
+    void ArmaTambem(Chamada tipo, int k, int erro);
     int Contagem(Chamada tipo) const;
     // Whether the armed call was reached and failed.
     bool Falhou() const;

@@ -14,6 +14,8 @@
 #include <dirent.h>
 #include <functional>
 #include <fcntl.h>
+#include <mutex>
+#include <set>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -65,11 +67,52 @@ bool Processo_Vivo(qint64 processo) {
     return processo <= INT_MAX && (::kill(pid_t(processo), 0) == 0 || errno == EPERM);
 }
 
+// The names (without their folder) of the new files that this process's writes have
+// named and not yet put in place or removed: a write that runs has its name here from
+// before its making. A file of this process's number that none of them has is what a
+// write of it that could not remove its new file left.
+struct ProvisoriosEmCurso {
+    std::mutex trava;
+    std::set<QByteArray> nomes;
+};
+ProvisoriosEmCurso& Em_Curso() {
+    static ProvisoriosEmCurso e;
+    return e;
+}
+QByteArray Nome_Sem_Pasta(const QByteArray& caminho) { return caminho.mid(caminho.lastIndexOf('/') + 1); }
+void Anota_Provisorio(const QByteArray& caminho) {
+    ProvisoriosEmCurso& e = Em_Curso();
+    const std::lock_guard<std::mutex> l(e.trava);
+    e.nomes.insert(Nome_Sem_Pasta(caminho));
+}
+// The write no longer has its new file (in place, removed, or left): its name is
+// forgotten, and caminho emptied.
+void Esquece_Provisorio(QByteArray& caminho) {
+    if (caminho.isEmpty())
+        return;
+    ProvisoriosEmCurso& e = Em_Curso();
+    const std::lock_guard<std::mutex> l(e.trava);
+    e.nomes.erase(Nome_Sem_Pasta(caminho));
+    caminho.clear();
+}
+bool Provisorio_Em_Curso(const char* nome) {
+    ProvisoriosEmCurso& e = Em_Curso();
+    const std::lock_guard<std::mutex> l(e.trava);
+    return e.nomes.count(QByteArray(nome)) != 0;
+}
+
+// Whether the writer of a new file of that process number may still be writing it: a
+// process of this machine that runs; this process only while one of its writes has it.
+bool Escritor_Em_Curso(qint64 processo, const char* nome) {
+    return processo == ::getpid() ? Provisorio_Em_Curso(nome) : Processo_Vivo(processo);
+}
+
 // Opens the entry nome of the folder pasta and holds it when it is what a write to alvo
-// (a name without its folder, encoded) killed between naming its new file and putting it
-// in place left: a regular file with the writer's name for a new file of alvo, whose
-// process no longer runs here and which no process holds (a write holds its new file from
-// its making until it is in place or gone: one of another machine, or of other process
+// (a name without its folder, encoded) left between naming its new file and putting it
+// in place: a regular file with the writer's name for a new file of alvo, whose writer
+// is no longer writing it (its process no longer runs here; for this process, none of
+// its writes has it) and which no process holds (a write holds its new file from its
+// making until it is in place or gone: one of another machine, or of other process
 // numbers, has its file held all the same), still the file at that name once held. The
 // descriptor that holds it, -1 for anything else, whatever its name.
 int Segura_Sobra(int pasta, const char* nome, const QByteArray& alvo) {
@@ -77,7 +120,7 @@ int Segura_Sobra(int pasta, const char* nome, const QByteArray& alvo) {
         return -1;
     const qint64 processo = Processo_Do_Provisorio(QByteArray::fromRawData(nome, qsizetype(std::strlen(nome))), alvo);
     struct stat antes {}, aberto {}, agora {};
-    if (processo == 0 || Processo_Vivo(processo) || ::fstatat(pasta, nome, &antes, AT_SYMLINK_NOFOLLOW) != 0 ||
+    if (processo == 0 || Escritor_Em_Curso(processo, nome) || ::fstatat(pasta, nome, &antes, AT_SYMLINK_NOFOLLOW) != 0 ||
         !S_ISREG(antes.st_mode))
         return -1;
     const int fd = ::openat(pasta, nome, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
@@ -133,7 +176,7 @@ int Renomeia_Nova_Sistema(const char* de, const char* para) {
 // Puts the named file de at para only where nothing stands at para (-1 with errno EEXIST
 // otherwise). A file system without such a rename gives the file a second name and takes
 // the first away (should that fail, the file stands under both, and the first goes as a
-// leftover once this process is gone). One without second names either gets para made
+// leftover at the next write to the name). One without second names either gets para made
 // empty first, which fails where anything stands there, and the file renamed over it.
 int Poe_Sem_Substituir(const char* de, const char* para) {
     if (Chamadas_Saida.renomeiaNova(de, para) == 0)
@@ -167,8 +210,8 @@ int Poe_Sem_Substituir(const char* de, const char* para) {
 } // namespace
 
 ChamadasSaida Chamadas_Saida_Sistema() {
-    return {Abre_Sistema, Escreve_Sistema, ::fsync,      Liga_Sistema, ::close,
-            ::rename,     Renomeia_Nova_Sistema, ::link, ::mkdir};
+    return {Abre_Sistema, Escreve_Sistema,       ::fsync, Liga_Sistema, ::close,
+            ::rename,     Renomeia_Nova_Sistema, ::link,  ::mkdir,      ::unlink};
 }
 ChamadasSaida Chamadas_Saida = Chamadas_Saida_Sistema();
 
@@ -249,12 +292,14 @@ bool ArquivoNovo::Nome_Livre(const std::function<int(const char*)>& faz) {
         QByteArray letras;
         for (qsizetype i = 0; i < LetrasProvisorio; ++i)
             letras += Letras[QRandomGenerator::global()->bounded(int(sizeof Letras - 1))];
-        const QByteArray nome = pasta + Nome_Provisorio(base, ::getpid(), letras);
+        QByteArray nome = pasta + Nome_Provisorio(base, ::getpid(), letras);
+        Anota_Provisorio(nome);
         if (faz(nome.constData()) == 0) {
             temporario_ = nome;
             return true;
         }
         erro = errno;
+        Esquece_Provisorio(nome);
         if (erro != EEXIST && erro != EWOULDBLOCK)
             return Falhou(erro, true);
     }
@@ -432,7 +477,7 @@ bool ArquivoNovo::Conclui() {
     // What stands at the name may refuse it (a folder, a busy file): a path error.
     if (Chamadas_Saida.renomeia(temporario_.constData(), QFile::encodeName(caminho_).constData()) != 0)
         return Falhou(errno, true);
-    temporario_.clear();
+    Esquece_Provisorio(temporario_);
     Solta();
     Sincroniza_Pasta(caminho_);
     return true;
@@ -464,7 +509,7 @@ bool ArquivoNovo::Poe_Em_Nome_Livre() {
             return Falhou(errno, true);
     }
     aberto_ = false;
-    temporario_.clear();
+    Esquece_Provisorio(temporario_);
     if (semNome) {
         fd_ = -1;
         // The file has its name already: a close that fails takes it away again.
@@ -485,9 +530,10 @@ void ArquivoNovo::Descarta() {
         ::close(fd_);
     fd_ = -1;
     // The new file's name goes while it is still held, so that no sweep meets it free.
+    // Should it stay (a medium gone), it is this process's leftover from here on.
     if (!temporario_.isEmpty())
-        ::unlink(temporario_.constData());
-    temporario_.clear();
+        Chamadas_Saida.apaga(temporario_.constData());
+    Esquece_Provisorio(temporario_);
     Solta();
     buffer_.clear();
 }

@@ -18,7 +18,8 @@
 // file that another held before the writer did is not its own: it is left as it is and
 // another is made. What a write killed between naming its new file and putting it in
 // place left beside the file is removed by the next write to that name once its process
-// is gone and nobody holds it; no other file goes, whatever its name.
+// is gone and nobody holds it; so is what a write of this process could not remove (a
+// medium gone), once none of its writes has it. No other file goes, whatever its name.
 //
 // The folders such a file goes into are made by Cria_Pasta, checked the same way.
 //
@@ -47,9 +48,10 @@ struct ChamadasSaida {
     // A second name para for the named file de (EPERM where the file system has none).
     int (*ligaNome)(const char* de, const char* para);
     int (*criaPasta)(const char* caminho, mode_t permissoes);
+    int (*apaga)(const char* caminho); // removes the writer's new file by its name
 };
 // The calls of the system: open, pwrite, fsync, linkat, close, rename, renameat2 with
-// RENAME_NOREPLACE, link, mkdir.
+// RENAME_NOREPLACE, link, mkdir, unlink.
 ChamadasSaida Chamadas_Saida_Sistema();
 extern ChamadasSaida Chamadas_Saida;
 
@@ -64,11 +66,12 @@ struct FalhaGravacao {
 FalhaGravacao Falha_Do_Sistema(int erro, bool abrindo, const QString& caminho);
 
 // Whether the entry at caminho is what a write to the file alvo (a name in the same
-// folder) killed between naming its new file and putting it in place left, and so what
-// the next write to alvo removes: a regular file with the writer's name for a new file of
-// alvo, of a writing process that no longer runs here, which no process holds. The same
-// test as that write's, made at this moment; anything else (the new file of a write that
-// runs, one another holds, a folder or a link of such a name) is no leftover.
+// folder) left between naming its new file and putting it in place, and so what the
+// next write to alvo removes: a regular file with the writer's name for a new file of
+// alvo, of a writing process that no longer runs here (or of this one, when none of its
+// writes has that file), which no process holds. The same test as that write's, made at
+// this moment; anything else (the new file of a write that runs, one another holds, a
+// folder or a link of such a name) is no leftover.
 bool E_Sobra_Do_Escritor(const QString& caminho, const QString& alvo);
 
 class ArquivoNovo {

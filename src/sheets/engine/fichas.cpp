@@ -48,16 +48,6 @@ struct FichaMontada {
 QString GravacaoPendente;
 std::function<void()> GravacaoPendenteJunto;
 
-// What a save of the sheet writes, as far as the engine's state holds it.
-struct ImagemGravacao {
-    QString ficha, montada, descrita, cargaFalha;
-    qint32 declaracao = 0, estabelecimento = 0, empresa = 0;
-    MatrizValores celulas;
-    QStringList respostas;
-    bool operator==(const ImagemGravacao&) const = default;
-};
-std::optional<ImagemGravacao> UltimaGravacao;
-
 bool Comeca(const QString& ficha, const char* prefixo) { return ficha.startsWith(QLatin1String(prefixo)); }
 bool E(const QString& ficha, const char* codigo) { return ficha == QLatin1String(codigo); }
 
@@ -456,9 +446,6 @@ bool Configura_Ficha(int apresentacao, const QString& tipoPeriodo, int colunas,
     // A save that waited for a box is done before the state it would save is replaced.
     Conclui_Gravacao_Pendente();
     Montada = FichaMontada();
-    // What was stored may have changed since the last save: a sheet set up again is
-    // saved on closing whatever that save wrote.
-    UltimaGravacao.reset();
     const Memoria_Leituras leituras;
     const Uma_Leitura_Perdida_Mostrada uma;
     Agrupa_Fora_Do_Intervalo estouros;
@@ -817,24 +804,6 @@ bool FichaLida(const QString& ficha) {
     return false;
 }
 
-ImagemGravacao ImagemAtual(const QString& ficha) {
-    ImagemGravacao i;
-    i.ficha = ficha;
-    i.montada = Montada.ficha;
-    i.descrita = Dados_Ficha.Nu_Ficha;
-    i.cargaFalha = FichaComCargaFalha;
-    i.declaracao = Montada.declaracao;
-    i.estabelecimento = Estabelecimento_Atual.In_Seq_Estabelecimento;
-    i.empresa = Seq_Empresa_Atual;
-    i.celulas = Matriz_Ficha;
-    i.respostas = QStringList{Opcao_29A_PJ_Enquadrada, Opcao_61A_Linha_11, Opcao_61A_Linha_12, Opcao_61A_Linha_13,
-                              Opcao_61A_Linha_14,      Opcao_61B_Linha_11, Opcao_61B_Linha_12, Opcao_61B_Linha_13,
-                              Opcao_64_Imune_Isenta};
-    for (const QString& f : Forma_Calc_Mes)
-        i.respostas << f;
-    return i;
-}
-
 } // namespace
 
 void Conclui_Gravacao_Pendente() {
@@ -954,27 +923,19 @@ bool Grava_Ficha(const QString& ficha, const std::function<void()>& junto) {
         GravacaoPendente.clear();
         GravacaoPendenteJunto = {};
     }
-    // What this save writes; it counts as the sheet's last save only once it has
-    // committed.
-    ImagemGravacao imagem = ImagemAtual(ficha);
     if (!FichaLida(ficha) || !DescreveAFicha(ficha))
         return false;
     const QString tabela = Dados_Ficha.No_Tabela;
     const bool aninhada = Banco_Dados.NivelTransacao() > 0;
     try {
-        // The sheet's rows are written only when they differ from what its table holds:
-        // the same values as the last committed save, or rows equal to the stored ones
-        // (a sheet set up and left as it was read).
+        // The sheet's rows are written only when they differ from the rows its table
+        // holds now, whoever wrote them last. The stored rows are read before the rows
+        // to write are worked out: a disk that cannot be read stops the save at its
+        // first read, told once.
         const QList<db::InfoCampo> campos = CamposDaTabela(tabela);
-        std::vector<RegistroNovo> registros;
-        bool guardada = UltimaGravacao && *UltimaGravacao == imagem;
-        if (!guardada) {
-            // The stored rows are read before the rows to write are worked out: a disk
-            // that cannot be read stops the save at its first read, told once.
-            const QList<QVariantList> guardados = Registros_Guardados(ficha, int(campos.size()));
-            registros = Registros_Da_Ficha(ficha, campos, CamposDasLinhas(tabela));
-            guardada = Mesmos_Registros(guardados, registros);
-        }
+        const QList<QVariantList> guardados = Registros_Guardados(ficha, int(campos.size()));
+        const std::vector<RegistroNovo> registros = Registros_Da_Ficha(ficha, campos, CamposDasLinhas(tabela));
+        const bool guardada = Mesmos_Registros(guardados, registros);
         if (guardada && Cache_Transporte_Guardado(ficha)) {
             // Nothing of the sheet is written. What goes with the save still runs: its
             // inputs may have changed elsewhere (it writes only what differs).
@@ -996,12 +957,6 @@ bool Grava_Ficha(const QString& ficha, const std::function<void()>& junto) {
             transacao.Commit();
             Memoria_Leituras::Esquece();
         }
-        // Inside a caller's transaction the save is kept only when the caller commits,
-        // which this save does not see: it does not count as stored.
-        if (aninhada)
-            UltimaGravacao.reset();
-        else
-            UltimaGravacao = std::move(imagem);
     } catch (const db::Erro& e) {
         // The caller's transaction went with this save: the caller reports its loss.
         if (aninhada && dynamic_cast<const db::TransacaoDesfeita*>(&e))

@@ -207,9 +207,8 @@ bool Ficha_Na_Declaracao(const QString& ficha);
 // message. Asked for while a message box is up, the save is done once the box has
 // closed (Conclui_Gravacao_Pendente), and the result is false. `junto` writes what is
 // kept with the sheet (sheet 35: its company's result), in the same transaction.
-// A sheet unchanged since it was stored is not written: its values are those of the
-// last save that committed, or its rows a save would write are those its table holds.
-// Its transport cache is still written where it differs, and `junto` still runs (it
+// A sheet unchanged since it was stored is not written: the rows a save would write
+// are those its table holds, whoever wrote them. Its transport cache is still written where it differs, and `junto` still runs (it
 // must write only what differs). A save that failed is no save: the next one writes.
 bool Grava_Ficha(const QString& ficha, const std::function<void()>& junto = {});
 bool Grava_Ficha_Ativa();

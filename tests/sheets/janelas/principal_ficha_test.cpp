@@ -415,6 +415,46 @@ TEST_F(PrincipalComFicha, FichaSemMudancaNaoEGravadaEUmaMudancaUmaVez) {
     Banco_Dados.Close();
 }
 
+// A value typed back to what the sheet's last save wrote is stored when something else
+// has written the sheet's rows since (another connection on the same file): whether the
+// sheet is unchanged is decided by the rows its table holds, on leaving and on closing.
+TEST_F(PrincipalComFicha, ValorDeVoltaAoDaUltimaGravacaoEGravadoSobreOQueOutraConexaoGuardou) {
+    struct Caso {
+        const char* nome;
+        bool fecha; // the window closes in place of the focus leaving it
+    };
+    const Caso casos[] = {{"o foco sai", false}, {"a janela fecha", true}};
+    auto* fora = new QLineEdit(principal.get());
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        Poe(QStringLiteral("04A"), 4, 1, 1, 10);
+        frmGenerico* ficha = AbreFicha();
+        tela.textos.clear();
+        Digita(ficha, 1, "100");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        fora->show();
+        fora->setFocus();
+        ASSERT_DOUBLE_EQ(Guardado04A(1), 100);
+        db::Banco outra = db::Banco::Abrir(pasta->banco());
+        outra.Execute(QStringLiteral("Update PJ_T04 Set Linha_01 = 300 Where In_Ficha = '04A'"));
+        outra.Close();
+        ASSERT_DOUBLE_EQ(Guardado04A(1), 300);
+        for (const char* valor : {"200", "100"}) {
+            Digita(ficha, 1, valor);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        }
+        if (c.fecha) {
+            EXPECT_TRUE(principal->Descarrega_Janelas());
+        } else {
+            fora->setFocus();
+            EXPECT_DOUBLE_EQ(Guardado04A(1), 100);
+            EXPECT_TRUE(principal->Descarrega_Janelas());
+        }
+        EXPECT_DOUBLE_EQ(Guardado04A(1), 100);
+        EXPECT_TRUE(tela.textos.isEmpty()) << tela.textos.join('|').toStdString();
+    }
+}
+
 // "Sair" saves the edited sheet once. A save that fails is told once, and the value the
 // box says was not kept stays unstored: the window closing after it does not save it
 // again, whether the disk works again at once or goes on failing. A save that goes
