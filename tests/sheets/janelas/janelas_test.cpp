@@ -370,6 +370,45 @@ TEST_F(JanelaLista, LinhaIncluidaAlteradaRecusadaEExcluidaComTotal) {
     EXPECT_EQ(janela->Total(), QStringLiteral("0,25"));
 }
 
+// A row deleted, then the reading of the list after the commit fails once: the box
+// says the row was deleted and that the list could not be read; the next row typed
+// reads the list again and is stored, each row once.
+TEST_F(JanelaLista, ExclusaoCujaReleituraFalhaDizQueExcluiu) {
+    Digita(0, 4, QStringLiteral("11222333000181"));
+    Digita(0, 5, QStringLiteral("100"));
+    g()->setCurrentIndex(g()->model()->index(1, 4)); // leaving the row writes it
+    Digita(1, 4, QStringLiteral("11444777000161"));
+    Digita(1, 5, QStringLiteral("200"));
+    ASSERT_TRUE(janela->EncerraLinha());
+    ASSERT_EQ(Linhas().size(), 2);
+    g()->setCurrentIndex(g()->model()->index(0, 5));
+    telaSN.textos.clear();
+    {
+        teste::ComandoFalha falha;
+        falha.Arma(teste::ComandoFalha::Passo, "Select * from IPI_REMETENTE_DESTINATARIO_MERC_INS", 1,
+                   SQLITE_IOERR_READ);
+        janela->findChild<QPushButton*>(QStringLiteral("CmdExcluir"))->click();
+        ASSERT_TRUE(falha.Falhou());
+    }
+    // The layer's text of a disk failure, its lines broken as the layer breaks them.
+    const QString disco =
+        Compoe_Mensagem(QStringLiteral("009020")).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    ASSERT_EQ(telaSN.textos.size(), 2) << telaSN.textos.join('|').toStdString(); // the question, then the box
+    EXPECT_EQ(telaSN.textos[1], Compoe_Mensagem(QStringLiteral("001480"), QStringLiteral("excluído"), disco));
+    ASSERT_EQ(Linhas().size(), 1);
+    telaSN.textos.clear();
+    Digita(0, 4, QStringLiteral("11222333000181"));
+    Digita(0, 5, QStringLiteral("300"));
+    EXPECT_TRUE(janela->EncerraLinha());
+    EXPECT_TRUE(telaSN.textos.isEmpty()) << telaSN.textos.join('|').toStdString();
+    const auto rows = Linhas();
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0][1], QVariant("11444777000161"));
+    EXPECT_EQ(rows[1][1], QVariant("11222333000181"));
+    EXPECT_EQ(rows[1][0].toInt(), 2);
+    EXPECT_EQ(janela->Total(), QStringLiteral("500,00"));
+}
+
 TEST_F(JanelaLista, TeclasDaGrade) {
     // 4 CNPJ/CPF, 5 amount, 6 yes/no
     Digita(0, 4, QStringLiteral("11222333000181"));
