@@ -28,7 +28,13 @@ void ControleDados::Refresh() {
 }
 
 db::Recordset& ControleDados::Recordset() {
-    if (!rs_.Aberto())
-        throw db::Erro(db::ErroFechado, QStringLiteral("O controle de dados não foi atualizado."));
+    // A control that holds no rows, its last reading having failed (Refresh lets the old
+    // rows go first), reads them again: whoever asks next gets the rows, or the failure
+    // of that reading.
+    if (!rs_.Aberto()) {
+        if (sql_.isEmpty())
+            throw db::Erro(db::ErroFechado, QStringLiteral("O controle de dados não foi atualizado."));
+        Refresh();
+    }
     return rs_;
 }

@@ -25,11 +25,15 @@ class ControleDados : public QObject {
     const QVariantList& Parametros() const { return parametros_; }
 
     // Runs the record source again (a dynaset) and tells the bound controls; the
-    // cursor stands on the first row. Throws db::Erro.
+    // cursor stands on the first row. The rows held before go first: when the reading
+    // fails the control holds none. Throws db::Erro.
     void Refresh();
 
-    // The rows of the last Refresh; throws db::Erro (closed) before the first.
+    // The rows of the last Refresh; when the control holds none (its last reading
+    // failed, or none was made) the record source is read again first, and a failure of
+    // that reading is thrown. Throws db::Erro (closed) while there is no record source.
     db::Recordset& Recordset();
+    // Whether the control holds rows.
     bool Carregado() const { return rs_.Aberto(); }
 
   signals:

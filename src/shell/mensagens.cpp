@@ -184,6 +184,19 @@ QString Texto_Da_Excecao(const std::exception& falha) {
     return QString::fromUtf8(falha.what());
 }
 
+QString Aviso_Lista_Nao_Relida() {
+    try {
+        return Obtem_Mensagem(CodigoListaNaoRelida);
+    } catch (const db::Erro&) {
+        return QStringLiteral("O registro foi #1, mas a lista de registros não pôde ser lida novamente.##Motivo: #2##"
+                              "Não é preciso informar o registro de novo: a lista será lida na próxima operação.");
+    }
+}
+
+QString Texto_Lista_Nao_Relida(const QString& aviso, const QString& feito, const std::exception& falha) {
+    return Compoe_Mensagem(CodigoListaNaoRelida, feito, Texto_Da_Excecao(falha), std::nullopt, std::nullopt, aviso);
+}
+
 int Trata_Erro_Arquivo(int numero, const QString& descricao) {
     const QString codigo = Codigo_Erro_Arquivo(numero);
     switch (numero) {

@@ -19,3 +19,12 @@ QString Texto_Erro_Banco(const db::Erro& erro);
 // The same for a failure caught as any exception: a database failure as above, any
 // other by its own text.
 QString Texto_Da_Excecao(const std::exception& falha);
+
+// A row of a list was stored or deleted and the list could not be read again after it
+// ("001480"). The catalogue's text is read before the writes begin, since a failing disk
+// may not let it be read after (the layer's own words when even that read fails);
+// the box composed from it says what was done (feito: "gravado", "excluído"), why the
+// list could not be shown, and that the list is read again at the next step.
+QString Aviso_Lista_Nao_Relida();
+QString Texto_Lista_Nao_Relida(const QString& aviso, const QString& feito, const std::exception& falha);
+inline const QString CodigoListaNaoRelida = QStringLiteral("001480");

@@ -86,6 +86,42 @@ void ListaRegistros::atualiza() {
     le_linhas();
 }
 
+// The rows of the list are read again when the data control holds none (a reading after
+// a write failed): every step that needs them asks here first.
+void ListaRegistros::exige_linhas() {
+    if (!fonte_.Carregado())
+        atualiza();
+}
+
+db::Recordset& ListaRegistros::Registros() {
+    exige_linhas();
+    return fonte_.Recordset();
+}
+
+// The row the window showed at `linha`, in the rows read again when the data control
+// held none: found by its key, -1 when it is no longer there or the list has no key to
+// find it by (the window then shows the rows as they are, to be chosen again).
+int ListaRegistros::linha_relida(int linha) {
+    if (fonte_.Carregado())
+        return linha;
+    const QVariant chave = chave_.isEmpty() ? QVariant() : Valor(linha, chave_);
+    atualiza();
+    return Linha_Da_Chave(chave);
+}
+
+// After a row was stored or deleted: the list's rows read again, or, when that fails,
+// the box that says what was done (its text, aviso, read before the writes began); the
+// data control then holds no rows, and the next step reads them.
+void ListaRegistros::rele_depois_de(const QString& feito, const QString& aviso) {
+    try {
+        atualiza();
+    } catch (const db::Erro& e) {
+        Mensagem_Habilitada = true;
+        Mensagem(CodigoListaNaoRelida, vbOKOnly + vbExclamation, f_.tag, std::nullopt, std::nullopt, std::nullopt,
+                 std::nullopt, ModoGrid, Texto_Lista_Nao_Relida(aviso, feito, e));
+    }
+}
+
 void ListaRegistros::le_linhas() {
     db::Recordset& rs = fonte_.Recordset();
     linhas_.clear();
@@ -159,6 +195,7 @@ bool ListaRegistros::Incluir_Habilitado() const {
 }
 
 void ListaRegistros::Inclui_Registro() {
+    exige_linhas();
     navegacao(false);
     db::Recordset& rs = fonte_.Recordset();
     rs.AddNew(); // an add or edit in progress is cancelled first
@@ -168,6 +205,9 @@ void ListaRegistros::Inclui_Registro() {
 
 bool ListaRegistros::Altera_Registro(int linha) {
     if (linha < 0 || linha >= Linhas())
+        return false;
+    linha = linha_relida(linha);
+    if (linha < 0)
         return false;
     navegacao(false);
     db::Recordset& rs = fonte_.Recordset();
@@ -196,7 +236,9 @@ void ListaRegistros::mostra_falha(const FalhaCritica& falha) {
 }
 
 // After a failed write the transaction is gone and the list's rows are read again;
-// the entry stays open on a new add or edit of the same item.
+// the entry stays open on a new add or edit of the same item. When that reading fails
+// too, the data control holds no rows, and the next Ok reads them again and opens the
+// add or edit anew.
 void ListaRegistros::reabre_entrada() {
     try {
         atualiza();
@@ -211,14 +253,26 @@ void ListaRegistros::reabre_entrada() {
             }
         }
     } catch (const db::Erro&) {
-        // The failed write has just been shown, and this read fails for the same cause:
-        // the next Ok reads and opens the add or edit again, and shows its own failure.
+        // The failed write has just been shown, and this read fails for the same cause.
     }
 }
 
 ListaRegistros::Resultado ListaRegistros::Confirma_Registro(const QVariantMap& campos) {
     if (!Editando())
         return {};
+    const auto naoGravado = [this](const std::exception& e) {
+        const QString texto = QStringLiteral("O registro não foi gravado: ") +
+                              (dynamic_cast<const db::Erro*>(&e) ? Texto_Erro_Banco(static_cast<const db::Erro&>(e))
+                                                                 : QString::fromUtf8(e.what()));
+        Mensagem_Falha(texto, f_.tag, Modo());
+    };
+    // The checks read the list's rows: read again first when the last reading failed.
+    try {
+        exige_linhas();
+    } catch (const db::Erro& e) {
+        naoGravado(e);
+        return {};
+    }
     if (f_.critica) {
         if (const std::optional<FalhaCritica> falha = f_.critica(*this, campos)) {
             if (!falha->mostrada)
@@ -250,6 +304,7 @@ ListaRegistros::Resultado ListaRegistros::Confirma_Registro(const QVariantMap& c
     if (f_.antesDeGravar)
         f_.antesDeGravar(*this, valores, novo);
     QVariant chave = emEdicao_;
+    const QString aviso = Aviso_Lista_Nao_Relida();
     try {
         db::Transacao t(Banco_Dados);
         db::Recordset& rs = fonte_.Recordset();
@@ -275,17 +330,15 @@ ListaRegistros::Resultado ListaRegistros::Confirma_Registro(const QVariantMap& c
             renumera();
         t.Commit();
     } catch (const std::exception& e) {
-        const QString texto = QStringLiteral("O registro não foi gravado: ") +
-                              (dynamic_cast<const db::Erro*>(&e) ? Texto_Erro_Banco(static_cast<const db::Erro&>(e))
-                                                                 : QString::fromUtf8(e.what()));
-        Mensagem_Falha(texto, f_.tag, Modo());
+        naoGravado(e);
         reabre_entrada();
         return {};
     }
+    // Stored: the entry ends whatever the reading of the list does.
     define_modo(ModoGrid);
     emEdicao_ = QVariant();
-    atualiza();
     navegacao(true);
+    rele_depois_de(QStringLiteral("gravado"), aviso);
     int linha = Linha_Da_Chave(chave);
     if (linha < 0 && novo && chave_.isEmpty())
         linha = linha_com_textos(valores);
@@ -298,19 +351,37 @@ void ListaRegistros::Cancela_Registro() {
     const QString lembrado = Modo();
     define_modo(ModoGrid);
     emEdicao_ = QVariant();
+    navegacao(true);
+    // A data control without rows has no add or edit in progress; its rows are read at
+    // the next step.
+    if (!fonte_.Carregado())
+        return;
     db::Recordset& rs = fonte_.Recordset();
     if (rs.EditMode() != db::dbEditNone) {
         rs.CancelUpdate();
-        if (lembrado != ModoAlterar)
-            atualiza();
+        if (lembrado != ModoAlterar) {
+            try {
+                atualiza();
+            } catch (const db::Erro& e) {
+                Mensagem_Falha(Texto_Erro_Banco(e), f_.tag, ModoGrid);
+            }
+        }
     }
-    navegacao(true);
 }
 
 std::optional<int> ListaRegistros::Exclui_Registro(int linha) {
     define_modo(ModoGrid);
     if (linha < 0 || linha >= Linhas())
         return std::nullopt;
+    try {
+        linha = linha_relida(linha);
+    } catch (const db::Erro& e) {
+        Mensagem_Falha(Texto_Erro_Banco(e), f_.tag, ModoGrid);
+        return std::nullopt;
+    }
+    if (linha < 0)
+        return std::nullopt;
+    const QString aviso = Aviso_Lista_Nao_Relida();
     Mensagem_Habilitada = true;
     if (Mensagem(f_.codigoExclusao, vbYesNo + vbQuestion, f_.tag, std::nullopt, std::nullopt, std::nullopt,
                  std::nullopt, ModoGrid) != vbYes)
@@ -336,7 +407,7 @@ std::optional<int> ListaRegistros::Exclui_Registro(int linha) {
         }
         return std::nullopt;
     }
-    atualiza();
+    rele_depois_de(QStringLiteral("excluído"), aviso);
     if (Linhas() == 0)
         return -1;
     return qMax(0, qMin(linha - 1, Linhas() - 1));
@@ -377,7 +448,7 @@ bool ListaRegistros::Excede_Limite_Coluna(const QString& campo, const QVariant& 
 }
 
 bool ListaRegistros::Existe_Outra(const QString& criterio, const QVariantList& parametros) {
-    db::Recordset copia = fonte_.Recordset().Clone();
+    db::Recordset copia = Registros().Clone();
     if (copia.Eof())
         return false;
     copia.FindFirst(criterio, parametros);

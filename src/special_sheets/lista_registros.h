@@ -160,8 +160,11 @@ class ListaRegistros {
     // Ok: the family's checks and the cap over the entry values (field -> value),
     // then the row and the renumbering in one transaction; mode "GRID", navigation
     // unlocked. A refusal or a failed write leaves the mode and the entry as they were.
+    // Once the row is stored the entry ends: when the list cannot be read again after
+    // it, the box says that the row was stored, and the rows are read at the next step.
     Resultado Confirma_Registro(const QVariantMap& campos);
-    // Cancelar: the item is abandoned; mode "GRID", navigation unlocked.
+    // Cancelar: the item is abandoned; mode "GRID", navigation unlocked, whatever the
+    // database does.
     void Cancela_Registro();
     // Excluir: asks "001460"; Yes deletes the row and renumbers in one transaction.
     // The row to stand on afterwards (-1 when the list is empty), or nothing when no
@@ -180,11 +183,18 @@ class ListaRegistros {
     // is the first in list order to meet the criteria ("?" for the values).
     bool Existe_Outra(const QString& criterio, const QVariantList& parametros);
 
+    // The record set of the list's rows, the rows read again first when the data
+    // control holds none (its last reading failed). Throws db::Erro.
+    db::Recordset& Registros();
+
     // Run after the rows were read again (the window redraws its list).
     std::function<void()> aoAtualizar;
 
   private:
     void atualiza();
+    void exige_linhas();
+    int linha_relida(int linha);
+    void rele_depois_de(const QString& feito, const QString& aviso);
     void le_linhas();
     void renumera();
     void navegacao(bool habilita);

@@ -10,6 +10,7 @@
 
 #include <QFile>
 
+#include <cerrno>
 #include <cstring>
 #include <functional>
 #include <utility>
@@ -546,6 +547,15 @@ TEST_F(BancoFalhaTest, ReaberturaQueFalhaUmaVezAbreNaSeguinte) {
 TEST_F(BancoFalhaTest, AberturaQueFalhaDizOQueFalhou) {
     for (int i = 0; i < 300; ++i)
         banco.Execute("INSERT INTO A VALUES (?, 'a')", {i});
+    // Pages the check reaches by other ways than the tables' trees: overflow pages of
+    // long texts and free pages ("failed to get page 97").
+    banco.Execute("CREATE TABLE L (No_Texto TEXT)");
+    for (int i = 0; i < 10; ++i)
+        banco.Execute("INSERT INTO L VALUES (?)", {QString(9000, QChar(u'a' + i))});
+    banco.Execute("CREATE TABLE F (No_Texto TEXT)");
+    for (int i = 0; i < 10; ++i)
+        banco.Execute("INSERT INTO F VALUES (?)", {QString(9000, QChar(u'f'))});
+    banco.Execute("DROP TABLE F");
     banco.Close();
     // The opening with its first read, and the start-up's check of every page.
     const std::pair<const char*, std::function<void()>> operacoes[] = {
@@ -561,7 +571,12 @@ TEST_F(BancoFalhaTest, AberturaQueFalhaDizOQueFalhou) {
         int falhas = 0;
         for (int k = 1; k <= leituras; ++k) {
             SCOPED_TRACE(testing::Message() << nome << ", leitura " << k);
-            vfs.Arma(VfsFalha::Leitura, k, SQLITE_IOERR_READ);
+            // The check's reads as the disk fails them: the system says EIO, and SQLite
+            // ends the check's statement as corrupt or writes the page's line.
+            if (std::strcmp(nome, "verificação") == 0)
+                vfs.ArmaLeituraDoSistema(k, EIO);
+            else
+                vfs.Arma(VfsFalha::Leitura, k, SQLITE_IOERR_READ);
             try {
                 operacao();
             } catch (const Erro& e) {
@@ -599,6 +614,80 @@ TEST_F(BancoFalhaTest, AberturaQueFalhaDizOQueFalhou) {
             EXPECT_EQ(EDoMotor(e), c.doMotor) << e.Description().toStdString();
             EXPECT_EQ(e.Description().contains(QStringLiteral("corrompido")), c.numero == ErroBancoCorrompido)
                 << e.Description().toStdString();
+        }
+    }
+}
+
+// A read that the disk fails (EIO), which SQLite's file system reports in the corrupt
+// code of a damaged file, is the disk's failure: under a statement that reads, under
+// one that writes in a transaction (which is undone), each read failing in turn, in
+// the disk's words. A page that is really damaged is still damage, in a statement and
+// in the check.
+TEST_F(BancoFalhaTest, LeituraQueODiscoFalhaNaoEDano) {
+    banco.Execute("CREATE TABLE L (No_Texto TEXT)");
+    for (int i = 0; i < 300; ++i)
+        banco.Execute("INSERT INTO A VALUES (?, 'a')", {i});
+    for (int i = 0; i < 5; ++i)
+        banco.Execute("INSERT INTO L VALUES (?)", {QString(9000, QChar(u'a' + i))});
+    const std::pair<const char*, std::function<void(Banco&)>> operacoes[] = {
+        {"leitura", [](Banco& b) { b.Valor("SELECT (SELECT sum(Nu) FROM A) + (SELECT sum(length(No_Texto)) FROM L)"); }},
+        {"gravação",
+         [](Banco& b) {
+             Transacao t(b);
+             b.Execute("UPDATE L SET No_Texto = No_Texto || 'b'");
+             b.Execute("UPDATE A SET Nu = Nu + 1");
+             t.Commit();
+         }},
+    };
+    for (const auto& [nome, operacao] : operacoes) {
+        // A connection of its own each time, its page cache empty.
+        vfs.Conta();
+        {
+            Banco b = Banco::Abrir(arquivo);
+            operacao(b);
+        }
+        const int leituras = vfs.Contagem(VfsFalha::Leitura);
+        int falhas = 0;
+        for (int k = 1; k <= leituras; ++k) {
+            SCOPED_TRACE(testing::Message() << nome << ", leitura " << k);
+            Banco b = Banco::Abrir(arquivo);
+            vfs.ArmaLeituraDoSistema(k, EIO);
+            try {
+                operacao(b);
+            } catch (const Erro& e) {
+                ++falhas;
+                EXPECT_EQ(e.Number(), ErroDisco) << e.Description().toStdString();
+                EXPECT_EQ(e.Description().toStdString(), "Erro no disco.");
+                EXPECT_EQ(b.NivelTransacao(), 0);
+            }
+            vfs.Desarma();
+            // The disk back, the same connection reads and writes again.
+            EXPECT_NO_THROW(operacao(b));
+        }
+        EXPECT_GT(falhas, 1) << nome;
+    }
+    // A page of A's tree overwritten: damage in the engine's code, and nothing the
+    // system said.
+    const int pagina = banco.Valor("SELECT rootpage FROM sqlite_master WHERE name = 'A'").toInt();
+    const int tamanho = banco.Valor("PRAGMA page_size").toInt();
+    banco.Close();
+    {
+        QFile f(arquivo);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.seek(qint64(pagina - 1) * tamanho));
+        ASSERT_EQ(f.write(QByteArray(64, '\xEE')), 64);
+    }
+    const std::pair<const char*, std::function<void()>> danificado[] = {
+        {"leitura", [this] { Banco::Abrir(arquivo).Valor("SELECT sum(Nu) FROM A"); }},
+        {"verificação", [this] { Banco::VerificaIntegridade(arquivo); }},
+    };
+    for (const auto& [nome, operacao] : danificado) {
+        SCOPED_TRACE(nome);
+        try {
+            operacao();
+            ADD_FAILURE() << "read a damaged page";
+        } catch (const Erro& e) {
+            EXPECT_EQ(e.Number(), ErroBancoCorrompido) << e.Description().toStdString();
         }
     }
 }

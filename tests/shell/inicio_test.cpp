@@ -369,6 +369,43 @@ TEST_F(Inicio, TelaEstreitaAvisaESegue) {
     }
 }
 
+// A read that the disk fails (EIO) while the start-up checks the database, at reads
+// spread over the whole check: the program ends with the disk's number and words, never
+// calling the database damaged. A damaged file is the "database corrupt" case above.
+TEST_F(Inicio, LeituraQueODiscoFalhaNaVerificacaoDizODisco) {
+    PastaPrograma = pasta->caminho();
+    Arquivo_Banco = QLatin1String(NomeArquivoBanco);
+    teste::VfsFalha vfs;
+    vfs.Conta();
+    ASSERT_EQ(Repara_Banco(), 0) << tela.Textos().join("|").toStdString();
+    const int leituras = vfs.Contagem(teste::VfsFalha::Leitura);
+    ASSERT_GT(leituras, 20);
+    const int vezes = 16;
+    int falhas = 0;
+    for (int i = 0; i < vezes; ++i) {
+        const int k = 1 + i * (leituras - 1) / (vezes - 1);
+        SCOPED_TRACE(testing::Message() << "leitura " << k << " de " << leituras);
+        tela = TelaGravada();
+        vfs.ArmaLeituraDoSistema(k, EIO);
+        const int saida = Repara_Banco();
+        vfs.Desarma();
+        if (saida == 0)
+            continue; // a read the engine does without
+        ++falhas;
+        ASSERT_EQ(tela.caixas.size(), 1);
+        EXPECT_TRUE(tela.caixas[0].texto.startsWith(
+            QStringLiteral("Não foi possível reparar o Banco de Dados!\rErro numero: %1\r").arg(db::ErroDisco)))
+            << tela.caixas[0].texto.toStdString();
+        EXPECT_TRUE(tela.caixas[0].texto.contains(QStringLiteral("Erro de leitura ou gravação no disco")))
+            << tela.caixas[0].texto.toStdString();
+        EXPECT_FALSE(tela.caixas[0].texto.contains(QStringLiteral("danificado")));
+    }
+    EXPECT_GT(falhas, vezes / 2);
+    // A check that fails closes its connection, opened through this file system.
+    vfs.ArmaLeituraDoSistema(1, EIO, true);
+    EXPECT_NE(Repara_Banco(), 0);
+}
+
 TEST_F(Inicio, CompactacaoInterrompidaDeixaOBancoCompleto) {
     AlteraBanco("Insert into DECLARACAO (Nu_CNPJ) VALUES('11222333000181'), ('33000167000101')");
     // A copy left half written by a compaction that stopped: it is discarded.

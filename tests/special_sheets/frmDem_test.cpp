@@ -9,12 +9,41 @@
 
 #include <sqlite3.h>
 
+#include <QMap>
 #include <QPushButton>
 #include <QTableView>
 
 namespace {
 
-using FichaRetencoes = JanelaTeste<frmDemIRCSLLRetFonte>;
+class FichaRetencoes : public JanelaTeste<frmDemIRCSLLRetFonte> {
+  protected:
+    // A row typed whole from Incluir to Ok's focus: the payer's CNPJ and name, the
+    // answer left at "Não", CSLL's code and its amounts.
+    void Digita_Linha(frmDemIRCSLLRetFonte& j, const QString& cnpj, const QString& csll) {
+        j.cmdIncluir->setFocus();
+        Tecla(Qt::Key_Return);
+        ASSERT_EQ(Modo_DEM, QStringLiteral("INCLUIR"));
+        Campo(cnpj);
+        Campo(QStringLiteral("Fonte ") + cnpj.left(4));
+        Tecla(Qt::Key_Tab);
+        Campo(QStringLiteral("CSLL - Código 5952"));
+        Campo(QStringLiteral("1000"));
+        Campo(csll);
+        ASSERT_EQ(Foco(), j.cmdOk) << Nome_Foco().toStdString();
+    }
+    // The rows of the table, by CNPJ, with their CSLL withheld; each row is there once.
+    static QMap<QString, double> Linhas_54() {
+        QMap<QString, double> linhas;
+        db::Recordset rs = Banco_Dados.OpenRecordset(
+            QStringLiteral("Select Nu_CNPJ, Va_CSLLRF, count(*) Over (Partition By Nu_CNPJ) from PJ_IR_FONTE"),
+            db::dbOpenSnapshot);
+        for (; !rs.Eof(); rs.MoveNext()) {
+            EXPECT_EQ(rs.Valor(2).toInt(), 1) << rs.Valor(0).toString().toStdString();
+            linhas.insert(rs.Valor(0).toString().trimmed(), rs.Valor(1).toDouble());
+        }
+        return linhas;
+    }
+};
 
 TEST_F(FichaRetencoes, DigitadaComOTeclado) {
     frmDemIRCSLLRetFonte& j = Abre(QStringLiteral("54"));
@@ -108,6 +137,123 @@ TEST_F(FichaRetencoes, OkCujaConfirmacaoEDesfazimentoFalhamGravaNaVezSeguinte) {
     EXPECT_EQ(linhas(), 1);
     EXPECT_EQ(Rodape(QStringLiteral("Va_CSLLRF")), QStringLiteral("10,50"));
     EXPECT_EQ(Compoe_Mensagem(QStringLiteral("540020")), aviso);
+}
+
+// Incluir, Alterar and Excluir stored or deleted their row, then the reading of the
+// list after the commit fails once: the box says what was stored, the window leaves
+// its entry state as after any Ok, and the next Incluir, which reads the list again,
+// stores one more row; the table holds each row once.
+TEST_F(FichaRetencoes, ListaQueNaoPodeSerLidaDepoisDaGravacaoDizOQueFoiGravado) {
+    const QString a = QStringLiteral("11444777000161"), b = QStringLiteral("11222333000181");
+    struct Caso {
+        const char* passo;
+        const char* feito; // the word of the box
+        QMap<QString, double> depois; // the table after the step
+    };
+    const Caso casos[] = {
+        {"Incluir", "gravado", {{a, 10.5}}},
+        {"Alterar", "gravado", {{a, 20}}},
+        {"Excluir", "excluído", {{b, 30}}},
+    };
+    // The layer's text of a disk failure, its lines broken as the layer breaks them.
+    const QString disco = Compoe_Mensagem(QStringLiteral("009020")).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.passo);
+        Banco_Dados.Execute(QStringLiteral("Delete from PJ_IR_FONTE"));
+        frmDemIRCSLLRetFonte& j = Abre(QStringLiteral("54"));
+        const QString passo = QLatin1String(c.passo);
+        if (passo != QLatin1String("Incluir")) {
+            Digita_Linha(j, a, QStringLiteral("10,5"));
+            Tecla(Qt::Key_Return);
+            if (passo == QLatin1String("Excluir")) {
+                Digita_Linha(j, b, QStringLiteral("30"));
+                Tecla(Qt::Key_Return);
+            }
+            ASSERT_EQ(Modo_DEM, QStringLiteral("GRID"));
+            // The row of a, wherever the list's order puts it.
+            j.Grade()->setFocus();
+            for (int l = 0; l < j.Lista().Linhas(); ++l)
+                if (j.Grade()->model()->index(l, 1).data().toString() == QStringLiteral("11.444.777/0001-61"))
+                    j.Grade()->setCurrentIndex(j.Grade()->model()->index(l, 1));
+            ASSERT_EQ(j.Grade()->currentIndex().data().toString(), QStringLiteral("11.444.777/0001-61"));
+        }
+        if (passo == QLatin1String("Incluir")) {
+            Digita_Linha(j, a, QStringLiteral("10,5"));
+        } else if (passo == QLatin1String("Alterar")) {
+            j.cmdAlterar->setFocus();
+            Tecla(Qt::Key_Return);
+            ASSERT_EQ(Modo_DEM, QStringLiteral("ALTERAR"));
+            j.TDBNVa_CSLLRF->setFocus(Qt::TabFocusReason);
+            Campo(QStringLiteral("20"));
+            ASSERT_EQ(Foco(), j.cmdOk) << Nome_Foco().toStdString();
+        } else {
+            j.cmdExcluir->setFocus();
+        }
+        tela.caixas.clear();
+        {
+            teste::ComandoFalha falha;
+            falha.Arma(teste::ComandoFalha::Passo, "Select * from PJ_IR_FONTE Where", 1, SQLITE_IOERR_READ);
+            Tecla(Qt::Key_Return); // Ok, or Excluir and Yes to its question
+            ASSERT_TRUE(falha.Falhou());
+        }
+        ASSERT_FALSE(tela.caixas.isEmpty());
+        EXPECT_EQ(tela.caixas.last().texto,
+                  Compoe_Mensagem(QStringLiteral("001480"), QString::fromUtf8(c.feito), disco))
+            << tela.Textos().join('|').toStdString();
+        EXPECT_EQ(Modo_DEM, QStringLiteral("GRID"));
+        EXPECT_FALSE(j.pancmdOkCancel->isVisible());
+        EXPECT_TRUE(j.cmdIncluir->isVisible());
+        EXPECT_EQ(Linhas_54(), c.depois);
+
+        tela.caixas.clear();
+        const QString outra = passo == QLatin1String("Excluir") ? a : b;
+        Digita_Linha(j, outra, QStringLiteral("40"));
+        Tecla(Qt::Key_Return);
+        EXPECT_TRUE(tela.caixas.isEmpty()) << tela.Textos().join('|').toStdString();
+        EXPECT_EQ(Modo_DEM, QStringLiteral("GRID"));
+        QMap<QString, double> esperadas = c.depois;
+        esperadas.insert(outra, 40);
+        EXPECT_EQ(Linhas_54(), esperadas);
+        EXPECT_EQ(j.Lista().Linhas(), esperadas.size());
+    }
+}
+
+// An Ok whose commit and rollback fail, and the reading of the list after them too,
+// the disk failing still: the entry stays and says the row was not stored. With the
+// disk back, Ok stores the row, and Cancelar leaves the entry.
+TEST_F(FichaRetencoes, OkQueFalhaComALeituraSeguinteNaoPrendeAEntrada) {
+    for (const bool cancela : {false, true}) {
+        SCOPED_TRACE(cancela ? "Cancelar" : "Ok");
+        Banco_Dados.Execute(QStringLiteral("Delete from PJ_IR_FONTE"));
+        frmDemIRCSLLRetFonte& j = Abre(QStringLiteral("54"));
+        Digita_Linha(j, QStringLiteral("11444777000161"), QStringLiteral("10,5"));
+        tela.caixas.clear();
+        {
+            teste::ComandoFalha falha;
+            falha.ArmaConfirmacaoSemDesfazimento();
+            falha.Arma(teste::ComandoFalha::Passo, "Select * from PJ_IR_FONTE Where", 1, SQLITE_IOERR_READ);
+            Tecla(Qt::Key_Return);
+            ASSERT_EQ(falha.Contagem(2), 1);
+        }
+        ASSERT_EQ(tela.caixas.size(), 1) << tela.Textos().join('|').toStdString();
+        EXPECT_TRUE(tela.caixas[0].texto.startsWith(QStringLiteral("O registro não foi gravado")));
+        EXPECT_EQ(Modo_DEM, QStringLiteral("INCLUIR"));
+        tela.caixas.clear();
+        if (cancela) {
+            j.cmdCancelar->setFocus();
+            Tecla(Qt::Key_Return);
+            EXPECT_EQ(Linhas_54(), (QMap<QString, double>{}));
+        } else {
+            j.cmdOk->setFocus();
+            Tecla(Qt::Key_Return);
+            EXPECT_EQ(Linhas_54(), (QMap<QString, double>{{QStringLiteral("11444777000161"), 10.5}}));
+            EXPECT_EQ(Rodape(QStringLiteral("Va_CSLLRF")), QStringLiteral("10,50"));
+        }
+        EXPECT_TRUE(tela.caixas.isEmpty()) << tela.Textos().join('|').toStdString();
+        EXPECT_EQ(Modo_DEM, QStringLiteral("GRID"));
+        EXPECT_FALSE(j.pancmdOkCancel->isVisible());
+        EXPECT_EQ(travas.last(), true); // the navigation unlocked
+    }
 }
 
 } // namespace

@@ -1,7 +1,10 @@
 #include "vfs_falha.h"
 
+#include <cerrno>
 #include <cstring>
 #include <stdexcept>
+
+#include <sys/types.h>
 
 namespace teste {
 
@@ -13,12 +16,34 @@ struct Arquivo {
     sqlite3_file* real;
 };
 
+// The system's read as SQLite's unix file system calls it, and the error number it is
+// to fail with on this thread (0: it reads).
+const char* const NomeLeituraSistema = "pread64";
+sqlite3_syscall_ptr leituraSistema = nullptr;
+thread_local int erroDaLeitura = 0;
+
+using Pread = ssize_t (*)(int, void*, size_t, off_t);
+ssize_t LeituraDoSistema(int fd, void* p, size_t n, off_t pos) {
+    if (erroDaLeitura != 0) {
+        errno = erroDaLeitura;
+        return -1;
+    }
+    return reinterpret_cast<Pread>(leituraSistema)(fd, p, n, pos);
+}
+
 Arquivo* A(sqlite3_file* f) { return reinterpret_cast<Arquivo*>(f); }
 sqlite3_file* R(sqlite3_file* f) { return A(f)->real; }
 
 int Fecha(sqlite3_file* f) { return R(f)->pMethods->xClose(R(f)); }
 int Le(sqlite3_file* f, void* p, int n, sqlite3_int64 pos) {
     if (int rc = A(f)->dono->Antes(VfsFalha::Leitura)) {
+        // The system fails the read, and SQLite's file system says what it says of that.
+        if (const int erro = A(f)->dono->ErroDoSistema()) {
+            erroDaLeitura = erro;
+            rc = R(f)->pMethods->xRead(R(f), p, n, pos);
+            erroDaLeitura = 0;
+            return rc;
+        }
         // A short read leaves the bytes it did not read as zeros, as a file system does.
         if (rc == SQLITE_IOERR_SHORT_READ)
             std::memset(p, 0, size_t(n));
@@ -129,11 +154,21 @@ VfsFalha::VfsFalha() {
     vfs_.xCurrentTime = Agora;
     vfs_.xGetLastError = UltimoErro;
     vfs_.xCurrentTimeInt64 = AgoraInteiro;
+    // The system's read of SQLite's file system goes through ours, which reads unless a
+    // read is armed to fail in the system.
+    leituraSistema = base_->xGetSystemCall(base_, NomeLeituraSistema);
+    if (!leituraSistema ||
+        base_->xSetSystemCall(base_, NomeLeituraSistema, reinterpret_cast<sqlite3_syscall_ptr>(LeituraDoSistema)) !=
+            SQLITE_OK)
+        throw std::runtime_error("cannot wrap the system's read");
     if (sqlite3_vfs_register(&vfs_, 1) != SQLITE_OK)
         throw std::runtime_error("cannot register the failing VFS");
 }
 
-VfsFalha::~VfsFalha() { sqlite3_vfs_unregister(&vfs_); }
+VfsFalha::~VfsFalha() {
+    sqlite3_vfs_unregister(&vfs_);
+    base_->xSetSystemCall(base_, NomeLeituraSistema, nullptr); // the system's own again
+}
 
 void VfsFalha::Arma(Operacao operacao, int k, int codigo, bool seguintes) {
     for (std::atomic<int>& c : contagem_)
@@ -142,7 +177,13 @@ void VfsFalha::Arma(Operacao operacao, int k, int codigo, bool seguintes) {
     k_ = k;
     codigo_ = codigo;
     seguintes_ = seguintes;
+    erroSistema_ = 0;
     falhou_ = false;
+}
+
+void VfsFalha::ArmaLeituraDoSistema(int k, int numeroErro, bool seguintes) {
+    Arma(Leitura, k, SQLITE_IOERR, seguintes);
+    erroSistema_ = numeroErro;
 }
 
 void VfsFalha::Desarma() { k_ = 0; }

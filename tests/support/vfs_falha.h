@@ -8,6 +8,12 @@
 // default, so that a database opened in the meantime goes through it; close those
 // databases before it ends. The counts hold for connections on other threads too (the
 // start-up writes its compacted copy beside its check).
+//
+// A read can also fail the way a disk makes it fail: the read reaches the real file
+// system of SQLite, whose call to the system fails with the given error number (EIO for
+// a sector that cannot be read), and SQLite answers as it does to the system; with EIO
+// its unix file system reports SQLITE_IOERR_CORRUPTFS, and a statement ends with
+// SQLITE_CORRUPT.
 
 #include <sqlite3.h>
 
@@ -26,6 +32,9 @@ public:
 
     // Counts from zero again; the k-th operation of the kind from now fails (k >= 1).
     void Arma(Operacao operacao, int k, int codigo, bool seguintes = false);
+    // Counts from zero again; the k-th read from now fails in the system with the error
+    // number (errno), answered by SQLite's own file system.
+    void ArmaLeituraDoSistema(int k, int numeroErro, bool seguintes = false);
     // Counts from zero again and fails nothing.
     void Conta() { Arma(Escrita, 0, SQLITE_OK); }
     // No more failures; the counts go on.
@@ -40,6 +49,9 @@ public:
 
     // Called by the wrapped files.
     int Antes(Operacao operacao);
+    // The error number the system gives a failing read; 0 when the read fails in SQLite's
+    // terms (the code given to Arma).
+    int ErroDoSistema() const { return erroSistema_; }
 
 private:
     sqlite3_vfs vfs_{};
@@ -49,6 +61,7 @@ private:
     int k_ = 0; // 0: not armed
     int codigo_ = SQLITE_IOERR;
     bool seguintes_ = false;
+    std::atomic<int> erroSistema_ = 0;
     std::atomic<bool> falhou_ = false;
 };
 

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cstring>
 
 #include <fcntl.h>
@@ -39,14 +40,6 @@ int NumeroDoCodigo(int codigo) {
     default:
         return ErroMotor;
     }
-}
-
-void LancaErroSqlite(sqlite3* h, int rc, const QString& contexto) {
-    int estendido = h ? sqlite3_extended_errcode(h) : rc;
-    QString texto = h ? QString::fromUtf8(sqlite3_errmsg(h)) : QString::fromUtf8(sqlite3_errstr(rc));
-    if (!contexto.isEmpty())
-        texto = contexto + ": " + texto;
-    throw ErroDoMotor(NumeroDoCodigo(estendido), texto);
 }
 
 namespace {
@@ -78,10 +71,10 @@ int NumeroArmazenamento(int primario) {
     }
 }
 
-QString TextoArmazenamento(const Conexao& c, int numero) {
+QString TextoArmazenamento(const Conexao* c, int numero) {
     for (const FalhaArmazenamento& f : FalhasArmazenamento)
         if (f.numero == numero)
-            return c.textosFalha.value(numero, QString::fromUtf8(f.padrao));
+            return c ? c->textosFalha.value(numero, QString::fromUtf8(f.padrao)) : QString::fromUtf8(f.padrao);
     return {};
 }
 
@@ -104,7 +97,69 @@ void CarregaTextosFalha(Conexao& c) {
     sqlite3_finalize(st);
 }
 
+// The error numbers with which the system says that a read of the disk failed (a sector
+// that cannot be read, a drive gone). SQLite's unix file system reports a read that
+// fails with them as SQLITE_IOERR_CORRUPTFS, and a statement then ends with
+// SQLITE_CORRUPT, the code of a damaged file, leaving the connection's system error at
+// zero; the database file's own last error still holds the number.
+bool LeituraDoDiscoFalhou(int numero) { return numero == EIO || numero == ENXIO || numero == ERANGE; }
+
 } // namespace
+
+bool Conexao::discoNaoLeu() const {
+    if (!h)
+        return false;
+    int numero = sqlite3_system_errno(h);
+    if (!LeituraDoDiscoFalhou(numero)) {
+        numero = 0;
+        sqlite3_file_control(h, "main", SQLITE_FCNTL_LAST_ERRNO, &numero);
+    }
+    return LeituraDoDiscoFalhou(numero);
+}
+
+FalhaDescrita DescreveFalha(sqlite3* h, int rc, const Conexao* c, const QString& contexto, bool abertura) {
+    int codigo = h ? sqlite3_extended_errcode(h) : rc;
+    if ((codigo & 0xff) != (rc & 0xff))
+        codigo = rc;
+    int primario = codigo & 0xff;
+    FalhaDescrita d;
+    d.codigo = codigo;
+    // Damage as the engine calls it, where the system said a read of the disk failed,
+    // is the disk's.
+    if ((primario == SQLITE_CORRUPT || primario == SQLITE_NOTADB) && c && c->discoNaoLeu()) {
+        primario = SQLITE_IOERR;
+        d.discoPeloSistema = true;
+    }
+    if (const int numero = NumeroArmazenamento(primario)) {
+        d.numero = numero;
+        d.texto = TextoArmazenamento(c, numero);
+        return d;
+    }
+    const QString arquivo = c ? c->arquivo : QString();
+    if (abertura && primario == SQLITE_CANTOPEN) {
+        d.numero = ErroArquivoNaoEncontrado;
+        d.texto = QStringLiteral("Não foi possível abrir o arquivo '%1'.").arg(arquivo);
+        return d;
+    }
+    if (abertura && (primario == SQLITE_NOTADB || primario == SQLITE_CORRUPT)) {
+        d.numero = ErroBancoCorrompido;
+        d.texto = QStringLiteral("O arquivo '%1' não é um banco de dados ou está corrompido.").arg(arquivo);
+        return d;
+    }
+    d.numero = NumeroDoCodigo(codigo);
+    d.texto = h ? QString::fromUtf8(sqlite3_errmsg(h)) : QString::fromUtf8(sqlite3_errstr(codigo));
+    if (!contexto.isEmpty())
+        d.texto = contexto + ": " + d.texto;
+    d.doMotor = true;
+    return d;
+}
+
+void LancaErroSqlite(sqlite3* h, int rc, const QString& contexto) {
+    const FalhaDescrita d = DescreveFalha(h, rc, nullptr, contexto);
+    if (d.doMotor)
+        throw ErroDoMotor(d.numero, d.texto);
+    throw Erro(d.numero, d.texto);
+}
 
 void Conexao::descarta() {
     esqueceChaves();
@@ -184,35 +239,30 @@ void Conexao::exigeTransacaoViva() {
 }
 
 void Conexao::falha(int rc, const QString& contexto) {
-    int codigo = h ? sqlite3_extended_errcode(h) : rc;
-    if ((codigo & 0xff) != (rc & 0xff))
-        codigo = rc;
-    const int primario = codigo & 0xff;
-    int numero = NumeroArmazenamento(primario);
-    const bool doMotor = numero == 0; // a disk or lock failure is told in the catalogue's text
-    QString texto;
-    if (numero != 0) {
-        texto = TextoArmazenamento(*this, numero);
-    } else {
-        numero = NumeroDoCodigo(codigo);
-        texto = h ? QString::fromUtf8(sqlite3_errmsg(h)) : QString::fromUtf8(sqlite3_errstr(rc));
-        if (!contexto.isEmpty())
-            texto = contexto + ": " + texto;
-    }
+    const FalhaDescrita d = DescreveFalha(h, rc, this, contexto);
+    const int primario = d.codigo & 0xff;
     // A failed statement's rows are undone, those the hook saw with them.
     esqueceChaves();
-    const bool naoConfiavel = NumeroArmazenamento(primario) != 0 || primario == SQLITE_NOMEM ||
+    const bool naoConfiavel = ErroDeArmazenamento(d.numero) || primario == SQLITE_NOMEM ||
                               primario == SQLITE_CORRUPT || primario == SQLITE_NOTADB;
-    if (h && nivel > 0 && (naoConfiavel || sqlite3_get_autocommit(h))) {
+    const bool desfeita = h && nivel > 0 && (naoConfiavel || sqlite3_get_autocommit(h));
+    if (desfeita) {
         desfazNoMotor();
         descarta();
-        if (doMotor)
-            throw TransacaoDesfeitaDoMotor(numero, texto);
-        throw TransacaoDesfeita(numero, texto);
     }
-    if (doMotor)
-        throw ErroDoMotor(numero, texto);
-    throw Erro(numero, texto);
+    // The system's word on the file stays with it until another failure: the connection
+    // is opened again at the next call, so that a later failure is told by what the
+    // system says of that one.
+    if (d.discoPeloSistema && h)
+        reabre();
+    if (desfeita) {
+        if (d.doMotor)
+            throw TransacaoDesfeitaDoMotor(d.numero, d.texto);
+        throw TransacaoDesfeita(d.numero, d.texto);
+    }
+    if (d.doMotor)
+        throw ErroDoMotor(d.numero, d.texto);
+    throw Erro(d.numero, d.texto);
 }
 
 void Conexao::desfazNoMotor() {
@@ -804,21 +854,12 @@ static void Conecta(Conexao& c) {
     // left behind that cannot be rolled back now) told as such, a file that is not a
     // database or is damaged as that, anything else (memory, a passing error) in the
     // engine's own words: the user's file is never called corrupt for it.
-    const auto falhaAbertura = [&c, &arquivo, &fecha](int rc) {
-        int codigo = c.h ? sqlite3_extended_errcode(c.h) : rc;
-        if ((codigo & 0xff) != (rc & 0xff))
-            codigo = rc;
-        const QString texto = c.h ? QString::fromUtf8(sqlite3_errmsg(c.h)) : QString::fromUtf8(sqlite3_errstr(codigo));
+    const auto falhaAbertura = [&c, &fecha](int codigo) {
+        const FalhaDescrita d = DescreveFalha(c.h, codigo, &c, {}, true);
         fecha();
-        const int primario = codigo & 0xff;
-        if (const int numero = NumeroArmazenamento(primario))
-            throw Erro(numero, TextoArmazenamento(c, numero));
-        if (primario == SQLITE_CANTOPEN)
-            throw Erro(ErroArquivoNaoEncontrado, QStringLiteral("Não foi possível abrir o arquivo '%1'.").arg(arquivo));
-        if (primario == SQLITE_NOTADB || primario == SQLITE_CORRUPT)
-            throw Erro(ErroBancoCorrompido,
-                       QStringLiteral("O arquivo '%1' não é um banco de dados ou está corrompido.").arg(arquivo));
-        throw ErroDoMotor(NumeroDoCodigo(codigo), texto);
+        if (d.doMotor)
+            throw ErroDoMotor(d.numero, d.texto);
+        throw Erro(d.numero, d.texto);
     };
     if (rc != SQLITE_OK)
         falhaAbertura(rc);
@@ -1086,20 +1127,15 @@ void Banco::ConfereIntegridade() {
         if (linha != QLatin1String("ok"))
             problemas << linha;
     }
-    // A page the check could not get is told in a line of its own with the failure's
-    // code ("unable to get the page. error code=266"): a page the disk could not read,
-    // or memory wanting, is no damage of the file. Only the engine's corrupt and
-    // not-a-database codes, and the lines without a code, say the file is damaged.
-    static const QRegularExpression codigoDaLinha(QStringLiteral("error code=(\\d+)"));
-    for (const QString& linha : std::as_const(problemas)) {
-        const QRegularExpressionMatch m = codigoDaLinha.match(linha);
-        const int codigo = m.hasMatch() ? m.captured(1).toInt() : 0;
-        const int primario = codigo & 0xff;
-        if (codigo == 0 || primario == SQLITE_CORRUPT || primario == SQLITE_NOTADB)
-            continue;
-        if (const int numero = NumeroArmazenamento(primario))
-            throw Erro(numero, TextoArmazenamento(c, numero));
-        throw ErroDoMotor(NumeroDoCodigo(codigo), linha);
+    // A page the check could not get is told in a line of its own ("unable to get the
+    // page. error code=...", "failed to get page 97"): when the system said that a read
+    // of the disk failed, the lines are the disk's and not damage of the file.
+    if (!problemas.isEmpty()) {
+        const FalhaDescrita d = DescreveFalha(nullptr, SQLITE_CORRUPT, &c);
+        if (d.discoPeloSistema) {
+            c.reabre(); // as after a statement's failure
+            throw Erro(d.numero, d.texto);
+        }
     }
     if (!problemas.isEmpty())
         // The lines of the check are the engine's own words.

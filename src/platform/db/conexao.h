@@ -114,6 +114,26 @@ struct TextoLigado {
 [[noreturn]] void LancaErroSqlite(sqlite3* h, int rc, const QString& contexto = {});
 int NumeroDoCodigo(int codigoEstendido);
 
+struct Conexao;
+
+// A failure of the engine in the layer's terms.
+struct FalhaDescrita {
+    int codigo = 0; // the engine's (extended) code
+    int numero = 0;
+    QString texto;
+    bool doMotor = false;          // the text is the engine's own words
+    bool discoPeloSistema = false; // damage in the engine's code, the disk's by what the system said
+};
+// The one mapping of a failure of the engine (rc the call's result, h its handle when
+// there is one) to the layer's number and words, shared by statements, openings and
+// the integrity check: a disk or lock failure in the catalogue's words (those the
+// connection read, else the layer's own); damage in the engine's code is the disk's when
+// the system said that a read of the disk failed; at an opening (abertura) a file that
+// cannot be opened, or is no database or damaged, in the layer's words with the file's
+// name; anything else in the engine's words, behind the context.
+FalhaDescrita DescreveFalha(sqlite3* h, int rc, const Conexao* c, const QString& contexto = {},
+                            bool abertura = false);
+
 QVariant LeColuna(sqlite3_stmt* st, int i);
 
 // Full-size memory blocks of a connection's record sets, kept when a record set ends
@@ -262,6 +282,11 @@ struct Conexao {
     // Throws the failure of a read of the schema or of a table's description, made
     // outside a Comando (rc its result); the statement is finalized first.
     [[noreturn]] void falhaLeitura(sqlite3_stmt* st, int rc) const;
+    // Whether the system said that a read of the disk failed: the connection's system
+    // error, or else the database file's own last error (what a statement's failed read
+    // leaves). Both stay until another failure sets them, so a connection that told one
+    // is opened again at its next call.
+    bool discoNaoLeu() const;
     // Refuses a write, or a transaction begun, while guards of a discarded transaction
     // live; a transaction the engine dropped on its own is discarded first.
     void exigeTransacaoViva();

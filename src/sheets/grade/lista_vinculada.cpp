@@ -893,35 +893,17 @@ int ListaVinculada::Exclui_Registro(int linha) {
     Mensagem_Habilitada = true;
     if (Mensagem(QStringLiteral("001460"), vbYesNo + vbQuestion) != vbYes)
         return linha;
+    const QString aviso = Aviso_Lista_Nao_Relida();
+    qint64 alvo = 0;
     try {
         rs.SetAbsolutePosition(linha);
-        const qint64 alvo = temN_ ? rs.Valor(QStringLiteral("N")).toLongLong() - 1 : 0;
-        {
-            // The delete and the renumbering of the rows after it stand or fall together.
-            db::Transacao t(Banco_Dados);
-            rs.Delete();
-            if (temN_ && c > 1)
-                Renumera_Registros(data1_, QStringLiteral("GRID"));
-            t.Commit();
-        }
-        pendente_ = {};
-        if (c == 1)
-            return Atualiza(), -1;
-        if (temN_) {
-            Atualiza();
-            db::Recordset& novo = data1_.Recordset();
-            long pos = 0;
-            for (long i = 0; i < novo.RecordCount(); ++i) {
-                novo.SetAbsolutePosition(i);
-                if (novo.Valor(QStringLiteral("N")).toLongLong() == alvo) {
-                    pos = i;
-                    break;
-                }
-            }
-            return int(alvo > 0 ? pos : 0);
-        }
-        Atualiza();
-        return linha == c - 1 ? int(c - 2) : linha == 0 ? 0 : linha - 1;
+        alvo = temN_ ? rs.Valor(QStringLiteral("N")).toLongLong() - 1 : 0;
+        // The delete and the renumbering of the rows after it stand or fall together.
+        db::Transacao t(Banco_Dados);
+        rs.Delete();
+        if (temN_ && c > 1)
+            Renumera_Registros(data1_, QStringLiteral("GRID"));
+        t.Commit();
     } catch (const std::exception& e) {
         mostra(Texto_Da_Excecao(e));
         // The row and its renumbering were rolled back: the list shows them again.
@@ -931,8 +913,32 @@ int ListaVinculada::Exclui_Registro(int linha) {
             // The failure has just been shown, and this read fails for the same cause;
             // the rows it rolled back are still those on the list.
         }
+        return linha;
     }
-    return linha;
+    pendente_ = {};
+    // Deleted: when the list cannot be read again the box says so, and the list's rows
+    // are read at the next step that needs them.
+    try {
+        Atualiza();
+    } catch (const db::Erro& e) {
+        mostra(Texto_Lista_Nao_Relida(aviso, QStringLiteral("excluído"), e));
+        return -1;
+    }
+    if (c == 1)
+        return -1;
+    if (temN_) {
+        db::Recordset& novo = data1_.Recordset();
+        long pos = 0;
+        for (long i = 0; i < novo.RecordCount(); ++i) {
+            novo.SetAbsolutePosition(i);
+            if (novo.Valor(QStringLiteral("N")).toLongLong() == alvo) {
+                pos = i;
+                break;
+            }
+        }
+        return int(alvo > 0 ? pos : 0);
+    }
+    return linha == c - 1 ? int(c - 2) : linha == 0 ? 0 : linha - 1;
 }
 
 void ListaVinculada::Atualiza_Operacao() {

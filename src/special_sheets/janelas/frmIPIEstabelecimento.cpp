@@ -197,7 +197,10 @@ void frmIPIEstabelecimento::Linha_Mudou() {
         Atualiza_Nos();
         return;
     }
-    db::Recordset& rs = Lista().Fonte().Recordset();
+    // The list's rows read again first when its last reading failed.
+    db::Recordset& rs = Lista().Registros();
+    if (linha >= Lista().Linhas())
+        return;
     rs.SetAbsolutePosition(linha);
     Atualiza_Nos_Estabelecimento(PastaIPI, rs);
     if (!tdbmTipoEstab->Value().isEmpty())

@@ -27,6 +27,7 @@
 #include <QTableView>
 #include <QTest>
 
+#include <cerrno>
 #include <memory>
 
 namespace {
@@ -47,13 +48,17 @@ protected:
                   {11, {"E", "E"}, 5}}}});
         Abre(PerfilTeste{});
         Ficha_Corrente = QStringLiteral("04A");
+        ASSERT_TRUE(Abre_Janela());
+        tela.textos.clear();
+    }
+    // The sheet's window shown (again: it reads what is stored), and active: focus
+    // changes (a cell left for another) need the window active.
+    bool Abre_Janela() {
         janela = std::make_unique<frmGenerico>(2);
         janela->resize(900, 500);
         janela->show();
         janela->activateWindow();
-        // Focus changes (a cell left for another) need the window active.
-        ASSERT_TRUE(QTest::qWaitForWindowActive(janela.get(), teste::LimiteEspera()));
-        tela.textos.clear();
+        return QTest::qWaitForWindowActive(janela.get(), teste::LimiteEspera());
     }
     void TearDown() override {
         janela.reset();
@@ -215,14 +220,7 @@ TEST_F(JanelaFicha, GravacaoCujaConfirmacaoEDesfazimentoFalhamNaoPrendeASessao) 
     Enter();
     janela->close();
     ASSERT_DOUBLE_EQ(Le(QStringLiteral("04A"), t, 1, 1).toDouble(), 1500);
-    const auto abre = [this] {
-        janela = std::make_unique<frmGenerico>(2);
-        janela->resize(900, 500);
-        janela->show();
-        janela->activateWindow();
-        return QTest::qWaitForWindowActive(janela.get(), teste::LimiteEspera());
-    };
-    ASSERT_TRUE(abre());
+    ASSERT_TRUE(Abre_Janela());
     Digita(1, QStringLiteral("4321"));
     Enter();
     ASSERT_EQ(Exibido(1), QStringLiteral("4.321,00"));
@@ -236,7 +234,7 @@ TEST_F(JanelaFicha, GravacaoCujaConfirmacaoEDesfazimentoFalhamNaoPrendeASessao) 
     EXPECT_FALSE(tela.textos.isEmpty());
     janela.reset();
     tela.textos.clear();
-    ASSERT_TRUE(abre());
+    ASSERT_TRUE(Abre_Janela());
     EXPECT_TRUE(tela.textos.isEmpty()) << tela.textos.join('|').toStdString();
     EXPECT_EQ(Exibido(1), QStringLiteral("1.500,00"));
     EXPECT_DOUBLE_EQ(Le(QStringLiteral("04A"), t, 1, 1).toDouble(), 1500);
@@ -247,6 +245,45 @@ TEST_F(JanelaFicha, GravacaoCujaConfirmacaoEDesfazimentoFalhamNaoPrendeASessao) 
     EXPECT_TRUE(tela.textos.isEmpty()) << tela.textos.join('|').toStdString();
     EXPECT_DOUBLE_EQ(Le(QStringLiteral("04A"), t, 1, 1).toDouble(), 2000);
     EXPECT_EQ(Banco_Dados.NivelTransacao(), 0);
+}
+
+// A read that the disk fails (EIO) while the sheet is saved on closing: the box says
+// the disk failed, in its words, and never that the database is damaged; the disk
+// back, the sheet shows what is stored and a value typed is stored.
+TEST_F(JanelaFicha, LeituraQueODiscoFalhaNaGravacaoDizODisco) {
+    teste::VfsFalha vfs;
+    janela.reset();
+    const QString arquivo = Banco_Dados.Arquivo();
+    Banco_Dados.Close();
+    Banco_Dados = db::Banco::Abrir(arquivo); // through the failing file system
+    ASSERT_TRUE(Abre_Janela());
+    Digita(1, QStringLiteral("1500"));
+    Enter();
+    janela->close();
+    ASSERT_TRUE(Abre_Janela());
+    Digita(1, QStringLiteral("4321"));
+    Enter();
+    tela.textos.clear();
+    vfs.ArmaLeituraDoSistema(1, EIO, true);
+    janela->close();
+    EXPECT_TRUE(vfs.Falhou());
+    vfs.Desarma();
+    ASSERT_FALSE(tela.textos.isEmpty());
+    for (const QString& texto : std::as_const(tela.textos)) {
+        EXPECT_TRUE(texto.contains(QStringLiteral("Erro de leitura ou gravação no disco"))) << texto.toStdString();
+        EXPECT_FALSE(texto.contains(QStringLiteral("danificado"))) << texto.toStdString();
+    }
+    janela.reset();
+    tela.textos.clear();
+    ASSERT_TRUE(Abre_Janela());
+    EXPECT_EQ(Exibido(1), QStringLiteral("1.500,00"));
+    Digita(1, QStringLiteral("2000"));
+    Enter();
+    janela->close();
+    EXPECT_TRUE(tela.textos.isEmpty()) << tela.textos.join('|').toStdString();
+    EXPECT_DOUBLE_EQ(Le(QStringLiteral("04A"), Obtem_Trimestre_Coluna(2), 1, 1).toDouble(), 2000);
+    janela.reset();
+    Banco_Dados.Close();
 }
 
 class JanelaLista : public MotorTeste {
@@ -331,6 +368,45 @@ TEST_F(JanelaLista, LinhaIncluidaAlteradaRecusadaEExcluidaComTotal) {
     ASSERT_EQ(rows.size(), 1);
     EXPECT_EQ(rows[0][0].toInt(), 1);
     EXPECT_EQ(janela->Total(), QStringLiteral("0,25"));
+}
+
+// A row deleted, then the reading of the list after the commit fails once: the box
+// says the row was deleted and that the list could not be read; the next row typed
+// reads the list again and is stored, each row once.
+TEST_F(JanelaLista, ExclusaoCujaReleituraFalhaDizQueExcluiu) {
+    Digita(0, 4, QStringLiteral("11222333000181"));
+    Digita(0, 5, QStringLiteral("100"));
+    g()->setCurrentIndex(g()->model()->index(1, 4)); // leaving the row writes it
+    Digita(1, 4, QStringLiteral("11444777000161"));
+    Digita(1, 5, QStringLiteral("200"));
+    ASSERT_TRUE(janela->EncerraLinha());
+    ASSERT_EQ(Linhas().size(), 2);
+    g()->setCurrentIndex(g()->model()->index(0, 5));
+    telaSN.textos.clear();
+    {
+        teste::ComandoFalha falha;
+        falha.Arma(teste::ComandoFalha::Passo, "Select * from IPI_REMETENTE_DESTINATARIO_MERC_INS", 1,
+                   SQLITE_IOERR_READ);
+        janela->findChild<QPushButton*>(QStringLiteral("CmdExcluir"))->click();
+        ASSERT_TRUE(falha.Falhou());
+    }
+    // The layer's text of a disk failure, its lines broken as the layer breaks them.
+    const QString disco =
+        Compoe_Mensagem(QStringLiteral("009020")).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    ASSERT_EQ(telaSN.textos.size(), 2) << telaSN.textos.join('|').toStdString(); // the question, then the box
+    EXPECT_EQ(telaSN.textos[1], Compoe_Mensagem(QStringLiteral("001480"), QStringLiteral("excluído"), disco));
+    ASSERT_EQ(Linhas().size(), 1);
+    telaSN.textos.clear();
+    Digita(0, 4, QStringLiteral("11222333000181"));
+    Digita(0, 5, QStringLiteral("300"));
+    EXPECT_TRUE(janela->EncerraLinha());
+    EXPECT_TRUE(telaSN.textos.isEmpty()) << telaSN.textos.join('|').toStdString();
+    const auto rows = Linhas();
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0][1], QVariant("11444777000161"));
+    EXPECT_EQ(rows[1][1], QVariant("11222333000181"));
+    EXPECT_EQ(rows[1][0].toInt(), 2);
+    EXPECT_EQ(janela->Total(), QStringLiteral("500,00"));
 }
 
 TEST_F(JanelaLista, TeclasDaGrade) {
