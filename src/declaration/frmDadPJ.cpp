@@ -327,7 +327,7 @@ void frmDadPJ::Grava() {
                                 QStringLiteral(" Where In_Declaracao = ?"),
                             valores);
         gravados_ = valores;
-        linha_ = Guardada();
+        linha_ = Linha_Depois_Da_Gravacao([this] { return Guardada(); });
     } catch (const db::Erro& e) {
         Informa_Erro(e);
     }
@@ -351,7 +351,7 @@ void frmDadPJ::Esvazia_Municipio() {
         for (size_t i = 0; i < campos.size() && qsizetype(i) < gravados_.size(); ++i)
             if (campos[i].first == cmbMunicipio)
                 gravados_[qsizetype(i)] = QString();
-        linha_ = Guardada();
+        linha_ = Linha_Depois_Da_Gravacao([this] { return Guardada(); });
     } catch (const db::Erro& e) {
         Informa_Erro(e);
     }

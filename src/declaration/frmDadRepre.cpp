@@ -160,7 +160,7 @@ void frmDadRepre::Grava() {
                                 atribuicoes.join(QStringLiteral(", ")) + QStringLiteral(" Where In_Declaracao = ?"),
                             valores);
         gravados_ = valores;
-        linha_ = Guardada();
+        linha_ = Linha_Depois_Da_Gravacao([this] { return Guardada(); });
     } catch (const db::Erro& e) {
         // Told in edit mode too, also at closing, when no field was left.
         Mensagem_Falha(Texto_Erro_Banco(e), Titulo);

@@ -29,3 +29,11 @@ QVariantList Linha_Guardada(const QString& tabela, const QStringList& colunas) {
     rs.Close();
     return linha;
 }
+
+QVariantList Linha_Depois_Da_Gravacao(const std::function<QVariantList()>& le) {
+    try {
+        return le();
+    } catch (const db::Erro&) {
+        return {};
+    }
+}

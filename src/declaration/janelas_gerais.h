@@ -12,3 +12,10 @@ void Registra_Janelas_Gerais();
 // found: anything else may have written it since. The table and the column names come
 // from a window's fixed lists, never from input. Throws db::Erro.
 QVariantList Linha_Guardada(const QString& tabela, const QStringList& colunas);
+
+#include <functional>
+
+// The row as a store just left it, read by le; empty when it cannot be read now. The
+// store is done and is not told as failed for it: the next store then writes whatever
+// the row holds, since an empty memory never equals a row.
+QVariantList Linha_Depois_Da_Gravacao(const std::function<QVariantList()>& le);

@@ -8,9 +8,11 @@
 #include "shell/mensagens.h"
 #include "shell/controles.h"
 #include "shell/registro_janelas.h"
+#include "support/comando_falha.h"
 #include "support/espera.h"
 
 #include <QApplication>
+#include <sqlite3.h>
 #include <QTest>
 
 namespace {
@@ -186,6 +188,29 @@ TEST_F(FichaRepresentante, ValorDeVoltaAoGravadoEGravadoSobreOQueOutraConexaoGua
     EXPECT_EQ(Guardado("Nu_Telefone_Representante"), "1");
     janela->close();
     EXPECT_EQ(Guardado("Nu_Telefone_Representante"), "1");
+    EXPECT_TRUE(tela.caixas.isEmpty()) << tela.Textos().join(" | ").toStdString();
+}
+
+// A value stored as its field is left, whose row then cannot be read back, is stored:
+// no box says otherwise, and the next leave writes the row again rather than trust a
+// memory it could not take.
+TEST_F(FichaRepresentante, ReleituraQueFalhaDepoisDaGravacaoNaoDizQueFalhou) {
+    janela->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(janela.get(), teste::LimiteEspera()));
+    janela->TDBTTel[0]->setFocus();
+    QTest::keyClicks(janela->TDBTTel[0], "7");
+    teste::ComandoFalha comandos;
+    comandos.Arma(teste::ComandoFalha::Passo, "From REPRESENTANTE_RESPONSAVEL Where", 1, SQLITE_IOERR);
+    QTest::keyClick(janela->TDBTTel[0], Qt::Key_Tab);
+    ASSERT_TRUE(comandos.Falhou());
+    comandos.Desarma();
+    EXPECT_TRUE(tela.caixas.isEmpty()) << tela.Textos().join(" | ").toStdString();
+    EXPECT_EQ(Guardado("Nu_Telefone_Representante"), "7");
+    Banco_Dados.Execute("Update REPRESENTANTE_RESPONSAVEL Set Nu_Telefone_Representante = '3' Where In_Declaracao = ?",
+                        {id});
+    janela->TDBTTel[0]->setFocus();
+    QTest::keyClick(janela->TDBTTel[0], Qt::Key_Tab);
+    EXPECT_EQ(Guardado("Nu_Telefone_Representante"), "7");
     EXPECT_TRUE(tela.caixas.isEmpty()) << tela.Textos().join(" | ").toStdString();
 }
 
