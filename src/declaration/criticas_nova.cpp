@@ -128,6 +128,19 @@ QString Fonte_Qualificacao(const QString& forma, const QString& refis, QVariantL
     return QString();
 }
 
+QStringList Codigos_Qualificacao(db::Banco& banco, const QString& forma, const QString& refis) {
+    QVariantList p;
+    const QString sql = Fonte_Qualificacao(forma, refis, p);
+    QStringList codigos;
+    if (sql.isEmpty())
+        return codigos;
+    const QString coluna = Em(forma, {"6", "7"}) ? QStringLiteral("Co_Tipo_Entidade_Imunes_Isentas")
+                                                 : QStringLiteral("In_Qualificacao");
+    for (db::Recordset rs = banco.OpenRecordset(sql, db::dbOpenSnapshot, p); !rs.Eof(); rs.MoveNext())
+        codigos << rs.Valor(coluna).toString();
+    return codigos;
+}
+
 QString Fonte_Periodicidade(const QString& forma) {
     if (Em(forma, {"1", "2", "3", "4", "5"}))
         return QStringLiteral("Select * from CB_Periodicidade Where In_Periodicidade = '0' Or "
@@ -245,11 +258,31 @@ QString Critica_Data_Inclusao(const RegNovaDeclaracao& d, const QString& ddmm) {
     return QString();
 }
 
-QString Critica_Identificacao_Importavel(const RegNovaDeclaracao& d) {
-    return Primeira_Quebra(Identificacao_Gravada(d, Banco_Dados));
+QString Controle_Da_Ordem(int ordem) {
+    // The option flags of the record in their order (layout orders 19 to 41).
+    static const char* const opcoes[] = {
+        "chkIPI", "chkFichas5", "chkFichas7", "chkParticipacaoColigadas", "chkInformacoesEconomicas1",
+        "chkInformacoesEconomicas2", "chkInformacoesEconomicas3", "chkInformacoesEconomicas4",
+        "chkInformacoesEconomicas5", "chkInformacoesEconomicas6", "chkInformacoesEconomicas7",
+        "chkInformacoesEconomicas8", "chkInformacoesEconomicas9", "chkFichas1", "chkFichas8", "chkFichas4",
+        "chkFichas2", "chkFichas3", "chkIsencaoReducao", "chkAtividadeRural", "chkFichas6", "chkPjComExportadora",
+        "chkEFetuouVendasExportadora"};
+    if (ordem >= 19 && ordem <= 41)
+        return QLatin1String(opcoes[ordem - 19]);
+    switch (ordem) {
+    case 8: return QStringLiteral("cboSitEsp");
+    case 15:
+    case 42: return QStringLiteral("cboQualificacao");
+    case 16: return QStringLiteral("cboApuracao");
+    case 17: return QStringLiteral("fraArbitramento");
+    case 18: return QStringLiteral("fraApuraIR_CSLL");
+    case 46: return QStringLiteral("FraPJSujeitaAliquota15");
+    case 47: return QStringLiteral("FraOptRTT");
+    default: return QString();
+    }
 }
 
-QString Critica_Combinacao(const RegNovaDeclaracao& d) {
+QString Critica_Combinacao(const RegNovaDeclaracao& d, QString* controle) {
     const QString f = d.In_Forma_Tributacao;
     // 1, 2. The CSLL 15 % and RTT answers.
     if (Pergunta_Exigida(d, false)) {
@@ -269,9 +302,19 @@ QString Critica_Combinacao(const RegNovaDeclaracao& d) {
         const int zeros = d.In_Trimestres_Apuracao_IR_CSLL.texto().count(QLatin1Char('0'));
         if (zeros == 3 || (f == QLatin1String("9") && zeros == 2))
             return QStringLiteral("000141");
+        // 4. A combination of the table, and a regime in every quarter of the period.
+        if (Combinacao_Trimestres(d).isNull())
+            return QStringLiteral("000168");
+        for (int q = 1; q <= 4; ++q)
+            if (Flag(d.In_Trimestres_Periodo, q) == QLatin1String("1") &&
+                Flag(d.In_Trimestres_Apuracao_IR_CSLL, q) == QLatin1String("0"))
+                return QStringLiteral("000168");
     }
-    // 4. What the import would refuse of the identification, in its words: among them
-    // the per-quarter combination ("900397") and a quarter of the period without a
-    // regime ("900395").
-    return Critica_Identificacao_Importavel(d);
+    // 5. What the import would refuse of the identification.
+    const QuebraIdentificacao quebra = Primeira_Quebra(Identificacao_Gravada(d, Banco_Dados));
+    if (quebra.codigo.isEmpty())
+        return QString();
+    if (controle)
+        *controle = Controle_Da_Ordem(quebra.ordem);
+    return QStringLiteral("000169");
 }

@@ -8,6 +8,9 @@
 #include <QStringList>
 #include <QVariantList>
 
+namespace db {
+class Banco;
+}
 struct RegNovaDeclaracao;
 
 // What the completeness check reads of the window besides the record.
@@ -31,6 +34,9 @@ bool Ok_Habilitado(const RegNovaDeclaracao& d, const EstadoJanelaNova& e);
 // Lists. The statement of the qualification (or entity-type) combo for the form and
 // Refis, its values in parametros; an empty text keeps the previous list (form "0").
 QString Fonte_Qualificacao(const QString& forma, const QString& refis, QVariantList& parametros);
+// The codes that list offers, in its order ("0" among them for the qualifications);
+// none for a form without a list. The import holds the identification record to them.
+QStringList Codigos_Qualificacao(db::Banco& banco, const QString& forma, const QString& refis);
 // The assessment list for the form.
 QString Fonte_Periodicidade(const QString& forma);
 // The regime codes that quarter q (1 to 4) offers for forms "8" and "9".
@@ -48,11 +54,15 @@ QString Critica_Data_Inclusao(const RegNovaDeclaracao& d, const QString& ddmm);
 // A DDMM with two-digit day and month that is a valid date of the year.
 bool Data_Valida(const QString& ddmm, const QString& ano);
 
-// The checks of Ok on the record (after the normal situation cleared its event): the
-// code of the first failure, or "".
-QString Critica_Combinacao(const RegNovaDeclaracao& d);
+// The checks of Ok on the record as it will be stored (the normal situation's event
+// cleared and the period part computed by Calcula_Periodos): the window's code of the
+// first failure, or "". Last, the choices as the delivery file would carry them are
+// held to the import's rules on the identification (regras_identificacao.h), so that
+// the window makes no declaration that its own delivery file cannot bring back; a
+// choice they refuse gives "000169", and controle the object name of the window's
+// control whose choice to change.
+QString Critica_Combinacao(const RegNovaDeclaracao& d, QString* controle = nullptr);
 
-// The first of the import's rules on the identification (regras_identificacao.h) that
-// the choices, as the delivery file would carry them, break: the import's code, or "".
-// The window thus makes no declaration that its own delivery file cannot bring back.
-QString Critica_Identificacao_Importavel(const RegNovaDeclaracao& d);
+// The control of the new-declaration window that sets the field of a layout order of
+// the identification record; an empty text for an order no control sets.
+QString Controle_Da_Ordem(int ordem);

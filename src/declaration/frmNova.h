@@ -75,6 +75,7 @@ class frmNova : public QDialog {
     // inclusion (group 30), with its caption and year: it shows while its box is ticked.
     void Mostra_Data(int grupo, bool mostra);
     void okClicado();
+    void recusaOk(const QString& codigo, const QString& controle);
     void cancelarClicado();
 
     // The date fields and the rectified receipt number: checked while typed and again

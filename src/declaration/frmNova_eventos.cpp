@@ -16,6 +16,7 @@
 #include "shell/utilitarios.h"
 #include "shell/protecao.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
@@ -420,18 +421,20 @@ void frmNova::okClicado() {
         d.In_Evento = "0";
     }
     d.Nu_CNPJ = mskCNPJ_->Value().trimmed();
-    QString erro;
+    // The checks judge the choices as they will be stored: the period part, and with
+    // it the quarterly assessment of forms 2, 3, 5, 8 and 9, computed first.
+    QString erro, controle;
     try {
-        erro = Critica_Combinacao(d);
+        Calcula_Periodos(d.Da_Periodo_Inicial, d.Da_Periodo_Final);
+        erro = Critica_Combinacao(d, &controle);
     } catch (const db::Erro& e) {
         TelaAtual().Caixa(Texto_Erro_Banco(e), vbCritical, Titulo_Aplicativo);
         return;
     }
     if (!erro.isEmpty()) {
-        aviso(erro.toLatin1().constData(), vbCritical);
+        recusaOk(erro, controle);
         return;
     }
-    Calcula_Periodos(d.Da_Periodo_Inicial, d.Da_Periodo_Final);
     switch (Grava_NovaDeclaracao()) {
     case FimNova::Volta:
         return;
@@ -444,6 +447,22 @@ void frmNova::okClicado() {
         done(QDialog::Accepted);
         return;
     }
+}
+
+// A refusal of Ok names the choice to change where the window's own checks do not
+// say it: the caption of that control, which then takes the focus.
+void frmNova::recusaOk(const QString& codigo, const QString& controle) {
+    QWidget* w = controle.isEmpty() ? nullptr : findChild<QWidget*>(controle);
+    QString legenda;
+    if (auto* b = qobject_cast<QAbstractButton*>(w))
+        legenda = b->text();
+    else if (auto* g = qobject_cast<QGroupBox*>(w))
+        legenda = g->title();
+    else if (auto* l = w ? w->parentWidget()->findChild<QLabel*>() : nullptr)
+        legenda = l->text();
+    aviso(codigo.toLatin1().constData(), vbCritical, legenda.isEmpty() ? QVariantList() : QVariantList{legenda});
+    if (w && w->isVisible() && w->isEnabled())
+        w->setFocus(Qt::OtherFocusReason);
 }
 
 void frmNova::cancelarClicado() {

@@ -1,5 +1,6 @@
 #include "declaration/regras_identificacao.h"
 
+#include "declaration/criticas_nova.h"
 #include "declaration/nova_declaracao.h"
 #include "declaration/periodos.h"
 
@@ -55,13 +56,15 @@ QString Real_Em_Geral(const IdentificacaoR01& r, int o) {
 
 using P = PassoR01;
 
-// The rows, in the order the import runs them: the format pass's rules that tie a field
-// to the others, then the consistency checks by their number (check 28, the
+// The rows, in the order the import runs them: the format pass's rules that hold a field
+// to the code table the window's list reads or tie it to the others, then the
+// consistency checks by their number (check 28, the
 // desenquadramento date, and checks 1 to 9, the receipt, event and period dates, are
 // the import's alone: the window's date fields hold them as they are typed).
 // clang-format off
 const RegraIdentificacao Regras[] = {
-    {P::Formato, 0, 15, [](const IdentificacaoR01& r, int) { return Se(!Qualificacao_Aceita(r.qualificacao), "900240"); }},
+    {P::Formato, 0, 8, [](const IdentificacaoR01& r, int) { return Se(!Evento_Aceito(*r.banco, r.evento), "900240"); }},
+    {P::Formato, 0, 15, [](const IdentificacaoR01& r, int) { return Se(!Qualificacao_Aceita(*r.banco, r.qualificacao), "900240"); }},
     {P::Formato, 0, 28, Imune_Responde},
     {P::Formato, 0, 29, Imune_Responde},
     {P::Formato, 0, 30, Imune_Responde},
@@ -69,16 +72,14 @@ const RegraIdentificacao Regras[] = {
     {P::Formato, 0, 35, Imune_Responde},
     {P::Formato, 0, 40, Exportadora},
     {P::Formato, 0, 41, Exportadora},
-    {P::Formato, 0, 42, [](const IdentificacaoR01& r, int) { return Se(!Tipo_Entidade_Aceito(r.entidade), "900240"); }},
+    {P::Formato, 0, 42, [](const IdentificacaoR01& r, int) { return Se(!Tipo_Entidade_Aceito(*r.banco, r.entidade), "900240"); }},
 
     // Qualification and assessment against the form of taxation and Refis.
     {P::Consistencia, 10, 15, [](const IdentificacaoR01& r, int) { return Se(r.Forma({"6", "7"}) && r.qualificacao != QLatin1String("0"), "900330"); }},
     {P::Consistencia, 11, 15, [](const IdentificacaoR01& r, int) {
          return Se(r.Forma({"1", "2", "3", "4", "5", "8", "9"}) && r.qualificacao == QLatin1String("0"), "900340");
      }},
-    {P::Consistencia, 12, 15, [](const IdentificacaoR01& r, int) {
-         return Se((r.Forma({"2", "5", "8", "9"}) || r.refis == QLatin1String("1")) && Q23(r), "900350");
-     }},
+    {P::Consistencia, 12, 15, [](const IdentificacaoR01& r, int) { return Critica_Qualificacao(*r.banco, r.forma, r.refis, r.qualificacao); }},
     {P::Consistencia, 13, 16, [](const IdentificacaoR01& r, int) { return Se(r.Forma({"1", "4"}) && Em(r.apuracao, {"0", "3"}), "900360"); }},
     {P::Consistencia, 14, 16, [](const IdentificacaoR01& r, int) { return Se(r.Forma({"2", "3", "5"}) && Em(r.apuracao, {"0", "1", "3"}), "900370"); }},
     {P::Consistencia, 15, 16, [](const IdentificacaoR01& r, int) { return Se(r.Forma({"6", "7"}) && r.apuracao == QLatin1String("0"), "900365"); }},
@@ -126,7 +127,7 @@ const RegraIdentificacao Regras[] = {
      }},
     {P::Consistencia, 25, 38, Real_Em_Geral},
     {P::Consistencia, 26, 39, [](const IdentificacaoR01& r, int o) { return Se(r.Forma({"2", "3", "5", "6", "7"}) && Sim(r, o), "900510"); }},
-    {P::Consistencia, 27, 42, [](const IdentificacaoR01& r, int) { return Critica_Tipo_Entidade(r.forma, r.refis, r.entidade); }},
+    {P::Consistencia, 27, 42, [](const IdentificacaoR01& r, int) { return Critica_Tipo_Entidade(*r.banco, r.forma, r.refis, r.entidade); }},
 
     // The CSLL 15 % and RTT answers against the assessment.
     {P::Consistencia, 29, 46, [](const IdentificacaoR01& r, int) { return Se(r.apuracao != QLatin1String("3") && r.csll15 == QLatin1String("0"), "901170"); }},
@@ -184,6 +185,7 @@ IdentificacaoR01 Identificacao_Gravada(const RegNovaDeclaracao& d, db::Banco& ba
     IdentificacaoR01 r;
     const bool oitoNove = Em(d.In_Forma_Tributacao, {"8", "9"});
     r.situacao = d.In_Situacao_Declaracao;
+    r.evento = d.In_Evento;
     r.refis = d.In_Refis;
     r.forma = d.In_Forma_Tributacao;
     r.qualificacao = d.In_Qualificacao_PJ;
@@ -206,33 +208,44 @@ std::span<const RegraIdentificacao> Regras_Identificacao() {
     return Regras;
 }
 
-QString Primeira_Quebra(const IdentificacaoR01& r) {
+QuebraIdentificacao Primeira_Quebra(const IdentificacaoR01& r) {
     for (const PassoR01 passo : {PassoR01::Formato, PassoR01::Consistencia})
         for (const RegraIdentificacao& regra : Regras)
             if (regra.passo == passo)
                 if (const QString c = regra.critica(r, regra.ordem); !c.isEmpty())
-                    return c;
-    return QString();
+                    return {c, regra.ordem};
+    return {};
 }
 
-bool Qualificacao_Aceita(const QString& qualificacao) {
-    return Em(qualificacao, {"0", "1", "2", "3"});
+bool Evento_Aceito(db::Banco& banco, const QString& evento) {
+    return banco.Valor(QStringLiteral("Select count(*) from CB_SITUACAO Where In_Situacao = ?"), {evento}).toLongLong() > 0;
 }
 
-bool Tipo_Entidade_Aceito(const QString& tipo) {
-    return Em(tipo,
-              {"00", "01", "02", "03", "04", "05", "06", "07", "08", "09", "10", "11", "12", "99"});
+bool Qualificacao_Aceita(db::Banco& banco, const QString& qualificacao) {
+    return banco.Valor(QStringLiteral("Select count(*) from CB_QUALIFICACAO Where In_Qualificacao = ?"), {qualificacao})
+               .toLongLong() > 0;
 }
 
-QString Critica_Tipo_Entidade(const QString& forma, const QString& refis, const QString& tipo) {
-    if (forma == QLatin1String("6"))
-        return Se(Em(tipo, {"00", "04", "05", "06", "07", "08", "09", "10", "11", "12"}), "900450");
-    if (forma == QLatin1String("7")) {
-        if (refis == QLatin1String("0") && Em(tipo, {"00", "01", "02", "03"}))
-            return QStringLiteral("900460");
-        if (refis == QLatin1String("1") && Em(tipo, {"00", "01", "02", "03", "06", "11", "12"}))
-            return QStringLiteral("900465");
+bool Tipo_Entidade_Aceito(db::Banco& banco, const QString& tipo) {
+    return Em(tipo, {"00", "99"}) ||
+           banco.Valor(QStringLiteral("Select count(*) from CB_TIPO_ENTIDADE_IMUNES_ISENTAS "
+                                      "Where Co_Tipo_Entidade_Imunes_Isentas = ?"),
+                       {tipo})
+                   .toLongLong() > 0;
+}
+
+QString Critica_Qualificacao(db::Banco& banco, const QString& forma, const QString& refis, const QString& qualificacao) {
+    if (Em(forma, {"6", "7"}) || qualificacao == QLatin1String("0"))
         return QString();
-    }
-    return Se(tipo != QLatin1String("00"), "900470");
+    return Se(!Codigos_Qualificacao(banco, forma, refis).contains(qualificacao), "900350");
+}
+
+QString Critica_Tipo_Entidade(db::Banco& banco, const QString& forma, const QString& refis, const QString& tipo) {
+    if (!Em(forma, {"6", "7"}))
+        return Se(tipo != QLatin1String("00"), "900470");
+    if (tipo == QLatin1String("99") || Codigos_Qualificacao(banco, forma, refis).contains(tipo))
+        return QString();
+    if (forma == QLatin1String("6"))
+        return QStringLiteral("900450");
+    return refis == QLatin1String("1") ? QStringLiteral("900465") : QStringLiteral("900460");
 }

@@ -20,7 +20,7 @@ struct RegNovaDeclaracao;
 // The identification as R01 holds it. The texts are the record's columns: one
 // character per flag, the dates DDMM, the quarter fields one digit per quarter.
 struct IdentificacaoR01 {
-    QString situacao, refis, forma, qualificacao, apuracao;
+    QString situacao, evento, refis, forma, qualificacao, apuracao;
     QString inicio, fim;
     QString arbitrados, regimes;
     QString opcoes;   // the answers of layout orders 19 to 41, in that order
@@ -55,18 +55,35 @@ struct RegraIdentificacao {
 // Every rule, in the order the import runs them.
 std::span<const RegraIdentificacao> Regras_Identificacao();
 
+// A rule the identification breaks: its code and the layout order of the field it
+// names; an empty code when none.
+struct QuebraIdentificacao {
+    QString codigo;
+    int ordem = 0;
+};
 // The first rule the identification breaks, format rules first (the import checks
-// the fields together only when each field passed by itself): its code, or "".
-QString Primeira_Quebra(const IdentificacaoR01& r);
+// the fields together only when each field passed by itself).
+QuebraIdentificacao Primeira_Quebra(const IdentificacaoR01& r);
 
 // A code among the listed ones.
 bool Em(const QString& codigo, std::initializer_list<const char*> lista);
 
-// Membership of the delivery layout's lists, shared with the import's format pass.
-// A qualification the layout takes ("0" to "3").
-bool Qualificacao_Aceita(const QString& qualificacao);
-// An entity type the layout takes ("00" to "12", "99").
-bool Tipo_Entidade_Aceito(const QString& tipo);
-// The entity type against the form of taxation and Refis: "900450" (form 6),
-// "900460" or "900465" (form 7 without or with Refis), "900470" (any other form), or "".
-QString Critica_Tipo_Entidade(const QString& forma, const QString& refis, const QString& tipo);
+// The qualification and the entity type are held to the code tables that the
+// new-declaration window's list offers (Codigos_Qualificacao), form by form, so that
+// the window offers what the import takes back and nothing else passes.
+// An event of CB_SITUACAO ("0" the normal year), the list of the window's events.
+bool Evento_Aceito(db::Banco& banco, const QString& evento);
+// A qualification of CB_QUALIFICACAO.
+bool Qualificacao_Aceita(db::Banco& banco, const QString& qualificacao);
+// "00" (none), "99" (the layout's other type, which the window does not offer) or an
+// entity type of CB_TIPO_ENTIDADE_IMUNES_ISENTAS.
+bool Tipo_Entidade_Aceito(db::Banco& banco, const QString& tipo);
+// The qualification against the form and Refis: "900350" for a qualification other
+// than "0" that the list of the form and Refis does not offer (forms 6 and 7 have
+// rules of their own), or "".
+QString Critica_Qualificacao(db::Banco& banco, const QString& forma, const QString& refis, const QString& qualificacao);
+// The entity type against the form of taxation and Refis: for forms 6 and 7 a type
+// that the form's list with that Refis does not offer (and not "99") gives "900450"
+// (form 6), "900460" or "900465" (form 7 without or with Refis); any type but "00"
+// under another form gives "900470"; else "".
+QString Critica_Tipo_Entidade(db::Banco& banco, const QString& forma, const QString& refis, const QString& tipo);

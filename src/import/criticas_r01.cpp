@@ -60,6 +60,7 @@ IdentificacaoR01 ChecagemR01::Identificacao() const
 {
     IdentificacaoR01 r;
     r.situacao = C(23);
+    r.evento = C(37);
     r.inicio = C(42, 45);
     r.fim = C(46, 49);
     r.refis = C(50);
@@ -108,7 +109,7 @@ void ChecagemR01::Formato()
     Formato(um(23, "0 1"), 5);
     Formato(um(24, "0 1"), 6);
     Formato(SoDigitos(C(25, 36)), 7);
-    Formato(um(37, "0 1 2 3 4 5 6"), 8);
+    Formato(Passa(8), 8);
     Formato(C(38, 41) == QLatin1String("0000") || DataSituacao(C(38, 41)), 9);
     Formato(DataSituacao(C(42, 45)), 10);
     Formato(DataSituacao(C(46, 49)), 11);

@@ -5,6 +5,7 @@
 
 #include "data/banco_dados.h"
 #include "declaration/criticas_nova.h"
+#include "declaration/regras_identificacao.h"
 
 namespace {
 
@@ -50,17 +51,35 @@ TEST_F(DeclaracaoTeste, RegimesOferecidosPorTrimestre) {
     }
 }
 
-// With Refis the immune entity types "06", "11" and "12" are not offered.
-TEST_F(DeclaracaoTeste, TiposDeEntidadeComRefis) {
+// The codes each qualification list offers, read through the list's own statement:
+// forms 1, 3 and 4 every qualification, forms 2, 5, 8 and 9 and Refis "0", "1" and "4";
+// form 6 the immune types "01" to "03", form 7 the exempt types "04" to "12", and
+// with Refis not "06", "11" and "12".
+TEST_F(DeclaracaoTeste, CodigosDasListasDeQualificacao) {
+    const struct {
+        const char* forma;
+        const char* refis;
+        const char* codigos;
+    } casos[] = {
+        {"1", "0", "0 1 2 3 4"},
+        {"3", "0", "0 1 2 3 4"},
+        {"4", "0", "0 1 2 3 4"},
+        {"1", "1", "0 1 4"},
+        {"2", "0", "0 1 4"},
+        {"5", "0", "0 1 4"},
+        {"8", "0", "0 1 4"},
+        {"9", "1", "0 1 4"},
+        {"6", "0", "01 02 03"},
+        {"6", "1", "01 02 03"},
+        {"7", "0", "04 05 06 07 08 09 10 11 12"},
+        {"7", "1", "04 05 07 08 09 10"},
+        {"0", "0", ""},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(Codigos_Qualificacao(Banco_Dados, QLatin1String(c.forma), QLatin1String(c.refis)).join(u' '),
+                  QLatin1String(c.codigos))
+            << c.forma << " Refis " << c.refis;
     QVariantList p;
-    const QString sql = Fonte_Qualificacao(QStringLiteral("6"), QStringLiteral("1"), p);
-    db::Recordset rs = Banco_Dados.OpenRecordset(sql, db::dbOpenSnapshot, p);
-    QStringList codigos;
-    for (; !rs.Eof(); rs.MoveNext())
-        codigos << rs.Valor(QStringLiteral("Co_Tipo_Entidade_Imunes_Isentas")).toString();
-    EXPECT_FALSE(codigos.isEmpty());
-    for (const char* c : {"06", "11", "12"})
-        EXPECT_FALSE(codigos.contains(QLatin1String(c))) << c;
     EXPECT_TRUE(Fonte_Qualificacao(QStringLiteral("0"), QStringLiteral("0"), p).isEmpty());
 }
 
@@ -103,34 +122,61 @@ TEST_F(DeclaracaoTeste, CompletudeHabilitaOk) {
 }
 
 TEST_F(DeclaracaoTeste, ChecagensDoOk) {
-    const auto com = [](RegNovaDeclaracao d, const char* csll, const char* rtt) {
+    const auto com = [](RegNovaDeclaracao d, const char* csll, const char* rtt,
+                        std::initializer_list<Fixo<1> RegNovaDeclaracao::*> marcadas = {}) {
         d.In_PJ_Sujeita_Aliquota_CSLL_15 = csll;
         d.In_Optante_RTT = rtt;
+        for (auto m : marcadas)
+            d.*m = "1";
         return d;
     };
     const struct {
         const char* caso;
         RegNovaDeclaracao d;
         const char* codigo;
+        const char* controle; // the control named by "000169"
     } casos[] = {
-        {"real respondida", com(Escolhas(CNPJ_A, "1", "1", "1"), "2", "2"), ""},
-        {"sem CSLL 15", com(Escolhas(CNPJ_A, "1", "1", "1"), "0", "2"), "000115"},
-        {"sem RTT", com(Escolhas(CNPJ_A, "2", "0", "1"), "1", "0"), "000117"},
-        {"RTT onde nao se pergunta", com(Escolhas(CNPJ_A, "3", "0", "1"), "1", "1"), "999999"},
-        {"imune desobrigada sem respostas", com(Escolhas(CNPJ_A, "6", "3", "01"), "0", "0"), ""},
-        {"imune anual sem CSLL", com(Escolhas(CNPJ_A, "6", "1", "01"), "0", "1"), "000115"},
-        {"8 com um so regime", com(Escolhas(CNPJ_A, "8", "0", "1", "0", "0", "0101", "3112", "3000"), "2", "2"), "000141"},
-        {"9 com dois regimes", com(Escolhas(CNPJ_A, "9", "0", "1", "0", "0", "0101", "3112", "3200"), "2", "2"), "000141"},
-        {"8 valida", com(Escolhas(CNPJ_A, "8", "0", "1", "0", "0", "0101", "3112", "3322"), "2", "2"), ""},
-        // What the import would refuse, in its words.
-        {"8 combinacao ausente", com(Escolhas(CNPJ_A, "8", "0", "1", "0", "0", "0101", "3112", "2233"), "2", "2"), "900397"},
-        {"8 trimestre do periodo sem regime", com(Escolhas(CNPJ_A, "8", "0", "1", "0", "0", "0101", "3112", "3220"), "2", "2"), "900395"},
-        {"cooperativa", com(Escolhas(CNPJ_A, "2", "2", "4"), "2", "2"), "900240"},
-        {"imune do tipo 04", com(Escolhas(CNPJ_A, "6", "1", "04"), "2", "2"), "900450"},
-        {"isenta do tipo 13", com(Escolhas(CNPJ_A, "7", "1", "13"), "2", "2"), "900240"},
+        {"real respondida", com(Escolhas(CNPJ_A, "1", "1", "1"), "2", "2"), "", ""},
+        {"sem CSLL 15", com(Escolhas(CNPJ_A, "1", "1", "1"), "0", "2"), "000115", ""},
+        {"sem RTT", com(Escolhas(CNPJ_A, "2", "0", "1"), "1", "0"), "000117", ""},
+        {"RTT onde nao se pergunta", com(Escolhas(CNPJ_A, "3", "0", "1"), "1", "1"), "999999", ""},
+        {"imune desobrigada sem respostas", com(Escolhas(CNPJ_A, "6", "3", "01"), "0", "0"), "", ""},
+        {"imune anual sem CSLL", com(Escolhas(CNPJ_A, "6", "1", "01"), "0", "1"), "000115", ""},
+        {"8 com um so regime", com(Escolhas(CNPJ_A, "8", "0", "1", "0", "0", "0101", "3112", "3000"), "2", "2"), "000141", ""},
+        {"9 com dois regimes", com(Escolhas(CNPJ_A, "9", "0", "1", "0", "0", "0101", "3112", "3200"), "2", "2"), "000141", ""},
+        {"8 valida", com(Escolhas(CNPJ_A, "8", "0", "1", "0", "0", "0101", "3112", "3322"), "2", "2"), "", ""},
+        {"8 combinacao ausente", com(Escolhas(CNPJ_A, "8", "0", "1", "0", "0", "0101", "3112", "2233"), "2", "2"), "000168", ""},
+        {"8 trimestre do periodo sem regime", com(Escolhas(CNPJ_A, "8", "0", "1", "0", "0", "0101", "3112", "3220"), "2", "2"),
+         "000168", ""},
+        {"cooperativa presumida", com(Escolhas(CNPJ_A, "2", "2", "4"), "2", "2"), "", ""},
+        {"cooperativa real com Refis", com(Escolhas(CNPJ_A, "1", "1", "4"), "2", "2"), "", ""},
+        {"isenta do tipo 04", com(Escolhas(CNPJ_A, "7", "1", "04"), "2", "2"), "", ""},
+        {"imune do tipo 03", com(Escolhas(CNPJ_A, "6", "2", "03"), "2", "2"), "", ""},
+        // What only the import's rules refuse: the choice to change is named.
+        {"imune do tipo 04", com(Escolhas(CNPJ_A, "6", "1", "04"), "2", "2"), "000169", "cboQualificacao"},
+        {"isenta do tipo 13", com(Escolhas(CNPJ_A, "7", "1", "13"), "2", "2"), "000169", "cboQualificacao"},
+        {"qualificacao 5", com(Escolhas(CNPJ_A, "1", "1", "5"), "2", "2"), "000169", "cboQualificacao"},
+        {"presumido: a apuracao trimestral vem do periodo", com(Escolhas(CNPJ_A, "2", "1", "1"), "2", "2"), "", ""},
+        {"imune sem apuracao", com(Escolhas(CNPJ_A, "6", "0", "01"), "0", "0"), "000169", "cboApuracao"},
+        {"real com arbitramento sem trimestre", com(Escolhas(CNPJ_A, "4", "1", "1"), "2", "2"), "000169",
+         "fraArbitramento"},
+        {"qualificacao 2 exportadora",
+         com(Escolhas(CNPJ_A, "1", "1", "2"), "2", "2", {&RegNovaDeclaracao::In_Pj_Com_Exportadora}), "000169",
+         "chkPjComExportadora"},
+        {"imune com doacoes", com(Escolhas(CNPJ_A, "6", "1", "01"), "2", "2", {&RegNovaDeclaracao::In_Doacoes_Eleitorais}),
+         "000169", "chkFichas2"},
     };
-    for (const auto& c : casos)
-        EXPECT_EQ(Critica_Combinacao(c.d), QLatin1String(c.codigo)) << c.caso;
+    for (const auto& c : casos) {
+        QString controle;
+        EXPECT_EQ(Critica_Combinacao(c.d, &controle), QLatin1String(c.codigo)) << c.caso;
+        EXPECT_EQ(controle, QLatin1String(c.controle)) << c.caso;
+    }
+}
+
+// Every rule of the identification names a field that a control of the window sets.
+TEST_F(DeclaracaoTeste, CadaRegraDaIdentificacaoTemSeuControle) {
+    for (const RegraIdentificacao& r : Regras_Identificacao())
+        EXPECT_FALSE(Controle_Da_Ordem(r.ordem).isEmpty()) << r.ordem;
 }
 
 TEST_F(DeclaracaoTeste, ChecagensDasDatas) {

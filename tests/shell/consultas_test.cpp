@@ -212,10 +212,11 @@ TEST_F(Consultas, QualificacaoNosDoisSentidos) {
     EXPECT_EQ(Texto_Qualificacao(QStringLiteral(" 1"), QStringLiteral("1"), QString(), 0),
               QStringLiteral("Qualificação da Pessoa Jurídica:  PJ em Geral"));
     EXPECT_EQ(Texto_Qualificacao(QStringLiteral("2"), QStringLiteral("PJ em Geral"), QString(), 1), QStringLiteral("1"));
-    EXPECT_EQ(Texto_Qualificacao(QStringLiteral("6"), QString(), QStringLiteral("01"), 0),
-              QStringLiteral("Tipo de Entidade:  Instituição de Educação"));
-    EXPECT_EQ(Texto_Qualificacao(QStringLiteral("6"), QString(), QStringLiteral("Instituição de Educação"), 1),
-              QStringLiteral("01"));
+    EXPECT_EQ(Texto_Qualificacao(QStringLiteral("6"), QString(), QStringLiteral("02"), 0),
+              QStringLiteral("Tipo de Entidade:  Educacional"));
+    EXPECT_EQ(Texto_Qualificacao(QStringLiteral("6"), QString(), QStringLiteral("Educacional"), 1),
+              QStringLiteral("02"));
+    EXPECT_EQ(Texto_Qualificacao(QStringLiteral("7"), QString(), QStringLiteral("Educacional"), 1), QString());
     EXPECT_EQ(Texto_Qualificacao(QStringLiteral("0"), QStringLiteral("1"), QString(), 0), QString());
 }
 
