@@ -5,7 +5,6 @@
 
 #include "data/banco_dados.h"
 #include "declaration/criticas_nova.h"
-#include "declaration/regras_identificacao.h"
 
 namespace {
 
@@ -171,12 +170,6 @@ TEST_F(DeclaracaoTeste, ChecagensDoOk) {
         EXPECT_EQ(Critica_Combinacao(c.d, &controle), QLatin1String(c.codigo)) << c.caso;
         EXPECT_EQ(controle, QLatin1String(c.controle)) << c.caso;
     }
-}
-
-// Every rule of the identification names a field that a control of the window sets.
-TEST_F(DeclaracaoTeste, CadaRegraDaIdentificacaoTemSeuControle) {
-    for (const RegraIdentificacao& r : Regras_Identificacao())
-        EXPECT_FALSE(Controle_Da_Ordem(r.ordem).isEmpty()) << r.ordem;
 }
 
 TEST_F(DeclaracaoTeste, ChecagensDasDatas) {

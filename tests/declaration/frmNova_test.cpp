@@ -4,10 +4,13 @@
 // dialogs.
 
 #include "declaracao_teste.h"
+#include "janela_nova.h"
 
 #include "declaration/frmAbrir_Decla.h"
 #include "declaration/frmExcluir_Decla.h"
+#include "declaration/criticas_nova.h"
 #include "declaration/frmNova.h"
+#include "declaration/regras_identificacao.h"
 #include "shell/controles.h"
 #include "shell/frmAjuda.h"
 #include "shell/inicio.h"
@@ -38,14 +41,7 @@ class NovaDigitada : public DeclaracaoTeste {
         Abre();
     }
     // A new window, shown and active, over an empty record.
-    void Abre() {
-        janela.reset();
-        DadosNovaDeclaracao = RegNovaDeclaracao();
-        janela = std::make_unique<frmNova>();
-        janela->show();
-        QApplication::setActiveWindow(janela.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(janela.get(), teste::LimiteEspera()));
-    }
+    void Abre() { Abre_Nova(janela); }
     void TearDown() override {
         janela.reset();
         DeclaracaoTeste::TearDown();
@@ -314,7 +310,9 @@ TEST_F(NovaDigitada, F4EShiftInsertEngolidos) {
 
 // The window makes no declaration its own delivery file cannot bring back: the
 // trading-company answers go with the qualification that offered them, and a choice
-// of a list that the import refuses is refused at Ok in the import's words.
+// that only the import's rules refuse (a row of the code table gone while the window
+// was open) is refused at Ok with the window's message, which names the choice to
+// change and gives it the focus. With the row back, the cooperative is created.
 TEST_F(NovaDigitada, NadaQueAImportacaoRecuse) {
     LucroReal();
     Clica("chkPjComExportadora");
@@ -330,11 +328,34 @@ TEST_F(NovaDigitada, NadaQueAImportacaoRecuse) {
 
     Escolhe("cboQualificacao", QStringLiteral("4"));
     Clica("chkInformacoesEconomicas1");
+    const QString nome = W<QComboBox>("cboQualificacao")->currentText();
+    Banco_Dados.Execute(QStringLiteral("Delete from CB_QUALIFICACAO Where In_Qualificacao = '4'"));
     ASSERT_TRUE(W<QPushButton>("cmdOK")->isEnabled());
     tela.caixas.clear();
-    Clica("cmdOK");
-    EXPECT_EQ(tela.Textos(), QStringList{Compoe_Mensagem(QStringLiteral("900240"))});
+    DeclaracaoCriada = false;
+    QTest::mouseClick(W<QPushButton>("cmdOK"), Qt::LeftButton);
+    EXPECT_EQ(tela.Textos(), QStringList{Compoe_Mensagem(QStringLiteral("000169"),
+                                                         QStringLiteral("Qualificação da Pessoa Jurídica"))});
+    EXPECT_TRUE(W("cboQualificacao")->hasFocus());
+    EXPECT_FALSE(DeclaracaoCriada);
+    EXPECT_TRUE(janela->isVisible());
     EXPECT_EQ(Banco_Dados.Valor(QStringLiteral("Select count(*) from DECLARACAO")).toInt(), 0);
+
+    Banco_Dados.Execute(QStringLiteral("Insert into CB_QUALIFICACAO (In_Qualificacao, No_Qualificacao) Values ('4', ?)"),
+                        {nome});
+    tela.caixas.clear();
+    QTest::mouseClick(W<QPushButton>("cmdOK"), Qt::LeftButton);
+    EXPECT_TRUE(DeclaracaoCriada) << tela.Textos().join(u'|').toStdString();
+    EXPECT_EQ(Coluna("In_Forma_Tributacao || In_Qualificacao_PJ"), QStringLiteral("14"));
+}
+
+// Every choice the import's rules on the identification may refuse is named by a
+// control of the window.
+TEST_F(NovaDigitada, CadaRegraDaIdentificacaoNomeiaUmControle) {
+    for (const RegraIdentificacao& r : Regras_Identificacao()) {
+        const QString nome = Controle_Da_Ordem(r.ordem);
+        EXPECT_NE(janela->findChild<QWidget*>(nome), nullptr) << r.ordem << " " << nome.toStdString();
+    }
 }
 
 // The mouse over the qualification combo shows the text it holds, which a narrow combo

@@ -14,6 +14,7 @@
 // (and the layout's "99" of the immune and exempt), nothing else.
 
 #include "importacao_teste.h"
+#include "janela_nova.h"
 
 #include "declaration/criticas_nova.h"
 #include "declaration/frmNova.h"
@@ -88,15 +89,7 @@ class Identificacoes : public ImportacaoTeste {
     }
     QString Linha_R01(qint32 id) { return Linha_R01_Gravada(id, pasta->arquivo(QStringLiteral("r01.txt"))); }
 
-    // The window, new, shown and active, over an empty record.
-    void Abre() {
-        janela.reset();
-        DadosNovaDeclaracao = RegNovaDeclaracao();
-        janela = std::make_unique<frmNova>();
-        janela->show();
-        QApplication::setActiveWindow(janela.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(janela.get(), teste::LimiteEspera()));
-    }
+    void Abre() { Abre_Nova(janela); }
     template <typename T = QWidget> T* W(const QString& nome) {
         T* w = janela->findChild<T*>(nome);
         EXPECT_NE(w, nullptr) << nome.toStdString();
