@@ -5,9 +5,10 @@
 // the lists of that form show, the arbitrated quarter or every combination of the
 // per-quarter regimes, the two answers and the option boxes, and presses Ok. Every code
 // is taken from the window's own list. Each combination the window's rules accept is
-// created; the identification record the delivery writer makes of it passes the
-// import's checks, and a spread of them (every one with VORN_FALHAS_TODOS=1,
-// scripts/falhas) is written and imported back whole. Each combination the rules
+// created with the choices it showed; the identification record the delivery writer
+// makes of it passes the import's checks, and the first of each form with each
+// qualification or entity type and a spread of the others (every one with
+// VORN_FALHAS_TODOS=1, scripts/falhas) are written and imported back whole. Each combination the rules
 // refuse is refused with the window's own message, and nothing is created. The record
 // of one declaration of each form and Refis is then checked with every other code in
 // place of its qualification or entity type: the import takes what the list offers
@@ -339,7 +340,7 @@ TEST_F(Caminhada, CadaEscolhaQueAJanelaOfereceEAceitaEhCriadaEVolta) {
     const QList<Combinacao> casos = Combinacoes();
     QMap<QString, int> porDesfecho;
     QSet<QString> conferidas; // form and Refis whose record took every other code
-    QSet<QString> eventos, formas;
+    QSet<QString> eventos, formas, pares;
     int idasEVoltas = 0;
     QStringList falhas;
     for (const Combinacao& c : casos) {
@@ -414,8 +415,11 @@ TEST_F(Caminhada, CadaEscolhaQueAJanelaOfereceEAceitaEhCriadaEVolta) {
                                        codigos.join(u' '));
             }
         }
-        // A spread of them, every one in the long run: written and imported whole.
-        if (todas || porDesfecho[QStringLiteral("criadas")] % 20 == 1) {
+        // The first of each form with each qualification or entity type and a spread of
+        // the others, every one in the long run: written and imported whole.
+        const QString par = c.forma + QLatin1Char('/') + c.qualificacao;
+        if (todas || !pares.contains(par) || porDesfecho[QStringLiteral("criadas")] % 20 == 1) {
+            pares << par;
             ++idasEVoltas;
             if (const QString falha = Ida_E_Volta(id); !falha.isEmpty())
                 falhas << c.Nome() + QStringLiteral(": ") + falha;
