@@ -223,7 +223,8 @@ const QList<Regra>& Tabela()
         {"52", 10, 10, Algum({Vazio, Todos({Percentual(false), Nao(ZerosAparado(5))})})},
         {"52", 11, 11, Algum({Vazio, Percentual(false)})},
         {"52", 13, 13, Algum({Vazio, Pais})},
-        {"53", 7, 7, Algum({Vazio, [](const Campo& c) { return c.v >= QLatin1String("1") && c.v <= QLatin1String("6"); }})},
+        // The event of the declaration: one the new-declaration window's list offers.
+        {"53", 7, 7, Algum({Vazio, Todos({Nao(Igual("0")), Consulta("CB_SITUACAO", "In_Situacao")})})},
         {"53", 8, 8, Algum({Vazio, Data})},
         {"53", 11, 11, Algum({Vazio, Percentual(false)})},
         {"54", 7, 7, Todos({Preenchido, CNPJ})},

@@ -38,6 +38,16 @@ RegNovaDeclaracao EspecialRetificadora() {
                     QStringLiteral("3006"));
 }
 
+// The last event of the new-declaration window's list, whose successors (sheet 53)
+// carry it; a company that is neither of the two successors the filler lists.
+RegNovaDeclaracao EspecialDesenquadramento() {
+    RegNovaDeclaracao d = Escolhas(QStringLiteral("33445566000186"), QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("4"),
+                                   QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("0101"),
+                                   QStringLiteral("3009"));
+    d.In_Evento = "7";
+    return d;
+}
+
 // Form 9, a presumed, an arbitrated and a real quarter among them: the sheets of the
 // period results and of the tax are typed in, never imported.
 RegNovaDeclaracao Forma9() {
@@ -51,6 +61,7 @@ const Perfil Perfis[] = {
     {"presumed profit, quarterly", PresumidoTrimestral},
     {"immune entity", Imune},
     {"special situation, rectifying", EspecialRetificadora},
+    {"special situation of event 7, a cooperative", EspecialDesenquadramento},
     {"form nine", Forma9, "R04A R05A R06A R09A R12A R14A R15 R17 R18A"},
 };
 

@@ -128,6 +128,12 @@ void Como_Janelas(qint32 id) {
             "Va_Rendimento_Bruto = 100 Where In_Declaracao = ?");
     executa("Update PJ_ATIVIDADES_INCENTIVADAS Set Co_Beneficio_Fiscal = '1', Co_Projeto = '1' "
             "Where In_Declaracao = ?");
+    // The successors' window stores the declaration's event and its date with each row,
+    // and a successor's name.
+    executa("Update PJ_DADOS_SUCESSORAS Set In_Evento = (Select In_Evento from DECLARACAO D Where "
+            "D.In_Declaracao = PJ_DADOS_SUCESSORAS.In_Declaracao), Da_Evento = (Select Da_Evento from "
+            "DECLARACAO D Where D.In_Declaracao = PJ_DADOS_SUCESSORAS.In_Declaracao), No_Empresarial = "
+            "'Sucessora Ltda', Va_Percentual_Patrimonio_Liquido = 50 Where In_Declaracao = ?");
     executa("Update PJ_COLIGADAS_CONTROLADAS Set No_Empresarial = 'Coligada do Sul Ltda', "
             "Va_Percentual_Total = 50 Where In_Declaracao = ?");
     executa(

@@ -169,6 +169,8 @@ TEST_F(Dominio, TabelaPorPredicado)
         {"61A", 21, "3", true}, {"61B", 20, "0 1", false}, {"64", 8, "1 2", false},
         {"28", 7, "8", true}, {"28", 7, " ", false}, {"30", 13, " ", true},
         {"57", 8, "1", true}, {"57", 8, "03", true}, {"57", 8, "04", false}, {"57", 8, "  ", false},
+        // The event of sheet 53: every event of the window's list, "7" among them.
+        {"53", 7, "1", true}, {"53", 7, "7", true}, {"53", 7, " ", true}, {"53", 7, "0", false}, {"53", 7, "8", false},
         // Percentages in hundredths; a field that is no number is refused.
         {"34", 11, "10000", true}, {"34", 11, "10001", false}, {"34", 11, "00000", false},
         {"50", 13, "00000", true}, {"50", 12, "1O000", false}, {"52", 10, "00000", false}, {"52", 11, "     ", true},
