@@ -9,6 +9,8 @@ int TelaQt::Caixa(const QString& texto, int estilo, const QString& titulo) {
     QMessageBox caixa;
     caixa.setWindowTitle(titulo);
     caixa.setText(texto);
+    // The text can be selected and copied: an address to open, a file's path.
+    caixa.setTextInteractionFlags(Qt::TextSelectableByMouse);
     caixa.setWindowModality(Qt::ApplicationModal);
 
     switch (estilo & 0x70) {
