@@ -1469,6 +1469,7 @@ TEST_F(Principal, ConteudoDaAjudaLevaATodoTopicoEVoltarRetorna) {
         else if (arquivos && !linha.trimmed().isEmpty())
             faltam.insert(QLatin1Char('/') + linha.trimmed());
     }
+    const QSet<QString> topicos = faltam;
     ASSERT_TRUE(faltam.remove(inicio.path()));
     ASSERT_GT(faltam.size(), 100);
     // The contents and the pages it leads to, each link clicked once per topic.
@@ -1494,6 +1495,15 @@ TEST_F(Principal, ConteudoDaAjudaLevaATodoTopicoEVoltarRetorna) {
     };
     percorre(1);
     EXPECT_TRUE(faltam.isEmpty()) << QStringList(faltam.values()).join(QLatin1Char(' ')).toStdString();
+
+    // A link leads to another topic: none leads to the topic that shows it.
+    for (const QString& topico : topicos) {
+        QUrl pagina = inicio;
+        pagina.setPath(topico);
+        nav->setSource(pagina);
+        for (const auto& link : Links(nav))
+            EXPECT_NE(pagina.resolved(QUrl(link.first)).path(), topico) << link.first.toStdString();
+    }
 }
 
 TEST_F(Principal, PaginaNaInternetESobre) {
