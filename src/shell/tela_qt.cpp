@@ -1,5 +1,7 @@
 #include "shell/tela_qt.h"
 
+#include "shell/formularios.h"
+
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
@@ -65,6 +67,9 @@ int TelaQt::Caixa(const QString& texto, int estilo, const QString& titulo) {
     for (int i = 0; i < botoes.size(); ++i)
         if (botoes[i].resultado == vbCancel || botoes.size() == 1)
             caixa.setEscapeButton(criados[i]);
+
+    // Qt leaves room for a narrower title than a window manager's bar draws.
+    Largura_Do_Titulo(&caixa);
 
     // The pointer is the arrow while the box waits for an answer.
     const bool ampulheta = ampulheta_;
