@@ -78,6 +78,7 @@ frmConfirma_Exclusao::frmConfirma_Exclusao(const QList<qint32>& selecionadas, QW
     const bool varias = ids_.size() > 1;
     painel_[0]->setVisible(!varias);
     painel_[1]->setVisible(varias);
+    Largura_Do_Titulo(this);
     Centraliza_Form(this);
     mostra();
 }

@@ -13,6 +13,7 @@
 #include <QSet>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace importacao {
@@ -82,6 +83,9 @@ struct Execucao {
     bool Operacao5_32 = false;
 
     QList<Problema> problemas;
+
+    // Shows the identification of Declaracao_Atual in the run's window, when there is one.
+    std::function<void()> Atualiza_Pic;
 
     // Set by the run of a whole file once it has emptied Chaves_TXT in its transaction.
     // From then until the run ends it is the only writer of that table, and nothing

@@ -125,6 +125,10 @@ void LerR01(Execucao& exec) {
         {temporaria, Va_RBT_R01(r), Recibo_Retificado_R01(r), temporaria});
     exec.Declaracao_Temporaria = temporaria;
     Abre_Declaracao_Id(temporaria);
+    // The window names what is being imported as soon as it is read: the question
+    // about a declaration of the same identity is asked over it.
+    if (exec.Atualiza_Pic)
+        exec.Atualiza_Pic();
     ++exec.SeqRegistro;
     exec.IdRegistro = QStringLiteral("R01 ");
 

@@ -307,6 +307,7 @@ ResultadoImportacao LerDisquete(const QString& caminho, const Progresso& progres
         repete = false;
         exec = Execucao(Banco_Dados);
         exec.arquivo = arquivo.texto;
+        exec.Atualiza_Pic = progresso.Atualiza_Pic;
         estouroRBT = false;
         armazenada = false;
         falhou = false;

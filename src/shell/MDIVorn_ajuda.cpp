@@ -3,6 +3,7 @@
 
 #include "shell/MDIVorn.h"
 #include "shell/frmAjuda.h"
+#include "shell/protecao.h"
 
 #include <QAction>
 #include <QMenu>
@@ -93,7 +94,7 @@ void MDIVorn::Monta_Menu_Ajuda(QMenu* ajuda) {
             acao->setObjectName(nome);
             acao->setData(item.contexto);
             const int contexto = item.contexto;
-            connect(acao, &QAction::triggered, this, [this, contexto] { Ajuda_Contexto(this, contexto); });
+            connect(acao, &QAction::triggered, this, Protegido([this, contexto] { Ajuda_Contexto(this, contexto); }));
         }
     }
 }

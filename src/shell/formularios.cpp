@@ -8,11 +8,14 @@
 
 #include <QAbstractItemView>
 #include <QEvent>
+#include <QFontDatabase>
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QScreen>
 #include <QScrollArea>
+#include <QSpacerItem>
 #include <QStyle>
 #include <QTableView>
 #include <QTimer>
@@ -124,6 +127,31 @@ QSize Conteudo_Minimo(const QWidget* janela, int largura) {
     return {alcance.right() + 1 + margem, alcance.bottom() + 1 + margem};
 }
 } // namespace
+
+void Largura_Do_Titulo(QWidget* janela) {
+    const QString titulo = janela->windowTitle();
+    // The desktop's title font where it has one, else the window's own; the wider of
+    // the two, in bold.
+    int texto = 0;
+    for (QFont fonte : {QFontDatabase::systemFont(QFontDatabase::TitleFont), janela->font()}) {
+        fonte.setBold(true);
+        texto = qMax(texto, QFontMetrics(fonte).horizontalAdvance(titulo));
+    }
+    // The icon at the left end of the bar and the buttons at the right.
+    const int largura = texto + 96;
+    auto* espaco = new QSpacerItem(largura, 0, QSizePolicy::Fixed, QSizePolicy::Fixed);
+    QLayout* leiaute = janela->layout();
+    auto* caixa = qobject_cast<QBoxLayout*>(leiaute);
+    if (auto* grade = qobject_cast<QGridLayout*>(leiaute)) {
+        grade->addItem(espaco, grade->rowCount(), 0, 1, qMax(1, grade->columnCount()));
+    } else if (caixa && (caixa->direction() == QBoxLayout::TopToBottom ||
+                         caixa->direction() == QBoxLayout::BottomToTop)) {
+        caixa->addItem(espaco);
+    } else {
+        delete espaco;
+        janela->setMinimumWidth(qMax(janela->minimumWidth(), largura));
+    }
+}
 
 void Dimensiona_Externo(QWidget* janela, double larguraTwips, double alturaTwips) {
     QScreen* tela = Tela_Da_Janela(janela);

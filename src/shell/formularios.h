@@ -35,6 +35,11 @@ void Coloca_No_Topo(QWidget* janela);
 // the screen has room for them all, or the screen's free area where that is smaller;
 // a window that grows past the screen's bottom is moved up.
 void Dimensiona_Externo(QWidget* janela, double larguraTwips, double alturaTwips);
+// Makes a window that sizes itself to its content at least as wide as its title in a
+// title bar, in the bold face title bars use, with room for the bar's icon and buttons:
+// else the window manager cuts the title ("Excluir…aração"). Called once the title is
+// set; the window's layout takes the width as a least one.
+void Largura_Do_Titulo(QWidget* janela);
 // Calls redimensiona whenever the window system gives the window another frame (the
 // first showing under a window manager), so that outer sizes stay what they were.
 void Ao_Mudar_Moldura(QWidget* janela, std::function<void()> redimensiona);

@@ -2,6 +2,9 @@
 
 #include "data/banco_dados.h"
 #include "shell/inicio.h"
+#include "shell/mensagens.h"
+#include "shell/protecao.h"
+#include "shell/tela.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -46,7 +49,7 @@ class TeclaAjuda : public QObject {
         // A key held down opens the topic once.
         if (!tecla->isAutoRepeat()) {
             auto* widget = static_cast<QWidget*>(objeto);
-            Ajuda_Contexto(widget, Contexto_Ajuda_De(widget));
+            Executa_Operacao([widget] { Ajuda_Contexto(widget, Contexto_Ajuda_De(widget)); });
         }
         return true;
     }
@@ -60,13 +63,13 @@ NavegadorAjuda::NavegadorAjuda(const ArquivoAjuda& arquivo, QWidget* parent)
     setTabChangesFocus(true);
     // Links between topics stay in the window; any other address goes to the desktop.
     setOpenLinks(false);
-    connect(this, &QTextBrowser::anchorClicked, this, [this](const QUrl& link) {
+    connect(this, &QTextBrowser::anchorClicked, this, Protegido([this](const QUrl& link) {
         const QUrl destino = source().resolved(link);
         if (destino.scheme() == EsquemaAjuda)
             setSource(destino, QTextDocument::HtmlResource);
         else
-            QDesktopServices::openUrl(destino);
-    });
+            Abre_Documento(destino.toString());
+    }));
 }
 
 bool NavegadorAjuda::focusNextPrevChild(bool proximo) { return QTextEdit::focusNextPrevChild(proximo); }
@@ -180,7 +183,11 @@ bool frmAjuda::Mostra(const QString& arquivo, int contexto, QWidget* chamador) {
 }
 
 void Ajuda_Contexto(QWidget* janela, int contexto) {
-    frmAjuda::Instancia()->Mostra(Arquivo_Ajuda, contexto, janela);
+    if (frmAjuda::Instancia()->Mostra(Arquivo_Ajuda, contexto, janela))
+        return;
+    // A help command that showed nothing would look as if it had worked.
+    Mensagem_Habilitada = true;
+    Mensagem(QStringLiteral("000270"), vbOKOnly + vbExclamation, QString(), QDir::toNativeSeparators(Arquivo_Ajuda));
 }
 
 int Contexto_Ajuda_De(const QWidget* widget) {
@@ -203,10 +210,12 @@ void Instala_Tecla_Ajuda() {
 void Liga_Ajuda(QWidget* janela, QAbstractButton* botao, int contexto) {
     Instala_Tecla_Ajuda();
     janela->setProperty("ContextoAjuda", contexto);
-    QObject::connect(botao, &QAbstractButton::clicked, janela, [janela] {
+    QObject::connect(botao, &QAbstractButton::clicked, janela, Protegido([janela] {
         Ajuda_Contexto(janela, janela->property("ContextoAjuda").toInt());
-    });
+    }));
 }
+
+std::function<bool(const QUrl&)> Abre_No_Sistema = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
 
 bool Abre_Documento(const QString& documento) {
     QUrl url(documento);
@@ -214,5 +223,12 @@ bool Abre_Documento(const QString& documento) {
         const QString caminho = QDir(PastaPrograma).absoluteFilePath(documento);
         url = QUrl::fromLocalFile(caminho);
     }
-    return QDesktopServices::openUrl(url);
+    if (Abre_No_Sistema(url))
+        return true;
+    // A command that did nothing would look as if it had worked: the user reads why and
+    // gets the address to open it himself. The box shows in edit mode too.
+    Mensagem_Habilitada = true;
+    Mensagem(QStringLiteral("000260"), vbOKOnly + vbExclamation, QString(),
+             url.isLocalFile() ? QDir::toNativeSeparators(url.toLocalFile()) : url.toString());
+    return false;
 }

@@ -8,10 +8,12 @@
 #include <QTextBrowser>
 #include <QWidget>
 
+#include <functional>
+
 // Opens the application help file (Arquivo_Ajuda) at the topic of a context id in the
 // help window; an id without a topic opens the start topic. janela is the window that
 // asks (or a widget of it): the help stands above it and takes input beside it, also
-// while it is a modal dialog. Nothing is reported when the file cannot be read.
+// while it is a modal dialog. When the file cannot be read a box says so and names it.
 void Ajuda_Contexto(QWidget* janela, int contexto);
 
 // Gives a dialog its own help context, which F1 opens while the dialog is in front, and
@@ -30,8 +32,13 @@ void Instala_Tecla_Ajuda();
 
 // Hands a file path or web address to the desktop, which opens it with the program the
 // user chose; a relative path is taken from the program folder. True when the desktop
-// took it.
+// took it; when it did not (no browser, none configured) a box says so and shows the
+// address, for the user to copy and open it himself.
 bool Abre_Documento(const QString& documento);
+
+// The desktop's opening of an address: true when a program took it. Tests put a step of
+// their own here.
+extern std::function<bool(const QUrl&)> Abre_No_Sistema;
 
 // The address of the authority's web page that the help menu and the about box open.
 extern const char* const Endereco_Pagina;

@@ -37,12 +37,8 @@ frmImprimir::frmImprimir(QWidget* pai)
         setWindowTitle(QStringLiteral("Impressão de Pendências"));
     else if (TipoImpressao == ImpressaoRecibo)
         setWindowTitle(QStringLiteral("Impressão do Recibo"));
-    // As wide as its title, in the bold face title bars use, with room for the frame's
-    // icon and ends: the window alone would be as narrow as its button.
-    QFont negrito = font();
-    negrito.setBold(true);
-    leiaute->addItem(new QSpacerItem(QFontMetrics(negrito).horizontalAdvance(windowTitle()) + 96, 0,
-                                     QSizePolicy::Fixed, QSizePolicy::Fixed));
+    // The window alone would be as narrow as its button.
+    Largura_Do_Titulo(this);
     CancelaImpressao = false;
 
     connect(cmdCancelar_, &QPushButton::clicked, this, Protegido(this, &frmImprimir::cancela));

@@ -5,6 +5,7 @@
 #include "shell/frmAjuda.h"
 #include "shell/inicio.h"
 #include "shell/principal.h"
+#include "shell/protecao.h"
 #include "shell/twips.h"
 
 #include <QApplication>
@@ -122,7 +123,7 @@ void frmSobre::keyPressEvent(QKeyEvent* evento) {
 
 bool frmSobre::eventFilter(QObject* objeto, QEvent* evento) {
     if (objeto == lblFrame_[0] && evento->type() == QEvent::MouseButtonRelease) {
-        Abre_Documento(lblFrame_[0]->text());
+        Executa_Operacao([this] { Abre_Documento(lblFrame_[0]->text()); });
         return true;
     }
     return QDialog::eventFilter(objeto, evento);

@@ -1,5 +1,7 @@
 #include "shell/tela_qt.h"
 
+#include "shell/formularios.h"
+
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
@@ -9,6 +11,8 @@ int TelaQt::Caixa(const QString& texto, int estilo, const QString& titulo) {
     QMessageBox caixa;
     caixa.setWindowTitle(titulo);
     caixa.setText(texto);
+    // The text can be selected and copied: an address to open, a file's path.
+    caixa.setTextInteractionFlags(Qt::TextSelectableByMouse);
     caixa.setWindowModality(Qt::ApplicationModal);
 
     switch (estilo & 0x70) {
@@ -63,6 +67,9 @@ int TelaQt::Caixa(const QString& texto, int estilo, const QString& titulo) {
     for (int i = 0; i < botoes.size(); ++i)
         if (botoes[i].resultado == vbCancel || botoes.size() == 1)
             caixa.setEscapeButton(criados[i]);
+
+    // Qt leaves room for a narrower title than a window manager's bar draws.
+    Largura_Do_Titulo(&caixa);
 
     // The pointer is the arrow while the box waits for an answer.
     const bool ampulheta = ampulheta_;

@@ -13,6 +13,7 @@
 #include "delivery/unidades.h"
 #include "platform/db/banco.h"
 #include "platform/print/impressora_qt.h"
+#include "shell/frmAjuda.h"
 #include "shell/impressao.h"
 #include "shell/mensagens.h"
 #include "shell/principal.h"
@@ -35,6 +36,8 @@
 #include <QTest>
 
 #include <functional>
+#include <memory>
+#include <utility>
 
 using namespace entrega;
 using teste::Filho;
@@ -234,6 +237,28 @@ TEST_F(JanelasEntrega, BotaoDaBarraGravaADeclaracaoAberta) {
     const QDir gravadas(QDir(PastaPrograma).filePath(PastaGravadas));
     EXPECT_EQ(gravadas.entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 1) << tela.Textos().join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(gravadas.entryList(QDir::Dirs | QDir::NoDotAndDotDot).value(0).startsWith(CNPJ_A));
+}
+
+// The transmission window's address, clicked where the system opens no address (no
+// browser): a box says so and holds the address on a line of its own, to be copied.
+TEST_F(JanelasEntrega, EnderecoDaTransmissaoQueOSistemaNaoAbre) {
+    QList<QUrl> pedidos;
+    const auto antes = std::exchange(Abre_No_Sistema, [&pedidos](const QUrl& url) {
+        pedidos << url;
+        return false;
+    });
+    std::unique_ptr<QWidget> janela(Registro().janelas.at(QStringLiteral("frmKivmox"))(nullptr));
+    janela->show();
+    auto* link = Filho<QLabel>(janela.get(), "Label1");
+    tela.caixas.clear();
+    QTest::mouseClick(link, Qt::LeftButton, {}, QPoint(link->contentsRect().left() + 4, link->height() / 2));
+    Abre_No_Sistema = antes;
+    ASSERT_EQ(pedidos.size(), 1);
+    EXPECT_EQ(pedidos[0].scheme(), QStringLiteral("https"));
+    ASSERT_EQ(tela.caixas.size(), 1);
+    EXPECT_TRUE(tela.caixas[0].texto.split(QStringLiteral("\r\n")).contains(pedidos[0].toString()))
+        << tela.caixas[0].texto.toStdString();
+    EXPECT_TRUE(janela->isVisible());
 }
 
 TEST_F(JanelasEntrega, NovoUsuarioGravaTransmiteEImprimeORecibo) {

@@ -15,6 +15,7 @@
 
 #include "data/banco_dados.h"
 #include "declaration/classificacao.h"
+#include "declaration/frmExcluir_Decla.h"
 #include "declaration/frmResumo.h"
 #include "declaration/janelas.h"
 #include "declaration/perfil.h"
@@ -478,6 +479,23 @@ std::vector<Janela> Janelas_Dialogos() {
              TelaAtual().Caixa(QStringLiteral("Não há impressora instalada."), vbCritical, Titulo_Aplicativo);
              DefineTela(&Programa::Um().tela);
          })},
+        // A box whose title is longer than its text.
+        {"Mensagem_TituloLongo", Modal([] {
+             TelaQt qt;
+             DefineTela(&qt);
+             TelaAtual().Caixa(QStringLiteral("Erro no disco."), vbCritical, QStringLiteral("Impressão de Pendências"));
+             DefineTela(&Programa::Um().tela);
+         })},
+        // The web page's command where the system opens no address: the box with the
+        // address to copy.
+        {"Mensagem_Endereco", Modal([] {
+             TelaQt qt;
+             DefineTela(&qt);
+             const auto antes = std::exchange(Abre_No_Sistema, [](const QUrl&) { return false; });
+             Abre_Documento(QLatin1String(Endereco_Pagina));
+             Abre_No_Sistema = antes;
+             DefineTela(&Programa::Um().tela);
+         })},
         // The print set-up ("Configurar Impressão"), Qt's dialog over the program's set-up,
         // in Portuguese as the program installs it.
         {"ConfiguracaoImpressao", Modal([] {
@@ -495,6 +513,11 @@ std::vector<Janela> Janelas_Dialogos() {
         {"frmNova", Registrada("frmNova")},
         {"frmAbrir_Decla", Registrada("frmAbrir_Decla")},
         {"frmExcluir_Decla", Registrada("frmExcluir_Decla")},
+        // The question over one declaration of those chosen.
+        {"frmConfirma_Exclusao", Mostrada([] {
+             Programa& p = Programa::Um();
+             return new frmConfirma_Exclusao({p.declaracaoDaFicha.at(QStringLiteral("01"))}, p.principal);
+         })},
         {"frmUtil_Backup", Registrada("frmUtil_Backup")},
         {"frmUtil_Restaurar", Registrada("frmUtil_Restaurar")},
         {"frmUtil_Conf_Backup_Restaura", Mostrada([] {
@@ -868,6 +891,23 @@ TEST_P(Figura, CabeNaTela) {
         if (janela->isWindow() && !(janela->windowFlags() & Qt::FramelessWindowHint) &&
             janela->windowType() != Qt::SplashScreen && janela->windowTitle().isEmpty())
             faltas << QStringLiteral("a janela não tem título");
+        // The title bar shows the whole title: the window is at least as wide as the
+        // title in the manager's face (its settings give bold "sans" of 8 points) and
+        // what its theme draws beside it: the bar's icon, three buttons and their
+        // paddings, 106 pixels (a narrower window has the title cut).
+        if (Sob_Gerenciador() && janela->isWindow() && !(janela->windowFlags() & Qt::FramelessWindowHint) &&
+            janela->windowType() != Qt::SplashScreen) {
+            QFont barra(QStringLiteral("sans"));
+            barra.setPointSizeF(8);
+            barra.setBold(true);
+            const int precisa = QFontMetrics(barra).horizontalAdvance(janela->windowTitle()) + 106;
+            if (janela->frameGeometry().width() < precisa)
+                faltas << QStringLiteral("o título \"%1\" não cabe na barra: a janela tem %2 pixels de largura, o título "
+                                         "pede %3")
+                              .arg(janela->windowTitle())
+                              .arg(janela->frameGeometry().width())
+                              .arg(precisa);
+        }
         // Every window carries the program's emblem.
         if (janela->windowIcon().isNull() || janela->windowIcon().cacheKey() != QApplication::windowIcon().cacheKey())
             faltas << QStringLiteral("a janela não tem o ícone do programa");

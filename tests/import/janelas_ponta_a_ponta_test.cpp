@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -32,6 +33,20 @@ class ImportacaoPelaJanela : public EntregaTeste {
     void TearDown() override {
         Registro() = RegistroJanelas();
         EntregaTeste::TearDown();
+    }
+};
+
+// Records what the import's progress panel reads under each box.
+class TelaSobreOPainel : public TelaGravada {
+  public:
+    QWidget* janela = nullptr;
+    QList<QStringList> paineis;
+    int Caixa(const QString& texto, int estilo, const QString& titulo) override {
+        QStringList painel;
+        for (const char* n : {"lblNome", "lblCGC", "lblAnoCalendario", "lblTipo"})
+            painel << Filho<QLabel>(janela, n)->text();
+        paineis << painel;
+        return TelaGravada::Caixa(texto, estilo, titulo);
     }
 };
 
@@ -56,6 +71,9 @@ TEST_F(ImportacaoPelaJanela, ArquivoGravadoVoltaPeloDialogoNoLugarDaDeclaracao) 
     j.show();
     j.findChild<SeletorPasta*>()->DefinePasta(QFileInfo(g.caminho).absolutePath());
     QApplication::processEvents();
+    TelaSobreOPainel sobre;
+    sobre.janela = &j;
+    DefineTela(&sobre);
     int linhasNaLista = -1;
     auto vigia = teste::QuandoAparecer(QStringLiteral("frmErroImportacao"), [&](QWidget* erros) {
         linhasNaLista = Filho<QTableView>(erros, "TDBGrid1")->model()->rowCount();
@@ -66,9 +84,17 @@ TEST_F(ImportacaoPelaJanela, ArquivoGravadoVoltaPeloDialogoNoLugarDaDeclaracao) 
     QTest::keyClicks(nome, QFileInfo(g.caminho).fileName());
     QTest::keyClick(nome, Qt::Key_Return);
 
+    DefineTela(&tela);
     // The replacement was asked (the script answers Yes) and the import completed.
-    const QStringList caixas = tela.Textos();
+    const QStringList caixas = sobre.Textos();
     ASSERT_EQ(caixas.size(), 2) << caixas.join(u'\n').toStdString();
+    // The question is asked over the panel that names what the file holds as far as it
+    // was read: the company's name comes with the next record.
+    EXPECT_TRUE(caixas.first().startsWith(QStringLiteral("Já existe uma declaração com a mesma identificação")))
+        << caixas.first().toStdString();
+    EXPECT_EQ(sobre.paineis.first().join(u'|'),
+              (QStringList{QString(), QStringLiteral("11.222.333/0001-81"), AnoCalendarioAtual,
+                           QStringLiteral("Original")}.join(u'|')));
     EXPECT_EQ(caixas.last(), Obtem_Mensagem(QStringLiteral("900005")));
     const qint64 nova =
         Banco_Dados.Valor(QStringLiteral("Select In_Declaracao from DECLARACAO Where Nu_CNPJ = ? And In_Operacao = 0 "

@@ -34,6 +34,7 @@ struct Resposta {
     QString sugerido;
     QStringList caixas;
     bool aceito = false;
+    QString ok; // the text of the button that takes the set-up
 };
 
 Resposta Escolhe_Arquivo(const QString& arquivo) {
@@ -66,8 +67,10 @@ Resposta Escolhe_Arquivo(const QString& arquivo) {
         responde.start(0);
         auto* botoes = dialogo.findChild<QDialogButtonBox*>();
         EXPECT_NE(botoes, nullptr);
-        if (botoes && botoes->button(QDialogButtonBox::Ok))
+        if (botoes && botoes->button(QDialogButtonBox::Ok)) {
+            r.ok = botoes->button(QDialogButtonBox::Ok)->text();
             botoes->button(QDialogButtonBox::Ok)->click();
+        }
         return dialogo.result();
     });
     const auto restaura = qScopeGuard([&] { impressao::Mostra_Dialogo_Impressora = std::move(antes); });
@@ -91,6 +94,8 @@ TEST(ConfiguracaoImpressao, ArquivoQueExisteSemPerguntaDeSubstituir) {
         const Resposta r = Escolhe_Arquivo(arquivo);
         EXPECT_TRUE(r.caixas.isEmpty()) << r.caixas.join(QLatin1Char('|')).toStdString();
         EXPECT_TRUE(r.aceito);
+        // The button keeps the set-up; it does not say it prints.
+        EXPECT_EQ(r.ok, QStringLiteral("OK"));
         EXPECT_EQ(impressao::Arquivo_Escolhido(), arquivo);
         EXPECT_EQ(QFileInfo(r.sugerido).fileName(), QStringLiteral("declaracao.pdf")) << r.sugerido.toStdString();
     }

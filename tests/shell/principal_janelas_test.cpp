@@ -16,6 +16,7 @@
 #include "shell/protecao.h"
 #include "shell/registro_janelas.h"
 #include "shell/registros.h"
+#include "shell/tela_qt.h"
 #include "support/banco_teste.h"
 #include "support/texto_pdf.h"
 #include "support/vfs_falha.h"
@@ -1468,6 +1469,7 @@ TEST_F(Principal, ConteudoDaAjudaLevaATodoTopicoEVoltarRetorna) {
         else if (arquivos && !linha.trimmed().isEmpty())
             faltam.insert(QLatin1Char('/') + linha.trimmed());
     }
+    const QSet<QString> topicos = faltam;
     ASSERT_TRUE(faltam.remove(inicio.path()));
     ASSERT_GT(faltam.size(), 100);
     // The contents and the pages it leads to, each link clicked once per topic.
@@ -1493,6 +1495,15 @@ TEST_F(Principal, ConteudoDaAjudaLevaATodoTopicoEVoltarRetorna) {
     };
     percorre(1);
     EXPECT_TRUE(faltam.isEmpty()) << QStringList(faltam.values()).join(QLatin1Char(' ')).toStdString();
+
+    // A link leads to another topic: none leads to the topic that shows it.
+    for (const QString& topico : topicos) {
+        QUrl pagina = inicio;
+        pagina.setPath(topico);
+        nav->setSource(pagina);
+        for (const auto& link : Links(nav))
+            EXPECT_NE(pagina.resolved(QUrl(link.first)).path(), topico) << link.first.toStdString();
+    }
 }
 
 TEST_F(Principal, PaginaNaInternetESobre) {
@@ -1521,6 +1532,113 @@ TEST_F(Principal, PaginaNaInternetESobre) {
         QTest::keyClick(&caixa, Qt::Key(tecla));
         EXPECT_FALSE(caixa.isVisible()) << tecla;
     }
+}
+
+// The text of a box of the system can be selected, so that an address or a path it
+// shows can be copied.
+TEST(CaixaDoSistema, TextoSeSeleciona) {
+    TelaQt qt;
+    bool vista = false;
+    Qt::TextInteractionFlags interacao;
+    QTimer procura;
+    QObject::connect(&procura, &QTimer::timeout, [&] {
+        auto* caixa = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!caixa || vista)
+            return;
+        vista = true;
+        interacao = caixa->textInteractionFlags();
+        caixa->buttons().first()->click();
+    });
+    procura.start(0);
+    EXPECT_EQ(qt.Caixa(QStringLiteral("https://www.example.org/"), vbOKOnly + vbExclamation, QStringLiteral("VORN 2009")),
+              int(vbOK));
+    ASSERT_TRUE(vista);
+    EXPECT_TRUE(interacao.testFlag(Qt::TextSelectableByMouse));
+}
+
+// A help file that cannot be read: each way to the help says so and names the file,
+// and no help window opens.
+TEST_F(Principal, AjudaQueNaoSeLeDizPorque) {
+    teste::PastaTemporaria ajuda;
+    const QString danificado = ajuda.arquivo(QStringLiteral("VORN2009V21.chm"));
+    {
+        QFile f(danificado);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("ITSF mas não é um arquivo de ajuda");
+    }
+    Arquivo_Ajuda = danificado;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    AbreFicha();
+    const struct {
+        const char* caminho;
+        std::function<void()> pede;
+    } casos[] = {
+        {"Conteúdo", [this] { Executa("mnuConteudo"); }},
+        {"Instruções de Navegação", [this] { Executa("mnuInstr_Navegacao"); }},
+        {"F1 na ficha", [this] { QTest::keyClick(janela->Janela_Filha()->focusWidget(), Qt::Key_F1); }},
+    };
+    for (const auto& c : casos) {
+        tela.caixas.clear();
+        c.pede();
+        ASSERT_EQ(tela.caixas.size(), 1) << c.caminho;
+        EXPECT_TRUE(tela.caixas[0].texto.split(QStringLiteral("\r\n")).contains(QDir::toNativeSeparators(danificado)))
+            << c.caminho << ": " << tela.caixas[0].texto.toStdString();
+        EXPECT_FALSE(frmAjuda::Instancia()->isVisible()) << c.caminho;
+    }
+}
+
+// Where the system opens no address (no browser), each command that hands one over
+// says so in a box that holds the address on a line of its own, to be copied: the help
+// menu's web page, the about box's link and a link of a help topic to the outside, with
+// a sheet open (edit mode) as the user meets them.
+TEST_F(Principal, EnderecoQueOSistemaNaoAbreVaiNumaCaixa) {
+    QList<QUrl> pedidos;
+    bool abre = false;
+    const auto antes = std::exchange(Abre_No_Sistema, [&](const QUrl& url) {
+        pedidos << url;
+        return abre;
+    });
+    const auto restaura = qScopeGuard([&] { Abre_No_Sistema = antes; });
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    AbreFicha();
+    frmSobre sobre(janela.get());
+    const QString fora = QStringLiteral("https://www.example.org/instrucoes.htm");
+    const struct {
+        const char* caminho;
+        std::function<void()> pede;
+        QString endereco;
+    } casos[] = {
+        {"menu", [this] { Executa("mnuAcessoInternet"); }, QLatin1String(Endereco_Pagina)},
+        {"sobre", [&sobre] { QTest::mouseClick(sobre.lblFrame(0), Qt::LeftButton); }, sobre.lblFrame(0)->text()},
+        {"ajuda",
+         [this, &fora] {
+             Ajuda_Contexto(janela.get(), 0);
+             QTextBrowser* nav = frmAjuda::Instancia()->Navegador();
+             nav->setHtml(QStringLiteral("<p><a href=\"%1\">Página de instruções</a></p>").arg(fora));
+             Clica_Link(nav, QStringLiteral("Página de instruções"));
+         },
+         fora},
+    };
+    for (bool sistemaAbre : {false, true}) {
+        abre = sistemaAbre;
+        for (const auto& c : casos) {
+            tela.caixas.clear();
+            pedidos.clear();
+            c.pede();
+            ASSERT_EQ(pedidos.size(), 1) << c.caminho;
+            EXPECT_EQ(pedidos[0], QUrl(c.endereco)) << c.caminho;
+            if (sistemaAbre) {
+                EXPECT_TRUE(tela.caixas.isEmpty()) << c.caminho;
+                continue;
+            }
+            ASSERT_EQ(tela.caixas.size(), 1) << c.caminho;
+            EXPECT_TRUE(tela.caixas[0].texto.split(QStringLiteral("\r\n")).contains(c.endereco))
+                << c.caminho << ": " << tela.caixas[0].texto.toStdString();
+            EXPECT_EQ(tela.caixas[0].estilo & 0x70, int(vbExclamation)) << c.caminho;
+        }
+    }
+    // Nothing else happened: the sheet is still open and in edit mode.
+    EXPECT_EQ(Modo_Edicao, QStringLiteral("Edicao"));
 }
 
 } // namespace

@@ -89,8 +89,7 @@ TEST(TraducaoQt, ConfiguracaoDaImpressoraEArquivoEmPortugues) {
     } casos[] = {
         {"configuração da impressora",
          impressora,
-         {"Impressora", "Nome:", "Propriedades", "Arquivo de saída:", "Opções >>", "Imprimir",
-          "Cancelar"},
+         {"Impressora", "Nome:", "Propriedades", "Arquivo de saída:", "Opções >>", "OK", "Cancelar"},
          {"Printer", "Name:", "Properties", "Output file:", "Options >>", "Print", "Cancel"}},
         {"escolha do arquivo",
          arquivo,

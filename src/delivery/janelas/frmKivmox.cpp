@@ -2,6 +2,7 @@
 
 #include "shell/formularios.h"
 #include "shell/frmAjuda.h"
+#include "shell/protecao.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -38,7 +39,7 @@ frmKivmox::frmKivmox(QWidget* pai) : QDialog(pai, Qt::Dialog | Qt::CustomizeWind
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setCursor(Qt::PointingHandCursor);
     Label1->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
-    connect(Label1, &QLabel::linkActivated, this, [](const QString& a) { Abre_Documento(a); });
+    connect(Label1, &QLabel::linkActivated, this, Protegido([](const QString& a) { Abre_Documento(a); }));
     auto* lblTexto2 = new QLabel(QStringLiteral(
         "Utilizar a função <b>Transmitir via Internet</b> do menu <b>Declaração</b> para enviar a declaração e obter "
         "o recibo de entrega que será gravado no disquete utilizado na transmissão ou na pasta da declaração contida "

@@ -10,6 +10,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QPushButton>
 
 #include <memory>
 
@@ -75,6 +76,9 @@ class DialogoConfiguracao : public QPrintDialog {
         if (auto* botoes = findChild<QDialogButtonBox*>()) {
             disconnect(botoes, &QDialogButtonBox::accepted, nullptr, nullptr);
             connect(botoes, &QDialogButtonBox::accepted, this, &DialogoConfiguracao::Confere);
+            // Ok keeps the set-up and prints nothing: it does not bear Qt's "Print".
+            if (QPushButton* ok = botoes->button(QDialogButtonBox::Ok))
+                ok->setText(QStringLiteral("OK"));
         }
     }
 
