@@ -34,6 +34,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <stdexcept>
 #include <utility>
 #include <vector>
 
@@ -286,7 +287,11 @@ frmListaRegistros::frmListaRegistros(Familia familia, const QString& nomeJanela,
         // shows what it holds and stays usable and closable.
         if (const QString falha = modelo_->Falha(); !falha.isEmpty() && !falhaMostrada_) {
             falhaMostrada_ = true;
-            TelaAtual().Caixa(falha, vbCritical, Titulo_Aplicativo);
+            // After a commit the box says what was stored.
+            if (lista_.Depois_Do_Passo())
+                lista_.Avisa_Leitura_Depois_Do_Passo(std::runtime_error(falha.toStdString()));
+            else
+                TelaAtual().Caixa(falha, vbCritical, Titulo_Aplicativo);
         }
         Larguras_Dos_Textos();
         Ajusta_Grade();
