@@ -7,9 +7,9 @@
 // The name, codes and UF are kept in step in Declaracao_Atual, and the name in the
 // main window's identification panels.
 
-#include <QString>
 #include "declaration/janelas_gerais.h"
 
+#include <QString>
 #include <QVariantList>
 #include <QWidget>
 

@@ -315,6 +315,9 @@ bool ListaVinculada::Monta(const QString& ficha) {
                 chave_ = c.nome;
         temPaisN_ = indice_campo(QStringLiteral("Co_Pais_N")) >= 0;
         sql_ = monta_sql(parametros_);
+        // The box of a row stored or deleted whose list cannot be read after it: its text
+        // read here, since a failing disk may not let it be read after the write.
+        avisoNaoRelida_ = Obtem_Mensagem(CodigoListaNaoRelida);
         monta_colunas();
         data1_.DatabaseName = Banco_Dados.Arquivo();
         data1_.DefineRecordSource(sql_, parametros_);
@@ -827,7 +830,7 @@ bool ListaVinculada::Grava_Linha(bool mostraFalha) {
         p.textos[ColunaValor()] = armazenado;
         return false;
     }
-    const QString aviso = Aviso_Lista_Nao_Relida();
+    const QString& aviso = avisoNaoRelida_;
     try {
         db::Recordset& rs = data1_.Recordset();
         db::Transacao t(Banco_Dados);
@@ -996,7 +999,7 @@ int ListaVinculada::Exclui_Registro(int linha) {
     Mensagem_Habilitada = true;
     if (Mensagem(QStringLiteral("001460"), vbYesNo + vbQuestion) != vbYes)
         return linha;
-    const QString aviso = Aviso_Lista_Nao_Relida();
+    const QString& aviso = avisoNaoRelida_;
     qint64 alvo = 0;
     try {
         rs.SetAbsolutePosition(linha);

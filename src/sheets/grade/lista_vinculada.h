@@ -206,6 +206,7 @@ private:
     bool rejeitada_ = false;
     QString motivo_;
     QString total_;
+    QString avisoNaoRelida_; // catalogue 001480, read as the list is set up
     QStringList mascaras_;
     QList<db::InfoCampo> campos_;
     QList<ColunaBound> colunas_;

@@ -375,7 +375,8 @@ void frmGenericoBound::LinhaMudou(int atual) {
             AvisaRecusa();
         // The cursor goes back to the row (where the rows read again put it).
         voltando_ = true;
-        grid_->setCurrentIndex(modelo_->index(qMax(0, lista_.Linha_Pendente()), qMax(0, grid_->currentIndex().column())));
+        const int coluna = qMax(0, grid_->currentIndex().column());
+        grid_->setCurrentIndex(modelo_->index(qMax(0, lista_.Linha_Pendente()), coluna));
         voltando_ = false;
         return;
     }

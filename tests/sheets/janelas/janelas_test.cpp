@@ -477,9 +477,9 @@ TEST_F(JanelaLista, LinhaQueFalhaAoGravarFicaComoDigitadaEEGravadaDepois) {
             {
                 teste::ComandoFalha falha;
                 // The total after the commit is the second reading of the sum in the leave.
-                falha.Arma(c.chamada, c.trecho ? c.trecho : altera ? "UPDATE " : "INSERT INTO", c.gravada ? 2 : 1, c.chamada == teste::ComandoFalha::Execucao
-                                                                       ? SQLITE_IOERR_WRITE
-                                                                       : SQLITE_IOERR_READ);
+                const char* trecho = c.trecho ? c.trecho : altera ? "UPDATE " : "INSERT INTO";
+                falha.Arma(c.chamada, trecho, c.gravada ? 2 : 1,
+                           c.chamada == teste::ComandoFalha::Execucao ? SQLITE_IOERR_WRITE : SQLITE_IOERR_READ);
                 g()->setCurrentIndex(g()->model()->index(1, 4)); // another row
                 ASSERT_TRUE(falha.Falhou());
             }
