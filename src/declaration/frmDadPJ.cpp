@@ -286,15 +286,14 @@ void frmDadPJ::Carrega() {
     if (ufCaixa.isEmpty() || ExisteUF(ufCaixa))
         ufCaixaValida_ = ufCaixa;
     // What the fields show is what the row holds.
-    gravados_ = Valores();
-    linha_ = Guardada();
+    gravacao_.Lida(Colunas(), Valores());
 }
 
-QVariantList frmDadPJ::Guardada() const {
+QStringList frmDadPJ::Colunas() const {
     QStringList colunas;
     for (const auto& [campo, coluna] : Campos())
         colunas << coluna;
-    return Linha_Guardada(QStringLiteral("DECLARACAO"), colunas);
+    return colunas;
 }
 
 QVariantList frmDadPJ::Valores() const {
@@ -315,19 +314,8 @@ void frmDadPJ::Grava() {
         Restaura_Codigo(TDBMAtEcon);
     // Only what changed since the row was read or last stored is written, while the row
     // holds what that read or store found.
-    const QVariantList valores = Valores();
-    QStringList atribuicoes;
-    // The column names come from the fixed list of the window, never from input.
-    for (const auto& [campo, coluna] : Campos())
-        atribuicoes << coluna + QStringLiteral(" = ?");
     try {
-        if (valores == gravados_ && Guardada() == linha_)
-            return;
-        Banco_Dados.Execute(QStringLiteral("Update DECLARACAO Set ") + atribuicoes.join(QStringLiteral(", ")) +
-                                QStringLiteral(" Where In_Declaracao = ?"),
-                            valores);
-        gravados_ = valores;
-        linha_ = Linha_Depois_Da_Gravacao([this] { return Guardada(); });
+        gravacao_.Grava(Colunas(), Valores());
     } catch (const db::Erro& e) {
         Informa_Erro(e);
     }
@@ -348,10 +336,9 @@ void frmDadPJ::Esvazia_Municipio() {
                             {QString(), Declaracao_Atual.In_Declaracao});
         // The row holds no municipality now.
         const auto campos = Campos();
-        for (size_t i = 0; i < campos.size() && qsizetype(i) < gravados_.size(); ++i)
+        for (size_t i = 0; i < campos.size(); ++i)
             if (campos[i].first == cmbMunicipio)
-                gravados_[qsizetype(i)] = QString();
-        linha_ = Linha_Depois_Da_Gravacao([this] { return Guardada(); });
+                gravacao_.Coluna_Gravada(int(i), QString());
     } catch (const db::Erro& e) {
         Informa_Erro(e);
     }

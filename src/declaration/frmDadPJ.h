@@ -7,6 +7,8 @@
 // The name, codes and UF are kept in step in Declaracao_Atual, and the name in the
 // main window's identification panels.
 
+#include "declaration/janelas_gerais.h"
+
 #include <QString>
 #include <QVariantList>
 #include <QWidget>
@@ -96,8 +98,8 @@ class frmDadPJ : public QWidget {
     std::vector<std::pair<QWidget*, QString>> Campos() const;
     // The fields' values in the order of Campos(), and the declaration.
     QVariantList Valores() const;
-    // The row's columns of Campos() as stored now (Linha_Guardada).
-    QVariantList Guardada() const;
+    // The columns of Campos(), in its order.
+    QStringList Colunas() const;
     void Carrega();
     // Puts the stored code back into a code field, with its name.
     void Restaura_Codigo(CampoMascara* campo);
@@ -122,6 +124,5 @@ class frmDadPJ : public QWidget {
     QString ufCaixaValida_;
     bool saindo_ = false;
     bool fechando_ = false;  // the focus leaving a field as the window closes checks nothing
-    QVariantList gravados_; // what the row holds: read, or stored by the last store
-    QVariantList linha_;    // the row's columns as that read or store left them
+    GravacaoLinha gravacao_{QStringLiteral("DECLARACAO")};
 };

@@ -119,26 +119,19 @@ void frmDadRepre::Carrega() {
     }
     ufValida_ = TDBMUF_CRC_Responsavel->text();
     // What the fields show is what the row holds.
-    gravados_ = Valores(nullptr);
-    linha_ = Guardada();
-}
-
-QVariantList frmDadRepre::Guardada() const {
     QStringList colunas;
-    for (QLineEdit* c : findChildren<QLineEdit*>())
-        if (const QString col = Coluna(c); !col.isEmpty())
-            colunas << col;
-    return Linha_Guardada(QStringLiteral("REPRESENTANTE_RESPONSAVEL"), colunas);
+    const QVariantList valores = Valores(&colunas);
+    gravacao_.Lida(colunas, valores);
 }
 
-QVariantList frmDadRepre::Valores(QStringList* atribuicoes) const {
+QVariantList frmDadRepre::Valores(QStringList* colunas) const {
     QVariantList valores;
     for (QLineEdit* c : findChildren<QLineEdit*>()) {
         const QString col = Coluna(c);
         if (col.isEmpty())
             continue;
-        if (atribuicoes)
-            *atribuicoes << col + QStringLiteral(" = ?");
+        if (colunas)
+            *colunas << col;
         auto* m = qobject_cast<CampoMascara*>(c);
         valores << (m ? m->Value().trimmed() : c->text());
     }
@@ -149,18 +142,12 @@ QVariantList frmDadRepre::Valores(QStringList* atribuicoes) const {
 void frmDadRepre::Grava() {
     if (Exibindo_Mensagem || Declaracao_Atual.In_Declaracao == 0)
         return;
-    QStringList atribuicoes;
-    const QVariantList valores = Valores(&atribuicoes);
+    QStringList colunas;
+    const QVariantList valores = Valores(&colunas);
     // Only what changed since the row was read or last stored is written, while the row
     // holds what that read or store found.
     try {
-        if (valores == gravados_ && Guardada() == linha_)
-            return;
-        Banco_Dados.Execute(QStringLiteral("Update REPRESENTANTE_RESPONSAVEL Set ") +
-                                atribuicoes.join(QStringLiteral(", ")) + QStringLiteral(" Where In_Declaracao = ?"),
-                            valores);
-        gravados_ = valores;
-        linha_ = Linha_Depois_Da_Gravacao([this] { return Guardada(); });
+        gravacao_.Grava(colunas, valores);
     } catch (const db::Erro& e) {
         // Told in edit mode too, also at closing, when no field was left.
         Mensagem_Falha(Texto_Erro_Banco(e), Titulo);

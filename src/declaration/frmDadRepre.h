@@ -4,6 +4,8 @@
 // is stored when it is left; the two CPFs are checked by their digits, a new
 // representative CPF is announced once, and the CRC's UF must be a known state.
 
+#include "declaration/janelas_gerais.h"
+
 #include <QVariantList>
 #include <QWidget>
 
@@ -44,14 +46,11 @@ class frmDadRepre : public QWidget {
     QString Armazenado(const QString& coluna) const;
     void Carrega();
     // The fields' values and the declaration, in the order of the fields; with
-    // `atribuicoes`, the columns to set too.
-    QVariantList Valores(QStringList* atribuicoes) const;
-    // The row's columns of the fields as stored now (Linha_Guardada).
-    QVariantList Guardada() const;
+    // `colunas`, their columns too.
+    QVariantList Valores(QStringList* colunas) const;
 
     QString ufValida_;
     bool saindo_ = false;
     bool fechando_ = false;  // the focus leaving a field as the window closes checks nothing
-    QVariantList gravados_; // what the row holds: read, or stored by the last store
-    QVariantList linha_;    // the row's columns as that read or store left them
+    GravacaoLinha gravacao_{QStringLiteral("REPRESENTANTE_RESPONSAVEL")};
 };

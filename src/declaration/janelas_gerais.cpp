@@ -30,10 +30,40 @@ QVariantList Linha_Guardada(const QString& tabela, const QStringList& colunas) {
     return linha;
 }
 
-QVariantList Linha_Depois_Da_Gravacao(const std::function<QVariantList()>& le) {
+void GravacaoLinha::Lida(const QStringList& colunas, const QVariantList& valores) {
+    colunas_ = colunas;
+    gravados_ = valores;
+    linha_ = Linha_Guardada(tabela_, colunas_);
+}
+
+bool GravacaoLinha::Grava(const QStringList& colunas, const QVariantList& valores) {
+    if (colunas == colunas_ && valores == gravados_ && Linha_Guardada(tabela_, colunas_) == linha_)
+        return false;
+    QStringList atribuicoes;
+    for (const QString& coluna : colunas)
+        atribuicoes << coluna + QStringLiteral(" = ?");
+    Banco_Dados.Execute(QStringLiteral("Update ") + tabela_ + QStringLiteral(" Set ") +
+                            atribuicoes.join(QStringLiteral(", ")) + QStringLiteral(" Where In_Declaracao = ?"),
+                        valores);
+    colunas_ = colunas;
+    gravados_ = valores;
+    le_depois_da_gravacao();
+    return true;
+}
+
+void GravacaoLinha::Coluna_Gravada(int indice, const QVariant& valor) {
+    if (indice >= 0 && indice < gravados_.size())
+        gravados_[indice] = valor;
+    le_depois_da_gravacao();
+}
+
+// The row as a store just left it; empty when it cannot be read now. The store is done
+// and is not told as failed for it: the next store then writes whatever the row holds,
+// since an empty memory never equals a row.
+void GravacaoLinha::le_depois_da_gravacao() {
     try {
-        return le();
+        linha_ = Linha_Guardada(tabela_, colunas_);
     } catch (const db::Erro&) {
-        return {};
+        linha_.clear();
     }
 }

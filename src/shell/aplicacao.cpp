@@ -115,7 +115,7 @@ Aplicacao::Aplicacao(int& argc, char** argv) : QApplication(argc, argv) {
         // which may be on its way out. Tab coming round a sheet passes through its frame
         // too: that focus is brought into view.
         bool devolvido = false;
-        const bool tab = razaoFoco_ == Qt::TabFocusReason || razaoFoco_ == Qt::BacktabFocusReason;
+        const bool tab = Foco_Por_Tabulacao(razaoFoco_);
         for (QWidget* p = agora->parentWidget(); p && antes && !devolvido && !tab; p = p->parentWidget())
             devolvido = p == antes && qobject_cast<QMdiSubWindow*>(p);
         if (!devolvido)

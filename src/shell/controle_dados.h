@@ -35,6 +35,8 @@ class ControleDados : public QObject {
     db::Recordset& Recordset();
     // Whether the control holds rows.
     bool Carregado() const { return rs_.Aberto(); }
+    // Lets the rows go: the control holds none until it reads them again.
+    void Esvazia() { rs_.Close(); }
 
   signals:
     void Atualizado();

@@ -4,6 +4,7 @@
 #include "data/caches.h"
 #include "data/marcadores.h"
 #include "platform/arquivo/arquivo_novo.h"
+#include "platform/db/erro_motor.h"
 #include "shell/copia_paralela.h"
 #include "shell/mensagens.h"
 #include "shell/mensagens_banco.h"
@@ -15,6 +16,7 @@
 #include <QFileInfo>
 #include <QLockFile>
 #include <QScopeGuard>
+#include <QDebug>
 
 #include <future>
 #include <memory>
@@ -50,10 +52,28 @@ int EncerraPastaInvalida() {
         QStringLiteral("Instale novamente o programa num diretório válido."));
 }
 
-int EncerraFalhaBanco(const db::Erro& e) {
+// A failure of the check or of the compaction, as the box tells it: its number and what
+// happened in the catalogue's words (a damaged file, the disk, a lock), never the
+// engine's lines or the file's path, which go to the log.
+struct FalhaReparo {
+    int numero = 0;
+    QString texto;
+};
+
+FalhaReparo Falha_Do_Reparo(const db::Erro& e) {
+    const bool dano = e.Number() == db::ErroBancoCorrompido;
+    if (dano || db::EDoMotor(e))
+        qWarning().noquote() << QStringLiteral("Banco de dados: erro %1: %2").arg(e.Number()).arg(e.Description());
+    // Damage found by the layer (a file that is no database, rows without their parent)
+    // is told as the engine's damage is.
+    return {e.Number(), dano ? Motivo_Da_Falha(db::ErroDoMotor(db::ErroBancoCorrompido, e.Description()))
+                             : Motivo_Da_Falha(e)};
+}
+
+int EncerraFalhaBanco(const FalhaReparo& f) {
     return Encerra(QStringLiteral("Não foi possível reparar o Banco de Dados!") +
                    QLatin1Char('\r') + QStringLiteral("Erro numero: ") +
-                   QString::number(e.Number()) + QLatin1Char('\r') + Texto_Erro_Banco(e));
+                   QString::number(f.numero) + QLatin1Char('\r') + f.texto);
 }
 
 QString CaminhoPrograma(const QString& nome) {
@@ -89,14 +109,14 @@ Workspace CriaWorkspace(const QString& pasta, const QString& usuario, const QStr
 }
 
 // The integrity check of the database, on the connection the compaction may use.
-std::optional<db::Erro> ConfereBanco() {
+std::optional<FalhaReparo> ConfereBanco() {
     BancoReparado.Close();
     try {
         BancoReparado = db::Banco::AbreParaReparo(CaminhoPrograma(Arquivo_Banco));
         BancoReparado.ConfereIntegridade();
     } catch (const db::Erro& e) {
         BancoReparado.Close();
-        return e;
+        return Falha_Do_Reparo(e);
     }
     return std::nullopt;
 }
@@ -146,7 +166,7 @@ int Compacta(Workspace w, CopiaParalela* copia = nullptr) {
         propria = false;
     } catch (const db::Erro& e) {
         retira();
-        return EncerraFalhaBanco(e);
+        return EncerraFalhaBanco(Falha_Do_Reparo(e));
     }
     return 0;
 }
@@ -264,7 +284,7 @@ int Verifica_Ambiente(Ambiente& ambiente) {
                      db::Banco::AbreParaReparo(banco).CompactaEm(novo);
                      db::Banco::SincronizaArquivo(novo);
                  });
-    if (const std::optional<db::Erro> falha = ConfereBanco()) {
+    if (const std::optional<FalhaReparo> falha = ConfereBanco()) {
         // The copy of a database that failed its check goes before the message.
         copia.Descarta();
         return EncerraFalhaBanco(*falha);
@@ -277,7 +297,7 @@ int Verifica_Ambiente(Ambiente& ambiente) {
 }
 
 int Repara_Banco() {
-    if (const std::optional<db::Erro> falha = ConfereBanco())
+    if (const std::optional<FalhaReparo> falha = ConfereBanco())
         return EncerraFalhaBanco(*falha);
     return 0;
 }

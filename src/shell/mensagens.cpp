@@ -189,12 +189,17 @@ QString Aviso_Lista_Nao_Relida() {
         return Obtem_Mensagem(CodigoListaNaoRelida);
     } catch (const db::Erro&) {
         return QStringLiteral("O registro foi #1, mas a lista de registros não pôde ser lida novamente.##Motivo: #2##"
-                              "Não é preciso informar o registro de novo: a lista será lida na próxima operação.");
+                              "Não repita a operação: a lista será lida novamente na próxima vez em que for usada.");
     }
 }
 
+QString Motivo_Da_Falha(const std::exception& falha) {
+    const QString texto = Texto_Da_Excecao(falha);
+    return texto.section(QLatin1Char('\n'), 0, 0).trimmed();
+}
+
 QString Texto_Lista_Nao_Relida(const QString& aviso, const QString& feito, const std::exception& falha) {
-    return Compoe_Mensagem(CodigoListaNaoRelida, feito, Texto_Da_Excecao(falha), std::nullopt, std::nullopt, aviso);
+    return Compoe_Mensagem(CodigoListaNaoRelida, feito, Motivo_Da_Falha(falha), std::nullopt, std::nullopt, aviso);
 }
 
 int Trata_Erro_Arquivo(int numero, const QString& descricao) {

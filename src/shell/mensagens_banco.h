@@ -20,11 +20,16 @@ QString Texto_Erro_Banco(const db::Erro& erro);
 // other by its own text.
 QString Texto_Da_Excecao(const std::exception& falha);
 
+// What happened, without the advice that follows it in the catalogue's text ("repita a
+// operação"): the first line of the text of the failure.
+QString Motivo_Da_Falha(const std::exception& falha);
+
 // A row of a list was stored or deleted and the list could not be read again after it
 // ("001480"). The catalogue's text is read before the writes begin, since a failing disk
 // may not let it be read after (the layer's own words when even that read fails);
 // the box composed from it says what was done (feito: "gravado", "excluído"), why the
-// list could not be shown, and that the list is read again at the next step.
+// list could not be shown (what failed, never to repeat), and that the list is read
+// again when it is next used.
 QString Aviso_Lista_Nao_Relida();
 QString Texto_Lista_Nao_Relida(const QString& aviso, const QString& feito, const std::exception& falha);
 inline const QString CodigoListaNaoRelida = QStringLiteral("001480");

@@ -47,9 +47,9 @@ void Mostra_Na_Barra(QScrollBar* barra, int inicio, int tamanho, int vista, bool
 // shortcut, the program's own), not to a control the user saw where it was (a click,
 // the window or a popup giving it back) nor by no move at all (its caret moved).
 bool Foco_Movido(Qt::FocusReason razao) {
+    if (Foco_Por_Tabulacao(razao))
+        return true;
     switch (razao) {
-    case Qt::TabFocusReason:
-    case Qt::BacktabFocusReason:
     case Qt::ShortcutFocusReason:
     case Qt::MenuBarFocusReason:
     case Qt::OtherFocusReason:
@@ -118,6 +118,10 @@ QRect Alvo_Na_Vista(QWidget* controle, const QRect& alvo, const QSize& vista) {
 }
 
 } // namespace
+
+bool Foco_Por_Tabulacao(Qt::FocusReason razao) {
+    return razao == Qt::TabFocusReason || razao == Qt::BacktabFocusReason;
+}
 
 void Mostra_Controle(QWidget* controle, Qt::FocusReason razao) {
     if (!controle || !controle->isVisible())

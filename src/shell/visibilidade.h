@@ -23,6 +23,9 @@ class QWidget;
 // where that fits.
 void Mostra_Controle(QWidget* controle, Qt::FocusReason razao);
 
+// Whether the focus came by Tab or Shift+Tab.
+bool Foco_Por_Tabulacao(Qt::FocusReason razao);
+
 // A tool-tip event on the viewport of a list, tree or grid over an item whose text
 // the view cuts (elided, or past the view's edge) and whose model gives no tool tip
 // of its own: shows the whole text and is true. Anything else is false and left to

@@ -44,6 +44,7 @@ void ListaRegistros::Carrega_Ficha() {
     define_modo(ModoGrid);
     emEdicao_ = QVariant();
     chave_.clear();
+    linhas_.clear();
     // A failure of the database while the list loads is told here: the window that
     // opens the list has nothing to add to it.
     const auto informa = [this](const db::Erro& e) { Mensagem_Falha(Texto_Erro_Banco(e), f_.tag, Modo()); };
@@ -81,8 +82,18 @@ void ListaRegistros::Carrega_Ficha() {
     }
 }
 
+// The rows read again. A list that could not be read holds no rows: the rows read before
+// go with the data control's, so that no count, limit, total or row shown is taken from
+// them, and the window shows the list empty until the next step reads it.
 void ListaRegistros::atualiza() {
-    fonte_.Refresh();
+    try {
+        fonte_.Refresh();
+    } catch (...) {
+        linhas_.clear();
+        if (aoAtualizar)
+            aoAtualizar();
+        throw;
+    }
     le_linhas();
 }
 
@@ -93,33 +104,37 @@ void ListaRegistros::exige_linhas() {
         atualiza();
 }
 
+void ListaRegistros::Le_Se_Preciso() { exige_linhas(); }
+
 db::Recordset& ListaRegistros::Registros() {
     exige_linhas();
     return fonte_.Recordset();
-}
-
-// The row the window showed at `linha`, in the rows read again when the data control
-// held none: found by its key, -1 when it is no longer there or the list has no key to
-// find it by (the window then shows the rows as they are, to be chosen again).
-int ListaRegistros::linha_relida(int linha) {
-    if (fonte_.Carregado())
-        return linha;
-    const QVariant chave = chave_.isEmpty() ? QVariant() : Valor(linha, chave_);
-    atualiza();
-    return Linha_Da_Chave(chave);
 }
 
 // After a row was stored or deleted: the list's rows read again, or, when that fails,
 // the box that says what was done (its text, aviso, read before the writes began); the
 // data control then holds no rows, and the next step reads them.
 void ListaRegistros::rele_depois_de(const QString& feito, const QString& aviso) {
+    feito_ = feito;
+    aviso_ = aviso;
+    avisado_ = false;
+    depoisDoPasso_ = true;
     try {
         atualiza();
     } catch (const db::Erro& e) {
-        Mensagem_Habilitada = true;
-        Mensagem(CodigoListaNaoRelida, vbOKOnly + vbExclamation, f_.tag, std::nullopt, std::nullopt, std::nullopt,
-                 std::nullopt, ModoGrid, Texto_Lista_Nao_Relida(aviso, feito, e));
+        Avisa_Leitura_Depois_Do_Passo(e);
     }
+}
+
+void ListaRegistros::Avisa_Leitura_Depois_Do_Passo(const std::exception& falha) {
+    // One box for the step: a later read of the same click that fails for the same cause
+    // adds nothing to what the user has read.
+    if (avisado_)
+        return;
+    avisado_ = true;
+    Mensagem_Habilitada = true;
+    Mensagem(CodigoListaNaoRelida, vbOKOnly + vbExclamation, f_.tag, std::nullopt, std::nullopt, std::nullopt,
+             std::nullopt, ModoGrid, Texto_Lista_Nao_Relida(aviso_, feito_, falha));
 }
 
 void ListaRegistros::le_linhas() {
@@ -194,20 +209,22 @@ bool ListaRegistros::Incluir_Habilitado() const {
     return Linhas() < f_.limite && (!f_.podeIncluir || f_.podeIncluir(*this));
 }
 
-void ListaRegistros::Inclui_Registro() {
+bool ListaRegistros::Inclui_Registro() {
+    // The limit is judged on the rows as stored: a list that held none is read first.
     exige_linhas();
+    if (!Incluir_Habilitado())
+        return false;
     navegacao(false);
     db::Recordset& rs = fonte_.Recordset();
     rs.AddNew(); // an add or edit in progress is cancelled first
     emEdicao_ = QVariant();
     define_modo(ModoIncluir);
+    return true;
 }
 
 bool ListaRegistros::Altera_Registro(int linha) {
+    // A list that could not be read again holds no rows: no row of it is chosen.
     if (linha < 0 || linha >= Linhas())
-        return false;
-    linha = linha_relida(linha);
-    if (linha < 0)
         return false;
     navegacao(false);
     db::Recordset& rs = fonte_.Recordset();
@@ -261,10 +278,7 @@ ListaRegistros::Resultado ListaRegistros::Confirma_Registro(const QVariantMap& c
     if (!Editando())
         return {};
     const auto naoGravado = [this](const std::exception& e) {
-        const QString texto = QStringLiteral("O registro não foi gravado: ") +
-                              (dynamic_cast<const db::Erro*>(&e) ? Texto_Erro_Banco(static_cast<const db::Erro&>(e))
-                                                                 : QString::fromUtf8(e.what()));
-        Mensagem_Falha(texto, f_.tag, Modo());
+        Mensagem_Falha(QStringLiteral("O registro não foi gravado: ") + Texto_Da_Excecao(e), f_.tag, Modo());
     };
     // The checks read the list's rows: read again first when the last reading failed.
     try {
@@ -286,6 +300,13 @@ ListaRegistros::Resultado ListaRegistros::Confirma_Registro(const QVariantMap& c
             return {false, campo, -1};
         }
     const bool novo = Modo() == ModoIncluir;
+    // A new row never takes the list past its limit, counted in the rows just read.
+    if (novo && Linhas() >= f_.limite) {
+        Mensagem_Falha(QStringLiteral("O registro não foi gravado: a lista já tem o número máximo de registros (%1).")
+                           .arg(f_.limite),
+                       f_.tag, Modo());
+        return {};
+    }
     QVariantMap valores;
     if (novo) {
         if (f_.campoSelecao.isEmpty())
@@ -373,14 +394,6 @@ std::optional<int> ListaRegistros::Exclui_Registro(int linha) {
     define_modo(ModoGrid);
     if (linha < 0 || linha >= Linhas())
         return std::nullopt;
-    try {
-        linha = linha_relida(linha);
-    } catch (const db::Erro& e) {
-        Mensagem_Falha(Texto_Erro_Banco(e), f_.tag, ModoGrid);
-        return std::nullopt;
-    }
-    if (linha < 0)
-        return std::nullopt;
     const QString aviso = Aviso_Lista_Nao_Relida();
     Mensagem_Habilitada = true;
     if (Mensagem(f_.codigoExclusao, vbYesNo + vbQuestion, f_.tag, std::nullopt, std::nullopt, std::nullopt,
@@ -395,10 +408,7 @@ std::optional<int> ListaRegistros::Exclui_Registro(int linha) {
             renumera();
         t.Commit();
     } catch (const std::exception& e) {
-        const QString texto = QStringLiteral("O registro não foi excluído: ") +
-                              (dynamic_cast<const db::Erro*>(&e) ? Texto_Erro_Banco(static_cast<const db::Erro&>(e))
-                                                                 : QString::fromUtf8(e.what()));
-        Mensagem_Falha(texto, f_.tag, ModoGrid);
+        Mensagem_Falha(QStringLiteral("O registro não foi excluído: ") + Texto_Da_Excecao(e), f_.tag, ModoGrid);
         try {
             atualiza();
         } catch (const db::Erro&) {

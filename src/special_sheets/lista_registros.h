@@ -59,6 +59,7 @@
 #include <QVariantMap>
 #include <QVector>
 
+#include <exception>
 #include <functional>
 #include <optional>
 
@@ -142,8 +143,9 @@ class ListaRegistros {
     // Incluir is enabled: fewer rows than the limit (and the family's condition).
     bool Incluir_Habilitado() const;
 
-    // Incluir: a new item is begun (mode "INCLUIR", navigation locked).
-    void Inclui_Registro();
+    // Incluir: a new item is begun (mode "INCLUIR", navigation locked), the rows read
+    // first when the list holds none; false when the rows as read leave no room for it.
+    bool Inclui_Registro();
     // Alterar: the item of the row is to be changed (mode "ALTERAR", navigation
     // locked); false when there is no such row.
     bool Altera_Registro(int linha);
@@ -186,6 +188,15 @@ class ListaRegistros {
     // The record set of the list's rows, the rows read again first when the data
     // control holds none (its last reading failed). Throws db::Erro.
     db::Recordset& Registros();
+    // The rows read again when the list holds none (a cursor move, a focus). Throws db::Erro.
+    void Le_Se_Preciso();
+    // A read that follows the last committed Ok or Excluir in the same click failed: the
+    // box says what was stored or deleted (catalogue 001480), once for the step.
+    void Avisa_Leitura_Depois_Do_Passo(const std::exception& falha);
+    // Whether the reads going on follow a committed Ok or Excluir (from its commit until
+    // the window ends the click with Encerra_Passo).
+    bool Depois_Do_Passo() const { return depoisDoPasso_; }
+    void Encerra_Passo() { depoisDoPasso_ = false; }
 
     // Run after the rows were read again (the window redraws its list).
     std::function<void()> aoAtualizar;
@@ -193,7 +204,6 @@ class ListaRegistros {
   private:
     void atualiza();
     void exige_linhas();
-    int linha_relida(int linha);
     void rele_depois_de(const QString& feito, const QString& aviso);
     void le_linhas();
     void renumera();
@@ -212,6 +222,12 @@ class ListaRegistros {
     QHash<QString, int> indices_;
     QVector<QVariantList> linhas_;
     QVariant emEdicao_;
+    // The last committed step: its word ("gravado", "excluído"), the box's text read
+    // before its writes began, and whether its box was shown.
+    QString feito_;
+    QString aviso_;
+    bool avisado_ = false;
+    bool depoisDoPasso_ = false;
 };
 
 // The mode texts.

@@ -562,31 +562,39 @@ TEST_F(BancoFalhaTest, AberturaQueFalhaDizOQueFalhou) {
         {"abertura", [this] { Banco::Abrir(arquivo).Valor("SELECT count(*) FROM A"); }},
         {"verificação", [this] { Banco::VerificaIntegridade(arquivo); }},
     };
+    // The check's reads as the system fails them, whatever it says: a sector that cannot
+    // be read (EIO, ENXIO, ERANGE, which SQLite ends as corrupt), a network share gone
+    // (ESTALE, ENOTCONN, ETIMEDOUT, EHOSTDOWN), a permission taken away (EACCES); the
+    // check writes the line of a page it could not get, or its statement fails.
+    const int numerosDoSistema[] = {EIO, ENXIO, ERANGE, ESTALE, ENOTCONN, ETIMEDOUT, EHOSTDOWN, EACCES};
     for (const auto& [nome, operacao] : operacoes) {
         vfs.Conta();
         operacao();
         const int leituras = vfs.Contagem(VfsFalha::Leitura);
-        // Some reads the engine can do without (a header it reads again); the others
-        // fail the operation, with the disk's words.
-        int falhas = 0;
-        for (int k = 1; k <= leituras; ++k) {
-            SCOPED_TRACE(testing::Message() << nome << ", leitura " << k);
-            // The check's reads as the disk fails them: the system says EIO, and SQLite
-            // ends the check's statement as corrupt or writes the page's line.
-            if (std::strcmp(nome, "verificação") == 0)
-                vfs.ArmaLeituraDoSistema(k, EIO);
-            else
-                vfs.Arma(VfsFalha::Leitura, k, SQLITE_IOERR_READ);
-            try {
-                operacao();
-            } catch (const Erro& e) {
-                ++falhas;
-                EXPECT_EQ(e.Number(), ErroDisco) << e.Description().toStdString();
-                EXPECT_FALSE(EDoMotor(e)) << e.Description().toStdString();
+        const bool verificacao = std::strcmp(nome, "verificação") == 0;
+        for (const int numero : numerosDoSistema) {
+            if (!verificacao && numero != EIO)
+                break;
+            // Some reads the engine can do without (a header it reads again); the others
+            // fail the operation, with the disk's words.
+            int falhas = 0;
+            for (int k = 1; k <= leituras; ++k) {
+                SCOPED_TRACE(testing::Message() << nome << ", leitura " << k << ", erro do sistema " << numero);
+                if (verificacao)
+                    vfs.ArmaLeituraDoSistema(k, numero);
+                else
+                    vfs.Arma(VfsFalha::Leitura, k, SQLITE_IOERR_READ);
+                try {
+                    operacao();
+                } catch (const Erro& e) {
+                    ++falhas;
+                    EXPECT_EQ(e.Number(), ErroDisco) << e.Description().toStdString();
+                    EXPECT_FALSE(EDoMotor(e)) << e.Description().toStdString();
+                }
+                vfs.Desarma();
             }
-            vfs.Desarma();
+            EXPECT_GT(falhas, 1) << nome << ' ' << numero;
         }
-        EXPECT_GT(falhas, 1) << nome;
     }
     struct Caso {
         int codigo;
@@ -689,6 +697,44 @@ TEST_F(BancoFalhaTest, LeituraQueODiscoFalhaNaoEDano) {
         } catch (const Erro& e) {
             EXPECT_EQ(e.Number(), ErroBancoCorrompido) << e.Description().toStdString();
         }
+    }
+}
+
+// A write the disk refuses (EIO), the disk back and the next write stored; then a page
+// that is really damaged, read on the same connection: damage, not the disk. The
+// system's number of the earlier failure, which SQLite keeps, is not taken for the later
+// one.
+TEST_F(BancoFalhaTest, DanoDepoisDeUmaFalhaDoDiscoJaPassadaEDano) {
+    for (int i = 0; i < 300; ++i)
+        banco.Execute("INSERT INTO A VALUES (?, 'a')", {i});
+    vfs.ArmaEscritaDoSistema(1, EIO);
+    try {
+        banco.Execute("INSERT INTO B VALUES (1, 'x')");
+        ADD_FAILURE() << "written with the disk failing";
+    } catch (const Erro& e) {
+        EXPECT_EQ(e.Number(), ErroDisco) << e.Description().toStdString();
+    }
+    ASSERT_TRUE(vfs.Falhou());
+    vfs.Desarma();
+    banco.Execute("INSERT INTO B VALUES (2, 'y')");
+    EXPECT_EQ(conta("B"), 1);
+    // A's root page overwritten, and the file's change counter moved so that the
+    // connection reads its pages again.
+    const int pagina = banco.Valor("SELECT rootpage FROM sqlite_master WHERE name = 'A'").toInt();
+    const int tamanho = banco.Valor("PRAGMA page_size").toInt();
+    {
+        QFile f(arquivo);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.seek(qint64(pagina - 1) * tamanho));
+        ASSERT_EQ(f.write(QByteArray(64, '\xEE')), 64);
+        ASSERT_TRUE(f.seek(24));
+        ASSERT_EQ(f.write(QByteArray("\x7F\x7E\x7D\x7C", 4)), 4);
+    }
+    try {
+        banco.Valor("SELECT sum(Nu) FROM A");
+        ADD_FAILURE() << "read a damaged page";
+    } catch (const Erro& e) {
+        EXPECT_EQ(e.Number(), ErroBancoCorrompido) << e.Description().toStdString();
     }
 }
 

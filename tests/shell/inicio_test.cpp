@@ -406,6 +406,51 @@ TEST_F(Inicio, LeituraQueODiscoFalhaNaVerificacaoDizODisco) {
     EXPECT_NE(Repara_Banco(), 0);
 }
 
+// A damaged database at start-up, its header or a page of a table's tree: the box says
+// so in the catalogue's words, never in the engine's lines ("*** in database main ***")
+// nor with the file's path.
+TEST_F(Inicio, BancoDanificadoDitoNasPalavrasDoCatalogo) {
+    PastaPrograma = pasta->caminho();
+    Arquivo_Banco = QLatin1String(NomeArquivoBanco);
+    const auto pagina = [this](const char* tabela) {
+        db::Banco b = pasta->abre();
+        const qint64 raiz =
+            b.Valor(QStringLiteral("Select rootpage From sqlite_master Where name = ?"), {QLatin1String(tabela)})
+                .toLongLong();
+        return (raiz - 1) * b.Valor(QStringLiteral("PRAGMA page_size")).toLongLong();
+    };
+    const struct {
+        const char* dano;
+        qint64 posicao;
+        int tamanho;
+    } casos[] = {
+        {"cabeçalho", 100, 4096},
+        {"página de uma tabela", pagina("DECLARACAO"), 64},
+    };
+    const QByteArray original = [this] {
+        QFile f(pasta->banco());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    ASSERT_FALSE(original.isEmpty());
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.dano);
+        {
+            QFile f(pasta->banco());
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            ASSERT_EQ(f.write(original), original.size());
+            ASSERT_TRUE(f.seek(c.posicao));
+            ASSERT_EQ(f.write(QByteArray(c.tamanho, '\xEE')), c.tamanho);
+        }
+        tela = TelaGravada();
+        EXPECT_NE(Repara_Banco(), 0);
+        ASSERT_EQ(tela.caixas.size(), 1);
+        EXPECT_EQ(tela.caixas[0].texto,
+                  QStringLiteral("Não foi possível reparar o Banco de Dados!\rErro numero: %1\r"
+                                 "O banco de dados está danificado e a operação não foi concluída.")
+                      .arg(db::ErroBancoCorrompido));
+    }
+}
+
 TEST_F(Inicio, CompactacaoInterrompidaDeixaOBancoCompleto) {
     AlteraBanco("Insert into DECLARACAO (Nu_CNPJ) VALUES('11222333000181'), ('33000167000101')");
     // A copy left half written by a compaction that stopped: it is discarded.

@@ -155,8 +155,9 @@ TEST_F(FichaRetencoes, ListaQueNaoPodeSerLidaDepoisDaGravacaoDizOQueFoiGravado) 
         {"Alterar", "gravado", {{a, 20}}},
         {"Excluir", "excluído", {{b, 30}}},
     };
-    // The layer's text of a disk failure, its lines broken as the layer breaks them.
-    const QString disco = Compoe_Mensagem(QStringLiteral("009020")).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    // What failed, in the layer's words of a disk failure: its first line, without the
+    // advice to repeat what was stored.
+    const QString disco = Compoe_Mensagem(QStringLiteral("009020")).section(QStringLiteral("\r\n"), 0, 0);
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.passo);
         Banco_Dados.Execute(QStringLiteral("Delete from PJ_IR_FONTE"));
@@ -216,6 +217,29 @@ TEST_F(FichaRetencoes, ListaQueNaoPodeSerLidaDepoisDaGravacaoDizOQueFoiGravado) 
         EXPECT_EQ(Linhas_54(), esperadas);
         EXPECT_EQ(j.Lista().Linhas(), esperadas.size());
     }
+}
+
+// Ok stores the row, and the reading of the revenue codes the window does after it (the
+// entry's list narrowed back to every code) fails once: the box says the row was stored
+// and does not tell to repeat it; the window leaves its entry state.
+TEST_F(FichaRetencoes, LeituraDaJanelaDepoisDaGravacaoDizQueGravou) {
+    frmDemIRCSLLRetFonte& j = Abre(QStringLiteral("54"));
+    Digita_Linha(j, QStringLiteral("11444777000161"), QStringLiteral("10,5"));
+    tela.caixas.clear();
+    {
+        teste::ComandoFalha falha;
+        falha.Arma(teste::ComandoFalha::Passo, "Select * from CB_RECEITA_IR_CSLL_RET_FONTE", 1, SQLITE_IOERR_READ);
+        Tecla(Qt::Key_Return);
+        ASSERT_TRUE(falha.Falhou());
+    }
+    ASSERT_EQ(tela.caixas.size(), 1) << tela.Textos().join('|').toStdString();
+    EXPECT_EQ(tela.caixas[0].texto,
+              Compoe_Mensagem(QStringLiteral("001480"), QStringLiteral("gravado"),
+                              Compoe_Mensagem(QStringLiteral("009020")).section(QStringLiteral("\r\n"), 0, 0)));
+    EXPECT_FALSE(tela.caixas[0].texto.contains(QStringLiteral("e repita")));
+    EXPECT_EQ(Modo_DEM, QStringLiteral("GRID"));
+    EXPECT_EQ(Linhas_54(), (QMap<QString, double>{{QStringLiteral("11444777000161"), 10.5}}));
+    EXPECT_EQ(j.Lista().Linhas(), 1);
 }
 
 // An Ok whose commit and rollback fail, and the reading of the list after them too,

@@ -19,7 +19,10 @@
 #include "shell/aplicacao.h"
 #include "shell/mensagens.h"
 #include "shell/principal.h"
+#include "support/comando_falha.h"
 #include "support/espera.h"
+
+#include <sqlite3.h>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -289,6 +292,65 @@ TEST_F(JanelasIPI, ExcluirEstabelecimentoDepoisDaFicha03) {
     EXPECT_EQ(QApplication::focusWidget(), j->cmdIncluir);
     EXPECT_EQ(Conta(QStringLiteral("Select count(*) from IPI_CREDITOS_DEBITOS")), 0);
     EXPECT_EQ(Estabelecimento_Atual.In_Seq_Estabelecimento, 0);
+}
+
+// Three establishments; the first deleted, and a read that follows the commit in the
+// same click fails once (the list's own, or the count of the establishments): one box,
+// which says the row was deleted and does not tell to repeat it. The fields, the grid's
+// current row and the current establishment agree: with the list unread nothing is shown
+// or current, until a key in the grid reads the list again.
+TEST_F(JanelasIPI, ExclusaoCujaLeituraSeguinteFalhaDizQueExcluiu) {
+    const struct {
+        const char* leitura;
+        const char* trecho;
+        bool listaLida;
+    } casos[] = {
+        {"lista", "Select * from IPI_ESTABELECIMENTOS Where", false},
+        {"contagem", "Select Count(*) from IPI_ESTABELECIMENTOS", true},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.leitura);
+        Banco_Dados.Execute(QStringLiteral("Delete from IPI_ESTABELECIMENTOS"));
+        for (const char* cnpj : {"000191", "000272", "000353"})
+            Banco_Dados.Execute(QStringLiteral("Insert into IPI_ESTABELECIMENTOS (In_Declaracao, "
+                                               "Nu_CNPJ_Estabelecimento, Co_Tipo_Estabelecimento, "
+                                               "Da_Periodo_Inicial, Da_Periodo_Final) Values (?, ?, '01', '0101', '3112')"),
+                                {id, QLatin1String(cnpj)});
+        auto j = Abre<frmIPIEstabelecimento>(QStringLiteral("19"));
+        ASSERT_EQ(j->Lista().Linhas(), 3);
+        j->Seleciona_Linha(0);
+        ASSERT_EQ(Estabelecimento_Atual.Nu_CNPJ_Estabelecimento.trimmed(), QStringLiteral("000191"));
+        Mensagem_Habilitada = false;
+        tela.caixas.clear();
+        {
+            teste::ComandoFalha falha;
+            falha.Arma(teste::ComandoFalha::Passo, c.trecho, 1, SQLITE_IOERR_READ);
+            Pressiona(j->cmdExcluir);
+            ASSERT_TRUE(falha.Falhou());
+        }
+        ASSERT_EQ(tela.caixas.size(), 2) << tela.Textos().join('|').toStdString(); // the question, then the box
+        EXPECT_TRUE(tela.caixas[1].texto.startsWith(QStringLiteral("O registro foi excluído")))
+            << tela.caixas[1].texto.toStdString();
+        EXPECT_FALSE(tela.caixas[1].texto.contains(QStringLiteral("e repita"))) << tela.caixas[1].texto.toStdString();
+        EXPECT_EQ(Conta(QStringLiteral("Select count(*) from IPI_ESTABELECIMENTOS")), 2);
+        if (!c.listaLida) {
+            EXPECT_EQ(j->Lista().Linhas(), 0);
+            EXPECT_EQ(j->tdbmCNPJEstabelecimento->Value().trimmed(), QString());
+            EXPECT_EQ(Estabelecimento_Atual.In_Seq_Estabelecimento, 0);
+            EXPECT_FALSE(j->cmdAlterar->isEnabled());
+            // A key in the grid reads the list again.
+            j->Grade()->setFocus();
+            Tecla(Qt::Key_Down);
+            ASSERT_EQ(j->Lista().Linhas(), 2);
+        }
+        const int linha = j->Linha_Atual();
+        ASSERT_GE(linha, 0);
+        const QString cnpj = j->Lista().Valor(linha, QStringLiteral("Nu_CNPJ_Estabelecimento")).toString().trimmed();
+        EXPECT_NE(cnpj, QStringLiteral("000191"));
+        EXPECT_EQ(j->tdbmCNPJEstabelecimento->Value().trimmed(), cnpj);
+        EXPECT_EQ(Estabelecimento_Atual.Nu_CNPJ_Estabelecimento.trimmed(), cnpj);
+        EXPECT_TRUE(j->cmdAlterar->isEnabled());
+    }
 }
 
 // A total beyond the range (here 1.000.000.000.000,00) is stored as 0 and told when sheet 60 opens and whenever it

@@ -6,6 +6,9 @@
 
 #include "shell/principal.h"
 #include "special_sheets/lista_registros.h"
+#include "support/comando_falha.h"
+
+#include <sqlite3.h>
 
 namespace {
 
@@ -163,6 +166,47 @@ TEST_F(Lista, LimiteDeRegistros) {
     EXPECT_EQ(l.Valor(998, QStringLiteral("N")).toInt(), 999);
     EXPECT_EQ(l.Exclui_Registro(998), std::optional<int>(997));
     EXPECT_TRUE(l.Incluir_Habilitado());
+}
+
+// A list one row below its limit; Ok stores the row and the reading of the list after
+// it fails once (the box says stored): the list holds no rows, so Incluir reads it again
+// before it begins and finds it full, and no row is ever stored past the limit.
+TEST_F(Lista, LimiteContadoNasLinhasRelidasDepoisDeUmaLeituraQueFalhou) {
+    Familia f = Familia_Teste();
+    f.limite = 3;
+    f.ordem += QStringLiteral(", In_Seq_Teste");
+    f.renumeraEmConjunto = true; // the only reading of the rows after the commit is the list's
+    Insere(QStringLiteral("a"), 30);
+    Insere(QStringLiteral("b"), 20);
+    ListaRegistros l(f);
+    l.Carrega_Ficha();
+    ASSERT_TRUE(l.Incluir_Habilitado());
+    ASSERT_TRUE(l.Inclui_Registro());
+    tela.caixas.clear();
+    {
+        teste::ComandoFalha falha;
+        falha.Arma(teste::ComandoFalha::Passo, "Select * from LISTA_TESTE", 1, SQLITE_IOERR_READ);
+        ASSERT_TRUE(l.Confirma_Registro(Item(QStringLiteral("c"), 10.0)).gravado);
+        ASSERT_TRUE(falha.Falhou());
+    }
+    ASSERT_EQ(tela.caixas.size(), 1);
+    EXPECT_TRUE(tela.caixas[0].texto.startsWith(QStringLiteral("O registro foi gravado"))) << tela.caixas[0].texto.toStdString();
+    EXPECT_EQ(Itens(), (QStringList{"1:a", "2:b", "3:c"}));
+    // Nothing is taken from the rows read before the Ok.
+    EXPECT_EQ(l.Linhas(), 0);
+    EXPECT_EQ(l.Total_Rodape(QStringLiteral("Va_Valor")), QString());
+    // Incluir reads the rows and finds no room.
+    EXPECT_FALSE(l.Inclui_Registro());
+    EXPECT_EQ(l.Linhas(), 3);
+    EXPECT_FALSE(l.Incluir_Habilitado());
+    EXPECT_EQ(ModoTeste, QStringLiteral("GRID"));
+    EXPECT_EQ(l.Total_Rodape(QStringLiteral("Va_Valor")), QStringLiteral("60,00"));
+    // Deleting one makes room for one.
+    ASSERT_TRUE(l.Exclui_Registro(2).has_value());
+    ASSERT_TRUE(l.Inclui_Registro());
+    EXPECT_TRUE(l.Confirma_Registro(Item(QStringLiteral("d"), 5.0)).gravado);
+    EXPECT_EQ(Itens(), (QStringList{"1:a", "2:b", "3:d"}));
+    EXPECT_FALSE(l.Incluir_Habilitado());
 }
 
 TEST_F(Lista, TotalDaColunaNoLimite) {

@@ -101,7 +101,10 @@ TEST_F(Sucessoras, EventosDeSucessoraUnica) {
     // One successor: Incluir disabled; a second is refused all the same.
     EXPECT_TRUE(Existe_Sucessora(lista));
     EXPECT_FALSE(lista.Incluir_Habilitado());
-    lista.Inclui_Registro();
+    EXPECT_FALSE(lista.Inclui_Registro());
+    EXPECT_EQ(Modo_DS, QStringLiteral("GRID"));
+    // The family's own check refuses a second one all the same.
+    Modo_DS = QStringLiteral("INCLUIR");
     m.insert(QStringLiteral("Nu_CNPJ_Sucessora"), CNPJ_B);
     EXPECT_EQ(Critica_Sucessora(lista, m)->codigo, QStringLiteral("530040"));
     lista.Cancela_Registro();

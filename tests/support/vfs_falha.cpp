@@ -31,6 +31,29 @@ ssize_t LeituraDoSistema(int fd, void* p, size_t n, off_t pos) {
     return reinterpret_cast<Pread>(leituraSistema)(fd, p, n, pos);
 }
 
+// The system's write, the same way.
+const char* const NomeEscritaSistema = "pwrite64";
+sqlite3_syscall_ptr escritaSistema = nullptr;
+thread_local int erroDaEscrita = 0;
+
+using Pwrite = ssize_t (*)(int, const void*, size_t, off_t);
+ssize_t EscritaDoSistema(int fd, const void* p, size_t n, off_t pos) {
+    if (erroDaEscrita != 0) {
+        errno = erroDaEscrita;
+        return -1;
+    }
+    return reinterpret_cast<Pwrite>(escritaSistema)(fd, p, n, pos);
+}
+
+// SQLite's own file system called while the system's call fails with the number on this
+// thread: SQLite answers as it does to the system.
+template <class Chamada> int ComErroDoSistema(int& erroDaThread, int erro, Chamada chamada) {
+    erroDaThread = erro;
+    const int rc = chamada();
+    erroDaThread = 0;
+    return rc;
+}
+
 Arquivo* A(sqlite3_file* f) { return reinterpret_cast<Arquivo*>(f); }
 sqlite3_file* R(sqlite3_file* f) { return A(f)->real; }
 
@@ -38,12 +61,8 @@ int Fecha(sqlite3_file* f) { return R(f)->pMethods->xClose(R(f)); }
 int Le(sqlite3_file* f, void* p, int n, sqlite3_int64 pos) {
     if (int rc = A(f)->dono->Antes(VfsFalha::Leitura)) {
         // The system fails the read, and SQLite's file system says what it says of that.
-        if (const int erro = A(f)->dono->ErroDoSistema()) {
-            erroDaLeitura = erro;
-            rc = R(f)->pMethods->xRead(R(f), p, n, pos);
-            erroDaLeitura = 0;
-            return rc;
-        }
+        if (const int erro = A(f)->dono->ErroDoSistema())
+            return ComErroDoSistema(erroDaLeitura, erro, [&] { return R(f)->pMethods->xRead(R(f), p, n, pos); });
         // A short read leaves the bytes it did not read as zeros, as a file system does.
         if (rc == SQLITE_IOERR_SHORT_READ)
             std::memset(p, 0, size_t(n));
@@ -52,8 +71,11 @@ int Le(sqlite3_file* f, void* p, int n, sqlite3_int64 pos) {
     return R(f)->pMethods->xRead(R(f), p, n, pos);
 }
 int Escreve(sqlite3_file* f, const void* p, int n, sqlite3_int64 pos) {
-    if (int rc = A(f)->dono->Antes(VfsFalha::Escrita))
+    if (const int rc = A(f)->dono->Antes(VfsFalha::Escrita)) {
+        if (const int erro = A(f)->dono->ErroDoSistema())
+            return ComErroDoSistema(erroDaEscrita, erro, [&] { return R(f)->pMethods->xWrite(R(f), p, n, pos); });
         return rc;
+    }
     return R(f)->pMethods->xWrite(R(f), p, n, pos);
 }
 int Trunca(sqlite3_file* f, sqlite3_int64 tamanho) {
@@ -161,6 +183,11 @@ VfsFalha::VfsFalha() {
         base_->xSetSystemCall(base_, NomeLeituraSistema, reinterpret_cast<sqlite3_syscall_ptr>(LeituraDoSistema)) !=
             SQLITE_OK)
         throw std::runtime_error("cannot wrap the system's read");
+    escritaSistema = base_->xGetSystemCall(base_, NomeEscritaSistema);
+    if (!escritaSistema ||
+        base_->xSetSystemCall(base_, NomeEscritaSistema, reinterpret_cast<sqlite3_syscall_ptr>(EscritaDoSistema)) !=
+            SQLITE_OK)
+        throw std::runtime_error("cannot wrap the system's write");
     if (sqlite3_vfs_register(&vfs_, 1) != SQLITE_OK)
         throw std::runtime_error("cannot register the failing VFS");
 }
@@ -168,6 +195,7 @@ VfsFalha::VfsFalha() {
 VfsFalha::~VfsFalha() {
     sqlite3_vfs_unregister(&vfs_);
     base_->xSetSystemCall(base_, NomeLeituraSistema, nullptr); // the system's own again
+    base_->xSetSystemCall(base_, NomeEscritaSistema, nullptr);
 }
 
 void VfsFalha::Arma(Operacao operacao, int k, int codigo, bool seguintes) {
@@ -183,6 +211,11 @@ void VfsFalha::Arma(Operacao operacao, int k, int codigo, bool seguintes) {
 
 void VfsFalha::ArmaLeituraDoSistema(int k, int numeroErro, bool seguintes) {
     Arma(Leitura, k, SQLITE_IOERR, seguintes);
+    erroSistema_ = numeroErro;
+}
+
+void VfsFalha::ArmaEscritaDoSistema(int k, int numeroErro, bool seguintes) {
+    Arma(Escrita, k, SQLITE_IOERR, seguintes);
     erroSistema_ = numeroErro;
 }
 

@@ -35,6 +35,8 @@ public:
     // Counts from zero again; the k-th read from now fails in the system with the error
     // number (errno), answered by SQLite's own file system.
     void ArmaLeituraDoSistema(int k, int numeroErro, bool seguintes = false);
+    // The same for the k-th write (EIO: a write the disk refuses).
+    void ArmaEscritaDoSistema(int k, int numeroErro, bool seguintes = false);
     // Counts from zero again and fails nothing.
     void Conta() { Arma(Escrita, 0, SQLITE_OK); }
     // No more failures; the counts go on.
@@ -49,8 +51,8 @@ public:
 
     // Called by the wrapped files.
     int Antes(Operacao operacao);
-    // The error number the system gives a failing read; 0 when the read fails in SQLite's
-    // terms (the code given to Arma).
+    // The error number the system gives a failing read or write; 0 when it fails in
+    // SQLite's terms (the code given to Arma).
     int ErroDoSistema() const { return erroSistema_; }
 
 private:

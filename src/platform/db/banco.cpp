@@ -44,19 +44,8 @@ int NumeroDoCodigo(int codigo) {
 
 namespace {
 
-// Failures of the disk or of a lock, which the user must act on: they are told in the
-// catalogue's words (codes of the general messages), never in the engine's.
-struct FalhaArmazenamento {
-    int numero;
-    const char* codigo;
-    const char* padrao; // when the catalogue cannot be read
-};
-const FalhaArmazenamento FalhasArmazenamento[] = {
-    {ErroDiscoCheio, "009010", "Não há espaço suficiente no disco para gravar no banco de dados."},
-    {ErroDisco, "009020", "Erro de leitura ou gravação no disco do banco de dados."},
-    {ErroOcupado, "009030", "O banco de dados está em uso por outro programa."},
-};
-
+// The number of a failure of the disk or of a lock (FalhasArmazenamento) for SQLite's
+// primary code; 0 for any other.
 int NumeroArmazenamento(int primario) {
     switch (primario) {
     case SQLITE_FULL:
@@ -97,24 +86,25 @@ void CarregaTextosFalha(Conexao& c) {
     sqlite3_finalize(st);
 }
 
-// The error numbers with which the system says that a read of the disk failed (a sector
-// that cannot be read, a drive gone). SQLite's unix file system reports a read that
-// fails with them as SQLITE_IOERR_CORRUPTFS, and a statement then ends with
-// SQLITE_CORRUPT, the code of a damaged file, leaving the connection's system error at
-// zero; the database file's own last error still holds the number.
-bool LeituraDoDiscoFalhou(int numero) { return numero == EIO || numero == ENXIO || numero == ERANGE; }
-
 } // namespace
 
+// Whether the system gave an error number on this connection: a failure the engine calls
+// damage is then the disk's, whatever the number (a sector that cannot be read, a drive
+// or a network share gone, a permission taken away). SQLite's unix file system reports a
+// read that fails with EIO, ENXIO or ERANGE as SQLITE_IOERR_CORRUPTFS and a statement then
+// ends with SQLITE_CORRUPT, leaving the connection's system error at zero; the database
+// file's own last error still holds the number; the integrity check writes a line for a
+// page it could not read, whatever the number. Neither number is ever cleared by SQLite:
+// every failure that leaves one opens the connection again (falha), so that a number
+// here is the one of the failing call, never of an earlier failure the disk got over.
 bool Conexao::discoNaoLeu() const {
     if (!h)
         return false;
-    int numero = sqlite3_system_errno(h);
-    if (!LeituraDoDiscoFalhou(numero)) {
-        numero = 0;
-        sqlite3_file_control(h, "main", SQLITE_FCNTL_LAST_ERRNO, &numero);
-    }
-    return LeituraDoDiscoFalhou(numero);
+    if (sqlite3_system_errno(h) != 0)
+        return true;
+    int numero = 0;
+    sqlite3_file_control(h, "main", SQLITE_FCNTL_LAST_ERRNO, &numero);
+    return numero != 0;
 }
 
 FalhaDescrita DescreveFalha(sqlite3* h, int rc, const Conexao* c, const QString& contexto, bool abertura) {
@@ -253,7 +243,7 @@ void Conexao::falha(int rc, const QString& contexto) {
     // The system's word on the file stays with it until another failure: the connection
     // is opened again at the next call, so that a later failure is told by what the
     // system says of that one.
-    if (d.discoPeloSistema && h)
+    if (h && (d.discoPeloSistema || discoNaoLeu()))
         reabre();
     if (desfeita) {
         if (d.doMotor)

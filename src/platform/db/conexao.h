@@ -282,10 +282,10 @@ struct Conexao {
     // Throws the failure of a read of the schema or of a table's description, made
     // outside a Comando (rc its result); the statement is finalized first.
     [[noreturn]] void falhaLeitura(sqlite3_stmt* st, int rc) const;
-    // Whether the system said that a read of the disk failed: the connection's system
+    // Whether the system gave an error number, whatever it is: the connection's system
     // error, or else the database file's own last error (what a statement's failed read
-    // leaves). Both stay until another failure sets them, so a connection that told one
-    // is opened again at its next call.
+    // leaves). SQLite never clears them, so a connection that holds one after a failure
+    // is opened again at its next call: the number is always the failing call's.
     bool discoNaoLeu() const;
     // Refuses a write, or a transaction begun, while guards of a discarded transaction
     // live; a transaction the engine dropped on its own is discarded first.

@@ -35,10 +35,26 @@ enum NumeroErro : int {
     ErroOcupado = 3218,            // another program holds the database locked
 };
 
-// A failure of the disk or of a lock, which the user must act on; its description is
-// the catalogue's text.
+// The failures of the disk or of a lock, which the user must act on: told in the
+// catalogue's words (codes of the general messages), never in the engine's, with the
+// words used when the catalogue cannot be read.
+struct FalhaArmazenamento {
+    int numero;
+    const char* codigo;
+    const char* padrao;
+};
+inline constexpr FalhaArmazenamento FalhasArmazenamento[] = {
+    {ErroDiscoCheio, "009010", "Não há espaço suficiente no disco para gravar no banco de dados."},
+    {ErroDisco, "009020", "Erro de leitura ou gravação no disco do banco de dados."},
+    {ErroOcupado, "009030", "O banco de dados está em uso por outro programa."},
+};
+
+// A failure of the disk or of a lock; its description is the catalogue's text.
 inline bool ErroDeArmazenamento(int numero) {
-    return numero == ErroDiscoCheio || numero == ErroDisco || numero == ErroOcupado;
+    for (const FalhaArmazenamento& f : FalhasArmazenamento)
+        if (f.numero == numero)
+            return true;
+    return false;
 }
 
 class Erro : public std::runtime_error {

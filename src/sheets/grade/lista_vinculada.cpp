@@ -309,8 +309,15 @@ bool ListaVinculada::Monta(const QString& ficha) {
             mascaras_ << m.Valor(0).toString();
         campos_ = Banco_Dados.Campos(tabela_);
         temN_ = indice_campo(QStringLiteral("N")) >= 0;
+        chave_.clear();
+        for (const db::InfoCampo& c : std::as_const(campos_))
+            if (c.autoNumero)
+                chave_ = c.nome;
         temPaisN_ = indice_campo(QStringLiteral("Co_Pais_N")) >= 0;
         sql_ = monta_sql(parametros_);
+        // The box of a row stored or deleted whose list cannot be read after it: its text
+        // read here, since a failing disk may not let it be read after the write.
+        avisoNaoRelida_ = Obtem_Mensagem(CodigoListaNaoRelida);
         monta_colunas();
         data1_.DatabaseName = Banco_Dados.Arquivo();
         data1_.DefineRecordSource(sql_, parametros_);
@@ -587,21 +594,22 @@ bool ListaVinculada::Excede_Total(int linha, const QString& valor) {
     }
 }
 
-QString ListaVinculada::Total_Rodape() {
-    QVariant soma;
-    try {
-        QVariantList p;
-        const QString w = onde(p);
-        soma = Banco_Dados.Valor(
-            QStringLiteral("Select Sum(%1) As Total From %2 %3").arg(colunas_[ColunaValor()].campo, tabela_, w), p);
-    } catch (const std::exception& e) {
-        mostra(Texto_Da_Excecao(e));
-    }
+// The column's total, read with the rows (a list that holds no rows shows none).
+void ListaVinculada::le_total() {
+    total_.clear();
+    if (!TemRodape())
+        return;
+    QVariantList p;
+    const QString w = onde(p);
+    const QVariant soma = Banco_Dados.Valor(
+        QStringLiteral("Select Sum(%1) As Total From %2 %3").arg(colunas_[ColunaValor()].campo, tabela_, w), p);
     // A total that is no amount (beyond the range) still shows, as its digits.
     if (soma.isNull() || motor::Formata_Valor(soma.toDouble(), QString()) == QLatin1String("0"))
-        return QString();
-    return motor::Formata_Valor(soma.toDouble(), mascaras_.value(4));
+        return;
+    total_ = motor::Formata_Valor(soma.toDouble(), mascaras_.value(4));
 }
+
+QString ListaVinculada::Total_Rodape() const { return total_; }
 
 CriticaBound ListaVinculada::Critica_Celula(int linha, int coluna, const QString& valorDigitado) {
     Editando_Celula_Bound = false;
@@ -746,7 +754,11 @@ int ListaVinculada::Coluna_Ordem() const {
     return -1;
 }
 
-void ListaVinculada::Define_Celula(int linha, int coluna, const QString& texto) {
+bool ListaVinculada::Define_Celula(int linha, int coluna, const QString& texto) {
+    // A row typed and not yet written is never given up for another: it is written
+    // first, and while it cannot be, the cell of the other row is not taken.
+    if (pendente_.ativo && pendente_.linha != linha && !Grava_Linha())
+        return false;
     if (!pendente_.ativo || pendente_.linha != linha) {
         const int armazenadas = data1_.Carregado() ? int(data1_.Recordset().RecordCount()) : 0;
         LinhaPendente p;
@@ -755,10 +767,16 @@ void ListaVinculada::Define_Celula(int linha, int coluna, const QString& texto) 
         p.linha = p.nova ? armazenadas : linha;
         for (int i = 0; i < colunas_.size(); ++i)
             p.textos << (p.nova ? QString() : Texto(linha, i));
+        if (!p.nova && !chave_.isEmpty()) {
+            db::Recordset& rs = data1_.Recordset();
+            rs.SetAbsolutePosition(linha);
+            p.chave = rs.Valor(chave_);
+        }
         pendente_ = p;
     }
     if (coluna >= 0 && coluna < pendente_.textos.size())
         pendente_.textos[coluna] = texto;
+    return true;
 }
 
 void ListaVinculada::Descarta_Linha() {
@@ -784,27 +802,45 @@ bool ListaVinculada::Grava_Linha(bool mostraFalha) {
             return true;
         }
     }
-    if (Excede_Total(p.linha, p.textos.value(ColunaValor()))) {
+    const auto naoGravada = [this, mostraFalha](const std::exception& e) {
+        motivo_ = QStringLiteral("O registro não foi gravado: ") + Texto_Da_Excecao(e);
+        if (mostraFalha)
+            mostra(motivo_);
+        return false;
+    };
+    // The check of the total reads the stored ones: when it cannot, the row is not
+    // written and stays as typed, to be written at the next leave or closing.
+    bool excede = false;
+    try {
+        excede = Excede_Total(p.linha, p.textos.value(ColunaValor()));
+    } catch (const std::exception& e) {
+        return naoGravada(e);
+    }
+    if (excede) {
         motivo_ = QStringLiteral("Operação excede a capacidade de cálculo no Total.");
         if (mostraFalha)
             mostra(motivo_);
         // The cell shows the stored value again; the stored row is unchanged.
         QString armazenado;
-        if (!p.nova && data1_.Carregado()) {
+        if (!p.nova && data1_.Carregado() && linha_da_pendente() >= 0) {
             db::Recordset& rs = data1_.Recordset();
-            rs.SetAbsolutePosition(p.linha);
+            rs.SetAbsolutePosition(linha_da_pendente());
             armazenado = TextoDe(rs.Valor(colunas_[ColunaValor()].campo));
         }
         p.textos[ColunaValor()] = armazenado;
         return false;
     }
+    const QString& aviso = avisoNaoRelida_;
     try {
         db::Recordset& rs = data1_.Recordset();
         db::Transacao t(Banco_Dados);
         if (p.nova) {
             rs.AddNew();
         } else {
-            rs.SetAbsolutePosition(p.linha);
+            const int linha = linha_da_pendente();
+            if (linha < 0)
+                throw db::Erro(db::ErroSemRegistroAtual, QStringLiteral("A linha alterada não está mais na lista."));
+            rs.SetAbsolutePosition(linha);
             rs.Edit();
         }
         for (const db::InfoCampo& f : std::as_const(campos_)) {
@@ -819,16 +855,9 @@ bool ListaVinculada::Grava_Linha(bool mostraFalha) {
             else if (Igual(f.nome, "In_Seq_Ent_Sai"))
                 rs.Fields(f.nome).SetValue(SequenciaOperacao(ficha_));
         }
-        if (p.nova && temN_) {
-            db::Recordset copia = rs.Clone();
-            long n = 0;
-            if (!copia.Eof()) {
-                copia.MoveLast();
-                copia.MoveFirst();
-                n = copia.RecordCount();
-            }
-            rs.Fields(QStringLiteral("N")).SetValue(qint64(n + 1));
-        }
+        // A new row's order number follows the rows stored, counted in the database.
+        if (p.nova && temN_)
+            rs.Fields(QStringLiteral("N")).SetValue(conta_armazenadas() + 1);
         for (int i = 0; i < colunas_.size(); ++i)
             if (colunas_[i].papel == ColunaBound::Dados)
                 rs.Fields(colunas_[i].campo).SetValue(valor_campo(colunas_[i].campo, p.textos.value(i)));
@@ -851,24 +880,101 @@ bool ListaVinculada::Grava_Linha(bool mostraFalha) {
             // The cancel only drops the pending edit: a record set the failure closed
             // has none to drop. The failure of the write is the one shown below.
         }
-        motivo_ = QStringLiteral("O registro não foi gravado: ") + Texto_Da_Excecao(e);
-        if (mostraFalha)
-            mostra(motivo_);
-        return false;
+        // The rows held may hold what the rollback took back (a row added to them by the
+        // write): they are read again, or let go when that fails too, and the row stays
+        // pending at its place among them.
+        try {
+            Atualiza();
+        } catch (const db::Erro&) {
+            // Read at the next step; the failure of the write is the one shown.
+        }
+        if (p.nova)
+            p.linha = data1_.Carregado() ? int(data1_.Recordset().RecordCount()) : 0;
+        else if (const int linha = linha_da_pendente(); linha >= 0)
+            p.linha = linha;
+        return naoGravada(e);
     }
     pendente_ = {};
     rejeitada_ = false;
     motivo_.clear();
     Exibindo_Mensagem = false;
+    // Written: the total is read again (a window that is closing shows none), and when
+    // that fails the box says the row was stored.
+    if (mostraFalha)
+        rele_depois_de(QStringLiteral("gravado"), aviso, false);
     return true;
 }
 
 void ListaVinculada::Atualiza() {
-    data1_.Refresh();
+    // A list that could not be read holds no rows and shows no total: nothing is taken
+    // from the rows read before.
+    try {
+        data1_.Refresh();
+        db::Recordset& rs = data1_.Recordset();
+        if (!rs.Eof()) {
+            rs.MoveLast();
+            rs.MoveFirst();
+        }
+        le_total();
+    } catch (...) {
+        esvazia();
+        throw;
+    }
+}
+
+// The stored rows of the list, counted in the database.
+qint64 ListaVinculada::conta_armazenadas() const {
+    QVariantList p;
+    const QString w = onde(p);
+    return Banco_Dados.Valor(QStringLiteral("Select Count(*) From %1 %2").arg(tabela_, w), p).toLongLong();
+}
+
+// The row of the list a pending change belongs to, found by its key where the rows were
+// read again since it began; -1 when the list holds it no more.
+int ListaVinculada::linha_da_pendente() {
+    if (!data1_.Carregado() || pendente_.nova)
+        return -1;
     db::Recordset& rs = data1_.Recordset();
-    if (!rs.Eof()) {
-        rs.MoveLast();
-        rs.MoveFirst();
+    const long n = rs.RecordCount();
+    if (chave_.isEmpty())
+        return pendente_.linha < n ? pendente_.linha : -1;
+    if (pendente_.linha >= 0 && pendente_.linha < n) {
+        rs.SetAbsolutePosition(pendente_.linha);
+        if (rs.Valor(chave_) == pendente_.chave)
+            return pendente_.linha;
+    }
+    for (long i = 0; i < n; ++i) {
+        rs.SetAbsolutePosition(i);
+        if (rs.Valor(chave_) == pendente_.chave)
+            return int(i);
+    }
+    return -1;
+}
+
+void ListaVinculada::Le_Se_Preciso() {
+    if (!data1_.Carregado())
+        Atualiza();
+}
+
+void ListaVinculada::esvazia() {
+    data1_.Esvazia();
+    total_.clear();
+}
+
+// After a committed write or delete: the rows (or only the total) read again; when that
+// fails the list holds none, and the box says what was done (its text, aviso, read
+// before the writes began); the next step reads the rows.
+bool ListaVinculada::rele_depois_de(const QString& feito, const QString& aviso, bool linhas) {
+    try {
+        if (linhas)
+            Atualiza();
+        else
+            le_total();
+        return true;
+    } catch (const db::Erro& e) {
+        esvazia();
+        mostra(Texto_Lista_Nao_Relida(aviso, feito, e));
+        return false;
     }
 }
 
@@ -893,7 +999,7 @@ int ListaVinculada::Exclui_Registro(int linha) {
     Mensagem_Habilitada = true;
     if (Mensagem(QStringLiteral("001460"), vbYesNo + vbQuestion) != vbYes)
         return linha;
-    const QString aviso = Aviso_Lista_Nao_Relida();
+    const QString& aviso = avisoNaoRelida_;
     qint64 alvo = 0;
     try {
         rs.SetAbsolutePosition(linha);
@@ -918,12 +1024,8 @@ int ListaVinculada::Exclui_Registro(int linha) {
     pendente_ = {};
     // Deleted: when the list cannot be read again the box says so, and the list's rows
     // are read at the next step that needs them.
-    try {
-        Atualiza();
-    } catch (const db::Erro& e) {
-        mostra(Texto_Lista_Nao_Relida(aviso, QStringLiteral("excluído"), e));
+    if (!rele_depois_de(QStringLiteral("excluído"), aviso, true))
         return -1;
-    }
     if (c == 1)
         return -1;
     if (temN_) {
@@ -950,9 +1052,9 @@ void ListaVinculada::Atualiza_Operacao() {
         {SequenciaOperacao(ficha_)});
     if (rs.Eof())
         return;
-    long total = 0;
-    if (data1_.Carregado())
-        total = data1_.Recordset().RecordCount();
+    // Counted in the database: the rows the list holds are not the stored ones when its
+    // last reading failed.
+    const qint64 total = conta_armazenadas();
     rs.Edit();
     rs.Fields(QStringLiteral("Qt_Remetentes_Destinatarios")).SetValue(qint64(total));
     rs.Update();

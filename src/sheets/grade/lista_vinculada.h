@@ -150,7 +150,9 @@ public:
     // (the caller tells Motivo).
     bool Grava_Linha(bool mostraFalha = true);
     // Puts a checked value into the row being edited (a new row past the stored ones).
-    void Define_Celula(int linha, int coluna, const QString& texto);
+    // A row typed on another line and not yet written is written first; false (the
+    // value not taken, that row still pending as typed) when it cannot be.
+    bool Define_Celula(int linha, int coluna, const QString& texto);
     // The order column's index, -1 without one.
     int Coluna_Ordem() const;
     // Drops the pending edit of the current row.
@@ -165,17 +167,20 @@ public:
     // The value column's total with the given text in place of the row's stored
     // value exceeds the cap (Excede_Total_Bound).
     bool Excede_Total(int linha, const QString& valor);
-    // The total shown in the footer: the formatted total, empty when 0.
-    QString Total_Rodape();
+    // The total shown in the footer, as last read with the rows: the formatted total,
+    // empty when 0 or when the list holds no rows.
+    QString Total_Rodape() const;
 
     // Deletes a row after the question; the row to stand on afterwards, or -1.
     int Exclui_Registro(int linha);
     // Rewrites N as 1..n in the list's order and reads the rows again.
     void Renumera();
-    // Sheets 31 and 33: the parent operation's count of parties.
+    // Sheets 31 and 33: the parent operation's count of parties, counted in the database.
     void Atualiza_Operacao();
-    // Reads the rows again.
+    // Reads the rows and the total again; when that fails the list holds none. Throws db::Erro.
     void Atualiza();
+    // Reads them when the list holds none (a cursor move). Throws db::Erro.
+    void Le_Se_Preciso();
 
 private:
     void monta_colunas();
@@ -185,6 +190,11 @@ private:
     QVariant valor_campo(const QString& campo, const QString& texto) const;
     int indice_campo(const QString& campo) const;
     void mostra(const QString& texto);
+    void le_total();
+    void esvazia();
+    bool rele_depois_de(const QString& feito, const QString& aviso, bool linhas);
+    qint64 conta_armazenadas() const;
+    int linha_da_pendente();
     void recusa(int coluna, const QString& detalhe);
 
     QString ficha_, tabela_, titulo_, sql_;
@@ -195,6 +205,8 @@ private:
     bool duasLinhas_ = false;
     bool rejeitada_ = false;
     QString motivo_;
+    QString total_;
+    QString avisoNaoRelida_; // catalogue 001480, read as the list is set up
     QStringList mascaras_;
     QList<db::InfoCampo> campos_;
     QList<ColunaBound> colunas_;
@@ -205,7 +217,9 @@ private:
         bool nova = false;
         int linha = -1;
         QStringList textos; // per grid column
+        QVariant chave;     // a stored row's key (its auto-number)
     } pendente_;
+    QString chave_; // the auto-number field, empty without one
 };
 
 // The total cap of a list column.

@@ -7,6 +7,7 @@
 #include "shell/cabecalho_grade.h"
 #include "shell/filtros_qt.h"
 #include "shell/mensagens.h"
+#include "shell/mensagens_banco.h"
 #include "shell/navegacao.h"
 #include "shell/principal.h"
 #include "shell/registros.h"
@@ -111,6 +112,10 @@ bool ModeloBound::setData(const QModelIndex& i, const QVariant& valor, int papel
         const CriticaBound r = lista_.Critica_Celula(i.row(), i.column(), valor.toString());
         if (r.cancela)
             return false;
+        // A row typed on another line and not yet written is written before this one is
+        // begun; while it cannot be (the box says why) it stays as typed.
+        if (lista_.Pendente() && lista_.Linha_Pendente() != i.row() && !lista_.Grava_Linha())
+            return false;
         // The first value of the new-row line makes it a row of the list; a new-row line
         // follows it while the limit allows. Rows are inserted, not reset: this runs while
         // the view commits its editor.
@@ -122,12 +127,12 @@ bool ModeloBound::setData(const QModelIndex& i, const QVariant& valor, int papel
         }
         if (depois > antes)
             beginInsertRows({}, antes, depois - 1);
-        lista_.Define_Celula(i.row(), i.column(), r.texto);
+        const bool tomada = lista_.Define_Celula(i.row(), i.column(), r.texto);
         preenche(i.row(), depois > antes ? depois : i.row() + 1);
         if (depois > antes)
             endInsertRows();
         emit dataChanged(index(i.row(), 0), index(i.row(), columnCount() - 1));
-        return true;
+        return tomada;
     });
 }
 
@@ -267,7 +272,7 @@ frmGenericoBound::frmGenericoBound(QWidget* pai)
 
     connect(cmdExcluir_, &QPushButton::clicked, this, Protegido(this, &frmGenericoBound::Exclui));
     connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            Protegido([this](const QModelIndex&, const QModelIndex& anterior) { LinhaMudou(anterior.row()); }));
+            Protegido([this](const QModelIndex& atual, const QModelIndex&) { LinhaMudou(atual.row()); }));
     cmdExcluir_->setEnabled(lista_.Linhas() > 0);
     AtualizaTotal();
 }
@@ -286,12 +291,16 @@ void frmGenericoBound::AtualizaTotal() {
         lblTotal_->setText(lista_.Total_Rodape());
 }
 
-void frmGenericoBound::AvisaRecusa() {
-    const QString motivo = lista_.Motivo().isEmpty() ? QStringLiteral("A linha em edição não pode ser gravada.")
-                                                     : lista_.Motivo();
+void frmGenericoBound::Mostra_Falha(const QString& texto, int estilo) {
     Exibindo_Mensagem = true;
-    TelaAtual().Caixa(motivo, vbExclamation, Titulo_Aplicativo);
+    TelaAtual().Caixa(texto, estilo, Titulo_Aplicativo);
     Exibindo_Mensagem = false;
+}
+
+void frmGenericoBound::AvisaRecusa() {
+    Mostra_Falha(lista_.Motivo().isEmpty() ? QStringLiteral("A linha em edição não pode ser gravada.")
+                                           : lista_.Motivo(),
+                 vbExclamation);
 }
 
 QWidget* frmGenericoBound::EditorAberto() const {
@@ -337,17 +346,37 @@ bool frmGenericoBound::TrataTecla(QObject* objeto, QKeyEvent* k) {
     return false;
 }
 
-void frmGenericoBound::LinhaMudou(int anterior) {
-    if (voltando_ || !lista_.Pendente() || lista_.Linha_Pendente() != anterior)
+void frmGenericoBound::LinhaMudou(int atual) {
+    if (voltando_)
+        return;
+    if (!lista_.Pendente()) {
+        // A list that could not be read again is read when the cursor is moved onto a
+        // row (not as the grid lets its rows go).
+        if (atual >= 0 && !lista_.Data1().Carregado()) {
+            try {
+                lista_.Le_Se_Preciso();
+            } catch (const db::Erro& e) {
+                Mostra_Falha(Texto_Da_Excecao(e));
+            }
+            modelo_->Recarrega();
+            AtualizaTotal();
+            cmdExcluir_->setEnabled(lista_.Linhas() > 0);
+        }
+        return;
+    }
+    // Leaving the row being typed, whichever way, writes it.
+    const int anterior = lista_.Linha_Pendente();
+    if (anterior == atual)
         return;
     if (!lista_.Grava_Linha()) {
         // The row stays pending with its text (a value beyond the total's cap put back).
         modelo_->Recarrega();
         if (lista_.Rejeitada())
             AvisaRecusa();
-        // The cursor goes back to the row.
+        // The cursor goes back to the row (where the rows read again put it).
         voltando_ = true;
-        grid_->setCurrentIndex(modelo_->index(anterior, grid_->currentIndex().column()));
+        const int coluna = qMax(0, grid_->currentIndex().column());
+        grid_->setCurrentIndex(modelo_->index(qMax(0, lista_.Linha_Pendente()), coluna));
         voltando_ = false;
         return;
     }

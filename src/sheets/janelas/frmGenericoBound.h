@@ -5,6 +5,7 @@
 // Each row is written as the cursor leaves it.
 
 #include "sheets/grade/lista_vinculada.h"
+#include "shell/tela.h"
 
 #include <QAbstractTableModel>
 #include <QStringList>
@@ -72,7 +73,8 @@ protected:
 
 private:
     void AtualizaTotal();
-    void LinhaMudou(int anterior);
+    void LinhaMudou(int atual);
+    void Mostra_Falha(const QString& texto, int estilo = vbCritical);
     // The open cell editor, if any.
     QWidget* EditorAberto() const;
     // The key-down rule of the grid; true when the key was consumed.

@@ -34,6 +34,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <stdexcept>
 #include <utility>
 #include <vector>
 
@@ -269,8 +270,16 @@ frmListaRegistros::frmListaRegistros(Familia familia, const QString& nomeJanela,
             Protegido([this](const QModelIndex& atual) {
                 if (lista_.Editando())
                     return;
-                Mostra_Linha(atual.isValid() ? atual.row() : -1);
-                Linha_Mudou();
+                const auto mostra = [&] {
+                    Mostra_Linha(atual.isValid() ? atual.row() : -1);
+                    Linha_Mudou();
+                };
+                // The list read again after a commit moves the current row: what that
+                // reads belongs to the step that stored.
+                if (lista_.Depois_Do_Passo())
+                    Depois_Do_Passo(mostra);
+                else
+                    mostra();
             }));
     lista_.aoAtualizar = [this] {
         modelo_->Recarrega();
@@ -278,11 +287,18 @@ frmListaRegistros::frmListaRegistros(Familia familia, const QString& nomeJanela,
         // shows what it holds and stays usable and closable.
         if (const QString falha = modelo_->Falha(); !falha.isEmpty() && !falhaMostrada_) {
             falhaMostrada_ = true;
-            TelaAtual().Caixa(falha, vbCritical, Titulo_Aplicativo);
+            // After a commit the box says what was stored.
+            if (lista_.Depois_Do_Passo())
+                lista_.Avisa_Leitura_Depois_Do_Passo(std::runtime_error(falha.toStdString()));
+            else
+                TelaAtual().Caixa(falha, vbCritical, Titulo_Aplicativo);
         }
         Larguras_Dos_Textos();
         Ajusta_Grade();
         Totaliza_Colunas();
+        // The buttons follow the rows as read (none when the list could not be read).
+        if (!lista_.Editando())
+            Habilita_Botoes();
     };
 }
 
@@ -527,7 +543,9 @@ void frmListaRegistros::Incluir() {
     if (lista_.Editando() || !lista_.Incluir_Habilitado())
         return;
     try {
-        lista_.Inclui_Registro();
+        // The rows read again leave no room: the list shows them, Incluir disabled.
+        if (!lista_.Inclui_Registro())
+            return;
     } catch (const db::Erro& e) {
         Mensagem_Falha(Texto_Erro_Banco(e), objectName());
         return;
@@ -568,9 +586,38 @@ void frmListaRegistros::Ok() {
     }
     modo_entrada(false);
     Habilita_Botoes();
-    Seleciona_Linha(r.linha);
-    Apos_Confirmar();
-    Foca(grade_);
+    Depois_Do_Passo([&] {
+        if (r.linha >= 0) {
+            Seleciona_Linha(r.linha);
+        } else {
+            Mostra_Linha(-1);
+            Linha_Mudou();
+        }
+        Apos_Confirmar();
+    });
+    Fim_Do_Passo();
+    Foca(lista_.Linhas() > 0 ? static_cast<QWidget*>(grade_) : cmdIncluir);
+}
+
+// The reads that follow a committed Ok or Excluir in the same click belong to it: when
+// one fails the box says what was stored, never to repeat it.
+void frmListaRegistros::Depois_Do_Passo(const std::function<void()>& passo) {
+    try {
+        passo();
+    } catch (const db::Erro& e) {
+        lista_.Avisa_Leitura_Depois_Do_Passo(e);
+    }
+}
+
+void frmListaRegistros::Fim_Do_Passo() { lista_.Encerra_Passo(); }
+
+// A list that could not be read again is read at the user's next move in it.
+void frmListaRegistros::Le_Lista_Se_Preciso() {
+    try {
+        lista_.Le_Se_Preciso();
+    } catch (const db::Erro& e) {
+        Mensagem_Falha(Texto_Erro_Banco(e), objectName());
+    }
 }
 
 void frmListaRegistros::Cancelar() {
@@ -594,14 +641,16 @@ void frmListaRegistros::Excluir() {
         Foca(grade_);
         return;
     }
-    if (*r >= 0) {
-        Seleciona_Linha(*r);
-        Foca(grade_);
-    } else {
-        Mostra_Linha(-1);
-        Linha_Mudou();
-        Foca(cmdIncluir);
-    }
+    Depois_Do_Passo([&] {
+        if (*r >= 0) {
+            Seleciona_Linha(*r);
+        } else {
+            Mostra_Linha(-1);
+            Linha_Mudou();
+        }
+    });
+    Fim_Do_Passo();
+    Foca(lista_.Linhas() > 0 ? static_cast<QWidget*>(grade_) : cmdIncluir);
 }
 
 bool frmListaRegistros::eventFilter(QObject* objeto, QEvent* evento) {
@@ -612,6 +661,8 @@ bool frmListaRegistros::eventFilter(QObject* objeto, QEvent* evento) {
         switch (evento->type()) {
         case QEvent::KeyPress: {
             auto* k = static_cast<QKeyEvent*>(evento);
+            if (w == grade_ && !lista_.Editando())
+                Le_Lista_Se_Preciso(); // a cursor move on a list that holds no rows reads them
             if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
                 if (auto* b = qobject_cast<QPushButton*>(w)) {
                     b->click();
@@ -651,6 +702,8 @@ bool frmListaRegistros::eventFilter(QObject* objeto, QEvent* evento) {
             }
             if (w == grade_->viewport() && static_cast<QMouseEvent*>(evento)->button() == Qt::RightButton)
                 return true;
+            if (w == grade_->viewport() && !lista_.Editando())
+                Le_Lista_Se_Preciso();
             break;
         case QEvent::Resize:
             if (w == grade_->viewport())

@@ -26,6 +26,7 @@
 #include <QVector>
 #include <QWidget>
 
+#include <functional>
 #include <map>
 
 class QGridLayout;
@@ -139,6 +140,9 @@ class frmListaRegistros : public QWidget {
     void Larguras_Dos_Textos();
     void modo_entrada(bool entrada);
     void instala_filtros(QWidget* raiz);
+    void Depois_Do_Passo(const std::function<void()>& passo);
+    void Fim_Do_Passo();
+    void Le_Lista_Se_Preciso();
 
     ListaRegistros lista_;
     ModeloListaRegistros* modelo_ = nullptr;

@@ -390,15 +390,20 @@ TEST_F(JanelaLista, ExclusaoCujaReleituraFalhaDizQueExcluiu) {
         janela->findChild<QPushButton*>(QStringLiteral("CmdExcluir"))->click();
         ASSERT_TRUE(falha.Falhou());
     }
-    // The layer's text of a disk failure, its lines broken as the layer breaks them.
-    const QString disco =
-        Compoe_Mensagem(QStringLiteral("009020")).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    // What failed, in the layer's words of a disk failure: its first line, without the
+    // advice to repeat what was deleted.
+    const QString disco = Compoe_Mensagem(QStringLiteral("009020")).section(QStringLiteral("\r\n"), 0, 0);
     ASSERT_EQ(telaSN.textos.size(), 2) << telaSN.textos.join('|').toStdString(); // the question, then the box
     EXPECT_EQ(telaSN.textos[1], Compoe_Mensagem(QStringLiteral("001480"), QStringLiteral("excluído"), disco));
     ASSERT_EQ(Linhas().size(), 1);
+    // The list holds no rows until the cursor is moved onto one: then it is read again.
+    EXPECT_EQ(janela->Lista().Linhas(), 0);
+    g()->setCurrentIndex(g()->model()->index(0, 4));
+    ASSERT_EQ(janela->Lista().Linhas(), 1);
+    EXPECT_EQ(janela->Total(), QStringLiteral("200,00"));
     telaSN.textos.clear();
-    Digita(0, 4, QStringLiteral("11222333000181"));
-    Digita(0, 5, QStringLiteral("300"));
+    Digita(1, 4, QStringLiteral("11222333000181"));
+    Digita(1, 5, QStringLiteral("300"));
     EXPECT_TRUE(janela->EncerraLinha());
     EXPECT_TRUE(telaSN.textos.isEmpty()) << telaSN.textos.join('|').toStdString();
     const auto rows = Linhas();
@@ -407,6 +412,103 @@ TEST_F(JanelaLista, ExclusaoCujaReleituraFalhaDizQueExcluiu) {
     EXPECT_EQ(rows[1][1], QVariant("11222333000181"));
     EXPECT_EQ(rows[1][0].toInt(), 2);
     EXPECT_EQ(janela->Total(), QStringLiteral("500,00"));
+}
+
+// A row typed, then left while the disk fails once (its write, the write's COMMIT, the
+// check of the total that reads the stored ones, or the total read after the commit):
+// a box, and the row stays as typed. With the disk back, the next row is typed on the
+// new-row line and left: both rows are stored as typed, each once. The same for an
+// amount changed on a stored row.
+TEST_F(JanelaLista, LinhaQueFalhaAoGravarFicaComoDigitadaEEGravadaDepois) {
+    struct Caso {
+        const char* passo;
+        teste::ComandoFalha::Chamada chamada;
+        const char* trecho;
+        bool gravada; // the failing step comes after the commit: the row is stored at once
+    };
+    const Caso casos[] = {
+        {"escrita", teste::ComandoFalha::Passo, nullptr, false}, // the INSERT, or the UPDATE of a change
+        {"confirmação", teste::ComandoFalha::Execucao, "COMMIT", false},
+        {"verificação do total", teste::ComandoFalha::Passo, "Select Sum(", false},
+        {"total depois da gravação", teste::ComandoFalha::Passo, "Select Sum(", true},
+    };
+    const auto rows = [this] {
+        QStringList r;
+        db::Recordset rs = Banco_Dados.OpenRecordset(
+            QStringLiteral("Select N, Nu_CNPJ_CPF, Va_Remet_Desti_Mercad_Insumos, IN_SUBSTITUICAO_TRIBUTARIA from "
+                           "IPI_REMETENTE_DESTINATARIO_MERC_INS Order By N"),
+            db::dbOpenSnapshot);
+        for (; !rs.Eof(); rs.MoveNext())
+            r << QStringLiteral("%1 %2 %3 %4")
+                     .arg(rs.Valor(0).toInt())
+                     .arg(rs.Valor(1).toString().trimmed())
+                     .arg(rs.Valor(2).toDouble())
+                     .arg(rs.Valor(3).toString());
+        return r;
+    };
+    for (const bool altera : {false, true}) {
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(testing::Message() << (altera ? "valor alterado, " : "linha nova, ") << c.passo);
+            // Each case in a window of its own over an empty list.
+            janela.reset();
+            Banco_Dados.Execute(QStringLiteral("Delete from IPI_REMETENTE_DESTINATARIO_MERC_INS"));
+            janela = std::make_unique<frmGenericoBound>();
+            janela->resize(1000, 500);
+            janela->show();
+            janela->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(janela.get(), teste::LimiteEspera()));
+            QStringList esperadas;
+            int linha = 0;
+            if (altera) {
+                Digita(0, 4, QStringLiteral("11222333000181"));
+                Digita(0, 5, QStringLiteral("300"));
+                ASSERT_TRUE(janela->EncerraLinha());
+                // The amount changed to 999.
+                Digita(0, 5, QStringLiteral("999"));
+                esperadas << QStringLiteral("1 11222333000181 999 ");
+            } else {
+                // (Tab from the last column would leave the row: it is left by a click.)
+                Digita(0, 4, QStringLiteral("60746948000112"));
+                Digita(0, 5, QStringLiteral("50"));
+                esperadas << QStringLiteral("1 60746948000112 50 ");
+            }
+            telaSN.textos.clear();
+            ASSERT_EQ(rows().size(), altera ? 1 : 0) << rows().join('|').toStdString();
+            {
+                teste::ComandoFalha falha;
+                // The total after the commit is the second reading of the sum in the leave.
+                const char* trecho = c.trecho ? c.trecho : altera ? "UPDATE " : "INSERT INTO";
+                falha.Arma(c.chamada, trecho, c.gravada ? 2 : 1,
+                           c.chamada == teste::ComandoFalha::Execucao ? SQLITE_IOERR_WRITE : SQLITE_IOERR_READ);
+                g()->setCurrentIndex(g()->model()->index(1, 4)); // another row
+                ASSERT_TRUE(falha.Falhou());
+            }
+            ASSERT_EQ(telaSN.textos.size(), 1) << telaSN.textos.join('|').toStdString();
+            EXPECT_EQ(telaSN.textos[0].contains(QStringLiteral("foi gravado, mas")), c.gravada)
+                << telaSN.textos[0].toStdString();
+            if (c.gravada) // stored: never told to repeat it
+                EXPECT_FALSE(telaSN.textos[0].contains(QStringLiteral("e repita"))) << telaSN.textos[0].toStdString();
+            if (!c.gravada) {
+                // Still as typed, on screen.
+                EXPECT_TRUE(janela->Lista().Pendente());
+                EXPECT_EQ(janela->Lista().Texto(0, 5), altera ? QStringLiteral("999") : QStringLiteral("50"));
+            }
+            // The disk back: the new-row line clicked and the next row typed there.
+            telaSN.textos.clear();
+            linha = janela->Lista().Linhas();
+            if (janela->Lista().Pendente())
+                linha = janela->Lista().Linha_Pendente() + 1;
+            g()->setCurrentIndex(g()->model()->index(linha, 4));
+            linha = g()->model()->rowCount() - 1; // the new-row line once the list is read
+            Digita(linha, 4, QStringLiteral("19131243000197"));
+            Digita(linha, 5, QStringLiteral("77"));
+            Digita(linha, 6, QStringLiteral("s")); // its Tab leaves the row
+            EXPECT_TRUE(janela->EncerraLinha()) << telaSN.textos.join('|').toStdString();
+            EXPECT_TRUE(telaSN.textos.isEmpty()) << telaSN.textos.join('|').toStdString();
+            esperadas << QStringLiteral("2 19131243000197 77 S");
+            EXPECT_EQ(rows(), esperadas);
+        }
+    }
 }
 
 TEST_F(JanelaLista, TeclasDaGrade) {

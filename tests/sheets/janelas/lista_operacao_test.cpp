@@ -13,7 +13,10 @@
 #include "sheets/janelas/frmGenericoBound.h"
 #include "shell/navegacao.h"
 #include "shell/registros.h"
+#include "support/comando_falha.h"
 #include "support/espera.h"
+
+#include <sqlite3.h>
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -24,6 +27,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTableView>
 #include <QTest>
 
@@ -151,6 +155,55 @@ TEST_F(ListaOperacao, PartesDaOperacaoContadasNaOperacaoAoFechar) {
         EXPECT_EQ(janela->Lista().Linhas(), 0);
         janela->close();
         EXPECT_EQ(Quantidade(outra), 0);
+        EXPECT_EQ(Quantidade(esta), 2);
+    }
+}
+
+// An operation with three parties; one deleted, and the reading of the list after the
+// delete fails once: the box says it was deleted, the list holds no rows, and what is
+// stored in the operation is the count of the parties stored, whether the window closes
+// at once or after a move of the cursor has read the list again.
+TEST_F(ListaOperacao, ExclusaoCujaReleituraFalhaGuardaAsPartesGravadas) {
+    for (const bool move : {false, true}) {
+        SCOPED_TRACE(move ? "cursor movido antes de fechar" : "fechada logo");
+        Banco_Dados.Execute(QStringLiteral("Delete from TC_REMETENTES_DESTINATARIO_DIVISAS"));
+        const qint32 esta = Operacao(QStringLiteral("30"));
+        Seq_Exportacao_Atual = esta;
+        AbreJanela(QStringLiteral("31"));
+        const char* nomes[] = {"ALFA", "BETA", "GAMA"};
+        for (int l = 0; l < 3; ++l) {
+            Digita(l, "No_Empresa", QLatin1String(nomes[l]));
+            Digita(l, "Co_Pais", QStringLiteral("Ale"));
+            Digita(l, "Va_Operacao", QStringLiteral("10"));
+            Digita(l, "In_Condicao_Pessoa", QStringLiteral("C"));
+        }
+        ASSERT_TRUE(janela->EncerraLinha()) << tela.textos.join('|').toStdString();
+        const auto armazenadas = [esta] {
+            return Banco_Dados
+                .Valor(QStringLiteral("Select count(*) from TC_REMETENTES_DESTINATARIO_DIVISAS Where In_Seq_Ent_Sai = ?"),
+                       {esta})
+                .toInt();
+        };
+        ASSERT_EQ(armazenadas(), 3);
+        g()->setCurrentIndex(g()->model()->index(0, Coluna("No_Empresa")));
+        tela.textos.clear();
+        {
+            teste::ComandoFalha falha;
+            falha.Arma(teste::ComandoFalha::Passo, "Select * from TC_REMETENTES_DESTINATARIO_DIVISAS", 1,
+                       SQLITE_IOERR_READ);
+            janela->findChild<QPushButton*>(QStringLiteral("CmdExcluir"))->click();
+            ASSERT_TRUE(falha.Falhou());
+        }
+        ASSERT_EQ(tela.textos.size(), 2) << tela.textos.join('|').toStdString(); // the question, then the box
+        EXPECT_TRUE(tela.textos[1].startsWith(QStringLiteral("O registro foi excluído"))) << tela.textos[1].toStdString();
+        EXPECT_EQ(armazenadas(), 2);
+        EXPECT_EQ(janela->Lista().Linhas(), 0); // holds no rows: none is counted
+        if (move) {
+            g()->setCurrentIndex(g()->model()->index(0, Coluna("Co_Pais")));
+            EXPECT_EQ(janela->Lista().Linhas(), 2);
+            EXPECT_EQ(g()->model()->rowCount(), 3); // the two parties and the new-row line
+        }
+        janela->close();
         EXPECT_EQ(Quantidade(esta), 2);
     }
 }
