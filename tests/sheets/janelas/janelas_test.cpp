@@ -432,7 +432,7 @@ TEST_F(JanelaLista, LinhaQueFalhaAoGravarFicaComoDigitadaEEGravadaDepois) {
         {"verificação do total", teste::ComandoFalha::Passo, "Select Sum(", false},
         {"total depois da gravação", teste::ComandoFalha::Passo, "Select Sum(", true},
     };
-    const auto rows = [this] {
+    const auto rows = [] {
         QStringList r;
         db::Recordset rs = Banco_Dados.OpenRecordset(
             QStringLiteral("Select N, Nu_CNPJ_CPF, Va_Remet_Desti_Mercad_Insumos, IN_SUBSTITUICAO_TRIBUTARIA from "
