@@ -38,15 +38,30 @@ QString CampoMascara::Value() const {
     return valor.trimmed();
 }
 
-void CampoMascara::SetValue(const QString& valor) { setText(valor); }
+void CampoMascara::SetValue(const QString& valor) {
+    // Setting the text puts the caret at the end of the mask: a field emptied while it
+    // has the focus would take no digit.
+    setText(valor);
+    if (hasFocus())
+        cursor_no_vazio();
+}
+
+void CampoMascara::focusInEvent(QFocusEvent* evento) {
+    QLineEdit::focusInEvent(evento);
+    cursor_no_vazio();
+}
 
 void CampoMascara::mousePressEvent(QMouseEvent* evento) {
     QLineEdit::mousePressEvent(evento);
-    if (inputMask().isEmpty())
+    cursor_no_vazio();
+}
+
+void CampoMascara::cursor_no_vazio() {
+    if (inputMask().isEmpty() || hasSelectedText())
         return;
     // The first place still blank: literals are never blank, typed digits never are.
-    const int vazio = displayText().indexOf(QLatin1Char(' '));
-    if (vazio >= 0 && cursorPosition() > vazio && !hasSelectedText())
+    const int vazio = int(displayText().indexOf(QLatin1Char(' ')));
+    if (vazio >= 0 && cursorPosition() > vazio)
         setCursorPosition(vazio);
 }
 

@@ -27,15 +27,20 @@ void Cor_Campos(QWidget* janela, const QString& modo, int caso, int seletor) {
         if (!tag.isValid())
             continue;
         const int cor = Cor_Grupo(caso, tag.toString(), modo, seletor);
-        if (cor < 0)
-            continue;
-        QPalette p = w->palette();
-        const QColor c = QColor::fromRgb(QRgb(cor));
-        p.setColor(QPalette::Base, c);
-        p.setColor(QPalette::Window, c);
-        w->setPalette(p);
-        w->setAutoFillBackground(true);
+        if (cor >= 0)
+            Pinta_Fundo(w, QColor::fromRgb(QRgb(cor)));
     }
+}
+
+void Pinta_Fundo(QWidget* controle, const QColor& cor) {
+    QPalette p = controle->palette();
+    for (const QPalette::ColorGroup grupo : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        const QColor c = grupo == QPalette::Disabled ? QColor::fromRgb(QRgb(CorCinza)) : cor;
+        p.setColor(grupo, QPalette::Base, c);
+        p.setColor(grupo, QPalette::Window, c);
+    }
+    controle->setPalette(p);
+    controle->setAutoFillBackground(true);
 }
 
 int Cor_Fundo(const QWidget* controle) { return int(controle->palette().color(QPalette::Base).rgb() & 0xFFFFFF); }

@@ -1618,6 +1618,42 @@ TEST(Geometria, RotuloMaisEstreitoQueSuaPalavraMaisLonga) {
     }
 }
 
+// The check of every picture finds a field that takes no typing drawn white as the
+// fields that take it: painted white for every state, not when the colour is given
+// through Pinta_Fundo, nor on a field that takes typing.
+TEST(Geometria, CampoFechadoDesenhadoAberto) {
+    struct Caso {
+        const char* nome;
+        bool habilitado;
+        bool todosOsEstados; // white set for every state, disabled included
+        bool falta;
+    };
+    const Caso casos[] = {
+        {"fechado, branco em todo estado", false, true, true},
+        {"fechado, branco por Pinta_Fundo", false, false, false},
+        {"aberto, branco em todo estado", true, true, false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        QWidget janela;
+        janela.setWindowTitle(QStringLiteral("Campo"));
+        janela.resize(300, 100);
+        auto* campo = new QLineEdit(QStringLiteral("0,00"), &janela);
+        campo->setObjectName(QStringLiteral("campo"));
+        campo->setGeometry(10, 10, 200, 24);
+        if (c.todosOsEstados) {
+            QPalette p = campo->palette();
+            p.setColor(QPalette::Base, Qt::white);
+            campo->setPalette(p);
+        } else {
+            Pinta_Fundo(campo, Qt::white);
+        }
+        campo->setEnabled(c.habilitado);
+        const QStringList faltas = Faltas_Mostrada(janela, "campo");
+        EXPECT_EQ(!faltas.isEmpty(), c.falta) << faltas.join(QLatin1Char('\n')).toStdString();
+    }
+}
+
 // The check of every picture finds a check box or an option that says nothing: no
 // text of its own, and no visible label that names it or stands right beside it on
 // its line.
