@@ -139,6 +139,9 @@ void frmNova::situacaoClicada(int indice) {
     lblAnoDesenquadramento_->setText(QStringLiteral("/") + ano());
     lblAnoInclusaoSimples_->setText(QStringLiteral("/") + ano());
     Exibe_SituacaoEspecial();
+    // The window's height follows the rows shown: the special situation's row came or
+    // went after the window collapsed.
+    Expande_Janela(false);
     Habilita_Ok();
 }
 

@@ -128,6 +128,14 @@ QSize Conteudo_Minimo(const QWidget* janela, int largura) {
     const int margem = Twips_Em_Pixels(120);
     return {alcance.right() + 1 + margem, alcance.bottom() + 1 + margem};
 }
+// The width of the vertical bar of the window's scrolled form; 0 when it has none.
+int Largura_Barra(const QWidget* janela) {
+    for (const QScrollArea* area : janela->findChildren<QScrollArea*>(Qt::FindDirectChildrenOnly))
+        if (!area->isHidden() && area->widgetResizable() &&
+            area->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff)
+            return area->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, area);
+    return 0;
+}
 } // namespace
 
 void Dimensiona_Externo(QWidget* janela, double larguraTwips, double alturaTwips) {
@@ -149,6 +157,10 @@ void Dimensiona_Externo(QWidget* janela, double larguraTwips, double alturaTwips
             const int inteira = minimo.height() + Altura_Das_Linhas(janela, largura);
             if (inteira <= area.height())
                 externo.setHeight(qMax(externo.height(), inteira));
+            else
+                // The form scrolls: the window widens by its bar, so that the rows keep
+                // their width and nothing moves sideways as the bar comes or goes.
+                externo.setWidth(externo.width() + Largura_Barra(janela));
         }
         externo = externo.boundedTo(area.size());
     }
@@ -196,6 +208,40 @@ class VigiaMoldura : public QObject {
 
 void Ao_Mudar_Moldura(QWidget* janela, std::function<void()> redimensiona) {
     new VigiaMoldura(janela, std::move(redimensiona));
+}
+
+namespace {
+// Watches a scrolled form's contents: when the height their layout asks changes, the
+// window is sized again.
+class VigiaLinhas : public QObject {
+  public:
+    VigiaLinhas(QWidget* conteudo, std::function<void()> redimensiona)
+        : QObject(conteudo), conteudo_(conteudo), redimensiona_(std::move(redimensiona)),
+          altura_(conteudo->minimumSizeHint().height()) {
+        conteudo->installEventFilter(this);
+    }
+    bool eventFilter(QObject* objeto, QEvent* evento) override {
+        if (objeto == conteudo_ && evento->type() == QEvent::LayoutRequest) {
+            const int altura = conteudo_->minimumSizeHint().height();
+            if (altura != altura_) {
+                altura_ = altura;
+                QTimer::singleShot(0, this, [this] { redimensiona_(); });
+            }
+        }
+        return false;
+    }
+
+  private:
+    QWidget* conteudo_;
+    std::function<void()> redimensiona_;
+    int altura_;
+};
+} // namespace
+
+void Ao_Mudar_Linhas(QWidget* janela, std::function<void()> redimensiona) {
+    for (QScrollArea* area : janela->findChildren<QScrollArea*>(Qt::FindDirectChildrenOnly))
+        if (area->widget())
+            new VigiaLinhas(area->widget(), redimensiona);
 }
 
 double Largura_Tela() {

@@ -848,6 +848,8 @@ QStringList Com_Navegador_Largo(MDIVorn* principal, QWidget* janela, const std::
     return faltas;
 }
 
+QStringList Vista_Fora_Do_Inicio(QWidget* janela, MDIVorn* principal);
+
 TEST_P(Figura, CabeNaTela) {
     const Janela& linha = GetParam();
     Programa& programa = Programa::Um();
@@ -893,6 +895,9 @@ TEST_P(Figura, CabeNaTela) {
         if (linha.prepara)
             linha.prepara(janela);
         verifica(janela, programa.principal);
+        // A sheet opens at the start of its contents.
+        if (!linha.prepara)
+            faltas << Vista_Fora_Do_Inicio(janela, programa.principal);
         // The title bar names the sheet shown.
         const QString titulo = Banco_Dados.Valor(QStringLiteral("Select No_Descricao from DIC_FICHAS Where Nu_Ficha = ?"),
                                                  {codigo}).toString();
@@ -1570,6 +1575,192 @@ TEST(Seletor, CliqueDuploEscolheOItemSobOPonteiro) {
     if (auto* cancelar = janela->findChild<QPushButton*>(QStringLiteral("cmdCancelar")); cancelar && cancelar->isEnabled())
         cancelar->click();
     QApplication::processEvents();
+}
+
+// ---- what the user finds as a window opens or changes
+
+// "Nova" framed by the manager, the CNPJ typed, then the exercise year chosen once, as
+// a user does (a click, or the Right arrow from the calendar year): the special
+// situation's row comes in and every row shows whole, with no scroll bar in the
+// collapsed form, at the height a second choice gives; back to the calendar year, the
+// window is as it was.
+TEST(Nova, UmaEscolhaDoAnoMostraAsLinhasInteiras) {
+    ASSERT_NE(Programa::Um().principal, nullptr);
+    const struct {
+        const char* como;
+        bool seta;
+    } modos[] = {{"clique", false}, {"seta", true}};
+    for (const auto& m : modos) {
+        SCOPED_TRACE(m.como);
+        QPointer<QWidget> janela = Registro().janelas.at(QStringLiteral("frmNova"))(Programa::Um().principal);
+        janela->show();
+        QApplication::setActiveWindow(janela);
+        Espera_Moldura(janela);
+        Digita_Nova(janela, "mskCNPJ", CNPJ_A);
+        Espera_Moldura(janela);
+        auto* area = janela->findChild<QScrollArea*>(QStringLiteral("areaRolavel"));
+        auto* sitEsp = janela->findChild<QWidget*>(QStringLiteral("picSitEsp"));
+        QRadioButton* ano[2] = {janela->findChild<QRadioButton*>(QStringLiteral("optSituacaoDeclaracao0")),
+                                janela->findChild<QRadioButton*>(QStringLiteral("optSituacaoDeclaracao1"))};
+        ASSERT_TRUE(area && sitEsp && ano[0] && ano[1]);
+        const int aberta = janela->height();
+        const auto escolhe = [&](int i) {
+            if (m.seta) {
+                ano[1 - i]->setFocus(Qt::TabFocusReason);
+                QTest::keyClick(ano[1 - i], i == 1 ? Qt::Key_Right : Qt::Key_Left);
+            } else {
+                QTest::mouseClick(ano[i], Qt::LeftButton);
+            }
+            Espera_Moldura(janela);
+            EXPECT_TRUE(ano[i]->isChecked());
+        };
+        // Where the collapsed form does not show its rows whole.
+        const auto cortes = [&] {
+            QStringList f;
+            if (area->verticalScrollBar()->isVisible())
+                f << QStringLiteral("a área tem barra de rolagem");
+            const QRect vista(area->viewport()->mapToGlobal(QPoint(0, 0)), area->viewport()->size());
+            for (const char* nome : {"picSitEsp", "TDBMPerInicial", "lblPerFinal"})
+                if (auto* w = janela->findChild<QWidget*>(QLatin1String(nome)); w && w->isVisible() &&
+                                                                              !vista.contains(QRect(w->mapToGlobal(QPoint(0, 0)), w->size())))
+                    f << QStringLiteral("%1 está cortado").arg(QLatin1String(nome));
+            return f;
+        };
+        escolhe(1);
+        EXPECT_TRUE(sitEsp->isVisible());
+        EXPECT_TRUE(cortes().isEmpty()) << cortes().join(QLatin1Char('\n')).toStdString();
+        const int umaVez = janela->height();
+        EXPECT_GT(umaVez, aberta);
+        QTest::mouseClick(ano[1], Qt::LeftButton);
+        Espera_Moldura(janela);
+        EXPECT_EQ(janela->height(), umaVez) << "a segunda escolha mudou a altura";
+        escolhe(0);
+        EXPECT_FALSE(sitEsp->isVisible());
+        EXPECT_TRUE(cortes().isEmpty()) << cortes().join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(janela->height(), aberta) << "de volta ao ano-calendário";
+        delete janela;
+    }
+}
+
+// Where an area around the window's focused control (its scrolled form, the document
+// area) is not at the start of its contents though the control begins in the view
+// there: a fault for each such bar.
+QStringList Vista_Fora_Do_Inicio(QWidget* janela, MDIVorn* principal) {
+    QWidget* foco = QApplication::focusWidget();
+    if (!foco || !janela->isAncestorOf(foco))
+        foco = janela;
+    QList<QAbstractScrollArea*> areas = Areas_Em_Volta(foco);
+    if (!areas.contains(principal->Area()))
+        areas << principal->Area();
+    QStringList faltas;
+    for (QAbstractScrollArea* area : areas) {
+        const QPoint dentro = foco->mapTo(area->viewport(), QPoint(0, 0));
+        const QSize vista = area->viewport()->size();
+        for (const auto& [barra, eixo, inicio, lado] :
+             {std::tuple{area->horizontalScrollBar(), "horizontal", dentro.x(), vista.width()},
+              std::tuple{area->verticalScrollBar(), "vertical", dentro.y(), vista.height()}}) {
+            const int noInicio = inicio + barra->value() - barra->minimum();
+            if (barra->value() != barra->minimum() && noInicio >= 0 && noInicio + 24 <= lado)
+                faltas << QStringLiteral("a barra %1 de %2 está em %3 de [%4, %5], e %6 começa à vista no início")
+                              .arg(QLatin1String(eixo), area->objectName())
+                              .arg(barra->value())
+                              .arg(barra->minimum())
+                              .arg(barra->maximum())
+                              .arg(foco->objectName());
+        }
+    }
+    return faltas;
+}
+
+// Sheet 02 of a company of a long name beside the widest navigator, opened, left for
+// sheet 03 and opened again with its values: each time it opens at the start of its
+// contents, its title whole, with the focus in the name.
+TEST(Abertura, FichaReabertaComSeusValoresComecaNoInicio) {
+    Programa& programa = Programa::Um();
+    ASSERT_NE(programa.principal, nullptr);
+    const qint32 id = programa.declaracaoDaFicha.at(QStringLiteral("02"));
+    const QString consulta = QStringLiteral("Select No_Nome_Empresarial from DECLARACAO Where In_Declaracao = ?");
+    const QVariant nome = Banco_Dados.Valor(consulta, {id});
+    const auto nomeia = [id](const QVariant& n) {
+        Banco_Dados.Execute(QStringLiteral("Update DECLARACAO Set No_Nome_Empresarial = ? Where In_Declaracao = ?"),
+                            {n, id});
+    };
+    nomeia(QStringLiteral("EMPRESA DE DEMONSTRAÇÃO DE PRODUTOS ALIMENTÍCIOS, BEBIDAS E ARTIGOS DE CONVENIÊNCIA DO "
+                          "NORTE E DO NORDESTE DO BRASIL & FILHOS LIMITADA"));
+    programa.Mostra(id);
+    // The navigator as the user left it, wide, so that the sheet's form scrolls sideways.
+    NavegadorLargo largo(programa.principal, "02");
+    for (const char* vez : {"aberta", "reaberta"}) {
+        SCOPED_TRACE(vez);
+        QWidget* janela = Abre_Na_Janela_Ativa(QStringLiteral("02"));
+        ASSERT_NE(janela, nullptr);
+        Espera_Moldura(programa.principal);
+        EXPECT_EQ(QApplication::focusWidget(), janela->findChild<QWidget*>(QStringLiteral("TDBTNome")));
+        const QStringList faltas = Vista_Fora_Do_Inicio(janela, programa.principal);
+        EXPECT_TRUE(faltas.isEmpty()) << faltas.join(QLatin1Char('\n')).toStdString();
+        ASSERT_NE(Abre_Na_Janela_Ativa(QStringLiteral("03")), nullptr);
+    }
+    nomeia(nome);
+}
+
+// Every record-list sheet that shows a row at rest, Incluir clicked with the mouse after
+// an entry left with Tab: the first field takes the focus as the buttons change, while
+// it still shows the row, and is emptied after; a masked one takes the digit typed in
+// its first blank place.
+TEST(Inclusao, CampoComMascaraRecebeODigitadoDepoisDeUmaLinhaMostrada) {
+    Programa& programa = Programa::Um();
+    ASSERT_NE(programa.principal, nullptr);
+    QStringList vistas;
+    for (const auto& [codigo, id] : programa.declaracaoDaFicha) {
+        if (Janela_Da_Ficha(codigo).janela.contains(QLatin1String("Generico")))
+            continue;
+        SCOPED_TRACE(codigo.toStdString());
+        programa.Mostra(id);
+        QWidget* janela = Abre_Na_Janela_Ativa(codigo);
+        if (!janela)
+            continue;
+        auto* incluir = janela->findChild<QPushButton*>(QStringLiteral("cmdIncluir"));
+        auto* grade = janela->findChild<QTableView*>();
+        if (!incluir || !incluir->isVisible() || !incluir->isEnabled() || !grade || !grade->model() ||
+            grade->model()->rowCount() == 0)
+            continue;
+        Espera_Moldura(programa.principal);
+        auto* cancelar = janela->findChild<QPushButton*>(QStringLiteral("cmdCancelar"));
+        ASSERT_NE(cancelar, nullptr);
+        // A first entry, left with Tab as the user moves on from field to field, then
+        // cancelled: the rows at rest show again.
+        QTest::mouseClick(incluir, Qt::LeftButton);
+        QApplication::processEvents();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QApplication::processEvents();
+        ASSERT_TRUE(cancelar->isVisible());
+        QTest::mouseClick(cancelar, Qt::LeftButton);
+        QApplication::processEvents();
+        ASSERT_TRUE(incluir->isVisible() && incluir->isEnabled());
+        QTest::mouseClick(incluir, Qt::LeftButton);
+        ASSERT_TRUE(teste::Espera([janela] {
+            auto* ok = janela->findChild<QPushButton*>(QStringLiteral("cmdOk"));
+            return ok && ok->isVisible();
+        }));
+        QApplication::processEvents();
+        auto* campo = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        if (campo && janela->isAncestorOf(campo) && !campo->inputMask().isEmpty()) {
+            vistas << codigo;
+            const auto brancos = [campo] { return campo->displayText().count(QLatin1Char(' ')); };
+            const qsizetype antes = brancos();
+            EXPECT_GT(antes, 0) << campo->objectName().toStdString() << " não foi esvaziado: \""
+                                << campo->displayText().toStdString() << "\"";
+            QTest::keyClick(campo, Qt::Key_1);
+            QApplication::processEvents();
+            EXPECT_EQ(brancos(), antes - 1) << campo->objectName().toStdString() << " perdeu o dígito: \""
+                                            << campo->displayText().toStdString() << "\"";
+        }
+        ASSERT_TRUE(cancelar->isVisible());
+        QTest::mouseClick(cancelar, Qt::LeftButton);
+        QApplication::processEvents();
+    }
+    std::cout << "listas com campo mascarado: " << vistas.join(QLatin1Char(' ')).toStdString() << "\n";
+    EXPECT_GE(vistas.size(), 5);
 }
 
 // The faults the geometry check finds in a small window once shown, those whose text
