@@ -6,6 +6,8 @@
 #include "shell/protecao.h"
 
 #include <QCompleter>
+#include <QAbstractItemView>
+#include <QScreen>
 #include <QEvent>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
@@ -151,6 +153,27 @@ void ComboDados::AceitaNomeDigitado() {
         else if (i < 0 && !texto.trimmed().isEmpty())
             setEditText(texto); // stays as typed: no code
     }));
+}
+
+void ComboDados::showPopup() {
+    QComboBox::showPopup();
+    QWidget* lista = view()->window();
+    if (lista == window() || !lista->isVisible())
+        return;
+    const QRect tela = lista->screen() ? lista->screen()->availableGeometry() : QRect();
+    // The longest name, with the room the list takes around its items (frames, bar).
+    const int largura =
+        qMax(lista->width(), view()->sizeHintForColumn(0) + lista->width() - view()->viewport()->width());
+    QRect r = lista->geometry();
+    r.setWidth(tela.isValid() ? qMin(largura, tela.width()) : largura);
+    if (tela.isValid()) {
+        if (r.right() > tela.right())
+            r.moveRight(tela.right());
+        if (r.left() < tela.left())
+            r.moveLeft(tela.left());
+    }
+    if (r != lista->geometry())
+        lista->setGeometry(r);
 }
 
 void ComboDados::SetBoundText(const QString& valor) {

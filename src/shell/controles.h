@@ -81,6 +81,8 @@ class ComboDados : public QComboBox {
     // Lets the user type a name instead of choosing it; leaving the combo chooses the
     // row of that name, or none.
     void AceitaNomeDigitado();
+    // The open list is as wide as its longest name, as far as the screen allows.
+    void showPopup() override;
 
   private:
     void recarrega();
