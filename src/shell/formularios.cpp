@@ -128,14 +128,6 @@ QSize Conteudo_Minimo(const QWidget* janela, int largura) {
     const int margem = Twips_Em_Pixels(120);
     return {alcance.right() + 1 + margem, alcance.bottom() + 1 + margem};
 }
-// The width of the vertical bar of the window's scrolled form; 0 when it has none.
-int Largura_Barra(const QWidget* janela) {
-    for (const QScrollArea* area : janela->findChildren<QScrollArea*>(Qt::FindDirectChildrenOnly))
-        if (!area->isHidden() && area->widgetResizable() &&
-            area->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff)
-            return area->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, area);
-    return 0;
-}
 } // namespace
 
 void Dimensiona_Externo(QWidget* janela, double larguraTwips, double alturaTwips) {
@@ -157,10 +149,6 @@ void Dimensiona_Externo(QWidget* janela, double larguraTwips, double alturaTwips
             const int inteira = minimo.height() + Altura_Das_Linhas(janela, largura);
             if (inteira <= area.height())
                 externo.setHeight(qMax(externo.height(), inteira));
-            else
-                // The form scrolls: the window widens by its bar, so that the rows keep
-                // their width and nothing moves sideways as the bar comes or goes.
-                externo.setWidth(externo.width() + Largura_Barra(janela));
         }
         externo = externo.boundedTo(area.size());
     }
