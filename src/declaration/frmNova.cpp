@@ -99,8 +99,6 @@ frmNova::frmNova(QWidget* parent) : QDialog(parent) {
     Expande_Janela(false);
     Coloca_No_Topo(this);
     Ao_Mudar_Moldura(this, [this] { Expande_Janela(picDados_->isVisibleTo(this)); });
-    // The height follows the rows shown as the choices bring them or take them away.
-    Ao_Mudar_Linhas(this, [this] { Expande_Janela(picDados_->isVisibleTo(this)); });
     cmdOK_->setEnabled(false);
     carregando_ = false;
 }

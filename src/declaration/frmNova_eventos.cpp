@@ -201,6 +201,8 @@ void frmNova::formaEscolhida() {
     if (DadosNovaDeclaracao.In_Forma_Tributacao == "0")
         picDesenquadramento_->setVisible(false);
     Configura_FormaTributacao();
+    // The rows of the form of taxation came or went: the height follows them.
+    Expande_Janela(picDados_->isVisibleTo(this));
     Habilita_Ok();
 }
 
@@ -330,6 +332,7 @@ void frmNova::apuracaoEscolhida() {
         FraOptRTT_->setVisible(pergunta);
         FraPJSujeitaAliquota15_->setEnabled(pergunta);
         FraOptRTT_->setEnabled(pergunta);
+        Expande_Janela(picDados_->isVisibleTo(this));
     }
     Habilita_Ok();
 }

@@ -131,6 +131,13 @@ QSize Conteudo_Minimo(const QWidget* janela, int largura) {
 } // namespace
 
 void Dimensiona_Externo(QWidget* janela, double larguraTwips, double alturaTwips) {
+    // The sizes are those of the rows shown now: the layouts take in the rows shown or
+    // hidden since they last ran, and the window's least size with them.
+    for (const QScrollArea* area : janela->findChildren<QScrollArea*>(Qt::FindDirectChildrenOnly))
+        if (area->widget() && area->widget()->layout())
+            area->widget()->layout()->activate();
+    if (janela->layout())
+        janela->layout()->activate();
     QScreen* tela = Tela_Da_Janela(janela);
     const QSize moldura = Moldura(janela);
     // The frame takes its room from the size given, never from what the content
@@ -196,40 +203,6 @@ class VigiaMoldura : public QObject {
 
 void Ao_Mudar_Moldura(QWidget* janela, std::function<void()> redimensiona) {
     new VigiaMoldura(janela, std::move(redimensiona));
-}
-
-namespace {
-// Watches a scrolled form's contents: when the height their layout asks changes, the
-// window is sized again.
-class VigiaLinhas : public QObject {
-  public:
-    VigiaLinhas(QWidget* conteudo, std::function<void()> redimensiona)
-        : QObject(conteudo), conteudo_(conteudo), redimensiona_(std::move(redimensiona)),
-          altura_(conteudo->minimumSizeHint().height()) {
-        conteudo->installEventFilter(this);
-    }
-    bool eventFilter(QObject* objeto, QEvent* evento) override {
-        if (objeto == conteudo_ && evento->type() == QEvent::LayoutRequest) {
-            const int altura = conteudo_->minimumSizeHint().height();
-            if (altura != altura_) {
-                altura_ = altura;
-                QTimer::singleShot(0, this, [this] { redimensiona_(); });
-            }
-        }
-        return false;
-    }
-
-  private:
-    QWidget* conteudo_;
-    std::function<void()> redimensiona_;
-    int altura_;
-};
-} // namespace
-
-void Ao_Mudar_Linhas(QWidget* janela, std::function<void()> redimensiona) {
-    for (QScrollArea* area : janela->findChildren<QScrollArea*>(Qt::FindDirectChildrenOnly))
-        if (area->widget())
-            new VigiaLinhas(area->widget(), redimensiona);
 }
 
 double Largura_Tela() {

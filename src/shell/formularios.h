@@ -43,9 +43,6 @@ void Dimensiona_Externo(QWidget* janela, double larguraTwips, double alturaTwips
 // Calls redimensiona whenever the window system gives the window another frame (the
 // first showing under a window manager), so that outer sizes stay what they were.
 void Ao_Mudar_Moldura(QWidget* janela, std::function<void()> redimensiona);
-// Calls redimensiona, once the event is over, whenever the rows of the window's scrolled
-// form (Area_Rolavel) change the height they ask: a row shown or hidden.
-void Ao_Mudar_Linhas(QWidget* janela, std::function<void()> redimensiona);
 // The width of the primary screen in pixels.
 double Largura_Tela();
 
