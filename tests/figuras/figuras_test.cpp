@@ -83,6 +83,10 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyleOptionSlider>
+#include <QStyleOptionComboBox>
+#include <QAbstractItemView>
+#include <QStyleOptionViewItem>
+#include <QAbstractItemDelegate>
 #include <QSplitter>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -100,6 +104,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -1576,6 +1581,143 @@ TEST(Seletor, CliqueDuploEscolheOItemSobOPonteiro) {
         cancelar->click();
     QApplication::processEvents();
 }
+
+// ---- the open lists
+
+// A combo's list opened as the user opens it, a click on the combo's arrow: the popup
+// once it is on the screen, or null with the failure told.
+QWidget* Abre_Lista(QComboBox* combo) {
+    QStyleOptionComboBox opcao;
+    opcao.initFrom(combo);
+    opcao.editable = combo->isEditable();
+    opcao.frame = combo->hasFrame();
+    opcao.subControls = QStyle::SC_All;
+    const QRect seta = combo->style()->subControlRect(QStyle::CC_ComboBox, &opcao, QStyle::SC_ComboBoxArrow, combo);
+    QTest::mouseClick(combo, Qt::LeftButton, {}, seta.center());
+    QWidget* lista = combo->view()->window();
+    if (!teste::Espera([combo, lista] { return lista != combo->window() && lista->isVisible(); }) ||
+        !QTest::qWaitForWindowExposed(lista, teste::LimiteEspera())) {
+        ADD_FAILURE() << combo->objectName().toStdString() << ": a lista não abriu";
+        return nullptr;
+    }
+    QApplication::processEvents();
+    return lista;
+}
+
+// Where the open list of a combo does not show a name whole: an item narrower than its
+// text and the delegate's margins (drawn with "…"), an item past the list's view, or the
+// list past the screen.
+QStringList Nomes_Cortados(QComboBox* combo, QWidget* lista) {
+    QAbstractItemView* vista = combo->view();
+    QStringList faltas;
+    const QRect tela = lista->screen()->availableGeometry();
+    if (!tela.contains(lista->geometry()))
+        faltas << QStringLiteral("a lista (%1,%2 %3x%4) sai da tela")
+                      .arg(lista->x())
+                      .arg(lista->y())
+                      .arg(lista->width())
+                      .arg(lista->height());
+    const QFontMetrics medida(vista->font());
+    const int margem = 2 * (vista->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, vista) + 1);
+    QStyleOptionViewItem opcao;
+    opcao.initFrom(vista->viewport());
+    opcao.font = vista->font();
+    opcao.fontMetrics = medida;
+    const int coluna = combo->modelColumn();
+    for (int i = 0; i < combo->count(); ++i) {
+        const QModelIndex indice = combo->model()->index(i, coluna, combo->rootModelIndex());
+        // The part of the item's width the list's view shows (the rows scrolled away
+        // included: the width is the same when they come).
+        const QRect item = vista->visualRect(indice);
+        const int mostrada = qMin(item.right(), vista->viewport()->width() - 1) - qMax(item.left(), 0) + 1;
+        const QString texto = combo->itemText(i);
+        const int precisa =
+            qMax(medida.horizontalAdvance(texto) + margem, vista->itemDelegate()->sizeHint(opcao, indice).width());
+        if (mostrada < precisa)
+            faltas << QStringLiteral("\"%1\" mostra %2 de seus %3 pixels").arg(texto).arg(mostrada).arg(precisa);
+    }
+    return faltas;
+}
+
+// The picture of the screen around a window and the list open over it.
+void Retrato_Da_Lista(QWidget* janela, QWidget* lista, const QString& nome) {
+    QRect area = lista->geometry();
+    if (Sob_Gerenciador())
+        area |= janela->window()->frameGeometry();
+    else
+        area |= QRect(janela->window()->mapToGlobal(QPoint(0, 0)), janela->window()->size());
+    const QString arquivo = QStringLiteral("%1/%2-%3.png").arg(Pasta_Figuras(), nome, Tela_Simulada);
+    const QPixmap retrato =
+        QGuiApplication::primaryScreen()->grabWindow(0, area.x(), area.y(), area.width(), area.height());
+    EXPECT_TRUE(retrato.save(arquivo)) << arquivo.toStdString();
+}
+
+// Sheet 54 in an entry, beside the navigator as it opens and at its widest (the combo
+// then narrower than its longest name), its payer's answers chosen one by one in their
+// own list: the revenue codes' list, opened by a click on its arrow, shows every name
+// whole within the screen.
+class Lista : public ::testing::TestWithParam<bool> {};
+
+TEST_P(Lista, AbertaMostraCadaNomeInteiro) {
+    Programa& programa = Programa::Um();
+    ASSERT_NE(programa.principal, nullptr);
+    Mostra_Declaracao_Da_Ficha(QStringLiteral("54"));
+    std::optional<NavegadorLargo> largo;
+    if (GetParam())
+        largo.emplace(programa.principal, "54");
+    const QString variante = GetParam() ? QStringLiteral("-navegador-largo") : QString();
+    QWidget* janela = Abre_Na_Janela_Ativa(QStringLiteral("54"));
+    ASSERT_NE(janela, nullptr);
+    Espera_Moldura(programa.principal);
+    auto* incluir = janela->findChild<QPushButton*>(QStringLiteral("cmdIncluir"));
+    auto* cancelar = janela->findChild<QPushButton*>(QStringLiteral("cmdCancelar"));
+    auto* orgao = janela->findChild<QComboBox*>(QStringLiteral("cmbOrgaoPublico"));
+    auto* receita = janela->findChild<QComboBox*>(QStringLiteral("cmbCodReceita"));
+    ASSERT_TRUE(incluir && cancelar && orgao && receita);
+    QTest::mouseClick(incluir, Qt::LeftButton);
+    ASSERT_TRUE(teste::Espera([receita] { return receita->isVisible() && receita->isEnabled(); }));
+    const int quantas = orgao->count();
+    EXPECT_GE(quantas, 2);
+    for (int r = 0; r < quantas; ++r) {
+        // The answer picked in its open list with the keys (a click on an item at once
+        // after the list opens is taken as the end of the click that opened it).
+        QWidget* lista = Abre_Lista(orgao);
+        ASSERT_NE(lista, nullptr);
+        const QString resposta = orgao->itemText(r);
+        SCOPED_TRACE(resposta.toStdString());
+        EXPECT_TRUE(Nomes_Cortados(orgao, lista).isEmpty()) << Nomes_Cortados(orgao, lista).join('\n').toStdString();
+        QTest::keyClick(orgao->view(), Qt::Key_Home);
+        for (int i = 0; i < r; ++i)
+            QTest::keyClick(orgao->view(), Qt::Key_Down);
+        QTest::keyClick(orgao->view(), Qt::Key_Return);
+        ASSERT_TRUE(teste::Espera([lista] { return !lista->isVisible(); }));
+        ASSERT_EQ(orgao->currentIndex(), r);
+        // The codes the answer leaves, their list open.
+        ASSERT_GT(receita->count(), 0);
+        lista = Abre_Lista(receita);
+        ASSERT_NE(lista, nullptr);
+        int maisLongo = 0;
+        for (int i = 1; i < receita->count(); ++i)
+            if (receita->itemText(i).size() > receita->itemText(maisLongo).size())
+                maisLongo = i;
+        std::cout << resposta.toStdString() << ": " << receita->count() << " códigos, o mais longo \""
+                  << receita->itemText(maisLongo).toStdString() << "\"\n";
+        std::cout << "a caixa tem " << receita->width() << " pixels, a lista " << lista->width() << "\n";
+        Retrato_Da_Lista(janela, lista,
+                         QStringLiteral("F54-lista-receita-%1%2").arg(orgao->itemData(r).toString(), variante));
+        const QStringList faltas = Nomes_Cortados(receita, lista);
+        EXPECT_TRUE(faltas.isEmpty()) << faltas.join(QLatin1Char('\n')).toStdString();
+        QTest::keyClick(receita->view(), Qt::Key_Escape);
+        ASSERT_TRUE(teste::Espera([lista] { return !lista->isVisible(); }));
+    }
+    QTest::mouseClick(cancelar, Qt::LeftButton);
+    QApplication::processEvents();
+}
+
+INSTANTIATE_TEST_SUITE_P(Ficha54, Lista, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& i) {
+                             return std::string(i.param ? "NavegadorLargo" : "NavegadorComoAbre");
+                         });
 
 // ---- what the user finds as a window opens or changes
 
