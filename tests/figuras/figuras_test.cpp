@@ -1621,6 +1621,7 @@ QStringList Nomes_Cortados(QComboBox* combo, QWidget* lista) {
     const int margem = 2 * (vista->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, vista) + 1);
     QStyleOptionViewItem opcao;
     opcao.initFrom(vista->viewport());
+    opcao.rect = QRect(); // as the view asks an item's size: from its contents alone
     opcao.font = vista->font();
     opcao.fontMetrics = medida;
     const int coluna = combo->modelColumn();
@@ -1712,6 +1713,49 @@ TEST_P(Lista, AbertaMostraCadaNomeInteiro) {
     }
     QTest::mouseClick(cancelar, Qt::LeftButton);
     QApplication::processEvents();
+}
+
+// Every sheet beside the navigator at its widest, in an entry where it has one: each
+// list a user can open there, opened by a click on its arrow, shows every name whole
+// within the screen.
+TEST(Listas, CadaListaDasFichasAbreComOsNomesInteiros) {
+    Programa& programa = Programa::Um();
+    ASSERT_NE(programa.principal, nullptr);
+    QStringList vistas;
+    for (const auto& [codigo, id] : programa.declaracaoDaFicha) {
+        SCOPED_TRACE(codigo.toStdString());
+        programa.Mostra(id);
+        QWidget* janela = Abre_Na_Janela_Ativa(codigo);
+        if (!janela)
+            continue;
+        NavegadorLargo largo(programa.principal, codigo.toStdString());
+        auto* incluir = janela->findChild<QPushButton*>(QStringLiteral("cmdIncluir"));
+        const bool entrada = incluir && incluir->isVisible() && incluir->isEnabled();
+        if (entrada) {
+            QTest::mouseClick(incluir, Qt::LeftButton);
+            QApplication::processEvents();
+        }
+        for (QComboBox* combo : janela->findChildren<QComboBox*>()) {
+            if (!combo->isVisible() || !combo->isEnabled() || combo->count() == 0)
+                continue;
+            QWidget* lista = Abre_Lista(combo);
+            ASSERT_NE(lista, nullptr);
+            vistas << codigo + QLatin1Char(' ') + combo->objectName();
+            const QStringList faltas = Nomes_Cortados(combo, lista);
+            EXPECT_TRUE(faltas.isEmpty()) << combo->objectName().toStdString() << ":\n"
+                                          << faltas.join(QLatin1Char('\n')).toStdString();
+            QTest::keyClick(combo->view(), Qt::Key_Escape);
+            ASSERT_TRUE(teste::Espera([lista] { return !lista->isVisible(); }));
+        }
+        if (entrada) {
+            auto* cancelar = janela->findChild<QPushButton*>(QStringLiteral("cmdCancelar"));
+            ASSERT_TRUE(cancelar && cancelar->isVisible());
+            QTest::mouseClick(cancelar, Qt::LeftButton);
+            QApplication::processEvents();
+        }
+    }
+    std::cout << "listas abertas: " << vistas.join(QStringLiteral(", ")).toStdString() << "\n";
+    EXPECT_GE(vistas.size(), 20);
 }
 
 INSTANTIATE_TEST_SUITE_P(Ficha54, Lista, ::testing::Bool(),
