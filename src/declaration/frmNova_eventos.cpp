@@ -140,6 +140,9 @@ void frmNova::situacaoClicada(int indice) {
     lblAnoDesenquadramento_->setText(QStringLiteral("/") + ano());
     lblAnoInclusaoSimples_->setText(QStringLiteral("/") + ano());
     Exibe_SituacaoEspecial();
+    // The window's height follows the rows shown: the special situation's row came or
+    // went after the window collapsed.
+    Expande_Janela(false);
     Habilita_Ok();
 }
 
@@ -199,6 +202,8 @@ void frmNova::formaEscolhida() {
     if (DadosNovaDeclaracao.In_Forma_Tributacao == "0")
         picDesenquadramento_->setVisible(false);
     Configura_FormaTributacao();
+    // The rows of the form of taxation came or went: the height follows them.
+    Expande_Janela(picDados_->isVisibleTo(this));
     Habilita_Ok();
 }
 
@@ -328,6 +333,7 @@ void frmNova::apuracaoEscolhida() {
         FraOptRTT_->setVisible(pergunta);
         FraPJSujeitaAliquota15_->setEnabled(pergunta);
         FraOptRTT_->setEnabled(pergunta);
+        Expande_Janela(picDados_->isVisibleTo(this));
     }
     Habilita_Ok();
 }

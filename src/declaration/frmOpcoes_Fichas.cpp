@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QShowEvent>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -109,7 +110,11 @@ int frmOpcoesFicha::Adiciona_Grupo(QWidget* painel, const QString& nome, QString
     g.quadro->setObjectName(QStringLiteral("fra") + nome.mid(3));
     auto* leiaute = new QHBoxLayout(g.quadro);
     leiaute->setContentsMargins(2, 1, 2, 1);
-    g.rotulo = new QLabel(rotulo, g.quadro);
+    // The caption's words stand one space apart: a run of spaces that laid it out on two
+    // lines of a narrow fixed label would open a gap in a label that wraps by itself.
+    g.rotulo = new QLabel(QString(rotulo).replace(QRegularExpression(QStringLiteral("(?<=\\S) {2,}(?=\\S)")),
+                                                  QStringLiteral(" ")),
+                          g.quadro);
     g.rotulo->setObjectName(QStringLiteral("lbl") + nome.mid(3));
     // A long question wraps instead of widening the window past the screen; a question
     // that does not apply keeps its text readable on the grey panel.

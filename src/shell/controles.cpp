@@ -6,6 +6,8 @@
 #include "shell/protecao.h"
 
 #include <QCompleter>
+#include <QAbstractItemView>
+#include <QScreen>
 #include <QEvent>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
@@ -38,15 +40,30 @@ QString CampoMascara::Value() const {
     return valor.trimmed();
 }
 
-void CampoMascara::SetValue(const QString& valor) { setText(valor); }
+void CampoMascara::SetValue(const QString& valor) {
+    // Setting the text puts the caret at the end of the mask: a field emptied while it
+    // has the focus would take no digit.
+    setText(valor);
+    if (hasFocus())
+        cursor_no_vazio();
+}
+
+void CampoMascara::focusInEvent(QFocusEvent* evento) {
+    QLineEdit::focusInEvent(evento);
+    cursor_no_vazio();
+}
 
 void CampoMascara::mousePressEvent(QMouseEvent* evento) {
     QLineEdit::mousePressEvent(evento);
-    if (inputMask().isEmpty())
+    cursor_no_vazio();
+}
+
+void CampoMascara::cursor_no_vazio() {
+    if (inputMask().isEmpty() || hasSelectedText())
         return;
     // The first place still blank: literals are never blank, typed digits never are.
-    const int vazio = displayText().indexOf(QLatin1Char(' '));
-    if (vazio >= 0 && cursorPosition() > vazio && !hasSelectedText())
+    const int vazio = int(displayText().indexOf(QLatin1Char(' ')));
+    if (vazio >= 0 && cursorPosition() > vazio)
         setCursorPosition(vazio);
 }
 
@@ -136,6 +153,27 @@ void ComboDados::AceitaNomeDigitado() {
         else if (i < 0 && !texto.trimmed().isEmpty())
             setEditText(texto); // stays as typed: no code
     }));
+}
+
+void ComboDados::showPopup() {
+    QComboBox::showPopup();
+    QWidget* lista = view()->window();
+    if (lista == window() || !lista->isVisible())
+        return;
+    const QRect tela = lista->screen() ? lista->screen()->availableGeometry() : QRect();
+    // The longest name, with the room the list takes around its items (frames, bar).
+    const int largura =
+        qMax(lista->width(), view()->sizeHintForColumn(0) + lista->width() - view()->viewport()->width());
+    QRect r = lista->geometry();
+    r.setWidth(tela.isValid() ? qMin(largura, tela.width()) : largura);
+    if (tela.isValid()) {
+        if (r.right() > tela.right())
+            r.moveRight(tela.right());
+        if (r.left() < tela.left())
+            r.moveLeft(tela.left());
+    }
+    if (r != lista->geometry())
+        lista->setGeometry(r);
 }
 
 void ComboDados::SetBoundText(const QString& valor) {

@@ -25,14 +25,20 @@ class CampoMascara : public QLineEdit {
     QString Format() const { return formato_; }
     void SetFormat(const QString& formato);
     QString Value() const;
+    // The value shown; a field that has the focus keeps its caret on its first blank
+    // place, so that what is typed next fills the mask from there.
     void SetValue(const QString& valor);
 
   protected:
-    // A click past what has been typed puts the caret after the last character typed,
-    // so the digits that follow are not lost against the end of the mask.
+    // Entering the field, however the focus came, or a click past what has been typed
+    // puts the caret on the first blank place, so the digits that follow are not lost
+    // against the end of the mask.
+    void focusInEvent(QFocusEvent* evento) override;
     void mousePressEvent(QMouseEvent* evento) override;
 
   private:
+    void cursor_no_vazio();
+
     QString formato_;
 };
 
@@ -75,6 +81,8 @@ class ComboDados : public QComboBox {
     // Lets the user type a name instead of choosing it; leaving the combo chooses the
     // row of that name, or none.
     void AceitaNomeDigitado();
+    // The open list is as wide as its longest name, as far as the screen allows.
+    void showPopup() override;
 
   private:
     void recarrega();

@@ -30,15 +30,20 @@ void Cor_Campos(QWidget* janela, const QString& modo, int caso, int seletor) {
         if (!tag.isValid())
             continue;
         const int cor = Cor_Grupo(caso, tag.toString(), modo, seletor);
-        if (cor < 0)
-            continue;
-        QPalette p = w->palette();
-        const QColor c = QColor::fromRgb(QRgb(cor));
-        p.setColor(QPalette::Base, c);
-        p.setColor(QPalette::Window, c);
-        w->setPalette(p);
-        w->setAutoFillBackground(true);
+        if (cor >= 0)
+            Pinta_Fundo(w, QColor::fromRgb(QRgb(cor)));
     }
+}
+
+void Pinta_Fundo(QWidget* controle, const QColor& cor) {
+    QPalette p = controle->palette();
+    for (const QPalette::ColorGroup grupo : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        const QColor c = grupo == QPalette::Disabled ? QColor::fromRgb(QRgb(CorCinza)) : cor;
+        p.setColor(grupo, QPalette::Base, c);
+        p.setColor(grupo, QPalette::Window, c);
+    }
+    controle->setPalette(p);
+    controle->setAutoFillBackground(true);
 }
 
 int Cor_Fundo(const QWidget* controle) { return int(controle->palette().color(QPalette::Base).rgb() & 0xFFFFFF); }
@@ -154,6 +159,13 @@ void Largura_Do_Titulo(QWidget* janela) {
 }
 
 void Dimensiona_Externo(QWidget* janela, double larguraTwips, double alturaTwips) {
+    // The sizes are those of the rows shown now: the layouts take in the rows shown or
+    // hidden since they last ran, and the window's least size with them.
+    for (const QScrollArea* area : janela->findChildren<QScrollArea*>(Qt::FindDirectChildrenOnly))
+        if (area->widget() && area->widget()->layout())
+            area->widget()->layout()->activate();
+    if (janela->layout())
+        janela->layout()->activate();
     QScreen* tela = Tela_Da_Janela(janela);
     const QSize moldura = Moldura(janela);
     // The frame takes its room from the size given, never from what the content

@@ -13,6 +13,8 @@ class QTableView;
 class QWidget;
 class CampoMascara;
 
+class QColor;
+
 namespace db {
 class Recordset;
 }
@@ -20,7 +22,10 @@ class Recordset;
 // Colours the controls of the window whose "Tag" property (upper-cased) belongs to
 // the groups of the case (see Cor_Grupo); other controls are left as they are.
 void Cor_Campos(QWidget* janela, const QString& modo, int caso, int seletor);
-// The background colour a control was given (its base colour).
+// Gives the control the background colour while it takes typing; disabled, it shows the
+// grey of a field that cannot be edited, whatever colour it was given.
+void Pinta_Fundo(QWidget* controle, const QColor& cor);
+// The background colour a control shows in its state (its base colour).
 int Cor_Fundo(const QWidget* controle);
 
 // Centres the window sideways and puts it 500 twips (a third of an inch) below the

@@ -127,6 +127,11 @@ void Mostra_Controle(QWidget* controle, Qt::FocusReason razao) {
     if (!controle || !controle->isVisible())
         return;
     const bool desdeOInicio = Foco_Movido(razao);
+    // The program put the focus in a text field (a window it opens, a field it sends the
+    // user back to): the view shows where the field begins, from the start of the
+    // contents where that lies in the view there, not the caret at the end of a long
+    // text.
+    const bool comeco = razao == Qt::OtherFocusReason && Campo_De_Texto(controle);
     QRect alvo = Alvo(controle);
     for (QWidget* p = controle->parentWidget(); p && !p->isWindow(); p = p->parentWidget()) {
         auto* area = qobject_cast<QAbstractScrollArea*>(p);
@@ -135,7 +140,9 @@ void Mostra_Controle(QWidget* controle, Qt::FocusReason razao) {
             continue;
         QWidget* vista = area->viewport();
         const QPoint origem = vista->mapToGlobal(QPoint(0, 0));
-        const QRect parte = Alvo_Na_Vista(controle, alvo, vista->size());
+        const QRect parte =
+            comeco ? QRect(alvo.topLeft(), QSize(qMin(alvo.width(), alvo.height()), qMin(alvo.height(), vista->height())))
+                   : Alvo_Na_Vista(controle, alvo, vista->size());
         Mostra_Na_Barra(area->horizontalScrollBar(), parte.x() - origem.x(), parte.width(), vista->width(),
                         desdeOInicio);
         Mostra_Na_Barra(area->verticalScrollBar(), parte.y() - origem.y(), parte.height(), vista->height(),

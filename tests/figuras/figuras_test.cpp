@@ -84,6 +84,10 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyleOptionSlider>
+#include <QStyleOptionComboBox>
+#include <QAbstractItemView>
+#include <QStyleOptionViewItem>
+#include <QAbstractItemDelegate>
 #include <QSplitter>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -101,6 +105,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -871,6 +876,8 @@ QStringList Com_Navegador_Largo(MDIVorn* principal, QWidget* janela, const std::
     return faltas;
 }
 
+QStringList Vista_Fora_Do_Inicio(QWidget* janela, MDIVorn* principal);
+
 TEST_P(Figura, CabeNaTela) {
     const Janela& linha = GetParam();
     Programa& programa = Programa::Um();
@@ -933,6 +940,9 @@ TEST_P(Figura, CabeNaTela) {
         if (linha.prepara)
             linha.prepara(janela);
         verifica(janela, programa.principal);
+        // A sheet opens at the start of its contents.
+        if (!linha.prepara)
+            faltas << Vista_Fora_Do_Inicio(janela, programa.principal);
         // The title bar names the sheet shown.
         const QString titulo = Banco_Dados.Valor(QStringLiteral("Select No_Descricao from DIC_FICHAS Where Nu_Ficha = ?"),
                                                  {codigo}).toString();
@@ -1612,6 +1622,373 @@ TEST(Seletor, CliqueDuploEscolheOItemSobOPonteiro) {
     QApplication::processEvents();
 }
 
+// ---- the open lists
+
+// A combo's list opened as the user opens it, a click on the combo's arrow: the popup
+// once it is on the screen, or null with the failure told.
+QWidget* Abre_Lista(QComboBox* combo) {
+    QStyleOptionComboBox opcao;
+    opcao.initFrom(combo);
+    opcao.editable = combo->isEditable();
+    opcao.frame = combo->hasFrame();
+    opcao.subControls = QStyle::SC_All;
+    const QRect seta = combo->style()->subControlRect(QStyle::CC_ComboBox, &opcao, QStyle::SC_ComboBoxArrow, combo);
+    QTest::mouseClick(combo, Qt::LeftButton, {}, seta.center());
+    QWidget* lista = combo->view()->window();
+    if (!teste::Espera([combo, lista] { return lista != combo->window() && lista->isVisible(); }) ||
+        !QTest::qWaitForWindowExposed(lista, teste::LimiteEspera())) {
+        ADD_FAILURE() << combo->objectName().toStdString() << ": a lista não abriu";
+        return nullptr;
+    }
+    QApplication::processEvents();
+    return lista;
+}
+
+// Where the open list of a combo does not show a name whole: an item narrower than its
+// text and the delegate's margins (drawn with "…"), an item past the list's view, or the
+// list past the screen.
+QStringList Nomes_Cortados(QComboBox* combo, QWidget* lista) {
+    QAbstractItemView* vista = combo->view();
+    QStringList faltas;
+    const QRect tela = lista->screen()->availableGeometry();
+    if (!tela.contains(lista->geometry()))
+        faltas << QStringLiteral("a lista (%1,%2 %3x%4) sai da tela")
+                      .arg(lista->x())
+                      .arg(lista->y())
+                      .arg(lista->width())
+                      .arg(lista->height());
+    const QFontMetrics medida(vista->font());
+    const int margem = 2 * (vista->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, vista) + 1);
+    QStyleOptionViewItem opcao;
+    opcao.initFrom(vista->viewport());
+    opcao.rect = QRect(); // as the view asks an item's size: from its contents alone
+    opcao.font = vista->font();
+    opcao.fontMetrics = medida;
+    const int coluna = combo->modelColumn();
+    for (int i = 0; i < combo->count(); ++i) {
+        const QModelIndex indice = combo->model()->index(i, coluna, combo->rootModelIndex());
+        // The part of the item's width the list's view shows (the rows scrolled away
+        // included: the width is the same when they come).
+        const QRect item = vista->visualRect(indice);
+        const int mostrada = qMin(item.right(), vista->viewport()->width() - 1) - qMax(item.left(), 0) + 1;
+        const QString texto = combo->itemText(i);
+        const int precisa =
+            qMax(medida.horizontalAdvance(texto) + margem, vista->itemDelegate()->sizeHint(opcao, indice).width());
+        if (mostrada < precisa)
+            faltas << QStringLiteral("\"%1\" mostra %2 de seus %3 pixels").arg(texto).arg(mostrada).arg(precisa);
+    }
+    return faltas;
+}
+
+// The picture of the screen around a window and the list open over it.
+void Retrato_Da_Lista(QWidget* janela, QWidget* lista, const QString& nome) {
+    QRect area = lista->geometry();
+    if (Sob_Gerenciador())
+        area |= janela->window()->frameGeometry();
+    else
+        area |= QRect(janela->window()->mapToGlobal(QPoint(0, 0)), janela->window()->size());
+    const QString arquivo = QStringLiteral("%1/%2-%3.png").arg(Pasta_Figuras(), nome, Tela_Simulada);
+    const QPixmap retrato =
+        QGuiApplication::primaryScreen()->grabWindow(0, area.x(), area.y(), area.width(), area.height());
+    EXPECT_TRUE(retrato.save(arquivo)) << arquivo.toStdString();
+}
+
+// Sheet 54 in an entry, beside the navigator as it opens and at its widest (the combo
+// then narrower than its longest name), its payer's answers chosen one by one in their
+// own list: the revenue codes' list, opened by a click on its arrow, shows every name
+// whole within the screen.
+class Lista : public ::testing::TestWithParam<bool> {};
+
+TEST_P(Lista, AbertaMostraCadaNomeInteiro) {
+    Programa& programa = Programa::Um();
+    ASSERT_NE(programa.principal, nullptr);
+    Mostra_Declaracao_Da_Ficha(QStringLiteral("54"));
+    std::optional<NavegadorLargo> largo;
+    if (GetParam())
+        largo.emplace(programa.principal, "54");
+    const QString variante = GetParam() ? QStringLiteral("-navegador-largo") : QString();
+    QWidget* janela = Abre_Na_Janela_Ativa(QStringLiteral("54"));
+    ASSERT_NE(janela, nullptr);
+    Espera_Moldura(programa.principal);
+    auto* incluir = janela->findChild<QPushButton*>(QStringLiteral("cmdIncluir"));
+    auto* cancelar = janela->findChild<QPushButton*>(QStringLiteral("cmdCancelar"));
+    auto* orgao = janela->findChild<QComboBox*>(QStringLiteral("cmbOrgaoPublico"));
+    auto* receita = janela->findChild<QComboBox*>(QStringLiteral("cmbCodReceita"));
+    ASSERT_TRUE(incluir && cancelar && orgao && receita);
+    QTest::mouseClick(incluir, Qt::LeftButton);
+    ASSERT_TRUE(teste::Espera([receita] { return receita->isVisible() && receita->isEnabled(); }));
+    const int quantas = orgao->count();
+    EXPECT_GE(quantas, 2);
+    for (int r = 0; r < quantas; ++r) {
+        // The answer picked in its open list with the keys (a click on an item at once
+        // after the list opens is taken as the end of the click that opened it).
+        QWidget* lista = Abre_Lista(orgao);
+        ASSERT_NE(lista, nullptr);
+        const QString resposta = orgao->itemText(r);
+        SCOPED_TRACE(resposta.toStdString());
+        EXPECT_TRUE(Nomes_Cortados(orgao, lista).isEmpty()) << Nomes_Cortados(orgao, lista).join('\n').toStdString();
+        QTest::keyClick(orgao->view(), Qt::Key_Home);
+        for (int i = 0; i < r; ++i)
+            QTest::keyClick(orgao->view(), Qt::Key_Down);
+        QTest::keyClick(orgao->view(), Qt::Key_Return);
+        ASSERT_TRUE(teste::Espera([lista] { return !lista->isVisible(); }));
+        ASSERT_EQ(orgao->currentIndex(), r);
+        // The codes the answer leaves, their list open.
+        ASSERT_GT(receita->count(), 0);
+        lista = Abre_Lista(receita);
+        ASSERT_NE(lista, nullptr);
+        int maisLongo = 0;
+        for (int i = 1; i < receita->count(); ++i)
+            if (receita->itemText(i).size() > receita->itemText(maisLongo).size())
+                maisLongo = i;
+        std::cout << resposta.toStdString() << ": " << receita->count() << " códigos, o mais longo \""
+                  << receita->itemText(maisLongo).toStdString() << "\"\n";
+        std::cout << "a caixa tem " << receita->width() << " pixels, a lista " << lista->width() << "\n";
+        Retrato_Da_Lista(janela, lista,
+                         QStringLiteral("F54-lista-receita-%1%2").arg(orgao->itemData(r).toString(), variante));
+        const QStringList faltas = Nomes_Cortados(receita, lista);
+        EXPECT_TRUE(faltas.isEmpty()) << faltas.join(QLatin1Char('\n')).toStdString();
+        QTest::keyClick(receita->view(), Qt::Key_Escape);
+        ASSERT_TRUE(teste::Espera([lista] { return !lista->isVisible(); }));
+    }
+    QTest::mouseClick(cancelar, Qt::LeftButton);
+    QApplication::processEvents();
+}
+
+// Every sheet beside the navigator at its widest, in an entry where it has one: each
+// list a user can open there, opened by a click on its arrow, shows every name whole
+// within the screen.
+TEST(Listas, CadaListaDasFichasAbreComOsNomesInteiros) {
+    Programa& programa = Programa::Um();
+    ASSERT_NE(programa.principal, nullptr);
+    QStringList vistas;
+    for (const auto& [codigo, id] : programa.declaracaoDaFicha) {
+        SCOPED_TRACE(codigo.toStdString());
+        programa.Mostra(id);
+        QWidget* janela = Abre_Na_Janela_Ativa(codigo);
+        if (!janela)
+            continue;
+        NavegadorLargo largo(programa.principal, codigo.toStdString());
+        auto* incluir = janela->findChild<QPushButton*>(QStringLiteral("cmdIncluir"));
+        const bool entrada = incluir && incluir->isVisible() && incluir->isEnabled();
+        if (entrada) {
+            QTest::mouseClick(incluir, Qt::LeftButton);
+            QApplication::processEvents();
+        }
+        for (QComboBox* combo : janela->findChildren<QComboBox*>()) {
+            if (!combo->isVisible() || !combo->isEnabled() || combo->count() == 0)
+                continue;
+            QWidget* lista = Abre_Lista(combo);
+            ASSERT_NE(lista, nullptr);
+            vistas << codigo + QLatin1Char(' ') + combo->objectName();
+            const QStringList faltas = Nomes_Cortados(combo, lista);
+            EXPECT_TRUE(faltas.isEmpty()) << combo->objectName().toStdString() << ":\n"
+                                          << faltas.join(QLatin1Char('\n')).toStdString();
+            QTest::keyClick(combo->view(), Qt::Key_Escape);
+            ASSERT_TRUE(teste::Espera([lista] { return !lista->isVisible(); }));
+        }
+        if (entrada) {
+            auto* cancelar = janela->findChild<QPushButton*>(QStringLiteral("cmdCancelar"));
+            ASSERT_TRUE(cancelar && cancelar->isVisible());
+            QTest::mouseClick(cancelar, Qt::LeftButton);
+            QApplication::processEvents();
+        }
+    }
+    std::cout << "listas abertas: " << vistas.join(QStringLiteral(", ")).toStdString() << "\n";
+    EXPECT_GE(vistas.size(), 20);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ficha54, Lista, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& i) {
+                             return std::string(i.param ? "NavegadorLargo" : "NavegadorComoAbre");
+                         });
+
+// ---- what the user finds as a window opens or changes
+
+// "Nova" framed by the manager, the CNPJ typed, then the exercise year chosen once, as
+// a user does (a click, or the Right arrow from the calendar year): the special
+// situation's row comes in and every row shows whole, with no scroll bar in the
+// collapsed form, at the height a second choice gives; back to the calendar year, the
+// window is as it was.
+TEST(Nova, UmaEscolhaDoAnoMostraAsLinhasInteiras) {
+    ASSERT_NE(Programa::Um().principal, nullptr);
+    const struct {
+        const char* como;
+        bool seta;
+    } modos[] = {{"clique", false}, {"seta", true}};
+    for (const auto& m : modos) {
+        SCOPED_TRACE(m.como);
+        QPointer<QWidget> janela = Registro().janelas.at(QStringLiteral("frmNova"))(Programa::Um().principal);
+        janela->show();
+        QApplication::setActiveWindow(janela);
+        Espera_Moldura(janela);
+        Digita_Nova(janela, "mskCNPJ", CNPJ_A);
+        Espera_Moldura(janela);
+        auto* area = janela->findChild<QScrollArea*>(QStringLiteral("areaRolavel"));
+        auto* sitEsp = janela->findChild<QWidget*>(QStringLiteral("picSitEsp"));
+        QRadioButton* ano[2] = {janela->findChild<QRadioButton*>(QStringLiteral("optSituacaoDeclaracao0")),
+                                janela->findChild<QRadioButton*>(QStringLiteral("optSituacaoDeclaracao1"))};
+        ASSERT_TRUE(area && sitEsp && ano[0] && ano[1]);
+        const int aberta = janela->height();
+        const auto escolhe = [&](int i) {
+            if (m.seta) {
+                ano[1 - i]->setFocus(Qt::TabFocusReason);
+                QTest::keyClick(ano[1 - i], i == 1 ? Qt::Key_Right : Qt::Key_Left);
+            } else {
+                QTest::mouseClick(ano[i], Qt::LeftButton);
+            }
+            Espera_Moldura(janela);
+            EXPECT_TRUE(ano[i]->isChecked());
+        };
+        // Where the collapsed form does not show its rows whole.
+        const auto cortes = [&] {
+            QStringList f;
+            if (area->verticalScrollBar()->isVisible())
+                f << QStringLiteral("a área tem barra de rolagem");
+            const QRect vista(area->viewport()->mapToGlobal(QPoint(0, 0)), area->viewport()->size());
+            for (const char* nome : {"picSitEsp", "TDBMPerInicial", "lblPerFinal"})
+                if (auto* w = janela->findChild<QWidget*>(QLatin1String(nome)); w && w->isVisible() &&
+                                                                              !vista.contains(QRect(w->mapToGlobal(QPoint(0, 0)), w->size())))
+                    f << QStringLiteral("%1 está cortado").arg(QLatin1String(nome));
+            return f;
+        };
+        escolhe(1);
+        EXPECT_TRUE(sitEsp->isVisible());
+        EXPECT_TRUE(cortes().isEmpty()) << cortes().join(QLatin1Char('\n')).toStdString();
+        const int umaVez = janela->height();
+        EXPECT_GT(umaVez, aberta);
+        QTest::mouseClick(ano[1], Qt::LeftButton);
+        Espera_Moldura(janela);
+        EXPECT_EQ(janela->height(), umaVez) << "a segunda escolha mudou a altura";
+        escolhe(0);
+        EXPECT_FALSE(sitEsp->isVisible());
+        EXPECT_TRUE(cortes().isEmpty()) << cortes().join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(janela->height(), aberta) << "de volta ao ano-calendário";
+        delete janela;
+    }
+}
+
+// Where an area around the window's focused control (its scrolled form, the document
+// area) is not at the start of its contents though the control begins in the view
+// there: a fault for each such bar.
+QStringList Vista_Fora_Do_Inicio(QWidget* janela, MDIVorn* principal) {
+    QWidget* foco = QApplication::focusWidget();
+    if (!foco || !janela->isAncestorOf(foco))
+        foco = janela;
+    QList<QAbstractScrollArea*> areas = Areas_Em_Volta(foco);
+    if (!areas.contains(principal->Area()))
+        areas << principal->Area();
+    QStringList faltas;
+    for (QAbstractScrollArea* area : areas) {
+        const QPoint dentro = foco->mapTo(area->viewport(), QPoint(0, 0));
+        const QSize vista = area->viewport()->size();
+        for (const auto& [barra, eixo, inicio, lado] :
+             {std::tuple{area->horizontalScrollBar(), "horizontal", dentro.x(), vista.width()},
+              std::tuple{area->verticalScrollBar(), "vertical", dentro.y(), vista.height()}}) {
+            const int noInicio = inicio + barra->value() - barra->minimum();
+            if (barra->value() != barra->minimum() && noInicio >= 0 && noInicio + 24 <= lado)
+                faltas << QStringLiteral("a barra %1 de %2 está em %3 de [%4, %5], e %6 começa à vista no início")
+                              .arg(QLatin1String(eixo), area->objectName())
+                              .arg(barra->value())
+                              .arg(barra->minimum())
+                              .arg(barra->maximum())
+                              .arg(foco->objectName());
+        }
+    }
+    return faltas;
+}
+
+// Sheet 02 of a company of a long name beside the widest navigator, opened, left for
+// sheet 03 and opened again with its values: each time it opens at the start of its
+// contents, its title whole, with the focus in the name.
+TEST(Abertura, FichaReabertaComSeusValoresComecaNoInicio) {
+    Programa& programa = Programa::Um();
+    ASSERT_NE(programa.principal, nullptr);
+    const qint32 id = programa.declaracaoDaFicha.at(QStringLiteral("02"));
+    const QString consulta = QStringLiteral("Select No_Nome_Empresarial from DECLARACAO Where In_Declaracao = ?");
+    const QVariant nome = Banco_Dados.Valor(consulta, {id});
+    const auto nomeia = [id](const QVariant& n) {
+        Banco_Dados.Execute(QStringLiteral("Update DECLARACAO Set No_Nome_Empresarial = ? Where In_Declaracao = ?"),
+                            {n, id});
+    };
+    nomeia(QStringLiteral("EMPRESA DE DEMONSTRAÇÃO DE PRODUTOS ALIMENTÍCIOS, BEBIDAS E ARTIGOS DE CONVENIÊNCIA DO "
+                          "NORTE E DO NORDESTE DO BRASIL & FILHOS LIMITADA"));
+    programa.Mostra(id);
+    // The navigator as the user left it, wide, so that the sheet's form scrolls sideways.
+    NavegadorLargo largo(programa.principal, "02");
+    for (const char* vez : {"aberta", "reaberta"}) {
+        SCOPED_TRACE(vez);
+        QWidget* janela = Abre_Na_Janela_Ativa(QStringLiteral("02"));
+        ASSERT_NE(janela, nullptr);
+        Espera_Moldura(programa.principal);
+        EXPECT_EQ(QApplication::focusWidget(), janela->findChild<QWidget*>(QStringLiteral("TDBTNome")));
+        const QStringList faltas = Vista_Fora_Do_Inicio(janela, programa.principal);
+        EXPECT_TRUE(faltas.isEmpty()) << faltas.join(QLatin1Char('\n')).toStdString();
+        ASSERT_NE(Abre_Na_Janela_Ativa(QStringLiteral("03")), nullptr);
+    }
+    nomeia(nome);
+}
+
+// Every record-list sheet that shows a row at rest, Incluir clicked with the mouse after
+// an entry left with Tab: the first field takes the focus as the buttons change, while
+// it still shows the row, and is emptied after; a masked one takes the digit typed in
+// its first blank place.
+TEST(Inclusao, CampoComMascaraRecebeODigitadoDepoisDeUmaLinhaMostrada) {
+    Programa& programa = Programa::Um();
+    ASSERT_NE(programa.principal, nullptr);
+    QStringList vistas;
+    for (const auto& [codigo, id] : programa.declaracaoDaFicha) {
+        if (Janela_Da_Ficha(codigo).janela.contains(QLatin1String("Generico")))
+            continue;
+        SCOPED_TRACE(codigo.toStdString());
+        programa.Mostra(id);
+        QWidget* janela = Abre_Na_Janela_Ativa(codigo);
+        if (!janela)
+            continue;
+        auto* incluir = janela->findChild<QPushButton*>(QStringLiteral("cmdIncluir"));
+        auto* grade = janela->findChild<QTableView*>();
+        if (!incluir || !incluir->isVisible() || !incluir->isEnabled() || !grade || !grade->model() ||
+            grade->model()->rowCount() == 0)
+            continue;
+        Espera_Moldura(programa.principal);
+        auto* cancelar = janela->findChild<QPushButton*>(QStringLiteral("cmdCancelar"));
+        ASSERT_NE(cancelar, nullptr);
+        // A first entry, left with Tab as the user moves on from field to field, then
+        // cancelled: the rows at rest show again.
+        QTest::mouseClick(incluir, Qt::LeftButton);
+        QApplication::processEvents();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QApplication::processEvents();
+        ASSERT_TRUE(cancelar->isVisible());
+        QTest::mouseClick(cancelar, Qt::LeftButton);
+        QApplication::processEvents();
+        ASSERT_TRUE(incluir->isVisible() && incluir->isEnabled());
+        QTest::mouseClick(incluir, Qt::LeftButton);
+        ASSERT_TRUE(teste::Espera([janela] {
+            auto* ok = janela->findChild<QPushButton*>(QStringLiteral("cmdOk"));
+            return ok && ok->isVisible();
+        }));
+        QApplication::processEvents();
+        auto* campo = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        if (campo && janela->isAncestorOf(campo) && !campo->inputMask().isEmpty()) {
+            vistas << codigo;
+            const auto brancos = [campo] { return campo->displayText().count(QLatin1Char(' ')); };
+            const qsizetype antes = brancos();
+            EXPECT_GT(antes, 0) << campo->objectName().toStdString() << " não foi esvaziado: \""
+                                << campo->displayText().toStdString() << "\"";
+            QTest::keyClick(campo, Qt::Key_1);
+            QApplication::processEvents();
+            EXPECT_EQ(brancos(), antes - 1) << campo->objectName().toStdString() << " perdeu o dígito: \""
+                                            << campo->displayText().toStdString() << "\"";
+        }
+        ASSERT_TRUE(cancelar->isVisible());
+        QTest::mouseClick(cancelar, Qt::LeftButton);
+        QApplication::processEvents();
+    }
+    std::cout << "listas com campo mascarado: " << vistas.join(QLatin1Char(' ')).toStdString() << "\n";
+    EXPECT_GE(vistas.size(), 5);
+}
+
 // The faults the geometry check finds in a small window once shown, those whose text
 // holds the word given.
 QStringList Faltas_Mostrada(QWidget& janela, const char* trecho) {
@@ -1655,6 +2032,42 @@ TEST(Geometria, RotuloMaisEstreitoQueSuaPalavraMaisLonga) {
         rotulo->setGeometry(10, 10, c.largura, 200);
         const QStringList cortes = Faltas_Mostrada(janela, "rotulo");
         EXPECT_EQ(!cortes.isEmpty(), c.falta) << cortes.join(QLatin1Char('\n')).toStdString();
+    }
+}
+
+// The check of every picture finds a field that takes no typing drawn white as the
+// fields that take it: painted white for every state, not when the colour is given
+// through Pinta_Fundo, nor on a field that takes typing.
+TEST(Geometria, CampoFechadoDesenhadoAberto) {
+    struct Caso {
+        const char* nome;
+        bool habilitado;
+        bool todosOsEstados; // white set for every state, disabled included
+        bool falta;
+    };
+    const Caso casos[] = {
+        {"fechado, branco em todo estado", false, true, true},
+        {"fechado, branco por Pinta_Fundo", false, false, false},
+        {"aberto, branco em todo estado", true, true, false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        QWidget janela;
+        janela.setWindowTitle(QStringLiteral("Campo"));
+        janela.resize(300, 100);
+        auto* campo = new QLineEdit(QStringLiteral("0,00"), &janela);
+        campo->setObjectName(QStringLiteral("campo"));
+        campo->setGeometry(10, 10, 200, 24);
+        if (c.todosOsEstados) {
+            QPalette p = campo->palette();
+            p.setColor(QPalette::Base, Qt::white);
+            campo->setPalette(p);
+        } else {
+            Pinta_Fundo(campo, Qt::white);
+        }
+        campo->setEnabled(c.habilitado);
+        const QStringList faltas = Faltas_Mostrada(janela, "campo");
+        EXPECT_EQ(!faltas.isEmpty(), c.falta) << faltas.join(QLatin1Char('\n')).toStdString();
     }
 }
 

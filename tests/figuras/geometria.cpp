@@ -1,6 +1,7 @@
 #include "geometria.h"
 
 #include "shell/cabecalho_grade.h"
+#include "support/janelas_teste.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -399,6 +400,18 @@ void Confere_Pasta(QTreeView* arvore, QStringList& faltas) {
 
 // Controls placed outside the visible area on purpose: the main window's focus target
 // of the folder trees.
+// A field that takes no typing drawn white, as the fields that take it are: the user
+// clicks it and types into nothing.
+void Confere_Desabilitado(QWidget* w, QStringList& faltas) {
+    const auto* combo = qobject_cast<const QComboBox*>(w);
+    const bool campo = qobject_cast<const QLineEdit*>(w) || qobject_cast<const QAbstractSpinBox*>(w) ||
+                       (combo && combo->isEditable());
+    if (!campo || w->isEnabled() || w->height() < 8)
+        return;
+    if (teste::Fundo_Desenhado(w) == QColor(Qt::white))
+        faltas << QStringLiteral("%1 não se edita e é desenhado branco como um campo aberto").arg(Nome(w));
+}
+
 bool Fora_De_Proposito(const QWidget* w) {
     return w->objectName() == QLatin1String("cmdTreeView");
 }
@@ -502,6 +515,7 @@ QStringList Confere_Geometria(QWidget* janela, const QRect& tela) {
         if (!falta.isEmpty())
             faltas << falta;
         Confere_Texto(w, faltas);
+        Confere_Desabilitado(w, faltas);
         if (auto* b = qobject_cast<QAbstractButton*>(w))
             Confere_Legenda(b, janela, faltas);
         if (auto* vista = qobject_cast<QAbstractItemView*>(w))

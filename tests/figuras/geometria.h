@@ -8,8 +8,9 @@
 // wraps cuts no word, a check box or option has its own text or a label beside it (its
 // buddy, or on its line), an item of a list, tree or grid that its view cuts shows its
 // whole text as a tool tip (in a grid whose rows grow with their text, the row shows
-// it whole), a folder tree shows the folder it stands on, and a sheet grid's
-// description column is at least as wide as the sheet asks.
+// it whole), a folder tree shows the folder it stands on, a field that takes no typing
+// is not drawn white as the fields that take it, and a sheet grid's description column
+// is at least as wide as the sheet asks.
 
 #include <QRect>
 #include <QString>

@@ -6,6 +6,7 @@
 #include "shell/controles.h"
 #include "special_sheets/janelas/frmDemIRCSLLRetFonte.h"
 #include "support/comando_falha.h"
+#include "support/janelas_teste.h"
 
 #include <sqlite3.h>
 
@@ -99,6 +100,72 @@ TEST_F(FichaRetencoes, DigitadaComOTeclado) {
     EXPECT_EQ(k.Grade()->model()->index(0, 2).data().toString(), QStringLiteral("D'Ávila Serviços"));
     EXPECT_EQ(k.Grade()->model()->index(0, 3).data().toString(), QStringLiteral("Não"));
     EXPECT_EQ(k.cmbCodReceita->count(), 26);
+}
+
+// Rows entered with the window's buttons clicked, as a user with the mouse does: the
+// CNPJ field takes the focus while it still shows the row at rest and is emptied after;
+// the digits typed then fill it from its first place, and each row keeps its CNPJ.
+TEST_F(FichaRetencoes, IncluirClicadoDepoisDeUmaLinhaGuardaOCnpjDigitado) {
+    const QString a = QStringLiteral("11444777000161"), b = QStringLiteral("11222333000181"),
+                  c = QStringLiteral("34028316000103");
+    const auto clica = [](QPushButton* botao) {
+        ASSERT_TRUE(botao->isVisible() && botao->isEnabled()) << botao->objectName().toStdString();
+        QTest::mouseClick(botao, Qt::LeftButton);
+        QApplication::processEvents();
+    };
+    const auto inclui = [&](frmDemIRCSLLRetFonte& j, const QString& cnpj) {
+        clica(j.cmdIncluir);
+        ASSERT_EQ(Modo_DEM, QStringLiteral("INCLUIR"));
+        ASSERT_EQ(Foco(), j.TDBMNu_CNPJ) << Nome_Foco().toStdString();
+        EXPECT_EQ(j.TDBMNu_CNPJ->Value(), QString());
+        EXPECT_EQ(j.TDBMNu_CNPJ->cursorPosition(), 0);
+        Campo(cnpj);
+        EXPECT_EQ(Foco(), j.TDBTNo_PJ) << "o CNPJ " << cnpj.toStdString() << " ficou em \""
+                                        << j.TDBMNu_CNPJ->displayText().toStdString() << "\"";
+        Campo(QStringLiteral("Fonte ") + cnpj.left(4));
+        Tecla(Qt::Key_Tab);
+        Campo(QStringLiteral("CSLL - Código 5952"));
+        Campo(QStringLiteral("1000"));
+        Campo(QStringLiteral("10"));
+        clica(j.cmdOk);
+        ASSERT_EQ(Modo_DEM, QStringLiteral("GRID")) << tela.Textos().join('|').toStdString();
+    };
+    frmDemIRCSLLRetFonte& j = Abre(QStringLiteral("54"));
+    inclui(j, a);
+    inclui(j, b); // after an Ok
+    EXPECT_EQ(Linhas_54(), (QMap<QString, double>{{a, 10}, {b, 10}}));
+    // After Excluir, the remaining row shown.
+    j.Seleciona_Linha(0);
+    clica(j.cmdExcluir);
+    ASSERT_EQ(j.Lista().Linhas(), 1) << tela.Textos().join('|').toStdString();
+    inclui(j, c);
+    EXPECT_EQ(Linhas_54().size(), 2);
+    EXPECT_TRUE(Linhas_54().contains(c));
+}
+
+// A field the chosen code closes is drawn grey, as at rest, never white like the fields
+// that take typing: IRRF's code closes CSLL and the social security contribution.
+TEST_F(FichaRetencoes, CampoFechadoPeloCodigoNaoPareceAberto) {
+    frmDemIRCSLLRetFonte& j = Abre(QStringLiteral("54"));
+    Tecla(Qt::Key_Return); // Incluir
+    ASSERT_EQ(Modo_DEM, QStringLiteral("INCLUIR"));
+    Campo(QStringLiteral("11444777000161"));
+    Campo(QStringLiteral("Fonte"));
+    Tecla(Qt::Key_Tab);
+    Campo(QStringLiteral("IRRF - Código 1708"));
+    ASSERT_EQ(j.cmbCodReceita->BoundText(), QStringLiteral("1708"));
+    const QString branco = QStringLiteral("#ffffff"), cinza = QStringLiteral("#c0c0c0");
+    EXPECT_EQ(teste::Fundo_Desenhado(j.TDBNVa_Rendimento_Bruto).name(), branco);
+    EXPECT_EQ(teste::Fundo_Desenhado(j.TDBNVa_IRRF).name(), branco);
+    for (CampoNumero* fechado : {j.TDBNVa_CSLLRF, j.TDBNVa_ContPrev}) {
+        SCOPED_TRACE(fechado->objectName().toStdString());
+        ASSERT_FALSE(fechado->isEnabled());
+        EXPECT_EQ(teste::Fundo_Desenhado(fechado).name(), cinza);
+    }
+    // The same fields at rest, all closed: grey alike.
+    j.Cancelar();
+    QApplication::processEvents();
+    EXPECT_EQ(teste::Fundo_Desenhado(j.TDBNVa_Rendimento_Bruto).name(), cinza);
 }
 
 // An Ok whose commit fails, and the rollback after it too, closes the connection: the

@@ -1,14 +1,17 @@
 #pragma once
 // Test support for windows driven offscreen as a user drives them: finding a child by
 // name, typing into a field and leaving it, choosing a code in a list, and acting on a
-// modal window once it is up.
+// modal window once it is up; the colour a field is drawn with.
 
 #include "support/espera.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QColor>
 #include <QEvent>
+#include <QImage>
 #include <QLineEdit>
+#include <QMap>
 #include <QTest>
 #include <QTimer>
 
@@ -85,6 +88,24 @@ inline std::unique_ptr<QTimer> QuandoAparecer(const QString& nome, std::function
     });
     v->start(10);
     return vigia;
+}
+
+// The background a field is drawn with: the colour most of its pixels take along a line
+// near its top edge, inside its frame and above its text.
+inline QColor Fundo_Desenhado(QWidget* campo) {
+    const QImage imagem = campo->grab().toImage();
+    const int y = qMin(3, imagem.height() - 1);
+    QMap<QRgb, int> contagem;
+    for (int x = 3; x < imagem.width() - 3; ++x)
+        ++contagem[imagem.pixel(x, y) & 0xFFFFFF];
+    QRgb maior = 0;
+    int vezes = -1;
+    for (auto i = contagem.cbegin(); i != contagem.cend(); ++i)
+        if (i.value() > vezes) {
+            maior = i.key();
+            vezes = i.value();
+        }
+    return QColor::fromRgb(maior);
 }
 
 } // namespace teste

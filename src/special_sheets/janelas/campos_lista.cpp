@@ -5,7 +5,6 @@
 #include "shell/mensagens.h"
 #include "shell/tela.h"
 
-#include <QEvent>
 #include <QTableView>
 
 QValidator::State LimiteValor::validate(QString& texto, int&) const {
@@ -28,31 +27,10 @@ CampoNumero* Campo_Valor(const char* nome, QWidget* pai, int decimais, bool acei
     return c;
 }
 
-namespace {
-
-// Entering a masked field puts the caret on its first blank place, so that what is
-// typed fills the mask from there and is not lost against its end.
-class CursorNoVazio : public QObject {
-  public:
-    using QObject::QObject;
-    bool eventFilter(QObject* objeto, QEvent* evento) override {
-        if (evento->type() == QEvent::FocusIn) {
-            auto* campo = static_cast<QLineEdit*>(objeto);
-            const qsizetype vazio = campo->displayText().indexOf(QLatin1Char(' '));
-            if (vazio >= 0 && campo->cursorPosition() > vazio)
-                campo->setCursorPosition(int(vazio));
-        }
-        return false;
-    }
-};
-
-} // namespace
-
 CampoMascara* Campo_Mascara(const char* nome, const QString& mascara, QWidget* pai) {
     auto* c = new CampoMascara(pai);
     c->setObjectName(QLatin1String(nome));
     c->SetFormat(mascara);
-    c->installEventFilter(new CursorNoVazio(c));
     // Wide enough for the whole mask.
     const QString cheio = QString(mascara).remove(QLatin1Char('\\')).replace(QLatin1Char('9'), QLatin1Char('0'));
     c->setMinimumWidth(c->fontMetrics().horizontalAdvance(cheio) + 16);

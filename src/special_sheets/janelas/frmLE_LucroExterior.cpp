@@ -1,5 +1,6 @@
 #include "special_sheets/janelas/frmLE_LucroExterior.h"
 
+#include "shell/formularios.h"
 #include "shell/consultas.h"
 #include "shell/controles.h"
 #include "shell/mensagens.h"
@@ -65,12 +66,7 @@ void frmLE_LucroExterior::classificacao_mudou() {
     if (!lider && Lista().Editando())
         cmbEmpresaLider->SetBoundText(QString());
     PictureEmpresaLider->setEnabled(lider);
-    QPalette p = cmbEmpresaLider->palette();
-    const QColor cor =
-        lider && Lista().Editando() ? QColor(0xFF, 0xFF, 0xFF) : QColor(0xC0, 0xC0, 0xC0);
-    p.setColor(QPalette::Base, cor);
-    p.setColor(QPalette::Window, cor);
-    cmbEmpresaLider->setPalette(p);
+    Pinta_Fundo(cmbEmpresaLider, lider && Lista().Editando() ? QColor(0xFF, 0xFF, 0xFF) : QColor(0xC0, 0xC0, 0xC0));
 }
 
 void frmLE_LucroExterior::Apos_Incluir() {

@@ -1,5 +1,6 @@
 #include "special_sheets/janelas/frmListaEstabelecimento.h"
 
+#include "shell/formularios.h"
 #include "shell/controles.h"
 #include "shell/mensagens.h"
 #include "shell/tela.h"
@@ -93,8 +94,8 @@ void frmListaEstabelecimento::Texto_Legivel() {
 }
 
 void frmListaEstabelecimento::Pinta(QWidget* campo, bool aberto) {
+    Pinta_Fundo(campo, QColor(aberto ? QStringLiteral("#FFFFFF") : QStringLiteral("#C0C0C0")));
     QPalette p = campo->palette();
-    p.setColor(QPalette::Base, QColor(aberto ? QStringLiteral("#FFFFFF") : QStringLiteral("#C0C0C0")));
     p.setColor(QPalette::Text, Qt::black);
     campo->setPalette(p);
 }
@@ -125,15 +126,6 @@ void frmListaEstabelecimento::Define_Campo(QWidget* controle, const QVariant& va
 
 bool frmListaEstabelecimento::eventFilter(QObject* objeto, QEvent* evento) {
     return Executa_Operacao(false, [&]() -> bool {
-        // A masked field given the focus by the program puts the caret on its first blank
-        // place, so that the digits typed go in after the fixed text.
-        if (auto* m = qobject_cast<CampoMascara*>(objeto); m && evento->type() == QEvent::FocusIn && !m->hasSelectedText()) {
-            const int vazio = int(m->displayText().indexOf(QLatin1Char(' ')));
-            if (vazio >= 0) {
-                m->setCursorPosition(vazio);
-                QMetaObject::invokeMethod(m, [m, vazio] { m->setCursorPosition(vazio); }, Qt::QueuedConnection);
-            }
-        }
         auto* arvore = qobject_cast<QTreeWidget*>(objeto);
         if (arvore && arvore->isVisible()) {
             if (evento->type() == QEvent::KeyPress) {

@@ -45,12 +45,8 @@ QWidget* frmParticipacaoColigadaControlada::Primeiro_Campo() const {
 
 void frmParticipacaoColigadaControlada::resultado_patrimonial() {
     const bool aberto = Resultado_Patrimonial_Aberto();
+    // Closed, it shows the grey of a field that cannot be edited (Pinta_Fundo).
     TDBNVa_Result_Patrimonial->setEnabled(aberto);
-    if (!aberto) {
-        QPalette p = TDBNVa_Result_Patrimonial->palette();
-        p.setColor(QPalette::Base, QColor(0xC0, 0xC0, 0xC0));
-        TDBNVa_Result_Patrimonial->setPalette(p);
-    }
 }
 
 void frmParticipacaoColigadaControlada::Apos_Incluir() {

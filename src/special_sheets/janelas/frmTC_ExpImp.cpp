@@ -1,5 +1,6 @@
 #include "special_sheets/janelas/frmTC_ExpImp.h"
 
+#include "shell/formularios.h"
 #include "shell/consultas.h"
 #include "shell/controles.h"
 #include "shell/mensagens.h"
@@ -19,12 +20,7 @@ namespace {
 QString Tipo_Anterior_TC;
 
 void Pinta(QWidget* w, bool branco) {
-    QPalette p = w->palette();
-    const QColor c = branco ? QColor(0xFF, 0xFF, 0xFF) : QColor(0xC0, 0xC0, 0xC0);
-    p.setColor(QPalette::Base, c);
-    p.setColor(QPalette::Window, c);
-    w->setPalette(p);
-    w->setAutoFillBackground(true);
+    Pinta_Fundo(w, branco ? QColor(0xFF, 0xFF, 0xFF) : QColor(0xC0, 0xC0, 0xC0));
 }
 
 } // namespace
