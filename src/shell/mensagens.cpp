@@ -184,14 +184,8 @@ QString Texto_Da_Excecao(const std::exception& falha) {
     return QString::fromUtf8(falha.what());
 }
 
-QString Aviso_Lista_Nao_Relida() {
-    try {
-        return Obtem_Mensagem(CodigoListaNaoRelida);
-    } catch (const db::Erro&) {
-        return QStringLiteral("O registro foi #1, mas a lista de registros não pôde ser lida novamente.##Motivo: #2##"
-                              "Não repita a operação: a lista será lida novamente na próxima vez em que for usada.");
-    }
-}
+// Read before a list's writes begin; a failure is the caller's, which then writes nothing.
+QString Aviso_Lista_Nao_Relida() { return Obtem_Mensagem(CodigoListaNaoRelida); }
 
 QString Motivo_Da_Falha(const std::exception& falha) {
     const QString texto = Texto_Da_Excecao(falha);

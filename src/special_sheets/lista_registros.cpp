@@ -281,8 +281,12 @@ ListaRegistros::Resultado ListaRegistros::Confirma_Registro(const QVariantMap& c
         Mensagem_Falha(QStringLiteral("O registro não foi gravado: ") + Texto_Da_Excecao(e), f_.tag, Modo());
     };
     // The checks read the list's rows: read again first when the last reading failed.
+    // The text of the box shown when the list cannot be read after the commit is read
+    // here too, before anything is written: a disk that fails that read stores nothing.
+    QString aviso;
     try {
         exige_linhas();
+        aviso = Aviso_Lista_Nao_Relida();
     } catch (const db::Erro& e) {
         naoGravado(e);
         return {};
@@ -325,7 +329,6 @@ ListaRegistros::Resultado ListaRegistros::Confirma_Registro(const QVariantMap& c
     if (f_.antesDeGravar)
         f_.antesDeGravar(*this, valores, novo);
     QVariant chave = emEdicao_;
-    const QString aviso = Aviso_Lista_Nao_Relida();
     try {
         db::Transacao t(Banco_Dados);
         db::Recordset& rs = fonte_.Recordset();
@@ -394,7 +397,13 @@ std::optional<int> ListaRegistros::Exclui_Registro(int linha) {
     define_modo(ModoGrid);
     if (linha < 0 || linha >= Linhas())
         return std::nullopt;
-    const QString aviso = Aviso_Lista_Nao_Relida();
+    QString aviso;
+    try {
+        aviso = Aviso_Lista_Nao_Relida();
+    } catch (const db::Erro& e) {
+        Mensagem_Falha(QStringLiteral("O registro não foi excluído: ") + Texto_Da_Excecao(e), f_.tag, ModoGrid);
+        return std::nullopt;
+    }
     Mensagem_Habilitada = true;
     if (Mensagem(f_.codigoExclusao, vbYesNo + vbQuestion, f_.tag, std::nullopt, std::nullopt, std::nullopt,
                  std::nullopt, ModoGrid) != vbYes)
