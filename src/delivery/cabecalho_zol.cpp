@@ -7,6 +7,7 @@
 #include "platform/db/banco.h"
 #include "shell/fichas_declaracao.h"
 #include "shell/inicio.h"
+#include "shell/registros.h"
 #include "shell/mensagens.h"
 #include "shell/tela.h"
 #include "sheets/engine/valor.h"
@@ -102,7 +103,8 @@ std::optional<QString> Calcula_Valor_Resumo(QString& codigo) {
     };
     Valor total;
     try {
-        if (qualificacao == QLatin1String("1")) {
+        // The cooperative's tax is on the general company's sheets (12A, 14A, 15).
+        if (Qualificacao_Geral(qualificacao)) {
             auto AB = [&](int q) { return Positivo(A(q) - B(q)); };
             const int f = forma.toInt();
             if (forma == QLatin1String("1")) {

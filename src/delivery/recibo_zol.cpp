@@ -6,6 +6,7 @@
 #include "delivery/saida_zol.h"
 #include "platform/db/banco.h"
 #include "shell/fichas_declaracao.h"
+#include "shell/registros.h"
 #include "sheets/engine/valor.h"
 
 #include <QSet>
@@ -85,7 +86,7 @@ void Valores_Por_Tributacao() {
     const QString csllPresumido = QStringLiteral("PJ_CSLL_PRESUMIDO_ARBITRADO");
     if (forma == QLatin1String("1") || forma == QLatin1String("4")) {
         Le_Valores(QStringLiteral("PJ_IR_MENSAL_ESTIMATIVA"), {{12, 0}}, true);
-        if (qualificacao == QLatin1String("1"))
+        if (Qualificacao_Geral(qualificacao))
             Le_Valores(QStringLiteral("PJ_IR_LUCRO_REAL"), {{20, A}, {21, B}, {22, E}, {23, C}}, false);
         else if (qualificacao.isEmpty() || qualificacao == QLatin1String("2") || qualificacao == QLatin1String("3"))
             Le_Valores(QStringLiteral("PJ_IR_LUCRO_REAL"), {{16, A}, {17, B}, {18, C}}, false);

@@ -210,7 +210,7 @@ void ChecagemChave::Coluna()
         if (c == QLatin1String("02")) {
             if (Q("2 3"))
                 Erro("900160", 4);
-            else if (Q("1") && d_.In_AtivRural == "0" && n_ != 4)
+            else if (Q("1 4") && d_.In_AtivRural == "0" && n_ != 4)
                 Erro("900180", 4);
         }
     } else if (Em(n_, {5, 27, 36, 37})) {

@@ -239,15 +239,16 @@ int Critica_LetraFicha(Execucao&, const QString& ficha)
     switch (numero) {
     case 4: case 5: case 6: case 9: case 12:
         if (letra == u'A')
-            return resposta(real && Q("1"));
+            return resposta(real && Q("1 4"));
         if (letra == u'B')
             return resposta(real && (numero == 12 ? Q("2 3") : Q("2")));
         if (letra == u'C' && numero != 12)
             return resposta(real && Q("3"));
         return 2;
     case 14: {
-        const bool isencao = F("2 5") && sim(d.In_Refis) && sim(d.In_Isencao_Reducao);
-        const bool exploracao = F("8 9") && sim(d.In_Refis) && sim(d.In_Lucro_Exploracao);
+        // 14B goes with sheet 13, the general company's alone; a cooperative has 14A.
+        const bool isencao = F("2 5") && Q("1") && sim(d.In_Refis) && sim(d.In_Isencao_Reducao);
+        const bool exploracao = F("8 9") && Q("1") && sim(d.In_Refis) && sim(d.In_Lucro_Exploracao);
         if (letra == u'A')
             return resposta((F("2 5") && !isencao) || (F("8 9") && !exploracao));
         if (letra == u'B')
@@ -266,7 +267,7 @@ int Critica_LetraFicha(Execucao&, const QString& ficha)
         return 2;
     case 36: case 37:
         if (letra == u'A')
-            return resposta(F("6") || (F("7") && !E("06 11 12")) || (real && Q("1")));
+            return resposta(F("6") || (F("7") && !E("06 11 12")) || (real && Q("1 4")));
         if (letra == u'B')
             return resposta((F("7") && E("11")) || (real && Q("2")));
         if (letra == u'C')

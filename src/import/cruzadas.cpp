@@ -25,7 +25,8 @@ struct LinhaDespacho {
     RegraCruzada regras;
 };
 
-bool Q1(const RegDeclaracao& d) { return d.In_Qualificacao_PJ == "1"; }
+// The rules of the A sheets: the general company's and the cooperative's.
+bool VarianteA(const RegDeclaracao& d) { return Qualificacao_Geral(d.In_Qualificacao_PJ); }
 bool Q23(const RegDeclaracao& d) { return d.In_Qualificacao_PJ == "2" || d.In_Qualificacao_PJ == "3"; }
 bool RTT(const RegDeclaracao& d) { return d.In_Optante_RTT == "1"; }
 
@@ -34,12 +35,12 @@ const LinhaDespacho Despacho[] = {
     {"04", nullptr, Regras_04},
     {"06", nullptr, Regras_06},
     {"08", [](const RegDeclaracao& d) { return !RTT(d); }, Regras_08},
-    {"09", [](const RegDeclaracao& d) { return !Q1(d) && !RTT(d); }, Regras_09_Geral},
-    {"09", [](const RegDeclaracao& d) { return Q1(d) && !RTT(d); }, Regras_09_Qualificacao1},
-    {"09", [](const RegDeclaracao& d) { return Q1(d) && RTT(d); }, Regras_09_Qualificacao1_RTT},
+    {"09", [](const RegDeclaracao& d) { return !VarianteA(d) && !RTT(d); }, Regras_09_Geral},
+    {"09", [](const RegDeclaracao& d) { return VarianteA(d) && !RTT(d); }, Regras_09_Qualificacao1},
+    {"09", [](const RegDeclaracao& d) { return VarianteA(d) && RTT(d); }, Regras_09_Qualificacao1_RTT},
     {"11", nullptr, Regras_11},
-    {"12", [](const RegDeclaracao& d) { return !Q1(d); }, Regras_12_Geral},
-    {"12", Q1, Regras_12_Qualificacao1},
+    {"12", [](const RegDeclaracao& d) { return !VarianteA(d); }, Regras_12_Geral},
+    {"12", VarianteA, Regras_12_Qualificacao1},
     {"14", [](const RegDeclaracao& d) { return d.In_Isencao_Reducao == "1" && d.In_Lucro_Exterior != "0"; },
      Regras_14_Isencao_LucroExterior},
     {"14", [](const RegDeclaracao& d) { return d.In_Isencao_Reducao == "1" && d.In_Lucro_Exterior == "0"; },

@@ -4,6 +4,7 @@
 #include "import/criticas.h"
 #include "import/cruzadas_linhas.h"
 #include "import/cruzadas_regras.h"
+#include "shell/registros.h"
 #include "sheets/engine/motor.h"
 
 namespace importacao {
@@ -49,7 +50,7 @@ bool ZeradoNaColuna(int coluna, int ordem)
 
 void Regras_06(RegistroCruzado& r)
 {
-    const bool qualificacao1 = Declaracao_Atual.In_Qualificacao_PJ == "1";
+    const bool qualificacao1 = Qualificacao_Geral(Declaracao_Atual.In_Qualificacao_PJ);
     const int coluna = Coluna(r);
     Percorre_Campos(r, [&](int i, const entrega::CampoLeiaute* campo) {
         if (!campo)

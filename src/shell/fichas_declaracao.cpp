@@ -74,8 +74,9 @@ struct PorQualificacao {
     const char* codigo3;
 };
 
-// Title and code by qualification; an empty code when the qualification is none of
-// "1", "2", "3" (no entry is written then).
+// Title and code by qualification: the general company and the cooperative take the A
+// variant; an empty code when the qualification is none of "1" to "4" (no entry is
+// written then).
 struct TituloCodigo {
     QString titulo;
     QString codigo;
@@ -84,7 +85,7 @@ struct TituloCodigo {
 TituloCodigo Por_Qualificacao(const PorQualificacao& p, bool ruralVariante) {
     const RegDeclaracao& d = Declaracao_Atual;
     const QString q = d.In_Qualificacao_PJ;
-    if (q == QLatin1String("1")) {
+    if (Qualificacao_Geral(q)) {
         QString codigo = QString::fromUtf8(p.codigo1);
         if (ruralVariante && d.In_AtivRural != "0")
             codigo += QLatin1Char('R');
@@ -182,7 +183,7 @@ QString Variante_Balanco() {
     const QString t = d.In_Forma_Tributacao;
     const QString q = d.In_Qualificacao_PJ;
     const QString entidade = d.In_Tipo_Entidade_Imunes_Isentas;
-    if (q == QLatin1String("1") || t == QLatin1String("6") ||
+    if (Qualificacao_Geral(q) || t == QLatin1String("6") ||
         (t == QLatin1String("7") && !UmDe(entidade, QStringLiteral("06 11 12"))))
         return QStringLiteral("A");
     if (q == QLatin1String("2") || entidade == QLatin1String("11"))
@@ -214,7 +215,10 @@ void Monta_Pasta_IRPJ(int pasta) {
         TemUm(d.In_Meses_Real);
     const bool incentivo = (UmDe(t, QStringLiteral("2 5")) && Marcado(d.In_Isencao_Reducao)) ||
                            (UmDe(t, QStringLiteral("8 9")) && exploracao);
+    // Sheets 13 and 14B are the general company's alone; a cooperative presumes its
+    // profit on 14A as the general company does without them.
     const bool q1 = d.In_Qualificacao_PJ == "1";
+    const bool geral = Qualificacao_Geral(d.In_Qualificacao_PJ);
     const bool refis = Marcado(d.In_Refis);
 
     Escritor e(pasta);
@@ -235,8 +239,8 @@ void Monta_Pasta_IRPJ(int pasta) {
         Escreve_Por_Qualificacao(e, F12, false);
     if (refis && q1 && incentivo)
         e.Topo(QStringLiteral("Receitas Incentivadas - F13"), QStringLiteral("13"));
-    if (UmDe(t, QStringLiteral("2 5 8 9")) && q1) {
-        if (refis && incentivo)
+    if (UmDe(t, QStringLiteral("2 5 8 9")) && geral) {
+        if (refis && q1 && incentivo)
             e.Topo(
                 QStringLiteral("IR sobre o Lucro Presumido e Cálculo da Isenção e Redução - F14B"),
                 QStringLiteral("14B"));

@@ -210,6 +210,10 @@ bool UmDe(const QString& codigo, const QString& lista) {
     return lista.contains(codigo);
 }
 
+bool Qualificacao_Geral(const QString& qualificacao) {
+    return qualificacao == QLatin1String("1") || qualificacao == QLatin1String("4");
+}
+
 QString Meses_Ficha(const QString& ficha) {
     const RegDeclaracao& d = Declaracao_Atual;
     if (ficha == QLatin1String("20"))

@@ -172,6 +172,11 @@ void Restaura_Registros_Atuais();
 // blanks ("4 8 9"); as everywhere in the program, a blank code also passes.
 bool UmDe(const QString& codigo, const QString& lista);
 
+// Whether a qualification declares on the general company's sheets and lines (the A
+// variants): the general company "1" and the cooperative "4", which computes, checks
+// and writes its result as the general company does.
+bool Qualificacao_Geral(const QString& qualificacao);
+
 // The 12 month flags that apply to a sheet.
 QString Meses_Ficha(const QString& ficha);
 // The 4 quarter flags that apply to a sheet.

@@ -58,7 +58,8 @@ motor::Valor Total_Por_Forma() {
     const motor::Valor zero;
     const auto Real = [&]() { return S(6, E1) - S(6, E2); };
     const auto RealP = [&]() { return Sigma(p, 6, E1) - Sigma(p, 6, E2); };
-    if (q == QLatin1String("1")) {
+    // The cooperative's revenue is on the general company's sheets.
+    if (Qualificacao_Geral(q)) {
         if (t == QLatin1String("1"))
             return anual ? Real() : trimestral ? RealP() : zero;
         if (t == QLatin1String("2"))

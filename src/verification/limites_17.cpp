@@ -3,6 +3,7 @@
 // "173..."), column 1 the general activity and column 2 the rural one.
 
 #include "data/banco_dados.h"
+#include "shell/registros.h"
 #include "verification/limites_fichas.h"
 #include "verification/limites_motor.h"
 
@@ -81,7 +82,7 @@ bool Ficha17::AplicaLinha62() const {
 }
 
 bool Ficha17::LinhaAplicavel(int linha) const {
-    if (d.In_Qualificacao_PJ == "1")
+    if (Qualificacao_Geral(d.In_Qualificacao_PJ))
         return linha != 29 && linha != 48;
     return linha != 22 && linha != 23 && linha != 35 && linha != 44;
 }

@@ -2,6 +2,7 @@
 
 #include "data/banco_dados.h"
 #include "sheets/engine/motor.h"
+#include "shell/registros.h"
 #include "verification/limites_fichas.h"
 #include "verification/limites_motor.h"
 
@@ -40,7 +41,7 @@ void LimitesFichaPreenchida(MotorLimites& m, int ficha) {
 
 void LimitesFicha44e45(MotorLimites& m, const QString& ficha) {
     const RegDeclaracao& d = Declaracao_Atual;
-    if (d.In_Forma_Tributacao != "1" || d.In_Qualificacao_PJ != "1")
+    if (d.In_Forma_Tributacao != "1" || !Qualificacao_Geral(d.In_Qualificacao_PJ))
         return;
     const QString coluna1 = QStringLiteral("In_Coluna = 1");
     if (m.Soma(4, QStringLiteral("Linha_15 + Linha_37"), coluna1) + m.Soma(5, QStringLiteral("Linha_27"), coluna1) > Zero &&
@@ -85,7 +86,8 @@ void LimitesFicha61(MotorLimites& m) {
             m.Simples(QStringLiteral("610040"));
         if (L(13) == Zero)
             m.Simples(QStringLiteral("610050"));
-        if (UmDe(d.In_Forma_Tributacao, {"1", "4", "8", "9"}) && d.In_Qualificacao_PJ == "1" && L(14) == Zero &&
+        if (UmDe(d.In_Forma_Tributacao, {"1", "4", "8", "9"}) && Qualificacao_Geral(d.In_Qualificacao_PJ) &&
+            L(14) == Zero &&
             m.Soma(4, QStringLiteral("Linha_18 + Linha_23 + Linha_55 + Linha_56 + Linha_57")) > Zero)
             m.Simples(QStringLiteral("610060"));
         return;

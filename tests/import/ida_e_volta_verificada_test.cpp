@@ -4,10 +4,13 @@
 // verification finds an error, and the import refuses nothing. Then a gross revenue
 // total beyond what it can hold, told wherever it is computed.
 
+#include "declaracao_completa.h"
 #include "importacao_teste.h"
 
 #include "data/caches.h"
 #include "declaration/criacao.h"
+#include "delivery/cabecalho_zol.h"
+#include "delivery/recibo_zol.h"
 #include "sheets/engine/motor.h"
 #include "shell/fichas_declaracao.h"
 #include "special_sheets/formata_celula.h"
@@ -280,5 +283,231 @@ TEST_F(VerificadaEImportada, ReceitaBrutaTotalForaDaCapacidadeNaImportacao) {
               (QStringList{Obtem_Mensagem(QStringLiteral("900005")), Compoe_Mensagem(QStringLiteral("600080"))}));
     EXPECT_EQ(Va_RBT(r.declaracao), 0.0);
 }
+
+} // namespace
+
+namespace {
+
+// A cooperative declares its result on the general company's sheets: under each form
+// that takes a qualification, a cooperative and a general company with the same
+// choices and the same values (a profit on sheet 06A, revenue on 14A and 15 and the
+// same revenue on 18A) have the same sheets, compute the same tax and contribution,
+// draw the same issues (no error), write the same records and, imported back, the
+// cooperative's figures come back as they were.
+struct FormaCooperativa {
+    const char* nome;
+    const char* forma, *apuracao, *regimes, *arbitrados;
+    // The records of the sheets the form's file does not bring back (warned).
+    const char* avisadas = nullptr;
+};
+
+void PrintTo(const FormaCooperativa& f, std::ostream* os) { *os << f.nome; }
+
+class Cooperativa : public VerificadaEImportada, public ::testing::WithParamInterface<FormaCooperativa> {
+  protected:
+    qint32 Declaracao(const QString& cnpj, const char* qualificacao) {
+        const FormaCooperativa& f = GetParam();
+        RegNovaDeclaracao escolhas = Respondida(Escolhas(cnpj, QLatin1String(f.forma), QLatin1String(f.apuracao),
+                                                         QLatin1String(qualificacao), QStringLiteral("0"),
+                                                         QStringLiteral("0"), QStringLiteral("0101"),
+                                                         QStringLiteral("3112"), QLatin1String(f.regimes),
+                                                         QLatin1String(f.arbitrados)));
+        escolhas.In_Comercio_Eletronico = QStringLiteral("0");
+        const qint32 id = Nova(escolhas, false);
+        Completa_Sem_IPI(id);
+        // The partner's row of sheet 50 without the pay, which only sheet 51A takes.
+        Banco_Dados.Execute(QStringLiteral("Update PJ_DIRIGENTES_SOCIOS_TITULAR Set Va_Trabalho = 0 Where "
+                                           "In_Declaracao = ? And In_Ficha = '50'"),
+                            {id});
+        // The answers of sheet 61B that presumed profit asks.
+        if (UmDe(QLatin1String(f.forma), QStringLiteral("2 5")))
+            Banco_Dados.Execute(QStringLiteral("Update PJ_INFORMACOES_GERAIS_PRESUMIDO Set Linha_11 = '2', "
+                                               "Linha_12 = '2', Linha_13 = '2' Where In_Declaracao = ?"),
+                                {id});
+        const auto valor = [&](int ficha, const char* campo, double v, const char* variante = nullptr) {
+            const QString sql = QStringLiteral("Update %1 Set %2 = ? Where In_Declaracao = ?")
+                                    .arg(TabelasPorFicha[size_t(ficha)], QLatin1String(campo));
+            if (variante)
+                Banco_Dados.Execute(sql + QStringLiteral(" And In_Ficha = ?"),
+                                    {v, id, QStringLiteral("%1%2").arg(ficha, 2, 10, QLatin1Char('0')).arg(QLatin1String(variante))});
+            else
+                Banco_Dados.Execute(sql, {v, id});
+        };
+        // The legal nature of a cooperative, which lets the surplus of its cooperative
+        // acts be excluded: from the real profit (09A, and so 17) and from the presumed
+        // bases (14A, 18A).
+        Banco_Dados.Execute(QStringLiteral("Update DECLARACAO Set Co_Natureza_Juridica = '2143' Where In_Declaracao = ?"),
+                            {id});
+        valor(6, "Linha_03", 100000, "A");
+        valor(9, "Linha_42", 10000, "A");
+        valor(14, "Linha_22", 1000, "A");
+        valor(18, "Linha_20", 1000, "A");
+        // A line sheet 17 takes as typed.
+        valor(17, "Linha_48", 500, "");
+        valor(14, "Linha_04", 50000, "A");
+        valor(15, "Linha_04", 50000);
+        valor(18, "Linha_02", 50000, "A");
+        Abre_Declaracao_Id(id);
+        Monta_Fichas_Declaracao();
+        EXPECT_TRUE(Recalcula_Declaracao(true));
+        Atualiza_Va_RBT();
+        // The revenue by activity adds up to the company's gross revenue.
+        Banco_Dados.Execute(QStringLiteral("Insert into PJ_RECEITA_BRUTA_ATIVIDADE_ECONOMICA (In_Declaracao, "
+                                           "Nu_CNPJ_Estabelecimento, Va_Receita_Bruta, Co_CNAE, N) Select ?, ?, Va_RBT, "
+                                           "'6622300', 1 from DECLARACAO Where In_Declaracao = ? And Va_RBT > 0"),
+                            {id, cnpj.right(6), id});
+        return id;
+    }
+    // The declaration's rows as the general company's: the cooperative's CNPJ and
+    // qualification in place of the general company's.
+    static QStringList Como_Geral(QStringList linhas) {
+        for (QString& l : linhas)
+            l.replace(CNPJ_B, CNPJ_A)
+                .replace(QStringLiteral("In_Qualificacao_PJ=4|"), QStringLiteral("In_Qualificacao_PJ=1|"))
+                .replace(QStringLiteral("Estabelecimento=") + CNPJ_B.right(6), QStringLiteral("Estabelecimento=") + CNPJ_A.right(6));
+        linhas.sort();
+        return linhas;
+    }
+    // The file's records without their check codes, as the general company's. The
+    // header, the trailer and the receipt section carry codes of the whole file: of the
+    // header, the summary of the tax (its code and amount, after the period's dates).
+    static QStringList Registros(const QString& caminho) {
+        QStringList l;
+        for (const QByteArray& linha : ::Linhas(Le(caminho))) {
+            QString r = QString::fromLatin1(linha).trimmed();
+            if (l.isEmpty()) {
+                const qsizetype fim = r.indexOf(QStringLiteral("3112") + AnoCalendarioAtual);
+                l << r.mid(fim + 8, 36);
+                continue;
+            }
+            if (r.startsWith(QLatin1String("T9")))
+                break;
+            r.chop(10);
+            r.replace(CNPJ_B, CNPJ_A);
+            if (r.startsWith(QLatin1String("R60")))
+                r.replace(CNPJ_B.right(6), CNPJ_A.right(6));
+            if (r.startsWith(QLatin1String("R01")) && r.size() > 52 && r[52] == u'4')
+                r[52] = u'1';
+            l << r;
+        }
+        return l;
+    }
+    // The amounts of the receipt section, group by group.
+    static QStringList Valores_Recibo(qint32 id) {
+        db::Recordset rs = Banco_Dados.OpenRecordset(QStringLiteral("Select * from DECLARACAO Where In_Declaracao = ?"),
+                                                     db::dbOpenSnapshot, {id});
+        Carrega_Declaracao_Atual(rs);
+        Monta_Fichas_Declaracao();
+        entrega::Linha_Declaracao = entrega::LinhaBanco(rs);
+        entrega::Calcula_Recibo_Valores();
+        QStringList l;
+        for (const auto& grupo : entrega::Recibo_Valores.trimestrais)
+            l << QStringList(grupo.begin(), grupo.end()).join(u' ');
+        for (const auto& grupo : entrega::Recibo_Valores.mensais)
+            l << QStringList(grupo.begin(), grupo.end()).join(u' ');
+        return l;
+    }
+    static void Compara(const QStringList& geral, const QStringList& cooperativa, const char* o_que) {
+        for (qsizetype i = 0; i < std::max(geral.size(), cooperativa.size()); ++i)
+            if (geral.value(i) != cooperativa.value(i)) {
+                ADD_FAILURE() << o_que << ": first difference at row " << i
+                              << "\n  general:     " << geral.value(i).toStdString()
+                              << "\n  cooperative: " << cooperativa.value(i).toStdString();
+                return;
+            }
+    }
+};
+
+TEST_P(Cooperativa, DeclaraComoAEmpresaEmGeral) {
+    const qint32 geral = Declaracao(CNPJ_A, "1");
+    const QStringList fichasGeral = Codigos_Fichas_Declaracao();
+    const qint32 cooperativa = Declaracao(CNPJ_B, "4");
+    ASSERT_FALSE(HasFailure());
+    EXPECT_EQ(Codigos_Fichas_Declaracao(), fichasGeral);
+    Compara(Como_Geral(Linhas_Declaracao(geral)), Como_Geral(Linhas_Declaracao(cooperativa)), "computed");
+
+    const QStringList pendenciasGeral = Verifica(geral);
+    const entrega::Gravacao g = entrega::GravarDisqueteZOL(geral, QString(), Veredito_Verificacao());
+    const QStringList pendencias = Verifica(cooperativa);
+    EXPECT_EQ(Erros(pendencias), QStringList()) << pendencias.join(u'\n').toStdString();
+    EXPECT_EQ(pendencias, pendenciasGeral);
+    const entrega::Gravacao c = entrega::GravarDisqueteZOL(cooperativa, QString(), Veredito_Verificacao());
+    ASSERT_EQ(g.resultado, entrega::ResultadoGravacao::Gravada) << tela.Textos().join(u'\n').toStdString();
+    ASSERT_EQ(c.resultado, entrega::ResultadoGravacao::Gravada) << tela.Textos().join(u'\n').toStdString();
+    Compara(Registros(g.caminho), Registros(c.caminho), "written");
+    Compara(Valores_Recibo(geral), Valores_Recibo(cooperativa), "receipt");
+    const QStringList original = Linhas_Declaracao(cooperativa);
+
+    const importacao::ResultadoImportacao r = Importa_Em_Banco_Novo(c.caminho);
+    ASSERT_TRUE(r.armazenada) << tela.Textos().join(u'\n').toStdString();
+    QStringList avisos;
+    for (const QString& p : Problemas_Gravados())
+        avisos << p.section(u' ', 0, 0) + QLatin1Char(' ') + p.section(u' ', 2, 2).left(4).trimmed();
+    avisos.removeDuplicates();
+    QStringList esperados;
+    if (GetParam().avisadas)
+        for (const QString& tipo : QString::fromLatin1(GetParam().avisadas).split(u' '))
+            esperados << QStringLiteral("900025 ") + tipo;
+    EXPECT_EQ(avisos, esperados);
+    if (!GetParam().avisadas) {
+        Compara(original, Linhas_Declaracao(r.declaracao), "imported");
+        const QStringList depois = Verifica(qint32(r.declaracao));
+        EXPECT_EQ(Erros(depois), QStringList()) << depois.join(u'\n').toStdString();
+    }
+}
+
+// A cooperative stored before it had the general company's sheets (its rows of 04A to
+// 12A and of the balance sheet missing): opened, the sheets are in its list, and the
+// recalculation of the declaration lays their rows down, so that a profit typed on 06A
+// is kept and transported to sheet 17.
+TEST_F(VerificadaEImportada, CooperativaGuardadaSemAsFichasGanhaSuasLinhas) {
+    const qint32 id = Nova(Respondida(Escolhas(CNPJ_B, QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("4"))),
+                           false);
+    const QString fichas = QStringLiteral("('04A', '05A', '06A', '09A', '12A', '36A', '37A')");
+    for (int ficha : {4, 5, 6, 9, 12, 36, 37})
+        Banco_Dados.Execute(QStringLiteral("Delete from %1 Where In_Declaracao = ? And In_Ficha In %2")
+                                .arg(TabelasPorFicha[size_t(ficha)], fichas),
+                            {id});
+    Abre_Declaracao_Id(id);
+    Monta_Fichas_Declaracao();
+    EXPECT_TRUE(Codigos_Fichas_Declaracao().contains(QStringLiteral("06A")));
+    ASSERT_TRUE(Recalcula_Declaracao(true));
+    EXPECT_EQ(Banco_Dados
+                  .Valor(QStringLiteral("Select count(*) from %1 Where In_Declaracao = ? And In_Ficha = '06A'")
+                             .arg(TabelasPorFicha[6]),
+                         {id})
+                  .toInt(),
+              1);
+    Banco_Dados.Execute(
+        QStringLiteral("Update %1 Set Linha_03 = 100000 Where In_Declaracao = ? And In_Ficha = '06A'").arg(TabelasPorFicha[6]),
+        {id});
+    ASSERT_TRUE(Recalcula_Declaracao(true));
+    const double lucro = Banco_Dados
+                             .Valor(QStringLiteral("Select Linha_62 from %1 Where In_Declaracao = ? And In_Ficha = '06A'")
+                                        .arg(TabelasPorFicha[6]),
+                                    {id})
+                             .toDouble();
+    EXPECT_GT(lucro, 0.0);
+    EXPECT_DOUBLE_EQ(Banco_Dados
+                         .Valor(QStringLiteral("Select Linha_01 from %1 Where In_Declaracao = ? And In_Ficha = '17'")
+                                    .arg(TabelasPorFicha[17]),
+                                {id})
+                         .toDouble(),
+                     lucro);
+}
+
+const FormaCooperativa FormasCooperativa[] = {
+    {"LucroRealAnual", "1", "1", "0000", "0000"},
+    {"LucroRealTrimestral", "1", "2", "0000", "0000"},
+    {"LucroPresumido", "2", "2", "0000", "0000"},
+    {"LucroArbitrado", "3", "2", "0000", "0000"},
+    {"RealEArbitrado", "4", "1", "0000", "0001"},
+    {"PresumidoEArbitrado", "5", "2", "0000", "0001"},
+    {"Forma8", "8", "0", "3222", "0000", "R04A R05A R06A R09A R12A R14A R17 R18A"},
+    {"Forma9", "9", "0", "3242", "0000", "R04A R05A R06A R09A R12A R14A R15 R17 R18A"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Formas, Cooperativa, ::testing::ValuesIn(FormasCooperativa),
+                         [](const ::testing::TestParamInfo<FormaCooperativa>& i) { return std::string(i.param.nome); });
 
 } // namespace

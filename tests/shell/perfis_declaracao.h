@@ -170,6 +170,31 @@ const std::vector<Perfil> Perfis = {
         {"Informações", "[IF] 28 [DF] 36B 37B 38 [IG] 50 51A 54 60 61A 62A"},
         {"Informações Previdenciárias", "64"}}},
 
+    // The cooperative declares on the general company's sheets; 13 and 14B stay the
+    // general company's.
+    {"T1 Q4 anual", Forma("1", "4"), {
+        {"Cadastro", "01 02 03"}, {"IRPJ", "04A 05A 06A 09A 12A"}, {"CSLL", "17"},
+        {"Informações", "[DF] 36A 37A 38 [IG] 50 51A 54 60 61A"}, {"Informações Previdenciárias", "64"}}},
+    {"T1 Q4 rural", E({Forma("1", "4"), Marca({&RD::In_AtivRural})}), {
+        {"Cadastro", "01 02 03"}, {"IRPJ", "04AR 05AR 06AR 09AR 12A"}, {"CSLL", "17R"},
+        {"Informações", "[DF] 36A 37A 38 [IG] 50 51A 54 60 61A"}, {"Informações Previdenciárias", "64"}}},
+    {"T2 Q4 refis e isenção", E({Forma("2", "4"), Marca({&RD::In_Refis, &RD::In_Isencao_Reducao})}), {
+        {"Cadastro", "01 02 03"}, {"IRPJ", "14A"}, {"CSLL", "18A"},
+        {"Informações", "[IF] 28 [IG] 50 51A 54 60 61B 62A"}, {"Informações Previdenciárias", "64"}}},
+    {"T3 Q4", Forma("3", "4"), {
+        {"Cadastro", "01 02 03"}, {"IRPJ", "15"}, {"CSLL", "18A"},
+        {"Informações", GeraisPresumido}, {"Informações Previdenciárias", "64"}}},
+    {"T4 Q4 anual", Forma("4", "4"), {
+        {"Cadastro", "01 02 03"}, {"IRPJ", "04A 05A 06A 09A 12A 15"}, {"CSLL", "17 18A"},
+        {"Informações", "[DF] 36A 37A 38 [IG] 50 51A 54 60 61A"}, {"Informações Previdenciárias", "64"}}},
+    {"T5 Q4", Forma("5", "4"), {
+        {"Cadastro", "01 02 03"}, {"IRPJ", "14A 15"}, {"CSLL", "18A"},
+        {"Informações", GeraisPresumido}, {"Informações Previdenciárias", "64"}}},
+    {"T9 Q4 exploração e refis", E({Forma("9", "4"), Marca({&RD::In_Lucro_Exploracao, &RD::In_Refis})}), {
+        {"Cadastro", "01 02 03"}, {"IRPJ", "04A 05A 06A 08 09A 10 12A 14A 15"}, {"CSLL", "17 18A"},
+        {"Informações", "[IF] 28 [DF] 36A 37A 38 [IG] 50 51A 54 60 61A 62A"},
+        {"Informações Previdenciárias", "64"}}},
+
     // Immune and exempt entities: no IRPJ folder, no sheet 61.
     {"T6 entidade 06 AP3", Imune("6", "06", "3"), {
         {"Cadastro", "01 02 03"}, {"Informações", "[DF] 36A 37A [IG] 51B"},

@@ -325,6 +325,9 @@ void RegrasDeCarga(const QString& f, LinhaFicha& l) {
     const RegDeclaracao& d = Declaracao_Atual;
     const int item = l.Nu_item;
     const bool rtt2 = d.In_Optante_RTT == "2";
+    // Sheets 09 and 17 of the general company and the cooperative have the same lines;
+    // sheet 64's lines of the general company are its own.
+    const bool geral = Qualificacao_Geral(d.In_Qualificacao_PJ);
     const bool qual1 = d.In_Qualificacao_PJ == "1";
     auto na = [&l](std::initializer_list<int> quais, bool limpaTransporte) {
         for (int s : quais)
@@ -338,7 +341,7 @@ void RegrasDeCarga(const QString& f, LinhaFicha& l) {
                f == QLatin1String("09C")) {
         if (rtt2 && Em(item, {2, 3}))
             na({1, 2}, false);
-        if (rtt2 && qual1 && Em(item, {27, 28, 53, 54}))
+        if (rtt2 && geral && Em(item, {27, 28, 53, 54}))
             na({1, 2}, false);
     } else if (f == QLatin1String("12B")) {
         if (d.In_Forma_Apuracao == "2" && Em(item, {14, 15}))
@@ -356,9 +359,9 @@ void RegrasDeCarga(const QString& f, LinhaFicha& l) {
     } else if (f == QLatin1String("17") || f == QLatin1String("17R")) {
         if (rtt2 && Em(item, {2, 3}))
             na({1, 2}, true);
-        if (rtt2 && qual1 && Em(item, {27, 28, 46, 47}))
+        if (rtt2 && geral && Em(item, {27, 28, 46, 47}))
             na({1, 2}, true);
-        if (!qual1 && Em(item, {27, 28, 30, 46, 47, 51}))
+        if (!geral && Em(item, {27, 28, 30, 46, 47, 51}))
             na({1}, true);
     } else if (f == QLatin1String("18A")) {
         if (d.In_Refis != "0" ? (d.In_Lucro_Exterior == "0" && item == 10) : Em(item, {10, 11, 29})) {

@@ -160,7 +160,7 @@ void Regras_Linhas_17(const QString& ficha, int t, int coluna, bool semCalculo) 
     const bool rural = d.In_AtivRural != "0";
     const int slot = rural ? (coluna % 2 == 0 ? 1 : 2) : 1;
     const QString g = rural ? Codigo("17R", 62) : Codigo("17", 62);
-    if (d.In_Qualificacao_PJ != "1") {
+    if (!Qualificacao_Geral(d.In_Qualificacao_PJ)) {
         for (int l : {22, 23, 35, 44})
             Entrada(l, coluna, slot);
     } else {

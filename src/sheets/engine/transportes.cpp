@@ -551,7 +551,7 @@ Valor F14B(const Fonte& f, int linha) {
 
 Valor F17(const Fonte& f, int linha) {
     const QString q = Declaracao_Atual.In_Qualificacao_PJ;
-    if (q == QLatin1String("1")) {
+    if (Qualificacao_Geral(q)) {
         if (linha == 1)
             return f("06A", 62);
         if (linha == 2 || linha == 3 || (linha >= 8 && linha <= 28))
@@ -595,10 +595,10 @@ Valor F17(const Fonte& f, int linha) {
     return Valor();
 }
 
-// Sheet 17R: the lines of 17 for qualification "1", read from the rural-activity sheets
+// Sheet 17R: the lines of 17 for the A sheets, read from the rural-activity sheets
 // 06AR and 09AR in the destination's own column (general activity 1, rural 2).
 Valor F17R(const Fonte& f, int linha, int coluna) {
-    if (Declaracao_Atual.In_Qualificacao_PJ != "1")
+    if (!Qualificacao_Geral(Declaracao_Atual.In_Qualificacao_PJ))
         return Valor();
     if (linha == 1)
         return f("06AR", 62, coluna);
@@ -634,7 +634,7 @@ Valor F38(const Fonte& f, int linha) {
         return Valor();
     const QString q = d.In_Qualificacao_PJ;
     Valor s;
-    if (q == QLatin1String("1"))
+    if (Qualificacao_Geral(q))
         s = d.In_AtivRural == "1" ? f("06AR", 66) : f("06A", 66);
     else if (q == QLatin1String("2"))
         s = f("06B", 74);
