@@ -13,8 +13,9 @@ namespace {
 
 // Every option ticked, so that nearly every sheet exists and is filled.
 RegNovaDeclaracao Cheia(const QString& forma, const QString& apuracao, const QString& retificadora = "0",
-                        const QString& inicio = "0101", const QString& situacao = "0") {
-    RegNovaDeclaracao d = Escolhas(CNPJ_A, forma, apuracao, "1", situacao, retificadora, inicio,
+                        const QString& inicio = "0101", const QString& situacao = "0",
+                        const QString& qualificacao = "1") {
+    RegNovaDeclaracao d = Escolhas(CNPJ_A, forma, apuracao, qualificacao, situacao, retificadora, inicio,
                                    situacao == QLatin1String("1") ? QStringLiteral("3009") : QStringLiteral("3112"));
     if (situacao == QLatin1String("1"))
         d.In_Evento = "3"; // an incorporation: the successor companies apply
@@ -68,6 +69,11 @@ const CasoMigracao Casos[] = {
      IRPJ + QStringList{"PJ_INFORMACOES_PAES"}, {{"28", 0}, {"19", 1}}, false},
     {"situacao especial, real para presumido", [] { return Cheia("1", "2", "0", "0101", "1"); },
      [] { return Cheia("2", "0", "0", "0101", "1"); }, 9, IRPJ + Balancos + Gerais, {{"28", 0}}, true},
+    // A cooperative has the general company's balance sheet; a financial company another.
+    {"geral para cooperativa", [] { return Cheia("1", "2"); }, [] { return Cheia("1", "2", "0", "0101", "0", "4"); },
+     9, IRPJ, {{"28", 0}}, false},
+    {"cooperativa para financeira", [] { return Cheia("1", "2", "0", "0101", "0", "4"); },
+     [] { return Cheia("1", "2", "0", "0101", "0", "2"); }, 9, IRPJ + Balancos, {{"28", 0}}, false},
     {"retificadora igual", [] { return Cheia("1", "2"); }, [] { return Cheia("1", "2", "1"); }, 4, {}, {}, false},
     {"retificadora presumido", [] { return Cheia("1", "2"); }, [] { return Cheia("2", "0", "1"); }, 5,
      IRPJ + Balancos + Gerais, {}, true},
