@@ -99,7 +99,9 @@ TEST_F(ReceitaBruta, CadaCombinacaoSomaSuasFichasNosTrimestresDoPeriodo) {
         {"1", "7", "1", "1111", "0", "0", "01", 77777},   // exempt of another kind: the same
         {"1", "7", "1", "1111", "0", "0", "06", 0},       // exempt of kind 06: no rule
         {"1", "0", "1", "1111", "0", "0", "00", 0},       // no form
-        {"4", "1", "1", "1111", "0", "0", "00", 0},       // no qualification
+        {"4", "1", "1", "1111", "0", "0", "00", 77777},   // a cooperative: the general company's sheets
+        {"4", "2", "2", "0011", "0", "0", "00", 8800},
+        {"0", "1", "1", "1111", "0", "0", "00", 0},       // no qualification
         {"0", "9", "2", "1111", "0", "0", "00", 0},
     };
     for (const Caso& c : casos) {
