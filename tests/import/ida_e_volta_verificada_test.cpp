@@ -10,6 +10,7 @@
 #include "data/caches.h"
 #include "declaration/criacao.h"
 #include "delivery/cabecalho_zol.h"
+#include "delivery/leiaute_zol.h"
 #include "delivery/recibo_zol.h"
 #include "sheets/engine/motor.h"
 #include "shell/fichas_declaracao.h"
@@ -449,11 +450,33 @@ TEST_P(Cooperativa, DeclaraComoAEmpresaEmGeral) {
         for (const QString& tipo : QString::fromLatin1(GetParam().avisadas).split(u' '))
             esperados << QStringLiteral("900025 ") + tipo;
     EXPECT_EQ(avisos, esperados);
-    if (!GetParam().avisadas) {
-        Compara(original, Linhas_Declaracao(r.declaracao), "imported");
-        const QStringList depois = Verifica(qint32(r.declaracao));
-        EXPECT_EQ(Erros(depois), QStringList()) << depois.join(u'\n').toStdString();
-    }
+    if (GetParam().avisadas)
+        return;
+    Compara(original, Linhas_Declaracao(r.declaracao), "imported");
+    const QStringList depois = Verifica(qint32(r.declaracao));
+    EXPECT_EQ(Erros(depois), QStringList()) << depois.join(u'\n').toStdString();
+
+    // The file with an adjustment of the transition regime on 09A (line 53), which a
+    // declarant outside that regime may not give: refused by the general company's rule.
+    QList<QByteArray> linhas = ::Linhas(Le(c.caminho));
+    const std::optional<entrega::DicionarioFicha> dic = entrega::Carrega_Dicionario_Ficha(QStringLiteral("09A"));
+    ASSERT_TRUE(dic.has_value());
+    bool mudou = false;
+    for (QByteArray& linha : linhas)
+        if (linha.startsWith("R09A"))
+            for (const entrega::CampoLeiaute& campo : dic->campos)
+                if (campo.ordem == 60 && !mudou) {
+                    linha.replace(campo.posInicial - 1, campo.tamanho, QByteArray(campo.tamanho - 1, '0') + '1');
+                    mudou = true;
+                }
+    if (!mudou)
+        return; // no sheet 09A under this form
+    const importacao::ResultadoImportacao quebrada = Importa_Bytes(Sela(Junta(linhas)));
+    ASSERT_TRUE(quebrada.armazenada) << tela.Textos().join(u'\n').toStdString();
+    QStringList codigos;
+    for (const QString& p : Problemas_Gravados())
+        codigos << p.section(u' ', 0, 0) + QLatin1Char(' ') + p.section(u' ', 2);
+    EXPECT_EQ(codigos, QStringList{QStringLiteral("901220 R09A 60")});
 }
 
 // A cooperative stored before it had the general company's sheets (its rows of 04A to
