@@ -168,11 +168,11 @@ CREATE TABLE CB_QUALIFICACAO (
     No_Qualificacao TEXT(120)
 );
 
--- Entity types of the forms of taxation "6" (immune) and "7" (exempt). Codes are not
--- repeated between the two forms, since some readers look a type up by code alone.
+-- Entity types of the forms of taxation "6" (immune) and "7" (exempt), keyed by form and
+-- code: "99", the other entities, is a type of both forms, so a type is looked up by both.
 CREATE TABLE CB_TIPO_ENTIDADE_IMUNES_ISENTAS (
     In_Forma_Tributacao              TEXT(1)   NOT NULL,
-    Co_Tipo_Entidade_Imunes_Isentas  TEXT(2)   NOT NULL UNIQUE,
+    Co_Tipo_Entidade_Imunes_Isentas  TEXT(2)   NOT NULL,
     No_Tipo_Entidade_Imunes_Isentas  TEXT(100),
     Nu_Ordem                         SMALLINT  NOT NULL DEFAULT 0,
     PRIMARY KEY (In_Forma_Tributacao, Co_Tipo_Entidade_Imunes_Isentas)

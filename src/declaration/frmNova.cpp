@@ -347,12 +347,17 @@ void frmNova::carregaPeriodicidade() {
                    QStringLiteral("No_Periodicidade"), QStringLiteral("In_Periodicidade"));
 }
 
+// A quarter's list shows its regime again where the reloaded list still offers it; a
+// regime it no longer offers is cleared with the list, so that the record holds only the
+// regimes the lists show.
 void frmNova::carregaApuracaoTrimestral() {
-    const QString forma = DadosNovaDeclaracao.In_Forma_Tributacao;
+    RegNovaDeclaracao& d = DadosNovaDeclaracao;
+    const QString forma = d.In_Forma_Tributacao;
     if (forma != QLatin1String("8") && forma != QLatin1String("9"))
         return;
+    bool mudou = false;
     for (int q = 1; q <= 4; ++q) {
-        const QStringList codigos = Codigos_ApuracaoTrimestral(DadosNovaDeclaracao, q);
+        const QStringList codigos = Codigos_ApuracaoTrimestral(d, q);
         QVariantList p;
         for (const QString& c : codigos)
             p << c;
@@ -360,7 +365,17 @@ void frmNova::carregaApuracaoTrimestral() {
                        QStringLiteral("Select * from CB_Apuracao_Trimestral Where In_Apuracao_Trimestre In (%1)")
                            .arg(QStringList(codigos.size(), QStringLiteral("?")).join(QLatin1Char(','))),
                        p, QStringLiteral("No_Apuracao_Trimestre"), QStringLiteral("In_Apuracao_Trimestre"));
+        const QString regime = Flag(d.In_Trimestres_Apuracao_IR_CSLL, q);
+        if (regime == QLatin1String("0"))
+            continue;
+        Escolhe_Codigo(cboApuraIR_CSLL_[q], regime);
+        if (cboApuraIR_CSLL_[q]->currentIndex() < 0) {
+            DefineFlag(d.In_Trimestres_Apuracao_IR_CSLL, q, QStringLiteral("0"));
+            mudou = true;
+        }
     }
+    if (mudou)
+        Calcula_Periodos(d.Da_Periodo_Inicial, d.Da_Periodo_Final);
 }
 
 void frmNova::Limpa_Grupo(int grupo) {
@@ -499,6 +514,12 @@ void frmNova::defineFimPeriodo(const QString& ddmm) {
 
 void frmNova::Atualiza_Trimestres() {
     RegNovaDeclaracao& d = DadosNovaDeclaracao;
+    // Every arbitration box is cleared below, a quarter that leaves the period hidden with
+    // its box: the quarters the boxes marked are cleared with them, before the period part
+    // is computed, so that no quarter stays arbitrated that no box shows. Form 3 has no
+    // boxes: every quarter of its period is arbitrated.
+    if (d.In_Forma_Tributacao != "3")
+        d.In_Trimestres_Arbitramento = "0000";
     Calcula_Periodos(d.Da_Periodo_Inicial, d.Da_Periodo_Final);
     for (int q = 1; q <= 4; ++q) {
         const bool noPeriodo = Flag(d.In_Trimestres_Periodo, q) != QLatin1String("0");

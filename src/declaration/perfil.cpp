@@ -291,8 +291,8 @@ QString Monta_Resumo(const QMap<QString, QString>& c, bool nova) {
     } else {
         l << QStringLiteral("Tipo Entidade: ") +
                  Obtem_Campo(QStringLiteral("CB_TIPO_ENTIDADE_IMUNES_ISENTAS"),
-                             QStringLiteral("Co_Tipo_Entidade_Imunes_Isentas = ?"),
-                             QStringLiteral("No_Tipo_Entidade_Imunes_Isentas"), {tipo});
+                             QStringLiteral("In_Forma_Tributacao = ? And Co_Tipo_Entidade_Imunes_Isentas = ?"),
+                             QStringLiteral("No_Tipo_Entidade_Imunes_Isentas"), {forma, tipo});
         const QString ap = v("In_Forma_Apuracao");
         l << QStringLiteral("Apuração da CSLL: ") +
                  (ap == QLatin1String("1")   ? QStringLiteral("Anual")

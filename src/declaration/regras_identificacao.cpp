@@ -227,7 +227,7 @@ bool Qualificacao_Aceita(db::Banco& banco, const QString& qualificacao) {
 }
 
 bool Tipo_Entidade_Aceito(db::Banco& banco, const QString& tipo) {
-    return Em(tipo, {"00", "99"}) ||
+    return tipo == QLatin1String("00") ||
            banco.Valor(QStringLiteral("Select count(*) from CB_TIPO_ENTIDADE_IMUNES_ISENTAS "
                                       "Where Co_Tipo_Entidade_Imunes_Isentas = ?"),
                        {tipo})
@@ -243,7 +243,7 @@ QString Critica_Qualificacao(db::Banco& banco, const QString& forma, const QStri
 QString Critica_Tipo_Entidade(db::Banco& banco, const QString& forma, const QString& refis, const QString& tipo) {
     if (!Em(forma, {"6", "7"}))
         return Se(tipo != QLatin1String("00"), "900470");
-    if (tipo == QLatin1String("99") || Codigos_Qualificacao(banco, forma, refis).contains(tipo))
+    if (Codigos_Qualificacao(banco, forma, refis).contains(tipo))
         return QString();
     if (forma == QLatin1String("6"))
         return QStringLiteral("900450");

@@ -75,15 +75,14 @@ bool Em(const QString& codigo, std::initializer_list<const char*> lista);
 bool Evento_Aceito(db::Banco& banco, const QString& evento);
 // A qualification of CB_QUALIFICACAO.
 bool Qualificacao_Aceita(db::Banco& banco, const QString& qualificacao);
-// "00" (none), "99" (the layout's other type, which the window does not offer) or an
-// entity type of CB_TIPO_ENTIDADE_IMUNES_ISENTAS.
+// "00" (none) or an entity type of CB_TIPO_ENTIDADE_IMUNES_ISENTAS, of either form.
 bool Tipo_Entidade_Aceito(db::Banco& banco, const QString& tipo);
 // The qualification against the form and Refis: "900350" for a qualification other
 // than "0" that the list of the form and Refis does not offer (forms 6 and 7 have
 // rules of their own), or "".
 QString Critica_Qualificacao(db::Banco& banco, const QString& forma, const QString& refis, const QString& qualificacao);
 // The entity type against the form of taxation and Refis: for forms 6 and 7 a type
-// that the form's list with that Refis does not offer (and not "99") gives "900450"
+// that the form's list with that Refis does not offer gives "900450"
 // (form 6), "900460" or "900465" (form 7 without or with Refis); any type but "00"
 // under another form gives "900470"; else "".
 QString Critica_Tipo_Entidade(db::Banco& banco, const QString& forma, const QString& refis, const QString& tipo);

@@ -5,7 +5,10 @@
 #include "data/banco_dados.h"
 #include "declaration/perfil.h"
 #include "sheets/engine/motor.h"
+#include "shell/consultas.h"
 #include "shell/registros.h"
+
+#include <QRegularExpression>
 
 #include <functional>
 
@@ -206,6 +209,29 @@ TEST_F(DeclaracaoTeste, ColunaNulaNaoDeslocaOPerfil) {
     EXPECT_EQ(perfil.mid(10, 8), QString(8, QLatin1Char(' ')));
     const QString migracao = Perfil_Migracao(Colunas_Existente(rs), false);
     EXPECT_EQ(Valor_Perfil(migracao, "In_Comercio_Eletronico"), "1");
+}
+
+// An entity type is named by its form and its code: "99", the other entities, is a type
+// of both forms, and each form's row names it in the comparison's summary and in the
+// declaration's texts (here the exempt row renamed, so that a look-up by code alone
+// would show the immune row's name).
+TEST_F(DeclaracaoTeste, TipoDeEntidadeNomeadoPelaFormaEPeloCodigo) {
+    Banco_Dados.Execute(QStringLiteral("Update CB_TIPO_ENTIDADE_IMUNES_ISENTAS Set No_Tipo_Entidade_Imunes_Isentas = "
+                                       "'Outras isentas' Where In_Forma_Tributacao = '7' And "
+                                       "Co_Tipo_Entidade_Imunes_Isentas = '99'"));
+    const struct {
+        const char* forma;
+        const char* nome;
+    } casos[] = {{"6", "Outras"}, {"7", "Outras isentas"}};
+    for (const auto& c : casos) {
+        const QString nome = QString::fromUtf8(c.nome);
+        const QStringList resumo =
+            Monta_Resumo(Colunas_Nova(Escolhas(CNPJ_A, c.forma, "1", "99")), true).split(QRegularExpression(QStringLiteral("[\r\n]+")));
+        EXPECT_TRUE(resumo.contains(QStringLiteral("Tipo Entidade: ") + nome)) << c.forma << ": " << resumo.join(u'|').toStdString();
+        EXPECT_EQ(Texto_Qualificacao(QLatin1String(c.forma), QStringLiteral("0"), QStringLiteral("99"), 0),
+                  QStringLiteral("Tipo de Entidade:  ") + nome);
+        EXPECT_EQ(Texto_Qualificacao(QLatin1String(c.forma), QString(), nome, 1), QStringLiteral("99"));
+    }
 }
 
 } // namespace

@@ -53,7 +53,7 @@ TEST_F(DeclaracaoTeste, RegimesOferecidosPorTrimestre) {
 // The codes each qualification list offers, read through the list's own statement:
 // forms 1, 3 and 4 every qualification, forms 2, 5, 8 and 9 and Refis "0", "1" and "4";
 // form 6 the immune types "01" to "03", form 7 the exempt types "04" to "12", and
-// with Refis not "06", "11" and "12".
+// with Refis not "06", "11" and "12"; both end with "99", the other entities.
 TEST_F(DeclaracaoTeste, CodigosDasListasDeQualificacao) {
     const struct {
         const char* forma;
@@ -68,10 +68,10 @@ TEST_F(DeclaracaoTeste, CodigosDasListasDeQualificacao) {
         {"5", "0", "0 1 4"},
         {"8", "0", "0 1 4"},
         {"9", "1", "0 1 4"},
-        {"6", "0", "01 02 03"},
-        {"6", "1", "01 02 03"},
-        {"7", "0", "04 05 06 07 08 09 10 11 12"},
-        {"7", "1", "04 05 07 08 09 10"},
+        {"6", "0", "01 02 03 99"},
+        {"6", "1", "01 02 03 99"},
+        {"7", "0", "04 05 06 07 08 09 10 11 12 99"},
+        {"7", "1", "04 05 07 08 09 10 99"},
         {"0", "0", ""},
     };
     for (const auto& c : casos)

@@ -349,6 +349,128 @@ TEST_F(NovaDigitada, NadaQueAImportacaoRecuse) {
     EXPECT_EQ(Coluna("In_Forma_Tributacao || In_Qualificacao_PJ"), QStringLiteral("14"));
 }
 
+// What the window stores of the quarters is what its boxes and lists show: a quarter
+// the period loses is hidden with its arbitration box and leaves the record with it,
+// every box the period's change clears clears its quarter, and a per-quarter list
+// reloaded with its period unchanged shows the regime it still holds. Each case is a
+// user's sequence; after every step the record holds the quarters the window shows,
+// and Ok creates the declaration with them, with no box that names a hidden choice.
+TEST_F(NovaDigitada, GuardaOsTrimestresQueAsCaixasMostram) {
+    const auto porRegimes = [] { return QStringList{"8", "9"}.contains(DadosNovaDeclaracao.In_Forma_Tributacao.texto()); };
+    // The arbitrated quarters the boxes show ticked and the regimes the lists show, one
+    // digit a quarter ("0" for a box or list hidden or empty).
+    const auto mostrado = [this, porRegimes] {
+        QString arbitrados, regimes;
+        for (int q = 1; q <= 4; ++q) {
+            auto* caixa = W<QCheckBox>(QStringLiteral("chkTrimArbitramento%1").arg(q).toLatin1().constData());
+            arbitrados += caixa->isVisible() && caixa->isChecked() ? u'1' : u'0';
+            auto* lista = W<QComboBox>(QStringLiteral("cboApuraIR_CSLL%1").arg(q).toLatin1().constData());
+            const QString codigo = lista->isVisible() ? lista->currentData().toString() : QString();
+            regimes += codigo.isEmpty() ? QStringLiteral("0") : codigo;
+        }
+        return porRegimes() ? regimes : arbitrados;
+    };
+    const auto guardado = [porRegimes] {
+        const RegNovaDeclaracao& d = DadosNovaDeclaracao;
+        return porRegimes() ? d.In_Trimestres_Apuracao_IR_CSLL.texto() : d.In_Trimestres_Arbitramento.texto();
+    };
+    using Passo = std::function<void(NovaDigitada&)>;
+    const auto escolhas = [](const char* forma) {
+        return Passo([forma](NovaDigitada& t) {
+            t.Preenche("mskCNPJ", CNPJ_A);
+            t.Preenche("TDBMPerInicial", QStringLiteral("0101"));
+            t.Escolhe("cboFormaTributacao", QLatin1String(forma));
+            t.Escolhe("cboQualificacao", QStringLiteral("1"));
+            if (QLatin1String(forma) == QLatin1String("4"))
+                t.Escolhe("cboApuracao", QStringLiteral("1"));
+            t.Clica("optPJSujeitaAliquota15_2");
+            t.Clica("optRTT2");
+            t.Clica("chkInformacoesEconomicas1");
+        });
+    };
+    const auto clica = [](const char* nome) { return Passo([nome](NovaDigitada& t) { t.Clica(nome); }); };
+    const auto arbitra = [](int q) {
+        return Passo([q](NovaDigitada& t) { t.Clica(QStringLiteral("chkTrimArbitramento%1").arg(q).toLatin1().constData()); });
+    };
+    const auto digita = [](const char* campo, const char* texto) {
+        return Passo([campo, texto](NovaDigitada& t) { t.Digita(campo, QLatin1String(texto)); });
+    };
+    const auto escolhe = [](const char* combo, const char* codigo) {
+        return Passo([combo, codigo](NovaDigitada& t) { t.Escolhe(combo, QLatin1String(codigo)); });
+    };
+    const Passo inclusao0107[] = {clica("chkInclusaoSimples"), digita("TDBMDataInclusaoSimples", "0107")};
+    const Passo especial[] = {clica("optSituacaoDeclaracao1"), escolhe("cboSitEsp", "1"),
+                              digita("TDBMDataEvento", "3112")};
+    struct Caso {
+        const char* caso;
+        QList<Passo> passos;
+        const char* depois; // stored after the steps (and shown)
+        bool ok;            // Ok enabled then
+        QList<Passo> fim;   // the steps that make it whole
+        const char* criada; // stored by Ok
+    };
+    const auto junta = [](std::initializer_list<QList<Passo>> partes) {
+        QList<Passo> l;
+        for (const QList<Passo>& p : partes)
+            l += p;
+        return l;
+    };
+    const Caso casos[] = {
+        {"forma 4: 4º arbitrado, inclusão em 01/07, depois o 1º",
+         junta({{escolhas("4"), arbitra(4)}, {std::begin(inclusao0107), std::end(inclusao0107)}}), "0000", false,
+         {arbitra(1)}, "1000"},
+        {"forma 4: 4º arbitrado, inclusão em 01/07 desmarcada, depois o 2º",
+         junta({{escolhas("4"), arbitra(4)}, {std::begin(inclusao0107), std::end(inclusao0107)},
+                {clica("chkInclusaoSimples")}}),
+         "0000", false, {arbitra(2)}, "0100"},
+        {"forma 4: 1º arbitrado, inclusão em 01/07, o 1º de novo",
+         junta({{escolhas("4"), arbitra(1)}, {std::begin(inclusao0107), std::end(inclusao0107)}}), "0000", false,
+         {arbitra(1)}, "1000"},
+        {"forma 5: 3º e 4º arbitrados, inclusão em 01/07, depois o 2º",
+         junta({{escolhas("5"), arbitra(3), arbitra(4)}, {std::begin(inclusao0107), std::end(inclusao0107)}}), "0000",
+         false, {arbitra(2)}, "0100"},
+        {"forma 4, situação especial: 4º arbitrado, evento redigitado em 30/06, depois o 1º",
+         junta({{std::begin(especial), std::end(especial)}, {escolhas("4"), arbitra(4)},
+                {digita("TDBMDataEvento", "3006")}}),
+         "0000", false, {arbitra(1)}, "1000"},
+        {"forma 8, situação especial com inclusão: regimes escolhidos, evento redigitado",
+         junta({{std::begin(especial), std::end(especial)}, {escolhas("8")},
+                {std::begin(inclusao0107), std::end(inclusao0107)},
+                {escolhe("cboApuraIR_CSLL1", "3"), escolhe("cboApuraIR_CSLL2", "2"), digita("TDBMDataEvento", "3008")}}),
+         "3200", true, {}, "3200"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.caso);
+        Abre();
+        Banco_Dados.Execute(QStringLiteral("Delete from DECLARACAO"));
+        tela.caixas.clear();
+        int passo = 0;
+        for (const QList<Passo>* passos : {&c.passos, &c.fim}) {
+            for (const Passo& p : *passos) {
+                p(*this);
+                ++passo;
+                EXPECT_EQ(guardado().toStdString(), mostrado().toStdString()) << "passo " << passo;
+            }
+            if (passos == &c.passos) {
+                EXPECT_EQ(guardado().toStdString(), c.depois);
+                EXPECT_EQ(W<QPushButton>("cmdOK")->isEnabled(), c.ok);
+            }
+        }
+        ASSERT_TRUE(W<QPushButton>("cmdOK")->isEnabled()) << tela.Textos().join(u'|').toStdString();
+        DeclaracaoCriada = false;
+        QTest::mouseClick(W<QPushButton>("cmdOK"), Qt::LeftButton);
+        EXPECT_TRUE(DeclaracaoCriada) << tela.Textos().join(u'|').toStdString();
+        const bool regimes = QStringList{"8", "9"}.contains(Coluna("In_Forma_Tributacao"));
+        EXPECT_EQ(Coluna(regimes ? "In_Trimestres_Apuracao_IR_CSLL" : "In_Trimestres_Arbitramento").toStdString(),
+                  c.criada);
+        // No box said that every quarter is arbitrated, nor named a choice to change.
+        for (const QString& texto : tela.Textos()) {
+            EXPECT_NE(texto, Compoe_Mensagem(QStringLiteral("000140")));
+            EXPECT_FALSE(texto.startsWith(Compoe_Mensagem(QStringLiteral("000169")).left(11))) << texto.toStdString();
+        }
+    }
+}
+
 // Every choice the import's rules on the identification may refuse is named by a
 // control of the window.
 TEST_F(NovaDigitada, CadaRegraDaIdentificacaoNomeiaUmControle) {

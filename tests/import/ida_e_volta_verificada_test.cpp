@@ -18,11 +18,8 @@
 #include "special_sheets/ipi_rotinas.h"
 #include "special_sheets/lista_registros.h"
 #include "special_sheets/recb_rotinas.h"
-#include "verification/criticas_exterior.h"
-#include "verification/criticas_ipi.h"
-#include "verification/criticas_listas.h"
-#include "verification/limites_motor.h"
-#include "verification/verificacao.h"
+
+#include <optional>
 
 namespace {
 
@@ -30,41 +27,15 @@ class VerificadaEImportada : public ImportacaoTeste {
   protected:
     void SetUp() override {
         ImportacaoTeste::SetUp();
-        etapas = Etapas_Verificacao();
-        Registra_Limites_Legais();
-        Registra_Criticas_Exterior();
-        Registra_Criticas_IPI();
-        Registra_Criticas_Listas();
-        Registra_Operacoes_Receita_Bruta();
+        verificacao.emplace();
     }
     void TearDown() override {
         if (outra) {
             Banco_Dados.Close();
             Banco_Dados = pasta->abre();
         }
-        Etapas_Verificacao() = etapas;
-        Operacoes_Fichas_Especiais.Atualiza_Va_RBT = nullptr;
-        Limpa_Estabelecimento_Atual();
-        Modo_IPI_Apuracao.clear();
+        verificacao.reset();
         ImportacaoTeste::TearDown();
-    }
-
-    // Verifies the declaration; its issues as "code level sheet sequence" texts.
-    QStringList Verifica(qint32 id) {
-        Abre_Declaracao_Id(id);
-        Monta_Fichas_Declaracao();
-        SemProgresso janela;
-        EXPECT_GE(VerificaPendencias(janela), 0) << tela.Textos().join(u'\n').toStdString();
-        QStringList l;
-        for (db::Recordset rs = Banco_Dados.OpenRecordset(
-                 QStringLiteral("Select Nu_Mensagem, In_Mensagem, Co_Ficha, CO_SEQUENCIA from ERRO_PENDENCIA "
-                                "Where In_Declaracao = ? And In_Modulo = 1"),
-                 db::dbOpenSnapshot, {id});
-             !rs.Eof(); rs.MoveNext())
-            l << QStringLiteral("%1 %2 %3 %4")
-                     .arg(rs.Valor(0).toString(), rs.Valor(1).toString(), rs.Valor(2).toString(),
-                          rs.Valor(3).toString());
-        return l;
     }
     // Imports the file into a fresh database, which stays open to the test's end.
     importacao::ResultadoImportacao Importa_Em_Banco_Novo(const QString& caminho) {
@@ -89,17 +60,10 @@ class VerificadaEImportada : public ImportacaoTeste {
         return Banco_Dados.Valor(QStringLiteral("Select Va_RBT from DECLARACAO Where In_Declaracao = ?"), {id})
             .toDouble();
     }
-    static QStringList Erros(const QStringList& pendencias) {
-        QStringList e;
-        for (const QString& p : pendencias)
-            if (p.section(u' ', 1, 1) == QLatin1String("2"))
-                e << p;
-        return e;
-    }
 
     qint32 Fevereiro_Credor();
 
-    std::vector<EtapaVerificacao> etapas;
+    std::optional<VerificacaoRegistrada> verificacao;
     std::unique_ptr<teste::PastaPrograma> outra;
 };
 

@@ -11,16 +11,20 @@
 // VORN_FALHAS_TODOS=1, scripts/falhas) are written and imported back whole. Each combination the rules
 // refuse is refused with the window's own message, and nothing is created. The record
 // of one declaration of each form and Refis is then checked with every other code in
-// place of its qualification or entity type: the import takes what the list offers
-// (and the layout's "99" of the immune and exempt), nothing else.
+// place of its qualification or entity type: the import takes what the list offers,
+// nothing else.
 
 #include "importacao_teste.h"
 #include "janela_nova.h"
 
+#include "data/caches.h"
+#include "declaration/criacao.h"
 #include "declaration/criticas_nova.h"
+#include "declaration/frmDadContr.h"
 #include "declaration/frmNova.h"
 #include "import/criticas.h"
 #include "shell/controles.h"
+#include "shell/fichas_declaracao.h"
 #include "shell/principal.h"
 #include "support/espera.h"
 
@@ -29,6 +33,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QMap>
 #include <QPushButton>
 #include <QScrollArea>
@@ -46,9 +51,19 @@ class Identificacoes : public ImportacaoTeste {
         ImportacaoTeste::TearDown();
     }
 
-    // Writes the declaration and imports it back: "" when it comes back, else what
-    // stopped it (the codes of the import's issues in codigos). Every declaration is
-    // deleted after.
+    // The identification choices of the one declaration stored.
+    static QString Escolhas_Guardadas() {
+        return Banco_Dados
+            .Valor(QStringLiteral("Select In_Situacao_Declaracao || In_Evento || In_Refis || In_Paes || "
+                                  "In_Forma_Tributacao || In_Qualificacao_PJ || ' ' || "
+                                  "In_Tipo_Entidade_Imunes_Isentas || ' ' || In_Forma_Apuracao || ' ' || "
+                                  "In_Trimestres_Arbitramento from DECLARACAO"))
+            .toString();
+    }
+
+    // Writes the declaration and imports it back: "" when it comes back with the
+    // choices it was written with, else what stopped it (the codes of the import's
+    // issues in codigos). Every declaration is deleted after.
     QString Ida_E_Volta(qint32 id, QStringList* codigos = nullptr) {
         Identifica(id);
         tela.caixas.clear();
@@ -57,6 +72,7 @@ class Identificacoes : public ImportacaoTeste {
         if (g.resultado != entrega::ResultadoGravacao::Gravada) {
             falha = QStringLiteral("não gravada: ") + tela.Textos().join(u'|');
         } else {
+            const QString escritas = Escolhas_Guardadas();
             Banco_Dados.Execute(QStringLiteral("Delete from DECLARACAO"));
             tela.caixas.clear();
             const importacao::ResultadoImportacao r = importacao::LerDisquete(g.caminho);
@@ -66,6 +82,8 @@ class Identificacoes : public ImportacaoTeste {
                     *codigos << p.section(u' ', 0, 0);
             if (!r.armazenada)
                 falha = QStringLiteral("recusada: ") + problemas.join(u'|') + QLatin1Char(' ') + tela.Textos().join(u'|');
+            else if (const QString importadas = Escolhas_Guardadas(); importadas != escritas)
+                falha = QStringLiteral("importada com %1, escrita com %2").arg(importadas, escritas);
         }
         Banco_Dados.Execute(QStringLiteral("Delete from DECLARACAO"));
         Banco_Dados.Execute(QStringLiteral("Delete from ERRO_PENDENCIA"));
@@ -407,7 +425,7 @@ TEST_F(Caminhada, CadaEscolhaQueAJanelaOfereceEAceitaEhCriadaEVolta) {
             const int coluna0 = imune ? 86 : 53, largura = imune ? 2 : 1;
             for (int n = 0; n < (imune ? 100 : 10); ++n) {
                 const QString codigo = QStringLiteral("%1").arg(n, largura, 10, QLatin1Char('0'));
-                const bool aceita = oferecidos.contains(codigo) || (imune && codigo == QLatin1String("99"));
+                const bool aceita = oferecidos.contains(codigo);
                 const QStringList codigos = Critica_Linha(QString(linha).replace(coluna0 - 1, largura, codigo));
                 if (codigos.isEmpty() != aceita)
                     falhas << QStringLiteral("forma %1: código %2 %3 na importação (%4)")
@@ -436,6 +454,89 @@ TEST_F(Caminhada, CadaEscolhaQueAJanelaOfereceEAceitaEhCriadaEVolta) {
     EXPECT_EQ(eventos.size(), Banco_Dados.Valor(QStringLiteral("Select count(*) from CB_SITUACAO Where In_Situacao <> '0'")).toInt());
     EXPECT_EQ(conferidas.size(), 18);
     EXPECT_TRUE(falhas.isEmpty()) << falhas.join(u'\n').toStdString();
+}
+
+// The other entities through the whole job: an immune and an exempt entity of type
+// "99" chosen from the lists of "Nova" and created by its Ok, filled as their windows
+// leave them, verified without an error, written, imported back into the emptied
+// database with the type they were written with, and verified again. Each has the
+// sheets of an entity of its form without a type of its own (the immune "01", the
+// exempt "04"), and sheet 01 names its type.
+TEST_F(Caminhada, OutrasEntidadesDoComecoAoFim) {
+    const VerificacaoRegistrada verificacao;
+    const auto cria = [&](const char* forma, const char* tipo) -> qint32 {
+        Combinacao c;
+        c.forma = QLatin1String(forma);
+        c.qualificacao = QLatin1String(tipo);
+        c.apuracao = QStringLiteral("1");
+        c.csll15 = c.rtt = 2;
+        EXPECT_TRUE(Escolhe_E_Confirma(c)) << tela.Textos().join(u'|').toStdString();
+        EXPECT_TRUE(DeclaracaoCriada) << tela.Textos().join(u'|').toStdString();
+        return Banco_Dados.Valor(QStringLiteral("Select max(In_Declaracao) from DECLARACAO")).toInt();
+    };
+    const auto fichas = [](qint32 id) {
+        Abre_Declaracao_Id(id);
+        Monta_Fichas_Declaracao();
+        return Codigos_Fichas_Declaracao();
+    };
+    const auto tipo = [] {
+        return Banco_Dados.Valor(QStringLiteral("Select In_Forma_Tributacao || In_Tipo_Entidade_Imunes_Isentas from DECLARACAO"))
+            .toString();
+    };
+    const struct {
+        const char* forma;
+        const char* semRegras; // a type of the form that no rule names
+    } casos[] = {{"6", "01"}, {"7", "04"}};
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.forma);
+        const QStringList comuns = fichas(cria(caso.forma, caso.semRegras));
+        Banco_Dados.Execute(QStringLiteral("Delete from DECLARACAO"));
+        const qint32 id = cria(caso.forma, "99");
+        ASSERT_FALSE(HasFailure());
+        const QStringList outras = fichas(id);
+        EXPECT_EQ(outras, comuns);
+        for (const char* ficha : {"36A", "37A", "39", "51B", "60"})
+            EXPECT_TRUE(outras.contains(QLatin1String(ficha))) << ficha << ": " << outras.join(u' ').toStdString();
+        {
+            const frmDadContr ficha01;
+            EXPECT_EQ(ficha01.lblDados[6]->text(), QStringLiteral("Tipo de Entidade:  Outras"));
+        }
+
+        // Filled in every sheet and list as their windows leave them: a director's pay,
+        // the answer of sheet 64 and, once a verification has told it, the gross
+        // revenue total as the revenue of sheet 60's establishment.
+        DeclaracaoTeste::Preenche(id);
+        Identifica(id);
+        Como_Janelas(id);
+        Banco_Dados.Execute(QStringLiteral("Update PJ_DIRIGENTES_SOCIOS_TITULAR Set Va_Trabalho = 1000 Where "
+                                           "In_Declaracao = ? And In_Ficha = '51B'"),
+                            {id});
+        Banco_Dados.Execute(
+            QStringLiteral("Update %1 Set In_Entidade_Imune_Isenta = '1' Where In_Declaracao = ?").arg(TabelasPorFicha[64]),
+            {id});
+        Verifica(id);
+        Banco_Dados.Execute(QStringLiteral("Update PJ_RECEITA_BRUTA_ATIVIDADE_ECONOMICA Set Va_Receita_Bruta = (Select "
+                                           "Va_RBT from DECLARACAO Where In_Declaracao = ?) Where In_Declaracao = ?"),
+                            {id, id});
+        const QStringList antes = Verifica(id);
+        EXPECT_EQ(Erros(antes), QStringList()) << antes.join(u'\n').toStdString();
+        tela.caixas.clear();
+        const entrega::Gravacao g = entrega::GravarDisqueteZOL(id, QString(), Veredito_Verificacao());
+        ASSERT_EQ(g.resultado, entrega::ResultadoGravacao::Gravada) << tela.Textos().join(u'\n').toStdString();
+
+        Banco_Dados.Execute(QStringLiteral("Delete from DECLARACAO"));
+        Banco_Dados.Execute(QStringLiteral("Delete from ERRO_PENDENCIA"));
+        tela.caixas.clear();
+        const importacao::ResultadoImportacao r = importacao::LerDisquete(g.caminho);
+        ASSERT_TRUE(r.armazenada) << Problemas_Gravados().join(u'\n').toStdString() << tela.Textos().join(u'\n').toStdString();
+        EXPECT_EQ(Problemas_Gravados(), QStringList());
+        EXPECT_EQ(tipo(), QLatin1String(caso.forma) + QStringLiteral("99"));
+        EXPECT_EQ(fichas(qint32(r.declaracao)), outras);
+        const QStringList depois = Verifica(qint32(r.declaracao));
+        EXPECT_EQ(Erros(depois), QStringList()) << depois.join(u'\n').toStdString();
+        Banco_Dados.Execute(QStringLiteral("Delete from DECLARACAO"));
+        QDir(QFileInfo(g.caminho).path()).removeRecursively();
+    }
 }
 
 // The choices of a new declaration with the CSLL 15 % and RTT questions answered

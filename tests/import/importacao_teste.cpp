@@ -2,12 +2,18 @@
 
 #include "delivery/leiaute_zol.h"
 
+#include "declaration/criacao.h"
 #include "delivery/regras_arquivo.h"
 #include "import/leitores.h"
 #include "sheets/engine/motor.h"
 #include "shell/fichas_declaracao.h"
+#include "shell/registros.h"
 #include "special_sheets/ipi_rotinas.h"
 #include "special_sheets/recb_rotinas.h"
+#include "verification/criticas_exterior.h"
+#include "verification/criticas_ipi.h"
+#include "verification/criticas_listas.h"
+#include "verification/limites_motor.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,6 +22,45 @@
 void ImportacaoTeste::SetUp() {
     EntregaTeste::SetUp();
     exec.reset();
+}
+
+VerificacaoRegistrada::VerificacaoRegistrada() : etapas(Etapas_Verificacao()) {
+    Registra_Limites_Legais();
+    Registra_Criticas_Exterior();
+    Registra_Criticas_IPI();
+    Registra_Criticas_Listas();
+    Registra_Operacoes_Receita_Bruta();
+}
+
+VerificacaoRegistrada::~VerificacaoRegistrada() {
+    Etapas_Verificacao() = etapas;
+    Operacoes_Fichas_Especiais.Atualiza_Va_RBT = nullptr;
+    Limpa_Estabelecimento_Atual();
+    Modo_IPI_Apuracao.clear();
+}
+
+QStringList ImportacaoTeste::Verifica(qint32 id) {
+    Abre_Declaracao_Id(id);
+    Monta_Fichas_Declaracao();
+    SemProgresso janela;
+    EXPECT_GE(VerificaPendencias(janela), 0) << tela.Textos().join(u'\n').toStdString();
+    QStringList l;
+    for (db::Recordset rs = Banco_Dados.OpenRecordset(
+             QStringLiteral("Select Nu_Mensagem, In_Mensagem, Co_Ficha, CO_SEQUENCIA from ERRO_PENDENCIA "
+                            "Where In_Declaracao = ? And In_Modulo = 1"),
+             db::dbOpenSnapshot, {id});
+         !rs.Eof(); rs.MoveNext())
+        l << QStringLiteral("%1 %2 %3 %4")
+                 .arg(rs.Valor(0).toString(), rs.Valor(1).toString(), rs.Valor(2).toString(), rs.Valor(3).toString());
+    return l;
+}
+
+QStringList ImportacaoTeste::Erros(const QStringList& pendencias) {
+    QStringList e;
+    for (const QString& p : pendencias)
+        if (p.section(u' ', 1, 1) == QLatin1String("2"))
+            e << p;
+    return e;
 }
 
 importacao::Execucao& ImportacaoTeste::Corrida(const QString& texto) {

@@ -8,11 +8,27 @@
 #include "import/execucao.h"
 #include "import/importacao.h"
 #include "sela.h"
+#include "verification/verificacao.h"
 
 #include <QMap>
 #include <QString>
 
 #include <memory>
+#include <vector>
+
+// The verification run as the program's start-up registers it: its steps (the legal
+// limits, the checks of the lists, of the operations abroad and of IPI) and the
+// gross-revenue total of the special sheets; what it replaced is put back when it goes.
+class VerificacaoRegistrada {
+  public:
+    VerificacaoRegistrada();
+    ~VerificacaoRegistrada();
+    VerificacaoRegistrada(const VerificacaoRegistrada&) = delete;
+    VerificacaoRegistrada& operator=(const VerificacaoRegistrada&) = delete;
+
+  private:
+    std::vector<EtapaVerificacao> etapas;
+};
 
 class ImportacaoTeste : public EntregaTeste {
   protected:
@@ -28,6 +44,12 @@ class ImportacaoTeste : public EntregaTeste {
     importacao::ResultadoImportacao Importa_Bytes(const QByteArray& bytes);
     // The issues the import left in the list, as "code line key order" texts.
     QStringList Problemas_Gravados();
+
+    // Opens the declaration and verifies it (the run registered): its issues as "code
+    // level sheet sequence" texts.
+    QStringList Verifica(qint32 id);
+    // The errors (level "2") among those issues.
+    static QStringList Erros(const QStringList& pendencias);
 
     std::unique_ptr<importacao::Execucao> exec;
 };

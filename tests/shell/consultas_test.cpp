@@ -217,6 +217,11 @@ TEST_F(Consultas, QualificacaoNosDoisSentidos) {
     EXPECT_EQ(Texto_Qualificacao(QStringLiteral("6"), QString(), QStringLiteral("Educacional"), 1),
               QStringLiteral("02"));
     EXPECT_EQ(Texto_Qualificacao(QStringLiteral("7"), QString(), QStringLiteral("Educacional"), 1), QString());
+    // "99", the other entities, is a type of both forms, named and found by its form.
+    for (const QString& forma : {QStringLiteral("6"), QStringLiteral("7")}) {
+        EXPECT_EQ(Texto_Qualificacao(forma, QString(), QStringLiteral("99"), 0), QStringLiteral("Tipo de Entidade:  Outras"));
+        EXPECT_EQ(Texto_Qualificacao(forma, QString(), QStringLiteral("Outras"), 1), QStringLiteral("99"));
+    }
     EXPECT_EQ(Texto_Qualificacao(QStringLiteral("0"), QStringLiteral("1"), QString(), 0), QString());
 }
 
