@@ -190,9 +190,9 @@ const std::vector<Perfil> Perfis = {
     {"T5 Q4", Forma("5", "4"), {
         {"Cadastro", "01 02 03"}, {"IRPJ", "14A 15"}, {"CSLL", "18A"},
         {"Informações", GeraisPresumido}, {"Informações Previdenciárias", "64"}}},
-    {"T9 Q4 exploração e refis", E({Forma("9", "4"), Marca({&RD::In_Lucro_Exploracao, &RD::In_Refis})}), {
-        {"Cadastro", "01 02 03"}, {"IRPJ", "04A 05A 06A 08 09A 10 12A 14A 15"}, {"CSLL", "17 18A"},
-        {"Informações", "[IF] 28 [DF] 36A 37A 38 [IG] 50 51A 54 60 61A 62A"},
+    {"T9 Q4 refis", E({Forma("9", "4"), Marca({&RD::In_Refis})}), {
+        {"Cadastro", "01 02 03"}, {"IRPJ", "04A 05A 06A 09A 12A 14A 15"}, {"CSLL", "17 18A"},
+        {"Informações", "[DF] 36A 37A 38 [IG] 50 51A 54 60 61A 62A"},
         {"Informações Previdenciárias", "64"}}},
 
     // Immune and exempt entities: no IRPJ folder, no sheet 61.
