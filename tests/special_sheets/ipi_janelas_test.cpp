@@ -83,6 +83,17 @@ class JanelasIPI : public ListaTeste {
         ASSERT_EQ(QApplication::focusWidget(), botao) << botao->objectName().toStdString();
         Enter();
     }
+    // Sheet 60: Incluir, an establishment's CNPJ and revenue typed; the focus on the activity.
+    static void Inclui_Receita(frmReceitaBrutaEstabelecimento& j) {
+        Pressiona(j.cmdIncluir);
+        ASSERT_EQ(QApplication::focusWidget(), j.TDBMNu_CNPJ);
+        Digita("000262");
+        Enter();
+        j.TDBNReceita_Bruta->selectAll();
+        Digita("1400,25");
+        Enter();
+        ASSERT_EQ(QApplication::focusWidget(), j.TDBMAtEcon);
+    }
     int Conta(const QString& sql, const QVariantList& p = {}) { return Banco_Dados.Valor(sql, p).toInt(); }
     QStringList Linha(const QString& sql, const QVariantList& p = {}) {
         db::Recordset rs = Banco_Dados.OpenRecordset(sql, db::dbOpenSnapshot, p);
@@ -214,14 +225,7 @@ TEST_F(JanelasIPI, UmNovoUsuarioPreencheAsFichas) {
                              .toDouble(),
                          1400.25);
         EXPECT_EQ(j->TDBNumber2->text(), QStringLiteral("1.400,25"));
-        Pressiona(j->cmdIncluir);
-        ASSERT_EQ(QApplication::focusWidget(), j->TDBMNu_CNPJ);
-        Digita("000262");
-        Enter();
-        j->TDBNReceita_Bruta->selectAll();
-        Digita("1400,25");
-        Enter();
-        ASSERT_EQ(QApplication::focusWidget(), j->TDBMAtEcon);
+        ASSERT_NO_FATAL_FAILURE(Inclui_Receita(*j));
         Digita("0000000"); // not an activity
         Enter();
         EXPECT_EQ(tela.caixas.last().texto, Compoe_Mensagem(QStringLiteral("020070"), j->windowTitle()));
@@ -418,14 +422,7 @@ TEST_F(JanelasIPI, TotalQueNaoPodeSerLidoDepoisDeGravarDizQueGravou) {
     Banco_Dados.Execute(QStringLiteral("Update %1 Set Linha_01 = 1400.25 Where In_Declaracao = ?").arg(TabelasPorFicha[6]),
                         {id});
     auto j = Abre<frmReceitaBrutaEstabelecimento>(QStringLiteral("60"));
-    Pressiona(j->cmdIncluir);
-    ASSERT_EQ(QApplication::focusWidget(), j->TDBMNu_CNPJ);
-    Digita("000262");
-    Enter();
-    j->TDBNReceita_Bruta->selectAll();
-    Digita("1400,25");
-    Enter();
-    ASSERT_EQ(QApplication::focusWidget(), j->TDBMAtEcon);
+    ASSERT_NO_FATAL_FAILURE(Inclui_Receita(*j));
     Digita("6622300");
     Enter();
     tela.caixas.clear();
