@@ -23,7 +23,14 @@ db::Banco& ControleDados::banco() {
 
 void ControleDados::Refresh() {
     rs_.Close();
-    rs_ = banco().OpenRecordset(sql_, db::dbOpenDynaset, parametros_);
+    db::Recordset rs = banco().OpenRecordset(sql_, db::dbOpenDynaset, parametros_);
+    // Read whole: every count taken from the control is the rows it holds, never the
+    // rows reached so far; the cursor stands on the first row.
+    if (!rs.Eof()) {
+        rs.MoveLast();
+        rs.MoveFirst();
+    }
+    rs_ = std::move(rs);
     emit Atualizado();
 }
 

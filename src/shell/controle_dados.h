@@ -24,16 +24,16 @@ class ControleDados : public QObject {
     const QString& RecordSource() const { return sql_; }
     const QVariantList& Parametros() const { return parametros_; }
 
-    // Runs the record source again (a dynaset) and tells the bound controls; the
-    // cursor stands on the first row. The rows held before go first: when the reading
-    // fails the control holds none. Throws db::Erro.
+    // Runs the record source again (a dynaset), read whole, and tells the bound
+    // controls; the cursor stands on the first row. The rows held before go first: the
+    // control holds all its rows or, when the reading fails, none. Throws db::Erro.
     void Refresh();
 
     // The rows of the last Refresh; when the control holds none (its last reading
     // failed, or none was made) the record source is read again first, and a failure of
     // that reading is thrown. Throws db::Erro (closed) while there is no record source.
     db::Recordset& Recordset();
-    // Whether the control holds rows.
+    // Whether the control holds its rows (all of them; none after a failed reading).
     bool Carregado() const { return rs_.Aberto(); }
     // Lets the rows go: the control holds none until it reads them again.
     void Esvazia() { rs_.Close(); }

@@ -187,6 +187,10 @@ QString Texto_Da_Excecao(const std::exception& falha) {
 // Read before a list's writes begin; a failure is the caller's, which then writes nothing.
 QString Aviso_Lista_Nao_Relida() { return Obtem_Mensagem(CodigoListaNaoRelida); }
 
+QString Texto_Lista_Cheia(int limite) {
+    return QStringLiteral("O registro não foi gravado: a lista já tem o número máximo de registros (%1).").arg(limite);
+}
+
 QString Motivo_Da_Falha(const std::exception& falha) {
     const QString texto = Texto_Da_Excecao(falha);
     return texto.section(QLatin1Char('\n'), 0, 0).trimmed();

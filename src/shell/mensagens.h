@@ -80,6 +80,8 @@ int Trata_Erro_Arquivo(int numero, const QString& descricao);
 // The catalogue's code of the message Trata_Erro_Arquivo shows for a file or device
 // error; empty for an error outside its table.
 QString Codigo_Erro_Arquivo(int numero);
+// A new row refused because the list holds its most rows already (counted in the database).
+QString Texto_Lista_Cheia(int limite);
 // The text of that message; for an error outside the table, or with the catalogue
 // unread, its description and number. The one mapping of a system error to the user's
 // words: every writer's failure is shown through it.

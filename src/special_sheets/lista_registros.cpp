@@ -306,9 +306,7 @@ ListaRegistros::Resultado ListaRegistros::Confirma_Registro(const QVariantMap& c
     const bool novo = Modo() == ModoIncluir;
     // A new row never takes the list past its limit, counted in the rows just read.
     if (novo && Linhas() >= f_.limite) {
-        Mensagem_Falha(QStringLiteral("O registro não foi gravado: a lista já tem o número máximo de registros (%1).")
-                           .arg(f_.limite),
-                       f_.tag, Modo());
+        Mensagem_Falha(Texto_Lista_Cheia(f_.limite), f_.tag, Modo());
         return {};
     }
     QVariantMap valores;

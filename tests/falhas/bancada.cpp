@@ -147,6 +147,11 @@ bool TemMensagemCatalogo(const QString& banco, const QString& texto) {
             if (m.size() >= 12)
                 padroes << QRegularExpression(partes.join(QStringLiteral(".*")),
                                               QRegularExpression::DotMatchesEverythingOption);
+            // What failed, by the text's first line, without the advice after it: the words
+            // of a box that offers its own way on (discard the row and close, a step stored).
+            const QString primeira = m.section(QLatin1String("##"), 0, 0);
+            if (primeira.size() < m.size() && primeira.size() >= 12 && !primeira.contains(QLatin1Char('#')))
+                padroes << QRegularExpression(QRegularExpression::escape(primeira));
         }
     }
     // Line breaks are CR LF in the boxes of the catalogue, LF in the texts of the database layer.

@@ -81,7 +81,8 @@ void RestauraArquivos(const QStringList& pastas, const RetratoArquivos& r);
 // interrupted operations. The problems found, in words (empty: none).
 QStringList RecuperaComoNoInicio(const QString& banco);
 
-// Whether the text holds a message of the catalogue (its fixed parts, in order).
+// Whether the text holds a message of the catalogue (its fixed parts, in order), or the
+// first line of one that gives advice after it (what failed, told without the advice).
 bool TemMensagemCatalogo(const QString& banco, const QString& texto);
 // The problem when no box of the bench holds a message of the catalogue (empty: one does).
 QStringList SemMensagemCatalogo(const QString& banco, const TelaFalhas& tela);

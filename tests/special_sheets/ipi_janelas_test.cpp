@@ -83,6 +83,17 @@ class JanelasIPI : public ListaTeste {
         ASSERT_EQ(QApplication::focusWidget(), botao) << botao->objectName().toStdString();
         Enter();
     }
+    // Sheet 60: Incluir, an establishment's CNPJ and revenue typed; the focus on the activity.
+    static void Inclui_Receita(frmReceitaBrutaEstabelecimento& j) {
+        Pressiona(j.cmdIncluir);
+        ASSERT_EQ(QApplication::focusWidget(), j.TDBMNu_CNPJ);
+        Digita("000262");
+        Enter();
+        j.TDBNReceita_Bruta->selectAll();
+        Digita("1400,25");
+        Enter();
+        ASSERT_EQ(QApplication::focusWidget(), j.TDBMAtEcon);
+    }
     int Conta(const QString& sql, const QVariantList& p = {}) { return Banco_Dados.Valor(sql, p).toInt(); }
     QStringList Linha(const QString& sql, const QVariantList& p = {}) {
         db::Recordset rs = Banco_Dados.OpenRecordset(sql, db::dbOpenSnapshot, p);
@@ -214,14 +225,7 @@ TEST_F(JanelasIPI, UmNovoUsuarioPreencheAsFichas) {
                              .toDouble(),
                          1400.25);
         EXPECT_EQ(j->TDBNumber2->text(), QStringLiteral("1.400,25"));
-        Pressiona(j->cmdIncluir);
-        ASSERT_EQ(QApplication::focusWidget(), j->TDBMNu_CNPJ);
-        Digita("000262");
-        Enter();
-        j->TDBNReceita_Bruta->selectAll();
-        Digita("1400,25");
-        Enter();
-        ASSERT_EQ(QApplication::focusWidget(), j->TDBMAtEcon);
+        ASSERT_NO_FATAL_FAILURE(Inclui_Receita(*j));
         Digita("0000000"); // not an activity
         Enter();
         EXPECT_EQ(tela.caixas.last().texto, Compoe_Mensagem(QStringLiteral("020070"), j->windowTitle()));
@@ -409,6 +413,34 @@ TEST_F(JanelasIPI, TotalQueNaoPodeSerLidoEAvisado) {
     // The engine names the missing table in its own words: the user reads the catalogue's.
     EXPECT_EQ(tela.caixas[0].texto, Compoe_Mensagem(QStringLiteral("009000")));
     EXPECT_EQ(j->TDBNumber2->text(), QString());
+}
+
+// An establishment's revenue stored on sheet 60, and the total read after the commit
+// failing: one box, which says the row was stored and names what failed by its first
+// line, never to repeat it.
+TEST_F(JanelasIPI, TotalQueNaoPodeSerLidoDepoisDeGravarDizQueGravou) {
+    Banco_Dados.Execute(QStringLiteral("Update %1 Set Linha_01 = 1400.25 Where In_Declaracao = ?").arg(TabelasPorFicha[6]),
+                        {id});
+    auto j = Abre<frmReceitaBrutaEstabelecimento>(QStringLiteral("60"));
+    ASSERT_NO_FATAL_FAILURE(Inclui_Receita(*j));
+    Digita("6622300");
+    Enter();
+    tela.caixas.clear();
+    {
+        teste::ComandoFalha falha;
+        falha.Arma(teste::ComandoFalha::Passo, TabelasPorFicha[6].toUtf8(), 1, SQLITE_IOERR_READ, true);
+        Enter();
+        ASSERT_TRUE(falha.Falhou());
+    }
+    EXPECT_EQ(Modo_RECB, ModoGrid);
+    EXPECT_EQ(Conta(QStringLiteral("Select count(*) from PJ_RECEITA_BRUTA_ATIVIDADE_ECONOMICA Where In_Declaracao = ?"),
+                    {id}),
+              1);
+    ASSERT_EQ(tela.caixas.size(), 1) << tela.Textos().join('|').toStdString();
+    const QString disco = Compoe_Mensagem(QStringLiteral("009020")).section(QStringLiteral("\r\n"), 0, 0);
+    EXPECT_TRUE(tela.caixas[0].texto.startsWith(QStringLiteral("O registro foi gravado"))) << tela.caixas[0].texto.toStdString();
+    EXPECT_TRUE(tela.caixas[0].texto.contains(disco)) << tela.caixas[0].texto.toStdString();
+    EXPECT_FALSE(tela.caixas[0].texto.contains(QStringLiteral("e repita"))) << tela.caixas[0].texto.toStdString();
 }
 
 // Sheet 60 stores the total only when it differs from the stored one, once: as the

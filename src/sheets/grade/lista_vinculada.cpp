@@ -281,6 +281,8 @@ void ListaVinculada::recusa(int coluna, const QString& detalhe) {
 }
 
 void ListaVinculada::mostra(const QString& texto) {
+    if (calada_)
+        return;
     Exibindo_Mensagem = true;
     TelaAtual().Caixa(texto, vbCritical, Titulo_Aplicativo);
     Exibindo_Mensagem = false;
@@ -476,7 +478,7 @@ void ListaVinculada::configura_coluna(ColunaBound& c, const db::InfoCampo& f, co
 
 int ListaVinculada::Linhas() const {
     if (!data1_.Carregado())
-        return 0;
+        return pendente_.ativo ? pendente_.linha + 1 : 0;
     auto& rs = const_cast<ControleDados&>(data1_).Recordset();
     const int n = int(rs.RecordCount());
     return n + ((pendente_.ativo && pendente_.nova) ? 1 : 0);
@@ -723,9 +725,11 @@ CriticaBound ListaVinculada::Critica_Celula(int linha, int coluna, const QString
         recusa(coluna, texto);
         mostra(texto);
     } catch (const std::exception& e) {
-        // A check that could not run refuses the cell: the value was never checked.
+        // A check that could not run refuses the cell: the value was never checked, and
+        // what stops the row is the failure, not the value.
         r.cancela = true;
-        recusa(coluna, Texto_Da_Excecao(e));
+        rejeitada_ = true;
+        motivo_ = QStringLiteral("O registro não foi gravado: ") + Motivo_Da_Falha(e);
         mostra(Texto_Da_Excecao(e));
     } catch (const motor::FalhaCalculo& f) {
         r.cancela = true;
@@ -755,24 +759,42 @@ int ListaVinculada::Coluna_Ordem() const {
 }
 
 bool ListaVinculada::Define_Celula(int linha, int coluna, const QString& texto) {
-    // A row typed and not yet written is never given up for another: it is written
-    // first, and while it cannot be, the cell of the other row is not taken.
-    if (pendente_.ativo && pendente_.linha != linha && !Grava_Linha())
-        return false;
-    if (!pendente_.ativo || pendente_.linha != linha) {
-        const int armazenadas = data1_.Carregado() ? int(data1_.Recordset().RecordCount()) : 0;
-        LinhaPendente p;
-        p.ativo = true;
-        p.nova = linha >= armazenadas;
-        p.linha = p.nova ? armazenadas : linha;
-        for (int i = 0; i < colunas_.size(); ++i)
-            p.textos << (p.nova ? QString() : Texto(linha, i));
-        if (!p.nova && !chave_.isEmpty()) {
-            db::Recordset& rs = data1_.Recordset();
-            rs.SetAbsolutePosition(linha);
-            p.chave = rs.Valor(chave_);
+    try {
+        if (!pendente_.ativo || pendente_.linha != linha) {
+            // The row the value was typed in is told before anything else is written: a
+            // stored row (by its key) or a new one. A row typed and not yet written is
+            // never given up for another: it is written first, and while it cannot be,
+            // the cell of the other row is not taken.
+            Le_Se_Preciso();
+            const int armazenadas = int(data1_.Recordset().RecordCount());
+            const bool nova = linha >= armazenadas;
+            QVariant chave;
+            if (!nova && !chave_.isEmpty()) {
+                db::Recordset& rs = data1_.Recordset();
+                rs.SetAbsolutePosition(linha);
+                chave = rs.Valor(chave_);
+            }
+            if (pendente_.ativo && !Grava_Linha())
+                return false;
+            Le_Se_Preciso();
+            // Found again among the rows read (the write may have read them again).
+            LinhaPendente p;
+            p.nova = nova;
+            p.chave = chave;
+            p.linha = nova ? int(data1_.Recordset().RecordCount()) : linha;
+            pendente_ = p;
+            if (!nova && (pendente_.linha = linha_da_pendente()) < 0) {
+                pendente_ = {};
+                mostra(QStringLiteral("A linha alterada não está mais na lista."));
+                return false;
+            }
+            for (int i = 0; i < colunas_.size(); ++i)
+                pendente_.textos << (nova ? QString() : Texto(pendente_.linha, i));
+            pendente_.ativo = true;
         }
-        pendente_ = p;
+    } catch (const db::Erro& e) {
+        mostra(Texto_Da_Excecao(e));
+        return false;
     }
     if (coluna >= 0 && coluna < pendente_.textos.size())
         pendente_.textos[coluna] = texto;
@@ -802,12 +824,32 @@ bool ListaVinculada::Grava_Linha(bool mostraFalha) {
             return true;
         }
     }
+    // Told as it happens, nothing being stored, the box says to repeat; a closing asks
+    // whether to discard the row, and names what failed by its first line only.
     const auto naoGravada = [this, mostraFalha](const std::exception& e) {
-        motivo_ = QStringLiteral("O registro não foi gravado: ") + Texto_Da_Excecao(e);
+        motivo_ = QStringLiteral("O registro não foi gravado: ") +
+                  (mostraFalha ? Texto_Da_Excecao(e) : Motivo_Da_Falha(e));
         if (mostraFalha)
             mostra(motivo_);
         return false;
     };
+    // The rows are read whole before the write (a list that holds none reads them): the
+    // row changed is found by its key and the limit judged on the stored rows.
+    try {
+        Le_Se_Preciso();
+        if (p.nova && limite_ > 0 && conta_armazenadas() >= limite_) {
+            motivo_ = Texto_Lista_Cheia(limite_);
+            if (mostraFalha)
+                mostra(motivo_);
+            return false;
+        }
+        if (p.nova)
+            p.linha = int(data1_.Recordset().RecordCount());
+        else if (const int linha = linha_da_pendente(); linha >= 0)
+            p.linha = linha;
+    } catch (const std::exception& e) {
+        return naoGravada(e);
+    }
     // The check of the total reads the stored ones: when it cannot, the row is not
     // written and stays as typed, to be written at the next leave or closing.
     bool excede = false;
@@ -870,6 +912,9 @@ bool ListaVinculada::Grava_Linha(bool mostraFalha) {
             rs.Fields(QStringLiteral("Co_Pais_N")).SetValue(n.isNull() ? 0 : n.toInt());
         }
         rs.Update();
+        // A party added is counted with it.
+        if (p.nova)
+            Atualiza_Operacao();
         t.Commit();
     } catch (const std::exception& e) {
         // The row is not lost: it stays pending and the user is told why it failed.
@@ -888,10 +933,14 @@ bool ListaVinculada::Grava_Linha(bool mostraFalha) {
         } catch (const db::Erro&) {
             // Read at the next step; the failure of the write is the one shown.
         }
-        if (p.nova)
-            p.linha = data1_.Carregado() ? int(data1_.Recordset().RecordCount()) : 0;
-        else if (const int linha = linha_da_pendente(); linha >= 0)
-            p.linha = linha;
+        // Among rows read whole the row stands at its place; a list that holds none keeps
+        // it at the line it was typed on.
+        if (data1_.Carregado()) {
+            if (p.nova)
+                p.linha = int(data1_.Recordset().RecordCount());
+            else if (const int linha = linha_da_pendente(); linha >= 0)
+                p.linha = linha;
+        }
         return naoGravada(e);
     }
     pendente_ = {};
@@ -910,11 +959,6 @@ void ListaVinculada::Atualiza() {
     // from the rows read before.
     try {
         data1_.Refresh();
-        db::Recordset& rs = data1_.Recordset();
-        if (!rs.Eof()) {
-            rs.MoveLast();
-            rs.MoveFirst();
-        }
         le_total();
     } catch (...) {
         esvazia();
@@ -950,6 +994,33 @@ int ListaVinculada::linha_da_pendente() {
     }
     return -1;
 }
+
+QVariant ListaVinculada::Chave_Da_Linha(int linha) {
+    if (!data1_.Carregado() || linha < 0 || linha >= data1_.Recordset().RecordCount())
+        return {};
+    if (chave_.isEmpty())
+        return linha;
+    db::Recordset& rs = data1_.Recordset();
+    rs.SetAbsolutePosition(linha);
+    return rs.Valor(chave_);
+}
+
+int ListaVinculada::Linha_Da_Chave(const QVariant& chave) {
+    if (!data1_.Carregado() || chave.isNull())
+        return -1;
+    db::Recordset& rs = data1_.Recordset();
+    const long n = rs.RecordCount();
+    if (chave_.isEmpty())
+        return chave.toInt() < n ? chave.toInt() : -1;
+    for (long i = 0; i < n; ++i) {
+        rs.SetAbsolutePosition(i);
+        if (rs.Valor(chave_) == chave)
+            return int(i);
+    }
+    return -1;
+}
+
+void ListaVinculada::Avisa_Limite() { mostra(Texto_Lista_Cheia(limite_)); }
 
 void ListaVinculada::Le_Se_Preciso() {
     if (!data1_.Carregado())
@@ -990,6 +1061,8 @@ int ListaVinculada::Exclui_Registro(int linha) {
         Descarta_Linha();
         return linha - 1;
     }
+    // A list that holds no rows deletes none: the row shown is not known to be the one
+    // stored there (the window reads the rows first).
     if (!data1_.Carregado())
         return -1;
     db::Recordset& rs = data1_.Recordset();
@@ -1009,6 +1082,8 @@ int ListaVinculada::Exclui_Registro(int linha) {
         rs.Delete();
         if (temN_ && c > 1)
             Renumera_Registros(data1_, QStringLiteral("GRID"));
+        // A party deleted is counted with it.
+        Atualiza_Operacao();
         t.Commit();
     } catch (const std::exception& e) {
         mostra(Texto_Da_Excecao(e));

@@ -128,8 +128,21 @@ public:
     const QVariantList& Parametros() const { return parametros_; }
     ControleDados& Data1() { return data1_; }
 
-    // Rows of the list (stored rows; a row being added counts once it is pending).
+    // Lines of the list: the stored rows, read whole, and a row being added once it is
+    // pending. A list that could not be read again holds no rows: its lines are then the
+    // pending row's, kept at the line it was typed on (none without one).
     int Linhas() const;
+    // Whether the list holds its rows (false after a reading failed, until read again).
+    bool Lida() const { return data1_.Carregado(); }
+    // The key of the stored row at a line (its line where the table has none), null
+    // where the list holds no stored row; and the line of the stored row of a key, -1
+    // when the list holds it not.
+    QVariant Chave_Da_Linha(int linha);
+    int Linha_Da_Chave(const QVariant& chave);
+    // Tells that the list holds its most rows (a new row typed is not taken).
+    void Avisa_Limite();
+    // Boxes shown by the checks and writes are held back (a closing asks its own question).
+    void Cala(bool calada) { calada_ = calada; }
     // The value of a cell as text (the pending edit when the row has one).
     QString Texto(int linha, int coluna);
     // The display text of a cell; editando: the cell is being edited.
@@ -151,7 +164,8 @@ public:
     bool Grava_Linha(bool mostraFalha = true);
     // Puts a checked value into the row being edited (a new row past the stored ones).
     // A row typed on another line and not yet written is written first; false (the
-    // value not taken, that row still pending as typed) when it cannot be.
+    // value not taken, that row still pending as typed) when it cannot be, or when the
+    // rows cannot be read (told in a box).
     bool Define_Celula(int linha, int coluna, const QString& texto);
     // The order column's index, -1 without one.
     int Coluna_Ordem() const;
@@ -175,7 +189,8 @@ public:
     int Exclui_Registro(int linha);
     // Rewrites N as 1..n in the list's order and reads the rows again.
     void Renumera();
-    // Sheets 31 and 33: the parent operation's count of parties, counted in the database.
+    // Sheets 31 and 33: the parent operation's count of parties, counted in the database;
+    // written in the transaction of the step that adds or deletes a party.
     void Atualiza_Operacao();
     // Reads the rows and the total again; when that fails the list holds none. Throws db::Erro.
     void Atualiza();
@@ -204,6 +219,7 @@ private:
     bool temPaisN_ = false;
     bool duasLinhas_ = false;
     bool rejeitada_ = false;
+    bool calada_ = false;
     QString motivo_;
     QString total_;
     QString avisoNaoRelida_; // catalogue 001480, read as the list is set up

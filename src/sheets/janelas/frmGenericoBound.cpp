@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -65,6 +66,10 @@ void ModeloBound::preenche(int primeira, int ultima) {
 
 int ModeloBound::linhas_da_lista() const {
     const int n = lista_.Linhas();
+    // A list that holds no rows: the pending row at its line and the new-row line (the
+    // write judges the limit on the rows stored).
+    if (!lista_.Lida())
+        return n + 1;
     // The new-row line, while the list may grow.
     const bool nova = lista_.Pendente() && lista_.Linha_Pendente() == n - 1 && n > 0 &&
                       lista_.Linha_Pendente() >= 0 && lista_.Limite() == n;
@@ -109,29 +114,76 @@ bool ModeloBound::setData(const QModelIndex& i, const QVariant& valor, int papel
         const QString atual = deLista ? data(i, PapelValor).toString().trimmed() : data(i, Qt::EditRole).toString();
         if (valor.toString() == atual && !(c.tipo == -2 && atual.isEmpty()))
             return true;
-        const CriticaBound r = lista_.Critica_Celula(i.row(), i.column(), valor.toString());
+        // A list that holds no rows is read before a value enters it. The value goes to
+        // the row it was typed in: the pending row, wherever it stands among the rows
+        // read, or a new row; a value typed on another line is not taken (that line
+        // showed no row, and the grid shows the rows now).
+        int linha = i.row();
+        if (!lista_.Lida()) {
+            const bool naPendente = lista_.Pendente() && linha == lista_.Linha_Pendente();
+            const bool naNova = linha >= lista_.Linhas();
+            const Releitura antes{lista_.Pendente() ? lista_.Linha_Pendente() : -1, lista_.Linhas()};
+            lista_.Le_Se_Preciso();
+            Recarrega();
+            releitura_ = antes;
+            if (naPendente)
+                linha = lista_.Linha_Pendente();
+            else if (naNova && rowCount() > lista_.Linhas())
+                linha = rowCount() - 1;
+            else
+                linha = -1;
+            // Typed on the new-row line of a list found full: refused with the limit.
+            if (naNova && linha < 0)
+                lista_.Avisa_Limite();
+            emit Relida(linha);
+            if (linha < 0)
+                return false;
+        }
+        const CriticaBound r = lista_.Critica_Celula(linha, i.column(), valor.toString());
         if (r.cancela)
             return false;
         // A row typed on another line and not yet written is written before this one is
-        // begun; while it cannot be (the box says why) it stays as typed.
-        if (lista_.Pendente() && lista_.Linha_Pendente() != i.row() && !lista_.Grava_Linha())
-            return false;
+        // begun; while it cannot be (the box says why) it stays as typed. The row the
+        // value is for is told first: a stored row by its key, or a new row.
+        if (lista_.Pendente() && lista_.Linha_Pendente() != linha) {
+            const bool nova = linha >= lista_.Linhas();
+            const QVariant chave = lista_.Chave_Da_Linha(linha);
+            if (!lista_.Grava_Linha())
+                return false;
+            if (!lista_.Lida()) {
+                // Stored, and the rows not read again after it: they are read now, and the
+                // value goes to its row among them.
+                const auto recarrega = qScopeGuard([this] { Recarrega(); });
+                lista_.Le_Se_Preciso();
+                Recarrega();
+                linha = nova ? (rowCount() > lista_.Linhas() ? rowCount() - 1 : -1) : lista_.Linha_Da_Chave(chave);
+                if (nova && linha < 0)
+                    lista_.Avisa_Limite();
+                emit Relida(linha);
+                if (linha < 0)
+                    return false;
+            }
+        }
         // The first value of the new-row line makes it a row of the list; a new-row line
         // follows it while the limit allows. Rows are inserted, not reset: this runs while
         // the view commits its editor.
         const int antes = rowCount();
         int depois = antes;
-        if (i.row() >= lista_.Linhas()) {
+        if (linha >= lista_.Linhas()) {
             const int n = lista_.Linhas() + 1;
             depois = lista_.Limite() == -1 || n < lista_.Limite() ? n + 1 : n;
         }
         if (depois > antes)
             beginInsertRows({}, antes, depois - 1);
-        const bool tomada = lista_.Define_Celula(i.row(), i.column(), r.texto);
-        preenche(i.row(), depois > antes ? depois : i.row() + 1);
+        const bool tomada = lista_.Define_Celula(linha, i.column(), r.texto);
+        preenche(linha, depois > antes ? depois : linha + 1);
         if (depois > antes)
             endInsertRows();
-        emit dataChanged(index(i.row(), 0), index(i.row(), columnCount() - 1));
+        if (linha != lista_.Linha_Pendente() && lista_.Pendente()) {
+            Recarrega();
+            emit Relida(lista_.Linha_Pendente());
+        }
+        emit dataChanged(index(linha, 0), index(linha, columnCount() - 1));
         return tomada;
     });
 }
@@ -210,9 +262,23 @@ frmGenericoBound::frmGenericoBound(QWidget* pai)
     connect(delegado_, &QAbstractItemDelegate::closeEditor, this,
             Protegido([this](QWidget*, QAbstractItemDelegate::EndEditHint dica) {
                 Editando_Celula_Bound = false;
-                if (dica == QAbstractItemDelegate::RevertModelCache && lista_.Rejeitada())
+                if (dica == QAbstractItemDelegate::RevertModelCache && lista_.Rejeitada() && !fechando_)
                     AvisaRecusa();
             }));
+    // A value typed while the rows were read again: the cursor stands on the row it went to.
+    connect(
+        modelo_, &ModeloBound::Relida, this,
+        Protegido([this](int linha) {
+            modelo_->Toma_Releitura();
+            if (linha < 0 || linha >= modelo_->rowCount())
+                return;
+            voltando_ = true;
+            grid_->setCurrentIndex(modelo_->index(linha, qMax(0, grid_->currentIndex().column())));
+            voltando_ = false;
+            AtualizaTotal();
+            cmdExcluir_->setEnabled(lista_.Linhas() > 0);
+        }),
+        Qt::QueuedConnection);
     grid_->verticalHeader()->hide();
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);
     grid_->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked |
@@ -349,21 +415,49 @@ bool frmGenericoBound::TrataTecla(QObject* objeto, QKeyEvent* k) {
 void frmGenericoBound::LinhaMudou(int atual) {
     if (voltando_)
         return;
-    if (!lista_.Pendente()) {
-        // A list that could not be read again is read when the cursor is moved onto a
-        // row (not as the grid lets its rows go).
-        if (atual >= 0 && !lista_.Data1().Carregado()) {
-            try {
-                lista_.Le_Se_Preciso();
-            } catch (const db::Erro& e) {
-                Mostra_Falha(Texto_Da_Excecao(e));
-            }
-            modelo_->Recarrega();
-            AtualizaTotal();
-            cmdExcluir_->setEnabled(lista_.Linhas() > 0);
-        }
-        return;
+    // The rows read again as the value of the cell left was taken: the line moved onto
+    // is a line of what the grid showed before.
+    if (const auto antes = modelo_->Toma_Releitura(); antes && atual >= 0) {
+        const int destino = atual == antes->pendente && lista_.Pendente() ? lista_.Linha_Pendente()
+                            : atual >= antes->nova                         ? modelo_->rowCount() - 1
+                                                                           : qMin(atual, modelo_->rowCount() - 1);
+        voltando_ = true;
+        grid_->setCurrentIndex(modelo_->index(destino, qMax(0, grid_->currentIndex().column())));
+        voltando_ = false;
+        atual = destino;
     }
+    // A list that could not be read again is read when the cursor is moved onto a line
+    // (not as the grid lets its rows go). The cursor then stands where it was moved to:
+    // the pending row or the new-row line among the rows read.
+    if (atual >= 0 && !lista_.Lida()) {
+        const bool naPendente = lista_.Pendente() && atual == lista_.Linha_Pendente();
+        const bool naNova = atual >= lista_.Linhas();
+        bool lida = true;
+        try {
+            lista_.Le_Se_Preciso();
+        } catch (const db::Erro& e) {
+            lida = false;
+            Mostra_Falha(Texto_Da_Excecao(e));
+        }
+        modelo_->Recarrega();
+        AtualizaTotal();
+        cmdExcluir_->setEnabled(lista_.Linhas() > 0);
+        const int coluna = qMax(0, grid_->currentIndex().column());
+        int destino = naPendente ? lista_.Linha_Pendente()
+                      : naNova   ? modelo_->rowCount() - 1
+                                 : qMin(atual, modelo_->rowCount() - 1);
+        // Not read, a pending row keeps the cursor: leaving it would try its write again.
+        if (!lida && lista_.Pendente())
+            destino = lista_.Linha_Pendente();
+        voltando_ = true;
+        grid_->setCurrentIndex(modelo_->index(destino, coluna));
+        voltando_ = false;
+        if (!lida)
+            return;
+        atual = destino;
+    }
+    if (!lista_.Pendente())
+        return;
     // Leaving the row being typed, whichever way, writes it.
     const int anterior = lista_.Linha_Pendente();
     if (anterior == atual)
@@ -408,6 +502,20 @@ void frmGenericoBound::Exclui() {
     Controle_Origem = QStringLiteral("CmdExcluir");
     const QModelIndex atual = grid_->currentIndex();
     if (!atual.isValid() || (atual.row() >= lista_.Linhas() && !lista_.Pendente())) {
+        grid_->setFocus();
+        return;
+    }
+    if (!lista_.Lida()) {
+        // A list that holds no rows deletes none: it is read, and the row to delete is
+        // chosen among the rows it shows then.
+        try {
+            lista_.Le_Se_Preciso();
+        } catch (const db::Erro& e) {
+            Mostra_Falha(Texto_Da_Excecao(e));
+        }
+        modelo_->Recarrega();
+        AtualizaTotal();
+        cmdExcluir_->setEnabled(lista_.Linhas() > 0);
         grid_->setFocus();
         return;
     }
@@ -491,7 +599,19 @@ bool frmGenericoBound::eventFilter(QObject* objeto, QEvent* evento) {
 void frmGenericoBound::closeEvent(QCloseEvent* evento) {
     Executa_Operacao([&] {
         Editando_Celula_Bound = false;
-        if (!EncerraLinha(true)) {
+        bool encerrada = false;
+        // One box for the closing: the checks and the write tell nothing of their own,
+        // the question says why the row cannot be written.
+        fechando_ = true;
+        lista_.Cala(true);
+        {
+            const auto fala = qScopeGuard([this] {
+                lista_.Cala(false);
+                fechando_ = false;
+            });
+            encerrada = EncerraLinha(true);
+        }
+        if (!encerrada) {
             // The row being edited cannot be written (a write that failed before is
             // tried again): it is dropped only when the user says so. The question says
             // why, once.
@@ -503,8 +623,12 @@ void frmGenericoBound::closeEvent(QCloseEvent* evento) {
                                   vbYesNo + vbQuestion + vbDefaultButton2, Titulo_Aplicativo);
             Exibindo_Mensagem = false;
             if (resposta != vbYes) {
+                // The user goes on where the typing stood: an open cell keeps its text.
                 evento->ignore();
-                grid_->setFocus();
+                if (QWidget* e = EditorAberto())
+                    e->setFocus();
+                else
+                    grid_->setFocus();
                 return;
             }
             if (QWidget* e = EditorAberto())
@@ -514,7 +638,6 @@ void frmGenericoBound::closeEvent(QCloseEvent* evento) {
             lista_.Descarta_Linha();
             modelo_->Recarrega();
         }
-        lista_.Atualiza_Operacao();
         evento->accept();
     });
 }

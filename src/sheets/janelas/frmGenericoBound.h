@@ -12,6 +12,9 @@
 #include <QVector>
 #include <QWidget>
 
+#include <optional>
+#include <utility>
+
 class DelegadoBound;
 class QKeyEvent;
 class QLabel;
@@ -37,7 +40,22 @@ public:
     Qt::ItemFlags flags(const QModelIndex& indice) const override;
     QVariant headerData(int secao, Qt::Orientation orientacao, int papel) const override;
 
+    // The lines of the pending row and of the new-row line before the rows were read
+    // again as a value was typed, until the cursor's move that follows takes them (the
+    // move names a line of what the grid showed then).
+    struct Releitura {
+        int pendente = -1;
+        int nova = -1;
+    };
+    std::optional<Releitura> Toma_Releitura() { return std::exchange(releitura_, std::nullopt); }
+
+signals:
+    // The rows were read again as a value was typed: the line of the row it went to
+    // (-1 none), for the cursor.
+    void Relida(int linha);
+
 private:
+    std::optional<Releitura> releitura_;
     // The rows the list has now, with the new-row line.
     int linhas_da_lista() const;
     // The texts of rows primeira to ultima - 1 as the list holds them now.
@@ -92,5 +110,6 @@ private:
     QLabel* lblTotal_;
     QPushButton* cmdExcluir_;
     bool voltando_ = false;
+    bool fechando_ = false;
     bool reenviando_ = false;
 };

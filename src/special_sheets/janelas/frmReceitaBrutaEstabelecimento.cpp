@@ -105,7 +105,12 @@ void frmReceitaBrutaEstabelecimento::Mostra_Total() {
         totalIlegivel_ = false;
     } catch (const db::Erro& e) {
         TDBNumber2->clear();
-        if (!std::exchange(totalIlegivel_, true))
+        // After a committed step the box says what was stored, the failure by its first
+        // line only.
+        const bool dito = std::exchange(totalIlegivel_, true);
+        if (Lista().Depois_Do_Passo())
+            Lista().Avisa_Leitura_Depois_Do_Passo(e);
+        else if (!dito)
             Mensagem_Falha(Texto_Erro_Banco(e), objectName(), Lista().Modo());
     }
 }

@@ -330,9 +330,80 @@ protected:
             r << QVariantList{rs.Valor(0), rs.Valor(1), rs.Valor(2)};
         return r;
     }
+    // A window of its own for the sheet, over the rows stored.
+    void AbreFicha(const QString& ficha) {
+        janela.reset();
+        Ficha_Corrente = ficha;
+        janela = std::make_unique<frmGenericoBound>();
+        janela->resize(1000, 500);
+        janela->show();
+        janela->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(janela.get(), teste::LimiteEspera()));
+    }
+    int Coluna(const char* campo) {
+        for (int c = 0; c < janela->Lista().Colunas().size(); ++c)
+            if (janela->Lista().Colunas()[c].campo.compare(QLatin1String(campo), Qt::CaseInsensitive) == 0)
+                return c;
+        ADD_FAILURE() << campo;
+        return -1;
+    }
+    // Types into a cell of the line the cursor stands on, as a user does after moving it.
+    void DigitaAqui(int coluna, const QString& teclas) {
+        g()->setFocus();
+        g()->setCurrentIndex(g()->model()->index(g()->currentIndex().row(), coluna));
+        for (const QChar c : teclas)
+            QTest::keyClick(Foco(), c.toLatin1());
+        QTest::keyClick(Foco(), Qt::Key_Tab);
+    }
+    // The line as the grid shows it: the texts of its data columns.
+    QString Mostrada(int linha) {
+        QStringList r;
+        for (int c = 0; c < g()->model()->columnCount(); ++c)
+            if (janela->Lista().Colunas()[c].papel == ColunaBound::Dados)
+                r << g()->model()->index(linha, c).data().toString().trimmed();
+        return r.join(QLatin1Char('|'));
+    }
     TelaRegistro telaSN; // answers questions with simNao
     std::unique_ptr<frmGenericoBound> janela;
 };
+
+// The stored rows of sheets 23 (a total) and 24 (a limit of 50), as "name amount" in the
+// order typed: the name is the CNPJ/CPF of sheet 23 and the goods of sheet 24.
+struct FichaBound {
+    const char* ficha;
+    const char* tabela;
+    const char* nome;
+    const char* valor;
+};
+const FichaBound Ficha23{"23", "IPI_REMETENTE_DESTINATARIO_MERC_INS", "Nu_CNPJ_CPF", "Va_Remet_Desti_Mercad_Insumos"};
+const FichaBound Ficha24{"24", "IPI_ENTRADAS_SAIDAS_MERC_INS", "NO_MERCADORIA_INSUMO", "Va_Mercadoria_Insumo"};
+
+QStringList Armazenadas(const FichaBound& f) {
+    QStringList r;
+    db::Recordset rs = Banco_Dados.OpenRecordset(
+        QStringLiteral("Select %1, %2 from %3 Where In_Ficha = ? Order By N").arg(f.nome, f.valor, f.tabela),
+        db::dbOpenSnapshot, {QString::fromLatin1(f.ficha)});
+    for (; !rs.Eof(); rs.MoveNext())
+        r << QStringLiteral("%1 %2").arg(rs.Valor(0).toString().trimmed()).arg(rs.Valor(1).toDouble());
+    return r;
+}
+
+// n rows stored behind the window's back, the largest amount first (the lists show them so).
+QStringList Semeia(const FichaBound& f, int n) {
+    static const char* cnpjs[] = {"11222333000181", "11444777000161", "60746948000112"};
+    QStringList r;
+    for (int i = 0; i < n; ++i) {
+        const QString nome = QLatin1String(f.ficha) == QLatin1String("23") ? QLatin1String(cnpjs[i % 3])
+                                                                           : QStringLiteral("ITEM %1").arg(i + 1);
+        Banco_Dados.Execute(QStringLiteral("Insert Into %1 (In_Seq_Estabelecimento, In_Ficha, %2, %3, N) "
+                                           "Values (?, ?, ?, ?, ?)")
+                                .arg(f.tabela, f.nome, f.valor),
+                            {Estabelecimento_Atual.In_Seq_Estabelecimento, QString::fromLatin1(f.ficha), nome,
+                             1000 - i, i + 1});
+        r << QStringLiteral("%1 %2").arg(nome).arg(1000 - i);
+    }
+    return r;
+}
 
 TEST_F(JanelaLista, LinhaIncluidaAlteradaRecusadaEExcluidaComTotal) {
     QAbstractItemModelTester tester(g()->model(), QAbstractItemModelTester::FailureReportingMode::Warning);
@@ -509,6 +580,240 @@ TEST_F(JanelaLista, LinhaQueFalhaAoGravarFicaComoDigitadaEEGravadaDepois) {
             EXPECT_EQ(rows(), esperadas);
         }
     }
+}
+
+// A row written as the cursor leaves it, the write failing and the reading of the rows
+// in its failure handling failing too, the disk failing from then on: the list holds no
+// rows; the row typed stays at the line it was typed on, beside the new-row line, and a
+// value typed on another line is taken by no row. With the disk back, the cursor moved
+// onto the new-row line reads the rows whole and stores the row at that first leave (a
+// change to the row it was typed in); the next row typed there is a row of its own. On
+// lists of several rows (49 of sheet 24's 50), so that a part of them differs from all.
+TEST_F(JanelaLista, EscritaEReleituraQueFalhamNaoLevamValoresAOutraLinha) {
+    struct Caso {
+        const FichaBound& f;
+        int armazenadas;
+        bool altera; // the amount of the first row changed to 999, or a new row typed
+    };
+    const Caso casos[] = {{Ficha23, 3, true}, {Ficha23, 3, false}, {Ficha24, 48, true}, {Ficha24, 48, false}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(testing::Message() << "ficha " << c.f.ficha << (c.altera ? ", valor alterado" : ", linha nova"));
+        janela.reset();
+        Banco_Dados.Execute(QStringLiteral("Delete from %1").arg(QLatin1String(c.f.tabela)));
+        QStringList esperadas = Semeia(c.f, c.armazenadas);
+        AbreFicha(QString::fromLatin1(c.f.ficha));
+        const bool f23 = &c.f == &Ficha23;
+        const int nome = Coluna(c.f.nome), valor = Coluna(c.f.valor);
+        ASSERT_EQ(g()->model()->rowCount(), c.armazenadas + 1);
+        const int digitada = c.altera ? 0 : c.armazenadas;
+        const QString novoNome = f23 ? QStringLiteral("19131243000197") : QStringLiteral("QUARTA PARTE");
+        if (c.altera) {
+            Digita(0, valor, QStringLiteral("999"));
+            esperadas[0] = esperadas[0].section(QLatin1Char(' '), 0, -2) + QStringLiteral(" 999");
+        } else {
+            Digita(digitada, nome, novoNome);
+            Digita(digitada, valor, QStringLiteral("50"));
+            esperadas << novoNome + QStringLiteral(" 50");
+        }
+        const QString mostrada = Mostrada(digitada);
+        telaSN.textos.clear();
+        {
+            // The write fails, and so does every reading of the rows from then on.
+            teste::ComandoFalha disco;
+            disco.Arma(teste::ComandoFalha::Passo, c.altera ? "UPDATE " : "INSERT INTO", 1, SQLITE_IOERR_WRITE, true);
+            disco.Arma(teste::ComandoFalha::Passo, "Select * from", 1, SQLITE_IOERR_READ, true);
+            g()->setCurrentIndex(g()->model()->index(c.altera ? 1 : 0, nome)); // the row left
+            ASSERT_TRUE(disco.Falhou());
+            ASSERT_EQ(telaSN.textos.size(), 1) << telaSN.textos.join('|').toStdString();
+            EXPECT_TRUE(telaSN.textos[0].startsWith(QStringLiteral("O registro não foi gravado"))) << telaSN.textos[0].toStdString();
+            // No rows held: the row as typed at its line, the new-row line after it.
+            EXPECT_FALSE(janela->Lista().Lida());
+            ASSERT_TRUE(janela->Lista().Pendente());
+            EXPECT_EQ(janela->Lista().Linha_Pendente(), digitada);
+            EXPECT_EQ(g()->currentIndex().row(), digitada);
+            ASSERT_EQ(g()->model()->rowCount(), digitada + 2);
+            EXPECT_EQ(Mostrada(digitada), mostrada);
+            for (int l = 0; l < digitada; ++l)
+                EXPECT_EQ(Mostrada(l).remove(QLatin1Char('|')), QString()) << l;
+            // A value typed on another line while the disk fails: told, and taken by no row.
+            telaSN.textos.clear();
+            const int outra = c.altera ? 1 : 0;
+            const QRect celula = g()->visualRect(g()->model()->index(outra, valor));
+            QTest::mouseDClick(g()->viewport(), Qt::LeftButton, Qt::NoModifier, celula.center());
+            if (janela->Editando()) {
+                QTest::keyClick(Foco(), '5');
+                QTest::keyClick(Foco(), Qt::Key_Tab);
+                if (janela->Editando()) // refused: the user leaves it
+                    QTest::keyClick(Foco(), Qt::Key_Escape);
+            }
+            EXPECT_FALSE(telaSN.textos.isEmpty());
+            EXPECT_TRUE(janela->Lista().Pendente());
+            EXPECT_EQ(janela->Lista().Linha_Pendente(), digitada);
+            EXPECT_EQ(Mostrada(janela->Lista().Linha_Pendente()), mostrada);
+        }
+        // The disk back: the cursor moved onto the new-row line shown.
+        telaSN.textos.clear();
+        g()->setCurrentIndex(g()->model()->index(g()->model()->rowCount() - 1, nome));
+        EXPECT_TRUE(telaSN.textos.isEmpty()) << telaSN.textos.join('|').toStdString();
+        EXPECT_TRUE(janela->Lista().Lida());
+        EXPECT_FALSE(janela->Lista().Pendente());
+        EXPECT_EQ(Armazenadas(c.f).size(), esperadas.size());
+        // Every stored row on its line, and the cursor on the new-row line after them.
+        ASSERT_EQ(g()->model()->rowCount(), esperadas.size() + 1);
+        EXPECT_EQ(g()->currentIndex().row(), esperadas.size());
+        const QString outroNome = f23 ? QStringLiteral("11444777000161") : QStringLiteral("QUINTA PARTE");
+        DigitaAqui(nome, outroNome);
+        DigitaAqui(valor, QStringLiteral("77"));
+        EXPECT_TRUE(janela->EncerraLinha()) << telaSN.textos.join('|').toStdString();
+        EXPECT_TRUE(telaSN.textos.isEmpty()) << telaSN.textos.join('|').toStdString();
+        esperadas << outroNome + QStringLiteral(" 77");
+        EXPECT_EQ(Armazenadas(c.f).join('|').toStdString(), esperadas.join('|').toStdString());
+        // The new-row line while the limit allows one.
+        const int limite = janela->Lista().Limite();
+        EXPECT_EQ(g()->model()->rowCount(), limite == esperadas.size() ? limite : esperadas.size() + 1);
+    }
+}
+
+// A row typed (a new one, or a stored one's amount changed so that it goes first) whose
+// write fails as it is left: the cursor goes back to it. Then a value committed to a
+// cell of another line (the new-row line, or the first row's CNPJ): the row is written
+// first, and the total read after its commit fails. The value goes to the row of the
+// line it was typed on, among the rows read again; each row stored once, as typed.
+TEST_F(JanelaLista, ValorDigitadoDepoisDeUmaGravacaoNaoRelidaVaiParaSuaLinha) {
+    struct Caso {
+        bool altera;
+        int linha; // where the value is committed
+        const char* esperadas;
+    };
+    const Caso casos[] = {
+        {false, 3, "11222333000181 1000|11444777000161 999|19131243000197 50|11444777000161 0"},
+        {true, 0, "60746948000112 1000|11444777000161 2000"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.altera ? "linha alterada" : "linha nova");
+        janela.reset();
+        Banco_Dados.Execute(QStringLiteral("Delete from IPI_REMETENTE_DESTINATARIO_MERC_INS"));
+        Semeia(Ficha23, 2);
+        AbreFicha(QStringLiteral("23"));
+        if (c.altera) {
+            Digita(1, 5, QStringLiteral("2000"));
+        } else {
+            Digita(2, 4, QStringLiteral("19131243000197"));
+            Digita(2, 5, QStringLiteral("50"));
+        }
+        const int pendente = janela->Lista().Linha_Pendente();
+        telaSN.textos.clear();
+        {
+            teste::ComandoFalha disco;
+            // The leave's write; then the sums: the leave's check and its reading again,
+            // the check of the write before the value is taken, the total after its commit.
+            disco.Arma(teste::ComandoFalha::Passo, c.altera ? "UPDATE " : "INSERT INTO", 1, SQLITE_IOERR_WRITE);
+            disco.Arma(teste::ComandoFalha::Passo, "Select Sum(", 4, SQLITE_IOERR_READ);
+            g()->setCurrentIndex(g()->model()->index(c.linha, 4));
+            ASSERT_EQ(janela->Lista().Linha_Pendente(), pendente);
+            ASSERT_EQ(g()->currentIndex().row(), pendente);
+            // A cell of the other line committed by the view, as an editor opened there does.
+            const QString cnpj = c.altera ? QStringLiteral("60746948000112") : QStringLiteral("11444777000161");
+            EXPECT_TRUE(g()->model()->setData(g()->model()->index(c.linha, 4), cnpj, Qt::EditRole));
+            ASSERT_EQ(disco.Contagem(1), 5);
+        }
+        ASSERT_EQ(telaSN.textos.size(), 2) << telaSN.textos.join('|').toStdString();
+        EXPECT_TRUE(telaSN.textos[0].startsWith(QStringLiteral("O registro não foi gravado"))) << telaSN.textos[0].toStdString();
+        EXPECT_TRUE(telaSN.textos[1].contains(QStringLiteral("foi gravado, mas"))) << telaSN.textos[1].toStdString();
+        ASSERT_TRUE(janela->Lista().Pendente());
+        EXPECT_TRUE(janela->EncerraLinha()) << telaSN.textos.join('|').toStdString();
+        EXPECT_EQ(Armazenadas(Ficha23).join('|').toStdString(), c.esperadas);
+    }
+}
+
+// Sheet 24 holds 50 rows at most, judged on the rows stored: the 50th typed and stored,
+// the reading after it failing, the only line shown then (the new-row line) takes no
+// 51st row, with the disk failing or back; a row typed while a row was stored behind
+// the window's back is refused with the list's limit.
+TEST_F(JanelaLista, LimiteJulgadoNasLinhasArmazenadas) {
+    janela.reset();
+    QStringList esperadas = Semeia(Ficha24, 49);
+    AbreFicha(QStringLiteral("24"));
+    ASSERT_EQ(janela->Lista().Limite(), 50);
+    const int nome = Coluna(Ficha24.nome), valor = Coluna(Ficha24.valor);
+    Digita(49, nome, QStringLiteral("ITEM 50"));
+    Digita(49, valor, QStringLiteral("1"));
+    telaSN.textos.clear();
+    {
+        teste::ComandoFalha disco;
+        // The total read after the commit, and every reading after it.
+        disco.Arma(teste::ComandoFalha::Passo, "Select Sum(", 2, SQLITE_IOERR_READ, true);
+        disco.Arma(teste::ComandoFalha::Passo, "Select * from", 1, SQLITE_IOERR_READ, true);
+        ASSERT_TRUE(janela->EncerraLinha());
+        ASSERT_EQ(telaSN.textos.size(), 1) << telaSN.textos.join('|').toStdString();
+        EXPECT_TRUE(telaSN.textos[0].contains(QStringLiteral("foi gravado, mas"))) << telaSN.textos[0].toStdString();
+        esperadas << QStringLiteral("ITEM 50 1");
+        ASSERT_EQ(Armazenadas(Ficha24).join('|').toStdString(), esperadas.join('|').toStdString());
+        EXPECT_FALSE(janela->Lista().Lida());
+        ASSERT_EQ(g()->model()->rowCount(), 1);
+        // Typed on the only line shown while the disk fails: told, and not taken.
+        telaSN.textos.clear();
+        Digita(0, nome, QStringLiteral("ITEM 51"));
+        EXPECT_FALSE(telaSN.textos.isEmpty());
+        EXPECT_FALSE(janela->Lista().Pendente());
+        ASSERT_TRUE(janela->Editando());
+    }
+    // The disk back, the cell confirmed again: the list is read, and it is full.
+    telaSN.textos.clear();
+    QTest::keyClick(Foco(), Qt::Key_Tab);
+    EXPECT_EQ(telaSN.textos, QStringList{Texto_Lista_Cheia(50)});
+    EXPECT_FALSE(janela->Lista().Pendente());
+    EXPECT_TRUE(janela->EncerraLinha());
+    EXPECT_EQ(Armazenadas(Ficha24).join('|').toStdString(), esperadas.join('|').toStdString());
+    EXPECT_TRUE(janela->Lista().Lida());
+    EXPECT_EQ(g()->model()->rowCount(), 50); // full: no new-row line
+
+    // 49 rows read, the 50th stored elsewhere: the row typed is refused, and stays typed.
+    Banco_Dados.Execute(QStringLiteral("Delete from IPI_ENTRADAS_SAIDAS_MERC_INS Where N = 50"));
+    AbreFicha(QStringLiteral("24"));
+    ASSERT_EQ(g()->model()->rowCount(), 50);
+    Semeia(Ficha24, 1);
+    Digita(49, nome, QStringLiteral("ITEM 52"));
+    telaSN.textos.clear();
+    EXPECT_FALSE(janela->EncerraLinha());
+    ASSERT_EQ(telaSN.textos.size(), 1) << telaSN.textos.join('|').toStdString();
+    EXPECT_EQ(telaSN.textos[0], Texto_Lista_Cheia(50));
+    EXPECT_TRUE(janela->Lista().Pendente());
+    EXPECT_EQ(Armazenadas(Ficha24).size(), 50);
+    telaSN.simNao = vbYes;
+    EXPECT_TRUE(janela->close());
+    EXPECT_EQ(Armazenadas(Ficha24).size(), 50);
+}
+
+// Closing with an amount in edit whose check cannot read the disk: one box, the question,
+// which tells the disk's failure by its first line (no value refused, nothing to repeat).
+TEST_F(JanelaLista, FechamentoComODiscoFalhandoPerguntaUmaVez) {
+    Digita(0, 4, QStringLiteral("11222333000181"));
+    Digita(0, 5, QStringLiteral("100"));
+    ASSERT_TRUE(janela->EncerraLinha());
+    g()->setFocus();
+    g()->setCurrentIndex(g()->model()->index(0, 5));
+    QTest::keyClick(g(), '7');
+    ASSERT_TRUE(janela->Editando());
+    telaSN.textos.clear();
+    telaSN.simNao = vbNo;
+    {
+        teste::ComandoFalha disco;
+        disco.Arma(teste::ComandoFalha::Passo, "", 1, SQLITE_IOERR_READ, true);
+        EXPECT_FALSE(janela->close());
+    }
+    ASSERT_EQ(telaSN.textos.size(), 1) << telaSN.textos.join('|').toStdString();
+    const QString& pergunta = telaSN.textos[0];
+    const QString disco = Compoe_Mensagem(QStringLiteral("009020")).section(QStringLiteral("\r\n"), 0, 0);
+    EXPECT_EQ(pergunta, QStringLiteral("O registro não foi gravado: ") + disco +
+                            QStringLiteral("\n\nDescartar esta linha e fechar a janela?"));
+    EXPECT_FALSE(pergunta.contains(QStringLiteral("repita"))) << pergunta.toStdString();
+    EXPECT_FALSE(pergunta.contains(QStringLiteral("recusado"))) << pergunta.toStdString();
+    // The disk back, the closing stores the amount typed.
+    telaSN.textos.clear();
+    EXPECT_TRUE(janela->close());
+    EXPECT_TRUE(telaSN.textos.isEmpty()) << telaSN.textos.join('|').toStdString();
+    EXPECT_DOUBLE_EQ(Linhas()[0][2].toDouble(), 7);
 }
 
 TEST_F(JanelaLista, TeclasDaGrade) {

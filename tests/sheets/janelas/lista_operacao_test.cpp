@@ -1,7 +1,7 @@
 // The party lists of sheets 31 and 33 under fixture foreign-trade operations: rows typed
 // with real keys belong to the current operation only, the operation header shows its
 // lines, the numeric country code follows the country typed, no total cap applies, and
-// closing the window stores the number of parties in the operation.
+// each party added or deleted stores the number of parties in the operation with it.
 
 #include "sheets/engine/motor_teste.h"
 
@@ -205,6 +205,114 @@ TEST_F(ListaOperacao, ExclusaoCujaReleituraFalhaGuardaAsPartesGravadas) {
         }
         janela->close();
         EXPECT_EQ(Quantidade(esta), 2);
+    }
+}
+
+// Sheet 33: the first party's amount changed to 999 and the cursor moved; the write
+// fails and so does the reading of the list after it. With the disk back, the user
+// moves onto the empty line shown and types the fourth party there: each party's
+// record holds its own values, and the operation counts four.
+TEST_F(ListaOperacao, ParteDigitadaDepoisDeUmaReleituraQueFalhaFicaNaSuaLinha) {
+    const qint32 esta = Operacao(QStringLiteral("32"));
+    Seq_Importacao_Atual = esta;
+    AbreJanela(QStringLiteral("33"));
+    const auto parte = [this](int l, const char* nome, const char* valor) {
+        Digita(l, "No_Empresa", QLatin1String(nome));
+        Digita(l, "Co_Pais", QStringLiteral("Ale"));
+        Digita(l, "Va_Operacao", QLatin1String(valor));
+        Digita(l, "In_Condicao_Pessoa", QStringLiteral("C"));
+    };
+    parte(0, "PRIMEIRA PARTE", "10");
+    parte(1, "SEGUNDA PARTE", "20");
+    parte(2, "TERCEIRA PARTE", "30");
+    ASSERT_TRUE(janela->EncerraLinha()) << tela.textos.join('|').toStdString();
+    ASSERT_EQ(Quantidade(esta), 3);
+    Digita(0, "Va_Operacao", QStringLiteral("999"));
+    tela.textos.clear();
+    {
+        teste::ComandoFalha disco;
+        disco.Arma(teste::ComandoFalha::Passo, "UPDATE ", 1, SQLITE_IOERR_WRITE, true);
+        disco.Arma(teste::ComandoFalha::Passo, "Select * from", 1, SQLITE_IOERR_READ, true);
+        g()->setCurrentIndex(g()->model()->index(1, Coluna("No_Empresa")));
+        ASSERT_TRUE(disco.Falhou());
+    }
+    ASSERT_EQ(tela.textos.size(), 1) << tela.textos.join('|').toStdString();
+    // The change at its line, and an empty line after it.
+    ASSERT_EQ(g()->model()->rowCount(), 2);
+    EXPECT_EQ(g()->model()->index(0, Coluna("No_Empresa")).data().toString(), QStringLiteral("PRIMEIRA PARTE"));
+    EXPECT_EQ(g()->model()->index(1, Coluna("No_Empresa")).data().toString(), QString());
+    tela.textos.clear();
+    g()->setCurrentIndex(g()->model()->index(1, Coluna("No_Empresa")));
+    EXPECT_TRUE(tela.textos.isEmpty()) << tela.textos.join('|').toStdString();
+    parte(g()->currentIndex().row(), "QUARTA PARTE", "77");
+    ASSERT_TRUE(janela->EncerraLinha()) << tela.textos.join('|').toStdString();
+    EXPECT_TRUE(tela.textos.isEmpty()) << tela.textos.join('|').toStdString();
+    db::Recordset rs = Banco_Dados.OpenRecordset(
+        QStringLiteral("Select No_Empresa, Va_Operacao from TC_REMETENTES_DESTINATARIO_DIVISAS Order By N"),
+        db::dbOpenSnapshot);
+    QStringList lidas;
+    for (; !rs.Eof(); rs.MoveNext())
+        lidas << QStringLiteral("%1 %2").arg(rs.Valor(0).toString()).arg(rs.Valor(1).toDouble());
+    EXPECT_EQ(lidas, (QStringList{"PRIMEIRA PARTE 999", "SEGUNDA PARTE 20", "TERCEIRA PARTE 30", "QUARTA PARTE 77"}));
+    EXPECT_EQ(g()->model()->rowCount(), 5);
+    EXPECT_EQ(Quantidade(esta), 4);
+}
+
+// The count of parties is stored in the step that adds or deletes one: the window
+// closing while the disk cannot be read after an Excluir leaves the count of the parties
+// stored; a count that cannot be stored stores neither the party nor its deletion.
+TEST_F(ListaOperacao, ContagemDasPartesNoPassoQueAsMuda) {
+    const auto armazenadas = [](qint32 operacao) {
+        return Banco_Dados
+            .Valor(QStringLiteral("Select count(*) from TC_REMETENTES_DESTINATARIO_DIVISAS Where In_Seq_Ent_Sai = ?"),
+                   {operacao})
+            .toInt();
+    };
+    for (const char* ficha : {"31", "33"}) {
+        SCOPED_TRACE(ficha);
+        const bool f31 = QLatin1String(ficha) == QLatin1String("31");
+        const qint32 esta = Operacao(f31 ? QStringLiteral("30") : QStringLiteral("32"));
+        (f31 ? Seq_Exportacao_Atual : Seq_Importacao_Atual) = esta;
+        AbreJanela(QLatin1String(ficha));
+        for (int l = 0; l < 2; ++l) {
+            Digita(l, "No_Empresa", QLatin1String(l == 0 ? "ALFA" : "BETA"));
+            Digita(l, "Co_Pais", QStringLiteral("Ale"));
+            Digita(l, "In_Condicao_Pessoa", QStringLiteral("C"));
+        }
+        ASSERT_TRUE(janela->EncerraLinha()) << tela.textos.join('|').toStdString();
+        EXPECT_EQ(Quantidade(esta), 2);
+
+        // A count that cannot be stored: the deletion and the new party are not stored.
+        Banco_Dados.Execute(QStringLiteral("Create Trigger falha Before Update Of Qt_Remetentes_Destinatarios On "
+                                           "TC_ENTRADAS_SAIDAS_EXTERIOR Begin Select Raise(Abort, 'disco cheio'); End"));
+        g()->setCurrentIndex(g()->model()->index(0, Coluna("No_Empresa")));
+        janela->findChild<QPushButton*>(QStringLiteral("CmdExcluir"))->click();
+        EXPECT_EQ(armazenadas(esta), 2);
+        Digita(2, "No_Empresa", QStringLiteral("GAMA"));
+        Digita(2, "Co_Pais", QStringLiteral("Ale"));
+        tela.textos.clear();
+        EXPECT_FALSE(janela->EncerraLinha());
+        EXPECT_FALSE(tela.textos.isEmpty());
+        EXPECT_TRUE(janela->Lista().Pendente());
+        EXPECT_EQ(armazenadas(esta), 2);
+        EXPECT_EQ(Quantidade(esta), 2);
+        janela->Lista().Descarta_Linha();
+        Banco_Dados.Execute(QStringLiteral("Drop Trigger falha"));
+
+        // Deleted, and the disk cannot be read from then on, through the closing.
+        AbreJanela(QLatin1String(ficha));
+        g()->setCurrentIndex(g()->model()->index(0, Coluna("No_Empresa")));
+        {
+            teste::ComandoFalha disco;
+            disco.Arma(teste::ComandoFalha::Passo, "Select * from TC_REMETENTES_DESTINATARIO_DIVISAS", 1,
+                       SQLITE_IOERR_READ, true);
+            janela->findChild<QPushButton*>(QStringLiteral("CmdExcluir"))->click();
+            ASSERT_TRUE(disco.Falhou());
+            janela->close();
+        }
+        EXPECT_EQ(armazenadas(esta), 1);
+        EXPECT_EQ(Quantidade(esta), 1);
+        janela.reset();
     }
 }
 
