@@ -13,7 +13,8 @@
 // system of SQLite, whose call to the system fails with the given error number (EIO for
 // a sector that cannot be read), and SQLite answers as it does to the system; with EIO
 // its unix file system reports SQLITE_IOERR_CORRUPTFS, and a statement ends with
-// SQLITE_CORRUPT.
+// SQLITE_CORRUPT. So can the opening of a file (a journal: SQLITE_CANTOPEN) and the
+// taking of a lock on one (EPERM: SQLITE_PERM), each counted by SQLite's calls.
 
 #include <sqlite3.h>
 
@@ -23,7 +24,7 @@ namespace teste {
 
 class VfsFalha {
 public:
-    enum Operacao { Escrita, Sincronia, Truncagem, Apagamento, Leitura, QtdOperacoes };
+    enum Operacao { Escrita, Sincronia, Truncagem, Apagamento, Leitura, Abertura, Tranca, QtdOperacoes };
 
     VfsFalha();
     ~VfsFalha();
@@ -37,6 +38,11 @@ public:
     void ArmaLeituraDoSistema(int k, int numeroErro, bool seguintes = false);
     // The same for the k-th write (EIO: a write the disk refuses).
     void ArmaEscritaDoSistema(int k, int numeroErro, bool seguintes = false);
+    // The same for the k-th opening of a file (the system's open failing) and the k-th
+    // lock taken or raised on one (the system's lock refused; releasing one is not
+    // counted).
+    void ArmaAberturaDoSistema(int k, int numeroErro, bool seguintes = false);
+    void ArmaTrancaDoSistema(int k, int numeroErro, bool seguintes = false);
     // Counts from zero again and fails nothing.
     void Conta() { Arma(Escrita, 0, SQLITE_OK); }
     // No more failures; the counts go on.
@@ -56,6 +62,7 @@ public:
     int ErroDoSistema() const { return erroSistema_; }
 
 private:
+    void ArmaDoSistema(Operacao operacao, int k, int numeroErro, bool seguintes);
     sqlite3_vfs vfs_{};
     sqlite3_vfs* base_ = nullptr;
     std::atomic<int> contagem_[QtdOperacoes] = {};
