@@ -24,7 +24,12 @@ namespace teste {
 
 class VfsFalha {
 public:
-    enum Operacao { Escrita, Sincronia, Truncagem, Apagamento, Leitura, Abertura, Tranca, QtdOperacoes };
+    // The fault walks take the kinds before QtdOperacoes. The opening of a file and its
+    // lock, which fail the way the system makes them fail, come after.
+    enum Operacao {
+        Escrita, Sincronia, Truncagem, Apagamento, Leitura, QtdOperacoes,
+        Abertura = QtdOperacoes, Tranca, QtdTipos
+    };
 
     VfsFalha();
     ~VfsFalha();
@@ -65,7 +70,7 @@ private:
     void ArmaDoSistema(Operacao operacao, int k, int numeroErro, bool seguintes);
     sqlite3_vfs vfs_{};
     sqlite3_vfs* base_ = nullptr;
-    std::atomic<int> contagem_[QtdOperacoes] = {};
+    std::atomic<int> contagem_[QtdTipos] = {};
     Operacao armada_ = Escrita;
     int k_ = 0; // 0: not armed
     int codigo_ = SQLITE_IOERR;
