@@ -6,10 +6,18 @@
 
 #include "declaration/transporte_anterior.h"
 
+#include "support/comando_falha.h"
+#include "support/vfs_falha.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
+
+#include <sqlite3.h>
+
+#include <cerrno>
 
 namespace {
 
@@ -382,4 +390,42 @@ TEST_F(TransporteAnterior, BensSoQuandoAsDeclaracoesSeCorrespondem) {
         EXPECT_EQ(Linhas("PJ_BENS_EXTERIOR", id), caso.oferece ? 1 : 0);
         Banco_Dados.Execute("Delete From DECLARACAO");
     }
+}
+
+// The previous year's database, open for the carry-over, whose read of the assets fails
+// as a network share that went away makes it fail (ESTALE): the failure is shown, and the
+// connection opened again for the next read is read-only as it was. Where that setting
+// cannot be made again, the read fails and reads nothing.
+TEST_F(TransporteAnterior, BancoAnteriorReabertoDepoisDeUmaLeituraQueFalhaSegueSoDeLeitura) {
+    Instala();
+    const qint64 origem = Declara({.tag = "B"});
+    Bem(origem, 1, 2, "UM");
+    const QByteArray antes = Resumo(BancoAnterior());
+    teste::VfsFalha vfs; // the previous database is opened through it
+    const QString aberta = Localiza_DeclaracaoAnterior(CNPJ_A);
+    ASSERT_EQ(aberta, anterior);
+    const auto fecha = qScopeGuard([&aberta] { Fecha_BancoAnterior(aberta); }); // before the file system goes
+    tela.caixas.clear();
+
+    vfs.ArmaLeituraDoSistema(1, ESTALE);
+    EXPECT_EQ(Ler_BensExteriorAnterior(CNPJ_A), 0);
+    EXPECT_TRUE(vfs.Falhou());
+    vfs.Desarma();
+    EXPECT_EQ(tela.caixas.size(), 1);
+    EXPECT_TRUE(BancoAnterior_Aberto());
+    {
+        teste::ComandoFalha falha;
+        falha.Arma(teste::ComandoFalha::Execucao, "query_only", 1, SQLITE_IOERR_READ);
+        EXPECT_EQ(Ler_BensExteriorAnterior(CNPJ_A), 0);
+        EXPECT_TRUE(falha.Falhou()) << "opened again without being made read-only";
+    }
+    EXPECT_EQ(tela.caixas.size(), 2);
+    {
+        teste::ComandoFalha conta;
+        conta.Arma(teste::ComandoFalha::Execucao, "PRAGMA query_only", 1000, SQLITE_IOERR_READ);
+        EXPECT_EQ(Ler_BensExteriorAnterior(CNPJ_A), 1);
+        EXPECT_EQ(conta.Contagem(), 1); // made read-only again before the read
+    }
+    EXPECT_EQ(tela.caixas.size(), 2);
+    EXPECT_EQ(Resumo(BancoAnterior()), antes);
 }

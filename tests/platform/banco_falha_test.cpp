@@ -47,6 +47,15 @@ protected:
         EXPECT_THROW(t.Commit(), TransacaoDesfeita);
         ASSERT_TRUE(falha.Falhou());
     }
+    // The step fails with the error number.
+    static void falhaCom(int numero, const std::function<void()>& passo, const char* seNaoFalha) {
+        try {
+            passo();
+            ADD_FAILURE() << seNaoFalha;
+        } catch (const Erro& e) {
+            EXPECT_EQ(e.Number(), numero) << e.Description().toStdString();
+        }
+    }
     qint64 conta(const char* tabela) {
         return banco.Valor(QString("SELECT count(*) FROM %1").arg(tabela)).toLongLong();
     }
@@ -762,4 +771,130 @@ TEST_F(BancoFalhaTest, CompactacaoDeixaAConexaoSincronizada) {
             EXPECT_EQ(banco.Valor("PRAGMA synchronous").toInt(), 2);
             EXPECT_EQ(conta("A"), 1);
         }
+}
+
+// A read that the system fails (a network share gone: ESTALE, ETIMEDOUT; a sector that
+// cannot be read: EIO) opens the connection again: it comes back with every setting it
+// had, those of every opening and those a caller made after it, and a connection made
+// read-only still refuses to write. A setting that cannot be made again fails that call:
+// nothing runs on a connection without it, and the next call opens it whole.
+TEST_F(BancoFalhaTest, ConexaoReabertaGuardaSeusAjustes) {
+    banco.Execute("INSERT INTO A VALUES (1, 'a')");
+    // Settings a caller makes: a cache of its own, a journal in memory (the database
+    // builder), read-only (the previous year's database), in this order.
+    banco.Execute("PRAGMA cache_size = -4321");
+    banco.Valor("PRAGMA journal_mode=MEMORY");
+    banco.Execute("PRAGMA query_only = ON");
+    const std::pair<const char*, QVariant> ajustes[] = {
+        {"PRAGMA foreign_keys", 1},
+        {"PRAGMA synchronous", 2},
+        {"PRAGMA busy_timeout", 5000},
+        {"SELECT 'á' < 'b' COLLATE PTBR", 1},
+        {"PRAGMA cache_size", -4321},
+        {"PRAGMA journal_mode", "memory"},
+        {"PRAGMA query_only", 1},
+    };
+    const auto confere = [&] {
+        for (const auto& [leitura, valor] : ajustes)
+            EXPECT_EQ(banco.Valor(leitura).toString().toStdString(), valor.toString().toStdString()) << leitura;
+        falhaCom(ErroSomenteLeitura, [this] { banco.Execute("INSERT INTO A VALUES (2, 'b')"); },
+                 "written on a read-only connection");
+        EXPECT_EQ(conta("A"), 1);
+    };
+    confere();
+    for (const int numero : {ESTALE, ETIMEDOUT, EIO}) {
+        SCOPED_TRACE(std::strerror(numero));
+        vfs.ArmaLeituraDoSistema(1, numero);
+        falhaCom(ErroDisco, [this] { conta("A"); }, "read with the disk failing");
+        ASSERT_TRUE(vfs.Falhou());
+        vfs.Desarma();
+        confere();
+    }
+    vfs.ArmaLeituraDoSistema(1, ESTALE);
+    EXPECT_THROW(conta("A"), Erro);
+    vfs.Desarma();
+    {
+        teste::ComandoFalha falha;
+        falha.Arma(teste::ComandoFalha::Execucao, "query_only", 1, SQLITE_IOERR_READ);
+        falhaCom(ErroDisco, [this] { banco.Execute("INSERT INTO A VALUES (3, 'c')"); },
+                 "written on a connection opened without its settings");
+        EXPECT_TRUE(falha.Falhou());
+    }
+    confere();
+    EXPECT_EQ(Banco::Abrir(arquivo).Valor("SELECT count(*) FROM A").toInt(), 1);
+}
+
+// A failure that the system told inside a live transaction, after which the connection
+// is opened again, and that is no failure of the disk in the engine's code and leaves
+// the transaction standing in the engine: the journal that cannot be opened (CANTOPEN)
+// at the transaction's first write, the lock refused (PERM) when the pages written spill
+// out of a small cache. The transaction is rolled back and discarded before the handle
+// goes, the caller told so: nothing of it stays, and no later step of its guard writes on
+// its own.
+TEST_F(BancoFalhaTest, FalhaDoSistemaNaTransacaoADesfazAntesDeReabrir) {
+    banco.Execute("CREATE TABLE L (No_Texto TEXT)");
+    banco.Execute("CREATE TABLE C (Nu INTEGER PRIMARY KEY AUTOINCREMENT, No_Texto TEXT(3))");
+    banco.Execute("PRAGMA cache_size = 10");
+    const auto escreveMuito = [this] {
+        for (int i = 0; i < 40; ++i)
+            banco.Execute("INSERT INTO L VALUES (?)", {QString(3000, QChar(u'a' + i % 26))});
+    };
+    struct Caso {
+        const char* nome;
+        std::function<void()> passos; // the transaction's writes, the failure armed among them
+    };
+    const Caso casos[] = {
+        {"diário que não abre",
+         [this] {
+             vfs.ArmaAberturaDoSistema(1, ESTALE);
+             banco.Execute("INSERT INTO B VALUES (1, 'x')");
+         }},
+        {"trava recusada",
+         [this, &escreveMuito] {
+             banco.Execute("INSERT INTO B VALUES (1, 'x')");
+             vfs.ArmaTrancaDoSistema(1, EPERM);
+             escreveMuito();
+         }},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        {
+            Transacao t(banco);
+            try {
+                c.passos();
+                ADD_FAILURE() << "written with the failure armed";
+            } catch (const TransacaoDesfeita&) {
+            } catch (const Erro& e) {
+                ADD_FAILURE() << "not told that the transaction is gone: " << e.Number() << ' '
+                              << e.Description().toStdString();
+            }
+            vfs.Desarma();
+            EXPECT_TRUE(vfs.Falhou());
+            EXPECT_EQ(banco.NivelTransacao(), 0);
+            EXPECT_TRUE(t.Desfeita());
+            EXPECT_THROW(banco.Execute("INSERT INTO B VALUES (3, 'z')"), TransacaoDesfeita);
+            EXPECT_THROW(t.Commit(), TransacaoDesfeita);
+        }
+        EXPECT_EQ(conta("B") + conta("L"), 0);
+        EXPECT_EQ(Banco::Abrir(arquivo).Valor("SELECT (SELECT count(*) FROM B) + (SELECT count(*) FROM L)").toInt(), 0);
+        // The connection, opened again, writes as it did, and follows the numbered keys
+        // that its statements give within a transaction.
+        Transacao t(banco);
+        banco.Execute("INSERT INTO B VALUES (4, 'w')");
+        escreveMuito();
+        Recordset rs = banco.OpenRecordset("C", dbOpenTable);
+        rs.AddNew();
+        const qint64 chave = rs.Fields("Nu").Value().toLongLong();
+        rs.Fields("No_Texto") = QStringLiteral("r");
+        rs.Update();
+        banco.Execute("INSERT INTO C (No_Texto) VALUES ('e')");
+        rs.AddNew();
+        EXPECT_EQ(rs.Fields("Nu").Value().toLongLong(), chave + 2);
+        rs.CancelUpdate();
+        t.Commit();
+        EXPECT_EQ(conta("B"), 1);
+        EXPECT_EQ(conta("L"), 40);
+        banco.Execute("DELETE FROM B");
+        banco.Execute("DELETE FROM L");
+    }
 }

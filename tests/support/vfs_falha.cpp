@@ -1,9 +1,12 @@
 #include "vfs_falha.h"
 
 #include <cerrno>
+#include <cstdarg>
 #include <cstring>
 #include <stdexcept>
+#include <string>
 
+#include <fcntl.h>
 #include <sys/types.h>
 
 namespace teste {
@@ -43,6 +46,40 @@ ssize_t EscritaDoSistema(int fd, const void* p, size_t n, off_t pos) {
         return -1;
     }
     return reinterpret_cast<Pwrite>(escritaSistema)(fd, p, n, pos);
+}
+
+// The system's open, the same way.
+const char* const NomeAberturaSistema = "open";
+sqlite3_syscall_ptr aberturaSistema = nullptr;
+thread_local int erroDaAbertura = 0;
+
+// As SQLite calls it: the mode always given.
+using Open = int (*)(const char*, int, int);
+int AberturaDoSistema(const char* nome, int flags, int modo) {
+    if (erroDaAbertura != 0) {
+        errno = erroDaAbertura;
+        return -1;
+    }
+    return reinterpret_cast<Open>(aberturaSistema)(nome, flags, modo);
+}
+
+// The system's lock (fcntl F_SETLK taking a lock), the same way; its other uses pass.
+// SQLite calls it as the system declares it, always with a third argument.
+const char* const NomeTrancaSistema = "fcntl";
+sqlite3_syscall_ptr trancaSistema = nullptr;
+thread_local int erroDaTranca = 0;
+
+using Fcntl = int (*)(int, int, ...);
+int TrancaDoSistema(int fd, int operacao, ...) {
+    va_list args;
+    va_start(args, operacao);
+    void* arg = va_arg(args, void*);
+    va_end(args);
+    if (erroDaTranca != 0 && operacao == F_SETLK && static_cast<struct flock*>(arg)->l_type != F_UNLCK) {
+        errno = erroDaTranca;
+        return -1;
+    }
+    return reinterpret_cast<Fcntl>(trancaSistema)(fd, operacao, arg);
 }
 
 // SQLite's own file system called while the system's call fails with the number on this
@@ -89,7 +126,14 @@ int Sincroniza(sqlite3_file* f, int flags) {
     return R(f)->pMethods->xSync(R(f), flags);
 }
 int Tamanho(sqlite3_file* f, sqlite3_int64* t) { return R(f)->pMethods->xFileSize(R(f), t); }
-int Tranca(sqlite3_file* f, int n) { return R(f)->pMethods->xLock(R(f), n); }
+int Tranca(sqlite3_file* f, int n) {
+    if (const int rc = A(f)->dono->Antes(VfsFalha::Tranca)) {
+        if (const int erro = A(f)->dono->ErroDoSistema())
+            return ComErroDoSistema(erroDaTranca, erro, [&] { return R(f)->pMethods->xLock(R(f), n); });
+        return rc;
+    }
+    return R(f)->pMethods->xLock(R(f), n);
+}
 int Destranca(sqlite3_file* f, int n) { return R(f)->pMethods->xUnlock(R(f), n); }
 int Reservado(sqlite3_file* f, int* r) { return R(f)->pMethods->xCheckReservedLock(R(f), r); }
 int Controle(sqlite3_file* f, int op, void* arg) { return R(f)->pMethods->xFileControl(R(f), op, arg); }
@@ -128,7 +172,15 @@ int Abre(sqlite3_vfs* v, const char* nome, sqlite3_file* f, int flags, int* said
     a->base.pMethods = nullptr;
     a->dono = Dono(v);
     a->real = reinterpret_cast<sqlite3_file*>(a + 1);
-    int rc = Base()->xOpen(Base(), nome, a->real, flags, saida);
+    int rc = SQLITE_OK;
+    if (const int falha = a->dono->Antes(VfsFalha::Abertura)) {
+        if (const int erro = a->dono->ErroDoSistema())
+            rc = ComErroDoSistema(erroDaAbertura, erro, [&] { return Base()->xOpen(Base(), nome, a->real, flags, saida); });
+        else
+            rc = falha;
+    } else {
+        rc = Base()->xOpen(Base(), nome, a->real, flags, saida);
+    }
     if (rc == SQLITE_OK)
         a->base.pMethods = a->real->pMethods ? &Metodos : nullptr;
     return rc;
@@ -176,26 +228,27 @@ VfsFalha::VfsFalha() {
     vfs_.xCurrentTime = Agora;
     vfs_.xGetLastError = UltimoErro;
     vfs_.xCurrentTimeInt64 = AgoraInteiro;
-    // The system's read of SQLite's file system goes through ours, which reads unless a
-    // read is armed to fail in the system.
-    leituraSistema = base_->xGetSystemCall(base_, NomeLeituraSistema);
-    if (!leituraSistema ||
-        base_->xSetSystemCall(base_, NomeLeituraSistema, reinterpret_cast<sqlite3_syscall_ptr>(LeituraDoSistema)) !=
-            SQLITE_OK)
-        throw std::runtime_error("cannot wrap the system's read");
-    escritaSistema = base_->xGetSystemCall(base_, NomeEscritaSistema);
-    if (!escritaSistema ||
-        base_->xSetSystemCall(base_, NomeEscritaSistema, reinterpret_cast<sqlite3_syscall_ptr>(EscritaDoSistema)) !=
-            SQLITE_OK)
-        throw std::runtime_error("cannot wrap the system's write");
+    // The system's calls of SQLite's file system go through ours, which call the system
+    // unless a call is armed to fail in the system.
+    const auto envolve = [this](const char* nome, auto nosso, const char* oque) {
+        const sqlite3_syscall_ptr original = base_->xGetSystemCall(base_, nome);
+        if (!original ||
+            base_->xSetSystemCall(base_, nome, reinterpret_cast<sqlite3_syscall_ptr>(nosso)) != SQLITE_OK)
+            throw std::runtime_error(std::string("cannot wrap the system's ") + oque);
+        return original;
+    };
+    leituraSistema = envolve(NomeLeituraSistema, LeituraDoSistema, "read");
+    escritaSistema = envolve(NomeEscritaSistema, EscritaDoSistema, "write");
+    aberturaSistema = envolve(NomeAberturaSistema, AberturaDoSistema, "open");
+    trancaSistema = envolve(NomeTrancaSistema, TrancaDoSistema, "lock");
     if (sqlite3_vfs_register(&vfs_, 1) != SQLITE_OK)
         throw std::runtime_error("cannot register the failing VFS");
 }
 
 VfsFalha::~VfsFalha() {
     sqlite3_vfs_unregister(&vfs_);
-    base_->xSetSystemCall(base_, NomeLeituraSistema, nullptr); // the system's own again
-    base_->xSetSystemCall(base_, NomeEscritaSistema, nullptr);
+    for (const char* nome : {NomeLeituraSistema, NomeEscritaSistema, NomeAberturaSistema, NomeTrancaSistema})
+        base_->xSetSystemCall(base_, nome, nullptr); // the system's own again
 }
 
 void VfsFalha::Arma(Operacao operacao, int k, int codigo, bool seguintes) {
@@ -209,15 +262,15 @@ void VfsFalha::Arma(Operacao operacao, int k, int codigo, bool seguintes) {
     falhou_ = false;
 }
 
-void VfsFalha::ArmaLeituraDoSistema(int k, int numeroErro, bool seguintes) {
-    Arma(Leitura, k, SQLITE_IOERR, seguintes);
+void VfsFalha::ArmaDoSistema(Operacao operacao, int k, int numeroErro, bool seguintes) {
+    Arma(operacao, k, CodigoDe(operacao), seguintes);
     erroSistema_ = numeroErro;
 }
 
-void VfsFalha::ArmaEscritaDoSistema(int k, int numeroErro, bool seguintes) {
-    Arma(Escrita, k, SQLITE_IOERR, seguintes);
-    erroSistema_ = numeroErro;
-}
+void VfsFalha::ArmaLeituraDoSistema(int k, int numeroErro, bool seguintes) { ArmaDoSistema(Leitura, k, numeroErro, seguintes); }
+void VfsFalha::ArmaEscritaDoSistema(int k, int numeroErro, bool seguintes) { ArmaDoSistema(Escrita, k, numeroErro, seguintes); }
+void VfsFalha::ArmaAberturaDoSistema(int k, int numeroErro, bool seguintes) { ArmaDoSistema(Abertura, k, numeroErro, seguintes); }
+void VfsFalha::ArmaTrancaDoSistema(int k, int numeroErro, bool seguintes) { ArmaDoSistema(Tranca, k, numeroErro, seguintes); }
 
 void VfsFalha::Desarma() { k_ = 0; }
 
@@ -239,13 +292,17 @@ int VfsFalha::CodigoDe(Operacao operacao) {
         return SQLITE_IOERR_DELETE;
     case Leitura:
         return SQLITE_IOERR_READ;
+    case Abertura:
+        return SQLITE_CANTOPEN;
+    case Tranca:
+        return SQLITE_IOERR_LOCK;
     default:
         return SQLITE_IOERR_WRITE;
     }
 }
 
 const char* VfsFalha::Nome(Operacao operacao) {
-    static const char* const nomes[] = {"escrita", "sincronia", "truncagem", "apagamento", "leitura"};
+    static const char* const nomes[] = {"escrita", "sincronia", "truncagem", "apagamento", "leitura", "abertura", "tranca"};
     return nomes[operacao];
 }
 

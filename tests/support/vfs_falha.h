@@ -13,7 +13,8 @@
 // system of SQLite, whose call to the system fails with the given error number (EIO for
 // a sector that cannot be read), and SQLite answers as it does to the system; with EIO
 // its unix file system reports SQLITE_IOERR_CORRUPTFS, and a statement ends with
-// SQLITE_CORRUPT.
+// SQLITE_CORRUPT. So can the opening of a file (a journal: SQLITE_CANTOPEN) and the
+// taking of a lock on one (EPERM: SQLITE_PERM), each counted by SQLite's calls.
 
 #include <sqlite3.h>
 
@@ -23,7 +24,12 @@ namespace teste {
 
 class VfsFalha {
 public:
-    enum Operacao { Escrita, Sincronia, Truncagem, Apagamento, Leitura, QtdOperacoes };
+    // The fault walks take the kinds before QtdOperacoes. The opening of a file and its
+    // lock, which fail the way the system makes them fail, come after.
+    enum Operacao {
+        Escrita, Sincronia, Truncagem, Apagamento, Leitura, QtdOperacoes,
+        Abertura = QtdOperacoes, Tranca, QtdTipos
+    };
 
     VfsFalha();
     ~VfsFalha();
@@ -37,6 +43,11 @@ public:
     void ArmaLeituraDoSistema(int k, int numeroErro, bool seguintes = false);
     // The same for the k-th write (EIO: a write the disk refuses).
     void ArmaEscritaDoSistema(int k, int numeroErro, bool seguintes = false);
+    // The same for the k-th opening of a file (the system's open failing) and the k-th
+    // lock taken or raised on one (the system's lock refused; releasing one is not
+    // counted).
+    void ArmaAberturaDoSistema(int k, int numeroErro, bool seguintes = false);
+    void ArmaTrancaDoSistema(int k, int numeroErro, bool seguintes = false);
     // Counts from zero again and fails nothing.
     void Conta() { Arma(Escrita, 0, SQLITE_OK); }
     // No more failures; the counts go on.
@@ -56,9 +67,10 @@ public:
     int ErroDoSistema() const { return erroSistema_; }
 
 private:
+    void ArmaDoSistema(Operacao operacao, int k, int numeroErro, bool seguintes);
     sqlite3_vfs vfs_{};
     sqlite3_vfs* base_ = nullptr;
-    std::atomic<int> contagem_[QtdOperacoes] = {};
+    std::atomic<int> contagem_[QtdTipos] = {};
     Operacao armada_ = Escrita;
     int k_ = 0; // 0: not armed
     int codigo_ = SQLITE_IOERR;

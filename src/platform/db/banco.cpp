@@ -235,15 +235,18 @@ void Conexao::falha(int rc, const QString& contexto) {
     esqueceChaves();
     const bool naoConfiavel = ErroDeArmazenamento(d.numero) || primario == SQLITE_NOMEM ||
                               primario == SQLITE_CORRUPT || primario == SQLITE_NOTADB;
-    const bool desfeita = h && nivel > 0 && (naoConfiavel || sqlite3_get_autocommit(h));
+    // The system's word on the file stays with it until another failure: the connection
+    // is opened again at the next call, so that a later failure is told by what the
+    // system says of that one. The transaction cannot outlive the handle, whatever the
+    // failure (a journal that cannot be opened, a lock the system refuses): it is
+    // rolled back and discarded first, and the caller told so.
+    const bool abreDeNovo = h && (d.discoPeloSistema || discoNaoLeu());
+    const bool desfeita = h && nivel > 0 && (naoConfiavel || abreDeNovo || sqlite3_get_autocommit(h));
     if (desfeita) {
         desfazNoMotor();
         descarta();
     }
-    // The system's word on the file stays with it until another failure: the connection
-    // is opened again at the next call, so that a later failure is told by what the
-    // system says of that one.
-    if (h && (d.discoPeloSistema || discoNaoLeu()))
+    if (abreDeNovo)
         reabre();
     if (desfeita) {
         if (d.doMotor)
@@ -264,7 +267,7 @@ void Conexao::desfazNoMotor() {
     // connection reading its own lost work. Closing the connection gives the transaction
     // up; the journal it leaves is rolled back by the next read, here or elsewhere.
     if (!sqlite3_get_autocommit(h))
-        reabre();
+        largaHandle();
 }
 
 void Conexao::falhaLeitura(sqlite3_stmt* st, int rc) const {
@@ -306,6 +309,38 @@ std::atomic<quint64> preparados{0}; // statements prepared by the process, for t
 
 bool NomeiaSequencia(const QString& sql) { return sql.contains(QLatin1String("sqlite_sequence"), Qt::CaseInsensitive); }
 
+// The settings a PRAGMA makes that live as long as the handle, and so would be lost by a
+// connection opened again. Not among them: what the file itself keeps (user_version,
+// application_id, page_size, auto_vacuum, encoding), defer_foreign_keys, which ends with
+// its transaction, the process's own limits and folders, and the pragmas that read or do
+// something once (table_info, integrity_check, optimize, ...).
+constexpr const char* AjustesDaConexao[] = {
+    "analysis_limit", "automatic_index", "busy_timeout", "cache_size", "cache_spill", "case_sensitive_like",
+    "cell_size_check", "checkpoint_fullfsync", "foreign_keys", "fullfsync", "ignore_check_constraints",
+    "journal_mode", "journal_size_limit", "legacy_alter_table", "locking_mode", "max_page_count", "mmap_size",
+    "query_only", "read_uncommitted", "recursive_triggers", "reverse_unordered_selects", "secure_delete",
+    "synchronous", "temp_store", "threads", "trusted_schema", "wal_autocheckpoint", "writable_schema",
+};
+
+// The name ("main.query_only", by the schema it names, main when none) of the setting of
+// the connection that the statement sets, "PRAGMA [schema.]name = value" or
+// "PRAGMA [schema.]name(value)"; empty for any other statement.
+QByteArray NomeDoAjuste(const QString& sql) {
+    if (!QStringView(sql).trimmed().startsWith(u"PRAGMA", Qt::CaseInsensitive))
+        return {};
+    static const QRegularExpression re(
+        QStringLiteral("^PRAGMA\\s+(?:([A-Za-z_][A-Za-z0-9_]*)\\s*\\.\\s*)?([A-Za-z_]+)\\s*[=(]"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = re.match(sql.trimmed());
+    if (!m.hasMatch())
+        return {};
+    const QByteArray nome = m.captured(2).toLower().toLatin1();
+    for (const char* ajuste : AjustesDaConexao)
+        if (nome == ajuste)
+            return (m.captured(1).isEmpty() ? QByteArray("main") : m.captured(1).toLower().toLatin1()) + '.' + nome;
+    return {};
+}
+
 // Every row this connection inserts or changes, while key numbers are kept: a key
 // given by the table or written by a statement moves the table's next number past it.
 // A key once given is not given again, so a deleted row changes nothing.
@@ -323,6 +358,28 @@ void AoGravarLinha(void* dados, int operacao, const char* base, const char* tabe
 }
 
 } // namespace
+
+void Conexao::anotaAjuste(const QString& sql) {
+    const QByteArray nome = NomeDoAjuste(sql);
+    if (nome.isEmpty())
+        return;
+    std::erase_if(ajustes, [&nome](const Ajuste& a) { return a.nome == nome; });
+    ajustes.push_back({nome, sql.toUtf8()});
+}
+
+void Conexao::ajusta(const QByteArray& texto) {
+    pronta();
+    if (const int rc = sqlite3_exec(h, texto.constData(), nullptr, nullptr, nullptr); rc != SQLITE_OK)
+        falha(rc);
+    anotaAjuste(QString::fromUtf8(texto));
+}
+
+const Conexao::Ajuste* Conexao::ajusteDe(const QByteArray& nome) const {
+    for (const Ajuste& a : ajustes)
+        if (a.nome == nome)
+            return &a;
+    return nullptr;
+}
 
 bool Conexao::chaveGuardada(const QString& tabela, qint64& proxima) const {
     for (const ProximaChave& p : proximasChaves)
@@ -396,7 +453,9 @@ sqlite3_stmt* Conexao::prepara(const QString& sql, ComandoGuardado*& guardado) {
         }
     }
     try {
-        auto [novo, inserido] = comandos.emplace(sql, ComandoGuardado{{}, st, true, MudaForma(sql), NomeiaSequencia(sql), ++relogioComandos});
+        auto [novo, inserido] = comandos.emplace(
+            sql, ComandoGuardado{{}, st, true, MudaForma(sql), NomeiaSequencia(sql), !NomeDoAjuste(sql).isEmpty(),
+                                 ++relogioComandos});
         guardado = &novo->second;
         recente = {novo->first, guardado};
     } catch (...) {
@@ -416,6 +475,7 @@ Comando::Comando(Conexao& c, const QString& sql) : c_(c), sql_(sql) {
     geracao_ = c.geracaoComandos;
     if (guardado_)
         textos_.swap(guardado_->textos);
+    ajuste_ = guardado_ ? guardado_->ajuste : !NomeDoAjuste(sql).isEmpty();
 }
 
 Comando::~Comando() {
@@ -587,10 +647,11 @@ void Comando::liga(const QVariantList& parametros, int primeiro) {
 
 bool Comando::passo() {
     int rc = sqlite3_step(st_);
-    if (rc == SQLITE_ROW)
-        return true;
-    if (rc == SQLITE_DONE)
-        return false;
+    if (rc == SQLITE_ROW || rc == SQLITE_DONE) {
+        if (ajuste_) // made: kept for the connection opened again
+            c_.anotaAjuste(sql_);
+        return rc == SQLITE_ROW;
+    }
     sqlite3_reset(st_);
     c_.falha(rc);
 }
@@ -878,6 +939,11 @@ static void Conecta(Conexao& c) {
     sqlite3_free(erro);
     if (rc != SQLITE_OK)
         falhaAbertura(rc);
+    // The settings callers made on the connection, in their order: a connection opened
+    // again (a failure the system told) is the one they set up, or none.
+    for (const Conexao::Ajuste& a : c.ajustes)
+        if (rc = sqlite3_exec(c.h, a.texto.constData(), nullptr, nullptr, nullptr); rc != SQLITE_OK)
+            falhaAbertura(rc);
 }
 
 static std::shared_ptr<Conexao> AbreConexao(const QString& arquivo, int flags) {
@@ -892,6 +958,17 @@ static std::shared_ptr<Conexao> AbreConexao(const QString& arquivo, int flags) {
 }
 
 void Conexao::reabre() {
+    if (nivel > 0) {
+        // Closing the handle would give the transaction up behind its guards' backs.
+        desfazNoMotor();
+        descarta();
+    }
+    largaHandle();
+}
+
+void Conexao::largaHandle() {
+    if (!h)
+        return;
     // Every statement goes with the handle: those in the cache now, those in use by
     // their Comando when it ends (the cache's generation moved); the handle closes,
     // giving its transaction up, once the last of them is finalized. Record sets hold
@@ -1101,10 +1178,7 @@ Banco Banco::AbreParaReparo(const QString& arquivo) {
     // size, so it is written once at the end and never spilled through a journal of
     // its own.
     const qint64 kib = QFileInfo(arquivo).size() / 1024;
-    const QByteArray pragma = "PRAGMA cache_size=-" + QByteArray::number(std::max<qint64>(2000, kib + kib / 4 + 256));
-    const int rc = sqlite3_exec(b.c_->h, pragma.constData(), nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK)
-        b.c_->falha(rc);
+    b.c_->ajusta("PRAGMA cache_size=-" + QByteArray::number(std::max<qint64>(2000, kib + kib / 4 + 256)));
     return b;
 }
 
@@ -1122,10 +1196,8 @@ void Banco::ConfereIntegridade() {
     // of the disk failed, the lines are the disk's and not damage of the file.
     if (!problemas.isEmpty()) {
         const FalhaDescrita d = DescreveFalha(nullptr, SQLITE_CORRUPT, &c);
-        if (d.discoPeloSistema) {
-            c.reabre(); // as after a statement's failure
-            throw Erro(d.numero, d.texto);
-        }
+        if (d.discoPeloSistema)
+            c.falha(SQLITE_CORRUPT); // as a statement's failure: opened again, in the disk's words
     }
     if (!problemas.isEmpty())
         // The lines of the check are the engine's own words.
@@ -1149,11 +1221,13 @@ void Banco::CompactaEm(const QString& destino) {
     // it is only a copy.
     if (const int rc = sqlite3_exec(c.h, "PRAGMA synchronous=OFF", nullptr, nullptr, nullptr); rc != SQLITE_OK)
         c.falha(rc);
-    // Whatever the copy's outcome, the connection syncs every commit again; where the
-    // setting cannot be put back, the connection is opened again at its next call, set
-    // up as every connection is.
+    // Whatever the copy's outcome, the connection syncs its commits as before (in full,
+    // unless a caller set it otherwise); where the setting cannot be put back, the
+    // connection is opened again at its next call, set up as it was.
     const auto sincroniaPlena = [&c] {
-        if (c.h && sqlite3_exec(c.h, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr) != SQLITE_OK)
+        const Conexao::Ajuste* a = c.ajusteDe("main.synchronous");
+        if (c.h && sqlite3_exec(c.h, a ? a->texto.constData() : "PRAGMA synchronous=FULL", nullptr, nullptr,
+                                nullptr) != SQLITE_OK)
             c.reabre();
     };
     try {

@@ -171,6 +171,21 @@ struct Conexao {
     int orfas = 0;   // live guards whose transaction was discarded: until they end,
                      // no transaction begins and nothing is written
     QHash<int, QString> textosFalha; // catalogue texts of disk and lock failures, by number
+    // The settings of the connection a caller made after it opened (a PRAGMA that sets
+    // one, through a statement or ajusta), each by its name with the last value given,
+    // in the order given: the opening applies them after its own, so that a connection
+    // opened again is the one the callers had (a read-only one stays read-only).
+    struct Ajuste {
+        QByteArray nome; // "main.query_only"
+        QByteArray texto;
+    };
+    std::vector<Ajuste> ajustes;
+    // Keeps the setting that the statement (a PRAGMA that sets one) made.
+    void anotaAjuste(const QString& sql);
+    // Makes a setting of the connection and keeps it, as a statement that sets it.
+    void ajusta(const QByteArray& texto);
+    // The setting kept under the name ("main.synchronous"), or null.
+    const Ajuste* ajusteDe(const QByteArray& nome) const;
     // Statement cache by SQL text. A statement stays in it while a Comando runs it
     // (emUso): a loop that runs one text again and again finds it without giving it
     // up and putting it back each time. An entry stays in place while it is in the
@@ -206,6 +221,7 @@ struct Conexao {
         bool emUso = false;
         bool mudaForma = false; // CREATE, ALTER or DROP: the table descriptions go
         bool nomeiaSequencia = false; // names sqlite_sequence: the kept key numbers go
+        bool ajuste = false;          // sets a setting of the connection, kept once it ran
         quint64 uso = 0;        // the clock when it was last taken
         // The room of its bound texts, lent to the Comando that runs it and given back
         // when that one ends.
@@ -266,11 +282,15 @@ struct Conexao {
     // fails, closes the connection and opens it again on the same file (left closed
     // when that fails), so that no transaction stays open behind the layer's back.
     void desfazNoMotor();
-    // Closes the handle, to be opened again on the same file, set up as at first, by
-    // the next call (religa); the statements, table descriptions and kept key numbers
-    // are given up.
+    // Closes the handle, to be opened again on the same file by the next call (religa),
+    // through the one opening the first one took: its set-up, then the callers'
+    // settings (ajustes). The statements, table descriptions and kept key numbers are
+    // given up; a transaction the layer still holds is rolled back and discarded first,
+    // since it cannot outlive the handle.
     void reabre();
     void religa();
+    // Closes the handle for religa, its transaction given up with it.
+    void largaHandle();
     // Open as the layer sees it: a handle, or one to be made again at the next call.
     // Record sets hold their rows and read them without the engine.
     bool aberta() const { return h || reabrir; }
@@ -343,6 +363,7 @@ private:
     quint64 geracao_ = 0;
     std::vector<TextoLigado> textos_; // bound texts and blobs, by parameter
     quint64 textosInteiros_ = 0;
+    bool ajuste_ = false; // sets a setting of the connection (a PRAGMA that sets one)
 };
 
 // SQLite's affinity of a declared type: 'T'ext, 'I'nteger, 'N'umeric, 'R'eal, 'B'lob.

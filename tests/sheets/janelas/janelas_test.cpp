@@ -557,8 +557,9 @@ TEST_F(JanelaLista, LinhaQueFalhaAoGravarFicaComoDigitadaEEGravadaDepois) {
             ASSERT_EQ(telaSN.textos.size(), 1) << telaSN.textos.join('|').toStdString();
             EXPECT_EQ(telaSN.textos[0].contains(QStringLiteral("foi gravado, mas")), c.gravada)
                 << telaSN.textos[0].toStdString();
-            if (c.gravada) // stored: never told to repeat it
+            if (c.gravada) { // stored: never told to repeat it
                 EXPECT_FALSE(telaSN.textos[0].contains(QStringLiteral("e repita"))) << telaSN.textos[0].toStdString();
+            }
             if (!c.gravada) {
                 // Still as typed, on screen.
                 EXPECT_TRUE(janela->Lista().Pendente());
