@@ -55,8 +55,12 @@ class DeclaracaoTeste : public ::testing::Test {
     // program makes with an establishment (Preenche gives one row of 21 only): a sheet
     // without rows tells so when it opens.
     void Completa_Estabelecimentos(qint32 id);
+
+  public:
     // The company's name and state and the representative that the delivery file needs.
-    void Identifica(qint32 id);
+    static void Identifica(qint32 id);
+
+  protected:
 
     // Every row of every table, as text: equal pictures are equal databases.
     QString Retrato();

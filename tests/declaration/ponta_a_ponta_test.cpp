@@ -62,26 +62,6 @@ protected:
         Registra_Janelas_Declaracao();
         Registra_Janelas_Gerais();
     }
-    // Opens the folder with its button and clicks the node of the sheet.
-    QWidget* AbreNo(int numeroPasta, const QString& ficha) {
-        // The main window is the active one again once a modal window has gone.
-        principal->activateWindow();
-        EXPECT_TRUE(teste::Espera([this] { return QApplication::activeWindow() == principal; }));
-        const QString comeco = QStringLiteral("- F") + ficha;
-        QTest::mouseClick(principal->cmdForms(numeroPasta), Qt::LeftButton);
-        QTreeWidget* arvore = principal->trvForms(numeroPasta);
-        const auto achados = arvore->findItems(comeco, Qt::MatchEndsWith | Qt::MatchRecursive);
-        QStringList nos;
-        for (QTreeWidgetItemIterator it(arvore); *it; ++it)
-            nos << (*it)->text(0);
-        EXPECT_FALSE(achados.isEmpty()) << comeco.toStdString() << ": " << nos.join('|').toStdString();
-        if (achados.isEmpty())
-            return nullptr;
-        arvore->scrollToItem(achados.first());
-        QTest::mouseClick(arvore->viewport(), Qt::LeftButton, {}, arvore->visualItemRect(achados.first()).center());
-        QApplication::processEvents();
-        return principal->Janela_Filha();
-    }
     QString DaDeclaracao(const char* campo) {
         return Banco_Dados
             .Valor(QStringLiteral("Select %1 from DECLARACAO Where In_Declaracao = ?").arg(QLatin1String(campo)),

@@ -1,5 +1,6 @@
 #include "importacao_teste.h"
 
+#include "data/caches.h"
 #include "delivery/leiaute_zol.h"
 
 #include "declaration/criacao.h"
@@ -223,4 +224,23 @@ void Guarda_Semente(const QByteArray& arquivo, const QString& nome) {
         if (f.open(QIODevice::WriteOnly))
             f.write(QByteArray(1, modo) + arquivo);
     }
+}
+
+// What the declaration needs besides its IPI sheets to verify without error: the
+// company's data, a partner who is also paid, the yes/no answers of sheet 61A and a
+// balance sheet.
+void Completa_Sem_IPI(qint32 id) {
+    for (const char* ficha : {"50", "51A"})
+        Banco_Dados.Execute(QStringLiteral("Insert into PJ_DIRIGENTES_SOCIOS_TITULAR (In_Declaracao, In_Ficha, "
+                                           "Nu_CPF_CNPJ, Va_Trabalho, N) Values (?, ?, '12345678909', 1000, 1)"),
+                            {id, QLatin1String(ficha)});
+    Como_Janelas(id);
+    Banco_Dados.Execute(QStringLiteral("Update %1 Set Linha_11 = '2', Linha_12 = '2', Linha_13 = '2' Where "
+                                       "In_Declaracao = ?")
+                            .arg(TabelasPorFicha[61]),
+                        {id});
+    for (int ficha : {36, 37})
+        Banco_Dados.Execute(QStringLiteral("Update %1 Set Linha_01 = 1000 Where In_Declaracao = ?")
+                                .arg(TabelasPorFicha[size_t(ficha)]),
+                            {id});
 }

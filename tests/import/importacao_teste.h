@@ -72,6 +72,11 @@ RegNovaDeclaracao Respondida(RegNovaDeclaracao d);
 // period and the movement of the IPI balances.
 void Como_Janelas(qint32 id);
 
+// What the declaration needs besides its IPI sheets to verify without error: the
+// company's data, a partner who is also paid, the yes/no answers of sheet 61A and a
+// balance sheet.
+void Completa_Sem_IPI(qint32 id);
+
 
 // With VORN_SEMENTES set, keeps the file (up to 200 KB) in that folder as a seed of
 // the fuzz target, once as it is and once for the mode that seals it again.
