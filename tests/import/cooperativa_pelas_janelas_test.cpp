@@ -141,6 +141,14 @@ class CooperativaPelasJanelas : public teste::ProgramaTeste, public ::testing::W
         a->trigger();
     }
 
+    // Abrir: the declaration picked from the list, as the user opens it.
+    void Abre() {
+        Menu("mnuAbrir_Decla", [](QWidget* abrir) {
+            ClicaLinha(abrir, "grdAbrir");
+            QTest::mouseClick(Filho<QPushButton>(abrir, "cmdOk"), Qt::LeftButton);
+        });
+    }
+
     // The stored value of the line in the declaration's row of the sheet.
     double Guardado(qint32 declaracao, const Digitado& d) {
         const QString ficha = QLatin1String(d.ficha);
@@ -197,10 +205,7 @@ TEST_P(CooperativaPelasJanelas, NovaFichasVerificaGravaImprimeExcluiEImporta) {
     Banco_Dados.Execute(QStringLiteral("Update PJ_INFORMACOES_GERAIS_PRESUMIDO Set Linha_11 = '2', Linha_12 = '2', "
                                        "Linha_13 = '2' Where In_Declaracao = ?"),
                         {id});
-    Menu("mnuAbrir_Decla", [](QWidget* abrir) {
-        ClicaLinha(abrir, "grdAbrir");
-        QTest::mouseClick(Filho<QPushButton>(abrir, "cmdOk"), Qt::LeftButton);
-    });
+    Abre();
     ASSERT_EQ(Declaracao_Atual.In_Declaracao, id);
 
     // The values typed in the sheets; leaving a sheet for the next stores it.
@@ -222,10 +227,7 @@ TEST_P(CooperativaPelasJanelas, NovaFichasVerificaGravaImprimeExcluiEImporta) {
                                        "Nu_CNPJ_Estabelecimento, Va_Receita_Bruta, Co_CNAE, N) Values (?, '000181', 100000, "
                                        "'6622300', 1)"),
                         {id});
-    Menu("mnuAbrir_Decla", [](QWidget* abrir) {
-        ClicaLinha(abrir, "grdAbrir");
-        QTest::mouseClick(Filho<QPushButton>(abrir, "cmdOk"), Qt::LeftButton);
-    });
+    Abre();
     ASSERT_EQ(Declaracao_Atual.In_Declaracao, id);
 
     // Verificar Pendências from the menu: no error.
