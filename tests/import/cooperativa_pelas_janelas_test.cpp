@@ -343,14 +343,14 @@ TEST_P(CooperativaPelasJanelas, NovaFichasVerificaGravaImprimeExcluiEImporta) {
 INSTANTIATE_TEST_SUITE_P(CooperativaReal, CooperativaPelasJanelas,
                          ::testing::Values(Caso{"LucroRealCooperativa", "1", "4", "2143", {{1, "06A", 3}}, {2, "17", 1},
                                                 {"04A", "06A", "09A", "17"}}),
-                         [](const auto& info) { return std::string(info.param.nome); });
+                         [](const auto& caso) { return std::string(caso.param.nome); });
 INSTANTIATE_TEST_SUITE_P(GeralReal, CooperativaPelasJanelas,
                          ::testing::Values(Caso{"LucroRealPJEmGeral", "1", "1", "2062", {{1, "06A", 3}}, {2, "17", 1},
                                                 {"04A", "06A", "09A", "17"}}),
-                         [](const auto& info) { return std::string(info.param.nome); });
+                         [](const auto& caso) { return std::string(caso.param.nome); });
 INSTANTIATE_TEST_SUITE_P(CooperativaPresumido, CooperativaPelasJanelas,
                          ::testing::Values(Caso{"LucroPresumidoCooperativa", "2", "4", "2143",
                                                 {{1, "14A", 4}, {2, "18A", 2}}, {2, "18A", 2}, {"14A", "18A"}}),
-                         [](const auto& info) { return std::string(info.param.nome); });
+                         [](const auto& caso) { return std::string(caso.param.nome); });
 
 } // namespace
