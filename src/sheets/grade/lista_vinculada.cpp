@@ -768,12 +768,7 @@ bool ListaVinculada::Define_Celula(int linha, int coluna, const QString& texto) 
             Le_Se_Preciso();
             const int armazenadas = int(data1_.Recordset().RecordCount());
             const bool nova = linha >= armazenadas;
-            QVariant chave;
-            if (!nova && !chave_.isEmpty()) {
-                db::Recordset& rs = data1_.Recordset();
-                rs.SetAbsolutePosition(linha);
-                chave = rs.Valor(chave_);
-            }
+            const QVariant chave = nova ? QVariant() : Chave_Da_Linha(linha);
             if (pendente_.ativo && !Grava_Linha())
                 return false;
             Le_Se_Preciso();
@@ -987,12 +982,7 @@ int ListaVinculada::linha_da_pendente() {
         if (rs.Valor(chave_) == pendente_.chave)
             return pendente_.linha;
     }
-    for (long i = 0; i < n; ++i) {
-        rs.SetAbsolutePosition(i);
-        if (rs.Valor(chave_) == pendente_.chave)
-            return int(i);
-    }
-    return -1;
+    return Linha_Da_Chave(pendente_.chave);
 }
 
 QVariant ListaVinculada::Chave_Da_Linha(int linha) {

@@ -272,9 +272,7 @@ frmGenericoBound::frmGenericoBound(QWidget* pai)
             modelo_->Toma_Releitura();
             if (linha < 0 || linha >= modelo_->rowCount())
                 return;
-            voltando_ = true;
-            grid_->setCurrentIndex(modelo_->index(linha, qMax(0, grid_->currentIndex().column())));
-            voltando_ = false;
+            PoeCursor(linha);
             AtualizaTotal();
             cmdExcluir_->setEnabled(lista_.Linhas() > 0);
         }),
@@ -421,9 +419,7 @@ void frmGenericoBound::LinhaMudou(int atual) {
         const int destino = atual == antes->pendente && lista_.Pendente() ? lista_.Linha_Pendente()
                             : atual >= antes->nova                         ? modelo_->rowCount() - 1
                                                                            : qMin(atual, modelo_->rowCount() - 1);
-        voltando_ = true;
-        grid_->setCurrentIndex(modelo_->index(destino, qMax(0, grid_->currentIndex().column())));
-        voltando_ = false;
+        PoeCursor(destino);
         atual = destino;
     }
     // A list that could not be read again is read when the cursor is moved onto a line
@@ -442,16 +438,13 @@ void frmGenericoBound::LinhaMudou(int atual) {
         modelo_->Recarrega();
         AtualizaTotal();
         cmdExcluir_->setEnabled(lista_.Linhas() > 0);
-        const int coluna = qMax(0, grid_->currentIndex().column());
         int destino = naPendente ? lista_.Linha_Pendente()
                       : naNova   ? modelo_->rowCount() - 1
                                  : qMin(atual, modelo_->rowCount() - 1);
         // Not read, a pending row keeps the cursor: leaving it would try its write again.
         if (!lida && lista_.Pendente())
             destino = lista_.Linha_Pendente();
-        voltando_ = true;
-        grid_->setCurrentIndex(modelo_->index(destino, coluna));
-        voltando_ = false;
+        PoeCursor(destino);
         if (!lida)
             return;
         atual = destino;
@@ -468,15 +461,18 @@ void frmGenericoBound::LinhaMudou(int atual) {
         if (lista_.Rejeitada())
             AvisaRecusa();
         // The cursor goes back to the row (where the rows read again put it).
-        voltando_ = true;
-        const int coluna = qMax(0, grid_->currentIndex().column());
-        grid_->setCurrentIndex(modelo_->index(qMax(0, lista_.Linha_Pendente()), coluna));
-        voltando_ = false;
+        PoeCursor(qMax(0, lista_.Linha_Pendente()));
         return;
     }
     modelo_->Recarrega();
     AtualizaTotal();
     cmdExcluir_->setEnabled(lista_.Linhas() > 0);
+}
+
+void frmGenericoBound::PoeCursor(int linha) {
+    voltando_ = true;
+    grid_->setCurrentIndex(modelo_->index(linha, qMax(0, grid_->currentIndex().column())));
+    voltando_ = false;
 }
 
 bool frmGenericoBound::EncerraLinha(bool fechando) {

@@ -92,6 +92,8 @@ protected:
 private:
     void AtualizaTotal();
     void LinhaMudou(int atual);
+    // Puts the cursor on a line in the column it stands in, as no move of the user's (no write).
+    void PoeCursor(int linha);
     void Mostra_Falha(const QString& texto, int estilo = vbCritical);
     // The open cell editor, if any.
     QWidget* EditorAberto() const;
