@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QMenuBar>
 #include <QPainter>
 #include <QPalette>
 #include <QProxyStyle>
@@ -16,6 +17,7 @@
 #include <QStyleOptionSlider>
 #include <QWidget>
 
+#include <algorithm>
 #include <exception>
 
 namespace {
@@ -91,6 +93,16 @@ public:
     }
 };
 
+// Keeps the text field's caret in view as the user types or moves it; no connection
+// for any other control.
+QMetaObject::Connection Segue_Cursor(QWidget* controle) {
+    auto* campo = qobject_cast<QLineEdit*>(controle);
+    if (!campo)
+        return {};
+    return QObject::connect(campo, &QLineEdit::cursorPositionChanged, campo,
+                            [campo] { Mostra_Controle(campo, Qt::NoFocusReason); });
+}
+
 } // namespace
 
 Aplicacao::Aplicacao(int& argc, char** argv) : QApplication(argc, argv) {
@@ -102,29 +114,69 @@ Aplicacao::Aplicacao(int& argc, char** argv) : QApplication(argc, argv) {
     vistas.setColor(QPalette::Inactive, QPalette::Highlight, QColor(0xC8, 0xC8, 0xC8));
     vistas.setColor(QPalette::Inactive, QPalette::HighlightedText, Qt::black);
     setPalette(vistas, "QAbstractItemView");
-    // The control that takes the focus comes into view, once the event that gave it the
-    // focus has laid its window out. A sheet's frame handing the focus back to its own
-    // control, as it does when a click on its scroll bar activates it, leaves the view
-    // where the user scrolled it. A text field keeps its caret in view as the user types
-    // or moves it.
-    connect(this, &QApplication::focusChanged, this, [this](QWidget* antes, QWidget* agora) {
-        QObject::disconnect(cursor_);
-        if (!agora)
-            return;
-        // The control's own ancestors are asked, not the widget that lost the focus,
-        // which may be on its way out. Tab coming round a sheet passes through its frame
-        // too: that focus is brought into view.
-        bool devolvido = false;
-        const bool tab = Foco_Por_Tabulacao(razaoFoco_);
-        for (QWidget* p = agora->parentWidget(); p && antes && !devolvido && !tab; p = p->parentWidget())
-            devolvido = p == antes && qobject_cast<QMdiSubWindow*>(p);
-        if (!devolvido)
-            QMetaObject::invokeMethod(agora, [agora, razao = razaoFoco_] { Mostra_Controle(agora, razao); },
-                                      Qt::QueuedConnection);
-        if (auto* campo = qobject_cast<QLineEdit*>(agora))
-            cursor_ = connect(campo, &QLineEdit::cursorPositionChanged, campo,
-                              [campo] { Mostra_Controle(campo, Qt::NoFocusReason); });
-    });
+    connect(this, &QApplication::focusChanged, this, &Aplicacao::Foco_Recebido);
+}
+
+// The control that takes the focus comes into view, once the event that gave it the
+// focus has laid its window out. A text field keeps its caret in view as the user types
+// or moves it. The view stays as it is where the focus is given back: a sheet's frame
+// handing it back to its own control (as when a click on its scroll bar activates it),
+// and a window giving it back, after a menu, the menu bar or a box, to the control it
+// had. A sheet window opens at the start of the document area: the focus its opening
+// gives its controls scrolls only the areas inside it.
+void Aplicacao::Foco_Recebido(QWidget* antes, QWidget* agora) {
+    QObject::disconnect(cursor_);
+    // The widget that lost the focus may be on its way out: it is asked only while the
+    // guard kept since it took the focus still holds it.
+    QWidget* saiu = foco_ == antes ? foco_.data() : nullptr;
+    foco_ = agora;
+    if (saiu && (!agora || agora->window() != saiu->window() || qobject_cast<QMenuBar*>(agora))) {
+        QWidget* janela = saiu->window();
+        std::erase_if(deixados_, [janela](const auto& d) { return !d.first || d.first == janela; });
+        deixados_.emplace_back(janela, saiu);
+    }
+    // The menu bar keeps the keyboard for its menus and lies in no scrolled area.
+    if (!agora || qobject_cast<QMenuBar*>(agora))
+        return;
+    Qt::FocusReason razao = razaoFoco_;
+    const auto deixado = std::find_if(deixados_.begin(), deixados_.end(),
+                                      [janela = agora->window()](const auto& d) { return d.first == janela; });
+    if (deixado != deixados_.end()) {
+        const QPointer<QWidget> controle = deixado->second;
+        deixados_.erase(deixado);
+        if (razao == Qt::PopupFocusReason || razao == Qt::ActiveWindowFocusReason || razao == Qt::MenuBarFocusReason) {
+            if (controle == agora) {
+                cursor_ = Segue_Cursor(agora);
+                return;
+            }
+            // The program gave the window's focus to another control while the window
+            // was away (a field it sends the user back to after a box).
+            razao = Qt::OtherFocusReason;
+        }
+    }
+    // The control's own ancestors are asked, not the widget that lost the focus. Tab
+    // coming round a sheet passes through its frame too: that focus is brought into view.
+    bool devolvido = false;
+    const bool tab = Foco_Por_Tabulacao(razao);
+    for (QWidget* p = agora->parentWidget(); p && antes && !devolvido && !tab; p = p->parentWidget())
+        devolvido = p == antes && qobject_cast<QMdiSubWindow*>(p);
+    QMdiSubWindow* moldura = nullptr;
+    for (QWidget* w = agora; w && !moldura; w = w->parentWidget())
+        moldura = qobject_cast<QMdiSubWindow*>(w);
+    if (moldura && std::find(molduras_.begin(), molduras_.end(), moldura) == molduras_.end()) {
+        // A frame the focus comes to for the first time is opening: until the steps that
+        // open it are over (the event loop's next turn), its focus leaves the document
+        // area alone.
+        std::erase_if(molduras_, [](const QPointer<QMdiSubWindow>& m) { return !m; });
+        molduras_.emplace_back(moldura);
+        abrindo_ = moldura;
+        QMetaObject::invokeMethod(this, [this] { abrindo_ = nullptr; }, Qt::QueuedConnection);
+    }
+    QPointer<QWidget> limite = moldura && moldura == abrindo_ ? moldura : nullptr;
+    if (!devolvido)
+        QMetaObject::invokeMethod(
+            agora, [agora, razao, limite] { Mostra_Controle(agora, razao, limite); }, Qt::QueuedConnection);
+    cursor_ = Segue_Cursor(agora);
 }
 
 bool Aplicacao::notify(QObject* alvo, QEvent* evento) {

@@ -6,6 +6,12 @@
 // and the box says that a failure was not handled, with its text.
 
 #include <QApplication>
+#include <QPointer>
+
+#include <utility>
+#include <vector>
+
+class QMdiSubWindow;
 
 class Aplicacao : public QApplication {
   public:
@@ -13,8 +19,20 @@ class Aplicacao : public QApplication {
     bool notify(QObject* alvo, QEvent* evento) override;
 
   private:
+    // Brings the control that took the focus into view, as far as the way it came asks.
+    void Foco_Recebido(QWidget* antes, QWidget* agora);
+
     // The focused text field's caret, followed into view.
     QMetaObject::Connection cursor_;
     // Why the last control that took the focus took it.
     Qt::FocusReason razaoFoco_ = Qt::OtherFocusReason;
+    // The control that has the focus, as the last change gave it.
+    QPointer<QWidget> foco_;
+    // Each window that the focus left for another window, a popup or the menu bar, with
+    // the control it had then: the one a menu or a box gives the focus back to.
+    std::vector<std::pair<QPointer<QWidget>, QPointer<QWidget>>> deixados_;
+    // The document area's frames the focus has been in; the frame opening now, while
+    // the steps that open it give its controls the focus.
+    std::vector<QPointer<QMdiSubWindow>> molduras_;
+    QPointer<QMdiSubWindow> abrindo_;
 };

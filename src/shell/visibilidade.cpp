@@ -123,8 +123,8 @@ bool Foco_Por_Tabulacao(Qt::FocusReason razao) {
     return razao == Qt::TabFocusReason || razao == Qt::BacktabFocusReason;
 }
 
-void Mostra_Controle(QWidget* controle, Qt::FocusReason razao) {
-    if (!controle || !controle->isVisible())
+void Mostra_Controle(QWidget* controle, Qt::FocusReason razao, const QWidget* ate) {
+    if (!controle || !controle->isVisible() || controle == ate)
         return;
     const bool desdeOInicio = Foco_Movido(razao);
     // The program put the focus in a text field (a window it opens, a field it sends the
@@ -133,7 +133,7 @@ void Mostra_Controle(QWidget* controle, Qt::FocusReason razao) {
     // text.
     const bool comeco = razao == Qt::OtherFocusReason && Campo_De_Texto(controle);
     QRect alvo = Alvo(controle);
-    for (QWidget* p = controle->parentWidget(); p && !p->isWindow(); p = p->parentWidget()) {
+    for (QWidget* p = controle->parentWidget(); p && p != ate && !p->isWindow(); p = p->parentWidget()) {
         auto* area = qobject_cast<QAbstractScrollArea*>(p);
         // A view scrolls to its own items; its editors and bars are not scrolled widgets.
         if (!area || qobject_cast<QAbstractItemView*>(area) || !area->viewport()->isAncestorOf(controle))

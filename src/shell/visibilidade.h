@@ -23,8 +23,9 @@ class QWidget;
 // of the focus: both scroll the least. A grid, a list or a tree is scrolled to its
 // current item by itself; an area around it is scrolled to that item. A text field
 // larger than the view shows the part with its caret: from its start to the caret
-// where that fits.
-void Mostra_Controle(QWidget* controle, Qt::FocusReason razao);
+// where that fits. The areas from `ate` out (a window opening in the document area,
+// when given) are left as they are.
+void Mostra_Controle(QWidget* controle, Qt::FocusReason razao, const QWidget* ate = nullptr);
 
 // Whether the focus came by Tab or Shift+Tab.
 bool Foco_Por_Tabulacao(Qt::FocusReason razao);

@@ -71,11 +71,14 @@
 #include <QtGui/qguiapplication_platform.h>
 #include <QFile>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
@@ -106,6 +109,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 
 namespace {
 
@@ -2211,6 +2215,284 @@ TEST_P(Tabulacao, SegueALeituraEMostraOFoco) {
 
 INSTANTIATE_TEST_SUITE_P(Janelas, Tabulacao, ::testing::ValuesIn(Todas_Janelas()),
                          [](const ::testing::TestParamInfo<Janela>& i) { return i.param.nome; });
+
+// ---- every sheet at its start whatever was open before it, and as it was after a menu or a box
+
+// Shows a declaration that holds every sheet named; its id, or 0 with the failure told.
+qint32 Mostra_Declaracao_Com(const QStringList& codigos) {
+    Programa& programa = Programa::Um();
+    static std::map<qint32, QStringList> fichas; // each declaration's sheets, read once
+    std::set<qint32> ids;
+    for (const auto& [codigo, id] : programa.declaracaoDaFicha)
+        ids.insert(id);
+    for (const qint32 id : ids) {
+        if (!fichas.count(id)) {
+            programa.Mostra(id);
+            fichas[id] = Codigos_Fichas_Declaracao();
+        }
+        if (std::all_of(codigos.cbegin(), codigos.cend(), [&](const QString& c) { return fichas[id].contains(c); })) {
+            programa.Mostra(id);
+            return id;
+        }
+    }
+    std::string todas;
+    for (const auto& [id, c] : fichas)
+        todas += "\n" + std::to_string(id) + ": " + c.join(QLatin1Char(' ')).toStdString();
+    ADD_FAILURE() << "nenhuma declaração tem as fichas " << codigos.join(QLatin1Char(' ')).toStdString() << todas;
+    return 0;
+}
+
+// The areas the user scrolls on a sheet: the document area, and the sheet's scrolled
+// forms, grids and lists.
+QList<QAbstractScrollArea*> Areas_Da_Ficha(QWidget* janela, MDIVorn* principal) {
+    QList<QAbstractScrollArea*> areas{principal->Area()};
+    for (QAbstractScrollArea* a : janela->findChildren<QAbstractScrollArea*>())
+        if (a->isVisible() && !qobject_cast<QHeaderView*>(a))
+            areas << a;
+    return areas;
+}
+
+// Every area of the sheet scrolled by its bars as far as it goes (fim) or halfway, right
+// and down, as a user reads its last columns and lines. True when a bar moved.
+bool Rola_Ficha(QWidget* janela, MDIVorn* principal, bool fim) {
+    bool rolou = false;
+    for (QAbstractScrollArea* a : Areas_Da_Ficha(janela, principal))
+        for (QScrollBar* barra : {a->horizontalScrollBar(), a->verticalScrollBar()}) {
+            const int antes = barra->value();
+            if (fim)
+                barra->triggerAction(QAbstractSlider::SliderToMaximum);
+            else
+                barra->setValue((barra->minimum() + barra->maximum()) / 2);
+            QApplication::processEvents();
+            rolou = rolou || barra->value() != antes;
+        }
+    return rolou;
+}
+
+// Where every bar of the sheet's areas stands.
+QString Posicao_Das_Vistas(QWidget* janela, MDIVorn* principal) {
+    QStringList t;
+    for (QAbstractScrollArea* a : Areas_Da_Ficha(janela, principal))
+        t << QStringLiteral("%1 %2,%3")
+                 .arg(a->objectName().isEmpty() ? QString::fromLatin1(a->metaObject()->className()) : a->objectName())
+                 .arg(a->horizontalScrollBar()->value())
+                 .arg(a->verticalScrollBar()->value());
+    return t.join(QStringLiteral("; "));
+}
+
+// Where the sheet does not show its start: the document area away from the start of
+// its contents, or a scrolled form of the sheet away from it though its focused control
+// begins in view there.
+QStringList Ficha_Fora_Do_Inicio(QWidget* janela, MDIVorn* principal) {
+    QStringList faltas;
+    QMdiArea* area = principal->Area();
+    for (QScrollBar* barra : {area->horizontalScrollBar(), area->verticalScrollBar()})
+        if (barra->value() != barra->minimum())
+            faltas << QStringLiteral("a barra %1 da área de documentos está em %2 de [%3, %4]")
+                          .arg(barra == area->horizontalScrollBar() ? QStringLiteral("horizontal")
+                                                                    : QStringLiteral("vertical"))
+                          .arg(barra->value())
+                          .arg(barra->minimum())
+                          .arg(barra->maximum());
+    return faltas << Vista_Fora_Do_Inicio(janela, principal);
+}
+
+// Each kind of sheet window opened from the navigator after each kind, beside the
+// widest navigator, the one before scrolled right and down as far as it goes: the new
+// one opens at its start, its title and line names whole. The kinds: forms (02, 03),
+// grids (06A, 09A, 11, 12A, 14A, 21, 61A, 61B), record lists (30, 50, 54) and bound
+// lists (23, 24).
+TEST(Abertura, CadaFichaComecaNoInicioDepoisDeOutra) {
+    Programa& programa = Programa::Um();
+    ASSERT_NE(programa.principal, nullptr);
+    MDIVorn* principal = programa.principal;
+    const struct {
+        const char* antes;
+        const char* depois;
+    } pares[] = {
+        // grids one after another, as the navigator lists them
+        {"05A", "06A"}, {"08", "09A"}, {"10", "11"}, {"11", "12A"}, {"18A", "14A"}, {"14A", "61B"}, {"30", "61A"},
+        // a grid after a form, a record list and a bound list, and each of those after a grid
+        {"02", "12A"}, {"50", "11"}, {"24", "21"}, {"12A", "02"}, {"11", "50"}, {"21", "24"},
+        // forms, record lists and bound lists after each other
+        {"03", "02"}, {"02", "54"}, {"54", "02"}, {"54", "50"}, {"02", "24"}, {"24", "02"}, {"50", "24"},
+        {"24", "50"}, {"23", "24"},
+    };
+    for (const auto& par : pares) {
+        SCOPED_TRACE(std::string(par.depois) + " depois de " + par.antes);
+        const QString antes = QLatin1String(par.antes), depois = QLatin1String(par.depois);
+        if (Mostra_Declaracao_Com({antes, depois}) == 0)
+            continue;
+        NavegadorLargo largo(principal, par.depois);
+        QWidget* anterior = Abre_Na_Janela_Ativa(antes);
+        if (!anterior)
+            continue;
+        Espera_Moldura(principal);
+        const bool rolou = Rola_Ficha(anterior, principal, true);
+        if (Tela_Simulada == QLatin1String("800x600")) {
+            EXPECT_TRUE(rolou) << "nada rolou em " << par.antes << ": a prova não vale nesta tela";
+        }
+        QWidget* janela = Abre_Na_Janela_Ativa(depois);
+        if (!janela)
+            continue;
+        Espera_Moldura(principal);
+        const QStringList faltas = Ficha_Fora_Do_Inicio(janela, principal);
+        EXPECT_TRUE(faltas.isEmpty()) << faltas.join(QLatin1Char('\n')).toStdString();
+    }
+}
+
+// The user opens a menu of the menu bar by its title and picks the item named, or,
+// with none, leaves it with Escape (the menu, then the bar, which kept the keyboard).
+void Usa_Menu(MDIVorn* principal, const char* menu, const char* item) {
+    QMenuBar* barra = principal->menuBar();
+    QAction* titulo = principal->Item(QLatin1String(menu));
+    ASSERT_TRUE(barra && titulo) << menu;
+    QTest::mouseClick(barra, Qt::LeftButton, {}, barra->actionGeometry(titulo).center());
+    ASSERT_TRUE(teste::Espera([] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr; }))
+        << "o menu " << menu << " não abriu";
+    auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!item) {
+        QTest::keyClick(popup, Qt::Key_Escape);
+        ASSERT_TRUE(teste::Espera([] { return QApplication::activePopupWidget() == nullptr; }));
+        if (QApplication::focusWidget() == barra)
+            QTest::keyClick(barra, Qt::Key_Escape);
+        return;
+    }
+    QAction* acao = principal->Item(QLatin1String(item));
+    ASSERT_NE(acao, nullptr) << item;
+    QTest::mouseClick(popup, Qt::LeftButton, {}, popup->actionGeometry(acao).center());
+}
+
+// The next box or dialog the program shows, closed as the user does once it is up
+// and framed: a click on its default button. The box is looked for at each turn of the
+// event loop (the command that shows it runs inside the click that picks it); the
+// watch ends with the object returned.
+std::unique_ptr<QTimer> Fecha_Ao_Abrir(bool& fechada) {
+    fechada = false;
+    auto vigia = std::make_unique<QTimer>();
+    vigia->setInterval(0);
+    QObject::connect(vigia.get(), &QTimer::timeout, vigia.get(), [&fechada, t = vigia.get()] {
+        QWidget* caixa = QApplication::activeModalWidget();
+        if (!caixa || !caixa->isVisible())
+            return;
+        t->stop();
+        Espera_Moldura(caixa);
+        QPushButton* botao = nullptr;
+        for (QPushButton* b : caixa->findChildren<QPushButton*>())
+            if (b->isVisible() && (!botao || b->isDefault()))
+                botao = b;
+        ASSERT_NE(botao, nullptr) << caixa->objectName().toStdString();
+        QTest::mouseClick(botao, Qt::LeftButton);
+        fechada = true;
+    });
+    vigia->start();
+    return vigia;
+}
+
+// Sheet 02 after a name of the longest the field takes typed in it, and a grid, a
+// record list and a bound list, beside the widest navigator, as they open and
+// scrolled by the user: a menu opened and left with Escape, and the web page's box
+// (the system opens no address) opened and closed from the help menu, leave every view
+// where it was; "Sobre", whose command closes the sheet and opens it again, shows it
+// at its start.
+TEST(Abertura, FichaComoEstavaDepoisDeUmMenuOuUmaCaixa) {
+    Programa& programa = Programa::Um();
+    ASSERT_NE(programa.principal, nullptr);
+    MDIVorn* principal = programa.principal;
+    const qint32 id02 = programa.declaracaoDaFicha.at(QStringLiteral("02"));
+    const QString consulta = QStringLiteral("Select No_Nome_Empresarial from DECLARACAO Where In_Declaracao = ?");
+    const QVariant nomeAntes = Banco_Dados.Valor(consulta, {id02});
+    const QString nome = QStringLiteral("EMPRESA DE DEMONSTRAÇÃO DE PRODUTOS ALIMENTÍCIOS, BEBIDAS E ARTIGOS DE "
+                                        "CONVENIÊNCIA DO NORTE E DO NORDESTE DO BRASIL & FILHOS COMÉRCIO E INDÚSTRIA "
+                                        "LIMITADA")
+                             .left(150);
+    ASSERT_EQ(nome.size(), 150);
+    {
+        // The name typed over the old one, then the sheet left for another.
+        programa.Mostra(id02);
+        QWidget* janela = Abre_Na_Janela_Ativa(QStringLiteral("02"));
+        ASSERT_NE(janela, nullptr);
+        auto* campo = janela->findChild<QLineEdit*>(QStringLiteral("TDBTNome"));
+        ASSERT_NE(campo, nullptr);
+        ASSERT_EQ(QApplication::focusWidget(), campo);
+        campo->selectAll();
+        QTest::keyClicks(campo, nome);
+        ASSERT_EQ(campo->text(), nome);
+        ASSERT_NE(Abre_Na_Janela_Ativa(QStringLiteral("03")), nullptr);
+        ASSERT_EQ(Banco_Dados.Valor(consulta, {id02}).toString(), nome);
+    }
+    // The program's boxes shown as the program shows them, over a system that opens no
+    // address; afterwards, the test's boxes, the system and the name as they were.
+    TelaQt qt;
+    DefineTela(&qt);
+    const auto semSistema = std::exchange(Abre_No_Sistema, [](const QUrl&) { return false; });
+    const std::shared_ptr<void> restaura(nullptr, [&](void*) {
+        Abre_No_Sistema = semSistema;
+        DefineTela(&programa.tela);
+        programa.Mostra(id02);
+        principal->Fecha_Declaracao_Tela();
+        Banco_Dados.Execute(QStringLiteral("Update DECLARACAO Set No_Nome_Empresarial = ? Where In_Declaracao = ?"),
+                            {nomeAntes, id02});
+    });
+    for (const char* ficha : {"02", "12A", "50", "24"}) {
+        const QString codigo = QLatin1String(ficha);
+        ASSERT_NE(Mostra_Declaracao_Com({codigo}), 0);
+        NavegadorLargo largo(principal, ficha);
+        for (const bool rolada : {false, true}) {
+            SCOPED_TRACE(std::string(ficha) + (rolada ? " rolada" : " como abre"));
+            QWidget* janela = Abre_Na_Janela_Ativa(codigo);
+            ASSERT_NE(janela, nullptr);
+            Espera_Moldura(principal);
+            QPointer<QWidget> foco = QApplication::focusWidget();
+            ASSERT_TRUE(foco && janela->isAncestorOf(foco));
+            if (rolada && !Rola_Ficha(janela, principal, false) && Tela_Simulada == QLatin1String("800x600"))
+                ADD_FAILURE() << "nada rolou: a prova não vale nesta tela";
+            const QString vista = Posicao_Das_Vistas(janela, principal);
+            // Back in the sheet, the main window active again and framed.
+            const auto devolvida = [&] {
+                EXPECT_TRUE(teste::Espera([&] {
+                    return QApplication::activeWindow() == principal && QApplication::focusWidget() == foco;
+                })) << "o foco não voltou ao controle";
+                Espera_Moldura(principal);
+                QApplication::processEvents();
+            };
+            {
+                SCOPED_TRACE("menu e Esc");
+                Usa_Menu(principal, "mnuAjuda", nullptr);
+                devolvida();
+                EXPECT_EQ(Posicao_Das_Vistas(janela, principal).toStdString(), vista.toStdString());
+            }
+            {
+                SCOPED_TRACE("caixa da página");
+                bool fechada = false;
+                const auto vigia = Fecha_Ao_Abrir(fechada);
+                Usa_Menu(principal, "mnuAjuda", "mnuAcessoInternet");
+                EXPECT_TRUE(teste::Espera([&fechada] { return fechada; }));
+                devolvida();
+                EXPECT_EQ(Posicao_Das_Vistas(janela, principal).toStdString(), vista.toStdString());
+            }
+        }
+        {
+            SCOPED_TRACE(std::string(ficha) + " Sobre");
+            bool fechada = false;
+            const auto vigia = Fecha_Ao_Abrir(fechada);
+            Usa_Menu(principal, "mnuAjuda", "mnuSobre");
+            EXPECT_TRUE(teste::Espera([&fechada] { return fechada; }));
+            QWidget* janela = nullptr;
+            EXPECT_TRUE(teste::Espera([&] {
+                janela = principal->Janela_Filha();
+                return QApplication::activeWindow() == principal && janela && Ficha_Corrente == codigo &&
+                       janela->isAncestorOf(QApplication::focusWidget());
+            })) << "a ficha não foi aberta de novo com o foco";
+            Espera_Moldura(principal);
+            QApplication::processEvents();
+            if (janela) {
+                const QStringList faltas = Ficha_Fora_Do_Inicio(janela, principal);
+                EXPECT_TRUE(faltas.isEmpty()) << faltas.join(QLatin1Char('\n')).toStdString();
+            }
+        }
+    }
+}
 
 // The offscreen screen of the size asked, through the platform's configuration file.
 void Simula_Tela(int argc, char** argv, QTemporaryDir& pasta) {
