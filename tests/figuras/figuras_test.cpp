@@ -2338,6 +2338,24 @@ TEST(Abertura, CadaFichaComecaNoInicioDepoisDeOutra) {
         Espera_Moldura(principal);
         const QStringList faltas = Ficha_Fora_Do_Inicio(janela, principal);
         EXPECT_TRUE(faltas.isEmpty()) << faltas.join(QLatin1Char('\n')).toStdString();
+        // On a grid, the value the user types next shows where it goes: the cell's
+        // editor comes into view; Escape leaves the value as it was.
+        auto* grade = qobject_cast<QTableView*>(QApplication::focusWidget());
+        if (grade && janela->isAncestorOf(grade) && (grade->model()->flags(grade->currentIndex()) & Qt::ItemIsEditable)) {
+            QTest::keyClick(grade, Qt::Key_1);
+            QWidget* editor = nullptr;
+            if (teste::Espera([&] {
+                    editor = QApplication::focusWidget();
+                    return qobject_cast<QLineEdit*>(editor) && grade->isAncestorOf(editor);
+                })) {
+                QApplication::processEvents();
+                EXPECT_EQ(Foco_Fora_De_Vista(editor).toStdString(), "");
+            } else {
+                ADD_FAILURE() << "o valor digitado não abriu a célula";
+            }
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            QApplication::processEvents();
+        }
     }
 }
 
