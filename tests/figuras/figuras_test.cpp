@@ -2235,10 +2235,11 @@ qint32 Mostra_Declaracao_Com(const QStringList& codigos) {
             return id;
         }
     }
-    std::string todas;
+    QStringList todas;
     for (const auto& [id, c] : fichas)
-        todas += "\n" + std::to_string(id) + ": " + c.join(QLatin1Char(' ')).toStdString();
-    ADD_FAILURE() << "nenhuma declaração tem as fichas " << codigos.join(QLatin1Char(' ')).toStdString() << todas;
+        todas << QStringLiteral("%1: %2").arg(id).arg(c.join(QLatin1Char(' ')));
+    ADD_FAILURE() << "nenhuma declaração tem as fichas " << codigos.join(QLatin1Char(' ')).toStdString() << "\n"
+                  << todas.join(QLatin1Char('\n')).toStdString();
     return 0;
 }
 
@@ -2300,7 +2301,7 @@ QStringList Ficha_Fora_Do_Inicio(QWidget* janela, MDIVorn* principal) {
 // Each kind of sheet window opened from the navigator after each kind, beside the
 // widest navigator, the one before scrolled right and down as far as it goes: the new
 // one opens at its start, its title and line names whole. The kinds: forms (02, 03),
-// grids (06A, 09A, 11, 12A, 14A, 21, 61A, 61B), record lists (30, 50, 54) and bound
+// grids (06A, 09A, 11, 12A, 14A, 18A, 21, 61A, 61B), record lists (30, 50, 54) and bound
 // lists (23, 24).
 TEST(Abertura, CadaFichaComecaNoInicioDepoisDeOutra) {
     Programa& programa = Programa::Um();
