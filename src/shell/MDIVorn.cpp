@@ -521,6 +521,11 @@ void MDIVorn::Mostra_Filha(QWidget* janela) {
     // A sheet window fills the area beside the folders, without a control box: one
     // sheet is open at a time and the trees choose it.
     moldura->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint);
+    // The frame is no field: a click that no control of the sheet takes (a caption, a
+    // closed field, a panel's background, a scroll bar) leaves the focus where it was,
+    // instead of the frame taking it and handing it back, which runs the field's check
+    // on leaving and moves its caret. Tab still passes through the frame.
+    moldura->setFocusPolicy(Qt::TabFocus);
     moldura->showMaximized();
 }
 

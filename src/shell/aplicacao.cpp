@@ -120,7 +120,7 @@ Aplicacao::Aplicacao(int& argc, char** argv) : QApplication(argc, argv) {
 // The control that takes the focus comes into view, once the event that gave it the
 // focus has laid its window out. A text field keeps its caret in view as the user types
 // or moves it. The view stays as it is where the focus is given back: a sheet's frame
-// handing it back to its own control (as when a click on its scroll bar activates it),
+// handing it back to its own control (as when the frame is activated),
 // and a window giving it back, after a menu, the menu bar or a box, to the control it
 // had. A sheet window opens at the start of the document area: the focus its opening
 // gives its controls scrolls only the areas inside it.

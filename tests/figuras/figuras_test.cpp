@@ -59,6 +59,7 @@
 #include "support/espera.h"
 
 #include <QAbstractNativeEventFilter>
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QCheckBox>
 #include <QApplication>
@@ -70,6 +71,7 @@
 #include <QGuiApplication>
 #include <QtGui/qguiapplication_platform.h>
 #include <QFile>
+#include <QFrame>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -2161,56 +2163,84 @@ QStringList Confere_Pastas(MDIVorn* principal) {
     return faltas;
 }
 
-TEST_P(Tabulacao, SegueALeituraEMostraOFoco) {
-    const Janela& linha = GetParam();
+// Opens the row's window as the user opens it (a sheet from its node, beside the widest
+// navigator where asked) and hands it to the check while it is up; a record list is
+// checked again with a new record open through its Incluir, then left with Cancelar.
+// The faults found, those of the new record marked; none when the window did not open
+// (the failure told).
+std::optional<QStringList> Confere_Linha(const Janela& linha, const std::function<QStringList(QWidget*)>& confere,
+                                         bool largo) {
     Programa& programa = Programa::Um();
-    ASSERT_NE(programa.principal, nullptr);
+    if (!programa.principal) {
+        ADD_FAILURE() << "o programa não começou";
+        return std::nullopt;
+    }
     QStringList faltas;
     bool vista = false;
     const Verifica verifica = [&](QWidget* janela, QWidget*) {
-        ASSERT_NE(janela, nullptr);
-        vista = true;
-        // A sheet's frame in the document area keeps its Tab to itself.
-        QWidget* escopo = janela;
-        if (auto* moldura = qobject_cast<QMdiSubWindow*>(janela->parentWidget()))
-            escopo = moldura;
-        if (janela != programa.principal) {
-            faltas << Confere_Tabulacao(escopo);
-            return;
-        }
-        QList<QWidget*> pastas;
-        for (int i = 0; i < 7; ++i)
-            pastas << programa.principal->cmdForms(i);
-        faltas << Confere_Tabulacao(escopo, false, pastas) << Confere_Pastas(programa.principal);
+        vista = janela != nullptr;
+        if (janela)
+            faltas << confere(janela);
     };
     if (linha.abre) {
         linha.abre(verifica);
     } else {
         const QString codigo = Codigo_Da_Linha(linha.nome);
         const auto d = programa.declaracaoDaFicha.find(codigo);
-        ASSERT_NE(d, programa.declaracaoDaFicha.end()) << "nenhuma declaração da prova tem a ficha";
+        if (d == programa.declaracaoDaFicha.end()) {
+            ADD_FAILURE() << "nenhuma declaração da prova tem a ficha";
+            return std::nullopt;
+        }
         QWidget* janela = programa.AbreFicha(codigo, d->second);
-        ASSERT_NE(janela, nullptr) << programa.tela.Textos().join('|').toStdString();
-        NavegadorLargo largo(programa.principal, linha.nome);
+        if (!janela) {
+            ADD_FAILURE() << programa.tela.Textos().join('|').toStdString();
+            return std::nullopt;
+        }
+        std::optional<NavegadorLargo> navegador;
+        if (largo)
+            navegador.emplace(programa.principal, linha.nome);
         if (linha.prepara)
             linha.prepara(janela);
         verifica(janela, programa.principal);
-        // A list sheet walked again with a new record open, its fields shown.
         if (auto* incluir = janela->findChild<QPushButton*>(QStringLiteral("cmdIncluir"));
             !linha.prepara && incluir && incluir->isVisible() && incluir->isEnabled()) {
-            incluir->click();
+            QTest::mouseClick(incluir, Qt::LeftButton);
             QApplication::processEvents();
-            for (const QString& f : Confere_Tabulacao(janela->parentWidget()))
+            for (const QString& f : confere(janela))
                 faltas << QStringLiteral("com um registro novo: ") + f;
             if (auto* cancelar = janela->findChild<QPushButton*>(QStringLiteral("cmdCancelar")); cancelar && cancelar->isEnabled())
-                cancelar->click();
+                QTest::mouseClick(cancelar, Qt::LeftButton);
             QApplication::processEvents();
         }
         if (linha.desfaz)
             linha.desfaz(janela);
     }
-    ASSERT_TRUE(vista);
-    EXPECT_TRUE(faltas.isEmpty()) << faltas.join(QStringLiteral("\n")).toStdString();
+    if (!vista) {
+        ADD_FAILURE() << "a janela não apareceu";
+        return std::nullopt;
+    }
+    return faltas;
+}
+
+TEST_P(Tabulacao, SegueALeituraEMostraOFoco) {
+    MDIVorn* principal = Programa::Um().principal;
+    const auto faltas = Confere_Linha(
+        GetParam(),
+        [principal](QWidget* janela) {
+            // A sheet's frame in the document area keeps its Tab to itself.
+            QWidget* escopo = janela;
+            if (auto* moldura = qobject_cast<QMdiSubWindow*>(janela->parentWidget()))
+                escopo = moldura;
+            if (janela != principal)
+                return Confere_Tabulacao(escopo);
+            QList<QWidget*> pastas;
+            for (int i = 0; i < 7; ++i)
+                pastas << principal->cmdForms(i);
+            return Confere_Tabulacao(escopo, false, pastas) + Confere_Pastas(principal);
+        },
+        true);
+    ASSERT_TRUE(faltas.has_value());
+    EXPECT_TRUE(faltas->isEmpty()) << faltas->join(QStringLiteral("\n")).toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Janelas, Tabulacao, ::testing::ValuesIn(Todas_Janelas()),
@@ -2512,6 +2542,313 @@ TEST(Abertura, FichaComoEstavaDepoisDeUmMenuOuUmaCaixa) {
         }
     }
 }
+
+// ---- a click on what takes no typing leaves the focus where it was
+
+// A combo's row chosen as a user chooses it: the list opened by a click on its arrow,
+// the row reached with the keys and taken with Enter.
+void Escolhe_Na_Lista(QComboBox* combo, const QString& trecho) {
+    int linha = -1;
+    for (int i = 0; i < combo->count() && linha < 0; ++i)
+        if (combo->itemText(i).contains(trecho))
+            linha = i;
+    ASSERT_GE(linha, 0) << combo->objectName().toStdString() << " não tem \"" << trecho.toStdString() << "\"";
+    QWidget* lista = Abre_Lista(combo);
+    ASSERT_NE(lista, nullptr);
+    QTest::keyClick(combo->view(), Qt::Key_Home);
+    for (int i = 0; i < linha; ++i)
+        QTest::keyClick(combo->view(), Qt::Key_Down);
+    QTest::keyClick(combo->view(), Qt::Key_Return);
+    ASSERT_TRUE(teste::Espera([lista] { return !lista->isVisible(); }));
+    ASSERT_EQ(combo->currentIndex(), linha);
+}
+
+// A click in a field, then the text typed there.
+void Clica_E_Digita(QWidget* janela, const char* nome, const QString& texto) {
+    auto* campo = janela->findChild<QLineEdit*>(QLatin1String(nome));
+    ASSERT_TRUE(campo && campo->isVisible() && campo->isEnabled()) << nome;
+    QTest::mouseClick(campo, Qt::LeftButton, {}, QPoint(campo->width() / 2, campo->height() / 2));
+    ASSERT_TRUE(teste::Espera([campo] { return QApplication::focusWidget() == campo; })) << nome;
+    QTest::keyClicks(campo, texto);
+    QApplication::processEvents();
+}
+
+// A point of the widget where a click lands on it and on nothing inside it or over it,
+// within the part of it in view; none when no such point lies on a coarse grid over it.
+std::optional<QPoint> Ponto_Livre(QWidget* alvo) {
+    QWidget* topo = alvo->window();
+    const QRegion vista = alvo->visibleRegion();
+    for (int passo : {8, 3})
+        for (int y = passo / 2; y < alvo->height(); y += passo)
+            for (int x = passo / 2; x < alvo->width(); x += passo) {
+                const QPoint p(x, y);
+                if (vista.contains(p) && topo->childAt(alvo->mapTo(topo, p)) == alvo)
+                    return p;
+            }
+    return std::nullopt;
+}
+
+// A widget the user reads or sees through, where a click is no command and takes no
+// typing: a caption (a text the user selects, or an address to follow, aside), a
+// control closed to input, or a panel's background.
+QString Tipo_Sem_Digitacao(QWidget* w) {
+    if (w->objectName().startsWith(QLatin1String("qt_")))
+        return {}; // the toolkit's own parts of a control
+    for (QWidget* p = w->parentWidget(); p && !p->isWindow(); p = p->parentWidget())
+        if (qobject_cast<QComboBox*>(p) || qobject_cast<QAbstractSpinBox*>(p) || qobject_cast<QAbstractItemView*>(p))
+            return {};
+    if (!w->isEnabled())
+        return QStringLiteral("no controle fechado");
+    if (auto* rotulo = qobject_cast<QLabel*>(w)) {
+        if (rotulo->textInteractionFlags() & Qt::TextSelectableByMouse || rotulo->text().contains(QLatin1String("<a ")) ||
+            rotulo->cursor().shape() == Qt::PointingHandCursor)
+            return {};
+        return QStringLiteral("no rótulo");
+    }
+    if (w->metaObject() == &QWidget::staticMetaObject || w->metaObject() == &QFrame::staticMetaObject ||
+        (qobject_cast<QGroupBox*>(w) && !static_cast<QGroupBox*>(w)->isCheckable()))
+        return QStringLiteral("no fundo de");
+    return {};
+}
+
+// The first and the last control of the window that take typing, in Tab's order (a
+// grid, a list or a button where the window has none).
+QList<QWidget*> Campos_Das_Pontas(QWidget* janela) {
+    QList<QWidget*> campos, outros;
+    for (QWidget* w = janela->nextInFocusChain(); w && w != janela; w = w->nextInFocusChain()) {
+        if (!janela->isAncestorOf(w) || !w->isVisible() || !w->isEnabled() || !(w->focusPolicy() & Qt::TabFocus))
+            continue;
+        if (auto* campo = qobject_cast<QLineEdit*>(w); (campo && !campo->isReadOnly()) || qobject_cast<QComboBox*>(w))
+            campos << w;
+        else
+            outros << w;
+    }
+    if (campos.isEmpty())
+        campos = outros.mid(0, 1);
+    if (campos.size() > 2)
+        campos = {campos.first(), campos.last()};
+    return campos;
+}
+
+// Where the focus went while the step ran and its events were handled (a focus given
+// back from within a focus change is told first); empty when it never moved.
+QStringList Passagens_Do_Foco(const std::function<void()>& passo) {
+    QStringList passagens;
+    const auto nome = [](const QWidget* w) {
+        if (!w)
+            return QStringLiteral("nenhum controle");
+        return (w->objectName().isEmpty() ? QString() : w->objectName() + QLatin1Char(' ')) +
+               QLatin1String(w->metaObject()->className());
+    };
+    const QMetaObject::Connection c = QObject::connect(
+        qApp, &QApplication::focusChanged, [&](QWidget*, QWidget* agora) { passagens << nome(agora); });
+    passo();
+    QApplication::processEvents();
+    QObject::disconnect(c);
+    return passagens;
+}
+
+// The focus put in the window's first field, then in its last: each time a click on
+// each caption, closed control and panel background of the window in view leaves the
+// focus in that field.
+QStringList Cliques_Fora_Dos_Campos(QWidget* janela) {
+    QWidget* topo = janela->window();
+    topo->activateWindow();
+    if (!teste::Espera([topo] { return QApplication::activeWindow() == topo; }))
+        return {QStringLiteral("a janela não ficou ativa")};
+    QStringList faltas;
+    int cliques = 0;
+    for (const QPointer<QWidget> campo : Campos_Das_Pontas(janela)) {
+        if (!campo)
+            continue;
+        campo->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        // A control that hands the focus on as it takes it (a folder's button): the
+        // walk starts where the focus went.
+        QPointer<QWidget> foco = QApplication::focusWidget();
+        if (!foco || !topo->isAncestorOf(foco))
+            return faltas << QStringLiteral("%1 não tomou o foco").arg(campo->objectName());
+        QList<QPointer<QWidget>> alvos;
+        for (QWidget* w : janela->findChildren<QWidget*>())
+            alvos << w;
+        for (const QPointer<QWidget>& alvo : alvos) {
+            if (!alvo || !alvo->isVisible() || alvo->isWindow())
+                continue;
+            const QString tipo = Tipo_Sem_Digitacao(alvo);
+            if (tipo.isEmpty())
+                continue;
+            const std::optional<QPoint> ponto = Ponto_Livre(alvo);
+            if (!ponto)
+                continue;
+            // A form's caption has no name of its own: its text names it.
+            QString nome = alvo->objectName();
+            if (auto* rotulo = qobject_cast<QLabel*>(alvo); rotulo && nome.isEmpty())
+                nome = QLatin1Char('"') + rotulo->text() + QLatin1Char('"');
+            const QStringList passagens =
+                Passagens_Do_Foco([&alvo, &ponto] { QTest::mouseClick(alvo, Qt::LeftButton, {}, *ponto); });
+            ++cliques;
+            if (!foco)
+                return faltas << QStringLiteral("um clique %1 %2 fechou o campo com o foco").arg(tipo, nome);
+            // The focus neither left the field nor came back to it: the field's check on
+            // leaving did not run, and its caret stays where the user left it.
+            if (!passagens.isEmpty()) {
+                faltas << QStringLiteral("um clique %1 %2 tirou o foco de %3 (passou por %4)")
+                              .arg(tipo, nome, foco->objectName(), passagens.join(QStringLiteral("; ")));
+                foco->setFocus(Qt::TabFocusReason);
+                QApplication::processEvents();
+            }
+        }
+    }
+    std::cout << janela->objectName().toStdString() << ": " << cliques << " cliques\n";
+    return faltas;
+}
+
+// Sheet 54 as a user fills a record, and sheet 50 with a partner's name typed: a click
+// on a closed field, on a caption or on the panel's background, then a key: the key
+// goes to the field the user was typing in, and the fields before it keep what was
+// typed.
+TEST(Foco, CliqueForaDosCamposDeixaOFocoOndeEstava) {
+    Programa& programa = Programa::Um();
+    ASSERT_NE(programa.principal, nullptr);
+    const auto Fonte54 = [](QWidget* janela) {
+        Clica_E_Digita(janela, "TDBMNu_CNPJ", QStringLiteral("11444777000161"));
+        Clica_E_Digita(janela, "TDBTNo_PJ", QStringLiteral("FONTE PAGADORA"));
+        Escolhe_Na_Lista(janela->findChild<QComboBox*>(QStringLiteral("cmbOrgaoPublico")), QStringLiteral("Não"));
+        Escolhe_Na_Lista(janela->findChild<QComboBox*>(QStringLiteral("cmbCodReceita")), QStringLiteral("1708"));
+        Clica_E_Digita(janela, "TDBNVa_Rendimento_Bruto", QStringLiteral("1000"));
+    };
+    const auto Socio50 = [](QWidget* janela) { Clica_E_Digita(janela, "TDBTNo_PF_PJ", QStringLiteral("SOCIO")); };
+    const struct {
+        const char* ficha;
+        std::function<void(QWidget*)> preenche;
+        const char* campo;  // where the user types last
+        const char* outro;  // a field typed before, and its text
+        const char* texto;
+        const char* alvo;   // what is clicked
+        const char* tecla;
+        bool fechado;       // the target is closed to input
+    } cliques[] = {
+        {"54", Fonte54, "TDBNVa_Rendimento_Bruto", "TDBMNu_CNPJ", "11.444.777/0001-61", "TDBNVa_ContPrev", "7", true},
+        {"54", Fonte54, "TDBNVa_Rendimento_Bruto", "TDBMNu_CNPJ", "11.444.777/0001-61", "lblTDBNVa_IRRF", "7", false},
+        {"54", Fonte54, "TDBNVa_Rendimento_Bruto", "TDBMNu_CNPJ", "11.444.777/0001-61", "Picture3", "7", false},
+        {"50", Socio50, "TDBTNo_PF_PJ", "TDBTNo_PF_PJ", "SOCIO", "lblcmbIn_Qualificacao_Socio", "A", false},
+        {"50", Socio50, "TDBTNo_PF_PJ", "TDBTNo_PF_PJ", "SOCIO", "Picture3", "A", false},
+    };
+    for (const auto& c : cliques) {
+        SCOPED_TRACE(std::string(c.ficha) + " " + c.alvo);
+        Mostra_Declaracao_Da_Ficha(QLatin1String(c.ficha));
+        QWidget* janela = Abre_Na_Janela_Ativa(QLatin1String(c.ficha));
+        ASSERT_NE(janela, nullptr);
+        Espera_Moldura(programa.principal);
+        auto* incluir = janela->findChild<QPushButton*>(QStringLiteral("cmdIncluir"));
+        auto* cancelar = janela->findChild<QPushButton*>(QStringLiteral("cmdCancelar"));
+        ASSERT_TRUE(incluir && cancelar);
+        QTest::mouseClick(incluir, Qt::LeftButton);
+        ASSERT_TRUE(teste::Espera([cancelar] { return cancelar->isVisible() && cancelar->isEnabled(); }));
+        c.preenche(janela);
+        auto* campo = janela->findChild<QLineEdit*>(QLatin1String(c.campo));
+        auto* outro = janela->findChild<QLineEdit*>(QLatin1String(c.outro));
+        auto* alvo = janela->findChild<QWidget*>(QLatin1String(c.alvo));
+        ASSERT_TRUE(campo && outro && alvo);
+        ASSERT_EQ(outro->text().toStdString(), c.texto);
+        ASSERT_EQ(QApplication::focusWidget(), campo);
+        ASSERT_EQ(alvo->isEnabled(), !c.fechado);
+        const QString antes = campo->text();
+        const std::optional<QPoint> ponto = Ponto_Livre(alvo);
+        ASSERT_TRUE(ponto.has_value());
+        const QStringList passagens = Passagens_Do_Foco([&] { QTest::mouseClick(alvo, Qt::LeftButton, {}, *ponto); });
+        EXPECT_TRUE(passagens.isEmpty()) << passagens.join(QStringLiteral("; ")).toStdString();
+        QWidget* foco = QApplication::focusWidget();
+        EXPECT_EQ(foco, campo) << (foco ? foco->objectName().toStdString() : "nenhum");
+        QTest::keyClicks(foco, QLatin1String(c.tecla));
+        QApplication::processEvents();
+        if (outro != campo) {
+            EXPECT_EQ(outro->text().toStdString(), c.texto);
+        }
+        // The key joins what the field held (where the click before the typing put the
+        // caret).
+        const QLatin1Char tecla(*c.tecla);
+        EXPECT_EQ(campo->text().count(tecla), antes.count(tecla) + 1)
+            << antes.toStdString() << " -> " << campo->text().toStdString();
+        // A click on a field that takes typing still gives it the focus.
+        QTest::mouseClick(outro, Qt::LeftButton, {}, QPoint(outro->width() / 2, outro->height() / 2));
+        EXPECT_TRUE(teste::Espera([outro] { return QApplication::focusWidget() == outro; }));
+        QTest::mouseClick(cancelar, Qt::LeftButton);
+        QApplication::processEvents();
+    }
+}
+
+// A grid sheet: a click on a cell makes it the current one and gives the grid the focus;
+// a click on the sheet's title and on its panel's background then leaves both as they
+// were.
+TEST(Foco, CliqueNaCelulaEscolheAEOTituloNaoMexe) {
+    Programa& programa = Programa::Um();
+    ASSERT_NE(programa.principal, nullptr);
+    Mostra_Declaracao_Da_Ficha(QStringLiteral("06A"));
+    QWidget* janela = Abre_Na_Janela_Ativa(QStringLiteral("06A"));
+    ASSERT_NE(janela, nullptr);
+    Espera_Moldura(programa.principal);
+    auto* grade = janela->findChild<QTableView*>(QStringLiteral("split1"));
+    ASSERT_TRUE(grade && grade->isVisible());
+    grade->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(teste::Espera([grade] { return QApplication::focusWidget() == grade; }));
+    // The next cell that takes a value, as the sheet's Down finds it; then back.
+    const QModelIndex primeira = grade->currentIndex();
+    QTest::keyClick(grade, Qt::Key_Down);
+    const QModelIndex segunda = grade->currentIndex();
+    QTest::keyClick(grade, Qt::Key_Up);
+    ASSERT_TRUE(primeira.isValid() && segunda.isValid() && segunda != primeira);
+    ASSERT_EQ(grade->currentIndex(), primeira);
+    // The focus in the navigator's open tree, as after the click that opened the sheet.
+    QWidget* arvore = nullptr;
+    for (int f = 0; f <= Qtd_Pastas && !arvore; ++f)
+        if (programa.principal->trvForms(f)->isVisible())
+            arvore = programa.principal->trvForms(f);
+    ASSERT_NE(arvore, nullptr);
+    arvore->setFocus(Qt::MouseFocusReason);
+    ASSERT_TRUE(teste::Espera([arvore] { return QApplication::focusWidget() == arvore; }));
+    grade->scrollTo(segunda);
+    QTest::mouseClick(grade->viewport(), Qt::LeftButton, {}, grade->visualRect(segunda).center());
+    ASSERT_TRUE(teste::Espera([grade] { return QApplication::focusWidget() == grade; }));
+    EXPECT_EQ(grade->currentIndex(), segunda);
+    // The title always shows; the grid's frame and the window's background only where
+    // the grid leaves them a margin.
+    for (QWidget* alvo : {janela->findChild<QWidget*>(QStringLiteral("lblCaption")),
+                          janela->findChild<QWidget*>(QStringLiteral("Picture1")), janela}) {
+        ASSERT_NE(alvo, nullptr);
+        SCOPED_TRACE(alvo->objectName().toStdString());
+        const std::optional<QPoint> ponto = Ponto_Livre(alvo);
+        if (alvo->objectName() == QLatin1String("lblCaption")) {
+            ASSERT_TRUE(ponto.has_value());
+        }
+        if (!ponto)
+            continue;
+        const QStringList passagens = Passagens_Do_Foco([&] { QTest::mouseClick(alvo, Qt::LeftButton, {}, *ponto); });
+        EXPECT_TRUE(passagens.isEmpty()) << passagens.join(QStringLiteral("; ")).toStdString();
+        EXPECT_EQ(QApplication::focusWidget(), grade);
+        EXPECT_EQ(grade->currentIndex(), segunda);
+    }
+}
+
+// Every window of the table, and each record list with a new record open: the focus
+// in the first field, a click on each caption, closed control and panel background
+// leaves it there.
+class CliqueForaDosCampos : public ::testing::TestWithParam<Janela> {};
+
+TEST_P(CliqueForaDosCampos, FocoFicaOndeEstava) {
+    const auto faltas = Confere_Linha(
+        GetParam(),
+        [](QWidget* janela) {
+            Espera_Moldura(janela);
+            return Cliques_Fora_Dos_Campos(janela);
+        },
+        false);
+    ASSERT_TRUE(faltas.has_value());
+    EXPECT_TRUE(faltas->isEmpty()) << faltas->join(QStringLiteral("\n")).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Janelas, CliqueForaDosCampos, ::testing::ValuesIn(Todas_Janelas()),
+                         [](const ::testing::TestParamInfo<Janela>& i) { return i.param.nome; });
 
 // The offscreen screen of the size asked, through the platform's configuration file.
 void Simula_Tela(int argc, char** argv, QTemporaryDir& pasta) {

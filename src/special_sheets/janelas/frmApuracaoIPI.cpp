@@ -152,5 +152,3 @@ bool frmApuracaoIPI::Critica_Saida(QWidget* controle) {
         Calcula_Saldo();
     return true;
 }
-
-QWidget* frmApuracaoIPI::Campo_Clique_Painel() const { return cmbMes->isEnabled() ? static_cast<QWidget*>(cmbMes) : cmdOk; }

@@ -30,7 +30,6 @@ class frmApuracaoIPI : public frmListaEstabelecimento {
     void Apos_Confirmar() override;
     void Linha_Mudou() override;
     bool Critica_Saida(QWidget* controle) override;
-    QWidget* Campo_Clique_Painel() const override;
     void showEvent(QShowEvent* evento) override;
 
   private:

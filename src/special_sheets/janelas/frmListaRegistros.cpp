@@ -695,11 +695,8 @@ bool frmListaRegistros::eventFilter(QObject* objeto, QEvent* evento) {
                 return true;
             break;
         case QEvent::MouseButtonPress:
-            if (w == Picture3 && lista_.Editando()) {
-                // A click on the entry panel's background.
-                Foca(Campo_Clique_Painel());
-                return true;
-            }
+            // A click on what takes no typing (a caption, a closed field, the entry
+            // panel's background) reaches the panel and leaves the focus where it was.
             if (w == grade_->viewport() && static_cast<QMouseEvent*>(evento)->button() == Qt::RightButton)
                 return true;
             if (w == grade_->viewport() && !lista_.Editando())

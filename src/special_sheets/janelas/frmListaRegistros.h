@@ -115,10 +115,8 @@ class frmListaRegistros : public QWidget {
     virtual void Apos_Cancelar() {}
     virtual void Linha_Mudou() {}
     virtual bool Critica_Saida(QWidget* /*controle*/) { return true; }
-    // The field Incluir and Alterar focus (the first enabled bound field), and the
-    // field a click on the entry panel's background focuses.
+    // The field Incluir and Alterar focus (the first enabled bound field).
     virtual QWidget* Primeiro_Campo() const;
-    virtual QWidget* Campo_Clique_Painel() const { return Primeiro_Campo(); }
     // Adds a row of the window's own (labels of the family) under the title.
     void Insere_Abaixo_Do_Titulo(QLayout* linha);
     // The values of every bound field (field -> value).

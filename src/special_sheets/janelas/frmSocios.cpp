@@ -125,10 +125,6 @@ frmSocios::frmSocios(const QString& ficha, QWidget* pai)
 
 QWidget* frmSocios::Primeiro_Campo() const { return TDBMNu_CPF_CNPJ; }
 
-QWidget* frmSocios::Campo_Clique_Painel() const {
-    return s50_ ? static_cast<QWidget*>(cmbIn_PF_PJ) : TDBMNu_CPF_CNPJ;
-}
-
 void frmSocios::Define_Campo(QWidget* controle, const QVariant& valor) {
     auto* numero = qobject_cast<CampoMascara*>(controle);
     if (numero == TDBMNu_CPF_CNPJ || (numero && numero == TDBMNu_CPF_Representante)) {

@@ -40,7 +40,6 @@ class frmSocios : public frmListaRegistros {
     void Apos_Cancelar() override;
     bool Critica_Saida(QWidget* controle) override;
     QWidget* Primeiro_Campo() const override;
-    QWidget* Campo_Clique_Painel() const override;
 
   private:
     ComboDados* combo(const QString& nome, ControleDados*& fonte, const QString& tabela,
