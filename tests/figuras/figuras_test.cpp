@@ -2212,6 +2212,130 @@ TEST_P(Tabulacao, SegueALeituraEMostraOFoco) {
 INSTANTIATE_TEST_SUITE_P(Janelas, Tabulacao, ::testing::ValuesIn(Todas_Janelas()),
                          [](const ::testing::TestParamInfo<Janela>& i) { return i.param.nome; });
 
+// ---- the quarterly sheets: keys between their input lines, the line beside the cursor
+
+// The row of the line names that stands beside the grid's current cell, where the eye
+// reads the cell's line: -1 when the cell is not shown whole in its half.
+int Linha_Ao_Lado(QTableView* nomes, QTableView* valores) {
+    const QRect celula = valores->visualRect(valores->currentIndex());
+    if (!valores->viewport()->rect().contains(celula))
+        return -1;
+    const QPoint meio = valores->viewport()->mapTo(nomes->window(), celula.center());
+    return nomes->rowAt(nomes->viewport()->mapFrom(nomes->window(), meio).y());
+}
+
+// The number a line's name begins with ("06.Ganhos…": 6), 0 for a heading.
+int Numero_Da_Linha(QTableView* nomes, int linha) {
+    return nomes->model()->index(linha, 0).data().toString().section(QLatin1Char('.'), 0, 0).toInt();
+}
+
+// Up, Down and Enter on the quarterly sheets, from the first input cell the sheet
+// opens on, as a user fills them in: Down and Enter go on to the next line that takes a
+// value typed (a computed line open to typing is passed over), Up back to the nearest
+// line above that takes one, computed open to typing included; Enter on the last input
+// line goes on to the next quarter's first. The line whose name stands beside the cursor
+// is at every stop the cursor's line, down to the sheet's last, and what the user types
+// there is kept by that line.
+TEST(Trimestrais, TeclasEntreAsLinhasDeEntrada) {
+    struct Passo {
+        Qt::Key tecla;
+        int vezes;
+        int linha;   // the line reached, by its number
+        int coluna;  // the value column, 2 for the first quarter
+    };
+    struct Ficha {
+        const char* codigo;
+        std::vector<Passo> passos;
+    };
+    // The lines that take no value in these declarations: 14A 12, 13 and 29, 18A 22 and
+    // 23, closed by the sheets' rules for the quarters' form of taxation.
+    const Ficha fichas[] = {
+        {"14A",
+         {{Qt::Key_Down, 3, 4, 2}, {Qt::Key_Down, 1, 6, 2}, {Qt::Key_Up, 1, 5, 2}, {Qt::Key_Return, 1, 6, 2},
+          {Qt::Key_Return, 6, 14, 2}, {Qt::Key_Down, 9, 23, 2}, {Qt::Key_Down, 1, 27, 2}, {Qt::Key_Up, 1, 26, 2},
+          {Qt::Key_Up, 1, 25, 2}, {Qt::Key_Up, 1, 23, 2}, {Qt::Key_Return, 1, 27, 2}, {Qt::Key_Down, 4, 32, 2},
+          {Qt::Key_Down, 1, 34, 2}, {Qt::Key_Down, 2, 36, 2}, {Qt::Key_Up, 1, 35, 2}, {Qt::Key_Return, 1, 36, 2},
+          {Qt::Key_Return, 1, 1, 3}}},
+        {"15",
+         {{Qt::Key_Down, 4, 5, 2}, {Qt::Key_Down, 1, 7, 2}, {Qt::Key_Up, 1, 6, 2}, {Qt::Key_Return, 1, 7, 2},
+          {Qt::Key_Down, 11, 18, 2}, {Qt::Key_Down, 1, 20, 2}, {Qt::Key_Down, 2, 25, 2}, {Qt::Key_Up, 1, 24, 2},
+          {Qt::Key_Up, 1, 23, 2}, {Qt::Key_Up, 1, 21, 2}, {Qt::Key_Return, 1, 25, 2}, {Qt::Key_Down, 5, 30, 2},
+          {Qt::Key_Down, 1, 32, 2}, {Qt::Key_Down, 2, 34, 2}, {Qt::Key_Up, 1, 33, 2}, {Qt::Key_Return, 1, 34, 2},
+          {Qt::Key_Return, 1, 1, 3}}},
+        {"18A",
+         {{Qt::Key_Down, 1, 2, 2}, {Qt::Key_Down, 1, 6, 2}, {Qt::Key_Up, 1, 5, 2}, {Qt::Key_Up, 3, 2, 2},
+          {Qt::Key_Return, 1, 6, 2}, {Qt::Key_Down, 1, 8, 2}, {Qt::Key_Down, 1, 20, 2}, {Qt::Key_Up, 1, 19, 2},
+          {Qt::Key_Return, 1, 20, 2}, {Qt::Key_Down, 1, 26, 2}, {Qt::Key_Up, 1, 25, 2}, {Qt::Key_Up, 1, 20, 2},
+          {Qt::Key_Return, 1, 26, 2}, {Qt::Key_Down, 7, 34, 2}, {Qt::Key_Up, 1, 33, 2}, {Qt::Key_Return, 1, 34, 2},
+          {Qt::Key_Return, 1, 1, 3}}},
+    };
+    Programa& programa = Programa::Um();
+    ASSERT_NE(programa.principal, nullptr);
+    for (const Ficha& f : fichas) {
+        SCOPED_TRACE(f.codigo);
+        const QString codigo = QLatin1String(f.codigo);
+        const auto d = programa.declaracaoDaFicha.find(codigo);
+        ASSERT_NE(d, programa.declaracaoDaFicha.end());
+        QWidget* janela = programa.AbreFicha(codigo, d->second);
+        ASSERT_NE(janela, nullptr) << programa.tela.Textos().join('|').toStdString();
+        Espera_Moldura(janela);
+        auto* nomes = janela->findChild<QTableView*>(QStringLiteral("split0"));
+        auto* valores = janela->findChild<QTableView*>(QStringLiteral("split1"));
+        ASSERT_TRUE(nomes && valores);
+        const auto linhaAtual = [&] { return Numero_Da_Linha(nomes, valores->currentIndex().row()); };
+        ASSERT_EQ(linhaAtual(), 1);
+        QStringList faltas;
+        // What the user types on the line named beside the cursor, kept by that line
+        // once the next key has stored it.
+        QPersistentModelIndex digitado;
+        QString texto;
+        const auto digita = [&] {
+            const int aoLado = Linha_Ao_Lado(nomes, valores);
+            digitado = QPersistentModelIndex();
+            if (aoLado < 0)
+                return;
+            texto = QString::number(Numero_Da_Linha(nomes, aoLado));
+            digitado = valores->model()->index(aoLado, valores->currentIndex().column());
+            // Key by key where the focus is: the first opens the cell's editor.
+            for (const QChar c : texto)
+                QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+        };
+        const auto confere = [&] {
+            const QString guardado = digitado.data(Qt::EditRole).toString().trimmed();
+            if (digitado.isValid() && guardado != texto)
+                faltas << QStringLiteral("a linha %1 guarda \"%2\"; foi digitado \"%3\" ao lado do seu nome")
+                              .arg(Numero_Da_Linha(nomes, digitado.row()))
+                              .arg(guardado, texto);
+        };
+        digita();
+        for (const Passo& p : f.passos) {
+            for (int v = 0; v < p.vezes; ++v) {
+                QTest::keyClick(QApplication::focusWidget(), p.tecla);
+                if (v == 0)
+                    confere();
+                const int aoLado = Linha_Ao_Lado(nomes, valores);
+                if (aoLado != valores->currentIndex().row())
+                    faltas << QStringLiteral("a linha %1 tem o cursor, a %2 o nome ao lado")
+                                  .arg(linhaAtual())
+                                  .arg(aoLado < 0 ? QStringLiteral("(fora da vista)")
+                                                  : QString::number(Numero_Da_Linha(nomes, aoLado)));
+            }
+            if (linhaAtual() != p.linha || valores->currentIndex().column() != p.coluna)
+                faltas << QStringLiteral("%1 x%2 para a linha %3 na coluna %4; chegou à %5 na %6")
+                              .arg(QKeySequence(p.tecla).toString())
+                              .arg(p.vezes)
+                              .arg(p.linha)
+                              .arg(p.coluna)
+                              .arg(linhaAtual())
+                              .arg(valores->currentIndex().column());
+            digita();
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+        confere();
+        EXPECT_TRUE(faltas.isEmpty()) << faltas.join(QLatin1Char('\n')).toStdString();
+    }
+}
+
 // The offscreen screen of the size asked, through the platform's configuration file.
 void Simula_Tela(int argc, char** argv, QTemporaryDir& pasta) {
     Tela_Simulada = QStringLiteral("800x600");
