@@ -57,6 +57,7 @@
 #include "verification/verificacao.h"
 #include "shell/aplicacao.h"
 #include "support/espera.h"
+#include "support/janelas_teste.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QAction>
@@ -2334,6 +2335,84 @@ TEST(Trimestrais, TeclasEntreAsLinhasDeEntrada) {
         confere();
         EXPECT_TRUE(faltas.isEmpty()) << faltas.join(QLatin1Char('\n')).toStdString();
     }
+}
+
+// ---- what the sheets show while a menu command runs, and a closed check box
+
+// Verificar Pendências from the menu over an open sheet: while its list of pending
+// items is up, the sheet's cells read as before (an amount with its thousands
+// separators, a total line in blue), and so after the list is closed.
+TEST(Verificacao, FichaAbertaMostraOsValoresComoAntes) {
+    Programa& programa = Programa::Um();
+    ASSERT_NE(programa.principal, nullptr);
+    const QString codigo = QStringLiteral("14A");
+    const auto d = programa.declaracaoDaFicha.find(codigo);
+    ASSERT_NE(d, programa.declaracaoDaFicha.end());
+    QWidget* janela = programa.AbreFicha(codigo, d->second);
+    ASSERT_NE(janela, nullptr) << programa.tela.Textos().join('|').toStdString();
+    Espera_Moldura(janela);
+    auto* valores = janela->findChild<QTableView*>(QStringLiteral("split1"));
+    ASSERT_NE(valores, nullptr);
+    // 10440 typed on the first input line, where the sheet opens.
+    const QModelIndex digitado = valores->currentIndex();
+    for (const char c : {'1', '0', '4', '4', '0'})
+        QTest::keyClick(QApplication::focusWidget(), c);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    // The base of the tax (line 24), a total drawn in blue.
+    int base = -1;
+    for (int r = 0; r < valores->model()->rowCount(); ++r)
+        if (valores->model()->index(r, 0).data().toString().startsWith(QLatin1String("24.")))
+            base = r;
+    ASSERT_GE(base, 0);
+    const QModelIndex total = valores->model()->index(base, digitado.column());
+    const auto mostrado = [&] {
+        return QStringLiteral("%1 | %2 %3")
+            .arg(digitado.data().toString(), total.data().toString(),
+                 total.data(Qt::ForegroundRole).value<QColor>().name());
+    };
+    const QString antes = mostrado();
+    ASSERT_TRUE(antes.startsWith(QLatin1String("10.440,00 | "))) << antes.toStdString();
+    ASSERT_TRUE(antes.endsWith(QLatin1String("#0000ff"))) << antes.toStdString();
+    QString durante;
+    auto vigia = teste::QuandoAparecer(QStringLiteral("frmVerifica"), [&](QWidget* lista) {
+        valores->viewport()->repaint();
+        durante = mostrado();
+        QTest::mouseClick(teste::Filho<QPushButton>(lista, "ComFechar"), Qt::LeftButton);
+    });
+    QAction* verificar = programa.principal->Item(QStringLiteral("mnuVerif_Pend"));
+    ASSERT_TRUE(verificar && verificar->isEnabled());
+    verificar->trigger();
+    ASSERT_TRUE(teste::Espera([&] { return !vigia->isActive(); })) << programa.tela.Textos().join('|').toStdString();
+    EXPECT_EQ(durante.toStdString(), antes.toStdString());
+    EXPECT_EQ(mostrado().toStdString(), antes.toStdString());
+}
+
+// The share of a widget's pixels drawn in the colour given.
+int Pixels_Da_Cor(QWidget* w, const QColor& cor) {
+    const QImage imagem = w->grab().toImage();
+    int n = 0;
+    for (int y = 0; y < imagem.height(); ++y)
+        for (int x = 0; x < imagem.width(); ++x)
+            n += (imagem.pixel(x, y) & 0xFFFFFF) == (cor.rgb() & 0xFFFFFF);
+    return n;
+}
+
+// Sheet 30 at rest: its arbitration box, closed, is drawn grey as the closed fields
+// beside it, not in the blue of a box that takes a click.
+TEST(Ficha30, CaixaFechadaDesenhadaCinza) {
+    Programa& programa = Programa::Um();
+    ASSERT_NE(programa.principal, nullptr);
+    const QString codigo = QStringLiteral("30");
+    const auto d = programa.declaracaoDaFicha.find(codigo);
+    ASSERT_NE(d, programa.declaracaoDaFicha.end());
+    QWidget* janela = programa.AbreFicha(codigo, d->second);
+    ASSERT_NE(janela, nullptr) << programa.tela.Textos().join('|').toStdString();
+    Espera_Moldura(janela);
+    auto* caixa = janela->findChild<QCheckBox*>(QStringLiteral("chkAjuste"));
+    ASSERT_NE(caixa, nullptr);
+    ASSERT_FALSE(caixa->isEnabled());
+    EXPECT_EQ(Pixels_Da_Cor(caixa, QColor(0x00, 0x00, 0x80)), 0);
+    EXPECT_GT(Pixels_Da_Cor(caixa, caixa->palette().color(QPalette::Disabled, QPalette::WindowText)), 0);
 }
 
 // The offscreen screen of the size asked, through the platform's configuration file.
