@@ -2415,6 +2415,45 @@ TEST(Ficha30, CaixaFechadaDesenhadaCinza) {
     EXPECT_GT(Pixels_Da_Cor(caixa, caixa->palette().color(QPalette::Disabled, QPalette::WindowText)), 0);
 }
 
+// ---- a question of sheet 61B
+
+// Sheet 61B's short questions read on one line each beside their answers, the sheet
+// opened as it opens and beside the widest navigator: a label whose text is no longer
+// than the others of the panel is not wrapped to make room.
+TEST(Ficha61B, PerguntasCurtasNumaLinha) {
+    Programa& programa = Programa::Um();
+    ASSERT_NE(programa.principal, nullptr);
+    const QString codigo = QStringLiteral("61B");
+    const auto d = programa.declaracaoDaFicha.find(codigo);
+    ASSERT_NE(d, programa.declaracaoDaFicha.end());
+    QWidget* janela = programa.AbreFicha(codigo, d->second);
+    ASSERT_NE(janela, nullptr) << programa.tela.Textos().join('|').toStdString();
+    Espera_Moldura(janela);
+    const auto confere = [janela](const char* quando) {
+        QStringList faltas;
+        for (const char* nome : {"lblLivroContabil", "lblRegime", "lblEstoques"}) {
+            auto* rotulo = janela->findChild<QLabel*>(QLatin1String(nome));
+            if (!rotulo || !rotulo->isVisible())
+                continue;
+            const QFontMetrics fm(rotulo->font());
+            const int linhas = fm.boundingRect(rotulo->contentsRect(), Qt::TextWordWrap, rotulo->text()).height() /
+                               fm.lineSpacing();
+            if (linhas > 1)
+                faltas << QStringLiteral("%1: \"%2\" em %3 linhas, %4 pixels de largura")
+                              .arg(QLatin1String(quando), rotulo->text())
+                              .arg(linhas)
+                              .arg(rotulo->width());
+        }
+        return faltas;
+    };
+    QStringList faltas = confere("ao abrir");
+    {
+        NavegadorLargo largo(programa.principal, "F61B");
+        faltas << confere("com o navegador largo");
+    }
+    EXPECT_TRUE(faltas.isEmpty()) << faltas.join(QLatin1Char('\n')).toStdString();
+}
+
 // The offscreen screen of the size asked, through the platform's configuration file.
 void Simula_Tela(int argc, char** argv, QTemporaryDir& pasta) {
     Tela_Simulada = QStringLiteral("800x600");
