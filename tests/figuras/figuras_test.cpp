@@ -2454,6 +2454,77 @@ TEST(Ficha61B, PerguntasCurtasNumaLinha) {
     EXPECT_TRUE(faltas.isEmpty()) << faltas.join(QLatin1Char('\n')).toStdString();
 }
 
+// ---- the pickers of the establishment lists, closed
+
+// The code pickers of sheets 60 and 19, opened after Incluir and left by a double click
+// on a name, then Cancelar: while the tree is open the name beside the code keeps room
+// for the longest name (the first click moves nothing), and once it is closed the
+// name takes the height of its own text, leaving no blank band below the code.
+TEST(Seletor, FechadoNaoDeixaFaixaVazia) {
+    struct Caso {
+        const char* ficha;
+        const char* botao;
+        const char* arvore;
+        const char* nome;
+    };
+    const Caso casos[] = {
+        {"60", "cmdAtEcon", "trvAtEcon", "lblAtEcon"},
+        {"19", "cmdTipoEstab", "trvTipoEstab", "lblTipoEstab"},
+    };
+    Programa& programa = Programa::Um();
+    ASSERT_NE(programa.principal, nullptr);
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.ficha);
+        const QString codigo = QLatin1String(c.ficha);
+        const auto d = programa.declaracaoDaFicha.find(codigo);
+        ASSERT_NE(d, programa.declaracaoDaFicha.end());
+        QWidget* janela = programa.AbreFicha(codigo, d->second);
+        ASSERT_NE(janela, nullptr) << programa.tela.Textos().join('|').toStdString();
+        Espera_Moldura(janela);
+        for (const char* botao : {"cmdIncluir", c.botao}) {
+            auto* b = janela->findChild<QPushButton*>(QLatin1String(botao));
+            ASSERT_TRUE(b && b->isEnabled()) << botao;
+            QTest::mouseClick(b, Qt::LeftButton);
+        }
+        auto* arvore = janela->findChild<QTreeWidget*>(QLatin1String(c.arvore));
+        auto* nome = janela->findChild<QLabel*>(QLatin1String(c.nome));
+        ASSERT_TRUE(arvore && nome);
+        ASSERT_TRUE(teste::Espera([arvore] { return arvore->isVisible(); }));
+        // The height the name's own text takes at its width (one line when empty), or
+        // its row's, the code field's and the button's beside it.
+        auto* seletor = janela->findChild<QPushButton*>(QLatin1String(c.botao));
+        const auto propria = [nome, seletor] {
+            const QFontMetrics fm(nome->font());
+            const QString texto = nome->text().isEmpty() ? QStringLiteral("X") : nome->text();
+            return qMax(seletor->height(), fm.boundingRect(nome->contentsRect(), Qt::TextWordWrap, texto).height() +
+                                               nome->contentsMargins().top() + nome->contentsMargins().bottom() + 2);
+        };
+        const int aberta = nome->height();
+        // The first name that may be chosen, double-clicked where it shows.
+        QTreeWidgetItem* folha = nullptr;
+        for (QTreeWidgetItemIterator i(arvore); *i && !folha; ++i)
+            if ((*i)->childCount() == 0 && (*i)->parent())
+                folha = *i;
+        ASSERT_NE(folha, nullptr);
+        for (QTreeWidgetItem* p = folha->parent(); p; p = p->parent())
+            p->setExpanded(true);
+        arvore->scrollToItem(folha);
+        QApplication::processEvents();
+        const QPoint ponto = arvore->visualItemRect(folha).center();
+        QTest::mouseClick(arvore->viewport(), Qt::LeftButton, {}, ponto);
+        EXPECT_EQ(nome->height(), aberta) << "o primeiro clique mudou a altura do nome";
+        QTest::mouseDClick(arvore->viewport(), Qt::LeftButton, {}, arvore->visualItemRect(folha).center());
+        ASSERT_TRUE(teste::Espera([arvore] { return !arvore->isVisible(); }));
+        EXPECT_TRUE(teste::Espera([&] { return nome->height() <= propria(); }))
+            << "escolhido: o nome tem " << nome->height() << " pixels; seu texto pede " << propria();
+        auto* cancelar = janela->findChild<QPushButton*>(QStringLiteral("cmdCancelar"));
+        ASSERT_TRUE(cancelar && cancelar->isEnabled());
+        QTest::mouseClick(cancelar, Qt::LeftButton);
+        EXPECT_TRUE(teste::Espera([&] { return nome->height() <= propria(); }))
+            << "cancelado: o nome tem " << nome->height() << " pixels; seu texto pede " << propria();
+    }
+}
+
 // The offscreen screen of the size asked, through the platform's configuration file.
 void Simula_Tela(int argc, char** argv, QTemporaryDir& pasta) {
     Tela_Simulada = QStringLiteral("800x600");
