@@ -118,8 +118,12 @@ int frmOpcoesFicha::Adiciona_Grupo(QWidget* painel, const QString& nome, QString
     g.rotulo->setObjectName(QStringLiteral("lbl") + nome.mid(3));
     // A long question wraps instead of widening the window past the screen; a question
     // that does not apply keeps its text readable on the grey panel.
+    // A short question (up to some 40 characters) keeps its one line: the row, and the
+    // window with it, widen for it rather than wrap it; a longer one wraps down to 30.
     g.rotulo->setWordWrap(true);
-    g.rotulo->setMinimumWidth(g.rotulo->fontMetrics().averageCharWidth() * 30);
+    const QFontMetrics fm = g.rotulo->fontMetrics();
+    const int umaLinha = fm.horizontalAdvance(g.rotulo->text()) + 2 * g.rotulo->margin() + 2;
+    g.rotulo->setMinimumWidth(qBound(fm.averageCharWidth() * 30, umaLinha, fm.averageCharWidth() * 40));
     QPalette cores = g.rotulo->palette();
     cores.setColor(QPalette::Disabled, QPalette::WindowText, cores.color(QPalette::Active, QPalette::WindowText));
     g.rotulo->setPalette(cores);

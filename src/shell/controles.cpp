@@ -210,12 +210,25 @@ void RotuloNome::Define_Nomes(const QTreeWidget* arvore,
     for (QTreeWidgetItemIterator i(const_cast<QTreeWidget*>(arvore)); *i; ++i)
         if (const QString n = nome(*i); !n.isEmpty())
             nomes << n;
+    if (arvore_ != arvore) {
+        if (arvore_)
+            const_cast<QTreeWidget*>(arvore_.data())->removeEventFilter(this);
+        arvore_ = arvore;
+        const_cast<QTreeWidget*>(arvore)->installEventFilter(this);
+    }
     Define_Nomes(nomes);
+}
+
+bool RotuloNome::eventFilter(QObject* objeto, QEvent* evento) {
+    // The picker opening or closing gives or takes back the room of its names.
+    if (objeto == arvore_ && (evento->type() == QEvent::Show || evento->type() == QEvent::Hide))
+        updateGeometry();
+    return QLabel::eventFilter(objeto, evento);
 }
 
 int RotuloNome::heightForWidth(int largura) const {
     const int propria = QLabel::heightForWidth(largura);
-    if (nomes_.isEmpty())
+    if (nomes_.isEmpty() || (arvore_ && arvore_->isHidden()))
         return propria;
     auto achada = alturas_.constFind(largura);
     if (achada == alturas_.constEnd()) {

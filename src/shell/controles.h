@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QHash>
 #include <QLabel>
+#include <QPointer>
 #include <QLineEdit>
 #include <QStringList>
 
@@ -97,22 +98,25 @@ class ComboDados : public QComboBox {
 // The label beside a code's field that shows the code's name: plain text wrapped at
 // words in the width left beside the field, never narrower than its longest word (its
 // row, and the window, widen for it). Given the names it may show, it is as tall as the
-// tallest of them needs at its width, so that a name chosen in the picker below it
-// moves nothing under the pointer.
+// tallest of them needs at its width while their picker is open, so that a name chosen
+// in the picker below it moves nothing under the pointer; the picker closed, it is as
+// tall as its own text.
 class RotuloNome : public QLabel {
     Q_OBJECT
   public:
     explicit RotuloNome(QWidget* pai = nullptr);
     void Define_Nomes(const QStringList& nomes);
     // The names of a picker's tree: of each item, the text the label shows when it is
-    // chosen (empty for a heading).
+    // chosen (empty for a heading); the room is kept while the tree shows.
     void Define_Nomes(const QTreeWidget* arvore, const std::function<QString(const QTreeWidgetItem*)>& nome);
     int heightForWidth(int largura) const override;
 
   protected:
     void changeEvent(QEvent* evento) override;
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
 
   private:
     QStringList nomes_;
+    QPointer<const QTreeWidget> arvore_; // the picker whose names they are, if any
     mutable QHash<int, int> alturas_; // by width, for the names
 };

@@ -118,6 +118,10 @@ GradeFicha::GradeFicha(QWidget* pai, int colunasFixas)
     fixa_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     fixa_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
 
+    // The frozen half stands as high as the values' view above their horizontal bar,
+    // so that both scroll to the same lines: a taller half would stop a line short at
+    // the end and show each name beside the value of the line below it.
+    valores_->horizontalScrollBar()->installEventFilter(this);
     connect(valores_->verticalScrollBar(), &QScrollBar::valueChanged, fixa_->verticalScrollBar(),
             &QScrollBar::setValue);
     connect(fixa_->verticalScrollBar(), &QScrollBar::valueChanged, valores_->verticalScrollBar(),
@@ -179,6 +183,11 @@ void GradeFicha::configura(QTableView* v) {
 
 bool GradeFicha::eventFilter(QObject* objeto, QEvent* evento) {
     return Executa_Operacao(false, [&]() -> bool {
+        if (objeto == valores_->horizontalScrollBar()) {
+            if (evento->type() == QEvent::Show || evento->type() == QEvent::Hide)
+                alinhaMetades();
+            return false;
+        }
         if (reenviando_)
             return QWidget::eventFilter(objeto, evento);
         // Tab into the grid reaches its value half: the half of the current cell takes it.
@@ -332,8 +341,15 @@ void GradeFicha::ajustaCabecalho() {
     const QString titulo = titulo_->text();
     const bool legenda = !titulo.isEmpty() && !grupos;
     titulo_->setVisible(legenda);
-    // The frozen half keeps its rows in line with the values below the caption.
-    esquerda_->setContentsMargins(0, legenda ? titulo_->sizeHint().height() : 0, 0, 0);
+    legenda_ = legenda ? titulo_->sizeHint().height() : 0;
+    alinhaMetades();
+}
+
+void GradeFicha::alinhaMetades() {
+    // The frozen half keeps its rows in line with the values below the caption and
+    // above the values' horizontal bar.
+    const QScrollBar* barra = valores_->horizontalScrollBar();
+    esquerda_->setContentsMargins(0, legenda_, 0, barra->isVisibleTo(valores_) ? barra->sizeHint().height() : 0);
 }
 
 void GradeFicha::SetRowHeight(int altura) {

@@ -86,6 +86,7 @@ class GradeFicha : public QWidget {
     void configura(QTableView* v);
     void ajustaCabecalho();
     void ajustaLinhas();
+    void alinhaMetades();
 
     ModeloMatriz modelo_;
     int fixas_;
@@ -97,5 +98,6 @@ class GradeFicha : public QWidget {
     int linhasCabecalho_ = 1;
     int alturaCabecalho_ = 0;
     int alturaLinha_ = 0;
+    int legenda_ = 0; // the caption's height over the values
     bool reenviando_ = false;
 };

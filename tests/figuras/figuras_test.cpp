@@ -57,6 +57,7 @@
 #include "verification/verificacao.h"
 #include "shell/aplicacao.h"
 #include "support/espera.h"
+#include "support/janelas_teste.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QAbstractSpinBox>
@@ -2849,6 +2850,318 @@ TEST_P(CliqueForaDosCampos, FocoFicaOndeEstava) {
 
 INSTANTIATE_TEST_SUITE_P(Janelas, CliqueForaDosCampos, ::testing::ValuesIn(Todas_Janelas()),
                          [](const ::testing::TestParamInfo<Janela>& i) { return i.param.nome; });
+
+// ---- the quarterly sheets: keys between their input lines, the line beside the cursor
+
+// The row of the line names that stands beside the grid's current cell, where the eye
+// reads the cell's line: -1 when the cell is not shown whole in its half.
+int Linha_Ao_Lado(QTableView* nomes, QTableView* valores) {
+    const QRect celula = valores->visualRect(valores->currentIndex());
+    if (!valores->viewport()->rect().contains(celula))
+        return -1;
+    const QPoint meio = valores->viewport()->mapTo(nomes->window(), celula.center());
+    return nomes->rowAt(nomes->viewport()->mapFrom(nomes->window(), meio).y());
+}
+
+// The number a line's name begins with ("06.Ganhos…": 6), 0 for a heading.
+int Numero_Da_Linha(QTableView* nomes, int linha) {
+    return nomes->model()->index(linha, 0).data().toString().section(QLatin1Char('.'), 0, 0).toInt();
+}
+
+// Up, Down and Enter on the quarterly sheets, from the first input cell the sheet
+// opens on, as a user fills them in: Down and Enter go on to the next line that takes a
+// value typed (a computed line open to typing is passed over), Up back to the nearest
+// line above that takes one, computed open to typing included; Enter on the last input
+// line goes on to the next quarter's first. The line whose name stands beside the cursor
+// is at every stop the cursor's line, down to the sheet's last, and what the user types
+// there is kept by that line.
+TEST(Trimestrais, TeclasEntreAsLinhasDeEntrada) {
+    struct Passo {
+        Qt::Key tecla;
+        int vezes;
+        int linha;   // the line reached, by its number
+        int coluna;  // the value column, 2 for the first quarter
+    };
+    struct Ficha {
+        const char* codigo;
+        std::vector<Passo> passos;
+    };
+    // The lines that take no value in these declarations: 14A 12, 13 and 29, 18A 22 and
+    // 23, closed by the sheets' rules for the quarters' form of taxation.
+    const Ficha fichas[] = {
+        {"14A",
+         {{Qt::Key_Down, 3, 4, 2}, {Qt::Key_Down, 1, 6, 2}, {Qt::Key_Up, 1, 5, 2}, {Qt::Key_Return, 1, 6, 2},
+          {Qt::Key_Return, 6, 14, 2}, {Qt::Key_Down, 9, 23, 2}, {Qt::Key_Down, 1, 27, 2}, {Qt::Key_Up, 1, 26, 2},
+          {Qt::Key_Up, 1, 25, 2}, {Qt::Key_Up, 1, 23, 2}, {Qt::Key_Return, 1, 27, 2}, {Qt::Key_Down, 4, 32, 2},
+          {Qt::Key_Down, 1, 34, 2}, {Qt::Key_Down, 2, 36, 2}, {Qt::Key_Up, 1, 35, 2}, {Qt::Key_Return, 1, 36, 2},
+          {Qt::Key_Return, 1, 1, 3}}},
+        {"15",
+         {{Qt::Key_Down, 4, 5, 2}, {Qt::Key_Down, 1, 7, 2}, {Qt::Key_Up, 1, 6, 2}, {Qt::Key_Return, 1, 7, 2},
+          {Qt::Key_Down, 11, 18, 2}, {Qt::Key_Down, 1, 20, 2}, {Qt::Key_Down, 2, 25, 2}, {Qt::Key_Up, 1, 24, 2},
+          {Qt::Key_Up, 1, 23, 2}, {Qt::Key_Up, 1, 21, 2}, {Qt::Key_Return, 1, 25, 2}, {Qt::Key_Down, 5, 30, 2},
+          {Qt::Key_Down, 1, 32, 2}, {Qt::Key_Down, 2, 34, 2}, {Qt::Key_Up, 1, 33, 2}, {Qt::Key_Return, 1, 34, 2},
+          {Qt::Key_Return, 1, 1, 3}}},
+        {"18A",
+         {{Qt::Key_Down, 1, 2, 2}, {Qt::Key_Down, 1, 6, 2}, {Qt::Key_Up, 1, 5, 2}, {Qt::Key_Up, 3, 2, 2},
+          {Qt::Key_Return, 1, 6, 2}, {Qt::Key_Down, 1, 8, 2}, {Qt::Key_Down, 1, 20, 2}, {Qt::Key_Up, 1, 19, 2},
+          {Qt::Key_Return, 1, 20, 2}, {Qt::Key_Down, 1, 26, 2}, {Qt::Key_Up, 1, 25, 2}, {Qt::Key_Up, 1, 20, 2},
+          {Qt::Key_Return, 1, 26, 2}, {Qt::Key_Down, 7, 34, 2}, {Qt::Key_Up, 1, 33, 2}, {Qt::Key_Return, 1, 34, 2},
+          {Qt::Key_Return, 1, 1, 3}}},
+    };
+    Programa& programa = Programa::Um();
+    ASSERT_NE(programa.principal, nullptr);
+    for (const Ficha& f : fichas) {
+        SCOPED_TRACE(f.codigo);
+        const QString codigo = QLatin1String(f.codigo);
+        const auto d = programa.declaracaoDaFicha.find(codigo);
+        ASSERT_NE(d, programa.declaracaoDaFicha.end());
+        QWidget* janela = programa.AbreFicha(codigo, d->second);
+        ASSERT_NE(janela, nullptr) << programa.tela.Textos().join('|').toStdString();
+        Espera_Moldura(janela);
+        auto* nomes = janela->findChild<QTableView*>(QStringLiteral("split0"));
+        auto* valores = janela->findChild<QTableView*>(QStringLiteral("split1"));
+        ASSERT_TRUE(nomes && valores);
+        const auto linhaAtual = [&] { return Numero_Da_Linha(nomes, valores->currentIndex().row()); };
+        ASSERT_EQ(linhaAtual(), 1);
+        QStringList faltas;
+        // What the user types on the line named beside the cursor, kept by that line
+        // once the next key has stored it.
+        QPersistentModelIndex digitado;
+        QString texto;
+        const auto digita = [&] {
+            const int aoLado = Linha_Ao_Lado(nomes, valores);
+            digitado = QPersistentModelIndex();
+            if (aoLado < 0)
+                return;
+            texto = QString::number(Numero_Da_Linha(nomes, aoLado));
+            digitado = valores->model()->index(aoLado, valores->currentIndex().column());
+            // Key by key where the focus is: the first opens the cell's editor.
+            for (const QChar c : texto)
+                QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+        };
+        const auto confere = [&] {
+            const QString guardado = digitado.data(Qt::EditRole).toString().trimmed();
+            if (digitado.isValid() && guardado != texto)
+                faltas << QStringLiteral("a linha %1 guarda \"%2\"; foi digitado \"%3\" ao lado do seu nome")
+                              .arg(Numero_Da_Linha(nomes, digitado.row()))
+                              .arg(guardado, texto);
+        };
+        digita();
+        for (const Passo& p : f.passos) {
+            for (int v = 0; v < p.vezes; ++v) {
+                QTest::keyClick(QApplication::focusWidget(), p.tecla);
+                if (v == 0)
+                    confere();
+                const int aoLado = Linha_Ao_Lado(nomes, valores);
+                if (aoLado != valores->currentIndex().row())
+                    faltas << QStringLiteral("a linha %1 tem o cursor, a %2 o nome ao lado")
+                                  .arg(linhaAtual())
+                                  .arg(aoLado < 0 ? QStringLiteral("(fora da vista)")
+                                                  : QString::number(Numero_Da_Linha(nomes, aoLado)));
+            }
+            if (linhaAtual() != p.linha || valores->currentIndex().column() != p.coluna)
+                faltas << QStringLiteral("%1 x%2 para a linha %3 na coluna %4; chegou à %5 na %6")
+                              .arg(QKeySequence(p.tecla).toString())
+                              .arg(p.vezes)
+                              .arg(p.linha)
+                              .arg(p.coluna)
+                              .arg(linhaAtual())
+                              .arg(valores->currentIndex().column());
+            digita();
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+        confere();
+        EXPECT_TRUE(faltas.isEmpty()) << faltas.join(QLatin1Char('\n')).toStdString();
+    }
+}
+
+// ---- what the sheets show while a menu command runs, and a closed check box
+
+// Verificar Pendências from the menu over an open sheet: while its list of pending
+// items is up, the sheet's cells read as before (an amount with its thousands
+// separators, a total line in blue), and so after the list is closed.
+TEST(Verificacao, FichaAbertaMostraOsValoresComoAntes) {
+    Programa& programa = Programa::Um();
+    ASSERT_NE(programa.principal, nullptr);
+    const QString codigo = QStringLiteral("14A");
+    const auto d = programa.declaracaoDaFicha.find(codigo);
+    ASSERT_NE(d, programa.declaracaoDaFicha.end());
+    QWidget* janela = programa.AbreFicha(codigo, d->second);
+    ASSERT_NE(janela, nullptr) << programa.tela.Textos().join('|').toStdString();
+    Espera_Moldura(janela);
+    auto* valores = janela->findChild<QTableView*>(QStringLiteral("split1"));
+    ASSERT_NE(valores, nullptr);
+    // 10440 typed on the first input line, where the sheet opens.
+    const QModelIndex digitado = valores->currentIndex();
+    for (const char c : {'1', '0', '4', '4', '0'})
+        QTest::keyClick(QApplication::focusWidget(), c);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    // The base of the tax (line 24), a total drawn in blue.
+    int base = -1;
+    for (int r = 0; r < valores->model()->rowCount(); ++r)
+        if (valores->model()->index(r, 0).data().toString().startsWith(QLatin1String("24.")))
+            base = r;
+    ASSERT_GE(base, 0);
+    const QModelIndex total = valores->model()->index(base, digitado.column());
+    const auto mostrado = [&] {
+        return QStringLiteral("%1 | %2 %3")
+            .arg(digitado.data().toString(), total.data().toString(),
+                 total.data(Qt::ForegroundRole).value<QColor>().name());
+    };
+    const QString antes = mostrado();
+    ASSERT_TRUE(antes.startsWith(QLatin1String("10.440,00 | "))) << antes.toStdString();
+    ASSERT_TRUE(antes.endsWith(QLatin1String("#0000ff"))) << antes.toStdString();
+    QString durante;
+    auto vigia = teste::QuandoAparecer(QStringLiteral("frmVerifica"), [&](QWidget* lista) {
+        valores->viewport()->repaint();
+        durante = mostrado();
+        QTest::mouseClick(teste::Filho<QPushButton>(lista, "ComFechar"), Qt::LeftButton);
+    });
+    QAction* verificar = programa.principal->Item(QStringLiteral("mnuVerif_Pend"));
+    ASSERT_TRUE(verificar && verificar->isEnabled());
+    verificar->trigger();
+    ASSERT_TRUE(teste::Espera([&] { return !vigia->isActive(); })) << programa.tela.Textos().join('|').toStdString();
+    EXPECT_EQ(durante.toStdString(), antes.toStdString());
+    EXPECT_EQ(mostrado().toStdString(), antes.toStdString());
+}
+
+// The share of a widget's pixels drawn in the colour given.
+int Pixels_Da_Cor(QWidget* w, const QColor& cor) {
+    const QImage imagem = w->grab().toImage();
+    int n = 0;
+    for (int y = 0; y < imagem.height(); ++y)
+        for (int x = 0; x < imagem.width(); ++x)
+            n += (imagem.pixel(x, y) & 0xFFFFFF) == (cor.rgb() & 0xFFFFFF);
+    return n;
+}
+
+// Sheet 30 at rest: its arbitration box, closed, is drawn grey as the closed fields
+// beside it, not in the blue of a box that takes a click.
+TEST(Ficha30, CaixaFechadaDesenhadaCinza) {
+    Programa& programa = Programa::Um();
+    ASSERT_NE(programa.principal, nullptr);
+    const QString codigo = QStringLiteral("30");
+    const auto d = programa.declaracaoDaFicha.find(codigo);
+    ASSERT_NE(d, programa.declaracaoDaFicha.end());
+    QWidget* janela = programa.AbreFicha(codigo, d->second);
+    ASSERT_NE(janela, nullptr) << programa.tela.Textos().join('|').toStdString();
+    Espera_Moldura(janela);
+    auto* caixa = janela->findChild<QCheckBox*>(QStringLiteral("chkAjuste"));
+    ASSERT_NE(caixa, nullptr);
+    ASSERT_FALSE(caixa->isEnabled());
+    EXPECT_EQ(Pixels_Da_Cor(caixa, QColor(0x00, 0x00, 0x80)), 0);
+    EXPECT_GT(Pixels_Da_Cor(caixa, caixa->palette().color(QPalette::Disabled, QPalette::WindowText)), 0);
+}
+
+// ---- a question of sheet 61B
+
+// Sheet 61B's short questions read on one line each beside their answers, the sheet
+// opened as it opens and beside the widest navigator: a label whose text is no longer
+// than the others of the panel is not wrapped to make room.
+TEST(Ficha61B, PerguntasCurtasNumaLinha) {
+    Programa& programa = Programa::Um();
+    ASSERT_NE(programa.principal, nullptr);
+    const QString codigo = QStringLiteral("61B");
+    const auto d = programa.declaracaoDaFicha.find(codigo);
+    ASSERT_NE(d, programa.declaracaoDaFicha.end());
+    QWidget* janela = programa.AbreFicha(codigo, d->second);
+    ASSERT_NE(janela, nullptr) << programa.tela.Textos().join('|').toStdString();
+    Espera_Moldura(janela);
+    const auto confere = [janela](const char* quando) {
+        QStringList faltas;
+        for (const char* nome : {"lblLivroContabil", "lblRegime", "lblEstoques"}) {
+            auto* rotulo = janela->findChild<QLabel*>(QLatin1String(nome));
+            if (!rotulo || !rotulo->isVisible())
+                continue;
+            const QFontMetrics fm(rotulo->font());
+            const int linhas = fm.boundingRect(rotulo->contentsRect(), Qt::TextWordWrap, rotulo->text()).height() /
+                               fm.lineSpacing();
+            if (linhas > 1)
+                faltas << QStringLiteral("%1: \"%2\" em %3 linhas, %4 pixels de largura")
+                              .arg(QLatin1String(quando), rotulo->text())
+                              .arg(linhas)
+                              .arg(rotulo->width());
+        }
+        return faltas;
+    };
+    QStringList faltas = confere("ao abrir");
+    {
+        NavegadorLargo largo(programa.principal, "F61B");
+        faltas << confere("com o navegador largo");
+    }
+    EXPECT_TRUE(faltas.isEmpty()) << faltas.join(QLatin1Char('\n')).toStdString();
+}
+
+// ---- the pickers of the establishment lists, closed
+
+// The code pickers of sheets 60 and 19, opened after Incluir and left by a double click
+// on a name, then Cancelar: while the tree is open the name beside the code keeps room
+// for the longest name (the first click moves nothing), and once it is closed the
+// name takes the height of its own text, leaving no blank band below the code.
+TEST(Seletor, FechadoNaoDeixaFaixaVazia) {
+    struct Caso {
+        const char* ficha;
+        const char* botao;
+        const char* arvore;
+        const char* nome;
+    };
+    const Caso casos[] = {
+        {"60", "cmdAtEcon", "trvAtEcon", "lblAtEcon"},
+        {"19", "cmdTipoEstab", "trvTipoEstab", "lblTipoEstab"},
+    };
+    Programa& programa = Programa::Um();
+    ASSERT_NE(programa.principal, nullptr);
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.ficha);
+        const QString codigo = QLatin1String(c.ficha);
+        const auto d = programa.declaracaoDaFicha.find(codigo);
+        ASSERT_NE(d, programa.declaracaoDaFicha.end());
+        QWidget* janela = programa.AbreFicha(codigo, d->second);
+        ASSERT_NE(janela, nullptr) << programa.tela.Textos().join('|').toStdString();
+        Espera_Moldura(janela);
+        for (const char* botao : {"cmdIncluir", c.botao}) {
+            auto* b = janela->findChild<QPushButton*>(QLatin1String(botao));
+            ASSERT_TRUE(b && b->isEnabled()) << botao;
+            QTest::mouseClick(b, Qt::LeftButton);
+        }
+        auto* arvore = janela->findChild<QTreeWidget*>(QLatin1String(c.arvore));
+        auto* nome = janela->findChild<QLabel*>(QLatin1String(c.nome));
+        ASSERT_TRUE(arvore && nome);
+        ASSERT_TRUE(teste::Espera([arvore] { return arvore->isVisible(); }));
+        // The height the name's own text takes at its width (one line when empty), or
+        // its row's, the code field's and the button's beside it.
+        auto* seletor = janela->findChild<QPushButton*>(QLatin1String(c.botao));
+        const auto propria = [nome, seletor] {
+            const QFontMetrics fm(nome->font());
+            const QString texto = nome->text().isEmpty() ? QStringLiteral("X") : nome->text();
+            return qMax(seletor->height(), fm.boundingRect(nome->contentsRect(), Qt::TextWordWrap, texto).height() +
+                                               nome->contentsMargins().top() + nome->contentsMargins().bottom() + 2);
+        };
+        const int aberta = nome->height();
+        // The first name that may be chosen, double-clicked where it shows.
+        QTreeWidgetItem* folha = nullptr;
+        for (QTreeWidgetItemIterator i(arvore); *i && !folha; ++i)
+            if ((*i)->childCount() == 0 && (*i)->parent())
+                folha = *i;
+        ASSERT_NE(folha, nullptr);
+        for (QTreeWidgetItem* p = folha->parent(); p; p = p->parent())
+            p->setExpanded(true);
+        arvore->scrollToItem(folha);
+        QApplication::processEvents();
+        const QPoint ponto = arvore->visualItemRect(folha).center();
+        QTest::mouseClick(arvore->viewport(), Qt::LeftButton, {}, ponto);
+        EXPECT_EQ(nome->height(), aberta) << "o primeiro clique mudou a altura do nome";
+        QTest::mouseDClick(arvore->viewport(), Qt::LeftButton, {}, arvore->visualItemRect(folha).center());
+        ASSERT_TRUE(teste::Espera([arvore] { return !arvore->isVisible(); }));
+        EXPECT_TRUE(teste::Espera([&] { return nome->height() <= propria(); }))
+            << "escolhido: o nome tem " << nome->height() << " pixels; seu texto pede " << propria();
+        auto* cancelar = janela->findChild<QPushButton*>(QStringLiteral("cmdCancelar"));
+        ASSERT_TRUE(cancelar && cancelar->isEnabled());
+        QTest::mouseClick(cancelar, Qt::LeftButton);
+        EXPECT_TRUE(teste::Espera([&] { return nome->height() <= propria(); }))
+            << "cancelado: o nome tem " << nome->height() << " pixels; seu texto pede " << propria();
+    }
+}
 
 // The offscreen screen of the size asked, through the platform's configuration file.
 void Simula_Tela(int argc, char** argv, QTemporaryDir& pasta) {

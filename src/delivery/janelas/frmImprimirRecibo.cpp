@@ -41,7 +41,9 @@ frmImprimirRecibo::frmImprimirRecibo(QWidget* pai)
     : QDialog(pai, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
     setObjectName(QStringLiteral("frmImprimirRecibo"));
     setWindowTitle(QStringLiteral("Imprimir Recibo"));
-    setStyleSheet(QStringLiteral("QLabel, QGroupBox, QCheckBox { color: #000080; font-weight: bold; }"
+    // A closed check box is drawn grey, as every closed field is.
+    setStyleSheet(QStringLiteral("QLabel, QGroupBox, QCheckBox { font-weight: bold; }"
+                                 "QLabel, QGroupBox, QCheckBox:enabled { color: #000080; }"
                                  "QPushButton { font-family: Arial; font-size: 9pt; font-weight: bold; }"));
     auto* raiz = new QVBoxLayout(this);
     auto* Label1 = new QLabel(QStringLiteral("Selecionar a unidade que contém a declaração gravada para entrega à ZOL."));

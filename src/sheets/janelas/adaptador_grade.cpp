@@ -4,6 +4,7 @@
 #include "sheets/grade/critica_celula.h"
 #include "sheets/grade/entrada_grade.h"
 #include "sheets/grade/navegacao_grade.h"
+#include "shell/principal.h"
 #include "shell/registros.h"
 #include "shell/protecao.h"
 
@@ -27,11 +28,24 @@ bool CapturaEditavel(int linha, int coluna, int colunasPorPeriodo) {
 GradeAdaptada::GradeAdaptada(GradeFicha& grade, int colunasPorPeriodo)
     : QObject(&grade), grade_(grade), colunasPorPeriodo_(colunasPorPeriodo) {
     ModeloMatriz& m = grade_.Matriz();
+    // While a menu command's task runs (Executando_Tarefa) the display rules stand
+    // still: each cell shows what it showed before, its value unchanged.
     m.formataTexto = [this](int linha, int coluna, const QString& valor) {
-        return Grid_FormatText(colunasPorPeriodo_, coluna, valor, linha);
+        const qint64 chave = (qint64(linha) << 32) | quint32(coluna);
+        if (Executando_Tarefa) {
+            const auto e = exibidos_.constFind(chave);
+            return e != exibidos_.cend() && e->valor == valor ? e->texto : valor;
+        }
+        const QString texto = Grid_FormatText(colunasPorPeriodo_, coluna, valor, linha);
+        exibidos_.insert(chave, {valor, texto});
+        return texto;
     };
-    m.estiloCelula = [](int linha, int, EstiloCelula& estilo) {
-        const EstiloLinha e = MudaCor_Total(linha);
+    m.estiloCelula = [this](int linha, int, EstiloCelula& estilo) {
+        EstiloLinha e;
+        if (!Executando_Tarefa)
+            estilos_.insert(linha, e = MudaCor_Total(linha));
+        else
+            e = estilos_.value(linha);
         // The colour comes in the platform's blue-green-red order.
         estilo.frente = QColor(int(e.corBGR & 0xFF), int((e.corBGR >> 8) & 0xFF), int((e.corBGR >> 16) & 0xFF));
         estilo.negrito = e.destaque;

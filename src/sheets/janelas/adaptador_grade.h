@@ -4,9 +4,11 @@
 // of it that Refresh brings up to date, and the grid's events go to the routines of
 // typing, cell checks and navigation.
 
+#include "sheets/grade/entrada_grade.h"
 #include "sheets/grade/grade_valores.h"
 #include "shell/grade.h"
 
+#include <QHash>
 #include <QObject>
 
 class QLineEdit;
@@ -56,4 +58,13 @@ private:
 
     GradeFicha& grade_;
     int colunasPorPeriodo_;
+    // What each cell and row last showed outside a menu command's task, which a paint
+    // during the task shows again (the engine's line table then describes the sheets the
+    // task sets up in the background): a cell by its value as it was shown.
+    struct Exibido {
+        QString valor;
+        QString texto;
+    };
+    QHash<qint64, Exibido> exibidos_;
+    QHash<int, EstiloLinha> estilos_;
 };
