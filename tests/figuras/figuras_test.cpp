@@ -2413,6 +2413,38 @@ TEST(NomeLongo, CaixasMostramONomeDentroDaTela) {
                         {antes, id});
 }
 
+// Sheet 35 names the foreign company of sheet 34 above its grid: the longest name the
+// field takes, without blanks, reads whole within the sheet's window.
+TEST(NomeLongo, Ficha35MostraONomeDaEmpresaInteiro) {
+    Programa& p = Programa::Um();
+    ASSERT_NE(p.principal, nullptr);
+    const qint32 id = p.declaracaoDaFicha.at(QStringLiteral("35"));
+    const QString nome = Nome_Longo(false);
+    const auto nomeia = [id](const QVariant& n) {
+        Banco_Dados.Execute(QStringLiteral("Update LE_LUCROS_EXTERIOR Set No_Empresa = ? Where In_Declaracao = ?"),
+                            {n, id});
+    };
+    const QVariant antes =
+        Banco_Dados.Valor(QStringLiteral("Select No_Empresa from LE_LUCROS_EXTERIOR Where In_Declaracao = ?"), {id});
+    nomeia(nome);
+    p.principal->Fecha_Declaracao_Tela();
+    QWidget* ficha = p.AbreFicha(QStringLiteral("35"), id);
+    ASSERT_NE(ficha, nullptr);
+    Espera_Moldura(p.principal);
+    Retrato(p.principal).save(QStringLiteral("%1/NomeLongo-F35-%2.png").arg(Pasta_Figuras(), Tela_Simulada));
+    const QStringList faltas = Confere_Geometria(ficha, QGuiApplication::primaryScreen()->availableGeometry());
+    EXPECT_TRUE(faltas.isEmpty()) << faltas.join(QLatin1Char('\n')).toStdString();
+    const auto* rotulo = ficha->findChild<QLabel*>(QStringLiteral("lblEmpresa_0"));
+    ASSERT_NE(rotulo, nullptr);
+    EXPECT_TRUE(rotulo->text().endsWith(nome));
+    // Read without scrolling the document area sideways.
+    const auto* area = p.principal->findChild<QMdiArea*>();
+    ASSERT_NE(area, nullptr);
+    EXPECT_LE(rotulo->width(), area->viewport()->width());
+    p.principal->Fecha_Declaracao_Tela();
+    nomeia(antes);
+}
+
 // The offscreen screen of the size asked, through the platform's configuration file.
 void Simula_Tela(int argc, char** argv, QTemporaryDir& pasta) {
     Tela_Simulada = QStringLiteral("800x600");
