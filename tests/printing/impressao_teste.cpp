@@ -152,6 +152,9 @@ QStringList ImpressaoTeste::Defeitos_Das_Paginas() const {
             tinta(b, de2, ate2);
             if (de < ate2 - folga && de2 < ate - folga)
                 defeitos << QStringLiteral("sobreposto: ") + nome(a) + QStringLiteral(" e ") + nome(b);
+            // A label's colon with its value right after it, no blank between.
+            else if (a.texto.trimmed().endsWith(QLatin1Char(':')) && qAbs(de2 - ate) < folga)
+                defeitos << QStringLiteral("colado: ") + nome(a) + QStringLiteral(" e ") + nome(b);
         }
     }
     return defeitos;
