@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QTextDocument>
+#include <QTextOption>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>

@@ -2355,9 +2355,10 @@ TEST(NomeLongo, CaixasMostramONomeDentroDaTela) {
             Na_Caixa_Modal([&] { excluir->findChild<QPushButton*>(QStringLiteral("cmdOk"))->click(); },
                            [&](QWidget* pergunta) {
                                confere(uma ? QStringLiteral("Excluir") : QStringLiteral("Excluir-varias"), pergunta);
-                               if (uma)
+                               if (uma) {
                                    EXPECT_EQ(QApplication::focusWidget(),
                                              pergunta->findChild<QPushButton*>(QStringLiteral("cmdSim0")));
+                               }
                                pergunta->findChild<QPushButton*>(uma ? QStringLiteral("cmdNao0")
                                                                      : QStringLiteral("cmdCancelar"))
                                    ->click();

@@ -1078,9 +1078,10 @@ TEST_F(Principal, PaineisDeIdentificacao) {
         QApplication::processEvents();
         const QLabel* razao = janela->lblRazao();
         const QString legenda = Texto_Razao(n.nome).legenda;
-        if (!n.nome.trimmed().isEmpty())
+        if (!n.nome.trimmed().isEmpty()) {
             EXPECT_LE(razao->fontMetrics().horizontalAdvance(razao->text()), razao->contentsRect().width())
                 << n.nome.toStdString();
+        }
         if (n.cabe) {
             EXPECT_EQ(razao->text(), legenda);
         } else {
