@@ -42,7 +42,7 @@ class ImpressaoTeste : public DeclaracaoTeste {
     // What a reader of the recorded pages would find wrong: a text past the printable
     // area, a text over another on its page (their inked characters, blanks at either
     // end not counted, sharing a line's height), or a value printed right after a
-    // label's colon with no blank between. Empty when nothing is.
+    // label's colon or over the blank that ends a label. Empty when nothing is.
     QStringList Defeitos_Das_Paginas() const;
     // Every text printed, in order, joined by blanks with runs of blanks as one: a
     // description wrapped over several lines reads whole in it.
