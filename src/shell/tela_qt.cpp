@@ -91,7 +91,10 @@ class CaixaMensagem : public QMessageBox {
         // the text wrapped at words only.
         layout()->invalidate();
         const int altura = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(largura) : height();
-        setFixedSize(largura, altura);
+        // A box already of that size is left alone: the window manager handles every
+        // resize of a window it frames.
+        if (size() != QSize(largura, altura))
+            setFixedSize(largura, altura);
         QCoreApplication::removePostedEvents(this, QEvent::LayoutRequest);
     }
 
