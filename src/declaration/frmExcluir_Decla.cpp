@@ -3,6 +3,7 @@
 #include "data/banco_dados.h"
 #include "declaration/exclusao.h"
 #include "declaration/frmAbrir_Decla.h"
+#include "shell/controles.h"
 #include "shell/formularios.h"
 #include "shell/frmAjuda.h"
 #include "shell/tela.h"
@@ -43,7 +44,8 @@ frmConfirma_Exclusao::frmConfirma_Exclusao(const QList<qint32>& selecionadas, QW
                                        std::pair{"lblAnoCalendario", "Ano-calendário"}, std::pair{"lblTipo", "Tipo"}}) {
         auto* linha = new QHBoxLayout;
         linha->addWidget(new QLabel(QString::fromUtf8(rotulo)));
-        auto* valor = new QLabel;
+        // The name as typed, on the lines it needs.
+        QLabel* valor = QLatin1String(nome) == QLatin1String("lblNome") ? new RotuloQuebrado : new QLabel;
         valor->setObjectName(QLatin1String(nome));
         linha->addWidget(valor);
         lq->addLayout(linha);

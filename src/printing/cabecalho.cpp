@@ -83,6 +83,10 @@ void Restaura_Fonte_Impressao(double pontos) {
     pontosAtuais = pontos;
 }
 
+namespace {
+bool TerminaEmBranco = true;
+} // namespace
+
 void Imprime_Na_Linha(const QString& texto) {
     impressao::Impressora& p = Printer();
     const double x = p.CurrentX;
@@ -90,6 +94,12 @@ void Imprime_Na_Linha(const QString& texto) {
     p.Print(texto);
     p.CurrentX = x + p.TextWidth(texto);
     p.CurrentY = y;
+    if (!texto.isEmpty())
+        TerminaEmBranco = texto.back() == QLatin1Char(' ');
+}
+
+bool Termina_Em_Branco() {
+    return TerminaEmBranco;
 }
 
 void Regua() {

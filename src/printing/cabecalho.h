@@ -35,6 +35,8 @@ double Pontos_Impressao();
 void Restaura_Fonte_Impressao(double pontos);
 // Prints the text at the print position and stays on the line, after the text.
 void Imprime_Na_Linha(const QString& texto);
+// Whether the last text printed on the line by Imprime_Na_Linha ends in a blank.
+bool Termina_Em_Branco();
 // The rule: from 3 columns right of the current column to 1 column before the right
 // edge, pen width 2, then 0.1 line lower.
 void Regua();

@@ -93,7 +93,7 @@ void Imprime_Ficha_60(const ChamadaImpressora& c) {
                          Nome_Codigo(QStringLiteral("CB_ATIVIDADE_ECONOMICA"),
                                      QStringLiteral("Co_Atividade"), QStringLiteral("No_Atividade"),
                                      cnae),
-                         20);
+                         Coluna(20));
         }
         Linha_Valor(QStringLiteral("Receita de Vendas de Bens e Serviços do Estabelecimento:"),
                     Quantia(rs.Valor(QStringLiteral("Va_Receita_Bruta"))), 8);

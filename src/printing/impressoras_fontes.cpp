@@ -45,7 +45,7 @@ void Imprime_Ficha_54(const ChamadaImpressora& c) {
                          Nome_Codigo(QStringLiteral("CB_RECEITA_IR_CSLL_RET_FONTE"),
                                      QStringLiteral("Co_Receita"), QStringLiteral("No_Receita"),
                                      receita),
-                         23);
+                         Coluna(23));
         for (const auto& [rotulo, campo] :
              {std::pair{"     Rendimento Bruto/Receita", "Va_Rendimento_Bruto"},
               {"     Imposto de Renda Retido na Fonte", "Va_IRRF"},

@@ -273,7 +273,7 @@ void Imprime_Ficha_02(const ChamadaImpressora&) {
             ImprimeTexto(75,
                          Nome_De("CB_NATUREZA_JURIDICA", "Co_Natureza_Juridica",
                                  "No_Natureza_Juridica", natureza),
-                         10);
+                         Coluna(10));
         }
         Passo(0.15, QStringLiteral("Código da Atividade Econômica (CNAE-Fiscal):"));
         const QString atividade = DT("Co_Atividade_Economica");
@@ -281,7 +281,7 @@ void Imprime_Ficha_02(const ChamadaImpressora&) {
             AvancaLinha(0.15, 3);
             Imprime_Na_Linha(Mascara(atividade.left(7), "@@.@@-@/@@") + QStringLiteral(" - "));
             ImprimeTexto(75, Nome_De("CB_ATIVIDADE_ECONOMICA", "Co_Atividade", "No_Atividade", atividade),
-                         15);
+                         Coluna(15));
         }
         Passo(0.15, QStringLiteral("Tipo de Logradouro: ") +
                         Nome_De("CB_TIPO_LOGRADOURO", "Co_Tipo_Logradouro", "No_Tipo_Logradouro",

@@ -206,7 +206,7 @@ void Desce(double dy, double coluna) {
 }
 
 double Coluna(double coluna) {
-    return std::max(coluna, P().CurrentX);
+    return std::max(coluna, P().CurrentX + (Termina_Em_Branco() ? 0 : 1));
 }
 
 int Texto_Longo(int largura, const QString& texto, double coluna) {

@@ -69,7 +69,8 @@ void Linha_Valor(const QString& rotulo, const QString& valor, double coluna = 3)
 // Down by dy (without ending the line), at the column.
 void Desce(double dy, double coluna);
 // The column of a value after a label that stays on the line: the column asked for,
-// or just after the label when the label reaches past it (no text over another).
+// or after the label when the label reaches it (no text over another), a blank between
+// them when the label ends in none ("Estabelecimento: 11.222...", never joined).
 double Coluna(double coluna);
 // The text wrapped to the width at the column; the number of lines printed.
 int Texto_Longo(int largura, const QString& texto, double coluna);

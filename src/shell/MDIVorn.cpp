@@ -479,8 +479,14 @@ void MDIVorn::Exibe_Identificacao() {
                                           AnoExercicioAtual);
     lblSituacao_->setText(ano);
     lblSituacao_->setToolTip(ano);
+    // The name as long as the panel holds it, the rest elided with "…"; the tool tip
+    // holds it whole. A name of blanks shows as it is.
     const TextoPainel razao = Texto_Razao(Declaracao_Atual.No_Nome_Empresarial);
-    lblRazao_->setText(razao.legenda);
+    const QWidget* painel = lblRazao_->parentWidget();
+    const QMargins margens = painel->layout()->contentsMargins();
+    const int largura = painel->contentsRect().width() - margens.left() - margens.right() - 2 * lblRazao_->margin();
+    lblRazao_->setText(razao.dica.isEmpty() ? razao.legenda
+                                            : lblRazao_->fontMetrics().elidedText(razao.legenda, Qt::ElideRight, largura));
     lblRazao_->setToolTip(razao.dica);
 }
 

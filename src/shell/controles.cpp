@@ -12,6 +12,9 @@
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <QLocale>
+#include <QPainter>
+#include <QTextLayout>
+#include <QtMath>
 
 CampoMascara::CampoMascara(QWidget* pai) : QLineEdit(pai) {}
 
@@ -249,4 +252,76 @@ void RotuloNome::changeEvent(QEvent* evento) {
     if (evento->type() == QEvent::FontChange || evento->type() == QEvent::StyleChange)
         alturas_.clear();
     QLabel::changeEvent(evento);
+}
+
+namespace {
+
+// The text laid out in lines of the width, a word that does not fit broken where the
+// line ends; the height of its lines.
+int Dispoe_Quebrado(QTextLayout& disposicao, int largura, Qt::Alignment alinhamento) {
+    QTextOption opcao(alinhamento & Qt::AlignHorizontal_Mask);
+    opcao.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    disposicao.setTextOption(opcao);
+    disposicao.beginLayout();
+    qreal altura = 0;
+    for (QTextLine linha = disposicao.createLine(); linha.isValid(); linha = disposicao.createLine()) {
+        linha.setLineWidth(qMax(1, largura));
+        linha.setPosition(QPointF(0, altura));
+        altura += linha.height();
+    }
+    disposicao.endLayout();
+    return qCeil(altura);
+}
+
+QString Texto_Em_Linhas(QString texto) {
+    texto.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    return texto;
+}
+
+} // namespace
+
+RotuloQuebrado::RotuloQuebrado(QWidget* pai) : QLabel(pai) {
+    setTextFormat(Qt::PlainText);
+    setWordWrap(true);
+    QSizePolicy politica(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    politica.setHeightForWidth(true);
+    setSizePolicy(politica);
+}
+
+int RotuloQuebrado::heightForWidth(int largura) const {
+    const QMargins m = contentsMargins();
+    const int sala = largura - m.left() - m.right() - 2 * margin();
+    QTextLayout disposicao(Texto_Em_Linhas(text()), font());
+    const int texto = text().isEmpty() ? fontMetrics().height() : Dispoe_Quebrado(disposicao, sala, alignment());
+    return texto + m.top() + m.bottom() + 2 * margin();
+}
+
+QSize RotuloQuebrado::sizeHint() const {
+    const QMargins m = contentsMargins();
+    int largura = 0;
+    for (const QString& linha : text().split(QLatin1Char('\n')))
+        largura = qMax(largura, fontMetrics().horizontalAdvance(linha));
+    largura = qMin(largura, 60 * fontMetrics().averageCharWidth()) + m.left() + m.right() + 2 * margin();
+    return {largura, heightForWidth(largura)};
+}
+
+QSize RotuloQuebrado::minimumSizeHint() const {
+    // As wide as it asks and as tall as its lines need there: a window lays out its
+    // least size without asking heights by width.
+    return sizeHint();
+}
+
+void RotuloQuebrado::paintEvent(QPaintEvent* evento) {
+    QFrame::paintEvent(evento);
+    const QRect area = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
+    QTextLayout disposicao(Texto_Em_Linhas(text()), font());
+    const int altura = Dispoe_Quebrado(disposicao, area.width(), alignment());
+    int y = area.top();
+    if (alignment() & Qt::AlignVCenter)
+        y += (area.height() - altura) / 2;
+    else if (alignment() & Qt::AlignBottom)
+        y += area.height() - altura;
+    QPainter pintor(this);
+    pintor.setPen(palette().color(foregroundRole()));
+    disposicao.draw(&pintor, QPointF(area.left(), y));
 }

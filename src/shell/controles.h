@@ -120,3 +120,19 @@ class RotuloNome : public QLabel {
     QPointer<const QTreeWidget> arvore_; // the picker whose names they are, if any
     mutable QHash<int, int> alturas_; // by width, for the names
 };
+
+// A label for a text the user typed (a company name, a file's path): plain text wrapped
+// at words, and a word wider than the label broken where the line ends, so that no text
+// widens its window past the screen. It takes about sixty characters a line, at least,
+// and as many lines as its width needs.
+class RotuloQuebrado : public QLabel {
+    Q_OBJECT
+  public:
+    explicit RotuloQuebrado(QWidget* pai = nullptr);
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    int heightForWidth(int largura) const override;
+
+  protected:
+    void paintEvent(QPaintEvent* evento) override;
+};

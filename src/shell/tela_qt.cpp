@@ -3,16 +3,113 @@
 #include "shell/formularios.h"
 
 #include <QApplication>
+#include <QLabel>
+#include <QLayout>
+#include <QTextDocument>
+#include <QTextOption>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 
+namespace {
+
+// The frame a window manager draws around a window, in width: that of a window already
+// framed (the main window's), else a few pixels.
+int Largura_Moldura(const QWidget* janela) {
+    int moldura = 0;
+    for (const QWidget* w : QApplication::topLevelWidgets())
+        if (w != janela && w->isVisible())
+            moldura = qMax(moldura, w->frameGeometry().width() - w->width());
+    return moldura > 0 ? moldura : 8;
+}
+
+// The message box within the screen whatever its text. The toolkit sizes the box to
+// its text up to the screen's width and wraps the text at words only: a word wider
+// than that (a path, a name typed with no blank) would run past the box, and a box as
+// wide as a small screen puts its frame past the edges. Once the toolkit has laid the
+// text out, it breaks a word where its line ends, and the box, narrowed to the screen
+// less its frame where it is wider, takes the height its text then needs.
+class CaixaMensagem : public QMessageBox {
+  public:
+    // Called once the text is set: the label that shows it.
+    void Segue_Texto() {
+        for (QLabel* rotulo : findChildren<QLabel*>())
+            if (rotulo->text() == text())
+                rotulo_ = rotulo;
+        if (rotulo_)
+            rotulo_->installEventFilter(this);
+    }
+
+  protected:
+    void showEvent(QShowEvent* evento) override {
+        QMessageBox::showEvent(evento);
+        Ajusta();
+    }
+    // The toolkit sizes the box again on every new layout.
+    bool event(QEvent* evento) override {
+        const bool tratado = QMessageBox::event(evento);
+        if (evento->type() == QEvent::LayoutRequest)
+            Ajusta();
+        return tratado;
+    }
+    // The label lays its text out again, at words, after any change: before it paints,
+    // its words are let break again.
+    bool eventFilter(QObject* objeto, QEvent* evento) override {
+        if (objeto == rotulo_ && evento->type() == QEvent::Paint)
+            Quebra_Palavras(false);
+        return QMessageBox::eventFilter(objeto, evento);
+    }
+
+  private:
+    // With `mede`, the box's layout measures the label again.
+    void Quebra_Palavras(bool mede) {
+        QTextDocument* documento = rotulo_ ? rotulo_->findChild<QTextDocument*>() : nullptr;
+        if (!documento)
+            return;
+        // Asking its height makes the label lay out what changed first.
+        (void)rotulo_->heightForWidth(rotulo_->width());
+        QTextOption opcao = documento->defaultTextOption();
+        if (opcao.wrapMode() != QTextOption::WordWrap)
+            return; // on its lines as they are, or already breaking words
+        opcao.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        documento->setDefaultTextOption(opcao);
+        if (mede)
+            rotulo_->updateGeometry();
+    }
+    void Ajusta() {
+        const QScreen* tela = screen();
+        if (!isVisible() || !tela || !layout())
+            return;
+        Quebra_Palavras(true);
+        // A text on one line, in a box within the screen, stays as the toolkit laid it.
+        const int maxima = tela->availableGeometry().width() - Largura_Moldura(this);
+        if (!layout()->hasHeightForWidth() && width() <= maxima)
+            return;
+        const int largura = qMin(width(), maxima);
+        // The text's height at that width: what the layout remembers was measured with
+        // the text wrapped at words only.
+        layout()->invalidate();
+        const int altura = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(largura) : height();
+        // A box already of that size is left alone: the window manager handles every
+        // resize of a window it frames.
+        if (size() != QSize(largura, altura))
+            setFixedSize(largura, altura);
+        QCoreApplication::removePostedEvents(this, QEvent::LayoutRequest);
+    }
+
+    QPointer<QLabel> rotulo_;
+};
+
+} // namespace
+
 int TelaQt::Caixa(const QString& texto, int estilo, const QString& titulo) {
-    QMessageBox caixa;
+    CaixaMensagem caixa;
     caixa.setWindowTitle(titulo);
     caixa.setText(texto);
     // The text can be selected and copied: an address to open, a file's path.
     caixa.setTextInteractionFlags(Qt::TextSelectableByMouse);
+    caixa.Segue_Texto();
     caixa.setWindowModality(Qt::ApplicationModal);
 
     switch (estilo & 0x70) {

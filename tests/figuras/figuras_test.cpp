@@ -17,6 +17,7 @@
 #include "declaration/classificacao.h"
 #include "declaration/frmExcluir_Decla.h"
 #include "declaration/frmResumo.h"
+#include "declaration/frmAbrir_Decla.h"
 #include "declaration/janelas.h"
 #include "declaration/perfil.h"
 #include "delivery/gravacao.h"
@@ -84,6 +85,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QProgressBar>
+#include <QStandardItemModel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -466,6 +468,31 @@ void Resumo_Completo() {
     ParametrosResumo[8] = QStringLiteral("A&lterar");
 }
 
+// The longest company names sheet 02's field takes (150 characters): words, and the
+// same letters with no blank, a word only a break inside it keeps within the screen.
+QString Nome_Longo(bool comEspacos) {
+    QString nome = QStringLiteral("EMPRESA DE DEMONSTRAÇÃO DE PRODUTOS ALIMENTÍCIOS, BEBIDAS E ARTIGOS DE CONVENIÊNCIA "
+                                  "DO NORTE E DO NORDESTE DO BRASIL & FILHOS LIMITADA EM RECUPERAÇÃO JUDICIAL");
+    if (!comEspacos)
+        nome.remove(QLatin1Char(' '));
+    while (nome.size() < 150)
+        nome += nome;
+    return nome.left(150);
+}
+
+// Runs the step with the declaration's company name changed, then puts it back.
+void Com_Nome_Empresarial(qint32 id, const QString& nome, const std::function<void()>& passo) {
+    const QVariant antes =
+        Banco_Dados.Valor(QStringLiteral("Select No_Nome_Empresarial from DECLARACAO Where In_Declaracao = ?"), {id});
+    const auto nomeia = [id](const QVariant& n) {
+        Banco_Dados.Execute(QStringLiteral("Update DECLARACAO Set No_Nome_Empresarial = ? Where In_Declaracao = ?"),
+                            {n, id});
+    };
+    nomeia(nome);
+    passo();
+    nomeia(antes);
+}
+
 std::vector<Janela> Janelas_Dialogos() {
     return {
         {"frmAbertura", Mostrada([] { return new frmAbertura(Programa::Um().ambiente, Programa::Um().pasta->caminho()); })},
@@ -530,6 +557,18 @@ std::vector<Janela> Janelas_Dialogos() {
              Programa& p = Programa::Um();
              return new frmConfirma_Exclusao({p.declaracaoDaFicha.at(QStringLiteral("01"))}, p.principal);
          })},
+        // The same question over a declaration of the longest name with no blank.
+        {"frmConfirma_Exclusao_NomeLongo", [](const Verifica& v) {
+             Programa& p = Programa::Um();
+             const qint32 id = p.declaracaoDaFicha.at(QStringLiteral("01"));
+             Com_Nome_Empresarial(id, Nome_Longo(false), [&] {
+                 QPointer<QWidget> janela = new frmConfirma_Exclusao({id}, p.principal);
+                 janela->show();
+                 QApplication::processEvents();
+                 v(janela, janela);
+                 delete janela;
+             });
+         }},
         {"frmUtil_Backup", Registrada("frmUtil_Backup")},
         {"frmUtil_Restaurar", Registrada("frmUtil_Restaurar")},
         {"frmUtil_Conf_Backup_Restaura", Mostrada([] {
@@ -3161,6 +3200,201 @@ TEST(Seletor, FechadoNaoDeixaFaixaVazia) {
         EXPECT_TRUE(teste::Espera([&] { return nome->height() <= propria(); }))
             << "cancelado: o nome tem " << nome->height() << " pixels; seu texto pede " << propria();
     }
+}
+
+// Boxes that show a text the user typed: within the screen, text and buttons seen.
+
+// Types the name in sheet 02's field as the user does, leaves the field and the
+// declaration; the name is stored as typed.
+void Digita_Nome_Empresarial(qint32 id, const QString& nome) {
+    Programa& p = Programa::Um();
+    QWidget* ficha = p.AbreFicha(QStringLiteral("02"), id);
+    ASSERT_NE(ficha, nullptr) << p.tela.Textos().join('|').toStdString();
+    auto* campo = ficha->findChild<QLineEdit*>(QStringLiteral("TDBTNome"));
+    ASSERT_NE(campo, nullptr);
+    QTest::mouseClick(campo, Qt::LeftButton);
+    campo->selectAll();
+    QTest::keyClick(campo, Qt::Key_Delete);
+    QTest::keyClicks(campo, nome);
+    QTest::keyClick(campo, Qt::Key_Tab);
+    p.principal->Fecha_Declaracao_Tela();
+    QApplication::processEvents();
+    ASSERT_EQ(Banco_Dados.Valor(QStringLiteral("Select No_Nome_Empresarial from DECLARACAO Where In_Declaracao = ?"),
+                                {id})
+                  .toString(),
+              nome);
+}
+
+// The box as the user sees it, pictured: the window's geometry checks, its frame
+// within the screen, every button it shows on the screen, and the name read whole.
+QStringList Caixa_Com_Nome(QWidget* caixa, const QString& nome, const QString& figura) {
+    Espera_Moldura(caixa);
+    const QRect tela = QGuiApplication::primaryScreen()->availableGeometry();
+    Retrato(caixa).save(QStringLiteral("%1/%2-%3.png").arg(Pasta_Figuras(), figura, Tela_Simulada));
+    QStringList faltas = Confere_Geometria(caixa, tela);
+    if (!tela.contains(caixa->frameGeometry()))
+        faltas << QStringLiteral("a caixa ocupa %1,%2 %3x%4 numa tela de %5x%6")
+                      .arg(caixa->frameGeometry().x())
+                      .arg(caixa->frameGeometry().y())
+                      .arg(caixa->frameGeometry().width())
+                      .arg(caixa->frameGeometry().height())
+                      .arg(tela.width())
+                      .arg(tela.height());
+    for (const QPushButton* b : caixa->findChildren<QPushButton*>())
+        if (b->isVisible() && !tela.contains(QRect(b->mapToGlobal(QPoint(0, 0)), b->size())))
+            faltas << QStringLiteral("o botão \"%1\" fica fora da tela").arg(b->text());
+    bool lido = false;
+    for (const QLabel* l : caixa->findChildren<QLabel*>())
+        lido = lido || (l->isVisible() && l->text().contains(nome));
+    if (!lido)
+        faltas << QStringLiteral("nenhum rótulo mostra o nome");
+    return faltas;
+}
+
+// Runs the step once the modal box it brings up is shown; the check gets the box.
+void Na_Caixa_Modal(const std::function<void()>& abre, const std::function<void(QWidget*)>& confere) {
+    bool vista = false;
+    QTimer::singleShot(0, [&] {
+        QWidget* caixa = QApplication::activeModalWidget();
+        vista = caixa != nullptr;
+        if (caixa)
+            confere(caixa);
+    });
+    abre();
+    EXPECT_TRUE(vista) << "nenhuma caixa apareceu";
+}
+
+// Sheet 02's longest name, with and without blanks, typed as the user types it, then
+// every box that shows it: Excluir's question over one declaration and over two (its
+// "Sim" focused as before), Gravar para Entrega's confirmation, the backup's and the
+// import's panels, the message box with a file's path and a question naming it.
+TEST(NomeLongo, CaixasMostramONomeDentroDaTela) {
+    Programa& p = Programa::Um();
+    ASSERT_NE(p.principal, nullptr);
+    const qint32 id = p.declaracaoDaFicha.at(QStringLiteral("01"));
+    const qint32 outra = p.semOperacoes;
+    const QVariant antes =
+        Banco_Dados.Valor(QStringLiteral("Select No_Nome_Empresarial from DECLARACAO Where In_Declaracao = ?"), {id});
+    for (const bool espacos : {true, false}) {
+        const QString nome = Nome_Longo(espacos);
+        const QString caso = espacos ? QStringLiteral("com-espacos") : QStringLiteral("sem-espacos");
+        SCOPED_TRACE(caso.toStdString());
+        Digita_Nome_Empresarial(id, nome);
+        if (HasFatalFailure())
+            return;
+        const auto confere = [&](const QString& caixa, QWidget* janela) {
+            const QStringList faltas = Caixa_Com_Nome(janela, nome, QStringLiteral("NomeLongo-%1-%2").arg(caixa, caso));
+            EXPECT_TRUE(faltas.isEmpty()) << caixa.toStdString() << ":\n" << faltas.join(QLatin1Char('\n')).toStdString();
+        };
+
+        // Excluir: the declaration picked in the list, Ok; the question answered "Não".
+        // Then with a second one picked too, answered "Cancelar".
+        for (const QList<qint32>& escolhidas : {QList<qint32>{id}, QList<qint32>{id, outra}}) {
+            QPointer<QWidget> excluir = Registro().janelas.at(QStringLiteral("frmExcluir_Decla"))(p.principal);
+            excluir->show();
+            QApplication::setActiveWindow(excluir);
+            auto* grade = excluir->findChild<QTableView*>(QStringLiteral("grdExcluir"));
+            ASSERT_NE(grade, nullptr);
+            auto* modelo = qobject_cast<QStandardItemModel*>(grade->model());
+            ASSERT_NE(modelo, nullptr);
+            // Picked in the list's order, the declaration of the long name first.
+            for (const qint32 e : escolhidas)
+                for (int r = 0; r < modelo->rowCount(); ++r)
+                    if (Id_Da_Linha(modelo, r) == e)
+                        grade->selectRow(r);
+            const bool uma = escolhidas.size() == 1;
+            Na_Caixa_Modal([&] { excluir->findChild<QPushButton*>(QStringLiteral("cmdOk"))->click(); },
+                           [&](QWidget* pergunta) {
+                               confere(uma ? QStringLiteral("Excluir") : QStringLiteral("Excluir-varias"), pergunta);
+                               if (uma) {
+                                   EXPECT_EQ(QApplication::focusWidget(),
+                                             pergunta->findChild<QPushButton*>(QStringLiteral("cmdSim0")));
+                               }
+                               pergunta->findChild<QPushButton*>(uma ? QStringLiteral("cmdNao0")
+                                                                     : QStringLiteral("cmdCancelar"))
+                                   ->click();
+                           });
+            delete excluir;
+        }
+        EXPECT_TRUE(Banco_Dados.Valor(QStringLiteral("Select Count(*) from DECLARACAO Where In_Declaracao = ?"), {id})
+                        .toInt() == 1);
+
+        {
+            QPointer<QWidget> gravar = new frmConfirmaGerar({id}, p.principal);
+            gravar->show();
+            EXPECT_TRUE(teste::Espera(
+                [&gravar] { return gravar->findChild<QWidget*>(QStringLiteral("panBotoes"))->isVisible(); }));
+            confere(QStringLiteral("Gravar"), gravar);
+            delete gravar;
+        }
+        {
+            auto* copia = new frmUtil_Conf_Backup_Restaura(QDir::tempPath(), {id}, p.principal);
+            copia->findChild<QTimer*>(QStringLiteral("Timer1"))->stop();
+            copia->findChild<QLabel*>(QStringLiteral("lblNome"))->setText(nome);
+            copia->show();
+            confere(QStringLiteral("Copia"), copia);
+            delete copia;
+        }
+        {
+            auto* importar = Registro().janelas.at(QStringLiteral("frmImportar"))(p.principal);
+            importar->findChild<QWidget*>(QStringLiteral("Frame1"))->hide();
+            importar->findChild<QWidget*>(QStringLiteral("fraDeclaracao"))->show();
+            importar->findChild<QLabel*>(QStringLiteral("lblNome"))->setText(nome);
+            importar->show();
+            confere(QStringLiteral("Importar"), importar);
+            delete importar;
+        }
+        TelaQt qt;
+        DefineTela(&qt);
+        const QString pdf = QDir::tempPath() + QLatin1Char('/') + nome + QStringLiteral(".pdf");
+        Na_Caixa_Modal([&] { TelaAtual().Caixa(Texto_Impresso_Em_Arquivo(pdf), vbInformation, Titulo_Aplicativo); },
+                       [&](QWidget* caixa) {
+                           confere(QStringLiteral("Mensagem-Arquivo"), caixa);
+                           static_cast<QDialog*>(caixa)->reject();
+                       });
+        Na_Caixa_Modal([&] { TelaAtual().Caixa(nome + QStringLiteral("\n\nConfirma?"), vbYesNo + vbQuestion, Titulo_Aplicativo); },
+                       [&](QWidget* caixa) {
+                           confere(QStringLiteral("Mensagem-Pergunta"), caixa);
+                           const auto* sim = qobject_cast<QPushButton*>(QApplication::focusWidget());
+                           EXPECT_TRUE(sim && sim->text() == QStringLiteral("Sim"));
+                           static_cast<QDialog*>(caixa)->reject();
+                       });
+        DefineTela(&p.tela);
+    }
+    Banco_Dados.Execute(QStringLiteral("Update DECLARACAO Set No_Nome_Empresarial = ? Where In_Declaracao = ?"),
+                        {antes, id});
+}
+
+// Sheet 35 names the foreign company of sheet 34 above its grid: the longest name the
+// field takes, without blanks, reads whole within the sheet's window.
+TEST(NomeLongo, Ficha35MostraONomeDaEmpresaInteiro) {
+    Programa& p = Programa::Um();
+    ASSERT_NE(p.principal, nullptr);
+    const qint32 id = p.declaracaoDaFicha.at(QStringLiteral("35"));
+    const QString nome = Nome_Longo(false);
+    const auto nomeia = [id](const QVariant& n) {
+        Banco_Dados.Execute(QStringLiteral("Update LE_LUCROS_EXTERIOR Set No_Empresa = ? Where In_Declaracao = ?"),
+                            {n, id});
+    };
+    const QVariant antes =
+        Banco_Dados.Valor(QStringLiteral("Select No_Empresa from LE_LUCROS_EXTERIOR Where In_Declaracao = ?"), {id});
+    nomeia(nome);
+    p.principal->Fecha_Declaracao_Tela();
+    QWidget* ficha = p.AbreFicha(QStringLiteral("35"), id);
+    ASSERT_NE(ficha, nullptr);
+    Espera_Moldura(p.principal);
+    Retrato(p.principal).save(QStringLiteral("%1/NomeLongo-F35-%2.png").arg(Pasta_Figuras(), Tela_Simulada));
+    const QStringList faltas = Confere_Geometria(ficha, QGuiApplication::primaryScreen()->availableGeometry());
+    EXPECT_TRUE(faltas.isEmpty()) << faltas.join(QLatin1Char('\n')).toStdString();
+    const auto* rotulo = ficha->findChild<QLabel*>(QStringLiteral("lblEmpresa_0"));
+    ASSERT_NE(rotulo, nullptr);
+    EXPECT_TRUE(rotulo->text().endsWith(nome));
+    // Read without scrolling the document area sideways.
+    const auto* area = p.principal->findChild<QMdiArea*>();
+    ASSERT_NE(area, nullptr);
+    EXPECT_LE(rotulo->width(), area->viewport()->width());
+    p.principal->Fecha_Declaracao_Tela();
+    nomeia(antes);
 }
 
 // The offscreen screen of the size asked, through the platform's configuration file.

@@ -160,6 +160,19 @@ int Largura_Botao(const QAbstractButton* b) {
     return largura;
 }
 
+// Whether the label breaks a word wider than itself where its line ends: the program's
+// label for typed texts, or a label whose text document wraps anywhere (a message box's
+// text wider than the screen).
+bool Quebra_Palavras(const QLabel* l) {
+    if (l->inherits("RotuloQuebrado"))
+        return true;
+    const auto* documento = l->findChild<QTextDocument*>();
+    if (!documento)
+        return false;
+    const QTextOption::WrapMode modo = documento->defaultTextOption().wrapMode();
+    return modo == QTextOption::WrapAnywhere || modo == QTextOption::WrapAtWordBoundaryOrAnywhere;
+}
+
 void Confere_Texto(QWidget* w, QStringList& faltas) {
     if (auto* l = qobject_cast<QLabel*>(w)) {
         if (l->text().trimmed().isEmpty() || l->textFormat() == Qt::RichText || Qt::mightBeRichText(l->text()))
@@ -172,8 +185,8 @@ void Confere_Texto(QWidget* w, QStringList& faltas) {
                           .arg(cabe.height())
                           .arg(l->width())
                           .arg(l->height());
-        // A label that wraps still cuts a word longer than its width.
-        if (l->wordWrap()) {
+        // A label that wraps at words still cuts a word longer than its width.
+        if (l->wordWrap() && !Quebra_Palavras(l)) {
             const int recuo = l->indent() >= 0         ? l->indent()
                               : l->frameWidth() > 0 ? l->fontMetrics().horizontalAdvance(QLatin1Char('x')) / 2
                                                     : 0;

@@ -142,7 +142,11 @@ TEST_F(DeclaracaoPdf, DeclaracaoInteiraLidaDoPdf) {
     p = Depois(texto, QStringLiteral("Saldo Credor Período Anterior"), p);
     p = Depois(texto, QStringLiteral("T O T A L"), p);
     EXPECT_GE(p, 0);
-    EXPECT_LT(texto.lastIndexOf(matriz), texto.indexOf(filial));
+    // (Sheet 60 names the establishments too, each after its order number.)
+    const QRegularExpression cabecalhoMatriz(QStringLiteral("(?<!\\.)") + QRegularExpression::escape(matriz));
+    EXPECT_LT(texto.lastIndexOf(cabecalhoMatriz), texto.indexOf(filial));
+    EXPECT_TRUE(texto.contains(QRegularExpression(QStringLiteral("\\d\\.") + QRegularExpression::escape(matriz))))
+        << texto.mid(texto.lastIndexOf(QStringLiteral("CNPJ do Estabelecimento")) - 20, 80).toStdString();
     // Each operation on its page, its parties below it, or the notice.
     qsizetype o = texto.indexOf(QStringLiteral("Total da Operação:"));
     o = Depois(texto, QStringLiteral("Descrição: Consultoria"), o);

@@ -153,6 +153,17 @@ TEST_F(FichasProprias, Fichas01A03DividemAsPaginas) {
     EXPECT_EQ(impressora.chamadas.count(QStringLiteral("P")), 1);
 }
 
+// Sheet 02's codes and their names: the name after the blank that follows the code's
+// " - ", never over it.
+TEST_F(FichasProprias, Ficha02NomeDepoisDoCodigo) {
+    Altera({{QStringLiteral("Co_Natureza_Juridica"), QStringLiteral("2062")},
+            {QStringLiteral("Co_Atividade_Economica"), QStringLiteral("6622300")}});
+    Chama(QStringLiteral("01"), nullptr);
+    Chama(QStringLiteral("02"), nullptr);
+    EXPECT_EQ(Defeitos_Das_Paginas(), QStringList());
+    EXPECT_TRUE(Texto_Corrido().contains(QStringLiteral("206-2 - "))) << Texto_Corrido().toStdString();
+}
+
 // Sheet 28: an activity whose project has no row prints the label alone; a validity
 // stored as "00000000" is absent.
 TEST_F(FichasProprias, Ficha28ProjetoDesconhecidoEDatasAusentes) {

@@ -152,6 +152,11 @@ QStringList ImpressaoTeste::Defeitos_Das_Paginas() const {
             tinta(b, de2, ate2);
             if (de < ate2 - folga && de2 < ate - folga)
                 defeitos << QStringLiteral("sobreposto: ") + nome(a) + QStringLiteral(" e ") + nome(b);
+            // A value right after a label's colon, or over the blank that ends a label
+            // (" - " after a code): no blank between them.
+            else if ((a.texto.trimmed().endsWith(QLatin1Char(':')) || a.texto.endsWith(QLatin1Char(' '))) &&
+                     qAbs(de2 - ate) < folga)
+                defeitos << QStringLiteral("colado: ") + nome(a) + QStringLiteral(" e ") + nome(b);
         }
     }
     return defeitos;

@@ -40,8 +40,9 @@ class ImpressaoTeste : public DeclaracaoTeste {
     // The title of a sheet as its page header prints it.
     static QString Titulo(const QString& ficha);
     // What a reader of the recorded pages would find wrong: a text past the printable
-    // area, or a text over another on its page (their inked characters, blanks at
-    // either end not counted, sharing a line's height). Empty when nothing is.
+    // area, a text over another on its page (their inked characters, blanks at either
+    // end not counted, sharing a line's height), or a value printed right after a
+    // label's colon or over the blank that ends a label. Empty when nothing is.
     QStringList Defeitos_Das_Paginas() const;
     // Every text printed, in order, joined by blanks with runs of blanks as one: a
     // description wrapped over several lines reads whole in it.

@@ -265,6 +265,47 @@ TEST_F(Listas, CodigosSemLinhaETipoDePessoa) {
     EXPECT_EQ(t.filter(QStringLiteral("11.222.333/0001-81")).size(), 2); // the header's too
 }
 
+// A value printed after its label's colon keeps a blank between them, whether the
+// label ends in one or reaches the value's column: the CNPJ after its label on 58, 59
+// and 60, the revenue's name after "Código Receita: " on 54.
+TEST_F(Listas, ValorSeparadoDoRotulo) {
+    const QString receita =
+        Banco_Dados.Valor(QStringLiteral("Select Min(Co_Receita) from CB_RECEITA_IR_CSLL_RET_FONTE")).toString();
+    const QString cnae =
+        Banco_Dados.Valor(QStringLiteral("Select Min(Co_Atividade) from CB_ATIVIDADE_ECONOMICA")).toString();
+    ASSERT_FALSE(receita.isEmpty() || cnae.isEmpty());
+    const QString nomeReceita = Banco_Dados
+                                    .Valor(QStringLiteral("Select No_Receita from CB_RECEITA_IR_CSLL_RET_FONTE "
+                                                          "Where Co_Receita = ?"),
+                                           {receita})
+                                    .toString()
+                                    .simplified();
+    const struct {
+        const char* ficha;
+        const char* tabela;
+        QVariantMap campos;
+        QString esperado; // the label and its value, as they read
+    } casos[] = {
+        {"54", "PJ_IR_FONTE",
+         {{"N", 1}, {"Nu_CNPJ", "11222333000181"}, {"No_Fonte_Pagadora", "FONTE"}, {"Co_Receita_IRRF", receita}},
+         QStringLiteral("Código Receita: ") + nomeReceita.section(QLatin1Char(' '), 0, 1)},
+        {"58", "PJ_DETALHAMENTO_EXPORTACOES_CE", {{"N", 1}, {"Nu_CNPJ_Prod_Vendedor", "11222333000181"}},
+         QStringLiteral("Produtor/Vendedor: 11.222.333/0001-81")},
+        {"59", "PJ_VENDAS_CE", {{"N", 1}, {"Nu_CNPJ_CE", "11222333000181"}},
+         QStringLiteral("Exportadora: 11.222.333/0001-81")},
+        {"60", "PJ_RECEITA_BRUTA_ATIVIDADE_ECONOMICA", {{"N", 1}, {"Nu_CNPJ_Estabelecimento", "000181"}, {"Co_CNAE", cnae}},
+         QStringLiteral("Estabelecimento: 11.222.333/0001-81")},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.ficha);
+        impressora.chamadas.clear();
+        Insere(QLatin1String(c.tabela), c.campos);
+        Imprime(QLatin1String(c.ficha), QLatin1String(c.tabela));
+        EXPECT_EQ(Defeitos_Das_Paginas(), QStringList());
+        EXPECT_TRUE(Texto_Corrido().contains(c.esperado)) << Texto_Corrido().toStdString();
+    }
+}
+
 // A long description near the end of the page: the block would pass the printable
 // height, so it starts a new page under the page header, though the counter allows it
 // (a block of a one-line description would still fit on this short page).

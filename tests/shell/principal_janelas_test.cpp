@@ -1059,9 +1059,38 @@ TEST_F(Principal, PaineisDeIdentificacao) {
     EXPECT_EQ(janela->lblCnpj()->text(), QStringLiteral("11.222.333/0001-81"));
     EXPECT_EQ(janela->lblCnpj()->toolTip(), QStringLiteral("11.222.333/0001-81"));
     EXPECT_EQ(janela->lblSituacao()->text(), QStringLiteral("2009"));
-    EXPECT_EQ(janela->lblRazao()->text(), QLatin1Char(' ') + QString(45, QLatin1Char('X')) + QStringLiteral(" ..."));
     EXPECT_EQ(janela->lblRazao()->toolTip(), QString(46, QLatin1Char('X')));
     janela->Fecha_Declaracao_Tela();
+    // The name in the panel: whole where it fits; else as much as fits, ending in "…",
+    // the tool tip whole.
+    const struct {
+        QString nome;
+        bool cabe;
+    } nomes[] = {
+        {QStringLiteral("EMPRESA LTDA"), true},
+        {QString(46, QLatin1Char('X')), false}, // 45 and " ..." wider than the panel
+        {QString(40, QLatin1Char('W')), false},
+        {QString(150, QLatin1Char(' ')), true}, // no name: blanks, no "…"
+    };
+    for (const auto& n : nomes) {
+        Declaracao_Atual.No_Nome_Empresarial = n.nome;
+        janela->Abre_Declaracao_Tela(0);
+        QApplication::processEvents();
+        const QLabel* razao = janela->lblRazao();
+        const QString legenda = Texto_Razao(n.nome).legenda;
+        if (!n.nome.trimmed().isEmpty()) {
+            EXPECT_LE(razao->fontMetrics().horizontalAdvance(razao->text()), razao->contentsRect().width())
+                << n.nome.toStdString();
+        }
+        if (n.cabe) {
+            EXPECT_EQ(razao->text(), legenda);
+        } else {
+            EXPECT_TRUE(razao->text().endsWith(QChar(0x2026))) << razao->text().toStdString();
+            EXPECT_TRUE(legenda.startsWith(razao->text().chopped(1))) << razao->text().toStdString();
+        }
+        EXPECT_EQ(razao->toolTip(), n.nome.trimmed());
+        janela->Fecha_Declaracao_Tela();
+    }
     EXPECT_FALSE(janela->PainelVisivel(0) || janela->PainelVisivel(1) || janela->PainelVisivel(2));
     EXPECT_TRUE(janela->lblRazao()->text().isEmpty());
     EXPECT_TRUE(janela->lblRazao()->toolTip().isEmpty());

@@ -4,6 +4,7 @@
 #include "delivery/gravacao.h"
 #include "delivery/unidades.h"
 #include "platform/db/banco.h"
+#include "shell/controles.h"
 #include "shell/fichas_declaracao.h"
 #include "shell/formularios.h"
 #include "shell/mensagens.h"
@@ -56,9 +57,9 @@ frmConfirmaGerar::frmConfirmaGerar(QList<qint32> declaracoes, QWidget* pai)
     ProEscala_->setTextVisible(false);
     fra->addWidget(ProEscala_);
     auto* dados = new QFormLayout;
-    QLabel* nome = Rotulo("lblNome", FraPendencias_);
     // A long company name takes the lines it needs.
-    nome->setWordWrap(true);
+    auto* nome = new RotuloQuebrado(FraPendencias_);
+    nome->setObjectName(QStringLiteral("lblNome"));
     dados->addRow(QStringLiteral("Nome Empresarial"), nome);
     dados->addRow(QStringLiteral("CNPJ"), Rotulo("lblCGC", FraPendencias_));
     dados->addRow(QStringLiteral("Ano-calendário"), Rotulo("lblAnoCalendario", FraPendencias_));

@@ -2,6 +2,7 @@
 
 #include "data/banco_dados.h"
 #include "delivery/copia_gravacao.h"
+#include "shell/controles.h"
 #include "shell/formularios.h"
 #include "shell/mensagens.h"
 #include "shell/tela.h"
@@ -51,7 +52,8 @@ void frmUtil_Conf_Backup_Restaura::monta() {
     int linha = 0;
     for (const auto& c : campos) {
         grade->addWidget(new QLabel(QString::fromUtf8(c.titulo)), linha, 0);
-        auto* valor = new QLabel;
+        // The name as typed, on the lines it needs.
+        QLabel* valor = QLatin1String(c.nome) == QLatin1String("lblNome") ? new RotuloQuebrado : new QLabel;
         valor->setObjectName(QLatin1String(c.nome));
         valor->setMinimumWidth(360);
         grade->addWidget(valor, linha++, 1);

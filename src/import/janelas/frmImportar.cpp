@@ -7,6 +7,7 @@
 #include "import/janelas/frmErroImportacao.h"
 #include "import/janelas/identificacao.h"
 #include "import/relatorio.h"
+#include "shell/controles.h"
 #include "shell/formularios.h"
 #include "shell/frmAjuda.h"
 #include "shell/mensagens.h"
@@ -136,8 +137,9 @@ frmImportar::frmImportar(QWidget* pai) : QDialog(pai, Qt::Dialog | Qt::Customize
     ProgressBar1_->setRange(0, 100);
     painel->addWidget(ProgressBar1_, 0, 0, 1, 3);
     painel->addWidget(Rotulo("Label3", QStringLiteral("Nome Empresarial")), 1, 0, 1, 3);
-    auto* nome = Rotulo("lblNome", QString());
-    nome->setWordWrap(true);
+    // The name as read from the file, on the lines it needs.
+    auto* nome = new RotuloQuebrado;
+    nome->setObjectName(QStringLiteral("lblNome"));
     nome->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     nome->setMinimumHeight(Twips_Em_Pixels(990));
     painel->addWidget(nome, 2, 0, 1, 3);

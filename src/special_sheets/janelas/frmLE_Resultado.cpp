@@ -7,6 +7,7 @@
 #include "special_sheets/le_rotinas.h"
 
 #include "data/banco_dados.h"
+#include "shell/controles.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -27,7 +28,9 @@ frmLE_Resultado::frmLE_Resultado(QWidget* pai) : frmGenerico(1, pai) {
     f.setPointSizeF(8.25);
     f.setBold(true);
     for (int i = 0; i < 3; ++i) {
-        lblEmpresa[size_t(i)] = new QLabel(QString::fromUtf8(legendas[i]) + valores[i], this);
+        // The company's name as typed, on the lines it needs.
+        lblEmpresa[size_t(i)] = i == 0 ? new RotuloQuebrado(this) : new QLabel(this);
+        lblEmpresa[size_t(i)]->setText(QString::fromUtf8(legendas[i]) + valores[i]);
         lblEmpresa[size_t(i)]->setObjectName(QStringLiteral("lblEmpresa_%1").arg(i));
         lblEmpresa[size_t(i)]->setFont(f);
         lblEmpresa[size_t(i)]->setStyleSheet(QStringLiteral("color: #000080"));
