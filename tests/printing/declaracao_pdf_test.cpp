@@ -18,6 +18,7 @@
 #include "support/texto_pdf.h"
 
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QRectF>
 #include <QRegularExpression>
@@ -52,7 +53,11 @@ qsizetype Depois(const QString& texto, const QString& procura, qsizetype de) {
 // A PDF file of the build folder's impressos/, kept for a person to look at.
 QString Arquivo_Impresso(const QString& nome) {
     QDir().mkpath(QStringLiteral(VORN_PASTA_IMPRESSOS));
-    return QDir(QStringLiteral(VORN_PASTA_IMPRESSOS)).filePath(nome);
+    // A print to a file never overwrites one: the last run's file goes first, so that
+    // the test reads what this run printed.
+    const QString arquivo = QDir(QStringLiteral(VORN_PASTA_IMPRESSOS)).filePath(nome);
+    QFile::remove(arquivo);
+    return arquivo;
 }
 
 // What a reader of a printed PDF would find wrong: a word past its page, or two words
