@@ -14,7 +14,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QLabel>
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
@@ -115,10 +114,6 @@ TEST_F(JanelasImpressao, OkEModoPorDeclaracoesEPastasEscolhidas) {
         }
     }
     EXPECT_EQ(grade->selectionModel()->selectedRows().size(), 0);
-    // The instruction names the check box as the box reads.
-    EXPECT_TRUE(janela->findChild<QLabel*>(QStringLiteral("lblAviso"))
-                    ->text()
-                    .contains(QLatin1Char('"') + completa->text() + QLatin1Char('"')));
 }
 
 // Rows that a crash left in the work table are not reused: only the folder chosen

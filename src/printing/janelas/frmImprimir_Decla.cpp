@@ -59,7 +59,7 @@ frmImprimir_Decla::frmImprimir_Decla(QWidget* pai)
     auto* aviso = new QVBoxLayout;
     auto* lblAviso = new QLabel(
         QStringLiteral("Para imprimir partes da declaração selecionada, desmarcar o item  "
-                       "\"Declaração completa\"     e, a seguir, selecionar as pastas "
+                       "\"Declaração Completa\"     e, a seguir, selecionar as pastas "
                        "desejadas."));
     lblAviso->setObjectName(QStringLiteral("lblAviso"));
     lblAviso->setWordWrap(true);
