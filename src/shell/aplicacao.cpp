@@ -120,10 +120,10 @@ Aplicacao::Aplicacao(int& argc, char** argv) : QApplication(argc, argv) {
 // The control that takes the focus comes into view, once the event that gave it the
 // focus has laid its window out. A text field keeps its caret in view as the user types
 // or moves it. The view stays as it is where the focus is given back: a sheet's frame
-// handing it back to its own control (as when the frame is activated),
-// and a window giving it back, after a menu, the menu bar or a box, to the control it
-// had. A sheet window opens at the start of the document area: the focus its opening
-// gives its controls scrolls only the areas inside it.
+// handing it back to its own control (as when the frame is activated), and a window
+// giving it back, after a menu, the menu bar or a box, to the control it had. A sheet
+// window opens at the start of the document area: the focus its opening gives its
+// controls scrolls only the areas inside it.
 void Aplicacao::Foco_Recebido(QWidget* antes, QWidget* agora) {
     QObject::disconnect(cursor_);
     // The widget that lost the focus may be on its way out: it is asked only while the
@@ -154,15 +154,14 @@ void Aplicacao::Foco_Recebido(QWidget* antes, QWidget* agora) {
             razao = Qt::OtherFocusReason;
         }
     }
-    // The control's own ancestors are asked, not the widget that lost the focus. Tab
-    // coming round a sheet passes through its frame too: that focus is brought into view.
-    bool devolvido = false;
-    const bool tab = Foco_Por_Tabulacao(razao);
-    for (QWidget* p = agora->parentWidget(); p && antes && !devolvido && !tab; p = p->parentWidget())
-        devolvido = p == antes && qobject_cast<QMdiSubWindow*>(p);
+    // The control's own ancestors are asked, not the widget that lost the focus: the
+    // sheet frame it lies in.
     QMdiSubWindow* moldura = nullptr;
     for (QWidget* w = agora; w && !moldura; w = w->parentWidget())
         moldura = qobject_cast<QMdiSubWindow*>(w);
+    // The frame handing the focus back to its control. Tab coming round a sheet passes
+    // through its frame too: that focus is brought into view.
+    const bool devolvido = antes && antes == moldura && !Foco_Por_Tabulacao(razao);
     if (moldura && std::find(molduras_.begin(), molduras_.end(), moldura) == molduras_.end()) {
         // A frame the focus comes to for the first time is opening: until the steps that
         // open it are over (the event loop's next turn), its focus leaves the document
