@@ -41,9 +41,10 @@ frmImprimirRecibo::frmImprimirRecibo(QWidget* pai)
     : QDialog(pai, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
     setObjectName(QStringLiteral("frmImprimirRecibo"));
     setWindowTitle(QStringLiteral("Imprimir Recibo"));
-    // A closed check box is drawn grey, as every closed field is.
+    // A closed check box is drawn in the dark grey of a closed answer.
     setStyleSheet(QStringLiteral("QLabel, QGroupBox, QCheckBox { font-weight: bold; }"
                                  "QLabel, QGroupBox, QCheckBox:enabled { color: #000080; }"
+                                 "QCheckBox:disabled { color: #808080; }"
                                  "QPushButton { font-family: Arial; font-size: 9pt; font-weight: bold; }"));
     auto* raiz = new QVBoxLayout(this);
     auto* Label1 = new QLabel(QStringLiteral("Selecionar a unidade que contém a declaração gravada para entrega à ZOL."));

@@ -80,9 +80,10 @@ frmTC_ExpImp::frmTC_ExpImp(QWidget* pai)
     Vincula(chkAjuste, QStringLiteral("In_Op_Sujeita_Ajuste"), QString(), 3, 0, 3);
     chkAjuste->setProperty("Tag", QVariant());
     chkAjuste->setVisible(!importacao);
-    // The caption in the panel's blue while the box takes a click; closed, the box is
-    // drawn grey as every closed field is.
-    chkAjuste->setStyleSheet(QStringLiteral("QCheckBox:enabled { color: #000080; }"));
+    // The caption in the panel's blue while the box takes a click; closed, in the dark
+    // grey of a closed answer, which reads on the grey panel.
+    chkAjuste->setStyleSheet(
+        QStringLiteral("QCheckBox:enabled { color: #000080; } QCheckBox:disabled { color: #808080; }"));
     cmbMetodo = combo("cmbMetodo", DaMetodo, "No_Metodo", "Co_Metodo");
     tag(cmbMetodo, "CPO5");
     Vincula(cmbMetodo, QStringLiteral("In_Metodo_Ajuste"), QStringLiteral("Método"), 4, 0);
