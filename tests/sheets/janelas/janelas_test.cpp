@@ -515,7 +515,8 @@ TEST_F(JanelaLista, EscritaEReleituraQueFalhamNaoLevamValoresAOutraLinha) {
             EXPECT_FALSE(janela->Lista().Lida());
             ASSERT_TRUE(janela->Lista().Pendente());
             EXPECT_EQ(janela->Lista().Linha_Pendente(), digitada);
-            EXPECT_EQ(g()->currentIndex().row(), digitada);
+            // The cursor where the user went.
+            EXPECT_EQ(g()->currentIndex().row(), c.altera ? 1 : 0);
             ASSERT_EQ(g()->model()->rowCount(), digitada + 2);
             EXPECT_EQ(Mostrada(digitada), mostrada);
             for (int l = 0; l < digitada; ++l)
@@ -560,8 +561,8 @@ TEST_F(JanelaLista, EscritaEReleituraQueFalhamNaoLevamValoresAOutraLinha) {
 }
 
 // A row typed (a new one, or a stored one's amount changed so that it goes first) whose
-// write fails as it is left: the cursor goes back to it. Then a value committed to a
-// cell of another line (the new-row line, or the first row's CNPJ): the row is written
+// write fails as it is left: the cursor goes where the user went. Then a value committed
+// to a cell of that line (the new-row line, or the first row's CNPJ): the row is written
 // first, and the total read after its commit fails. The value goes to the row of the
 // line it was typed on, among the rows read again; each row stored once, as typed.
 TEST_F(JanelaLista, ValorDigitadoDepoisDeUmaGravacaoNaoRelidaVaiParaSuaLinha) {
@@ -596,7 +597,7 @@ TEST_F(JanelaLista, ValorDigitadoDepoisDeUmaGravacaoNaoRelidaVaiParaSuaLinha) {
             disco.Arma(teste::ComandoFalha::Passo, "Select Sum(", 4, SQLITE_IOERR_READ);
             g()->setCurrentIndex(g()->model()->index(c.linha, 4));
             ASSERT_EQ(janela->Lista().Linha_Pendente(), pendente);
-            ASSERT_EQ(g()->currentIndex().row(), pendente);
+            ASSERT_EQ(g()->currentIndex().row(), c.linha); // where the user went
             // A cell of the other line committed by the view, as an editor opened there does.
             const QString cnpj = c.altera ? QStringLiteral("60746948000112") : QStringLiteral("11444777000161");
             EXPECT_TRUE(g()->model()->setData(g()->model()->index(c.linha, 4), cnpj, Qt::EditRole));

@@ -199,11 +199,48 @@ TEST_F(JanelaLista, DuploCliqueEmOutraLinhaComAPendenteSemGravar) {
     }
 }
 
+// The first row's amount changed to 999 and left for the third row while its write fails
+// from then on. Excluir on the third row writes the pending row first, so while it cannot
+// be written nothing is deleted and a box says why; the disk back, Excluir stores it and
+// deletes the third row after the question: each row once, as typed.
+TEST_F(JanelaLista, ExcluirOutraLinhaGravaAntesAPendente) {
+    const QStringList tres = Reabre(Ficha23, 3);
+    const int valor = Coluna(Ficha23.valor);
+    auto* excluir = janela->findChild<QPushButton*>(QStringLiteral("CmdExcluir"));
+    Clica(0, valor);
+    Teclas(QStringLiteral("999"));
+    Tecla(Qt::Key_Return);
+    telaSN.textos.clear();
+    {
+        ComandoFalha disco;
+        disco.Arma(ComandoFalha::Passo, "UPDATE ", 1, SQLITE_IOERR_WRITE, true);
+        Clica(2, valor);
+        ASSERT_EQ(telaSN.textos.size(), 1) << Unidas(telaSN.textos).toStdString();
+        telaSN.textos.clear();
+        QTest::mouseClick(excluir, Qt::LeftButton);
+        Cede();
+        ASSERT_EQ(telaSN.textos.size(), 1) << Unidas(telaSN.textos).toStdString();
+        EXPECT_TRUE(telaSN.textos[0].startsWith(QStringLiteral("O registro não foi gravado")));
+        EXPECT_EQ(Unidas(Armazenadas(Ficha23)).toStdString(), Unidas(tres).toStdString());
+        ASSERT_TRUE(janela->Lista().Pendente());
+        EXPECT_EQ(janela->Lista().Texto(0, valor), QStringLiteral("999"));
+        EXPECT_EQ(g()->currentIndex(), g()->model()->index(2, valor));
+    }
+    telaSN.textos.clear();
+    QTest::mouseClick(excluir, Qt::LeftButton);
+    Cede();
+    ASSERT_EQ(telaSN.textos.size(), 1) << Unidas(telaSN.textos).toStdString(); // the question
+    EXPECT_FALSE(telaSN.textos[0].startsWith(QStringLiteral("O registro"))) << telaSN.textos[0].toStdString();
+    EXPECT_FALSE(janela->Lista().Pendente());
+    EXPECT_EQ(Unidas(Armazenadas(Ficha23)).toStdString(), "11222333000181 999|11444777000161 999");
+}
+
 // A row typed and left while its write and every reading fail: the box of the leave.
 // Then a cell opened while the disk still fails (the pending row's amount, or the
 // new-row line's) and the window closed: one box, the question, telling the disk's
-// failure by its first line, with nothing to repeat. No keeps the window and the cell as
-// typed; the disk back, the closing stores every row typed.
+// failure by its first line, with nothing to repeat. No keeps the window and what was
+// typed: the pending row with its new amount, or the new-row line's cell in edit; the
+// disk back, the closing stores every row typed.
 TEST_F(JanelaLista, FechamentoComCelulaAbertaEListaSemLeituraPerguntaUmaVez) {
     struct Caso {
         const char* nome;
@@ -234,7 +271,10 @@ TEST_F(JanelaLista, FechamentoComCelulaAbertaEListaSemLeituraPerguntaUmaVez) {
             ASSERT_EQ(telaSN.textos.size(), 1) << Unidas(telaSN.textos).toStdString();
             EXPECT_EQ(telaSN.textos[0], QStringLiteral("O registro não foi gravado: ") + disco1 +
                                             QStringLiteral("\n\nDescartar esta linha e fechar a janela?"));
-            EXPECT_EQ(TextoEditado(), QStringLiteral("78"));
+            if (c.linha == 3)
+                EXPECT_EQ(janela->Lista().Texto(3, valor), QStringLiteral("78"));
+            else
+                EXPECT_EQ(TextoEditado(), QStringLiteral("78"));
         }
         telaSN.textos.clear();
         EXPECT_TRUE(janela->close());
