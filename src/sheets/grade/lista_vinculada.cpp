@@ -517,7 +517,9 @@ QList<ListaVinculada::LinhaGrade> ListaVinculada::grade(bool valores) {
                 l.valores << QString();
         return l;
     };
-    const auto pendente = [this, valores] { return LinhaGrade{id_pendente(), valores ? pendente_.textos : QStringList()}; };
+    const auto pendente = [this, valores] {
+        return LinhaGrade{id_pendente(), valores ? pendente_.textos : QStringList(), pendente_.nova};
+    };
     if (!Lida()) {
         for (int l = 0; l < Linhas(); ++l)
             g << (pendente_.ativo && pendente_.linha == l ? pendente() : vazia());
@@ -578,15 +580,16 @@ int ListaVinculada::Linha_Do_Cursor() {
     return linha >= 0 ? linha : qMin(cursor_.linha, int(ids.size()) - 1);
 }
 
-void ListaVinculada::Vai_Para(int linha) {
+bool ListaVinculada::Vai_Para(int linha) {
     poe_cursor(linha);
-    if (!Lida()) {
+    const bool lida = Lida();
+    if (!lida) {
         try {
             Atualiza();
         } catch (const db::Erro& e) {
             // Not read: nothing is written, the pending row stays as typed.
             mostra(Texto_Da_Excecao(e));
-            return;
+            return true;
         }
         // A line that showed no row is the line at its place among the rows read.
         if (cursor_.id.isEmpty())
@@ -595,8 +598,11 @@ void ListaVinculada::Vai_Para(int linha) {
     // Leaving the pending row, whichever way, writes it; so does any move away from it
     // once its write failed, so that it is stored at the first move after the disk is
     // back. A row refused by a cell of its own says so; the write tells its other failures.
-    if (pendente_.ativo && cursor_.id != id_pendente() && !Grava_Linha() && rejeitada_)
+    if (!pendente_.ativo || cursor_.id == id_pendente())
+        return !lida;
+    if (!Grava_Linha() && rejeitada_)
         Avisa_Recusa();
+    return true;
 }
 
 int ListaVinculada::Le_Para_Linha(int linha) {

@@ -146,10 +146,12 @@ public:
     // A line of the grid: what it shows, as a token that stays with it while the rows are
     // read again and written (a stored row by its key, a row stored from the new row
     // keeping that row's token; the pending new row; the new-row line; empty for a line
-    // that shows no row), and the values of its cells as Texto gives them.
+    // that shows no row), the values of its cells as Texto gives them, and whether it is
+    // the pending new row (whose cells in edit show their masks whole).
     struct LinhaGrade {
         QString id;
         QStringList valores;
+        bool novaPendente = false;
     };
     // Every line of the grid, read in one pass over the rows.
     QList<LinhaGrade> Grade();
@@ -164,8 +166,9 @@ public:
     // The cursor moved onto a line of the grid (a key, a click): a list that holds no rows
     // reads them first, and a pending row is written when the line gone to shows another
     // (a failure is told, and the row stays pending as typed). The cursor stays on the
-    // line gone to, wherever the reading and the write put it.
-    void Vai_Para(int linha);
+    // line gone to, wherever the reading and the write put it. False when the move read
+    // and wrote nothing (the lines are as they were).
+    bool Vai_Para(int linha);
     // Before a value enters a line other than the pending row's, a list that holds no
     // rows reads them: the line that shows what the line showed, or -1 (told) when the
     // rows cannot be read or the new-row line is gone with the list full.

@@ -229,13 +229,14 @@ void frmGenericoBound::Move(const QModelIndex& para, QItemSelectionModel::Select
             return;
         if (!destino.isValid())
             return;
-        lista_.Vai_Para(destino.row());
-        Segue(destino.column());
+        const bool mudou = lista_.Vai_Para(destino.row());
+        Segue(destino.column(), mudou);
     });
 }
 
-void frmGenericoBound::Segue(int coluna) {
-    modelo_->Sincroniza();
+void frmGenericoBound::Segue(int coluna, bool linhas) {
+    if (linhas)
+        modelo_->Sincroniza();
     const int linha = lista_.Linha_Do_Cursor();
     if (linha >= 0)
         PoeCursor(linha, coluna >= 0 ? coluna : qMax(0, grid_->currentIndex().column()));

@@ -44,9 +44,10 @@ private:
     // The user moves the cursor: the cell being edited is taken first, then the list
     // takes the move, and the grid follows it.
     void Move(const QModelIndex& para, QItemSelectionModel::SelectionFlags comando);
-    // The grid follows the list after a step: its lines, the cursor on the line the user
-    // went to (in the given column, or the one it stands in), the total, the delete button.
-    void Segue(int coluna = -1);
+    // The grid follows the list after a step: its lines (unless the step left them as
+    // they were), the cursor on the line the user went to (in the given column, or the
+    // one it stands in), the total, the delete button.
+    void Segue(int coluna = -1, bool linhas = true);
     void Decora();
     // Puts the cursor on a cell, as no move of the user's.
     void PoeCursor(int linha, int coluna);

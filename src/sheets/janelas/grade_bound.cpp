@@ -13,6 +13,7 @@ ModeloBound::ModeloBound(ListaVinculada& lista, QObject* pai) : QAbstractTableMo
 
 void ModeloBound::preenche(Celulas& c, int linha, const ListaVinculada::LinhaGrade& g) const {
     c.id = g.id;
+    c.novaPendente = g.novaPendente;
     c.valor = g.valores;
     c.exibido.clear();
     c.editado.clear();
@@ -89,6 +90,10 @@ void ModeloBound::Sincroniza() {
     // texts into an editor open on it, and a value refused there stays as typed.
     QVector<bool> mudou(n, false);
     for (int l = 0; l < n; ++l) {
+        // A line that shows the same values as before shows the same texts.
+        if (linhas_[l].id == novas[l].id && linhas_[l].novaPendente == novas[l].novaPendente &&
+            linhas_[l].valor == novas[l].valores)
+            continue;
         Celulas c;
         preenche(c, l, novas[l]);
         mudou[l] = c.valor != linhas_[l].valor || c.exibido != linhas_[l].exibido || c.editado != linhas_[l].editado;

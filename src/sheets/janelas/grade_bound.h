@@ -44,6 +44,7 @@ signals:
 private:
     struct Celulas {
         QString id; // what the line shows (ListaVinculada::LinhaGrade), empty for no row
+        bool novaPendente = false;
         QStringList valor, exibido, editado; // by column
     };
     void preenche(Celulas& c, int linha, const ListaVinculada::LinhaGrade& g) const;
