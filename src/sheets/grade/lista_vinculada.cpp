@@ -280,12 +280,16 @@ void ListaVinculada::recusa(int coluna, const QString& detalhe) {
         motivo_ += QLatin1Char('\n') + detalhe;
 }
 
-void ListaVinculada::mostra(const QString& texto) {
+void ListaVinculada::mostra(const QString& texto, int estilo) {
     if (calada_)
         return;
     Exibindo_Mensagem = true;
-    TelaAtual().Caixa(texto, vbCritical, Titulo_Aplicativo);
+    TelaAtual().Caixa(texto, estilo, Titulo_Aplicativo);
     Exibindo_Mensagem = false;
+}
+
+void ListaVinculada::Avisa_Recusa() {
+    mostra(motivo_.isEmpty() ? QStringLiteral("A linha em edição não pode ser gravada.") : motivo_, vbExclamation);
 }
 
 bool ListaVinculada::Monta(const QString& ficha) {
@@ -295,6 +299,9 @@ bool ListaVinculada::Monta(const QString& ficha) {
     rejeitada_ = false;
     motivo_.clear();
     pendente_ = {};
+    cursor_ = {};
+    herdadas_.clear();
+    tokenNova_ = novo_token();
     cabecalhos_ = {};
     colunas_.clear();
     Controle_Origem.clear();
@@ -484,6 +491,137 @@ int ListaVinculada::Linhas() const {
     return n + ((pendente_.ativo && pendente_.nova) ? 1 : 0);
 }
 
+// A list that holds no rows offers its new-row line: the write judges the limit on the
+// rows stored.
+bool ListaVinculada::TemLinhaNova() const { return !Lida() || limite_ == -1 || Linhas() < limite_; }
+
+QString ListaVinculada::novo_token() { return QStringLiteral("n%1").arg(++tokens_); }
+
+QString ListaVinculada::id_da_chave(const QVariant& chave) const {
+    const QString k = QStringLiteral("k") + chave.toString();
+    return herdadas_.value(k, k);
+}
+
+QString ListaVinculada::id_pendente() const {
+    if (!pendente_.ativo)
+        return QString();
+    return pendente_.nova ? pendente_.token : id_da_chave(pendente_.chave);
+}
+
+QList<ListaVinculada::LinhaGrade> ListaVinculada::grade(bool valores) {
+    QList<LinhaGrade> g;
+    const auto vazia = [this, valores] {
+        LinhaGrade l;
+        if (valores)
+            for (int c = 0; c < colunas_.size(); ++c)
+                l.valores << QString();
+        return l;
+    };
+    const auto pendente = [this, valores] {
+        return LinhaGrade{id_pendente(), valores ? pendente_.textos : QStringList(), pendente_.nova};
+    };
+    if (!Lida()) {
+        for (int l = 0; l < Linhas(); ++l)
+            g << (pendente_.ativo && pendente_.linha == l ? pendente() : vazia());
+    } else {
+        db::Recordset& dados = data1_.Recordset();
+        const long armazenadas = dados.RecordCount();
+        // A cursor of its own, so that the list's current row stays where it is.
+        db::Recordset rs;
+        if (armazenadas > 0)
+            rs = dados.Clone();
+        for (long l = 0; l < armazenadas; ++l, rs.MoveNext()) {
+            if (pendente_.ativo && !pendente_.nova && pendente_.linha == l) {
+                g << pendente();
+                continue;
+            }
+            LinhaGrade linha{id_da_chave(chave_.isEmpty() ? QVariant(qint64(l)) : rs.Valor(chave_)), {}};
+            if (valores)
+                for (int c = 0; c < colunas_.size(); ++c)
+                    linha.valores << TextoDe(rs.Valor(colunas_[c].campo));
+            g << linha;
+        }
+        if (pendente_.ativo && pendente_.nova)
+            g << pendente();
+    }
+    if (TemLinhaNova()) {
+        LinhaGrade nova = vazia();
+        nova.id = tokenNova_;
+        g << nova;
+    }
+    return g;
+}
+
+QList<ListaVinculada::LinhaGrade> ListaVinculada::Grade() { return grade(true); }
+
+QStringList ListaVinculada::identidades() {
+    QStringList ids;
+    for (const LinhaGrade& l : grade(false))
+        ids << l.id;
+    return ids;
+}
+
+QString ListaVinculada::Identidade(int linha) { return identidades().value(linha); }
+
+int ListaVinculada::Linha_Da_Identidade(const QString& id) {
+    return id.isEmpty() ? -1 : int(identidades().indexOf(id));
+}
+
+void ListaVinculada::poe_cursor(int linha) {
+    cursor_.id = Identidade(linha);
+    cursor_.linha = linha;
+}
+
+int ListaVinculada::Linha_Do_Cursor() {
+    if (cursor_.linha < 0)
+        return -1;
+    const QStringList ids = identidades();
+    const int linha = cursor_.id.isEmpty() ? -1 : int(ids.indexOf(cursor_.id));
+    return linha >= 0 ? linha : qMin(cursor_.linha, int(ids.size()) - 1);
+}
+
+bool ListaVinculada::Vai_Para(int linha) {
+    poe_cursor(linha);
+    const bool lida = Lida();
+    if (!lida) {
+        try {
+            Atualiza();
+        } catch (const db::Erro& e) {
+            // Not read: nothing is written, the pending row stays as typed.
+            mostra(Texto_Da_Excecao(e));
+            return true;
+        }
+        // A line that showed no row is the line at its place among the rows read.
+        if (cursor_.id.isEmpty())
+            poe_cursor(qMin(linha, LinhasDaGrade() - 1));
+    }
+    // Leaving the pending row, whichever way, writes it; so does any move away from it
+    // once its write failed, so that it is stored at the first move after the disk is
+    // back. A row refused by a cell of its own says so; the write tells its other failures.
+    if (!pendente_.ativo || cursor_.id == id_pendente())
+        return !lida;
+    if (!Grava_Linha() && rejeitada_)
+        Avisa_Recusa();
+    return true;
+}
+
+int ListaVinculada::Le_Para_Linha(int linha) {
+    if (Lida())
+        return linha;
+    const QString id = Identidade(linha);
+    try {
+        Atualiza();
+    } catch (const db::Erro& e) {
+        nao_gravada(e);
+        return -1;
+    }
+    const int lida = Linha_Da_Identidade(id);
+    // Typed on the new-row line of a list found full: refused with the limit.
+    if (lida < 0 && id == tokenNova_)
+        avisa_limite();
+    return lida;
+}
+
 QString ListaVinculada::Texto(int linha, int coluna) {
     if (coluna < 0 || coluna >= colunas_.size())
         return QString();
@@ -512,30 +650,6 @@ QString ListaVinculada::Mascara_Exibicao(int coluna, const QString& valor) const
     default:
         return c.tipo >= 1 ? mascaras_.value(c.tipo) : QString();
     }
-}
-
-QList<QStringList> ListaVinculada::Textos(int primeira, int ultima) {
-    QList<QStringList> textos;
-    const long armazenadas = data1_.Carregado() ? data1_.Recordset().RecordCount() : 0;
-    // A cursor of its own, so that the list's current row stays where it is.
-    db::Recordset rs;
-    if (primeira >= 0 && primeira < armazenadas) {
-        rs = data1_.Recordset().Clone();
-        rs.SetAbsolutePosition(primeira);
-    }
-    for (int l = qMax(0, primeira); l < ultima; ++l) {
-        QStringList linha;
-        linha.reserve(colunas_.size());
-        const bool pendente = pendente_.ativo && pendente_.linha == l;
-        for (int c = 0; c < colunas_.size(); ++c)
-            linha << (pendente ? pendente_.textos.value(c)
-                      : l < armazenadas ? TextoDe(rs.Valor(colunas_[c].campo))
-                                        : QString());
-        if (l < armazenadas)
-            rs.MoveNext();
-        textos << linha;
-    }
-    return textos;
 }
 
 QString ListaVinculada::Exibe(int linha, int coluna, bool editando) {
@@ -760,40 +874,58 @@ int ListaVinculada::Coluna_Ordem() const {
 
 bool ListaVinculada::Define_Celula(int linha, int coluna, const QString& texto) {
     try {
-        if (!pendente_.ativo || pendente_.linha != linha) {
-            // The row the value was typed in is told before anything else is written: a
-            // stored row (by its key) or a new one. A row typed and not yet written is
-            // never given up for another: it is written first, and while it cannot be,
-            // the cell of the other row is not taken.
-            Le_Se_Preciso();
-            const int armazenadas = int(data1_.Recordset().RecordCount());
-            const bool nova = linha >= armazenadas;
-            const QVariant chave = nova ? QVariant() : Chave_Da_Linha(linha);
+        const QString id = Identidade(linha);
+        if (!pendente_.ativo || id != id_pendente()) {
+            // The row the value was typed in is told by its line before anything else is
+            // written: a stored row (by its key) or a new one. A row typed and not yet
+            // written is never given up for another: it is written first, and while it
+            // cannot be, the value is not taken.
+            if (id.isEmpty() || Le_Para_Linha(linha) < 0)
+                return false;
             if (pendente_.ativo && !Grava_Linha())
                 return false;
+            // Stored, and the rows not read again after it: they are read now.
             Le_Se_Preciso();
-            // Found again among the rows read (the write may have read them again).
+            linha = Linha_Da_Identidade(id);
             LinhaPendente p;
-            p.nova = nova;
-            p.chave = chave;
-            p.linha = nova ? int(data1_.Recordset().RecordCount()) : linha;
-            pendente_ = p;
-            if (!nova && (pendente_.linha = linha_da_pendente()) < 0) {
-                pendente_ = {};
-                mostra(QStringLiteral("A linha alterada não está mais na lista."));
-                return false;
+            if (id == tokenNova_) {
+                if (linha < 0) {
+                    avisa_limite();
+                    return false;
+                }
+                // The new-row line becomes the row: its token goes with it.
+                p.nova = true;
+                p.linha = int(data1_.Recordset().RecordCount());
+                p.token = tokenNova_;
+                for (int i = 0; i < colunas_.size(); ++i)
+                    p.textos << QString();
+                tokenNova_ = novo_token();
+            } else {
+                if (linha < 0) {
+                    mostra(QStringLiteral("A linha alterada não está mais na lista."));
+                    return false;
+                }
+                p.linha = linha;
+                p.chave = Chave_Da_Linha(linha);
+                for (int i = 0; i < colunas_.size(); ++i)
+                    p.textos << Texto(linha, i);
             }
-            for (int i = 0; i < colunas_.size(); ++i)
-                pendente_.textos << (nova ? QString() : Texto(pendente_.linha, i));
-            pendente_.ativo = true;
+            p.ativo = true;
+            pendente_ = p;
         }
     } catch (const db::Erro& e) {
-        mostra(Texto_Da_Excecao(e));
+        nao_gravada(e);
         return false;
     }
     if (coluna >= 0 && coluna < pendente_.textos.size())
         pendente_.textos[coluna] = texto;
     return true;
+}
+
+void ListaVinculada::nao_gravada(const std::exception& falha) {
+    const QString prefixo = QStringLiteral("O registro não foi gravado: ");
+    motivo_ = prefixo + Motivo_Da_Falha(falha);
+    mostra(prefixo + Texto_Da_Excecao(falha));
 }
 
 void ListaVinculada::Descarta_Linha() {
@@ -820,12 +952,12 @@ bool ListaVinculada::Grava_Linha(bool mostraFalha) {
         }
     }
     // Told as it happens, nothing being stored, the box says to repeat; a closing asks
-    // whether to discard the row, and names what failed by its first line only.
+    // whether to discard the row, and names what failed by its first line only, as does
+    // every later question (Motivo).
     const auto naoGravada = [this, mostraFalha](const std::exception& e) {
-        motivo_ = QStringLiteral("O registro não foi gravado: ") +
-                  (mostraFalha ? Texto_Da_Excecao(e) : Motivo_Da_Falha(e));
-        if (mostraFalha)
-            mostra(motivo_);
+        const bool calada = std::exchange(calada_, calada_ || !mostraFalha);
+        nao_gravada(e);
+        calada_ = calada;
         return false;
     };
     // The rows are read whole before the write (a list that holds none reads them): the
@@ -868,6 +1000,7 @@ bool ListaVinculada::Grava_Linha(bool mostraFalha) {
         return false;
     }
     const QString& aviso = avisoNaoRelida_;
+    QVariant chaveNova; // the key the new row is stored under
     try {
         db::Recordset& rs = data1_.Recordset();
         db::Transacao t(Banco_Dados);
@@ -907,9 +1040,12 @@ bool ListaVinculada::Grava_Linha(bool mostraFalha) {
             rs.Fields(QStringLiteral("Co_Pais_N")).SetValue(n.isNull() ? 0 : n.toInt());
         }
         rs.Update();
-        // A party added is counted with it.
-        if (p.nova)
+        if (p.nova) {
+            rs.SetBookmark(rs.LastModified());
+            chaveNova = chave_.isEmpty() ? QVariant(qint64(rs.RecordCount() - 1)) : rs.Valor(chave_);
+            // A party added is counted with it.
             Atualiza_Operacao();
+        }
         t.Commit();
     } catch (const std::exception& e) {
         // The row is not lost: it stays pending and the user is told why it failed.
@@ -921,23 +1057,18 @@ bool ListaVinculada::Grava_Linha(bool mostraFalha) {
             // has none to drop. The failure of the write is the one shown below.
         }
         // The rows held may hold what the rollback took back (a row added to them by the
-        // write): they are read again, or let go when that fails too, and the row stays
-        // pending at its place among them.
+        // write): they are read again, the row pending at its place among them, or let go
+        // when that fails too, the row kept at the line it was typed on.
         try {
             Atualiza();
         } catch (const db::Erro&) {
             // Read at the next step; the failure of the write is the one shown.
         }
-        // Among rows read whole the row stands at its place; a list that holds none keeps
-        // it at the line it was typed on.
-        if (data1_.Carregado()) {
-            if (p.nova)
-                p.linha = int(data1_.Recordset().RecordCount());
-            else if (const int linha = linha_da_pendente(); linha >= 0)
-                p.linha = linha;
-        }
         return naoGravada(e);
     }
+    // The row stored from the new row keeps its token: the line it stands on is the same.
+    if (p.nova)
+        herdadas_.insert(QStringLiteral("k") + chaveNova.toString(), p.token);
     pendente_ = {};
     rejeitada_ = false;
     motivo_.clear();
@@ -959,6 +1090,10 @@ void ListaVinculada::Atualiza() {
         esvazia();
         throw;
     }
+    // The pending row among the rows read: a new one after them, a changed one where its
+    // key is (none where the row is gone).
+    if (pendente_.ativo)
+        pendente_.linha = pendente_.nova ? int(data1_.Recordset().RecordCount()) : linha_da_pendente();
 }
 
 // The stored rows of the list, counted in the database.
@@ -1010,7 +1145,7 @@ int ListaVinculada::Linha_Da_Chave(const QVariant& chave) {
     return -1;
 }
 
-void ListaVinculada::Avisa_Limite() { mostra(Texto_Lista_Cheia(limite_)); }
+void ListaVinculada::avisa_limite() { mostra(Texto_Lista_Cheia(limite_)); }
 
 void ListaVinculada::Le_Se_Preciso() {
     if (!data1_.Carregado())
@@ -1045,7 +1180,9 @@ void ListaVinculada::Renumera() {
     Atualiza();
 }
 
-int ListaVinculada::Exclui_Registro(int linha) {
+void ListaVinculada::Exclui_Registro(int linha) { poe_cursor(qMax(0, exclui(linha))); }
+
+int ListaVinculada::exclui(int linha) {
     Controle_Origem = QStringLiteral("CmdExcluir");
     if (pendente_.ativo && pendente_.nova && pendente_.linha == linha) {
         Descarta_Linha();
@@ -1053,12 +1190,24 @@ int ListaVinculada::Exclui_Registro(int linha) {
     }
     // A list that holds no rows deletes none: the row shown is not known to be the one
     // stored there (the window reads the rows first).
-    if (!data1_.Carregado())
+    if (!data1_.Carregado() || linha < 0 || linha >= data1_.Recordset().RecordCount())
         return -1;
+    // A row typed on another line is written first: a delete never gives it up.
+    if (pendente_.ativo && pendente_.linha != linha) {
+        const QString id = Identidade(linha);
+        if (!Grava_Linha())
+            return linha;
+        try {
+            Le_Se_Preciso();
+        } catch (const db::Erro& e) {
+            mostra(Texto_Da_Excecao(e));
+            return -1;
+        }
+        if ((linha = Linha_Da_Identidade(id)) < 0)
+            return -1;
+    }
     db::Recordset& rs = data1_.Recordset();
     const long c = rs.RecordCount();
-    if (linha < 0 || linha >= c)
-        return -1;
     Mensagem_Habilitada = true;
     if (Mensagem(QStringLiteral("001460"), vbYesNo + vbQuestion) != vbYes)
         return linha;

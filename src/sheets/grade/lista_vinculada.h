@@ -9,7 +9,9 @@
 // their text.
 
 #include "shell/controle_dados.h"
+#include "shell/tela.h"
 
+#include <QHash>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -128,19 +130,49 @@ public:
     const QVariantList& Parametros() const { return parametros_; }
     ControleDados& Data1() { return data1_; }
 
-    // Lines of the list: the stored rows, read whole, and a row being added once it is
-    // pending. A list that could not be read again holds no rows: its lines are then the
-    // pending row's, kept at the line it was typed on (none without one).
+    // --- The list's state ------------------------------------------------------------
+    // One state, changed by the user's steps below and by nothing else: the rows, held
+    // whole or none (Lida); the pending row, a row typed and not yet stored, with why it
+    // is not (Motivo); and the line the user went to (the cursor). The grid shows the
+    // Linhas() lines, then the new-row line while the list may take a row. Held whole,
+    // those lines are the stored rows, then the pending row when it is a new one. A list
+    // that could not be read again holds no rows: its lines are then lines that show no
+    // row, up to the pending row kept at the line it was typed on.
     int Linhas() const;
+    bool TemLinhaNova() const;
+    int LinhasDaGrade() const { return Linhas() + (TemLinhaNova() ? 1 : 0); }
     // Whether the list holds its rows (false after a reading failed, until read again).
     bool Lida() const { return data1_.Carregado(); }
-    // The key of the stored row at a line (its line where the table has none), null
-    // where the list holds no stored row; and the line of the stored row of a key, -1
-    // when the list holds it not.
-    QVariant Chave_Da_Linha(int linha);
-    int Linha_Da_Chave(const QVariant& chave);
-    // Tells that the list holds its most rows (a new row typed is not taken).
-    void Avisa_Limite();
+    // A line of the grid: what it shows, as a token that stays with it while the rows are
+    // read again and written (a stored row by its key, a row stored from the new row
+    // keeping that row's token; the pending new row; the new-row line; empty for a line
+    // that shows no row), the values of its cells as Texto gives them, and whether it is
+    // the pending new row (whose cells in edit show their masks whole).
+    struct LinhaGrade {
+        QString id;
+        QStringList valores;
+        bool novaPendente = false;
+    };
+    // Every line of the grid, read in one pass over the rows.
+    QList<LinhaGrade> Grade();
+    QString Identidade(int linha);
+    // The line of a token, -1 when no line shows it.
+    int Linha_Da_Identidade(const QString& id);
+    // The line the user went to (-1 before any move): the line that shows what the line
+    // gone to showed, or the same line where nothing shows it any more.
+    int Linha_Do_Cursor();
+
+    // --- The user's steps -------------------------------------------------------------
+    // The cursor moved onto a line of the grid (a key, a click): a list that holds no rows
+    // reads them first, and a pending row is written when the line gone to shows another
+    // (a failure is told, and the row stays pending as typed). The cursor stays on the
+    // line gone to, wherever the reading and the write put it. False when the move read
+    // and wrote nothing (the lines are as they were).
+    bool Vai_Para(int linha);
+    // Before a value enters a line other than the pending row's, a list that holds no
+    // rows reads them: the line that shows what the line showed, or -1 (told) when the
+    // rows cannot be read or the new-row line is gone with the list full.
+    int Le_Para_Linha(int linha);
     // Boxes shown by the checks and writes are held back (a closing asks its own question).
     void Cala(bool calada) { calada_ = calada; }
     // The value of a cell as text (the pending edit when the row has one).
@@ -149,9 +181,6 @@ public:
     QString Exibe(int linha, int coluna, bool editando);
     // The same for the cell's value as Texto gives it.
     QString Formata(int linha, int coluna, const QString& valor, bool editando) const;
-    // The values of the cells of rows primeira to ultima - 1 as Texto gives them (a row
-    // past the stored ones empty), read in one pass over the rows.
-    QList<QStringList> Textos(int primeira, int ultima);
     // The display mask of a column for a value.
     QString Mascara_Exibicao(int coluna, const QString& valor) const;
 
@@ -162,20 +191,23 @@ public:
     // that fails, or a total beyond the cap, is shown unless `mostraFalha` is false
     // (the caller tells Motivo).
     bool Grava_Linha(bool mostraFalha = true);
-    // Puts a checked value into the row being edited (a new row past the stored ones).
-    // A row typed on another line and not yet written is written first; false (the
-    // value not taken, that row still pending as typed) when it cannot be, or when the
-    // rows cannot be read (told in a box).
+    // Puts a checked value into the row its line shows: the pending row, a stored row,
+    // or a new row begun on the new-row line. A row pending on another line is written
+    // first; false (the value not taken, that row still pending as typed) when it cannot
+    // be, or when the rows cannot be read (told in a box). A line that shows no row
+    // takes no value.
     bool Define_Celula(int linha, int coluna, const QString& texto);
     // The order column's index, -1 without one.
     int Coluna_Ordem() const;
-    // Drops the pending edit of the current row.
+    // Drops the pending row.
     void Descarta_Linha();
     bool Pendente() const { return pendente_.ativo; }
     int Linha_Pendente() const { return pendente_.ativo ? pendente_.linha : -1; }
     bool Rejeitada() const { return rejeitada_; }
+    // Tells why the row being edited cannot be written.
+    void Avisa_Recusa();
     // Why the row being edited cannot be written (a refused cell, the total cap, a
-    // failed write); empty when nothing refused it.
+    // failure, told by its first line); empty when nothing refused it.
     const QString& Motivo() const { return motivo_; }
 
     // The value column's total with the given text in place of the row's stored
@@ -185,26 +217,47 @@ public:
     // empty when 0 or when the list holds no rows.
     QString Total_Rodape() const;
 
-    // Deletes a row after the question; the row to stand on afterwards, or -1.
-    int Exclui_Registro(int linha);
+    // Deletes the row of a line after the question (a row pending on another line is
+    // written first, and while it cannot be nothing is deleted); the cursor stands on
+    // the line to stand on afterwards.
+    void Exclui_Registro(int linha);
     // Rewrites N as 1..n in the list's order and reads the rows again.
     void Renumera();
     // Sheets 31 and 33: the parent operation's count of parties, counted in the database;
     // written in the transaction of the step that adds or deletes a party.
     void Atualiza_Operacao();
-    // Reads the rows and the total again; when that fails the list holds none. Throws db::Erro.
+    // Reads the rows and the total again, the pending row put at its place among them;
+    // when that fails the list holds none. Throws db::Erro.
     void Atualiza();
-    // Reads them when the list holds none (a cursor move). Throws db::Erro.
-    void Le_Se_Preciso();
 
 private:
+    // Reads them when the list holds none. Throws db::Erro.
+    void Le_Se_Preciso();
+    // The key of the stored row at a line (its line where the table has none), null
+    // where the list holds no stored row; and the line of the stored row of a key, -1
+    // when the list holds it not.
+    QVariant Chave_Da_Linha(int linha);
+    int Linha_Da_Chave(const QVariant& chave);
+    QStringList identidades();
+    QList<LinhaGrade> grade(bool valores);
+    QString id_da_chave(const QVariant& chave) const;
+    QString id_pendente() const;
+    QString novo_token();
+    void poe_cursor(int linha);
+    // A row not stored or a value not taken for a failure: Motivo tells it by its first
+    // line, the box (unless held back) whole.
+    void nao_gravada(const std::exception& falha);
+    // Exclui_Registro's work: the line to stand on afterwards, or -1 for none.
+    int exclui(int linha);
+    void avisa_limite();
+
     void monta_colunas();
     void configura_coluna(ColunaBound& c, const db::InfoCampo& campo, const QString& descricao);
     QString monta_sql(QVariantList& parametros) const;
     QString onde(QVariantList& parametros) const;
     QVariant valor_campo(const QString& campo, const QString& texto) const;
     int indice_campo(const QString& campo) const;
-    void mostra(const QString& texto);
+    void mostra(const QString& texto, int estilo = vbCritical);
     void le_total();
     void esvazia();
     bool rele_depois_de(const QString& feito, const QString& aviso, bool linhas);
@@ -234,7 +287,16 @@ private:
         int linha = -1;
         QStringList textos; // per grid column
         QVariant chave;     // a stored row's key (its auto-number)
+        QString token;      // a new row's token (the new-row line's, taken as it began)
     } pendente_;
+    // The cursor: the token of the line the user went to, and that line.
+    struct {
+        QString id;
+        int linha = -1;
+    } cursor_;
+    QString tokenNova_;              // the new-row line's token
+    int tokens_ = 0;                 // tokens given so far
+    QHash<QString, QString> herdadas_; // a stored row's key token -> the token it was typed under
     QString chave_; // the auto-number field, empty without one
 };
 

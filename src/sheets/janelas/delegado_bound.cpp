@@ -1,5 +1,5 @@
 #include "delegado_bound.h"
-#include "frmGenericoBound.h"
+#include "grade_bound.h"
 #include "shell/protecao.h"
 
 #include <QComboBox>

@@ -30,193 +30,9 @@
 
 #include <stdexcept>
 
-ModeloBound::ModeloBound(ListaVinculada& lista, QObject* pai) : QAbstractTableModel(pai), lista_(lista) {}
-
-void ModeloBound::Recarrega() {
-    // A written or renumbered row keeps the row count: the views only repaint, and an
-    // editor that is being committed stays theirs.
-    const int linhas = linhas_da_lista();
-    if (linhas == rowCount()) {
-        preenche(0, linhas);
-        if (linhas > 0)
-            emit dataChanged(index(0, 0), index(linhas - 1, columnCount() - 1));
-        return;
-    }
-    beginResetModel();
-    linhas_.resize(linhas);
-    preenche(0, linhas);
-    endResetModel();
-}
-
-void ModeloBound::preenche(int primeira, int ultima) {
-    const QList<QStringList> valores = lista_.Textos(primeira, ultima);
-    if (ultima > linhas_.size())
-        linhas_.resize(ultima);
-    for (int l = primeira; l < ultima; ++l) {
-        Celulas& c = linhas_[l];
-        c.valor = valores[l - primeira];
-        c.exibido.clear();
-        c.editado.clear();
-        for (int k = 0; k < c.valor.size(); ++k) {
-            c.exibido << lista_.Formata(l, k, c.valor[k], false);
-            c.editado << lista_.Formata(l, k, c.valor[k], true);
-        }
-    }
-}
-
-int ModeloBound::linhas_da_lista() const {
-    const int n = lista_.Linhas();
-    // A list that holds no rows: the pending row at its line and the new-row line (the
-    // write judges the limit on the rows stored).
-    if (!lista_.Lida())
-        return n + 1;
-    // The new-row line, while the list may grow.
-    const bool nova = lista_.Pendente() && lista_.Linha_Pendente() == n - 1 && n > 0 &&
-                      lista_.Linha_Pendente() >= 0 && lista_.Limite() == n;
-    return (lista_.Limite() == -1 || n < lista_.Limite()) && !nova ? n + 1 : n;
-}
-
-int ModeloBound::rowCount(const QModelIndex& pai) const { return pai.isValid() ? 0 : int(linhas_.size()); }
-
-int ModeloBound::columnCount(const QModelIndex& pai) const { return pai.isValid() ? 0 : int(lista_.Colunas().size()); }
-
-QVariant ModeloBound::data(const QModelIndex& i, int papel) const {
-    if (!checkIndex(i, CheckIndexOption::IndexIsValid))
-        return {};
-    const Celulas& celulas = linhas_[i.row()];
-    switch (papel) {
-    case Qt::DisplayRole:
-        return celulas.exibido.value(i.column());
-    case Qt::EditRole:
-        return celulas.editado.value(i.column());
-    case PapelValor:
-        return celulas.valor.value(i.column());
-    case Qt::TextAlignmentRole: {
-        const ColunaBound& c = lista_.Colunas()[i.column()];
-        return int(Qt::AlignVCenter | (c.alinhamento == 0   ? Qt::AlignLeft
-                                       : c.alinhamento == 2 ? Qt::AlignHCenter
-                                                            : Qt::AlignRight));
-    }
-    default:
-        return {};
-    }
-}
-
-bool ModeloBound::setData(const QModelIndex& i, const QVariant& valor, int papel) {
-    return Executa_Operacao(false, [&]() -> bool {
-        if (!checkIndex(i, CheckIndexOption::IndexIsValid) || papel != Qt::EditRole)
-            return false;
-        // A cell the cursor passed through without a change is not an edit: it is neither
-        // checked nor put into the row (an empty yes/no cell would be refused). A country
-        // is the exception: left without one, its cell is refused until one is chosen.
-        const ColunaBound& c = lista_.Colunas()[i.column()];
-        const bool deLista = c.tipo == -2 || c.tipo == -3;
-        const QString atual = deLista ? data(i, PapelValor).toString().trimmed() : data(i, Qt::EditRole).toString();
-        if (valor.toString() == atual && !(c.tipo == -2 && atual.isEmpty()))
-            return true;
-        // A list that holds no rows is read before a value enters it. The value goes to
-        // the row it was typed in: the pending row, wherever it stands among the rows
-        // read, or a new row; a value typed on another line is not taken (that line
-        // showed no row, and the grid shows the rows now).
-        int linha = i.row();
-        if (!lista_.Lida()) {
-            const bool naPendente = lista_.Pendente() && linha == lista_.Linha_Pendente();
-            const bool naNova = linha >= lista_.Linhas();
-            const Releitura antes{lista_.Pendente() ? lista_.Linha_Pendente() : -1, lista_.Linhas()};
-            lista_.Le_Se_Preciso();
-            Recarrega();
-            releitura_ = antes;
-            if (naPendente)
-                linha = lista_.Linha_Pendente();
-            else if (naNova && rowCount() > lista_.Linhas())
-                linha = rowCount() - 1;
-            else
-                linha = -1;
-            // Typed on the new-row line of a list found full: refused with the limit.
-            if (naNova && linha < 0)
-                lista_.Avisa_Limite();
-            emit Relida(linha);
-            if (linha < 0)
-                return false;
-        }
-        const CriticaBound r = lista_.Critica_Celula(linha, i.column(), valor.toString());
-        if (r.cancela)
-            return false;
-        // A row typed on another line and not yet written is written before this one is
-        // begun; while it cannot be (the box says why) it stays as typed. The row the
-        // value is for is told first: a stored row by its key, or a new row.
-        if (lista_.Pendente() && lista_.Linha_Pendente() != linha) {
-            const bool nova = linha >= lista_.Linhas();
-            const QVariant chave = lista_.Chave_Da_Linha(linha);
-            if (!lista_.Grava_Linha())
-                return false;
-            if (!lista_.Lida()) {
-                // Stored, and the rows not read again after it: they are read now, and the
-                // value goes to its row among them.
-                const auto recarrega = qScopeGuard([this] { Recarrega(); });
-                lista_.Le_Se_Preciso();
-                Recarrega();
-                linha = nova ? (rowCount() > lista_.Linhas() ? rowCount() - 1 : -1) : lista_.Linha_Da_Chave(chave);
-                if (nova && linha < 0)
-                    lista_.Avisa_Limite();
-                emit Relida(linha);
-                if (linha < 0)
-                    return false;
-            }
-        }
-        // The first value of the new-row line makes it a row of the list; a new-row line
-        // follows it while the limit allows. Rows are inserted, not reset: this runs while
-        // the view commits its editor.
-        const int antes = rowCount();
-        int depois = antes;
-        if (linha >= lista_.Linhas()) {
-            const int n = lista_.Linhas() + 1;
-            depois = lista_.Limite() == -1 || n < lista_.Limite() ? n + 1 : n;
-        }
-        if (depois > antes)
-            beginInsertRows({}, antes, depois - 1);
-        const bool tomada = lista_.Define_Celula(linha, i.column(), r.texto);
-        preenche(linha, depois > antes ? depois : linha + 1);
-        if (depois > antes)
-            endInsertRows();
-        if (linha != lista_.Linha_Pendente() && lista_.Pendente()) {
-            Recarrega();
-            emit Relida(lista_.Linha_Pendente());
-        }
-        emit dataChanged(index(linha, 0), index(linha, columnCount() - 1));
-        return tomada;
-    });
-}
-
-Qt::ItemFlags ModeloBound::flags(const QModelIndex& i) const {
-    if (!i.isValid())
-        return Qt::NoItemFlags;
-    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-    if (lista_.Colunas()[i.column()].papel == ColunaBound::Dados)
-        f |= Qt::ItemIsEditable;
-    return f;
-}
-
-QVariant ModeloBound::headerData(int secao, Qt::Orientation orientacao, int papel) const {
-    if (orientacao == Qt::Horizontal && secao >= 0 && secao < lista_.Colunas().size()) {
-        if (papel == Qt::DisplayRole)
-            return lista_.Colunas()[secao].titulo;
-        // The group headings over their columns.
-        if (papel == PapelGrupo || papel == PapelTituloGrupo)
-            for (int g = 0; g < 2; ++g) {
-                const CabecalhoBound& c = lista_.Cabecalhos()[size_t(g)];
-                if (!c.texto.trimmed().isEmpty() && secao >= c.primeiraColuna && secao <= c.ultimaColuna)
-                    return papel == PapelGrupo ? QVariant(g) : QVariant(c.texto);
-            }
-        if (papel == PapelGrupo)
-            return -1;
-    }
-    return QAbstractTableModel::headerData(secao, orientacao, papel);
-}
-
 frmGenericoBound::frmGenericoBound(QWidget* pai)
     : QWidget(pai), modelo_(new ModeloBound(lista_, this)), delegado_(new DelegadoBound(lista_, this)),
-      grid_(new QTableView(this)), lblCaption_(new QLabel(this)),
+      grid_(new GradeBound(*modelo_, this)), selecao_(nullptr), lblCaption_(new QLabel(this)),
       lblTotal_(new QLabel(this)), cmdExcluir_(new QPushButton(QStringLiteral("E&xcluir"), this)) {
     setObjectName(QStringLiteral("frmGenericoBound"));
     const QString n = Ficha_Corrente.left(2);
@@ -232,7 +48,7 @@ frmGenericoBound::frmGenericoBound(QWidget* pai)
     Editando_Celula_Bound = false;
     if (!lista_.Monta(Ficha_Corrente))
         throw std::runtime_error("lista da ficha " + Ficha_Corrente.toStdString() + " não montada");
-    modelo_->Recarrega();
+    modelo_->Sincroniza();
     // What the window reads is read before it builds the layouts that it owns only once
     // they are set: a read that fails leaves nothing of them behind.
     QStringList linhasCabecalho;
@@ -258,25 +74,22 @@ frmGenericoBound::frmGenericoBound(QWidget* pai)
     auto* cabecalhoGrade = new CabecalhoGrade(grid_);
     grid_->setHorizontalHeader(cabecalhoGrade);
     grid_->setModel(modelo_);
+    QItemSelectionModel* propria = grid_->selectionModel();
+    selecao_ = new SelecaoBound(modelo_, grid_);
+    grid_->setSelectionModel(selecao_);
+    delete propria;
+    selecao_->aoMover = [this](const QModelIndex& para, QItemSelectionModel::SelectionFlags comando) {
+        Move(para, comando);
+    };
     grid_->setItemDelegate(delegado_);
     connect(delegado_, &QAbstractItemDelegate::closeEditor, this,
             Protegido([this](QWidget*, QAbstractItemDelegate::EndEditHint dica) {
                 Editando_Celula_Bound = false;
                 if (dica == QAbstractItemDelegate::RevertModelCache && lista_.Rejeitada() && !fechando_)
-                    AvisaRecusa();
+                    lista_.Avisa_Recusa();
             }));
-    // A value typed while the rows were read again: the cursor stands on the row it went to.
-    connect(
-        modelo_, &ModeloBound::Relida, this,
-        Protegido([this](int linha) {
-            modelo_->Toma_Releitura();
-            if (linha < 0 || linha >= modelo_->rowCount())
-                return;
-            PoeCursor(linha);
-            AtualizaTotal();
-            cmdExcluir_->setEnabled(lista_.Linhas() > 0);
-        }),
-        Qt::QueuedConnection);
+    // A value typed may have read or written rows: the total and the delete button follow.
+    connect(modelo_, &ModeloBound::Digitado, this, Protegido(this, &frmGenericoBound::Decora));
     grid_->verticalHeader()->hide();
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);
     grid_->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked |
@@ -335,10 +148,7 @@ frmGenericoBound::frmGenericoBound(QWidget* pai)
     cabecalhoGrade->setFixedHeight(cabecalhoGrade->AlturaNecessaria());
 
     connect(cmdExcluir_, &QPushButton::clicked, this, Protegido(this, &frmGenericoBound::Exclui));
-    connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            Protegido([this](const QModelIndex& atual, const QModelIndex&) { LinhaMudou(atual.row()); }));
-    cmdExcluir_->setEnabled(lista_.Linhas() > 0);
-    AtualizaTotal();
+    Decora();
 }
 
 frmGenericoBound::~frmGenericoBound() {
@@ -348,23 +158,14 @@ frmGenericoBound::~frmGenericoBound() {
     delete modelo_;
 }
 
+QTableView* frmGenericoBound::Grade() const { return grid_; }
+
 QString frmGenericoBound::Total() const { return lblTotal_->text(); }
 
-void frmGenericoBound::AtualizaTotal() {
+void frmGenericoBound::Decora() {
     if (lista_.TemRodape())
         lblTotal_->setText(lista_.Total_Rodape());
-}
-
-void frmGenericoBound::Mostra_Falha(const QString& texto, int estilo) {
-    Exibindo_Mensagem = true;
-    TelaAtual().Caixa(texto, estilo, Titulo_Aplicativo);
-    Exibindo_Mensagem = false;
-}
-
-void frmGenericoBound::AvisaRecusa() {
-    Mostra_Falha(lista_.Motivo().isEmpty() ? QStringLiteral("A linha em edição não pode ser gravada.")
-                                           : lista_.Motivo(),
-                 vbExclamation);
+    cmdExcluir_->setEnabled(lista_.Linhas() > 0);
 }
 
 QWidget* frmGenericoBound::EditorAberto() const {
@@ -410,118 +211,86 @@ bool frmGenericoBound::TrataTecla(QObject* objeto, QKeyEvent* k) {
     return false;
 }
 
-void frmGenericoBound::LinhaMudou(int atual) {
-    if (voltando_)
+void frmGenericoBound::Move(const QModelIndex& para, QItemSelectionModel::SelectionFlags comando) {
+    const QModelIndex atual = grid_->currentIndex();
+    const bool mesmaLinha = para.isValid() && atual.isValid() && para.row() == atual.row();
+    // Within a row of a list that holds its rows, the list has nothing to do; nor while
+    // the grid's lines change under the view.
+    if (!para.isValid() || (mesmaLinha && lista_.Lida()) || modelo_->Sincronizando()) {
+        selecao_->Interno([&] { selecao_->setCurrentIndex(para, comando); });
         return;
-    // The rows read again as the value of the cell left was taken: the line moved onto
-    // is a line of what the grid showed before.
-    if (const auto antes = modelo_->Toma_Releitura(); antes && atual >= 0) {
-        const int destino = atual == antes->pendente && lista_.Pendente() ? lista_.Linha_Pendente()
-                            : atual >= antes->nova                         ? modelo_->rowCount() - 1
-                                                                           : qMin(atual, modelo_->rowCount() - 1);
-        PoeCursor(destino);
-        atual = destino;
     }
-    // A list that could not be read again is read when the cursor is moved onto a line
-    // (not as the grid lets its rows go). The cursor then stands where it was moved to:
-    // the pending row or the new-row line among the rows read.
-    if (atual >= 0 && !lista_.Lida()) {
-        const bool naPendente = lista_.Pendente() && atual == lista_.Linha_Pendente();
-        const bool naNova = atual >= lista_.Linhas();
-        bool lida = true;
-        try {
-            lista_.Le_Se_Preciso();
-        } catch (const db::Erro& e) {
-            lida = false;
-            Mostra_Falha(Texto_Da_Excecao(e));
-        }
-        modelo_->Recarrega();
-        AtualizaTotal();
-        cmdExcluir_->setEnabled(lista_.Linhas() > 0);
-        int destino = naPendente ? lista_.Linha_Pendente()
-                      : naNova   ? modelo_->rowCount() - 1
-                                 : qMin(atual, modelo_->rowCount() - 1);
-        // Not read, a pending row keeps the cursor: leaving it would try its write again.
-        if (!lida && lista_.Pendente())
-            destino = lista_.Linha_Pendente();
-        PoeCursor(destino);
-        if (!lida)
+    Executa_Operacao([&] {
+        const QPersistentModelIndex destino(para);
+        // The value of the cell being edited belongs to the line it was typed on: it is
+        // taken before the move, and a value refused keeps its cell in edit and the
+        // cursor where it is.
+        if (!mesmaLinha && !ConfirmaEditor())
             return;
-        atual = destino;
-    }
-    if (!lista_.Pendente())
-        return;
-    // Leaving the row being typed, whichever way, writes it.
-    const int anterior = lista_.Linha_Pendente();
-    if (anterior == atual)
-        return;
-    if (!lista_.Grava_Linha()) {
-        // The row stays pending with its text (a value beyond the total's cap put back).
-        modelo_->Recarrega();
-        if (lista_.Rejeitada())
-            AvisaRecusa();
-        // The cursor goes back to the row (where the rows read again put it).
-        PoeCursor(qMax(0, lista_.Linha_Pendente()));
-        return;
-    }
-    modelo_->Recarrega();
-    AtualizaTotal();
-    cmdExcluir_->setEnabled(lista_.Linhas() > 0);
+        if (!destino.isValid())
+            return;
+        const bool mudou = lista_.Vai_Para(destino.row());
+        Segue(destino.column(), mudou);
+    });
 }
 
-void frmGenericoBound::PoeCursor(int linha) {
-    voltando_ = true;
-    grid_->setCurrentIndex(modelo_->index(linha, qMax(0, grid_->currentIndex().column())));
-    voltando_ = false;
+void frmGenericoBound::Segue(int coluna, bool linhas) {
+    if (linhas)
+        modelo_->Sincroniza();
+    const int linha = lista_.Linha_Do_Cursor();
+    if (linha >= 0)
+        PoeCursor(linha, coluna >= 0 ? coluna : qMax(0, grid_->currentIndex().column()));
+    Decora();
+}
+
+void frmGenericoBound::PoeCursor(int linha, int coluna) {
+    const QModelIndex i = modelo_->index(linha, coluna);
+    if (!i.isValid())
+        return;
+    selecao_->Interno([&] { grid_->setCurrentIndex(i); });
+    grid_->scrollTo(i);
+}
+
+bool frmGenericoBound::ConfirmaEditor() {
+    QWidget* e = EditorAberto();
+    if (!e)
+        return true;
+    if (!delegado_->Confirma(e))
+        return false;
+    grid_->Fecha(e);
+    Editando_Celula_Bound = false;
+    return true;
 }
 
 bool frmGenericoBound::EncerraLinha(bool fechando) {
     // An open editor is committed first; a refused value keeps it open.
-    if (QWidget* e = EditorAberto()) {
-        if (!delegado_->Confirma(e))
-            return false;
-        QMetaObject::invokeMethod(grid_, "closeEditor", Q_ARG(QWidget*, e),
-                                  Q_ARG(QAbstractItemDelegate::EndEditHint, QAbstractItemDelegate::NoHint));
-    }
+    if (!ConfirmaEditor())
+        return false;
     if (!lista_.Pendente())
         return true;
     const bool gravada = lista_.Grava_Linha(!fechando);
-    modelo_->Recarrega();
-    if (!gravada)
-        return false;
-    AtualizaTotal();
-    cmdExcluir_->setEnabled(lista_.Linhas() > 0);
-    return true;
+    Segue();
+    return gravada;
 }
 
 void frmGenericoBound::Exclui() {
     Controle_Origem = QStringLiteral("CmdExcluir");
     const QModelIndex atual = grid_->currentIndex();
-    if (!atual.isValid() || (atual.row() >= lista_.Linhas() && !lista_.Pendente())) {
-        grid_->setFocus();
+    const auto foco = qScopeGuard([this] { grid_->setFocus(); });
+    if (!atual.isValid() || !ConfirmaEditor())
         return;
-    }
     if (!lista_.Lida()) {
         // A list that holds no rows deletes none: it is read, and the row to delete is
         // chosen among the rows it shows then.
-        try {
-            lista_.Le_Se_Preciso();
-        } catch (const db::Erro& e) {
-            Mostra_Falha(Texto_Da_Excecao(e));
-        }
-        modelo_->Recarrega();
-        AtualizaTotal();
-        cmdExcluir_->setEnabled(lista_.Linhas() > 0);
-        grid_->setFocus();
+        lista_.Vai_Para(atual.row());
+        Segue(atual.column());
         return;
     }
-    const int destino = lista_.Exclui_Registro(atual.row());
-    modelo_->Recarrega();
-    AtualizaTotal();
-    cmdExcluir_->setEnabled(lista_.Linhas() > 0);
-    if (destino >= 0)
-        grid_->setCurrentIndex(modelo_->index(destino, qMax(0, atual.column())));
-    grid_->setFocus();
+    // The new-row line deletes nothing.
+    if (atual.row() >= lista_.Linhas())
+        return;
+    lista_.Exclui_Registro(atual.row());
+    Segue(atual.column());
 }
 
 bool frmGenericoBound::eventFilter(QObject* objeto, QEvent* evento) {
@@ -548,8 +317,12 @@ bool frmGenericoBound::eventFilter(QObject* objeto, QEvent* evento) {
                 tipo != -3) {
                 auto* editor = qobject_cast<QLineEdit*>(objeto);
                 const QString mascara = lista_.Mascara_Exibicao(i.column(), editor ? editor->text() : QString());
-                const TeclaBound r = Filtra_Tecla_Bound(t.at(0).unicode(), mascara, editor ? editor->text() : QString(),
-                                                        editor ? editor->cursorPosition() : 0);
+                // The key rule counts the caret from the selection's start: a key typed
+                // over a selection (the whole cell, as a double click opens it) replaces it.
+                const int caret = !editor ? 0 : editor->hasSelectedText() ? editor->selectionStart()
+                                                                          : editor->cursorPosition();
+                const TeclaBound r =
+                    Filtra_Tecla_Bound(t.at(0).unicode(), mascara, editor ? editor->text() : QString(), caret);
                 if (r.tecla == 0)
                     return true;
                 if (r.tecla != t.at(0).unicode() || r.injetaVirgula) {
@@ -628,11 +401,9 @@ void frmGenericoBound::closeEvent(QCloseEvent* evento) {
                 return;
             }
             if (QWidget* e = EditorAberto())
-                QMetaObject::invokeMethod(grid_, "closeEditor", Q_ARG(QWidget*, e),
-                                          Q_ARG(QAbstractItemDelegate::EndEditHint,
-                                                QAbstractItemDelegate::NoHint));
+                grid_->Fecha(e);
             lista_.Descarta_Linha();
-            modelo_->Recarrega();
+            Segue();
         }
         evento->accept();
     });

@@ -3,6 +3,7 @@
 // over its formula, saving on leaving, and a bound list row added, changed, refused
 // and deleted with its total.
 
+#include "janela_lista.h"
 #include "sheets/engine/motor_teste.h"
 
 #include "data/banco_dados.h"
@@ -286,124 +287,7 @@ TEST_F(JanelaFicha, LeituraQueODiscoFalhaNaGravacaoDizODisco) {
     Banco_Dados.Close();
 }
 
-class JanelaLista : public MotorTeste {
-protected:
-    void SetUp() override {
-        MotorTeste::SetUp();
-        Carrega_Tab_Fichas();
-        DefineTela(&telaSN);
-        Abre(PerfilTeste{});
-        Banco_Dados.Execute(QStringLiteral("Insert Into IPI_ESTABELECIMENTOS (In_Declaracao) Values (?)"),
-                            {Declaracao_Atual.In_Declaracao});
-        Estabelecimento_Atual.In_Seq_Estabelecimento =
-            Banco_Dados.Valor(QStringLiteral("Select max(In_Seq_Estabelecimento) from IPI_ESTABELECIMENTOS")).toInt();
-        Ficha_Corrente = QStringLiteral("23");
-        janela = std::make_unique<frmGenericoBound>();
-        janela->resize(1000, 500);
-        janela->show();
-        janela->activateWindow();
-        // Focus changes (a cell left for another) need the window active.
-        ASSERT_TRUE(QTest::qWaitForWindowActive(janela.get(), teste::LimiteEspera()));
-    }
-    void TearDown() override {
-        janela.reset();
-        DefineTela(nullptr);
-        MotorTeste::TearDown();
-    }
-    QTableView* g() { return janela->Grade(); }
-    QWidget* Foco() { return janela->focusWidget() ? janela->focusWidget() : g(); }
-    // Types into a cell and ends the edit with Tab.
-    void Digita(int linha, int coluna, const QString& teclas) {
-        g()->setFocus();
-        g()->setCurrentIndex(g()->model()->index(linha, coluna));
-        for (const QChar c : teclas)
-            QTest::keyClick(Foco(), c.toLatin1());
-        QTest::keyClick(Foco(), Qt::Key_Tab);
-    }
-    QList<QVariantList> Linhas() {
-        QList<QVariantList> r;
-        db::Recordset rs = Banco_Dados.OpenRecordset(
-            QStringLiteral("Select N, Nu_CNPJ_CPF, Va_Remet_Desti_Mercad_Insumos from "
-                           "IPI_REMETENTE_DESTINATARIO_MERC_INS Order By N"),
-            db::dbOpenSnapshot);
-        for (; !rs.Eof(); rs.MoveNext())
-            r << QVariantList{rs.Valor(0), rs.Valor(1), rs.Valor(2)};
-        return r;
-    }
-    // A window of its own for the sheet, over the rows stored.
-    void AbreFicha(const QString& ficha) {
-        janela.reset();
-        Ficha_Corrente = ficha;
-        janela = std::make_unique<frmGenericoBound>();
-        janela->resize(1000, 500);
-        janela->show();
-        janela->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(janela.get(), teste::LimiteEspera()));
-    }
-    int Coluna(const char* campo) {
-        for (int c = 0; c < janela->Lista().Colunas().size(); ++c)
-            if (janela->Lista().Colunas()[c].campo.compare(QLatin1String(campo), Qt::CaseInsensitive) == 0)
-                return c;
-        ADD_FAILURE() << campo;
-        return -1;
-    }
-    // Types into a cell of the line the cursor stands on, as a user does after moving it.
-    void DigitaAqui(int coluna, const QString& teclas) {
-        g()->setFocus();
-        g()->setCurrentIndex(g()->model()->index(g()->currentIndex().row(), coluna));
-        for (const QChar c : teclas)
-            QTest::keyClick(Foco(), c.toLatin1());
-        QTest::keyClick(Foco(), Qt::Key_Tab);
-    }
-    // The line as the grid shows it: the texts of its data columns.
-    QString Mostrada(int linha) {
-        QStringList r;
-        for (int c = 0; c < g()->model()->columnCount(); ++c)
-            if (janela->Lista().Colunas()[c].papel == ColunaBound::Dados)
-                r << g()->model()->index(linha, c).data().toString().trimmed();
-        return r.join(QLatin1Char('|'));
-    }
-    TelaRegistro telaSN; // answers questions with simNao
-    std::unique_ptr<frmGenericoBound> janela;
-};
-
-// The stored rows of sheets 23 (a total) and 24 (a limit of 50), as "name amount" in the
-// order typed: the name is the CNPJ/CPF of sheet 23 and the goods of sheet 24.
-struct FichaBound {
-    const char* ficha;
-    const char* tabela;
-    const char* nome;
-    const char* valor;
-};
-const FichaBound Ficha23{"23", "IPI_REMETENTE_DESTINATARIO_MERC_INS", "Nu_CNPJ_CPF", "Va_Remet_Desti_Mercad_Insumos"};
-const FichaBound Ficha24{"24", "IPI_ENTRADAS_SAIDAS_MERC_INS", "NO_MERCADORIA_INSUMO", "Va_Mercadoria_Insumo"};
-
-QStringList Armazenadas(const FichaBound& f) {
-    QStringList r;
-    db::Recordset rs = Banco_Dados.OpenRecordset(
-        QStringLiteral("Select %1, %2 from %3 Where In_Ficha = ? Order By N").arg(f.nome, f.valor, f.tabela),
-        db::dbOpenSnapshot, {QString::fromLatin1(f.ficha)});
-    for (; !rs.Eof(); rs.MoveNext())
-        r << QStringLiteral("%1 %2").arg(rs.Valor(0).toString().trimmed()).arg(rs.Valor(1).toDouble());
-    return r;
-}
-
-// n rows stored behind the window's back, the largest amount first (the lists show them so).
-QStringList Semeia(const FichaBound& f, int n) {
-    static const char* cnpjs[] = {"11222333000181", "11444777000161", "60746948000112"};
-    QStringList r;
-    for (int i = 0; i < n; ++i) {
-        const QString nome = QLatin1String(f.ficha) == QLatin1String("23") ? QLatin1String(cnpjs[i % 3])
-                                                                           : QStringLiteral("ITEM %1").arg(i + 1);
-        Banco_Dados.Execute(QStringLiteral("Insert Into %1 (In_Seq_Estabelecimento, In_Ficha, %2, %3, N) "
-                                           "Values (?, ?, ?, ?, ?)")
-                                .arg(f.tabela, f.nome, f.valor),
-                            {Estabelecimento_Atual.In_Seq_Estabelecimento, QString::fromLatin1(f.ficha), nome,
-                             1000 - i, i + 1});
-        r << QStringLiteral("%1 %2").arg(nome).arg(1000 - i);
-    }
-    return r;
-}
+using namespace teste_lista;
 
 TEST_F(JanelaLista, LinhaIncluidaAlteradaRecusadaEExcluidaComTotal) {
     QAbstractItemModelTester tester(g()->model(), QAbstractItemModelTester::FailureReportingMode::Warning);
@@ -631,7 +515,8 @@ TEST_F(JanelaLista, EscritaEReleituraQueFalhamNaoLevamValoresAOutraLinha) {
             EXPECT_FALSE(janela->Lista().Lida());
             ASSERT_TRUE(janela->Lista().Pendente());
             EXPECT_EQ(janela->Lista().Linha_Pendente(), digitada);
-            EXPECT_EQ(g()->currentIndex().row(), digitada);
+            // The cursor where the user went.
+            EXPECT_EQ(g()->currentIndex().row(), c.altera ? 1 : 0);
             ASSERT_EQ(g()->model()->rowCount(), digitada + 2);
             EXPECT_EQ(Mostrada(digitada), mostrada);
             for (int l = 0; l < digitada; ++l)
@@ -676,8 +561,8 @@ TEST_F(JanelaLista, EscritaEReleituraQueFalhamNaoLevamValoresAOutraLinha) {
 }
 
 // A row typed (a new one, or a stored one's amount changed so that it goes first) whose
-// write fails as it is left: the cursor goes back to it. Then a value committed to a
-// cell of another line (the new-row line, or the first row's CNPJ): the row is written
+// write fails as it is left: the cursor goes where the user went. Then a value committed
+// to a cell of that line (the new-row line, or the first row's CNPJ): the row is written
 // first, and the total read after its commit fails. The value goes to the row of the
 // line it was typed on, among the rows read again; each row stored once, as typed.
 TEST_F(JanelaLista, ValorDigitadoDepoisDeUmaGravacaoNaoRelidaVaiParaSuaLinha) {
@@ -712,7 +597,7 @@ TEST_F(JanelaLista, ValorDigitadoDepoisDeUmaGravacaoNaoRelidaVaiParaSuaLinha) {
             disco.Arma(teste::ComandoFalha::Passo, "Select Sum(", 4, SQLITE_IOERR_READ);
             g()->setCurrentIndex(g()->model()->index(c.linha, 4));
             ASSERT_EQ(janela->Lista().Linha_Pendente(), pendente);
-            ASSERT_EQ(g()->currentIndex().row(), pendente);
+            ASSERT_EQ(g()->currentIndex().row(), c.linha); // where the user went
             // A cell of the other line committed by the view, as an editor opened there does.
             const QString cnpj = c.altera ? QStringLiteral("60746948000112") : QStringLiteral("11444777000161");
             EXPECT_TRUE(g()->model()->setData(g()->model()->index(c.linha, 4), cnpj, Qt::EditRole));
