@@ -269,7 +269,8 @@ VfsFalha::VfsFalha() {
 }
 
 VfsFalha::~VfsFalha() {
-    ativo = nullptr;
+    VfsFalha* este = this;
+    ativo.compare_exchange_strong(este, nullptr);
     sqlite3_vfs_unregister(&vfs_);
     for (const char* nome : {NomeLeituraSistema, NomeEscritaSistema, NomeAberturaSistema, NomeTrancaSistema})
         base_->xSetSystemCall(base_, nome, nullptr); // the system's own again
