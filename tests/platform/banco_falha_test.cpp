@@ -900,12 +900,12 @@ TEST_F(BancoFalhaTest, FalhaDoSistemaNaTransacaoADesfazAntesDeReabrir) {
     }
 }
 
-// The system refuses three opens in a row: the journal's at a write, SQLite's read-only
-// retry of it, and then the file's own, when the connection opens it again; SQLite's
-// read-only retry of that one goes through, and SQLite reports the file open. The
-// connection meant to write takes that opening as failed, in the disk's words, and the
-// next call, the disk back, opens it for writing: nothing is refused until the program
-// ends. A file moved under the connection (another taking its name) refuses writes the
+// The system refuses three opens in a row: the journal's at a write (told in the disk's
+// words: the system failed, it did not forbid), SQLite's read-only retry of it, and then
+// the file's own, when the connection opens it again; SQLite's read-only retry of that
+// one goes through, and SQLite reports the file open. The connection meant to write
+// takes that opening as failed, in the disk's words, and the next call, the disk back,
+// opens it for writing: nothing is refused until the program ends. A file moved under the connection (another taking its name) refuses writes the
 // same way: the connection opens the file the name now holds.
 TEST_F(BancoFalhaTest, ConexaoSoDeLeituraSemQuererAbreDeNovoParaGravar) {
     banco.Execute("INSERT INTO A VALUES (1, 'a')");
@@ -913,7 +913,7 @@ TEST_F(BancoFalhaTest, ConexaoSoDeLeituraSemQuererAbreDeNovoParaGravar) {
         {"três aberturas recusadas",
          [this] {
              vfs.ArmaAberturasNoSistema(1, 3, EIO);
-             EXPECT_THROW(banco.Execute("INSERT INTO A VALUES (2, 'b')"), Erro) << "the journal was opened";
+             falhaCom(ErroDisco, [this] { banco.Execute("INSERT INTO A VALUES (2, 'b')"); }, "the journal was opened");
              EXPECT_TRUE(vfs.Falhou());
          }},
         {"arquivo movido",
@@ -936,6 +936,22 @@ TEST_F(BancoFalhaTest, ConexaoSoDeLeituraSemQuererAbreDeNovoParaGravar) {
         linhas += 2;
         EXPECT_EQ(conta("A"), linhas);
         EXPECT_EQ(Banco::Abrir(arquivo).Valor("SELECT count(*) FROM A").toLongLong(), linhas);
+    }
+}
+
+// A journal the system does not open at a write: the disk's failure, in the disk's
+// words, unless the system forbade it (a folder or a medium that may not be written,
+// told in the words of a database that may not be written); nothing is written.
+TEST_F(BancoFalhaTest, DiarioQueNaoAbreDizPorQue) {
+    const std::pair<int, int> casos[] = {
+        {EIO, ErroDisco}, {ESTALE, ErroDisco}, {EACCES, ErroSomenteLeitura}, {EROFS, ErroArquivoNaoEncontrado}};
+    for (const auto& [numero, esperado] : casos) {
+        SCOPED_TRACE(std::strerror(numero));
+        vfs.ArmaAberturaDoSistema(1, numero);
+        falhaCom(esperado, [this] { banco.Execute("INSERT INTO A VALUES (1, 'a')"); }, "the journal was opened");
+        EXPECT_TRUE(vfs.Falhou());
+        vfs.Desarma();
+        EXPECT_EQ(conta("A"), 0);
     }
 }
 

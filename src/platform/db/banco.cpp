@@ -23,6 +23,8 @@ namespace db {
 // ---------------------------------------------------------------- errors
 
 int NumeroDoCodigo(int codigo) {
+    if ((codigo & 0xff) == SQLITE_READONLY) // whatever the engine could not write
+        return ErroSomenteLeitura;
     switch (codigo) {
     case SQLITE_CONSTRAINT_PRIMARYKEY:
     case SQLITE_CONSTRAINT_UNIQUE:
@@ -36,8 +38,6 @@ int NumeroDoCodigo(int codigo) {
     case SQLITE_NOTADB:
     case SQLITE_CORRUPT:
         return ErroBancoCorrompido;
-    case SQLITE_READONLY:
-        return ErroSomenteLeitura;
     default:
         return ErroMotor;
     }
@@ -115,8 +115,9 @@ static int CodigoDaRecusa(const QString& arquivo) {
     return ::access(QFile::encodeName(arquivo).constData(), W_OK) == 0 ? SQLITE_IOERR : SQLITE_READONLY;
 }
 
-bool Conexao::escritaRecusadaSemQuerer(int primario) const {
-    if (!h || primario != SQLITE_READONLY || !paraEscrever())
+bool Conexao::escritaRecusadaSemQuerer(int codigo) const {
+    // A folder where no journal can be made refuses the write, not the connection.
+    if (!h || (codigo & 0xff) != SQLITE_READONLY || codigo == SQLITE_READONLY_DIRECTORY || !paraEscrever())
         return false;
     // A caller that made the connection read-only (query_only) is refused as it asked.
     sqlite3_stmt* st = nullptr;
@@ -175,6 +176,13 @@ FalhaDescrita DescreveFalha(sqlite3* h, int rc, const Conexao* c, const QString&
     if ((primario == SQLITE_CORRUPT || primario == SQLITE_NOTADB) && c && c->discoNaoLeu()) {
         primario = SQLITE_IOERR;
         d.discoPeloSistema = true;
+    }
+    // A file a statement could not open (its journal) is the disk's failure, unless the
+    // system said that the file or its folder may not be written.
+    if (primario == SQLITE_CANTOPEN && !abertura && h) {
+        const int numero = sqlite3_system_errno(h);
+        if (numero != 0 && numero != EACCES && numero != EPERM && numero != EROFS)
+            primario = SQLITE_IOERR;
     }
     if (const int numero = NumeroArmazenamento(primario)) {
         d.numero = numero;
@@ -290,7 +298,7 @@ void Conexao::falha(int rc, const QString& contexto) {
     // file as it could open it once (read-only, or a file since moved): the disk's
     // failure, or the file's that cannot be written where the system says so. It is
     // opened again, so that the next call writes as soon as the disk lets it.
-    const bool recusada = escritaRecusadaSemQuerer(d.codigo & 0xff);
+    const bool recusada = escritaRecusadaSemQuerer(d.codigo);
     if (recusada)
         d = DescreveFalha(nullptr, CodigoDaRecusa(arquivo), this, contexto);
     const int primario = d.codigo & 0xff;

@@ -184,10 +184,11 @@ struct Conexao {
     // connection, which the failure left holding the system's error (and maybe a lock),
     // is opened again at the next call.
     void confirmadaApesarDaFalha();
-    // A connection meant to write that the engine holds read-only (an opening whose
+    // Whether the engine's refusal to write (codigo, its extended code) comes from a
+    // connection meant to write that the engine holds read-only (an opening whose
     // writable open failed, and that SQLite made read-only on its own), or whose file
     // was moved or replaced under it.
-    bool escritaRecusadaSemQuerer(int primario) const;
+    bool escritaRecusadaSemQuerer(int codigo) const;
     // Moves when a transaction begins and at every rollback: rows read under another
     // value may no longer be what the table holds.
     quint64 serieTransacao = 0;
