@@ -115,9 +115,9 @@ QString Localiza_DeclaracaoAnterior(const QString& cnpj) {
             Informa(pasta, r.descricao);
             return QString();
         }
-        Banco_Anterior = Area_Trabalho_Anterior.OpenDatabase(arquivo.filePath());
-        // Nothing done through this connection may change the previous edition's file.
-        Banco_Anterior.Execute(QStringLiteral("PRAGMA query_only = ON"));
+        // Nothing done through this connection may change the previous edition's file,
+        // not even the opening: it is only read.
+        Banco_Anterior = Area_Trabalho_Anterior.OpenDatabase(arquivo.filePath(), true);
 
         QStringList colunas;
         for (const QString& c : ColunasDecisao())

@@ -117,6 +117,11 @@ Aplicacao::Aplicacao(int& argc, char** argv) : QApplication(argc, argv) {
     connect(this, &QApplication::focusChanged, this, &Aplicacao::Foco_Recebido);
 }
 
+Aplicacao::~Aplicacao() {
+    disconnect(this, &QApplication::focusChanged, this, &Aplicacao::Foco_Recebido);
+    QObject::disconnect(cursor_);
+}
+
 // The control that takes the focus comes into view, once the event that gave it the
 // focus has laid its window out. A text field keeps its caret in view as the user types
 // or moves it. The view stays as it is where the focus is given back: a sheet's frame

@@ -16,6 +16,10 @@ class QMdiSubWindow;
 class Aplicacao : public QApplication {
   public:
     Aplicacao(int& argc, char** argv);
+    // The windows still open go with the application object, whose ending moves the
+    // focus one last time: the members that follow it are gone by then, so it is no
+    // longer followed.
+    ~Aplicacao() override;
     bool notify(QObject* alvo, QEvent* evento) override;
 
   private:

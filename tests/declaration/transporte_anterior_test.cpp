@@ -6,7 +6,6 @@
 
 #include "declaration/transporte_anterior.h"
 
-#include "support/comando_falha.h"
 #include "support/vfs_falha.h"
 
 #include <QCryptographicHash>
@@ -15,7 +14,6 @@
 #include <QScopeGuard>
 #include <QTemporaryDir>
 
-#include <sqlite3.h>
 
 #include <cerrno>
 
@@ -159,6 +157,14 @@ class TransporteAnterior : public DeclaracaoTeste {
         return m;
     }
 
+    // Every file of the previous folder with its bytes.
+    QStringList Arquivos() const {
+        QStringList l;
+        for (const QString& n : QDir(anterior).entryList(QDir::Files | QDir::Hidden))
+            l << n + " " + QString::fromLatin1(Resumo(anterior + "/" + n).toHex());
+        return l;
+    }
+
     bool Perguntou(const QString& trecho) const {
         for (const auto& c : tela.caixas)
             if (c.texto.contains(trecho))
@@ -170,15 +176,20 @@ class TransporteAnterior : public DeclaracaoTeste {
     QString anterior;
 };
 
+// The previous folder stays byte for byte as it was, whatever the file's journal mode: a
+// file left in write-ahead mode by the previous edition is read as it is, not put back
+// in another mode, and nothing is made beside it.
 TEST_F(TransporteAnterior, CopiaCadastroDaDeclaracaoPreferidaSemAlterarOBancoAnterior) {
     // The first of each pair is the one copied from.
     struct Caso {
         const char* nome;
         Anterior preferida, outra;
+        bool wal = false;
     } casos[] = {
         {"retificadora antes da original", {.retificadora = "1", .tag = "RET"}, {.tag = "ORIG"}},
         {"situacao especial antes da normal", {.situacao = "1", .tag = "ESP"}, {.tag = "NORMAL"}},
         {"sem representante nao conta", {.tag = "COM"}, {.retificadora = "1", .tag = "SEM", .representante = false}},
+        {"arquivo em modo wal", {.retificadora = "1", .tag = "WAL"}, {.tag = "ORIG"}, true},
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.nome);
@@ -186,7 +197,12 @@ TEST_F(TransporteAnterior, CopiaCadastroDaDeclaracaoPreferidaSemAlterarOBancoAnt
         Instala();
         Declara(caso.outra);
         Declara(caso.preferida);
-        const QByteArray antes = Resumo(BancoAnterior());
+        if (caso.wal) {
+            db::Banco b = db::Banco::Abrir(BancoAnterior());
+            ASSERT_EQ(b.Valor("Pragma journal_mode = WAL").toString(), "wal");
+            b.Close();
+        }
+        const QStringList antes = Arquivos();
         tela.caixas.clear();
 
         const qint32 id = Nova();
@@ -206,7 +222,7 @@ TEST_F(TransporteAnterior, CopiaCadastroDaDeclaracaoPreferidaSemAlterarOBancoAnt
         EXPECT_EQ(Declaracao_Atual.No_Nome_Empresarial.trimmed(), "EMPRESA " + caso.preferida.tag);
         EXPECT_EQ(Declaracao_Atual.Co_UF_Logradouro, "SP");
         EXPECT_FALSE(BancoAnterior_Aberto());
-        EXPECT_EQ(Resumo(BancoAnterior()), antes);
+        EXPECT_EQ(Arquivos(), antes);
         Banco_Dados.Execute("Delete From DECLARACAO");
     }
 }
@@ -271,18 +287,11 @@ TEST_F(TransporteAnterior, SemBancoUtilizavelADeclaracaoSegueSemTransporte) {
          },
          true},
     };
-    // Every file of the previous folder with its bytes.
-    const auto arquivos = [this] {
-        QStringList l;
-        for (const QString& n : QDir(anterior).entryList(QDir::Files | QDir::Hidden))
-            l << n + " " + QString::fromLatin1(Resumo(anterior + "/" + n).toHex().left(16));
-        return l;
-    };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.nome);
         QDir(anterior).removeRecursively();
         caso.prepara();
-        const QStringList antes = arquivos();
+        const QStringList antes = Arquivos();
         tela.caixas.clear();
 
         const qint32 id = Nova();
@@ -291,7 +300,7 @@ TEST_F(TransporteAnterior, SemBancoUtilizavelADeclaracaoSegueSemTransporte) {
         EXPECT_EQ(Perguntou("banco de dados do ano anterior"), caso.avisa);
         EXPECT_TRUE(Linha("DECLARACAO", id).value("No_Nome_Empresarial").toString().trimmed().isEmpty());
         EXPECT_FALSE(BancoAnterior_Aberto());
-        EXPECT_EQ(arquivos(), antes);
+        EXPECT_EQ(Arquivos(), antes);
         Banco_Dados.Execute("Delete From DECLARACAO");
     }
 }
@@ -394,13 +403,13 @@ TEST_F(TransporteAnterior, BensSoQuandoAsDeclaracoesSeCorrespondem) {
 
 // The previous year's database, open for the carry-over, whose read of the assets fails
 // as a network share that went away makes it fail (ESTALE): the failure is shown, and the
-// connection opened again for the next read is read-only as it was. Where that setting
-// cannot be made again, the read fails and reads nothing.
+// connection opened again for the next read is as it was, a file only read: no lock is
+// taken on it, and nothing of it changes.
 TEST_F(TransporteAnterior, BancoAnteriorReabertoDepoisDeUmaLeituraQueFalhaSegueSoDeLeitura) {
     Instala();
     const qint64 origem = Declara({.tag = "B"});
     Bem(origem, 1, 2, "UM");
-    const QByteArray antes = Resumo(BancoAnterior());
+    const QStringList antes = Arquivos();
     teste::VfsFalha vfs; // the previous database is opened through it
     const QString aberta = Localiza_DeclaracaoAnterior(CNPJ_A);
     ASSERT_EQ(aberta, anterior);
@@ -413,19 +422,10 @@ TEST_F(TransporteAnterior, BancoAnteriorReabertoDepoisDeUmaLeituraQueFalhaSegueS
     vfs.Desarma();
     EXPECT_EQ(tela.caixas.size(), 1);
     EXPECT_TRUE(BancoAnterior_Aberto());
-    {
-        teste::ComandoFalha falha;
-        falha.Arma(teste::ComandoFalha::Execucao, "query_only", 1, SQLITE_IOERR_READ);
-        EXPECT_EQ(Ler_BensExteriorAnterior(CNPJ_A), 0);
-        EXPECT_TRUE(falha.Falhou()) << "opened again without being made read-only";
-    }
-    EXPECT_EQ(tela.caixas.size(), 2);
-    {
-        teste::ComandoFalha conta;
-        conta.Arma(teste::ComandoFalha::Execucao, "PRAGMA query_only", 1000, SQLITE_IOERR_READ);
-        EXPECT_EQ(Ler_BensExteriorAnterior(CNPJ_A), 1);
-        EXPECT_EQ(conta.Contagem(), 1); // made read-only again before the read
-    }
-    EXPECT_EQ(tela.caixas.size(), 2);
-    EXPECT_EQ(Resumo(BancoAnterior()), antes);
+    vfs.Conta();
+    EXPECT_EQ(Ler_BensExteriorAnterior(CNPJ_A), 1);
+    EXPECT_GT(vfs.Contagem(teste::VfsFalha::AberturaNoSistema), 0) << "not opened again";
+    EXPECT_EQ(vfs.Contagem(teste::VfsFalha::Tranca), 0) << "opened again as a file that may change";
+    EXPECT_EQ(tela.caixas.size(), 1);
+    EXPECT_EQ(Arquivos(), antes);
 }

@@ -34,6 +34,16 @@ void Bancada::Reabre() {
     Banco_Dados = db::Banco::Abrir(Banco());
 }
 
+void Carrega_Aberta(qint32 id) {
+    db::Recordset rs = Banco_Dados.OpenRecordset(QStringLiteral("Select * from DECLARACAO Where In_Declaracao = ?"),
+                                                 db::dbOpenSnapshot, {id});
+    Carrega_Declaracao_Atual(rs);
+    db::Recordset e = Banco_Dados.OpenRecordset(
+        QStringLiteral("Select * from IPI_ESTABELECIMENTOS Where In_Declaracao = ?"), db::dbOpenSnapshot, {id});
+    if (!e.Eof())
+        Carrega_Estabelecimento_Atual(e);
+}
+
 namespace {
 
 bool TabelaDeDeclaracoes(const QString& t) {

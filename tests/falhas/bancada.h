@@ -63,6 +63,9 @@ class Bancada : public CopiaTeste {
     std::shared_ptr<qint64> bytesEscritos = std::make_shared<qint64>(0);
 };
 
+// The declaration made the open one, with its first establishment, as opening it does.
+void Carrega_Aberta(qint32 id);
+
 // Every table that holds declarations (code tables and the dictionary left out), each
 // as its rows in text, sorted: equal pictures are equal declarations.
 using Retrato = QMap<QString, QString>;

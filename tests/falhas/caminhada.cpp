@@ -54,7 +54,8 @@ void Caminhada::Restaura() {
 
 QStringList Caminhada::Executa(const std::function<void()>& arma) { return Executa(op_.executa, arma); }
 
-QStringList Caminhada::Executa(const std::function<void(Bancada&)>& corpo, const std::function<void()>& arma) {
+QStringList Caminhada::Executa(const std::function<void(Bancada&)>& corpo, const std::function<void()>& arma,
+                               const std::function<QStringList()>& depois) {
     QStringList problemas;
     Banco_Dados = db::Banco::Abrir(b_.Banco());
     if (arma)
@@ -69,6 +70,8 @@ QStringList Caminhada::Executa(const std::function<void(Bancada&)>& corpo, const
         problemas << QStringLiteral("exceção escapou da operação: %1").arg(QString::fromUtf8(e.what()));
     }
     vfs_.Desarma();
+    if (depois)
+        problemas += depois();
     Banco_Dados.Close();
     return problemas;
 }
@@ -157,7 +160,7 @@ QStringList Caminhada::Conta() {
     relogio.start();
     problemas += Executa([this] { vfs_.Conta(); });
     duracaoMs_ = relogio.elapsed();
-    for (int t = 0; t < teste::VfsFalha::QtdOperacoes; ++t)
+    for (int t = 0; t < teste::VfsFalha::QtdTipos; ++t)
         passos_[t] = vfs_.Contagem(teste::VfsFalha::Operacao(t));
     bytes_ = *b_.bytesEscritos;
     problemas += RecuperaComoNoInicio(b_.Banco());
@@ -199,6 +202,32 @@ QStringList Caminhada::FalhaPasso(teste::VfsFalha::Operacao tipo, int k, bool se
     QStringList problemas = Executa([&] { vfs_.Arma(tipo, k, codigo, seguintes); });
     const bool falhou = vfs_.Falhou();
     return problemas + Confere(falhou);
+}
+
+QStringList Caminhada::FalhaDoSistema(const std::function<void(teste::VfsFalha&)>& arma) {
+    Restaura();
+    QStringList problemas = Executa(op_.executa, [&] { arma(vfs_); }, [] {
+        // The connection the operation left (unless it closed it, as the start does)
+        // writes as soon as the disk is back.
+        if (!Banco_Dados.Aberto())
+            return QStringList();
+        try {
+            db::Transacao t(Banco_Dados);
+            Banco_Dados.Execute(QStringLiteral("Update DECLARACAO Set In_Operacao = In_Operacao"));
+            t.Commit();
+        } catch (const db::Erro& e) {
+            return QStringList{QStringLiteral("a sessão não grava com o disco de volta: %1 %2").arg(e.Number()).arg(e.Description())};
+        }
+        return QStringList();
+    });
+    problemas += Confere(vfs_.Falhou());
+    // Done whole: no box says that it was not.
+    if (Lado() == 1)
+        for (const TelaGravada::Caixa_& c : std::as_const(b_.telaFalhas.caixas))
+            if (c.texto.contains(QLatin1String("não foi concluída")) || c.texto.contains(QLatin1String("não foi gravad")) ||
+                c.texto.contains(QLatin1String("repita"), Qt::CaseInsensitive))
+                problemas << QStringLiteral("feita e dita não feita: [%1]").arg(c.texto);
+    return problemas;
 }
 
 QStringList Caminhada::FalhaBytes(qint64 limite) {

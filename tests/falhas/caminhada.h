@@ -39,13 +39,20 @@ class Caminhada {
     // stays full), or the file device after `limite` bytes.
     QStringList FalhaPasso(teste::VfsFalha::Operacao tipo, int k, bool seguintes);
     QStringList FalhaBytes(qint64 limite);
+    // A case failing the system's calls as `arma` arms them (opens refused, a lock not
+    // lowered as a write ends). Besides the checks of every case: once the disk is back
+    // the session writes through the connection the operation left, and an operation
+    // done whole says nothing of it undone.
+    QStringList FalhaDoSistema(const std::function<void(teste::VfsFalha&)>& arma);
 
     // The pieces of a case, for the kill runs: the fixture put back, the operation run
     // (in a child process), the checks after the start-up recovery.
     void Restaura();
     QStringList Executa(const std::function<void()>& arma = {});
     // The same with another body in place of the operation's.
-    QStringList Executa(const std::function<void(Bancada&)>& corpo, const std::function<void()>& arma);
+    // depois: run with the disk back, before the database closes.
+    QStringList Executa(const std::function<void(Bancada&)>& corpo, const std::function<void()>& arma,
+                        const std::function<QStringList()>& depois = {});
     QStringList Confere(bool falhou);
     // Where the last check found the declarations and files: 0 all before, 1 all after,
     // -1 otherwise.
@@ -64,7 +71,7 @@ class Caminhada {
     Retrato retratoAntes_, retratoDepois_;
     QList<Retrato> retratosParciais_; // after each of the operation's partial outcomes
     RetratoArquivos arquivosAntes_, arquivosDepois_;
-    int passos_[teste::VfsFalha::QtdOperacoes] = {};
+    int passos_[teste::VfsFalha::QtdTipos] = {};
     qint64 bytes_ = 0;
     qint64 duracaoMs_ = 0;
     int lado_ = 0;

@@ -395,13 +395,7 @@ class ProgramaNaBancada : public ::testing::Test {
 
     // The declaration open on the window, as opening it does.
     void AbreDeclaracao() {
-        db::Recordset rs = Banco_Dados.OpenRecordset(QStringLiteral("Select * from DECLARACAO Where In_Declaracao = ?"),
-                                                     db::dbOpenSnapshot, {id_});
-        Carrega_Declaracao_Atual(rs);
-        db::Recordset e = Banco_Dados.OpenRecordset(
-            QStringLiteral("Select * from IPI_ESTABELECIMENTOS Where In_Declaracao = ?"), db::dbOpenSnapshot, {id_});
-        if (!e.Eof())
-            Carrega_Estabelecimento_Atual(e);
+        Carrega_Aberta(id_);
         principal_->Abre_Declaracao_Tela(0);
         principal_->Estado_Menus_Com_Declaracao();
         principal_->Estado_Toolbar_Com_Declaracao();

@@ -279,7 +279,7 @@ struct Permitido {
 };
 const Permitido Permitidos[] = {
     {"platform/arquivo/arquivo_novo.cpp", nullptr, "", "o escritor conferido do programa"},
-    {"platform/db/banco.cpp", "int rc = sqlite3_open_v2(QFile::encodeName(arquivo).constData(), &c.h, c.flags, nullptr);",
+    {"platform/db/banco.cpp", "int rc = sqlite3_open_v2(nome.constData(), &c.h, c.flags, nullptr);",
      "banco de dados", "os arquivos do próprio banco, escritos pelo SQLite"},
     {"platform/db/banco.cpp", "Banco Banco::Cria(const QString& arquivo) {", "banco de dados",
      "a criação de um banco, na camada do banco"},

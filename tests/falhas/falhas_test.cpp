@@ -9,32 +9,53 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <functional>
 #include <iostream>
+#include <memory>
 
 namespace {
 
-class Falhas : public ::testing::TestWithParam<const char*> {};
-
-TEST_P(Falhas, CadaPassoQueFalhaDeixaAntesOuDepois) {
-    const OperacaoFalha* op = Operacao(QString::fromLatin1(GetParam()));
-    ASSERT_NE(op, nullptr);
-    Caminhada c(*op);
-    const QStringList limpo = c.Conta();
-    ASSERT_TRUE(limpo.isEmpty()) << limpo.join(QLatin1Char('\n')).toStdString();
-
-    int indice = 0, casos = 0, comProblema = 0;
-    auto confere = [&](const std::function<QStringList()>& executa, const QString& caso) {
-        if (!Caminhada::DaFatia(indice++))
+class Falhas : public ::testing::TestWithParam<const char*> {
+  protected:
+    // The operation's walk once its run without faults went through, else null (the
+    // failure reported).
+    std::unique_ptr<Caminhada> Prepara() {
+        const OperacaoFalha* op = Operacao(QString::fromLatin1(GetParam()));
+        if (!op) {
+            ADD_FAILURE() << "operação " << GetParam() << " ausente";
+            return nullptr;
+        }
+        auto c = std::make_unique<Caminhada>(*op);
+        const QStringList limpo = c->Conta();
+        if (!limpo.isEmpty()) {
+            ADD_FAILURE() << limpo.join(QLatin1Char('\n')).toStdString();
+            return nullptr;
+        }
+        return c;
+    }
+    // A case of the walk, when it is this process's (VORN_FALHAS_FATIA): its problems
+    // reported.
+    void Confere(const std::function<QStringList()>& executa, const QString& caso) {
+        if (!Caminhada::DaFatia(indice_++))
             return;
-        ++casos;
+        ++casos_;
         const QStringList problemas = executa();
         if (!problemas.isEmpty()) {
-            ++comProblema;
+            ++comProblema_;
             ADD_FAILURE() << GetParam() << ' ' << caso.toStdString() << ": "
                           << problemas.join(QStringLiteral("; ")).toStdString();
         }
-    };
+    }
+    int indice_ = 0, casos_ = 0, comProblema_ = 0;
+};
+
+TEST_P(Falhas, CadaPassoQueFalhaDeixaAntesOuDepois) {
+    const std::unique_ptr<Caminhada> caminhada = Prepara();
+    ASSERT_TRUE(caminhada);
+    Caminhada& c = *caminhada;
+    const OperacaoFalha* op = Operacao(QString::fromLatin1(GetParam()));
+    const auto confere = [this](const std::function<QStringList()>& executa, const QString& caso) { Confere(executa, caso); };
     using teste::VfsFalha;
     for (int t = 0; t < VfsFalha::QtdOperacoes; ++t) {
         const auto tipo = VfsFalha::Operacao(t);
@@ -52,8 +73,31 @@ TEST_P(Falhas, CadaPassoQueFalhaDeixaAntesOuDepois) {
             confere([&] { return c.FalhaBytes(n - 1); }, QStringLiteral("arquivo cortado em %1 de %2 bytes").arg(n - 1).arg(c.Bytes()));
     std::cout << "[ falhas ] " << GetParam() << ": passos escrita " << c.Passos(VfsFalha::Escrita) << ", sincronia "
               << c.Passos(VfsFalha::Sincronia) << ", truncagem " << c.Passos(VfsFalha::Truncagem) << ", apagamento "
-              << c.Passos(VfsFalha::Apagamento) << ", leitura " << c.Passos(VfsFalha::Leitura) << ", bytes " << c.Bytes() << "; " << casos << " casos, "
-              << comProblema << " com problema\n";
+              << c.Passos(VfsFalha::Apagamento) << ", leitura " << c.Passos(VfsFalha::Leitura) << ", bytes " << c.Bytes() << "; " << casos_ << " casos, "
+              << comProblema_ << " com problema\n";
+}
+
+// The system's own calls failing, as a disk or a share that goes and comes back makes
+// them fail: three opens in a row (a journal's, SQLite's read-only retry of it, the
+// file's own when the connection opens it again), and the lock not lowered as a write's
+// COMMIT ends, once and from then on. Each case ends as before or after, the session
+// writes again once the disk is back, and what is done is not told as undone.
+TEST_P(Falhas, ChamadasDoSistemaQueFalhamDeixamASessaoGravando) {
+    const std::unique_ptr<Caminhada> caminhada = Prepara();
+    ASSERT_TRUE(caminhada);
+    Caminhada& c = *caminhada;
+    using teste::VfsFalha;
+    const int aberturas = c.Passos(VfsFalha::AberturaNoSistema), destrancas = c.Passos(VfsFalha::Destranca);
+    for (int k : Caminhada::Amostra(aberturas, 4))
+        Confere([&c, k] { return c.FalhaDoSistema([k](VfsFalha& v) { v.ArmaAberturasNoSistema(k, 3, EIO); }); },
+                QStringLiteral("aberturas %1 a %2 de %3").arg(k).arg(k + 2).arg(aberturas));
+    for (int k : Caminhada::Amostra(destrancas, 4))
+        for (bool seguintes : {false, true})
+            Confere([&c, k, seguintes] {
+                return c.FalhaDoSistema([k, seguintes](VfsFalha& v) { v.ArmaDestrancaDoSistema(k, EIO, seguintes); });
+            }, QStringLiteral("fim de escrita %1 de %2%3").arg(k).arg(destrancas).arg(seguintes ? QStringLiteral(" em diante") : QString()));
+    std::cout << "[ falhas ] " << GetParam() << ": aberturas " << aberturas << ", fins de escrita " << destrancas << "; "
+              << casos_ << " casos, " << comProblema_ << " com problema\n";
 }
 
 INSTANTIATE_TEST_SUITE_P(Operacoes, Falhas,

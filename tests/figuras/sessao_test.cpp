@@ -1,6 +1,7 @@
 // A user's session under a window manager: the help asked for in a modal dialog is the
-// window in front and takes input, and the program ends when its main window closes,
-// so that it starts again at once.
+// window in front and takes input, the program ends when its main window closes, so
+// that it starts again at once, and it ends cleanly when its event loop ends with its
+// windows open.
 
 #include "declaration/declaracao_teste.h"
 #include "declaration/janelas.h"
@@ -12,9 +13,12 @@
 #include "printing/janelas/janelas.h"
 #include "shell/MDIVorn.h"
 #include "shell/ajuda.h"
+#include "shell/aplicacao.h"
+#include "shell/frmAbertura.h"
 #include "shell/frmAjuda.h"
 #include "shell/inicio.h"
 #include "shell/registro_janelas.h"
+#include "shell/tela_qt.h"
 #include "support/espera.h"
 
 #include <QAbstractButton>
@@ -29,6 +33,8 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 #include <unistd.h>
 
@@ -176,12 +182,7 @@ class Programa {
     }
     // Starts the program; its main window, or an empty text when none came.
     QString Inicia() {
-        QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
-        for (const char* nome : {"LANG", "LC_ALL"})
-            ambiente.insert(QLatin1String(nome), QStringLiteral("pt_BR.UTF-8"));
-        ambiente.insert(QStringLiteral("XDG_CONFIG_HOME"),
-                        pasta_.filePath(QStringLiteral("config")));
-        processo_.setProcessEnvironment(ambiente);
+        processo_.setProcessEnvironment(Ambiente());
         processo_.setWorkingDirectory(pasta_.path());
         processo_.setProcessChannelMode(QProcess::ForwardedChannels);
         processo_.start(pasta_.filePath(QStringLiteral("vorn2009")), {});
@@ -214,6 +215,15 @@ class Programa {
         Xdotool({QStringLiteral("key"), tecla});
     }
     QProcess& Processo() { return processo_; }
+    QString Pasta() const { return pasta_.path(); }
+    // The user's: Brazilian, with settings of the program folder's own.
+    QProcessEnvironment Ambiente() const {
+        QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+        for (const char* nome : {"LANG", "LC_ALL"})
+            ambiente.insert(QLatin1String(nome), QStringLiteral("pt_BR.UTF-8"));
+        ambiente.insert(QStringLiteral("XDG_CONFIG_HOME"), pasta_.filePath(QStringLiteral("config")));
+        return ambiente;
+    }
     ~Programa() {
         if (processo_.state() != QProcess::NotRunning) {
             processo_.kill();
@@ -249,9 +259,63 @@ TEST(ProgramaReal, SairComAAjudaAbertaEncerraEOProgramaIniciaDeNovo) {
     EXPECT_EQ(programa.Processo().exitCode(), 0);
 }
 
+// The program's own start, run by this test program in a process of its own (main, with
+// this option before the program folder), whose event loop ends, as a window system's
+// session ends it, while the main window and the help beside it are open, the help
+// having the keyboard.
+const char* const OpcaoAteOFimDoLaco = "--ate-o-fim-do-laco";
+
+int ProgramaAteOFimDoLaco(int& argc, char** argv, const QString& pasta) {
+    Aplicacao app(argc, argv);
+    TelaQt tela;
+    DefineTela(&tela);
+    AmbienteQt ambiente;
+    frmAbertura abertura(ambiente, pasta);
+    QObject::connect(&abertura, &frmAbertura::PrincipalPronta, [](MDIVorn* principal) {
+        // F1 typed in the main window opens the help beside it, which takes the
+        // keyboard; then the loop ends.
+        auto* espera = new QTimer(principal);
+        QObject::connect(espera, &QTimer::timeout, [principal, pediu = false]() mutable {
+            if (QApplication::focusWidget()) {
+                QCoreApplication::exit(0);
+            } else if (!pediu && QApplication::activeWindow() == principal) {
+                QTest::keyClick(principal, Qt::Key_F1);
+                pediu = true;
+            }
+        });
+        espera->start(50);
+    });
+    abertura.show();
+    const int saida = app.exec();
+    Libera_Instancia();
+    DefineTela(nullptr);
+    return saida;
+}
+
+// The event loop ends with the program's windows open and the keyboard in one: the
+// program ends cleanly, its windows going with the application object (no failure, no
+// finding of the sanitizers).
+TEST(ProgramaReal, LacoQueTerminaComAJanelaAbertaEncerraLimpo) {
+    Programa programa;
+    QProcess filho;
+    filho.setProcessEnvironment(programa.Ambiente());
+    filho.setWorkingDirectory(programa.Pasta());
+    filho.setProcessChannelMode(QProcess::MergedChannels);
+    filho.start(QCoreApplication::applicationFilePath(), {QLatin1String(OpcaoAteOFimDoLaco), programa.Pasta()});
+    ASSERT_TRUE(filho.waitForFinished(teste::LimiteEspera())) << "the program did not end";
+    const QString saida = QString::fromLocal8Bit(filho.readAll());
+    EXPECT_EQ(filho.exitStatus(), QProcess::NormalExit) << saida.toStdString();
+    EXPECT_EQ(filho.exitCode(), 0) << saida.toStdString();
+    EXPECT_FALSE(saida.contains(QLatin1String("Sanitizer"))) << saida.toStdString();
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 3 && std::strcmp(argv[1], OpcaoAteOFimDoLaco) == 0) {
+        const QString pasta = QString::fromLocal8Bit(argv[2]);
+        return ProgramaAteOFimDoLaco(argc, argv, pasta);
+    }
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

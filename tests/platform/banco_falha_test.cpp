@@ -173,6 +173,7 @@ TEST_F(BancoFalhaTest, GuardasDeUmaTransacaoDesfeita) {
         EXPECT_TRUE(externa.Desfeita());
         EXPECT_THROW(Transacao outra(banco), TransacaoDesfeita);
         EXPECT_THROW(banco.Execute("INSERT INTO A VALUES (2, 'b')"), TransacaoDesfeita);
+        EXPECT_THROW(banco.Valor("INSERT INTO A VALUES (2, 'b') RETURNING Nu"), TransacaoDesfeita);
         EXPECT_EQ(conta("A"), 0); // reading goes on
         EXPECT_THROW(externa.Commit(), TransacaoDesfeita);
     }
@@ -897,4 +898,115 @@ TEST_F(BancoFalhaTest, FalhaDoSistemaNaTransacaoADesfazAntesDeReabrir) {
         banco.Execute("DELETE FROM B");
         banco.Execute("DELETE FROM L");
     }
+}
+
+// The system refuses three opens in a row: the journal's at a write (told in the disk's
+// words: the system failed, it did not forbid), SQLite's read-only retry of it, and then
+// the file's own, when the connection opens it again; SQLite's read-only retry of that
+// one goes through, and SQLite reports the file open. The connection meant to write
+// takes that opening as failed, in the disk's words, and the next call, the disk back,
+// opens it for writing: nothing is refused until the program ends. A file moved under the connection (another taking its name) refuses writes the
+// same way: the connection opens the file the name now holds.
+TEST_F(BancoFalhaTest, ConexaoSoDeLeituraSemQuererAbreDeNovoParaGravar) {
+    banco.Execute("INSERT INTO A VALUES (1, 'a')");
+    const std::pair<const char*, std::function<void()>> casos[] = {
+        {"três aberturas recusadas",
+         [this] {
+             vfs.ArmaAberturasNoSistema(1, 3, EIO);
+             falhaCom(ErroDisco, [this] { banco.Execute("INSERT INTO A VALUES (2, 'b')"); }, "the journal was opened");
+             EXPECT_TRUE(vfs.Falhou());
+         }},
+        {"arquivo movido",
+         [this] {
+             ASSERT_TRUE(QFile::rename(arquivo, arquivo + ".velho"));
+             ASSERT_TRUE(QFile::copy(arquivo + ".velho", arquivo));
+         }},
+    };
+    qint64 linhas = 1;
+    for (const auto& [nome, falha] : casos) {
+        SCOPED_TRACE(nome);
+        falha();
+        falhaCom(ErroDisco, [this] { banco.Execute("INSERT INTO A VALUES (3, 'c')"); },
+                 "written through a connection held read-only");
+        vfs.Desarma();
+        banco.Execute("INSERT INTO A VALUES (4, 'd')");
+        Transacao t(banco);
+        banco.Execute("INSERT INTO A VALUES (5, 'e')");
+        t.Commit();
+        linhas += 2;
+        EXPECT_EQ(conta("A"), linhas);
+        EXPECT_EQ(Banco::Abrir(arquivo).Valor("SELECT count(*) FROM A").toLongLong(), linhas);
+    }
+}
+
+// A journal the system does not open at a write: the disk's failure, in the disk's
+// words, unless the system forbade it (a folder or a medium that may not be written,
+// told in the words of a database that may not be written); nothing is written.
+TEST_F(BancoFalhaTest, DiarioQueNaoAbreDizPorQue) {
+    const std::pair<int, int> casos[] = {
+        {EIO, ErroDisco}, {ESTALE, ErroDisco}, {EACCES, ErroSomenteLeitura}, {EROFS, ErroArquivoNaoEncontrado}};
+    for (const auto& [numero, esperado] : casos) {
+        SCOPED_TRACE(std::strerror(numero));
+        vfs.ArmaAberturaDoSistema(1, numero);
+        falhaCom(esperado, [this] { banco.Execute("INSERT INTO A VALUES (1, 'a')"); }, "the journal was opened");
+        EXPECT_TRUE(vfs.Falhou());
+        vfs.Desarma();
+        EXPECT_EQ(conta("A"), 0);
+    }
+}
+
+// The system refuses to let the lock go as a COMMIT ends, the journal already gone: the
+// file holds the transaction, and the caller is told it is done (a retry would store it
+// twice); the connection opens again and writes on. So is a transaction that changed
+// nothing, whose file is as it leaves it. A failure before the journal is gone (its
+// deletion refused) leaves nothing, and is told as such. A statement that commits on its
+// own is judged alike.
+TEST_F(BancoFalhaTest, ConfirmacaoDizOQueOArquivoGuarda) {
+    const char* insere = "INSERT INTO A VALUES (1, 'a')";
+    const char* nada = "UPDATE A SET No_Texto = 'z' WHERE Nu < 0";
+    struct Caso {
+        const char* nome;
+        const char* comando;
+        std::function<void()> arma;
+        bool feita;    // told as done
+        int guardadas; // rows the file holds after it
+    };
+    const Caso casos[] = {
+        {"trava solta recusada", insere, [this] { vfs.ArmaDestrancaDoSistema(1, EIO); }, true, 1},
+        {"trava solta recusada em diante", insere, [this] { vfs.ArmaDestrancaDoSistema(1, ENOLCK, true); }, true, 1},
+        {"nada mudado, trava solta recusada", nada, [this] { vfs.ArmaDestrancaDoSistema(1, EIO); }, true, 0},
+        {"diário não apagado", insere, [this] { vfs.Arma(VfsFalha::Apagamento, 1, SQLITE_IOERR_DELETE); }, false, 0},
+    };
+    qint64 linhas = 0;
+    for (const bool transacao : {true, false})
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(testing::Message() << c.nome << (transacao ? " (transação)" : " (comando)"));
+            const auto grava = [&] {
+                if (!transacao) {
+                    c.arma();
+                    return banco.Execute(QString::fromLatin1(c.comando));
+                }
+                Transacao t(banco);
+                const qint64 n = banco.Execute(QString::fromLatin1(c.comando));
+                c.arma();
+                t.Commit();
+                return n;
+            };
+            try {
+                EXPECT_EQ(grava(), c.guardadas);
+                EXPECT_TRUE(c.feita) << "told as done";
+            } catch (const Erro& e) {
+                EXPECT_FALSE(c.feita) << "told as not done: " << e.Number() << ' ' << e.Description().toStdString();
+            }
+            EXPECT_TRUE(vfs.Falhou());
+            vfs.Desarma();
+            EXPECT_EQ(banco.NivelTransacao(), 0);
+            linhas += c.guardadas;
+            EXPECT_EQ(conta("A"), linhas);
+            EXPECT_EQ(Banco::Abrir(arquivo).Valor("SELECT count(*) FROM A").toLongLong(), linhas);
+            Transacao t(banco);
+            banco.Execute("INSERT INTO B VALUES (1, 'b')");
+            t.Commit();
+        }
+    EXPECT_EQ(conta("B"), 8);
 }

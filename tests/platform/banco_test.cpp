@@ -4,6 +4,8 @@
 #include "platform/db/banco.h"
 #include "support/banco_teste.h"
 
+#include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -247,6 +249,45 @@ TEST_F(BancoTest, GravacaoConfirmadaFicaNoProprioArquivo) {
     EXPECT_FALSE(QFileInfo::exists(arquivo + "-wal"));
     ASSERT_TRUE(QFile::copy(arquivo, pasta.arquivo("copia.db")));
     EXPECT_EQ(Banco::Abrir(pasta.arquivo("copia.db")).Valor("SELECT count(*) FROM FILHA").toInt(), 1);
+}
+
+// A file of another year, only read: opened so that nothing of it changes, whatever its
+// journal mode (a file in write-ahead mode keeps it, no log or journal is made beside
+// it), and every write refused.
+TEST_F(BancoTest, ArquivoSoLidoFicaComoEstava) {
+    const QString arquivo = pasta.arquivo("t.db");
+    // Every file of the folder with a digest of its bytes.
+    const auto bytes = [this] {
+        QStringList r;
+        for (const QFileInfo& f : QDir(pasta.caminho()).entryInfoList(QDir::Files | QDir::Hidden)) {
+            QFile a(f.filePath());
+            r << f.fileName() + ' ' +
+                     (a.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(a.readAll(), QCryptographicHash::Sha256).toHex()
+                                                  : QByteArray("?"));
+        }
+        return r;
+    };
+    for (const char* modo : {"wal", "delete"}) {
+        SCOPED_TRACE(modo);
+        banco = Banco::Abrir(arquivo);
+        banco.Valor(QStringLiteral("PRAGMA journal_mode=%1").arg(QLatin1String(modo)));
+        banco.Close();
+        const auto antes = bytes();
+        ASSERT_EQ(antes.size(), 1);
+        {
+            Banco lido = Banco::AbrirParaLeitura(arquivo);
+            EXPECT_EQ(lido.Valor("SELECT count(*) FROM DECLARACAO").toInt(), 1);
+            EXPECT_EQ(lido.OpenRecordset("DECLARACAO", dbOpenSnapshot).RecordCount(), 1);
+            try {
+                lido.Execute("INSERT INTO DECLARACAO (Nu_CNPJ) VALUES ('00000000000191')");
+                ADD_FAILURE() << "written";
+            } catch (const Erro& e) {
+                EXPECT_EQ(e.Number(), ErroSomenteLeitura) << e.Description().toStdString();
+            }
+            EXPECT_EQ(bytes(), antes);
+        }
+        EXPECT_EQ(bytes(), antes);
+    }
 }
 
 } // namespace

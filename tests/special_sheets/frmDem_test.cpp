@@ -7,8 +7,12 @@
 #include "special_sheets/janelas/frmDemIRCSLLRetFonte.h"
 #include "support/comando_falha.h"
 #include "support/janelas_teste.h"
+#include "support/vfs_falha.h"
 
 #include <sqlite3.h>
+
+#include <cerrno>
+#include <functional>
 
 #include <QMap>
 #include <QPushButton>
@@ -345,6 +349,57 @@ TEST_F(FichaRetencoes, OkQueFalhaComALeituraSeguinteNaoPrendeAEntrada) {
         EXPECT_FALSE(j.pancmdOkCancel->isVisible());
         EXPECT_EQ(travas.last(), true); // the navigation unlocked
     }
+}
+
+// Ok while the system fails three opens in a row (the journal's, its read-only retry,
+// then the file's own as the connection opens it again, whose read-only retry SQLite
+// takes on its own), and Ok while the system refuses to lower the lock as the COMMIT
+// ends, its journal already gone (once, and from then on). Once the disk is back the
+// entry ends with the row stored once and the navigation unlocked; a row the file holds
+// is never told as not stored.
+TEST_F(FichaRetencoes, OkComAberturasETravasDoSistemaQueFalhamGravaUmaVez) {
+    teste::VfsFalha vfs;
+    const QString arquivo = Banco_Dados.Arquivo();
+    Banco_Dados.Close();
+    Banco_Dados = db::Banco::Abrir(arquivo); // through the failing file system
+    struct Caso {
+        const char* nome;
+        std::function<void()> arma;
+        bool guardadaNoOk; // the file holds the row after the Ok the fault fell on
+    };
+    const Caso casos[] = {
+        {"três aberturas", [&vfs] { vfs.ArmaAberturasNoSistema(1, 3, EIO); }, false},
+        {"fim da escrita", [&vfs] { vfs.ArmaDestrancaDoSistema(1, EIO); }, true},
+        {"fim da escrita em diante", [&vfs] { vfs.ArmaDestrancaDoSistema(1, EIO, true); }, true},
+    };
+    const QMap<QString, double> uma{{QStringLiteral("11444777000161"), 10.5}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        Banco_Dados.Execute(QStringLiteral("Delete from PJ_IR_FONTE"));
+        frmDemIRCSLLRetFonte& j = Abre(QStringLiteral("54"));
+        Digita_Linha(j, QStringLiteral("11444777000161"), QStringLiteral("10,5"));
+        tela.caixas.clear();
+        c.arma();
+        Tecla(Qt::Key_Return);
+        EXPECT_TRUE(vfs.Falhou());
+        vfs.Desarma();
+        if (c.guardadaNoOk) {
+            EXPECT_TRUE(tela.caixas.isEmpty()) << tela.Textos().join('|').toStdString();
+        } else {
+            ASSERT_EQ(tela.caixas.size(), 1) << tela.Textos().join('|').toStdString();
+            EXPECT_TRUE(tela.caixas[0].texto.startsWith(QStringLiteral("O registro não foi gravado")));
+            EXPECT_EQ(Modo_DEM, QStringLiteral("INCLUIR"));
+            EXPECT_EQ(Linhas_54(), (QMap<QString, double>{}));
+            tela.caixas.clear();
+            j.cmdOk->setFocus();
+            Tecla(Qt::Key_Return);
+            EXPECT_TRUE(tela.caixas.isEmpty()) << tela.Textos().join('|').toStdString();
+        }
+        EXPECT_EQ(Modo_DEM, QStringLiteral("GRID"));
+        EXPECT_EQ(Linhas_54(), uma);
+        EXPECT_EQ(travas.last(), true); // the navigation unlocked
+    }
+    Banco_Dados.Close(); // before the file system goes
 }
 
 } // namespace

@@ -41,15 +41,7 @@ class Janelas : public ListaTeste {
         return j;
     }
     static QWidget* Foco() { return QApplication::focusWidget(); }
-    // Types the text a key at a time (a letter outside ASCII as the key that types it).
-    static void Teclas(const QString& texto) {
-        for (const QChar c : texto) {
-            if (c.unicode() < 128)
-                QTest::keyClick(Foco(), c.toLatin1());
-            else
-                QTest::sendKeyEvent(QTest::Click, Foco(), Qt::Key_unknown, QString(c), Qt::NoModifier);
-        }
-    }
+    static void Teclas(const QString& texto) { teste::Teclas(texto); }
     static void Tecla(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) { QTest::keyClick(Foco(), k, m); }
     // A button's shortcut (Alt and its letter) presses it a moment later, as a click.
     static void Atalho(Qt::Key k, const QString* modo, const QString& esperado) {

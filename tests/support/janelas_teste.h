@@ -38,6 +38,20 @@ inline void Digita(QWidget* janela, const char* campo, const QString& texto) {
     QTest::keyClick(c, Qt::Key_Tab);
 }
 
+// Types the text a key at a time into the widget with the focus (a letter outside ASCII
+// as the key that types it).
+inline void Teclas(const QString& texto) {
+    for (const QChar c : texto) {
+        QWidget* foco = QApplication::focusWidget();
+        if (!foco)
+            return;
+        if (c.unicode() < 128)
+            QTest::keyClick(foco, c.toLatin1());
+        else
+            QTest::sendKeyEvent(QTest::Click, foco, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+}
+
 inline void Escolhe(QWidget* janela, const char* combo, const QString& codigo) {
     auto* c = Filho<QComboBox>(janela, combo);
     if (!c)

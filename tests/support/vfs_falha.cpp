@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdarg>
 #include <cstring>
+#include <limits>
 #include <stdexcept>
 #include <string>
 
@@ -48,7 +49,10 @@ ssize_t EscritaDoSistema(int fd, const void* p, size_t n, off_t pos) {
     return reinterpret_cast<Pwrite>(escritaSistema)(fd, p, n, pos);
 }
 
-// The system's open, the same way.
+// The file system that counts the system's own calls, while it lives.
+std::atomic<VfsFalha*> ativo{nullptr};
+
+// The system's open, the same way; each call counted, and failing when armed so.
 const char* const NomeAberturaSistema = "open";
 sqlite3_syscall_ptr aberturaSistema = nullptr;
 thread_local int erroDaAbertura = 0;
@@ -56,18 +60,23 @@ thread_local int erroDaAbertura = 0;
 // As SQLite calls it: the mode always given.
 using Open = int (*)(const char*, int, int);
 int AberturaDoSistema(const char* nome, int flags, int modo) {
-    if (erroDaAbertura != 0) {
-        errno = erroDaAbertura;
+    int erro = erroDaAbertura;
+    if (VfsFalha* v = ativo.load(); erro == 0 && v)
+        erro = v->NaChamada(VfsFalha::AberturaNoSistema);
+    if (erro != 0) {
+        errno = erro;
         return -1;
     }
     return reinterpret_cast<Open>(aberturaSistema)(nome, flags, modo);
 }
 
 // The system's lock (fcntl F_SETLK taking a lock), the same way; its other uses pass.
-// SQLite calls it as the system declares it, always with a third argument.
+// While a lock is let go, every F_SETLK fails: lowering it to a shared one and
+// releasing it. SQLite calls it as the system declares it, always with a third argument.
 const char* const NomeTrancaSistema = "fcntl";
 sqlite3_syscall_ptr trancaSistema = nullptr;
 thread_local int erroDaTranca = 0;
+thread_local int erroDaDestranca = 0;
 
 using Fcntl = int (*)(int, int, ...);
 int TrancaDoSistema(int fd, int operacao, ...) {
@@ -75,9 +84,12 @@ int TrancaDoSistema(int fd, int operacao, ...) {
     va_start(args, operacao);
     void* arg = va_arg(args, void*);
     va_end(args);
-    if (erroDaTranca != 0 && operacao == F_SETLK && static_cast<struct flock*>(arg)->l_type != F_UNLCK) {
-        errno = erroDaTranca;
-        return -1;
+    if (operacao == F_SETLK) {
+        const bool solta = static_cast<struct flock*>(arg)->l_type == F_UNLCK;
+        if (const int erro = erroDaDestranca != 0 ? erroDaDestranca : solta ? 0 : erroDaTranca) {
+            errno = erro;
+            return -1;
+        }
     }
     return reinterpret_cast<Fcntl>(trancaSistema)(fd, operacao, arg);
 }
@@ -126,15 +138,25 @@ int Sincroniza(sqlite3_file* f, int flags) {
     return R(f)->pMethods->xSync(R(f), flags);
 }
 int Tamanho(sqlite3_file* f, sqlite3_int64* t) { return R(f)->pMethods->xFileSize(R(f), t); }
-int Tranca(sqlite3_file* f, int n) {
-    if (const int rc = A(f)->dono->Antes(VfsFalha::Tranca)) {
+// A call on a file's lock that fails as armed: in the system (the number on this thread
+// while SQLite's own call runs) or in SQLite's terms.
+template <class Chamada> int Trava(sqlite3_file* f, VfsFalha::Operacao tipo, int& erroDaThread, Chamada chamada) {
+    if (const int rc = A(f)->dono->Antes(tipo)) {
         if (const int erro = A(f)->dono->ErroDoSistema())
-            return ComErroDoSistema(erroDaTranca, erro, [&] { return R(f)->pMethods->xLock(R(f), n); });
+            return ComErroDoSistema(erroDaThread, erro, chamada);
         return rc;
     }
-    return R(f)->pMethods->xLock(R(f), n);
+    return chamada();
 }
-int Destranca(sqlite3_file* f, int n) { return R(f)->pMethods->xUnlock(R(f), n); }
+int Tranca(sqlite3_file* f, int n) {
+    return Trava(f, VfsFalha::Tranca, erroDaTranca, [&] { return R(f)->pMethods->xLock(R(f), n); });
+}
+// Counted only where a write ends: its lock lowered to a shared one.
+int Destranca(sqlite3_file* f, int n) {
+    if (n != SQLITE_LOCK_SHARED)
+        return R(f)->pMethods->xUnlock(R(f), n);
+    return Trava(f, VfsFalha::Destranca, erroDaDestranca, [&] { return R(f)->pMethods->xUnlock(R(f), n); });
+}
 int Reservado(sqlite3_file* f, int* r) { return R(f)->pMethods->xCheckReservedLock(R(f), r); }
 int Controle(sqlite3_file* f, int op, void* arg) { return R(f)->pMethods->xFileControl(R(f), op, arg); }
 int Setor(sqlite3_file* f) { return R(f)->pMethods->xSectorSize(R(f)); }
@@ -243,9 +265,12 @@ VfsFalha::VfsFalha() {
     trancaSistema = envolve(NomeTrancaSistema, TrancaDoSistema, "lock");
     if (sqlite3_vfs_register(&vfs_, 1) != SQLITE_OK)
         throw std::runtime_error("cannot register the failing VFS");
+    ativo = this;
 }
 
 VfsFalha::~VfsFalha() {
+    VfsFalha* este = this;
+    ativo.compare_exchange_strong(este, nullptr);
     sqlite3_vfs_unregister(&vfs_);
     for (const char* nome : {NomeLeituraSistema, NomeEscritaSistema, NomeAberturaSistema, NomeTrancaSistema})
         base_->xSetSystemCall(base_, nome, nullptr); // the system's own again
@@ -257,7 +282,7 @@ void VfsFalha::Arma(Operacao operacao, int k, int codigo, bool seguintes) {
     armada_ = operacao;
     k_ = k;
     codigo_ = codigo;
-    seguintes_ = seguintes;
+    ultimo_ = seguintes ? std::numeric_limits<int>::max() : k;
     erroSistema_ = 0;
     falhou_ = false;
 }
@@ -271,12 +296,18 @@ void VfsFalha::ArmaLeituraDoSistema(int k, int numeroErro, bool seguintes) { Arm
 void VfsFalha::ArmaEscritaDoSistema(int k, int numeroErro, bool seguintes) { ArmaDoSistema(Escrita, k, numeroErro, seguintes); }
 void VfsFalha::ArmaAberturaDoSistema(int k, int numeroErro, bool seguintes) { ArmaDoSistema(Abertura, k, numeroErro, seguintes); }
 void VfsFalha::ArmaTrancaDoSistema(int k, int numeroErro, bool seguintes) { ArmaDoSistema(Tranca, k, numeroErro, seguintes); }
+void VfsFalha::ArmaDestrancaDoSistema(int k, int numeroErro, bool seguintes) { ArmaDoSistema(Destranca, k, numeroErro, seguintes); }
+
+void VfsFalha::ArmaAberturasNoSistema(int k, int vezes, int numeroErro) {
+    ArmaDoSistema(AberturaNoSistema, k, numeroErro, false);
+    ultimo_ = k + vezes - 1;
+}
 
 void VfsFalha::Desarma() { k_ = 0; }
 
 int VfsFalha::Antes(Operacao operacao) {
     const int n = ++contagem_[operacao];
-    if (k_ == 0 || operacao != armada_ || n < k_ || (n > k_ && !seguintes_))
+    if (k_ == 0 || operacao != armada_ || n < k_ || n > ultimo_)
         return SQLITE_OK;
     falhou_ = true;
     return codigo_;
@@ -296,13 +327,18 @@ int VfsFalha::CodigoDe(Operacao operacao) {
         return SQLITE_CANTOPEN;
     case Tranca:
         return SQLITE_IOERR_LOCK;
+    case Destranca:
+        return SQLITE_IOERR_UNLOCK;
+    case AberturaNoSistema:
+        return SQLITE_CANTOPEN;
     default:
         return SQLITE_IOERR_WRITE;
     }
 }
 
 const char* VfsFalha::Nome(Operacao operacao) {
-    static const char* const nomes[] = {"escrita", "sincronia", "truncagem", "apagamento", "leitura", "abertura", "tranca"};
+    static const char* const nomes[] = {"escrita",  "sincronia", "truncagem", "apagamento",          "leitura",
+                                        "abertura", "tranca",    "destranca", "abertura no sistema"};
     return nomes[operacao];
 }
 

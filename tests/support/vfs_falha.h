@@ -13,8 +13,12 @@
 // system of SQLite, whose call to the system fails with the given error number (EIO for
 // a sector that cannot be read), and SQLite answers as it does to the system; with EIO
 // its unix file system reports SQLITE_IOERR_CORRUPTFS, and a statement ends with
-// SQLITE_CORRUPT. So can the opening of a file (a journal: SQLITE_CANTOPEN) and the
-// taking of a lock on one (EPERM: SQLITE_PERM), each counted by SQLite's calls.
+// SQLITE_CORRUPT. So can the opening of a file (a journal: SQLITE_CANTOPEN), the
+// taking of a lock on one (EPERM: SQLITE_PERM) and the lowering of one as a write ends
+// (the last step of a COMMIT, its journal already gone), each counted by SQLite's
+// calls; and the system's own opens, counted one by one (SQLite's unix file system
+// opens a file again read-only when the system refuses to open it for writing), a few
+// in a row.
 
 #include <sqlite3.h>
 
@@ -24,11 +28,12 @@ namespace teste {
 
 class VfsFalha {
 public:
-    // The fault walks take the kinds before QtdOperacoes. The opening of a file and its
-    // lock, which fail the way the system makes them fail, come after.
+    // The fault walks take the kinds before QtdOperacoes. The opening of a file, its
+    // lock taken and let go, and the system's own open calls, which fail the way the
+    // system makes them fail, come after.
     enum Operacao {
         Escrita, Sincronia, Truncagem, Apagamento, Leitura, QtdOperacoes,
-        Abertura = QtdOperacoes, Tranca, QtdTipos
+        Abertura = QtdOperacoes, Tranca, Destranca, AberturaNoSistema, QtdTipos
     };
 
     VfsFalha();
@@ -48,6 +53,13 @@ public:
     // counted).
     void ArmaAberturaDoSistema(int k, int numeroErro, bool seguintes = false);
     void ArmaTrancaDoSistema(int k, int numeroErro, bool seguintes = false);
+    // The k-th lock lowered to a shared one as a write ends (its COMMIT or rollback), the
+    // system refusing every step of it; a lock released from shared is not counted.
+    void ArmaDestrancaDoSistema(int k, int numeroErro, bool seguintes = false);
+    // The k-th call of the system's open from now on and the vezes - 1 after it fail
+    // with the error number (a file's open, SQLite's read-only retry of it, the next
+    // file's), then the disk is back.
+    void ArmaAberturasNoSistema(int k, int vezes, int numeroErro);
     // Counts from zero again and fails nothing.
     void Conta() { Arma(Escrita, 0, SQLITE_OK); }
     // No more failures; the counts go on.
@@ -62,6 +74,9 @@ public:
 
     // Called by the wrapped files.
     int Antes(Operacao operacao);
+    // Called by the system's calls of SQLite's file system: the error number the call
+    // fails with, 0 when it goes through.
+    int NaChamada(Operacao operacao) { return Antes(operacao) != SQLITE_OK ? erroSistema_.load() : 0; }
     // The error number the system gives a failing read or write; 0 when it fails in
     // SQLite's terms (the code given to Arma).
     int ErroDoSistema() const { return erroSistema_; }
@@ -73,8 +88,8 @@ private:
     std::atomic<int> contagem_[QtdTipos] = {};
     Operacao armada_ = Escrita;
     int k_ = 0; // 0: not armed
+    int ultimo_ = 0; // the last operation that fails
     int codigo_ = SQLITE_IOERR;
-    bool seguintes_ = false;
     std::atomic<int> erroSistema_ = 0;
     std::atomic<bool> falhou_ = false;
 };

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QUrl>
 
 #include <algorithm>
 #include <atomic>
@@ -22,6 +23,8 @@ namespace db {
 // ---------------------------------------------------------------- errors
 
 int NumeroDoCodigo(int codigo) {
+    if ((codigo & 0xff) == SQLITE_READONLY) // whatever the engine could not write
+        return ErroSomenteLeitura;
     switch (codigo) {
     case SQLITE_CONSTRAINT_PRIMARYKEY:
     case SQLITE_CONSTRAINT_UNIQUE:
@@ -35,8 +38,6 @@ int NumeroDoCodigo(int codigo) {
     case SQLITE_NOTADB:
     case SQLITE_CORRUPT:
         return ErroBancoCorrompido;
-    case SQLITE_READONLY:
-        return ErroSomenteLeitura;
     default:
         return ErroMotor;
     }
@@ -107,6 +108,62 @@ bool Conexao::discoNaoLeu() const {
     return numero != 0;
 }
 
+// What a refusal to write on a connection meant to write is: the file's, that cannot be
+// written, where the system says so of it (a read-only medium, a permission taken
+// away); else the disk's, which failed to open it for writing.
+static int CodigoDaRecusa(const QString& arquivo) {
+    return ::access(QFile::encodeName(arquivo).constData(), W_OK) == 0 ? SQLITE_IOERR : SQLITE_READONLY;
+}
+
+bool Conexao::escritaRecusadaSemQuerer(int codigo) const {
+    // A folder where no journal can be made refuses the write, not the connection.
+    if (!h || (codigo & 0xff) != SQLITE_READONLY || codigo == SQLITE_READONLY_DIRECTORY || !paraEscrever())
+        return false;
+    // A caller that made the connection read-only (query_only) is refused as it asked.
+    sqlite3_stmt* st = nullptr;
+    bool soConsulta = true;
+    if (sqlite3_prepare_v2(h, "PRAGMA query_only", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+        soConsulta = sqlite3_column_int(st, 0) != 0;
+    sqlite3_finalize(st);
+    return !soConsulta;
+}
+
+qint64 Conexao::contadorNoArquivo() const {
+    sqlite3_file* f = nullptr;
+    if (!h || sqlite3_file_control(h, "main", SQLITE_FCNTL_FILE_POINTER, &f) != SQLITE_OK || !f || !f->pMethods)
+        return SemContador;
+    // A file shorter than its header (one just made) reads as zeros, as SQLite reads it.
+    unsigned char b[4] = {};
+    if (const int rc = f->pMethods->xRead(f, b, int(sizeof b), 24); rc != SQLITE_OK && rc != SQLITE_IOERR_SHORT_READ)
+        return LeituraFalhou;
+    return qint64(quint32(b[0]) << 24 | quint32(b[1]) << 16 | quint32(b[2]) << 8 | quint32(b[3]));
+}
+
+bool Conexao::confirmadaNoArquivo() const {
+    if (!h || !sqlite3_get_autocommit(h))
+        return false;
+    // Nothing to keep: the file is as the transaction leaves it.
+    if (sqlite3_total_changes64(h) == mudancasAntes && !formaMudou)
+        return true;
+    if (contadorAntes < 0)
+        return false;
+    // A journal left beside the file is rolled back by the next reading: the change is
+    // not kept, whatever the file holds now.
+    const char* diario = sqlite3_filename_journal(sqlite3_db_filename(h, "main"));
+    if (!diario || QFileInfo(QFile::decodeName(diario)).size() > 0)
+        return false;
+    const qint64 agora = contadorNoArquivo();
+    return agora >= 0 && agora != contadorAntes;
+}
+
+void Conexao::confirmadaApesarDaFalha() {
+    nivel = 0;
+    contadorAntes = SemContador;
+    esqueceChaves(); // other connections may write from now on
+    formaMudou = false;
+    reabre();
+}
+
 FalhaDescrita DescreveFalha(sqlite3* h, int rc, const Conexao* c, const QString& contexto, bool abertura) {
     int codigo = h ? sqlite3_extended_errcode(h) : rc;
     if ((codigo & 0xff) != (rc & 0xff))
@@ -119,6 +176,13 @@ FalhaDescrita DescreveFalha(sqlite3* h, int rc, const Conexao* c, const QString&
     if ((primario == SQLITE_CORRUPT || primario == SQLITE_NOTADB) && c && c->discoNaoLeu()) {
         primario = SQLITE_IOERR;
         d.discoPeloSistema = true;
+    }
+    // A file a statement could not open (its journal) is the disk's failure, unless the
+    // system said that the file or its folder may not be written.
+    if (primario == SQLITE_CANTOPEN && !abertura && h) {
+        const int numero = sqlite3_system_errno(h);
+        if (numero != 0 && numero != EACCES && numero != EPERM && numero != EROFS)
+            primario = SQLITE_IOERR;
     }
     if (const int numero = NumeroArmazenamento(primario)) {
         d.numero = numero;
@@ -229,18 +293,25 @@ void Conexao::exigeTransacaoViva() {
 }
 
 void Conexao::falha(int rc, const QString& contexto) {
-    const FalhaDescrita d = DescreveFalha(h, rc, this, contexto);
+    FalhaDescrita d = DescreveFalha(h, rc, this, contexto);
+    // A connection meant to write that the engine refuses to write through holds the
+    // file as it could open it once (read-only, or a file since moved): the disk's
+    // failure, or the file's that cannot be written where the system says so. It is
+    // opened again, so that the next call writes as soon as the disk lets it.
+    const bool recusada = escritaRecusadaSemQuerer(d.codigo);
+    if (recusada)
+        d = DescreveFalha(nullptr, CodigoDaRecusa(arquivo), this, contexto);
     const int primario = d.codigo & 0xff;
     // A failed statement's rows are undone, those the hook saw with them.
     esqueceChaves();
     const bool naoConfiavel = ErroDeArmazenamento(d.numero) || primario == SQLITE_NOMEM ||
-                              primario == SQLITE_CORRUPT || primario == SQLITE_NOTADB;
+                              primario == SQLITE_CORRUPT || primario == SQLITE_NOTADB || recusada;
     // The system's word on the file stays with it until another failure: the connection
     // is opened again at the next call, so that a later failure is told by what the
     // system says of that one. The transaction cannot outlive the handle, whatever the
     // failure (a journal that cannot be opened, a lock the system refuses): it is
     // rolled back and discarded first, and the caller told so.
-    const bool abreDeNovo = h && (d.discoPeloSistema || discoNaoLeu());
+    const bool abreDeNovo = h && (d.discoPeloSistema || discoNaoLeu() || recusada);
     const bool desfeita = h && nivel > 0 && (naoConfiavel || abreDeNovo || sqlite3_get_autocommit(h));
     if (desfeita) {
         desfazNoMotor();
@@ -896,7 +967,14 @@ static void DispensaContagemMemoria() {
 // failure the handle is closed and the error thrown.
 static void Conecta(Conexao& c) {
     const QString& arquivo = c.arquivo;
-    int rc = sqlite3_open_v2(QFile::encodeName(arquivo).constData(), &c.h, c.flags, nullptr);
+    // A file only read is opened as one that does not change: no lock is taken on it, no
+    // journal or log beside it is looked for, made or rolled back, and nothing of it is
+    // written. Its name goes in a URI, which says so.
+    const QByteArray nome = c.paraEscrever()
+                                ? QFile::encodeName(arquivo)
+                                : QUrl::fromLocalFile(QFileInfo(arquivo).absoluteFilePath()).toEncoded() +
+                                      QByteArrayLiteral("?immutable=1");
+    int rc = sqlite3_open_v2(nome.constData(), &c.h, c.flags, nullptr);
     const auto fecha = [&c] {
         sqlite3_close_v2(c.h);
         c.h = nullptr;
@@ -914,6 +992,18 @@ static void Conecta(Conexao& c) {
     };
     if (rc != SQLITE_OK)
         falhaAbertura(rc);
+    // When the system refuses to open the file for writing, SQLite opens it read-only on
+    // its own and says nothing: a connection meant to write would then refuse every
+    // write until the program ends. That is a failed opening (the next call tries
+    // again), told as the disk's failure, or as a file that cannot be written where the
+    // system says so.
+    if (c.paraEscrever() && sqlite3_db_readonly(c.h, "main") == 1) {
+        fecha();
+        const FalhaDescrita d = DescreveFalha(nullptr, CodigoDaRecusa(arquivo), &c, {}, true);
+        if (d.doMotor)
+            throw ErroDoMotor(d.numero, d.texto);
+        throw Erro(d.numero, d.texto);
+    }
     sqlite3_extended_result_codes(c.h, 1);
     sqlite3_busy_timeout(c.h, 5000);
     if (c.textosFalha.isEmpty())
@@ -931,10 +1021,12 @@ static void Conecta(Conexao& c) {
     // backups and the previous year's database are read from the one file; a write-ahead
     // log would hold confirmed work in a second file that neither carries. A file left in
     // write-ahead mode by another tool is put back.
+    // A file only read keeps its journal mode: nothing is set that would write it.
     char* erro = nullptr;
     rc = sqlite3_exec(c.h,
-                      "PRAGMA foreign_keys=ON; SELECT count(*) FROM sqlite_master; "
-                      "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL;",
+                      c.paraEscrever() ? "PRAGMA foreign_keys=ON; SELECT count(*) FROM sqlite_master; "
+                                         "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL;"
+                                       : "PRAGMA foreign_keys=ON; SELECT count(*) FROM sqlite_master;",
                       nullptr, nullptr, &erro);
     sqlite3_free(erro);
     if (rc != SQLITE_OK)
@@ -1006,6 +1098,13 @@ Banco Banco::Abrir(const QString& arquivo) {
     return Banco(AbreConexao(arquivo, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX));
 }
 
+Banco Banco::AbrirParaLeitura(const QString& arquivo) {
+    if (!QFileInfo(arquivo).isFile())
+        throw Erro(ErroArquivoNaoEncontrado,
+                   QStringLiteral("Não foi possível encontrar o arquivo '%1'.").arg(arquivo));
+    return Banco(AbreConexao(arquivo, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX));
+}
+
 Banco Banco::Cria(const QString& arquivo) {
     if (QFileInfo::exists(arquivo))
         throw Erro(ErroArquivoExiste, QStringLiteral("O arquivo '%1' já existe.").arg(arquivo));
@@ -1026,29 +1125,79 @@ static Conexao& Exige(const std::shared_ptr<Conexao>& c) {
     return c->pronta();
 }
 
-qint64 Banco::Execute(const QString& sql, const QVariantList& parametros) {
-    Conexao& c = Exige(c_);
-    Comando cmd(c, sql);
+// A caller's statement bound and ready to run; one that writes is refused while guards
+// of a discarded transaction live, and where a text is wider than its column. Whether it
+// writes.
+static bool ProntoParaExecutar(Conexao& c, Comando& cmd, const QVariantList& parametros) {
     cmd.liga(parametros);
     const bool escreve = !sqlite3_stmt_readonly(cmd.stmt());
     if (escreve) {
         c.exigeTransacaoViva();
         ConfereLarguras(c, cmd, parametros);
     }
-    while (cmd.passo()) {
+    return escreve;
+}
+
+// A statement that changes rows or tables, which runs inside a transaction as well as on
+// its own; not a setting of the connection, a VACUUM or a step of a transaction.
+static bool CabeNumaTransacao(const QString& sql) {
+    const QStringView inicio = QStringView(sql).trimmed();
+    for (const char16_t* palavra : {u"INSERT", u"UPDATE", u"DELETE", u"REPLACE", u"WITH", u"CREATE", u"DROP", u"ALTER"})
+        if (inicio.startsWith(QStringView(palavra), Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
+qint64 Banco::Escreve(const std::shared_ptr<Conexao>& c, const QString& sql, const std::function<qint64()>& executa) {
+    if (c->nivel > 0 || !CabeNumaTransacao(sql))
+        return executa();
+    // The statement would commit on its own at its last step, where SQLite says only
+    // that the step failed and counts no row: in a transaction of its own its rows are
+    // counted first, and its COMMIT says what the file holds.
+    Banco banco(c);
+    try {
+        Transacao propria(banco);
+        const qint64 linhas = executa();
+        propria.Commit();
+        return linhas;
+    } catch (const TransacaoDesfeitaDoMotor& e) {
+        throw ErroDoMotor(e.Number(), e.Description()); // the transaction was the statement's
+    } catch (const TransacaoDesfeita& e) {
+        throw Erro(e.Number(), e.Description());
     }
-    if (escreve)
+}
+
+qint64 Banco::Execute(const QString& sql, const QVariantList& parametros) {
+    Conexao& c = Exige(c_);
+    Comando cmd(c, sql);
+    const auto executa = [&c, &cmd] {
+        while (cmd.passo()) {
+        }
+        return qint64(sqlite3_changes64(c.h));
+    };
+    if (!ProntoParaExecutar(c, cmd, parametros))
+        return executa();
+    return Escreve(c_, sql, [&] {
+        const qint64 linhas = executa();
         c.depoisDeEscrever(cmd);
-    return sqlite3_changes64(c.h);
+        return linhas;
+    });
 }
 
 QVariant Banco::Valor(const QString& sql, const QVariantList& parametros) {
     Conexao& c = Exige(c_);
     Comando cmd(c, sql);
-    cmd.liga(parametros);
-    const QVariant valor = cmd.passo() ? LeColuna(cmd.stmt(), 0) : QVariant();
-    if (!sqlite3_stmt_readonly(cmd.stmt()))
+    if (!ProntoParaExecutar(c, cmd, parametros))
+        return cmd.passo() ? LeColuna(cmd.stmt(), 0) : QVariant();
+    QVariant valor;
+    Escreve(c_, sql, [&] {
+        valor = cmd.passo() ? LeColuna(cmd.stmt(), 0) : QVariant();
+        // Run to its end, so that what it writes is done before its commit.
+        while (cmd.passo()) {
+        }
         c.depoisDeEscrever(cmd);
+        return qint64(0);
+    });
     return valor;
 }
 
@@ -1060,8 +1209,15 @@ void Banco::BeginTrans() {
     int rc = sqlite3_exec(c.h, sql.toUtf8().constData(), nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK)
         c.falha(rc);
-    if (c.nivel++ == 0)
+    if (c.nivel++ == 0) {
         ++c.serieTransacao;
+        // Under the write lock, before anything is written: what a COMMIT that fails
+        // is judged against. A read the disk fails is told as any other.
+        c.mudancasAntes = sqlite3_total_changes64(c.h);
+        c.contadorAntes = c.contadorNoArquivo();
+        if (c.contadorAntes == Conexao::LeituraFalhou)
+            c.falha(SQLITE_IOERR_READ);
+    }
 }
 
 void Banco::CommitTrans() {
@@ -1071,8 +1227,15 @@ void Banco::CommitTrans() {
     QString sql = c.nivel == 1 ? QStringLiteral("COMMIT")
                                : QStringLiteral("RELEASE nivel%1").arg(c.nivel - 1);
     int rc = sqlite3_exec(c.h, sql.toUtf8().constData(), nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK)
+    if (rc != SQLITE_OK) {
+        // A COMMIT whose work the file holds, a step after it having failed, is done:
+        // the caller is told what the file holds.
+        if (c.nivel == 1 && c.confirmadaNoArquivo()) {
+            c.confirmadaApesarDaFalha();
+            return;
+        }
         c.falha(rc); // unless the transaction is gone, it stays open: the caller rolls back
+    }
     if (--c.nivel == 0) {
         c.esqueceChaves(); // other connections may write from now on
         c.formaMudou = false;

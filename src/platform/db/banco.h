@@ -87,6 +87,10 @@ public:
     // Opens an existing database file, shared and writable, with foreign keys on.
     // A missing file or a file that is not a database is an error.
     static Banco Abrir(const QString& arquivo);
+    // Opens a database file that is only read (another year's) so that nothing can write
+    // it: read-only, as a file that does not change (no lock, no journal looked for or
+    // rolled back, its journal mode as the file has it). Every write is refused.
+    static Banco AbrirParaLeitura(const QString& arquivo);
     // Creates a new, empty database file (used by the database builder and tests);
     // fails when the file exists.
     static Banco Cria(const QString& arquivo);
@@ -163,6 +167,10 @@ private:
     friend class Campo;
     friend class Transacao;
     explicit Banco(std::shared_ptr<Conexao> c);
+    // Runs a statement that writes (executa: its steps, giving the rows it changed).
+    // Outside a transaction it runs in one of its own, so that its commit, like every
+    // other, is decided by what the file holds; a failure is the statement's own.
+    static qint64 Escreve(const std::shared_ptr<Conexao>& c, const QString& sql, const std::function<qint64()>& executa);
     std::shared_ptr<const void> Derivado(
         const QString& tabela, const void* tipo,
         const std::function<std::shared_ptr<const void>(const QString&, const QList<InfoCampo>&)>& calcula) const;

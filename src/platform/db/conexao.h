@@ -159,8 +159,36 @@ struct Conexao {
     std::shared_ptr<ReservaBlocos> reserva = std::make_shared<ReservaBlocos>();
     QString arquivo;
     int flags = 0; // how the file is opened
+    // Opened to write (SQLITE_OPEN_READWRITE), or only to read: then as a file that does
+    // not change, so that nothing of the connection writes it or anything beside it.
+    bool paraEscrever() const { return (flags & SQLITE_OPEN_READWRITE) != 0; }
     bool reabrir = false; // closed after a failed rollback and not opened again yet
     int nivel = 0; // transaction depth
+    // The change counter as the file holds it (its header, read through the
+    // connection's own file); SemContador when the connection has no file to read,
+    // LeituraFalhou when the disk failed the read.
+    static constexpr qint64 SemContador = -1, LeituraFalhou = -2;
+    qint64 contadorNoArquivo() const;
+    // The change counter as the file held it when the transaction that stands began,
+    // and the rows this connection had changed by then.
+    qint64 contadorAntes = SemContador;
+    qint64 mudancasAntes = 0;
+    // After a COMMIT that failed: whether the file holds the transaction all the same, a
+    // later step having failed (the system refusing to let the lock go as the commit
+    // ends). Decided from the file and the engine, not from the failure: the engine left
+    // no transaction standing, and either the transaction changed nothing, or no journal
+    // is left beside the file to roll it back and the change counter moved from
+    // contadorAntes.
+    bool confirmadaNoArquivo() const;
+    // The transaction that stands, found in the file after its COMMIT failed: done. The
+    // connection, which the failure left holding the system's error (and maybe a lock),
+    // is opened again at the next call.
+    void confirmadaApesarDaFalha();
+    // Whether the engine's refusal to write (codigo, its extended code) comes from a
+    // connection meant to write that the engine holds read-only (an opening whose
+    // writable open failed, and that SQLite made read-only on its own), or whose file
+    // was moved or replaced under it.
+    bool escritaRecusadaSemQuerer(int codigo) const;
     // Moves when a transaction begins and at every rollback: rows read under another
     // value may no longer be what the table holds.
     quint64 serieTransacao = 0;

@@ -108,10 +108,10 @@ AreaTrabalho AreaTrabalho::Criar(const QString& arquivoGrupo, const QString& usu
     return a;
 }
 
-Banco AreaTrabalho::OpenDatabase(const QString& arquivo) {
+Banco AreaTrabalho::OpenDatabase(const QString& arquivo, bool somenteLeitura) {
     if (!criada_)
         throw Erro(ErroCredenciais, QStringLiteral("A área de trabalho não foi criada."));
-    banco_ = Banco::Abrir(arquivo);
+    banco_ = somenteLeitura ? Banco::AbrirParaLeitura(arquivo) : Banco::Abrir(arquivo);
     return banco_;
 }
 

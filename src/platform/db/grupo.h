@@ -32,8 +32,9 @@ public:
     bool Criada() const { return criada_; }
     QString Usuario() const { return usuario_; }
 
-    // Opens a database in this workspace (shared, writable).
-    Banco OpenDatabase(const QString& arquivo);
+    // Opens a database in this workspace: shared and writable, or only read (a file
+    // nothing of the program may write: Banco::AbrirParaLeitura).
+    Banco OpenDatabase(const QString& arquivo, bool somenteLeitura = false);
 
     // Transactions of the workspace apply to the database it opened last.
     void BeginTrans() { banco_.BeginTrans(); }

@@ -711,6 +711,7 @@ void Recordset::Update() {
                 lista << Aspas(c.origem[i]) + depois;
         return lista.join(QStringLiteral(", "));
     };
+    qint64 rowid = 0; // the row inserted, read before its commit (which may open the connection again)
     const auto escreve = [&](const QString& sql, const QVariantList& depois) {
         con.exigeTransacaoViva();
         Comando cmd(con, sql);
@@ -720,9 +721,12 @@ void Recordset::Update() {
                 cmd.liga(k++, buffer_[i]);
         for (const QVariant& v : depois)
             cmd.liga(k++, v);
-        while (cmd.passo()) {
-        }
-        return sqlite3_changes64(con.h);
+        return Banco::Escreve(c.con, sql, [&] {
+            while (cmd.passo()) {
+            }
+            rowid = sqlite3_last_insert_rowid(con.h);
+            return qint64(sqlite3_changes64(con.h));
+        });
     };
     const bool algum = alterado_.contains(true);
     const bool emDia = c.emDia();
@@ -740,7 +744,6 @@ void Recordset::Update() {
         }
         escreve(t.insercao, {});
         c.escreveu(emDia);
-        qint64 rowid = sqlite3_last_insert_rowid(con.h);
         long linha = c.linhas;
         for (int i = 0; i < c.ncols; ++i)
             c.celulas.acrescenta().tipo = Celula::Nulo;
