@@ -193,6 +193,25 @@ void Dimensiona_Externo(QWidget* janela, double larguraTwips, double alturaTwips
         Dentro_Da_Area(janela, area, externo);
 }
 
+void Altura_Dos_Textos(QWidget* janela) {
+    if (!janela->isWindow() || !janela->isVisible() || !janela->hasHeightForWidth() ||
+        (janela->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) ||
+        janela->minimumHeight() == janela->maximumHeight())
+        return;
+    int altura = janela->heightForWidth(janela->width());
+    if (altura <= janela->height())
+        return;
+    QScreen* tela = Tela_Da_Janela(janela);
+    const QSize moldura = Moldura(janela);
+    if (tela)
+        altura = qMin(altura, tela->availableGeometry().height() - moldura.height());
+    if (altura <= janela->height())
+        return;
+    janela->resize(janela->width(), altura);
+    if (tela)
+        Dentro_Da_Area(janela, tela->availableGeometry(), janela->size() + moldura);
+}
+
 namespace {
 // Watches a window's frame: when the window system gives it another frame (on the
 // first showing under a window manager), the window is sized again.

@@ -45,6 +45,12 @@ void Dimensiona_Externo(QWidget* janela, double larguraTwips, double alturaTwips
 // else the window manager cuts the title ("Excluir…aração"). Called once the title is
 // set; the window's layout takes the width as a least one.
 void Largura_Do_Titulo(QWidget* janela);
+// A window whose layout holds wrapped texts (a company's name, a path, a message) is at
+// least as tall as they need at the width it has: grown, as far as the screen's free
+// area allows, when a text takes more lines or the window becomes narrower. A window
+// that keeps a fixed size, or is maximised, is left as it is. The application calls it
+// for every window as its layout is laid again and as it is resized.
+void Altura_Dos_Textos(QWidget* janela);
 // Calls redimensiona whenever the window system gives the window another frame (the
 // first showing under a window manager), so that outer sizes stay what they were.
 void Ao_Mudar_Moldura(QWidget* janela, std::function<void()> redimensiona);

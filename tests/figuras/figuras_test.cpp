@@ -3264,6 +3264,20 @@ void Na_Caixa_Modal(const std::function<void()>& abre, const std::function<void(
     EXPECT_TRUE(vista) << "nenhuma caixa apareceu";
 }
 
+// Sheet 02's longest name, with blanks and without, typed as the user types it; then the
+// step, given the name and the case's part of the pictures' names.
+void Com_Nomes_Longos(qint32 id, const std::function<void(const QString& nome, const QString& caso)>& passo) {
+    for (const bool espacos : {true, false}) {
+        const QString nome = Nome_Longo(espacos);
+        const QString caso = espacos ? QStringLiteral("com-espacos") : QStringLiteral("sem-espacos");
+        SCOPED_TRACE(caso.toStdString());
+        Digita_Nome_Empresarial(id, nome);
+        if (::testing::Test::HasFatalFailure())
+            return;
+        passo(nome, caso);
+    }
+}
+
 // Sheet 02's longest name, with and without blanks, typed as the user types it, then
 // every box that shows it: Excluir's question over one declaration and over two (its
 // "Sim" focused as before), Gravar para Entrega's confirmation, the backup's and the
@@ -3275,13 +3289,7 @@ TEST(NomeLongo, CaixasMostramONomeDentroDaTela) {
     const qint32 outra = p.semOperacoes;
     const QVariant antes =
         Banco_Dados.Valor(QStringLiteral("Select No_Nome_Empresarial from DECLARACAO Where In_Declaracao = ?"), {id});
-    for (const bool espacos : {true, false}) {
-        const QString nome = Nome_Longo(espacos);
-        const QString caso = espacos ? QStringLiteral("com-espacos") : QStringLiteral("sem-espacos");
-        SCOPED_TRACE(caso.toStdString());
-        Digita_Nome_Empresarial(id, nome);
-        if (HasFatalFailure())
-            return;
+    Com_Nomes_Longos(id, [&](const QString& nome, const QString& caso) {
         const auto confere = [&](const QString& caixa, QWidget* janela) {
             const QStringList faltas = Caixa_Com_Nome(janela, nome, QStringLiteral("NomeLongo-%1-%2").arg(caixa, caso));
             EXPECT_TRUE(faltas.isEmpty()) << caixa.toStdString() << ":\n" << faltas.join(QLatin1Char('\n')).toStdString();
@@ -3360,9 +3368,97 @@ TEST(NomeLongo, CaixasMostramONomeDentroDaTela) {
                            static_cast<QDialog*>(caixa)->reject();
                        });
         DefineTela(&p.tela);
-    }
+    });
     Banco_Dados.Execute(QStringLiteral("Update DECLARACAO Set No_Nome_Empresarial = ? Where In_Declaracao = ?"),
                         {antes, id});
+}
+
+// Boxes answered as the recording double answers them; before a box shows, the window
+// under it is looked at as the user sees it then.
+class TelaQueConfere : public TelaGravada {
+  public:
+    std::function<void(const QString& texto)> antes;
+    int Caixa(const QString& texto, int estilo, const QString& titulo) override {
+        if (antes)
+            antes(texto);
+        return TelaGravada::Caixa(texto, estilo, titulo);
+    }
+};
+
+// "Gravar" pressed for a declaration of sheet 02's longest name, typed as the user types
+// it: while the file is written the window names the file on lines of their own, and
+// behind the box that follows, the company's name still reads whole. The checks of the
+// run beyond the identification are left out, so that the declaration may be written.
+TEST(NomeLongo, GravarMostraONomeEnquantoGrava) {
+    Programa& p = Programa::Um();
+    ASSERT_NE(p.principal, nullptr);
+    const qint32 id = p.declaracaoDaFicha.at(QStringLiteral("01"));
+    // The identification the run asks for, over what the declaration holds, put back
+    // at the end.
+    const QVariant municipio = Banco_Dados.Valor(QStringLiteral("Select Co_Municipio from CB_MUNICIPIO Where Co_Uf = 'AC'"));
+    const struct {
+        const char* tabela;
+        const char* campo;
+        QVariant valor;
+    } identificacao[] = {
+        {"DECLARACAO", "No_Nome_Empresarial", {}},
+        {"DECLARACAO", "No_Logradouro", QStringLiteral("Rua Um")},
+        {"DECLARACAO", "Co_UF_Logradouro", QStringLiteral("AC")},
+        {"DECLARACAO", "Co_Municipio", municipio},
+        {"DECLARACAO", "Nu_CEP_UF_Logradouro", QStringLiteral("69900000")},
+        {"REPRESENTANTE_RESPONSAVEL", "No_Representante", QStringLiteral("Joana Araújo")},
+        {"REPRESENTANTE_RESPONSAVEL", "Nu_CPF_Representante", QStringLiteral("12345678909")},
+        {"REPRESENTANTE_RESPONSAVEL", "No_Responsavel", QStringLiteral("João Souza")},
+        {"REPRESENTANTE_RESPONSAVEL", "Nu_CPF_Responsavel", QStringLiteral("11144477735")},
+    };
+    const auto guarda = [id](const char* tabela, const char* campo, const QVariant& valor) {
+        Banco_Dados.Execute(QStringLiteral("Update %1 Set %2 = ? Where In_Declaracao = ?")
+                                .arg(QLatin1String(tabela), QLatin1String(campo)),
+                            {valor, id});
+    };
+    QVariantList antes;
+    for (const auto& c : identificacao) {
+        antes << Banco_Dados.Valor(QStringLiteral("Select %1 from %2 Where In_Declaracao = ?")
+                                       .arg(QLatin1String(c.campo), QLatin1String(c.tabela)),
+                                   {id});
+        if (c.valor.isValid())
+            guarda(c.tabela, c.campo, c.valor);
+    }
+    const std::vector<EtapaVerificacao> etapas = Etapas_Verificacao();
+    for (EtapaVerificacao& e : Etapas_Verificacao())
+        e.rotina = nullptr;
+    Com_Nomes_Longos(id, [&](const QString& nome, const QString& caso) {
+        QPointer<QWidget> gravar = new frmConfirmaGerar({id}, p.principal);
+        gravar->show();
+        auto* botao = gravar->findChild<QPushButton*>(QStringLiteral("cmdGravar"));
+        EXPECT_TRUE(teste::Espera([&gravar, botao] {
+            return gravar->findChild<QWidget*>(QStringLiteral("panBotoes"))->isVisible() && botao->isEnabled();
+        })) << p.tela.Textos().join('|').toStdString();
+        // The program's own folder, the last unit of the list.
+        auto* unidade = gravar->findChild<QComboBox*>(QStringLiteral("cboUnidade"));
+        unidade->setFocus(Qt::MouseFocusReason);
+        QTest::keyClick(unidade, Qt::Key_End);
+        bool vista = false;
+        QStringList faltas;
+        TelaQueConfere tela;
+        tela.antes = [&](const QString& texto) {
+            if (vista || !texto.startsWith(QStringLiteral("O Recibo será impresso")))
+                return;
+            vista = true;
+            faltas = Caixa_Com_Nome(gravar, nome, QStringLiteral("NomeLongo-Gravando-%1").arg(caso));
+            if (!gravar->findChild<QLabel*>(QStringLiteral("Label1"))->text().contains(QStringLiteral("gravada")))
+                faltas << QStringLiteral("a janela não diz onde grava");
+        };
+        DefineTela(&tela);
+        QTest::mouseClick(botao, Qt::LeftButton);
+        DefineTela(&p.tela);
+        EXPECT_TRUE(vista) << tela.Textos().join('|').toStdString();
+        EXPECT_TRUE(faltas.isEmpty()) << faltas.join(QLatin1Char('\n')).toStdString();
+        delete gravar;
+    });
+    Etapas_Verificacao() = etapas;
+    for (qsizetype i = 0; i < antes.size(); ++i)
+        guarda(identificacao[i].tabela, identificacao[i].campo, antes[i]);
 }
 
 // Sheet 35 names the foreign company of sheet 34 above its grid: the longest name the
