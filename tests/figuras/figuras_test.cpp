@@ -827,9 +827,11 @@ class IdaEVolta : public QAbstractNativeEventFilter {
 };
 
 // Under a window manager a window gets its frame a moment after it shows, and the
-// window sizes itself again on it: waits until the window is on the screen, framed,
-// and neither its frame nor its size changes over a round trip through the manager
-// (twice in a row: the window may react to what the first one brought).
+// window sizes itself again on it: waits until the window is on the screen, framed (as
+// the window system tells: a window the manager frames where it stands keeps, for the
+// toolkit, the frame it had until it moves), and neither its frame nor its size changes
+// over a round trip through the manager (twice in a row: the window may react to what
+// the first one brought).
 void Espera_Moldura(QWidget* janela) {
     QApplication::processEvents();
     if (!Sob_Gerenciador() || !janela)
@@ -837,16 +839,16 @@ void Espera_Moldura(QWidget* janela) {
     QWidget* topo = janela->window();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(topo, teste::LimiteEspera())) << topo->objectName().toStdString();
     if (!(topo->windowFlags() & Qt::FramelessWindowHint) &&
-        !teste::Espera([topo] { return topo->frameGeometry() != topo->geometry(); }))
+        !teste::Espera([topo] { return Geometria_Externa(topo) != topo->geometry(); }))
         std::cout << "a janela " << topo->objectName().toStdString() << " não recebeu moldura\n";
     IdaEVolta ida;
     int estaveis = 0;
     for (int vezes = 0; vezes < 30 && estaveis < 2; ++vezes) {
-        const QRect antes = topo->frameGeometry();
+        const QRect antes = Geometria_Externa(topo);
         const QSize tamanho = topo->size();
         ASSERT_TRUE(ida.Faz()) << "o gerenciador de janelas não respondeu";
         QApplication::processEvents();
-        estaveis = topo->frameGeometry() == antes && topo->size() == tamanho ? estaveis + 1 : 0;
+        estaveis = Geometria_Externa(topo) == antes && topo->size() == tamanho ? estaveis + 1 : 0;
     }
     EXPECT_EQ(estaveis, 2) << "a moldura de " << topo->objectName().toStdString() << " não parou de mudar";
 }
@@ -859,7 +861,7 @@ QPixmap Retrato(QWidget* retrato) {
     EXPECT_TRUE(teste::Espera([] { return !QToolTip::isVisible(); }));
     if (!Sob_Gerenciador())
         return retrato->grab();
-    const QRect moldura = retrato->window()->frameGeometry();
+    const QRect moldura = Geometria_Externa(retrato->window());
     return QGuiApplication::primaryScreen()->grabWindow(0, moldura.x(), moldura.y(), moldura.width(), moldura.height());
 }
 
@@ -954,11 +956,11 @@ TEST_P(Figura, CabeNaTela) {
             barra.setPointSizeF(8);
             barra.setBold(true);
             const int precisa = QFontMetrics(barra).horizontalAdvance(janela->windowTitle()) + 106;
-            if (janela->frameGeometry().width() < precisa)
+            if (Geometria_Externa(janela).width() < precisa)
                 faltas << QStringLiteral("o título \"%1\" não cabe na barra: a janela tem %2 pixels de largura, o título "
                                          "pede %3")
                               .arg(janela->windowTitle())
-                              .arg(janela->frameGeometry().width())
+                              .arg(Geometria_Externa(janela).width())
                               .arg(precisa);
         }
         // Every window carries the program's emblem.
@@ -1730,7 +1732,7 @@ QStringList Nomes_Cortados(QComboBox* combo, QWidget* lista) {
 void Retrato_Da_Lista(QWidget* janela, QWidget* lista, const QString& nome) {
     QRect area = lista->geometry();
     if (Sob_Gerenciador())
-        area |= janela->window()->frameGeometry();
+        area |= Geometria_Externa(janela->window());
     else
         area |= QRect(janela->window()->mapToGlobal(QPoint(0, 0)), janela->window()->size());
     const QString arquivo = QStringLiteral("%1/%2-%3.png").arg(Pasta_Figuras(), nome, Tela_Simulada);
@@ -3232,12 +3234,12 @@ QStringList Caixa_Com_Nome(QWidget* caixa, const QString& nome, const QString& f
     const QRect tela = QGuiApplication::primaryScreen()->availableGeometry();
     Retrato(caixa).save(QStringLiteral("%1/%2-%3.png").arg(Pasta_Figuras(), figura, Tela_Simulada));
     QStringList faltas = Confere_Geometria(caixa, tela);
-    if (!tela.contains(caixa->frameGeometry()))
+    if (!tela.contains(Geometria_Externa(caixa)))
         faltas << QStringLiteral("a caixa ocupa %1,%2 %3x%4 numa tela de %5x%6")
-                      .arg(caixa->frameGeometry().x())
-                      .arg(caixa->frameGeometry().y())
-                      .arg(caixa->frameGeometry().width())
-                      .arg(caixa->frameGeometry().height())
+                      .arg(Geometria_Externa(caixa).x())
+                      .arg(Geometria_Externa(caixa).y())
+                      .arg(Geometria_Externa(caixa).width())
+                      .arg(Geometria_Externa(caixa).height())
                       .arg(tela.width())
                       .arg(tela.height());
     for (const QPushButton* b : caixa->findChildren<QPushButton*>())
