@@ -1916,6 +1916,70 @@ TEST(Nova, UmaEscolhaDoAnoMostraAsLinhasInteiras) {
     }
 }
 
+// Cancelar gives up what was typed with no check of the field left: a CNPJ or a CPF
+// typed in part as keys, then Cancelar pressed with the mouse, or Esc. "Nova", opened
+// from the menu, closes, and the entry of sheet 51B's list (a director's CPF) goes back
+// to the list; no box says the number is wrong.
+TEST(Cancelar, NaoCriticaOCampoDigitadoEmParte) {
+    Programa& p = Programa::Um();
+    ASSERT_NE(p.principal, nullptr);
+    // Typed into the field, then left as the case leaves it: the faults.
+    const auto deixa = [&p](QWidget* janela, const char* nome, bool esc) {
+        QStringList faltas;
+        Espera_Moldura(janela);
+        auto* campo = janela->findChild<QWidget*>(QLatin1String(nome));
+        auto* cancelar = janela->findChild<QPushButton*>(QStringLiteral("cmdCancelar"));
+        if (!campo || !cancelar)
+            return QStringList{QStringLiteral("a janela não tem o campo ou Cancelar")};
+        QTest::mouseClick(campo, Qt::LeftButton);
+        for (const QChar c : QStringLiteral("1234")) {
+            QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+            QApplication::processEvents();
+        }
+        if (QApplication::focusWidget() != campo)
+            return QStringList{QStringLiteral("o foco não ficou no campo")};
+        const qsizetype caixas = p.tela.caixas.size();
+        if (esc)
+            QTest::keyClick(campo, Qt::Key_Escape);
+        else
+            QTest::mouseClick(cancelar, Qt::LeftButton);
+        QApplication::processEvents();
+        for (const QString& t : p.tela.Textos().mid(caixas))
+            faltas << QStringLiteral("caixa: ") + t;
+        return faltas;
+    };
+    for (const bool esc : {false, true}) {
+        SCOPED_TRACE(esc ? "Nova, Esc" : "Nova, Cancelar");
+        QStringList faltas;
+        bool vista = false;
+        QTimer::singleShot(0, [&] {
+            QWidget* nova = QApplication::activeModalWidget();
+            vista = nova && nova->objectName() == QLatin1String("frmNova");
+            if (!vista)
+                return;
+            faltas = deixa(nova, "mskCNPJ", esc);
+            if (nova->isVisible()) {
+                faltas << QStringLiteral("\"Nova\" segue aberta");
+                static_cast<QDialog*>(nova)->done(QDialog::Rejected);
+            }
+        });
+        p.principal->findChild<QAction*>(QStringLiteral("mnuNova_Decla"))->trigger();
+        EXPECT_TRUE(vista) << "\"Nova\" não apareceu";
+        EXPECT_TRUE(faltas.isEmpty()) << faltas.join(QLatin1Char('\n')).toStdString();
+    }
+    {
+        SCOPED_TRACE("ficha 51B, Cancelar");
+        QWidget* ficha = p.AbreFicha(QStringLiteral("51B"), p.declaracaoDaFicha.at(QStringLiteral("51B")));
+        ASSERT_NE(ficha, nullptr);
+        QTest::mouseClick(ficha->findChild<QPushButton*>(QStringLiteral("cmdIncluir")), Qt::LeftButton);
+        const QStringList faltas = deixa(ficha, "TDBMNu_CPF_CNPJ", false);
+        EXPECT_TRUE(faltas.isEmpty()) << faltas.join(QLatin1Char('\n')).toStdString();
+        EXPECT_FALSE(ficha->findChild<QPushButton*>(QStringLiteral("cmdCancelar"))->isVisible())
+            << "a ficha segue no registro";
+        p.principal->Fecha_Declaracao_Tela();
+    }
+}
+
 // Where an area around the window's focused control (its scrolled form, the document
 // area) is not at the start of its contents though the control begins in the view
 // there: a fault for each such bar.
