@@ -2243,6 +2243,11 @@ class Tabulacao : public ::testing::TestWithParam<Janela> {};
 // an open folder's tree, Tab opens the folder below it and Shift+Tab the tree's own
 // folder again, the focus in the sheet each time.
 QStringList Confere_Pastas(MDIVorn* principal) {
+    // The keys go to the main window as the user's do: active, whatever window was
+    // active before.
+    principal->activateWindow();
+    if (!teste::Espera([principal] { return QApplication::activeWindow() == principal; }))
+        return {QStringLiteral("a janela principal não se tornou ativa")};
     QStringList faltas;
     // A sheet with no field, as sheet 01 shows its answers, has the focus on its frame.
     const auto naFicha = [principal] {
@@ -2342,7 +2347,10 @@ TEST_P(Tabulacao, SegueALeituraEMostraOFoco) {
             QList<QWidget*> pastas;
             for (int i = 0; i < 7; ++i)
                 pastas << principal->cmdForms(i);
-            return Confere_Tabulacao(escopo, false, pastas) + Confere_Pastas(principal);
+            // The walk first, then the folders: each activates the main window itself.
+            QStringList achadas = Confere_Tabulacao(escopo, false, pastas);
+            achadas << Confere_Pastas(principal);
+            return achadas;
         },
         true);
     ASSERT_TRUE(faltas.has_value());
