@@ -83,9 +83,12 @@ void Dentro_Da_Area(QWidget* janela, const QRect& area, const QSize& externo) {
 
 QRect Geometria_Externa(const QWidget* janela) {
     const QWindow* sistema = janela->windowHandle();
-    if (!janela->isWindow() || !janela->isVisible() || !sistema)
+    const QMargins moldura = sistema && janela->isWindow() && janela->isVisible() ? sistema->frameMargins() : QMargins();
+    // None yet (a window shown again, before the manager frames it anew): the frame it
+    // had.
+    if (moldura.isNull())
         return janela->frameGeometry();
-    return janela->geometry().marginsAdded(sistema->frameMargins());
+    return janela->geometry().marginsAdded(moldura);
 }
 
 void Centraliza_Form(QWidget* janela) {

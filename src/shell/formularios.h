@@ -49,7 +49,8 @@ void Largura_Do_Titulo(QWidget* janela);
 // The window with the frame the window system gives it, where it stands on the screen.
 // The toolkit's own frame geometry of a window is brought up to date only as the window
 // moves or is resized: a window manager that frames a window where it stands leaves it
-// there without its frame. This one asks the window system for the frame.
+// there without its frame. This one asks the window system for the frame; before the
+// manager frames a window shown again, it is the frame the window had.
 QRect Geometria_Externa(const QWidget* janela);
 // The window a box or a dialog the program brings up belongs to: the modal dialog in
 // front, else the active window, else the program's main window; none before the main
