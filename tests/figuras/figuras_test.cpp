@@ -827,20 +827,19 @@ class IdaEVolta : public QAbstractNativeEventFilter {
 };
 
 // Under a window manager a window gets its frame a moment after it shows, and the
-// window sizes itself again on it: waits until the window is on the screen, framed (as
-// the window system tells: a window the manager frames where it stands keeps, for the
-// toolkit, the frame it had until it moves), and neither its frame nor its size changes
-// over a round trip through the manager (twice in a row: the window may react to what
-// the first one brought).
+// window sizes itself again on it: waits until the window is on the screen and neither
+// its frame (as the window system tells: a window the manager frames where it stands
+// keeps, for the toolkit, the frame it had until it moves) nor its size changes over a
+// round trip through the manager (twice in a row: the window may react to what the
+// first one brought). The manager frames a window as it maps it, before the window is
+// exposed: a window still without a frame then gets none, and is only told of, not
+// waited for (however slow the machine, no time makes it come).
 void Espera_Moldura(QWidget* janela) {
     QApplication::processEvents();
     if (!Sob_Gerenciador() || !janela)
         return;
     QWidget* topo = janela->window();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(topo, teste::LimiteEspera())) << topo->objectName().toStdString();
-    if (!(topo->windowFlags() & Qt::FramelessWindowHint) &&
-        !teste::Espera([topo] { return Geometria_Externa(topo) != topo->geometry(); }))
-        std::cout << "a janela " << topo->objectName().toStdString() << " não recebeu moldura\n";
     IdaEVolta ida;
     int estaveis = 0;
     for (int vezes = 0; vezes < 30 && estaveis < 2; ++vezes) {
@@ -851,6 +850,8 @@ void Espera_Moldura(QWidget* janela) {
         estaveis = Geometria_Externa(topo) == antes && topo->size() == tamanho ? estaveis + 1 : 0;
     }
     EXPECT_EQ(estaveis, 2) << "a moldura de " << topo->objectName().toStdString() << " não parou de mudar";
+    if (!(topo->windowFlags() & Qt::FramelessWindowHint) && Geometria_Externa(topo) == topo->geometry())
+        std::cout << "a janela " << topo->objectName().toStdString() << " não recebeu moldura\n";
 }
 
 // The picture of what the user sees: under a window manager the screen where the
