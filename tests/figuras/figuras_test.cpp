@@ -1917,10 +1917,10 @@ TEST(Nova, UmaEscolhaDoAnoMostraAsLinhasInteiras) {
     }
 }
 
-// Cancelar gives up what was typed with no check of the field left: a CNPJ or a CPF
-// typed in part as keys, then Cancelar pressed with the mouse, or Esc. "Nova", opened
-// from the menu, closes, and the entry of sheet 51B's list (a director's CPF) goes back
-// to the list; no box says the number is wrong.
+// Cancelar gives up what was typed with no check of the field left: a CNPJ, a rectified
+// declaration's receipt number or a CPF typed in part as keys, then Cancelar pressed
+// with the mouse, or Esc. "Nova", opened from the menu, closes, and the entry of sheet
+// 51B's list (a director's CPF) goes back to the list; no box says the number is wrong.
 TEST(Cancelar, NaoCriticaOCampoDigitadoEmParte) {
     Programa& p = Programa::Um();
     ASSERT_NE(p.principal, nullptr);
@@ -1949,24 +1949,33 @@ TEST(Cancelar, NaoCriticaOCampoDigitadoEmParte) {
             faltas << QStringLiteral("caixa: ") + t;
         return faltas;
     };
-    for (const bool esc : {false, true}) {
-        SCOPED_TRACE(esc ? "Nova, Esc" : "Nova, Cancelar");
-        QStringList faltas;
-        bool vista = false;
-        QTimer::singleShot(0, [&] {
-            QWidget* nova = QApplication::activeModalWidget();
-            vista = nova && nova->objectName() == QLatin1String("frmNova");
-            if (!vista)
-                return;
-            faltas = deixa(nova, "mskCNPJ", esc);
-            if (nova->isVisible()) {
-                faltas << QStringLiteral("\"Nova\" segue aberta");
-                static_cast<QDialog*>(nova)->done(QDialog::Rejected);
-            }
-        });
-        p.principal->findChild<QAction*>(QStringLiteral("mnuNova_Decla"))->trigger();
-        EXPECT_TRUE(vista) << "\"Nova\" não apareceu";
-        EXPECT_TRUE(faltas.isEmpty()) << faltas.join(QLatin1Char('\n')).toStdString();
+    // Nova's fields, each with the check box that opens it to typing, if any.
+    const struct {
+        const char* campo;
+        const char* abre;
+    } campos[] = {{"mskCNPJ", nullptr}, {"TDBMNu_Retificada", "chkRetificadora"}};
+    for (const auto& c : campos) {
+        for (const bool esc : {false, true}) {
+            SCOPED_TRACE(std::string("Nova, ") + c.campo + (esc ? ", Esc" : ", Cancelar"));
+            QStringList faltas;
+            bool vista = false;
+            QTimer::singleShot(0, [&] {
+                QWidget* nova = QApplication::activeModalWidget();
+                vista = nova && nova->objectName() == QLatin1String("frmNova");
+                if (!vista)
+                    return;
+                if (c.abre)
+                    QTest::mouseClick(nova->findChild<QCheckBox*>(QLatin1String(c.abre)), Qt::LeftButton);
+                faltas = deixa(nova, c.campo, esc);
+                if (nova->isVisible()) {
+                    faltas << QStringLiteral("\"Nova\" segue aberta");
+                    static_cast<QDialog*>(nova)->done(QDialog::Rejected);
+                }
+            });
+            p.principal->findChild<QAction*>(QStringLiteral("mnuNova_Decla"))->trigger();
+            EXPECT_TRUE(vista) << "\"Nova\" não apareceu";
+            EXPECT_TRUE(faltas.isEmpty()) << faltas.join(QLatin1Char('\n')).toStdString();
+        }
     }
     {
         SCOPED_TRACE("ficha 51B, Cancelar");
