@@ -82,7 +82,7 @@ void frmNova::reciboDigitado() {
 }
 
 void frmNova::reciboDeixado() {
-    if (fechando_ || Exibindo_Mensagem)
+    if (saidaIgnorada())
         return;
     const QString n = TDBMNu_Retificada_->Value().trimmed();
     if (n.isEmpty()) {

@@ -125,7 +125,7 @@ frmResumo::frmResumo(QWidget* parent) : QDialog(parent) {
 void frmResumo::dimensiona() {
     QScreen* tela = screen() ? screen() : QGuiApplication::primaryScreen();
     const QRect livre = tela ? tela->availableGeometry() : QRect(0, 0, 1 << 14, 1 << 14);
-    const QSize moldura = frameGeometry().size() - size();
+    const QSize moldura = Geometria_Externa(this).size() - size();
     const QMargins margens = layout()->contentsMargins();
     const int barra = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
     const int espaco = colunas_->horizontalSpacing();

@@ -6,9 +6,8 @@
 #include "declaration/frmNova.h"
 #include "declaration/frmResumo.h"
 #include "declaration/perfil.h"
+#include "shell/formularios.h"
 #include "shell/registro_janelas.h"
-
-#include <QApplication>
 
 void Registra_Janelas_Declaracao() {
     Registra_Janela(QStringLiteral("frmNova"), [](QWidget* p) -> QDialog* { return new frmNova(p); });
@@ -16,7 +15,7 @@ void Registra_Janelas_Declaracao() {
     Registra_Janela(QStringLiteral("frmExcluir_Decla"),
                     [](QWidget* p) -> QDialog* { return new frmExcluir_Decla(p); });
     Mostra_Resumo = [] {
-        frmResumo resumo(QApplication::activeModalWidget());
+        frmResumo resumo(Janela_Dona());
         resumo.exec();
         return ParametrosResumo[5];
     };

@@ -1,5 +1,6 @@
 #include "shell/aplicacao.h"
 
+#include "shell/formularios.h"
 #include "shell/protecao.h"
 #include "shell/tabulacao.h"
 #include "shell/visibilidade.h"
@@ -199,7 +200,13 @@ bool Aplicacao::notify(QObject* alvo, QEvent* evento) {
             else if (Move_O_Foco(evento))
                 Ordena_Tabulacao(Escopo_Tabulacao(w));
         }
-        return QApplication::notify(alvo, evento);
+        const bool tratado = QApplication::notify(alvo, evento);
+        // A window's wrapped texts keep the lines they need once its layout is laid
+        // again (a text changed) or its width changed.
+        if ((evento->type() == QEvent::LayoutRequest || evento->type() == QEvent::Resize) && alvo->isWidgetType() &&
+            static_cast<QWidget*>(alvo)->isWindow())
+            Altura_Dos_Textos(static_cast<QWidget*>(alvo));
+        return tratado;
     } catch (...) {
         Desfaz_Operacao(nivel, QString::fromUtf8(TextoFalhaEscapada) + QStringLiteral("\n\n") +
                                    Texto_Da_Falha(std::current_exception()));

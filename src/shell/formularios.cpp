@@ -7,12 +7,14 @@
 #include "shell/utilitarios.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QEvent>
 #include <QFontDatabase>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMainWindow>
 #include <QScreen>
 #include <QScrollArea>
 #include <QSpacerItem>
@@ -21,6 +23,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <QWindow>
 
 #include <cmath>
 
@@ -55,21 +58,38 @@ QScreen* Tela_Da_Janela(const QWidget* janela) {
 // What the window system adds around the window (title bar and borders); nothing
 // before the window is first shown.
 QSize Moldura(const QWidget* janela) {
-    return janela->frameGeometry().size() - janela->size();
+    return Geometria_Externa(janela).size() - janela->size();
 }
-} // namespace
 
-namespace {
+// Moves the window so that the top left corner of its frame is at the point. The
+// toolkit's move places the frame by the frame it remembers, which may be none where
+// the manager framed the window in place: the difference is made good.
+void Move_Canto(QWidget* janela, const QPoint& canto) {
+    const QPoint lembrada = janela->geometry().topLeft() - janela->pos();
+    const QPoint real = janela->geometry().topLeft() - Geometria_Externa(janela).topLeft();
+    janela->move(canto + real - lembrada);
+}
+
 // Moves the window, its frame included, inside the area as far as its outer size
 // allows.
 void Dentro_Da_Area(QWidget* janela, const QRect& area, const QSize& externo) {
-    const QPoint canto = janela->frameGeometry().topLeft();
+    const QPoint canto = Geometria_Externa(janela).topLeft();
     const QPoint dentro(qBound(area.left(), canto.x(), qMax(area.left(), area.right() + 1 - externo.width())),
                         qBound(area.top(), canto.y(), qMax(area.top(), area.bottom() + 1 - externo.height())));
     if (dentro != canto)
-        janela->move(dentro);
+        Move_Canto(janela, dentro);
 }
 } // namespace
+
+QRect Geometria_Externa(const QWidget* janela) {
+    const QWindow* sistema = janela->windowHandle();
+    const QMargins moldura = sistema && janela->isWindow() && janela->isVisible() ? sistema->frameMargins() : QMargins();
+    // None yet (a window shown again, before the manager frames it anew): the frame it
+    // had.
+    if (moldura.isNull())
+        return janela->frameGeometry();
+    return janela->geometry().marginsAdded(moldura);
+}
 
 void Centraliza_Form(QWidget* janela) {
     QScreen* tela = Tela_Da_Janela(janela);
@@ -79,9 +99,9 @@ void Centraliza_Form(QWidget* janela) {
     if (!janela->testAttribute(Qt::WA_Resized))
         janela->adjustSize();
     const QRect area = tela->geometry();
-    const QSize tamanho = janela->frameGeometry().size();
-    janela->move(area.x() + (area.width() - tamanho.width()) / 2,
-                 area.y() + (area.height() - tamanho.height()) / 2 + Twips_Em_Pixels(500));
+    const QSize tamanho = Geometria_Externa(janela).size();
+    Move_Canto(janela, QPoint(area.x() + (area.width() - tamanho.width()) / 2,
+                              area.y() + (area.height() - tamanho.height()) / 2 + Twips_Em_Pixels(500)));
     // A tall window, moved below the middle, would leave the screen at the bottom.
     Dentro_Da_Area(janela, tela->availableGeometry(), tamanho);
 }
@@ -89,7 +109,7 @@ void Centraliza_Form(QWidget* janela) {
 void Coloca_No_Topo(QWidget* janela) {
     Centraliza_Form(janela);
     if (QScreen* tela = Tela_Da_Janela(janela))
-        janela->move(janela->frameGeometry().x(), tela->availableGeometry().top());
+        Move_Canto(janela, QPoint(Geometria_Externa(janela).x(), tela->availableGeometry().top()));
 }
 
 namespace {
@@ -191,6 +211,36 @@ void Dimensiona_Externo(QWidget* janela, double larguraTwips, double alturaTwips
     // A window that grows, or that its frame pushed out, stays on the screen.
     if (tela)
         Dentro_Da_Area(janela, area, externo);
+}
+
+QWidget* Janela_Dona() {
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return modal;
+    if (QWidget* ativa = QApplication::activeWindow())
+        return ativa;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (qobject_cast<QMainWindow*>(w) && w->isVisible())
+            return w;
+    return nullptr;
+}
+
+void Altura_Dos_Textos(QWidget* janela) {
+    if (!janela->isWindow() || !janela->isVisible() || !janela->hasHeightForWidth() ||
+        (janela->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) ||
+        janela->minimumHeight() == janela->maximumHeight())
+        return;
+    int altura = janela->heightForWidth(janela->width());
+    if (altura <= janela->height())
+        return;
+    QScreen* tela = Tela_Da_Janela(janela);
+    const QSize moldura = Moldura(janela);
+    if (tela)
+        altura = qMin(altura, tela->availableGeometry().height() - moldura.height());
+    if (altura <= janela->height())
+        return;
+    janela->resize(janela->width(), altura);
+    if (tela)
+        Dentro_Da_Area(janela, tela->availableGeometry(), janela->size() + moldura);
 }
 
 namespace {

@@ -3,6 +3,7 @@
 // dialogs, the screen width, list tool tips, the declaration-list grids and the
 // confirmation labels, and the CPF/CNPJ mask of a masked field.
 
+#include <QRect>
 #include <QString>
 
 #include <functional>
@@ -45,6 +46,23 @@ void Dimensiona_Externo(QWidget* janela, double larguraTwips, double alturaTwips
 // else the window manager cuts the title ("Excluir…aração"). Called once the title is
 // set; the window's layout takes the width as a least one.
 void Largura_Do_Titulo(QWidget* janela);
+// The window with the frame the window system gives it, where it stands on the screen.
+// The toolkit's own frame geometry of a window is brought up to date only as the window
+// moves or is resized: a window manager that frames a window where it stands leaves it
+// there without its frame. This one asks the window system for the frame; before the
+// manager frames a window shown again, it is the frame the window had.
+QRect Geometria_Externa(const QWidget* janela);
+// The window a box or a dialog the program brings up belongs to: the modal dialog in
+// front, else the active window, else the program's main window; none before the main
+// window shows. A window without one is framed and placed by the window manager as a
+// window of its own, not as a dialog of the program's.
+QWidget* Janela_Dona();
+// A window whose layout holds wrapped texts (a company's name, a path, a message) is at
+// least as tall as they need at the width it has: grown, as far as the screen's free
+// area allows, when a text takes more lines or the window becomes narrower. A window
+// that keeps a fixed size, or is maximised, is left as it is. The application calls it
+// for every window as its layout is laid again and as it is resized.
+void Altura_Dos_Textos(QWidget* janela);
 // Calls redimensiona whenever the window system gives the window another frame (the
 // first showing under a window manager), so that outer sizes stay what they were.
 void Ao_Mudar_Moldura(QWidget* janela, std::function<void()> redimensiona);

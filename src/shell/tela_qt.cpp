@@ -20,7 +20,7 @@ int Largura_Moldura(const QWidget* janela) {
     int moldura = 0;
     for (const QWidget* w : QApplication::topLevelWidgets())
         if (w != janela && w->isVisible())
-            moldura = qMax(moldura, w->frameGeometry().width() - w->width());
+            moldura = qMax(moldura, Geometria_Externa(w).width() - w->width());
     return moldura > 0 ? moldura : 8;
 }
 
@@ -32,6 +32,7 @@ int Largura_Moldura(const QWidget* janela) {
 // less its frame where it is wider, takes the height its text then needs.
 class CaixaMensagem : public QMessageBox {
   public:
+    explicit CaixaMensagem(QWidget* dona) : QMessageBox(dona) {}
     // Called once the text is set: the label that shows it.
     void Segue_Texto() {
         for (QLabel* rotulo : findChildren<QLabel*>())
@@ -104,7 +105,11 @@ class CaixaMensagem : public QMessageBox {
 } // namespace
 
 int TelaQt::Caixa(const QString& texto, int estilo, const QString& titulo) {
-    CaixaMensagem caixa;
+    // The box belongs to the window the user works in: the window manager frames and
+    // places it as that window's dialog. A window that goes while the box waits takes
+    // the box with it.
+    QPointer<CaixaMensagem> viva = new CaixaMensagem(Janela_Dona());
+    CaixaMensagem& caixa = *viva;
     caixa.setWindowTitle(titulo);
     caixa.setText(texto);
     // The text can be selected and copied: an address to open, a file's path.
@@ -176,7 +181,8 @@ int TelaQt::Caixa(const QString& texto, int estilo, const QString& titulo) {
     if (ampulheta)
         Ampulheta(true);
 
-    const int i = criados.indexOf(qobject_cast<QPushButton*>(caixa.clickedButton()));
+    const int i = viva ? criados.indexOf(qobject_cast<QPushButton*>(caixa.clickedButton())) : -1;
+    delete viva;
     if (i < 0)
         return botoes.size() == 1 ? vbOK : vbCancel;
     return botoes[i].resultado;

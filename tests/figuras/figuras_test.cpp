@@ -827,28 +827,31 @@ class IdaEVolta : public QAbstractNativeEventFilter {
 };
 
 // Under a window manager a window gets its frame a moment after it shows, and the
-// window sizes itself again on it: waits until the window is on the screen, framed,
-// and neither its frame nor its size changes over a round trip through the manager
-// (twice in a row: the window may react to what the first one brought).
+// window sizes itself again on it: waits until the window is on the screen and neither
+// its frame (as the window system tells: a window the manager frames where it stands
+// keeps, for the toolkit, the frame it had until it moves) nor its size changes over a
+// round trip through the manager (twice in a row: the window may react to what the
+// first one brought). The manager frames a window as it maps it, before the window is
+// exposed: a window still without a frame then gets none, and is only told of, not
+// waited for (however slow the machine, no time makes it come).
 void Espera_Moldura(QWidget* janela) {
     QApplication::processEvents();
     if (!Sob_Gerenciador() || !janela)
         return;
     QWidget* topo = janela->window();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(topo, teste::LimiteEspera())) << topo->objectName().toStdString();
-    if (!(topo->windowFlags() & Qt::FramelessWindowHint) &&
-        !teste::Espera([topo] { return topo->frameGeometry() != topo->geometry(); }))
-        std::cout << "a janela " << topo->objectName().toStdString() << " não recebeu moldura\n";
     IdaEVolta ida;
     int estaveis = 0;
     for (int vezes = 0; vezes < 30 && estaveis < 2; ++vezes) {
-        const QRect antes = topo->frameGeometry();
+        const QRect antes = Geometria_Externa(topo);
         const QSize tamanho = topo->size();
         ASSERT_TRUE(ida.Faz()) << "o gerenciador de janelas não respondeu";
         QApplication::processEvents();
-        estaveis = topo->frameGeometry() == antes && topo->size() == tamanho ? estaveis + 1 : 0;
+        estaveis = Geometria_Externa(topo) == antes && topo->size() == tamanho ? estaveis + 1 : 0;
     }
     EXPECT_EQ(estaveis, 2) << "a moldura de " << topo->objectName().toStdString() << " não parou de mudar";
+    if (!(topo->windowFlags() & Qt::FramelessWindowHint) && Geometria_Externa(topo) == topo->geometry())
+        std::cout << "a janela " << topo->objectName().toStdString() << " não recebeu moldura\n";
 }
 
 // The picture of what the user sees: under a window manager the screen where the
@@ -859,7 +862,7 @@ QPixmap Retrato(QWidget* retrato) {
     EXPECT_TRUE(teste::Espera([] { return !QToolTip::isVisible(); }));
     if (!Sob_Gerenciador())
         return retrato->grab();
-    const QRect moldura = retrato->window()->frameGeometry();
+    const QRect moldura = Geometria_Externa(retrato->window());
     return QGuiApplication::primaryScreen()->grabWindow(0, moldura.x(), moldura.y(), moldura.width(), moldura.height());
 }
 
@@ -954,11 +957,11 @@ TEST_P(Figura, CabeNaTela) {
             barra.setPointSizeF(8);
             barra.setBold(true);
             const int precisa = QFontMetrics(barra).horizontalAdvance(janela->windowTitle()) + 106;
-            if (janela->frameGeometry().width() < precisa)
+            if (Geometria_Externa(janela).width() < precisa)
                 faltas << QStringLiteral("o título \"%1\" não cabe na barra: a janela tem %2 pixels de largura, o título "
                                          "pede %3")
                               .arg(janela->windowTitle())
-                              .arg(janela->frameGeometry().width())
+                              .arg(Geometria_Externa(janela).width())
                               .arg(precisa);
         }
         // Every window carries the program's emblem.
@@ -1730,7 +1733,7 @@ QStringList Nomes_Cortados(QComboBox* combo, QWidget* lista) {
 void Retrato_Da_Lista(QWidget* janela, QWidget* lista, const QString& nome) {
     QRect area = lista->geometry();
     if (Sob_Gerenciador())
-        area |= janela->window()->frameGeometry();
+        area |= Geometria_Externa(janela->window());
     else
         area |= QRect(janela->window()->mapToGlobal(QPoint(0, 0)), janela->window()->size());
     const QString arquivo = QStringLiteral("%1/%2-%3.png").arg(Pasta_Figuras(), nome, Tela_Simulada);
@@ -1911,6 +1914,79 @@ TEST(Nova, UmaEscolhaDoAnoMostraAsLinhasInteiras) {
         EXPECT_TRUE(cortes().isEmpty()) << cortes().join(QLatin1Char('\n')).toStdString();
         EXPECT_EQ(janela->height(), aberta) << "de volta ao ano-calendário";
         delete janela;
+    }
+}
+
+// Cancelar gives up what was typed with no check of the field left: a CNPJ, a rectified
+// declaration's receipt number or a CPF typed in part as keys, then Cancelar pressed
+// with the mouse, or Esc. "Nova", opened from the menu, closes, and the entry of sheet
+// 51B's list (a director's CPF) goes back to the list; no box says the number is wrong.
+TEST(Cancelar, NaoCriticaOCampoDigitadoEmParte) {
+    Programa& p = Programa::Um();
+    ASSERT_NE(p.principal, nullptr);
+    // Typed into the field, then left as the case leaves it: the faults.
+    const auto deixa = [&p](QWidget* janela, const char* nome, bool esc) {
+        QStringList faltas;
+        Espera_Moldura(janela);
+        auto* campo = janela->findChild<QWidget*>(QLatin1String(nome));
+        auto* cancelar = janela->findChild<QPushButton*>(QStringLiteral("cmdCancelar"));
+        if (!campo || !cancelar)
+            return QStringList{QStringLiteral("a janela não tem o campo ou Cancelar")};
+        QTest::mouseClick(campo, Qt::LeftButton);
+        for (const QChar c : QStringLiteral("1234")) {
+            QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+            QApplication::processEvents();
+        }
+        if (QApplication::focusWidget() != campo)
+            return QStringList{QStringLiteral("o foco não ficou no campo")};
+        const qsizetype caixas = p.tela.caixas.size();
+        if (esc)
+            QTest::keyClick(campo, Qt::Key_Escape);
+        else
+            QTest::mouseClick(cancelar, Qt::LeftButton);
+        QApplication::processEvents();
+        for (const QString& t : p.tela.Textos().mid(caixas))
+            faltas << QStringLiteral("caixa: ") + t;
+        return faltas;
+    };
+    // Nova's fields, each with the check box that opens it to typing, if any.
+    const struct {
+        const char* campo;
+        const char* abre;
+    } campos[] = {{"mskCNPJ", nullptr}, {"TDBMNu_Retificada", "chkRetificadora"}};
+    for (const auto& c : campos) {
+        for (const bool esc : {false, true}) {
+            SCOPED_TRACE(std::string("Nova, ") + c.campo + (esc ? ", Esc" : ", Cancelar"));
+            QStringList faltas;
+            bool vista = false;
+            QTimer::singleShot(0, [&] {
+                QWidget* nova = QApplication::activeModalWidget();
+                vista = nova && nova->objectName() == QLatin1String("frmNova");
+                if (!vista)
+                    return;
+                if (c.abre)
+                    QTest::mouseClick(nova->findChild<QCheckBox*>(QLatin1String(c.abre)), Qt::LeftButton);
+                faltas = deixa(nova, c.campo, esc);
+                if (nova->isVisible()) {
+                    faltas << QStringLiteral("\"Nova\" segue aberta");
+                    static_cast<QDialog*>(nova)->done(QDialog::Rejected);
+                }
+            });
+            p.principal->findChild<QAction*>(QStringLiteral("mnuNova_Decla"))->trigger();
+            EXPECT_TRUE(vista) << "\"Nova\" não apareceu";
+            EXPECT_TRUE(faltas.isEmpty()) << faltas.join(QLatin1Char('\n')).toStdString();
+        }
+    }
+    {
+        SCOPED_TRACE("ficha 51B, Cancelar");
+        QWidget* ficha = p.AbreFicha(QStringLiteral("51B"), p.declaracaoDaFicha.at(QStringLiteral("51B")));
+        ASSERT_NE(ficha, nullptr);
+        QTest::mouseClick(ficha->findChild<QPushButton*>(QStringLiteral("cmdIncluir")), Qt::LeftButton);
+        const QStringList faltas = deixa(ficha, "TDBMNu_CPF_CNPJ", false);
+        EXPECT_TRUE(faltas.isEmpty()) << faltas.join(QLatin1Char('\n')).toStdString();
+        EXPECT_FALSE(ficha->findChild<QPushButton*>(QStringLiteral("cmdCancelar"))->isVisible())
+            << "a ficha segue no registro";
+        p.principal->Fecha_Declaracao_Tela();
     }
 }
 
@@ -2177,6 +2253,11 @@ class Tabulacao : public ::testing::TestWithParam<Janela> {};
 // an open folder's tree, Tab opens the folder below it and Shift+Tab the tree's own
 // folder again, the focus in the sheet each time.
 QStringList Confere_Pastas(MDIVorn* principal) {
+    // The keys go to the main window as the user's do: active, whatever window was
+    // active before.
+    principal->activateWindow();
+    if (!teste::Espera([principal] { return QApplication::activeWindow() == principal; }))
+        return {QStringLiteral("a janela principal não se tornou ativa")};
     QStringList faltas;
     // A sheet with no field, as sheet 01 shows its answers, has the focus on its frame.
     const auto naFicha = [principal] {
@@ -2276,7 +2357,10 @@ TEST_P(Tabulacao, SegueALeituraEMostraOFoco) {
             QList<QWidget*> pastas;
             for (int i = 0; i < 7; ++i)
                 pastas << principal->cmdForms(i);
-            return Confere_Tabulacao(escopo, false, pastas) + Confere_Pastas(principal);
+            // The walk first, then the folders: each activates the main window itself.
+            QStringList achadas = Confere_Tabulacao(escopo, false, pastas);
+            achadas << Confere_Pastas(principal);
+            return achadas;
         },
         true);
     ASSERT_TRUE(faltas.has_value());
@@ -3232,12 +3316,12 @@ QStringList Caixa_Com_Nome(QWidget* caixa, const QString& nome, const QString& f
     const QRect tela = QGuiApplication::primaryScreen()->availableGeometry();
     Retrato(caixa).save(QStringLiteral("%1/%2-%3.png").arg(Pasta_Figuras(), figura, Tela_Simulada));
     QStringList faltas = Confere_Geometria(caixa, tela);
-    if (!tela.contains(caixa->frameGeometry()))
+    if (!tela.contains(Geometria_Externa(caixa)))
         faltas << QStringLiteral("a caixa ocupa %1,%2 %3x%4 numa tela de %5x%6")
-                      .arg(caixa->frameGeometry().x())
-                      .arg(caixa->frameGeometry().y())
-                      .arg(caixa->frameGeometry().width())
-                      .arg(caixa->frameGeometry().height())
+                      .arg(Geometria_Externa(caixa).x())
+                      .arg(Geometria_Externa(caixa).y())
+                      .arg(Geometria_Externa(caixa).width())
+                      .arg(Geometria_Externa(caixa).height())
                       .arg(tela.width())
                       .arg(tela.height());
     for (const QPushButton* b : caixa->findChildren<QPushButton*>())
@@ -3264,6 +3348,20 @@ void Na_Caixa_Modal(const std::function<void()>& abre, const std::function<void(
     EXPECT_TRUE(vista) << "nenhuma caixa apareceu";
 }
 
+// Sheet 02's longest name, with blanks and without, typed as the user types it; then the
+// step, given the name and the case's part of the pictures' names.
+void Com_Nomes_Longos(qint32 id, const std::function<void(const QString& nome, const QString& caso)>& passo) {
+    for (const bool espacos : {true, false}) {
+        const QString nome = Nome_Longo(espacos);
+        const QString caso = espacos ? QStringLiteral("com-espacos") : QStringLiteral("sem-espacos");
+        SCOPED_TRACE(caso.toStdString());
+        Digita_Nome_Empresarial(id, nome);
+        if (::testing::Test::HasFatalFailure())
+            return;
+        passo(nome, caso);
+    }
+}
+
 // Sheet 02's longest name, with and without blanks, typed as the user types it, then
 // every box that shows it: Excluir's question over one declaration and over two (its
 // "Sim" focused as before), Gravar para Entrega's confirmation, the backup's and the
@@ -3275,13 +3373,7 @@ TEST(NomeLongo, CaixasMostramONomeDentroDaTela) {
     const qint32 outra = p.semOperacoes;
     const QVariant antes =
         Banco_Dados.Valor(QStringLiteral("Select No_Nome_Empresarial from DECLARACAO Where In_Declaracao = ?"), {id});
-    for (const bool espacos : {true, false}) {
-        const QString nome = Nome_Longo(espacos);
-        const QString caso = espacos ? QStringLiteral("com-espacos") : QStringLiteral("sem-espacos");
-        SCOPED_TRACE(caso.toStdString());
-        Digita_Nome_Empresarial(id, nome);
-        if (HasFatalFailure())
-            return;
+    Com_Nomes_Longos(id, [&](const QString& nome, const QString& caso) {
         const auto confere = [&](const QString& caixa, QWidget* janela) {
             const QStringList faltas = Caixa_Com_Nome(janela, nome, QStringLiteral("NomeLongo-%1-%2").arg(caixa, caso));
             EXPECT_TRUE(faltas.isEmpty()) << caixa.toStdString() << ":\n" << faltas.join(QLatin1Char('\n')).toStdString();
@@ -3360,9 +3452,97 @@ TEST(NomeLongo, CaixasMostramONomeDentroDaTela) {
                            static_cast<QDialog*>(caixa)->reject();
                        });
         DefineTela(&p.tela);
-    }
+    });
     Banco_Dados.Execute(QStringLiteral("Update DECLARACAO Set No_Nome_Empresarial = ? Where In_Declaracao = ?"),
                         {antes, id});
+}
+
+// Boxes answered as the recording double answers them; before a box shows, the window
+// under it is looked at as the user sees it then.
+class TelaQueConfere : public TelaGravada {
+  public:
+    std::function<void(const QString& texto)> antes;
+    int Caixa(const QString& texto, int estilo, const QString& titulo) override {
+        if (antes)
+            antes(texto);
+        return TelaGravada::Caixa(texto, estilo, titulo);
+    }
+};
+
+// "Gravar" pressed for a declaration of sheet 02's longest name, typed as the user types
+// it: while the file is written the window names the file on lines of their own, and
+// behind the box that follows, the company's name still reads whole. The checks of the
+// run beyond the identification are left out, so that the declaration may be written.
+TEST(NomeLongo, GravarMostraONomeEnquantoGrava) {
+    Programa& p = Programa::Um();
+    ASSERT_NE(p.principal, nullptr);
+    const qint32 id = p.declaracaoDaFicha.at(QStringLiteral("01"));
+    // The identification the run asks for, over what the declaration holds, put back
+    // at the end.
+    const QVariant municipio = Banco_Dados.Valor(QStringLiteral("Select Co_Municipio from CB_MUNICIPIO Where Co_Uf = 'AC'"));
+    const struct {
+        const char* tabela;
+        const char* campo;
+        QVariant valor;
+    } identificacao[] = {
+        {"DECLARACAO", "No_Nome_Empresarial", {}},
+        {"DECLARACAO", "No_Logradouro", QStringLiteral("Rua Um")},
+        {"DECLARACAO", "Co_UF_Logradouro", QStringLiteral("AC")},
+        {"DECLARACAO", "Co_Municipio", municipio},
+        {"DECLARACAO", "Nu_CEP_UF_Logradouro", QStringLiteral("69900000")},
+        {"REPRESENTANTE_RESPONSAVEL", "No_Representante", QStringLiteral("Joana Araújo")},
+        {"REPRESENTANTE_RESPONSAVEL", "Nu_CPF_Representante", QStringLiteral("12345678909")},
+        {"REPRESENTANTE_RESPONSAVEL", "No_Responsavel", QStringLiteral("João Souza")},
+        {"REPRESENTANTE_RESPONSAVEL", "Nu_CPF_Responsavel", QStringLiteral("11144477735")},
+    };
+    const auto guarda = [id](const char* tabela, const char* campo, const QVariant& valor) {
+        Banco_Dados.Execute(QStringLiteral("Update %1 Set %2 = ? Where In_Declaracao = ?")
+                                .arg(QLatin1String(tabela), QLatin1String(campo)),
+                            {valor, id});
+    };
+    QVariantList antes;
+    for (const auto& c : identificacao) {
+        antes << Banco_Dados.Valor(QStringLiteral("Select %1 from %2 Where In_Declaracao = ?")
+                                       .arg(QLatin1String(c.campo), QLatin1String(c.tabela)),
+                                   {id});
+        if (c.valor.isValid())
+            guarda(c.tabela, c.campo, c.valor);
+    }
+    const std::vector<EtapaVerificacao> etapas = Etapas_Verificacao();
+    for (EtapaVerificacao& e : Etapas_Verificacao())
+        e.rotina = nullptr;
+    Com_Nomes_Longos(id, [&](const QString& nome, const QString& caso) {
+        QPointer<QWidget> gravar = new frmConfirmaGerar({id}, p.principal);
+        gravar->show();
+        auto* botao = gravar->findChild<QPushButton*>(QStringLiteral("cmdGravar"));
+        EXPECT_TRUE(teste::Espera([&gravar, botao] {
+            return gravar->findChild<QWidget*>(QStringLiteral("panBotoes"))->isVisible() && botao->isEnabled();
+        })) << p.tela.Textos().join('|').toStdString();
+        // The program's own folder, the last unit of the list.
+        auto* unidade = gravar->findChild<QComboBox*>(QStringLiteral("cboUnidade"));
+        unidade->setFocus(Qt::MouseFocusReason);
+        QTest::keyClick(unidade, Qt::Key_End);
+        bool vista = false;
+        QStringList faltas;
+        TelaQueConfere tela;
+        tela.antes = [&](const QString& texto) {
+            if (vista || !texto.startsWith(QStringLiteral("O Recibo será impresso")))
+                return;
+            vista = true;
+            faltas = Caixa_Com_Nome(gravar, nome, QStringLiteral("NomeLongo-Gravando-%1").arg(caso));
+            if (!gravar->findChild<QLabel*>(QStringLiteral("Label1"))->text().contains(QStringLiteral("gravada")))
+                faltas << QStringLiteral("a janela não diz onde grava");
+        };
+        DefineTela(&tela);
+        QTest::mouseClick(botao, Qt::LeftButton);
+        DefineTela(&p.tela);
+        EXPECT_TRUE(vista) << tela.Textos().join('|').toStdString();
+        EXPECT_TRUE(faltas.isEmpty()) << faltas.join(QLatin1Char('\n')).toStdString();
+        delete gravar;
+    });
+    Etapas_Verificacao() = etapas;
+    for (qsizetype i = 0; i < antes.size(); ++i)
+        guarda(identificacao[i].tabela, identificacao[i].campo, antes[i]);
 }
 
 // Sheet 35 names the foreign company of sheet 34 above its grid: the longest name the

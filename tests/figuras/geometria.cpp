@@ -1,6 +1,7 @@
 #include "geometria.h"
 
 #include "shell/cabecalho_grade.h"
+#include "shell/formularios.h"
 #include "support/janelas_teste.h"
 
 #include <QAbstractButton>
@@ -113,7 +114,7 @@ bool Cabe_Inteira_Na_Tela(QWidget* janela, QAbstractScrollArea* area, const QRec
         return false;
     const QRect conteudo = area->viewport()->childrenRect();
     const QSize vista = area->viewport()->size();
-    const QSize moldura = janela->frameGeometry().size();
+    const QSize moldura = Geometria_Externa(janela).size();
     return moldura.width() + qMax(0, conteudo.width() - vista.width()) <= tela.width() &&
            moldura.height() + qMax(0, conteudo.height() - vista.height()) <= tela.height();
 }
@@ -124,7 +125,7 @@ bool Cabe_Inteira_Na_Tela(QWidget* janela, QAbstractScrollArea* area, const QRec
 QRect Area_Visivel(QWidget* janela, const QRect& tela, QStringList& faltas) {
     QRect visivel = tela;
     QWidget* topo = janela->window();
-    const QRect moldura = topo->frameGeometry();
+    const QRect moldura = Geometria_Externa(topo);
     if (!tela.contains(moldura))
         faltas << QStringLiteral("a janela %1 (%2) sai da tela %3").arg(Nome(topo), Texto(moldura), Texto(tela));
     visivel &= Global(topo);

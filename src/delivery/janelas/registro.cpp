@@ -7,6 +7,7 @@
 #include "delivery/janelas/frmMostraDclaGerada.h"
 #include "delivery/recibo_impressao.h"
 #include "delivery/recibo_leitura.h"
+#include "shell/formularios.h"
 #include "shell/frmImprimir.h"
 #include "shell/registro_janelas.h"
 
@@ -21,7 +22,7 @@ void Registra_Janelas_Entrega() {
                     [](QWidget* p) -> QDialog* { return new frmMostraDclaGerada(p); });
     entrega::Registra_Impressao_Recibo();
     entrega::Mostra_Impressao_Recibo = [] {
-        frmImprimir impressao(QApplication::activeWindow());
+        frmImprimir impressao(Janela_Dona());
         impressao.exec();
     };
 }
