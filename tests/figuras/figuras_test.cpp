@@ -14,7 +14,10 @@
 #include "percurso_tab.h"
 
 #include "data/banco_dados.h"
+#include "data/caches.h"
 #include "declaration/classificacao.h"
+#include "declaration/criacao.h"
+#include "declaration/exclusao.h"
 #include "declaration/frmExcluir_Decla.h"
 #include "declaration/frmResumo.h"
 #include "declaration/frmAbrir_Decla.h"
@@ -190,10 +193,12 @@ class Programa {
     // Opens the sheet's node as the user does; the sheet window, or null when its
     // node opens nothing.
     QWidget* AbreFicha(const QString& codigo, qint32 id);
+    // Creates a declaration of the choices, filled with the values of every sheet
+    // when asked; its id. No declaration is shown after it.
+    qint32 Cria(RegNovaDeclaracao d, bool preenche);
 
   private:
     Programa();
-    qint32 Cria(RegNovaDeclaracao d, bool preenche);
 };
 
 struct Enchedor : DeclaracaoTeste {
@@ -3011,6 +3016,168 @@ TEST(Trimestrais, TeclasEntreAsLinhasDeEntrada) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
         confere();
         EXPECT_TRUE(faltas.isEmpty()) << faltas.join(QLatin1Char('\n')).toStdString();
+    }
+}
+
+// ---- every period of a sheet shows what the database holds
+
+// The number the grid shows in a value cell ("1.000,00": 1000.00, "12,50 %": 12.50),
+// or the text itself when it reads as no number; empty for a blank cell.
+QString Numero_Mostrado(const QString& texto) {
+    QString t = texto.trimmed();
+    if (t.isEmpty())
+        return t;
+    QString numero = t;
+    if (numero.endsWith(QLatin1Char('%')))
+        numero = numero.chopped(1).trimmed();
+    numero.remove(QLatin1Char('.')).replace(QLatin1Char(','), QLatin1Char('.'));
+    bool ok = false;
+    const double v = numero.toDouble(&ok);
+    return ok ? QString::number(v, 'f', 2) : t;
+}
+
+// The sheets whose lines change by quarter, in declarations of each form of taxation and
+// assessment that has them, the quarters of a declaration assessed under different
+// regimes: each sheet opened from the navigator is filled in as the user fills it (a
+// value typed on every line Enter stops at, down each quarter and on to the next, the
+// sheets that carry values into others first), left and opened again. Every quarter's
+// column then shows what the database holds, every line of it: no value stored and
+// shown blank, none shown that is not stored; and each value typed is stored on the line
+// and in the quarter where it was typed.
+TEST(Trimestres, CadaColunaMostraOQueOBancoGuarda) {
+    struct Caso {
+        const char* nome;
+        const char* forma;
+        const char* apuracao;
+        const char* qualificacao; // the entity's type for forms "6" and "7"
+        const char* regimes;      // forms "8" and "9"
+        const char* arbitrados;   // forms "3", "4" and "5"
+        const char* refis = "0";  // with Refis, quarters assessed on the annual estimate
+    };
+    const Caso casos[] = {
+        {"real trimestral", "1", "2", "1", "0000", "0000"},
+        {"real/arbitrado anual", "4", "1", "1", "0000", "0110"},
+        {"real/arbitrado trimestral", "4", "2", "1", "0000", "0110"},
+        {"presumido/arbitrado, 1º trimestre arbitrado", "5", "2", "1", "0000", "1000"},
+        {"presumido/real", "8", "2", "1", "3322", "0000"},
+        {"presumido/real/arbitrado com Refis", "9", "2", "1", "3241", "0000", "1"},
+        {"presumido", "2", "2", "1", "0000", "0000"},
+        {"arbitrado", "3", "2", "1", "0000", "0000"},
+        {"imune trimestral", "6", "2", "01", "0000", "0000"},
+    };
+    // In the order the values go from one to the next; the monthly sheets whose lines
+    // change by month too.
+    const QStringList fichas = QStringLiteral("14A 15 04A 11 12A 16 17 18A 18B 62A").split(QLatin1Char(' '));
+    Programa& programa = Programa::Um();
+    ASSERT_NE(programa.principal, nullptr);
+    MDIVorn* principal = programa.principal;
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        ASSERT_TRUE(principal->Fecha_Declaracao_Tela());
+        RegNovaDeclaracao d = Escolhas(CNPJ_B, QLatin1String(caso.forma), QLatin1String(caso.apuracao),
+                                       QLatin1String(caso.qualificacao), QStringLiteral("0"), QStringLiteral("0"),
+                                       QStringLiteral("0101"), QStringLiteral("3112"), QLatin1String(caso.regimes),
+                                       QLatin1String(caso.arbitrados));
+        d.In_PJ_Sujeita_Aliquota_CSLL_15 = "1";
+        d.In_Optante_RTT = "1";
+        d.In_Refis = QLatin1String(caso.refis);
+        const qint32 id = programa.Cria(d, false);
+        const std::shared_ptr<void> exclui(nullptr, [&](void*) {
+            principal->Fecha_Declaracao_Tela();
+            const Resultado r = Exclui_Declaracao(id);
+            EXPECT_TRUE(r.ok()) << r.descricao.toStdString();
+        });
+        // The estimate sheets with the balance-sheet basis chosen in every other month,
+        // whose lines it changes.
+        for (const char* tabela : {"PJ_IR_MENSAL_ESTIMATIVA", "PJ_CSLL_MENSAL_ESTIMATIVA"})
+            Banco_Dados.Execute(QStringLiteral("Update %1 Set In_Forma_Calc = '1' Where In_Declaracao = ? "
+                                               "And In_Mes % 2 = 0")
+                                    .arg(QLatin1String(tabela)),
+                                {id});
+        programa.Mostra(id);
+        const QStringList daDeclaracao = Codigos_Fichas_Declaracao();
+        int vistas = 0;
+        for (const QString& codigo : fichas) {
+            if (!daDeclaracao.contains(codigo))
+                continue;
+            ++vistas;
+            SCOPED_TRACE(codigo.toStdString());
+            QWidget* janela = programa.AbreFicha(codigo, id);
+            ASSERT_NE(janela, nullptr) << programa.tela.Textos().join('|').toStdString();
+            Espera_Moldura(janela);
+            auto* nomes = janela->findChild<QTableView*>(QStringLiteral("split0"));
+            auto* valores = janela->findChild<QTableView*>(QStringLiteral("split1"));
+            ASSERT_TRUE(nomes && valores);
+            // Down every quarter with Enter, a value typed at each stop: what was typed
+            // on each line of each column.
+            std::map<std::pair<int, int>, QString> digitados;
+            for (int passos = 0; passos < 2000; ++passos) {
+                const QModelIndex atual = valores->currentIndex();
+                const int linha = Numero_Da_Linha(nomes, atual.row());
+                ASSERT_TRUE(atual.isValid() && linha > 0) << "o cursor parou fora das linhas";
+                const QString texto = QString::number(1000 - 10 * linha + atual.column());
+                for (const QChar c : texto)
+                    QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+                digitados[{linha, atual.column()}] = QString::number(texto.toDouble(), 'f', 2);
+                if (QApplication::focusWidget() != valores || valores->currentIndex() == atual)
+                    break;
+            }
+            // Left for sheet 01 and opened again.
+            ASSERT_NE(programa.AbreFicha(QStringLiteral("01"), id), nullptr);
+            janela = programa.AbreFicha(codigo, id);
+            ASSERT_NE(janela, nullptr);
+            Espera_Moldura(janela);
+            nomes = janela->findChild<QTableView*>(QStringLiteral("split0"));
+            valores = janela->findChild<QTableView*>(QStringLiteral("split1"));
+            ASSERT_TRUE(nomes && valores);
+            // The sheet's rows in the order of its columns.
+            const QString tabela = Obtem_Dado_Ficha(codigo, TF_No_Tabela).toString();
+            const QStringList campos = Nomes_Campos(tabela);
+            const QString daFicha = campos.contains(QStringLiteral("In_Ficha"))
+                                        ? QStringLiteral(" And In_Ficha = '%1'").arg(codigo)
+                                        : QString();
+            const QString periodo = campos.contains(QStringLiteral("In_Mes")) ? QStringLiteral("In_Mes")
+                                                                               : QStringLiteral("In_Trimestre");
+            db::Recordset rs = Banco_Dados.OpenRecordset(
+                QStringLiteral("Select * from %1 Where In_Declaracao = %2%3 Order By %4, In_Coluna")
+                    .arg(tabela)
+                    .arg(id)
+                    .arg(daFicha, periodo),
+                db::dbOpenSnapshot);
+            QStringList faltas;
+            int coluna = 2;
+            for (; !rs.Eof(); rs.MoveNext(), ++coluna) {
+                const QString onde = QStringLiteral("%1 %2, coluna %3")
+                                         .arg(periodo == QLatin1String("In_Mes") ? QStringLiteral("mês")
+                                                                                 : QStringLiteral("trimestre"))
+                                         .arg(rs.Valor(periodo).toInt())
+                                         .arg(rs.Valor(QStringLiteral("In_Coluna")).toInt());
+                for (int r = 0; r < nomes->model()->rowCount(); ++r) {
+                    const int linha = Numero_Da_Linha(nomes, r);
+                    if (linha <= 0)
+                        continue;
+                    const QVariant guardado = rs.Valor(QStringLiteral("Linha_%1").arg(linha, 2, 10, QLatin1Char('0')));
+                    const QString banco = guardado.isNull() ? QString() : QString::number(guardado.toDouble(), 'f', 2);
+                    const QString mostrado = Numero_Mostrado(valores->model()->index(r, coluna).data().toString());
+                    const bool nada = banco.isEmpty() || banco.toDouble() == 0;
+                    if (mostrado.isEmpty() ? !nada : mostrado != (banco.isEmpty() ? QStringLiteral("0.00") : banco))
+                        faltas << QStringLiteral("%1, linha %2: o banco guarda %3, a grade mostra \"%4\"")
+                                      .arg(onde)
+                                      .arg(linha)
+                                      .arg(banco.isEmpty() ? QStringLiteral("nada") : banco, mostrado);
+                    const auto digitado = digitados.find({linha, coluna});
+                    if (digitado != digitados.end() && digitado->second != banco)
+                        faltas << QStringLiteral("%1, linha %2: foi digitado %3, o banco guarda %4")
+                                      .arg(onde)
+                                      .arg(linha)
+                                      .arg(digitado->second, banco.isEmpty() ? QStringLiteral("nada") : banco);
+                }
+            }
+            EXPECT_EQ(coluna, valores->model()->columnCount()) << "a grade não tem uma coluna por linha do banco";
+            EXPECT_TRUE(faltas.isEmpty()) << faltas.join(QLatin1Char('\n')).toStdString();
+        }
+        EXPECT_GT(vistas, 0) << "a declaração não tem nenhuma das fichas";
     }
 }
 
