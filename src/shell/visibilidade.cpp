@@ -81,6 +81,13 @@ QLineEdit* Campo_De_Texto(QWidget* controle) {
     return nullptr;
 }
 
+// Whether the control is the editor a grid, list or tree opened in one of its cells.
+bool Editor_De_Celula(const QWidget* controle) {
+    const QWidget* pai = controle->parentWidget();
+    const auto* vista = pai ? qobject_cast<const QAbstractItemView*>(pai->parentWidget()) : nullptr;
+    return vista && vista->viewport() == pai;
+}
+
 // On one axis, the piece of a target larger than the view that the view shows: from
 // the target's start to the caret where that fits (a field being filled shows its
 // start), else the caret with the view's width before it.
@@ -130,8 +137,8 @@ void Mostra_Controle(QWidget* controle, Qt::FocusReason razao, const QWidget* at
     // The program put the focus in a text field (a window it opens, a field it sends the
     // user back to): the view shows where the field begins, from the start of the
     // contents where that lies in the view there, not the caret at the end of a long
-    // text.
-    const bool comeco = razao == Qt::OtherFocusReason && Campo_De_Texto(controle);
+    // text. A cell's editor stands for the cell the user types into: it shows whole.
+    const bool comeco = razao == Qt::OtherFocusReason && Campo_De_Texto(controle) && !Editor_De_Celula(controle);
     QRect alvo = Alvo(controle);
     for (QWidget* p = controle->parentWidget(); p && p != ate && !p->isWindow(); p = p->parentWidget()) {
         auto* area = qobject_cast<QAbstractScrollArea*>(p);

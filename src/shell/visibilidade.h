@@ -18,7 +18,8 @@ class QWidget;
 // contents where it fits there with all that comes before it; a text field the program
 // gave the focus (Qt::OtherFocusReason: a window it opens) is shown where it begins,
 // from the start of the contents where its beginning lies in the view there, whatever
-// the length of its text. A click puts the focus
+// the length of its text; the editor a view opens in a cell shows whole, as the cell
+// itself. A click puts the focus
 // on a control the user sees, and the caret's moves (razao NoFocusReason) are no move
 // of the focus: both scroll the least. A grid, a list or a tree is scrolled to its
 // current item by itself; an area around it is scrolled to that item. A text field
