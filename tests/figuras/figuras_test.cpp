@@ -311,29 +311,36 @@ void Programa::Mostra(qint32 id) {
     QApplication::processEvents();
 }
 
-QWidget* Programa::AbreFicha(const QString& codigo, qint32 id) {
-    Mostra(id);
-    principal->activateWindow();
+// Clicks the node of the sheet in the folder's tree, the group above it opened where it
+// lies in one; false when the tree has no node of the sheet.
+bool Clica_No_Da_Ficha(QTreeWidget* arvore, const QString& codigo) {
     // The rural variants keep the titles of the plain ones ("04AR" under "F04A").
     QString fim = QStringLiteral("- F") + codigo;
     if (codigo.size() > 2 && codigo.endsWith(QLatin1Char('R')))
         fim.chop(1);
+    const auto achados = arvore->findItems(fim, Qt::MatchEndsWith | Qt::MatchRecursive);
+    if (achados.isEmpty())
+        return false;
+    for (QTreeWidgetItem* p = achados.first()->parent(); p; p = p->parent())
+        p->setExpanded(true);
+    arvore->scrollToItem(achados.first());
+    // The title may run past the tree's width: the click lands on its visible part.
+    const QRect r = arvore->visualItemRect(achados.first());
+    QTest::mouseClick(arvore->viewport(), Qt::LeftButton, {},
+                      QPoint(qMin(r.center().x(), arvore->viewport()->width() - 4), r.center().y()));
+    return true;
+}
+
+QWidget* Programa::AbreFicha(const QString& codigo, qint32 id) {
+    Mostra(id);
+    principal->activateWindow();
     for (int f = 0; f <= Qtd_Pastas; ++f) {
         QPushButton* botao = principal->cmdForms(f);
         if (!botao->isVisible())
             continue;
         botao->click();
-        QTreeWidget* arvore = principal->trvForms(f);
-        const auto achados = arvore->findItems(fim, Qt::MatchEndsWith | Qt::MatchRecursive);
-        if (achados.isEmpty())
+        if (!Clica_No_Da_Ficha(principal->trvForms(f), codigo))
             continue;
-        for (QTreeWidgetItem* p = achados.first()->parent(); p; p = p->parent())
-            p->setExpanded(true);
-        arvore->scrollToItem(achados.first());
-        // The title may run past the tree's width: the click lands on its visible part.
-        const QRect r = arvore->visualItemRect(achados.first());
-        QTest::mouseClick(arvore->viewport(), Qt::LeftButton, {},
-                          QPoint(qMin(r.center().x(), arvore->viewport()->width() - 4), r.center().y()));
         QApplication::processEvents();
         QWidget* janela = principal->Janela_Filha();
         return janela && Ficha_Corrente == codigo ? janela : nullptr;
@@ -2373,64 +2380,150 @@ QStringList Ficha_Fora_Do_Inicio(QWidget* janela, MDIVorn* principal) {
     return faltas << Vista_Fora_Do_Inicio(janela, principal);
 }
 
-// Each kind of sheet window opened from the navigator after each kind, beside the
-// widest navigator, the one before scrolled right and down as far as it goes: the new
-// one opens at its start, its title and line names whole. The kinds: forms (02, 03),
-// grids (06A, 09A, 11, 12A, 14A, 18A, 21, 61A, 61B), record lists (30, 50, 54) and bound
-// lists (23, 24).
+// Opens the sheet of the shown declaration as the user does, with the mouse: the button
+// of its folder when that folder's tree is not the one shown (the folder then opens its
+// first sheet), and the sheet's node, the group above it opened where it lies in one.
+// The sheet window, or null with the failure told.
+QWidget* Abre_Com_O_Mouse(MDIVorn* principal, const QString& codigo) {
+    int pasta = -1;
+    for (const LinhaFichaDeclaracao& f : Fichas_Declaracao) {
+        if (f[FD_Codigo].isEmpty())
+            break;
+        if (f[FD_Codigo] == codigo)
+            pasta = f[FD_Pasta].toInt();
+    }
+    if (pasta < 0 || pasta > Qtd_Pastas) {
+        ADD_FAILURE() << codigo.toStdString() << " não está na lista de fichas da declaração";
+        return nullptr;
+    }
+    principal->activateWindow();
+    if (!teste::Espera([principal] { return QApplication::activeWindow() == principal; })) {
+        ADD_FAILURE() << "a janela principal não ficou ativa";
+        return nullptr;
+    }
+    QTreeWidget* arvore = principal->trvForms(pasta);
+    if (arvore->isHidden()) {
+        QPushButton* botao = principal->cmdForms(pasta);
+        QTest::mouseClick(botao, Qt::LeftButton, {}, botao->rect().center());
+        Espera_Moldura(principal);
+    }
+    if (!Clica_No_Da_Ficha(arvore, codigo)) {
+        ADD_FAILURE() << "a pasta " << pasta << " não tem o nó de " << codigo.toStdString();
+        return nullptr;
+    }
+    QWidget* janela = principal->Janela_Filha();
+    if (!janela || Ficha_Corrente != codigo) {
+        ADD_FAILURE() << codigo.toStdString() << " não abriu: " << Programa::Um().tela.Textos().join('|').toStdString();
+        return nullptr;
+    }
+    return janela;
+}
+
+// The kind of a sheet window: the program's window it is made from (an identification
+// form, a grid of one, two or three columns per period, a grid window of its own, a
+// record list, a bound list, the refusal window).
+QString Tipo_De_Janela(QWidget* janela) {
+    const QMetaObject* m = janela->metaObject();
+    while (m->superClass() && QLatin1String(m->superClass()->className()) != QLatin1String("QWidget"))
+        m = m->superClass();
+    const QString base = QLatin1String(m->className());
+    if (base == QLatin1String("frmGenerico") && QLatin1String(janela->metaObject()->className()) == base)
+        return janela->objectName();
+    return base;
+}
+
+// Every sheet the navigator lists, of an annual and of a quarterly declaration, opened
+// with the mouse after a sheet of each kind of window, that one scrolled right and down
+// as far as it goes, beside the widest navigator: the new one opens at its start, its
+// title and line names whole, and on a grid the value the user types next shows where it
+// goes. Where the sheet is its folder's first, its folder's button opens it and the click
+// on its node comes after, on the sheet already open.
 TEST(Abertura, CadaFichaComecaNoInicioDepoisDeOutra) {
     Programa& programa = Programa::Um();
     ASSERT_NE(programa.principal, nullptr);
     MDIVorn* principal = programa.principal;
+    // A quarterly declaration whose quarters are assessed on presumed, real and arbitrated
+    // profit and on the annual estimate, with every option: the sheets of each regime.
+    ASSERT_TRUE(principal->Fecha_Declaracao_Tela());
+    RegNovaDeclaracao trimestral = Escolhas(CNPJ_B, "9", "2", "1", "0", "0", "0101", "3112", "3241");
+    for (auto* f : {&trimestral.In_Oper_Exterior, &trimestral.In_Doacoes_Eleitorais, &trimestral.In_Lucro_Exploracao,
+                    &trimestral.In_Lucro_Exterior, &trimestral.In_Fundos_Clubes, &trimestral.In_FinorFinamFunres,
+                    &trimestral.In_Ativo_Exterior, &trimestral.In_Oper_Exterior_Pessoa,
+                    &trimestral.In_Comercio_Eletronico, &trimestral.In_Royalties_Recebidos,
+                    &trimestral.In_Royalties_Pagos, &trimestral.In_Rendimentos_Brasil_Exterior,
+                    &trimestral.In_Pagamentos_Brasil_Exterior, &trimestral.In_Inovacao_Tecnologica,
+                    &trimestral.In_Capacitacao_Informatica, &trimestral.In_Repes_Recap, &trimestral.In_Polo_Manaus,
+                    &trimestral.In_Refis, &trimestral.In_Participacao_Coligadas, &trimestral.In_Pj_Com_Exportadora,
+                    &trimestral.In_Efetuou_Vendas_Exportadora, &trimestral.In_Isencao_Reducao, &trimestral.In_IPI,
+                    &trimestral.In_Optante_RTT, &trimestral.In_PJ_Sujeita_Aliquota_CSLL_15})
+        *f = "1";
+    const qint32 idTrimestral = programa.Cria(trimestral, false);
+    Enchedor().Preenche(idTrimestral);
+    const std::shared_ptr<void> exclui(nullptr, [&](void*) {
+        principal->Fecha_Declaracao_Tela();
+        const Resultado r = Exclui_Declaracao(idTrimestral);
+        EXPECT_TRUE(r.ok()) << r.descricao.toStdString();
+    });
     const struct {
-        const char* antes;
-        const char* depois;
-    } pares[] = {
-        // grids one after another, as the navigator lists them
-        {"05A", "06A"}, {"08", "09A"}, {"10", "11"}, {"11", "12A"}, {"18A", "14A"}, {"14A", "61B"}, {"30", "61A"},
-        // a grid after a form, a record list and a bound list, and each of those after a grid
-        {"02", "12A"}, {"50", "11"}, {"24", "21"}, {"12A", "02"}, {"11", "50"}, {"21", "24"},
-        // forms, record lists and bound lists after each other
-        {"03", "02"}, {"02", "54"}, {"54", "02"}, {"54", "50"}, {"02", "24"}, {"24", "02"}, {"50", "24"},
-        {"24", "50"}, {"23", "24"},
+        const char* nome;
+        qint32 id;
+    } declaracoes[] = {
+        {"anual", programa.declaracaoDaFicha.at(QStringLiteral("01"))},
+        {"trimestral", idTrimestral},
     };
-    for (const auto& par : pares) {
-        SCOPED_TRACE(std::string(par.depois) + " depois de " + par.antes);
-        const QString antes = QLatin1String(par.antes), depois = QLatin1String(par.depois);
-        if (Mostra_Declaracao_Com({antes, depois}) == 0)
-            continue;
-        NavegadorLargo largo(principal, par.depois);
-        QWidget* anterior = Abre_Na_Janela_Ativa(antes);
-        if (!anterior)
-            continue;
-        Espera_Moldura(principal);
-        const bool rolou = Rola_Ficha(anterior, principal, true);
-        if (Tela_Simulada == QLatin1String("800x600")) {
-            EXPECT_TRUE(rolou) << "nada rolou em " << par.antes << ": a prova não vale nesta tela";
+    for (const auto& declaracao : declaracoes) {
+        SCOPED_TRACE(declaracao.nome);
+        programa.Mostra(declaracao.id);
+        NavegadorLargo largo(principal, declaracao.nome);
+        const QStringList fichas = Codigos_Fichas_Declaracao();
+        // The first sheet of each kind of window, in the navigator's order.
+        std::vector<std::pair<QString, QString>> tipos; // kind, sheet
+        for (const QString& codigo : fichas) {
+            QWidget* janela = Abre_Com_O_Mouse(principal, codigo);
+            ASSERT_NE(janela, nullptr);
+            const QString tipo = Tipo_De_Janela(janela);
+            if (std::none_of(tipos.cbegin(), tipos.cend(), [&](const auto& t) { return t.first == tipo; }))
+                tipos.emplace_back(tipo, codigo);
         }
-        QWidget* janela = Abre_Na_Janela_Ativa(depois);
-        if (!janela)
-            continue;
-        Espera_Moldura(principal);
-        const QStringList faltas = Ficha_Fora_Do_Inicio(janela, principal);
-        EXPECT_TRUE(faltas.isEmpty()) << faltas.join(QLatin1Char('\n')).toStdString();
-        // On a grid, the value the user types next shows where it goes: the cell's
-        // editor comes into view; Escape leaves the value as it was.
-        auto* grade = qobject_cast<QTableView*>(QApplication::focusWidget());
-        if (grade && janela->isAncestorOf(grade) && (grade->model()->flags(grade->currentIndex()) & Qt::ItemIsEditable)) {
-            QTest::keyClick(grade, Qt::Key_1);
-            QWidget* editor = nullptr;
-            if (teste::Espera([&] {
-                    editor = QApplication::focusWidget();
-                    return qobject_cast<QLineEdit*>(editor) && grade->isAncestorOf(editor);
-                })) {
-                QApplication::processEvents();
-                EXPECT_EQ(Foco_Fora_De_Vista(editor).toStdString(), "");
-            } else {
-                ADD_FAILURE() << "o valor digitado não abriu a célula";
+        for (const auto& [tipo, antes] : tipos) {
+            for (const QString& depois : fichas) {
+                // A click on the node of the sheet open opens nothing.
+                if (depois == antes)
+                    continue;
+                SCOPED_TRACE(depois.toStdString() + " depois de " + antes.toStdString() + " (" + tipo.toStdString() + ")");
+                // The sheet before, of the kind, as the user leaves it: scrolled as far as
+                // it goes. The one open serves where it is of the kind.
+                QWidget* anterior = principal->Janela_Filha();
+                if (!anterior || Ficha_Corrente == depois || Tipo_De_Janela(anterior) != tipo)
+                    anterior = Abre_Com_O_Mouse(principal, antes);
+                ASSERT_NE(anterior, nullptr);
+                Espera_Moldura(principal);
+                Rola_Ficha(anterior, principal, true);
+                QWidget* janela = Abre_Com_O_Mouse(principal, depois);
+                ASSERT_NE(janela, nullptr);
+                Espera_Moldura(principal);
+                const QStringList faltas = Ficha_Fora_Do_Inicio(janela, principal);
+                EXPECT_TRUE(faltas.isEmpty()) << faltas.join(QLatin1Char('\n')).toStdString();
+                // On a grid, the value the user types next shows where it goes: the
+                // cell's editor comes into view; Escape leaves the value as it was.
+                auto* grade = qobject_cast<QTableView*>(QApplication::focusWidget());
+                if (grade && janela->isAncestorOf(grade) &&
+                    (grade->model()->flags(grade->currentIndex()) & Qt::ItemIsEditable)) {
+                    QTest::keyClick(grade, Qt::Key_1);
+                    QWidget* editor = nullptr;
+                    if (teste::Espera([&] {
+                            editor = QApplication::focusWidget();
+                            return qobject_cast<QLineEdit*>(editor) && grade->isAncestorOf(editor);
+                        })) {
+                        QApplication::processEvents();
+                        EXPECT_EQ(Foco_Fora_De_Vista(editor).toStdString(), "");
+                    } else {
+                        ADD_FAILURE() << "o valor digitado não abriu a célula";
+                    }
+                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+                    QApplication::processEvents();
+                }
             }
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-            QApplication::processEvents();
         }
     }
 }
