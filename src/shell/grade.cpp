@@ -158,6 +158,17 @@ GradeFicha::GradeFicha(QWidget* pai, int colunasFixas)
             if (coluna == 0)
                 ajustaLinhas();
         });
+    // The highlight is the current cell's: a click on a cell the cursor does not stop on
+    // moves the cursor on (the sheet's rule), and the view would select the cell clicked
+    // after it; the highlight follows the cursor, where the user's value goes.
+    connect(fixa_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        QItemSelectionModel* selecao = fixa_->selectionModel();
+        const QModelIndex atual = selecao->currentIndex();
+        const QTableView* metade = atual.column() < fixas_ ? fixa_ : valores_;
+        if (atual.isValid() && !selecao->isSelected(atual) &&
+            metade->selectionMode() != QAbstractItemView::NoSelection)
+            selecao->select(atual, QItemSelectionModel::ClearAndSelect);
+    });
     connect(fixa_->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& atual, const QModelIndex& anterior) {
                 // The half that holds the current cell takes the focus.
