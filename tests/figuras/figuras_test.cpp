@@ -52,6 +52,7 @@
 #include "shell/inicio.h"
 #include "shell/principal.h"
 #include "sheets/engine/motor.h"
+#include "sheets/grade/navegacao_grade.h"
 #include "shell/navegacao.h"
 #include "shell/preferencias.h"
 #include "shell/registro_janelas.h"
@@ -3271,6 +3272,76 @@ TEST(Trimestres, CadaColunaMostraOQueOBancoGuarda) {
             EXPECT_TRUE(faltas.isEmpty()) << faltas.join(QLatin1Char('\n')).toStdString();
         }
         EXPECT_GT(vistas, 0) << "a declaração não tem nenhuma das fichas";
+    }
+}
+
+// ---- a click on a line that takes no typing
+
+// Sheet 14A of a declaration whose quarters are presumed and arbitrated, in a session where
+// no key has yet been typed in a grid: a click on a cell of a line that takes no typing
+// (one that does not apply, a heading, a total) puts the cursor on a line that does, the
+// highlight with it, and the value typed next lands where the highlight stands; the line
+// clicked keeps what it showed.
+TEST(Grade, CliqueNumaLinhaSemDigitacaoMostraOndeFicaOCursor) {
+    Programa& programa = Programa::Um();
+    ASSERT_NE(programa.principal, nullptr);
+    MDIVorn* principal = programa.principal;
+    ASSERT_TRUE(principal->Fecha_Declaracao_Tela());
+    const qint32 id = programa.Cria(Escolhas(CNPJ_B, "5", "2", "1", "0", "0", "0101", "3112", "0000", "1000"), false);
+    const std::shared_ptr<void> exclui(nullptr, [&](void*) {
+        principal->Fecha_Declaracao_Tela();
+        const Resultado r = Exclui_Declaracao(id);
+        EXPECT_TRUE(r.ok()) << r.descricao.toStdString();
+    });
+    Grade_Configurada = false;
+    const struct {
+        const char* nome;
+        int linha;            // the line clicked by its number; 0: the heading before the next
+        int depoisDe = 0;     // for a heading, the line it follows
+    } cliques[] = {
+        {"linha que não se aplica", 29},
+        {"título", 0, 27},
+        {"total", 24},
+    };
+    QWidget* janela = programa.AbreFicha(QStringLiteral("14A"), id);
+    ASSERT_NE(janela, nullptr) << programa.tela.Textos().join('|').toStdString();
+    Espera_Moldura(principal);
+    auto* nomes = janela->findChild<QTableView*>(QStringLiteral("split0"));
+    auto* valores = janela->findChild<QTableView*>(QStringLiteral("split1"));
+    ASSERT_TRUE(nomes && valores);
+    const auto linhaDe = [&](int numero, int depoisDe) {
+        for (int r = 0; r < nomes->model()->rowCount(); ++r)
+            if (depoisDe ? r > 0 && Numero_Da_Linha(nomes, r - 1) == depoisDe : Numero_Da_Linha(nomes, r) == numero)
+                return r;
+        return -1;
+    };
+    int valor = 40;
+    for (const auto& clique : cliques) {
+        SCOPED_TRACE(clique.nome);
+        const int linha = linhaDe(clique.linha, clique.depoisDe);
+        ASSERT_GE(linha, 0);
+        const QModelIndex celula = valores->model()->index(linha, 2);
+        const QString antes = celula.data().toString();
+        valores->scrollTo(celula);
+        QApplication::processEvents();
+        QTest::mouseClick(valores->viewport(), Qt::LeftButton, {}, valores->visualRect(celula).center());
+        ASSERT_TRUE(teste::Espera([valores] { return QApplication::focusWidget() == valores; }));
+        const QModelIndex atual = valores->currentIndex();
+        ASSERT_NE(atual.row(), linha) << "o cursor ficou na linha clicada";
+        ASSERT_TRUE(atual.flags() & Qt::ItemIsEditable) << "o cursor foi para a linha " << Numero_Da_Linha(nomes, atual.row());
+        const QModelIndexList marcadas = valores->selectionModel()->selectedIndexes();
+        EXPECT_TRUE(marcadas == QModelIndexList{atual})
+            << "o cursor está na linha " << Numero_Da_Linha(nomes, atual.row()) << ", o destaque em "
+            << (marcadas.isEmpty() ? QStringLiteral("nenhuma") : QString::number(Numero_Da_Linha(nomes, marcadas.first().row()))).toStdString();
+        // What the user types goes where the highlight is.
+        ++valor;
+        for (const QChar c : QString::number(valor))
+            QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        for (const QModelIndex& marcada : marcadas)
+            EXPECT_EQ(Numero_Mostrado(marcada.data().toString()).toStdString(),
+                      QString::number(valor, 'f', 2).toStdString());
+        EXPECT_EQ(celula.data().toString().toStdString(), antes.toStdString());
     }
 }
 

@@ -151,6 +151,9 @@ void GradeAdaptada::Molda(int coluna) {
 }
 
 void GradeAdaptada::Carrega() {
+    // From the sheet's set-up on, a move of the cursor onto a line that takes no typing
+    // (a click) goes on to one that does.
+    Grade_Configurada = true;
     RefazFormas();
     ModeloMatriz& m = grade_.Matriz();
     const int linhas = Matriz_Ficha.Linhas();
