@@ -188,7 +188,7 @@ void Aplicacao::Foco_Recebido(QWidget* antes, QWidget* agora) {
 bool Aplicacao::notify(QObject* alvo, QEvent* evento) {
     const int nivel = Nivel_Operacao();
     try {
-        if (evento->type() == QEvent::ToolTip && Dica_Texto_Cortado(alvo, evento))
+        if (evento->type() == QEvent::ToolTip && (Dica_Texto_Cortado(alvo, evento) || Dica_Propria_Na_Tela(alvo, evento)))
             return true;
         // Tab follows the window as it now reads: its first focus as it shows, and each
         // move of the focus after panels came and went.

@@ -33,6 +33,13 @@ bool Foco_Por_Tabulacao(Qt::FocusReason razao);
 
 // A tool-tip event on the viewport of a list, tree or grid over an item whose text
 // the view cuts (elided, or past the view's edge) and whose model gives no tool tip
-// of its own: shows the whole text and is true. Anything else is false and left to
-// the view.
+// of its own: shows the whole text, within the screen (a word wider than the screen
+// breaks where it reaches its edge), and is true. An item's own tool tip with such a
+// word is shown the same way. Anything else is false and left to the view.
 bool Dica_Texto_Cortado(QObject* alvo, QEvent* evento);
+
+// A tool-tip event on a widget whose own tool tip (a company's name on the main
+// window's panel, a partner's name) holds a word wider than the screen: shows it
+// broken where it reaches the screen's edge, and is true. Anything else is false and
+// left to the widget.
+bool Dica_Propria_Na_Tela(QObject* alvo, QEvent* evento);

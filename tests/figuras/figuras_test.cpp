@@ -23,6 +23,7 @@
 #include "declaration/frmAbrir_Decla.h"
 #include "declaration/janelas.h"
 #include "declaration/perfil.h"
+#include "delivery/copia_gravacao.h"
 #include "delivery/gravacao.h"
 #include "delivery/janelas/frmConfirmaGerar.h"
 #include "delivery/janelas/registro.h"
@@ -70,6 +71,7 @@
 #include <QCheckBox>
 #include <QApplication>
 #include <QPrintDialog>
+#include <QProcess>
 #include <QTranslator>
 #include <QDialog>
 #include <QComboBox>
@@ -93,6 +95,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyleOptionSlider>
@@ -3726,6 +3729,117 @@ TEST(NomeLongo, Ficha35MostraONomeDaEmpresaInteiro) {
     EXPECT_LE(rotulo->width(), area->viewport()->width());
     p.principal->Fecha_Declaracao_Tela();
     nomeia(antes);
+}
+
+// The tool tip on the screen, or null.
+QWidget* Dica_Na_Tela() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->inherits("QTipLabel") && w->isVisible())
+            return w;
+    return nullptr;
+}
+
+// The pointer, moved on the X server as the user's hand moves it.
+void Move_Ponteiro(const QPoint& p) {
+    QProcess::execute(QStringLiteral("xdotool"),
+                      {QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y())});
+}
+
+// The pointer comes from the corner of the screen to rest on the point, as the user's
+// does: the tool tip that shows, within the screen (its picture saved under the name),
+// and the pointer back in the corner, the tip gone with it. The tip's text, the breaks
+// a word wider than the screen takes left out; empty where none showed.
+QString Dica_Ao_Repousar(const QPoint& ponto, const QString& figura) {
+    Move_Ponteiro(ponto);
+    EXPECT_TRUE(teste::Espera([] { return QToolTip::isVisible(); })) << "nenhuma dica apareceu";
+    const QString dica = QToolTip::isVisible() ? QToolTip::text().remove(QChar(0x200B)) : QString();
+    if (QWidget* w = Dica_Na_Tela()) {
+        const QRect tela = w->screen()->geometry();
+        EXPECT_TRUE(tela.contains(w->frameGeometry()))
+            << "a dica (" << w->frameGeometry().x() << "," << w->frameGeometry().y() << " " << w->width() << "x"
+            << w->height() << ") passa da tela";
+        w->grab().save(QStringLiteral("%1/dica-%2-%3.png").arg(Pasta_Figuras(), figura, Tela_Simulada));
+    }
+    Move_Ponteiro(QPoint(0, 0));
+    EXPECT_TRUE(teste::Espera([] { return !QToolTip::isVisible(); }));
+    return dica;
+}
+
+// A company of a 150-character name, of words and of one word: where the pointer rests
+// on the name every list of declarations (open, delete, write for delivery, print,
+// backup and restore) cuts, and on the main window's name panel, the tool tip shows it
+// whole and within the screen.
+TEST(NomeLongo, ListasMostramONomeInteiroNaDica) {
+    if (!Sob_Gerenciador() || QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+        GTEST_SKIP() << "sem gerenciador de janelas ou xdotool: o ponteiro não se move";
+    Programa& programa = Programa::Um();
+    ASSERT_NE(programa.principal, nullptr);
+    MDIVorn* principal = programa.principal;
+    ASSERT_TRUE(principal->Fecha_Declaracao_Tela());
+    const qint32 id = programa.declaracaoDaFicha.at(QStringLiteral("01"));
+    QTemporaryDir copias;
+    const QVariant pastaAntes = Le_Preferencia(PreferenciaPastaRestauracao);
+    const std::shared_ptr<void> restaura(nullptr, [&](void*) {
+        principal->Fecha_Declaracao_Tela();
+        Grava_Preferencia(PreferenciaPastaRestauracao, pastaAntes.isValid() ? pastaAntes : QVariant(QString()));
+    });
+    for (const bool comEspacos : {true, false}) {
+        const QString nome = Nome_Longo(comEspacos);
+        const QString caso = comEspacos ? QStringLiteral("palavras") : QStringLiteral("palavra");
+        SCOPED_TRACE(comEspacos ? "nome de palavras" : "nome de uma palavra");
+        Com_Nome_Empresarial(id, nome, [&] {
+            // The copy of the declaration the restore lists, in place of the one before.
+            double livre = 1e12;
+            QDir(copias.path()).removeRecursively();
+            QDir().mkpath(copias.path());
+            GravarCopia(copias.path(), id, livre, true);
+            ASSERT_TRUE(Grava_Preferencia(PreferenciaPastaRestauracao, copias.path()));
+            for (const char* lista : {"frmAbrir_Decla", "frmExcluir_Decla", "frmGerar_Decla", "frmImprimir_Decla",
+                                      "frmUtil_Backup", "frmUtil_Restaurar"}) {
+                SCOPED_TRACE(lista);
+                QPointer<QWidget> janela = Registro().janelas.at(QLatin1String(lista))(principal);
+                auto* dialogo = qobject_cast<QDialog*>(janela.data());
+                ASSERT_NE(dialogo, nullptr);
+                QString dica;
+                QTimer::singleShot(0, [&] {
+                    // Whatever the checks find, the list closes.
+                    const std::shared_ptr<void> fecha(nullptr, [&](void*) { dialogo->reject(); });
+                    Espera_Moldura(janela);
+                    QAbstractItemView* grade = nullptr;
+                    QModelIndex item;
+                    for (QAbstractItemView* v : janela->findChildren<QAbstractItemView*>())
+                        for (int r = 0; v->isVisible() && v->model() && r < v->model()->rowCount() && !item.isValid(); ++r)
+                            for (int c = 0; c < v->model()->columnCount() && !item.isValid(); ++c)
+                                if (v->model()->index(r, c).data().toString().trimmed() == nome.trimmed()) {
+                                    grade = v;
+                                    item = v->model()->index(r, c);
+                                }
+                    ASSERT_TRUE(grade && item.isValid()) << "a lista não tem a empresa";
+                    grade->scrollTo(item);
+                    QApplication::processEvents();
+                    ASSERT_LT(grade->visualRect(item).width(), grade->fontMetrics().horizontalAdvance(nome))
+                        << "a lista mostra o nome inteiro: a prova não vale";
+                    dica = Dica_Ao_Repousar(grade->viewport()->mapToGlobal(grade->visualRect(item).center()),
+                                            QStringLiteral("%1-%2").arg(QLatin1String(lista), caso));
+                });
+                dialogo->exec();
+                delete janela;
+                EXPECT_EQ(dica.trimmed().toStdString(), nome.trimmed().toStdString());
+                // Back to the main window, whose menu opens the next list.
+                Move_Ponteiro(principal->mapToGlobal(principal->rect().center()));
+                EXPECT_TRUE(teste::Espera([&] { return principal->underMouse(); }));
+            }
+            // The name panel of the main window, the declaration shown.
+            programa.Mostra(id);
+            QLabel* razao = principal->lblRazao();
+            ASSERT_TRUE(razao->isVisible());
+            ASSERT_NE(razao->text().trimmed(), nome.trimmed()) << "o painel mostra o nome inteiro: a prova não vale";
+            const QString dica =
+                Dica_Ao_Repousar(razao->mapToGlobal(razao->rect().center()), QStringLiteral("lblRazao-") + caso);
+            EXPECT_EQ(dica.trimmed().toStdString(), nome.trimmed().toStdString());
+            principal->Fecha_Declaracao_Tela();
+        });
+    }
 }
 
 // The offscreen screen of the size asked, through the platform's configuration file.
