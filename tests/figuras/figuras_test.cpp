@@ -43,6 +43,7 @@
 #include "special_sheets/janelas/registro_comercio.h"
 #include "special_sheets/janelas/registro_ipi.h"
 #include "shell/MDIVorn.h"
+#include "shell/controles.h"
 #include "shell/fichas_declaracao.h"
 #include "shell/formularios.h"
 #include "shell/frmAbertura.h"
@@ -1151,17 +1152,22 @@ TEST(Foco, TabulacaoMostraCadaCampo) {
         principal->activateWindow();
         ASSERT_TRUE(teste::Espera([principal] { return QApplication::activeWindow() == principal; }));
         // A list sheet takes a new record, as the user does before typing.
-        if (auto* incluir = janela->findChild<QPushButton*>(QStringLiteral("cmdIncluir")); incluir && incluir->isEnabled())
+        bool incluiu = false;
+        if (auto* incluir = janela->findChild<QPushButton*>(QStringLiteral("cmdIncluir")); incluir && incluir->isEnabled()) {
             incluir->click();
-        else
+            incluiu = true;
+        } else {
             janela->nextInFocusChain()->setFocus(Qt::TabFocusReason);
+        }
         QApplication::processEvents();
         QStringList faltas;
         QList<QWidget*> vistos;
         for (int vez = 0; vez < 60; ++vez) {
             QWidget* foco = QApplication::focusWidget();
             ASSERT_NE(foco, nullptr);
-            if (janela->isAncestorOf(foco)) {
+            // The field Incluir gives the focus shows where it begins (Foco.IncluirMostraOInicioDaFicha);
+            // Tab brings each field whole.
+            if (janela->isAncestorOf(foco) && (vez > 0 || !incluiu)) {
                 if (const QString f = Foco_Fora_De_Vista(foco); !f.isEmpty() && !faltas.contains(f))
                     faltas << f;
                 if (!vistos.contains(foco))
@@ -1369,6 +1375,57 @@ TEST(Rolagem, BarrasMostramOndeEstaAVista) {
             EXPECT_GT(barras, 0) << "nenhuma barra à vista";
         }
         EXPECT_TRUE(faltas.isEmpty()) << faltas.join(QLatin1Char('\n')).toStdString();
+    }
+}
+
+// Incluir and Alterar of the partners' sheets beside the widest navigator, clicked with the
+// mouse: the focus goes to the CPF/CNPJ field, and the document area stays at its start,
+// the sheet's title whole, with the field's beginning and its caret in view; the digits
+// typed go into the field.
+TEST(Foco, IncluirMostraOInicioDaFicha) {
+    Programa& programa = Programa::Um();
+    ASSERT_NE(programa.principal, nullptr);
+    MDIVorn* principal = programa.principal;
+    for (const char* ficha : {"50", "51A"}) {
+        Mostra_Declaracao_Da_Ficha(QLatin1String(ficha));
+        NavegadorLargo largo(principal, ficha);
+        QWidget* janela = Abre_Na_Janela_Ativa(QLatin1String(ficha));
+        ASSERT_NE(janela, nullptr);
+        for (const char* botao : {"cmdIncluir", "cmdAlterar"}) {
+            SCOPED_TRACE(std::string(ficha) + " " + botao);
+            auto* clicado = janela->findChild<QPushButton*>(QLatin1String(botao));
+            ASSERT_NE(clicado, nullptr);
+            if (!clicado->isEnabled()) {
+                EXPECT_STREQ(botao, "cmdAlterar") << "Incluir desabilitado";
+                continue;
+            }
+            auto* campo = janela->findChild<CampoMascara*>(QStringLiteral("TDBMNu_CPF_CNPJ"));
+            ASSERT_NE(campo, nullptr);
+            QTest::mouseClick(clicado, Qt::LeftButton);
+            ASSERT_TRUE(teste::Espera([campo] { return QApplication::focusWidget() == campo; }));
+            // The areas follow the focus at the event loop's next turn.
+            QApplication::processEvents();
+            QApplication::processEvents();
+            QMdiArea* area = principal->Area();
+            const QRect vista(area->viewport()->mapToGlobal(QPoint(0, 0)), area->viewport()->size());
+            EXPECT_EQ(area->horizontalScrollBar()->value(), area->horizontalScrollBar()->minimum())
+                << "a área de documentos abriu rolada " << area->horizontalScrollBar()->value() << " pixels";
+            EXPECT_EQ(area->verticalScrollBar()->value(), area->verticalScrollBar()->minimum());
+            auto* titulo = janela->findChild<QLabel*>(QStringLiteral("lblTituloForm"));
+            ASSERT_NE(titulo, nullptr);
+            EXPECT_GE(titulo->mapToGlobal(QPoint(0, 0)).x(), vista.x()) << "o título da ficha está cortado";
+            const QRect cursor(campo->mapToGlobal(campo->inputMethodQuery(Qt::ImCursorRectangle).toRect().topLeft()),
+                               QSize(1, campo->height()));
+            EXPECT_TRUE(vista.intersects(cursor)) << "o cursor do campo está fora da vista";
+            const QString cpf = QStringLiteral("11144477735");
+            for (const QChar c : cpf)
+                QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+            EXPECT_EQ(campo->Value().toStdString(), cpf.toStdString());
+            auto* cancelar = janela->findChild<QPushButton*>(QStringLiteral("cmdCancelar"));
+            ASSERT_TRUE(cancelar && cancelar->isVisible());
+            QTest::mouseClick(cancelar, Qt::LeftButton);
+            ASSERT_TRUE(teste::Espera([clicado] { return clicado->isVisible(); }));
+        }
     }
 }
 
