@@ -127,9 +127,10 @@ Aplicacao::~Aplicacao() {
 // focus has laid its window out. A text field keeps its caret in view as the user types
 // or moves it. The view stays as it is where the focus is given back: a sheet's frame
 // handing it back to its own control (as when the frame is activated), and a window
-// giving it back, after a menu, the menu bar or a box, to the control it had. A sheet
-// window opens at the start of the document area: the focus its opening gives its
-// controls scrolls only the areas inside it.
+// giving it back, after a menu, the menu bar or a box, to the control it had, and the
+// navigator handing an open sheet its control back. A sheet window opens at the start
+// of the document area: the focus its opening gives its controls scrolls only the areas
+// inside it.
 void Aplicacao::Foco_Recebido(QWidget* antes, QWidget* agora) {
     QObject::disconnect(cursor_);
     // The widget that lost the focus may be on its way out: it is asked only while the
@@ -167,7 +168,7 @@ void Aplicacao::Foco_Recebido(QWidget* antes, QWidget* agora) {
         moldura = qobject_cast<QMdiSubWindow*>(w);
     // The frame handing the focus back to its control. Tab coming round a sheet passes
     // through its frame too: that focus is brought into view.
-    const bool devolvido = antes && antes == moldura && !Foco_Por_Tabulacao(razao);
+    bool devolvido = antes && antes == moldura && !Foco_Por_Tabulacao(razao);
     if (moldura && std::find(molduras_.begin(), molduras_.end(), moldura) == molduras_.end()) {
         // A frame the focus comes to for the first time is opening: until the steps that
         // open it are over (the event loop's next turn), its focus leaves the document
@@ -177,6 +178,12 @@ void Aplicacao::Foco_Recebido(QWidget* antes, QWidget* agora) {
         abrindo_ = moldura;
         QMetaObject::invokeMethod(this, [this] { abrindo_ = nullptr; }, Qt::QueuedConnection);
     }
+    // The program handing an open sheet its control back from elsewhere in the window
+    // (a click on the open sheet's node or on its folder's button): the sheet as the
+    // user left it.
+    if (moldura && moldura != abrindo_ && razao == Qt::OtherFocusReason && saiu &&
+        saiu->window() == agora->window() && !moldura->isAncestorOf(saiu))
+        devolvido = true;
     QPointer<QWidget> limite = moldura && moldura == abrindo_ ? moldura : nullptr;
     if (!devolvido)
         QMetaObject::invokeMethod(
@@ -187,7 +194,7 @@ void Aplicacao::Foco_Recebido(QWidget* antes, QWidget* agora) {
 bool Aplicacao::notify(QObject* alvo, QEvent* evento) {
     const int nivel = Nivel_Operacao();
     try {
-        if (evento->type() == QEvent::ToolTip && Dica_Texto_Cortado(alvo, evento))
+        if (evento->type() == QEvent::ToolTip && (Dica_Texto_Cortado(alvo, evento) || Dica_Propria_Na_Tela(alvo, evento)))
             return true;
         // Tab follows the window as it now reads: its first focus as it shows, and each
         // move of the focus after panels came and went.

@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QResizeEvent>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyledItemDelegate>
@@ -122,6 +123,9 @@ GradeFicha::GradeFicha(QWidget* pai, int colunasFixas)
     // so that both scroll to the same lines: a taller half would stop a line short at
     // the end and show each name beside the value of the line below it.
     valores_->horizontalScrollBar()->installEventFilter(this);
+    // A current cell in view stays in view as the grid is laid out again: the user
+    // types where the cursor shows.
+    valores_->viewport()->installEventFilter(this);
     connect(valores_->verticalScrollBar(), &QScrollBar::valueChanged, fixa_->verticalScrollBar(),
             &QScrollBar::setValue);
     connect(fixa_->verticalScrollBar(), &QScrollBar::valueChanged, valores_->verticalScrollBar(),
@@ -154,6 +158,17 @@ GradeFicha::GradeFicha(QWidget* pai, int colunasFixas)
             if (coluna == 0)
                 ajustaLinhas();
         });
+    // The highlight is the current cell's: a click on a cell the cursor does not stop on
+    // moves the cursor on (the sheet's rule), and the view would select the cell clicked
+    // after it; the highlight follows the cursor, where the user's value goes.
+    connect(fixa_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        QItemSelectionModel* selecao = fixa_->selectionModel();
+        const QModelIndex atual = selecao->currentIndex();
+        const QTableView* metade = atual.column() < fixas_ ? fixa_ : valores_;
+        if (atual.isValid() && !selecao->isSelected(atual) &&
+            metade->selectionMode() != QAbstractItemView::NoSelection)
+            selecao->select(atual, QItemSelectionModel::ClearAndSelect);
+    });
     connect(fixa_->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& atual, const QModelIndex& anterior) {
                 // The half that holds the current cell takes the focus.
@@ -186,6 +201,12 @@ bool GradeFicha::eventFilter(QObject* objeto, QEvent* evento) {
         if (objeto == valores_->horizontalScrollBar()) {
             if (evento->type() == QEvent::Show || evento->type() == QEvent::Hide)
                 alinhaMetades();
+            return false;
+        }
+        if (objeto == valores_->viewport()) {
+            // The view takes its new size after this event: the cell is scrolled to then.
+            if (evento->type() == QEvent::Resize && atualAVista(static_cast<QResizeEvent*>(evento)->oldSize()))
+                QMetaObject::invokeMethod(this, [this] { mostraAtual(); }, Qt::QueuedConnection);
             return false;
         }
         if (reenviando_)
@@ -357,9 +378,25 @@ void GradeFicha::SetRowHeight(int altura) {
     ajustaLinhas();
 }
 
+bool GradeFicha::atualAVista(const QSize& vista) const {
+    const QModelIndex atual = fixa_->selectionModel()->currentIndex();
+    if (!atual.isValid())
+        return false;
+    const QTableView* metade = atual.column() < fixas_ ? fixa_ : valores_;
+    return metade->visualRect(atual).intersects(QRect(QPoint(0, 0), vista));
+}
+
+void GradeFicha::mostraAtual() {
+    const QModelIndex atual = fixa_->selectionModel()->currentIndex();
+    if (atual.isValid())
+        (atual.column() < fixas_ ? fixa_ : valores_)->scrollTo(atual);
+}
+
 void GradeFicha::ajustaLinhas() {
     if (alturaLinha_ <= 0 || modelo_.columnCount() == 0)
         return;
+    // Rows that grow or shrink move the current cell: where it was in view, it stays.
+    const bool aVista = atualAVista(valores_->viewport()->size());
     // The room the cell gives the description: the column less its grid line and the
     // text's margin on each side.
     const int margem = fixa_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, fixa_) + 1;
@@ -386,6 +423,8 @@ void GradeFicha::ajustaLinhas() {
             if (v->verticalHeader()->sectionSize(l) != altura)
                 v->verticalHeader()->resizeSection(l, altura);
     }
+    if (aVista)
+        mostraAtual();
 }
 
 void GradeFicha::SetCaption(const QString& titulo) {

@@ -87,6 +87,11 @@ class GradeFicha : public QWidget {
     void ajustaCabecalho();
     void ajustaLinhas();
     void alinhaMetades();
+    // Whether the current cell lies in the part of its half shown by a viewport of
+    // that size.
+    bool atualAVista(const QSize& vista) const;
+    // The current cell scrolled into view in its half.
+    void mostraAtual();
 
     ModeloMatriz modelo_;
     int fixas_;

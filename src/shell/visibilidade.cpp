@@ -6,9 +6,11 @@
 #include <QLineEdit>
 #include <QHelpEvent>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyledItemDelegate>
+#include <QTextDocument>
 #include <QTableView>
 #include <QToolTip>
 
@@ -81,6 +83,13 @@ QLineEdit* Campo_De_Texto(QWidget* controle) {
     return nullptr;
 }
 
+// Whether the control is the editor a grid, list or tree opened in one of its cells.
+bool Editor_De_Celula(const QWidget* controle) {
+    const QWidget* pai = controle->parentWidget();
+    const auto* vista = pai ? qobject_cast<const QAbstractItemView*>(pai->parentWidget()) : nullptr;
+    return vista && vista->viewport() == pai;
+}
+
 // On one axis, the piece of a target larger than the view that the view shows: from
 // the target's start to the caret where that fits (a field being filled shows its
 // start), else the caret with the view's width before it.
@@ -117,6 +126,43 @@ QRect Alvo_Na_Vista(QWidget* controle, const QRect& alvo, const QSize& vista) {
     return QRect(x, y, largura, altura);
 }
 
+// The text a tool tip shows on the screen of the widget: a word wider than the screen
+// can break anywhere (a zero-width space between its letters), so that the tip, which
+// wraps at words, keeps it within the screen.
+QString Quebravel_Na_Tela(const QString& texto, const QWidget* widget) {
+    const QScreen* tela = widget->screen();
+    if (!tela)
+        return texto;
+    const QFontMetrics fm(QToolTip::font());
+    // The tip's frame and margins take a few pixels of the screen's width.
+    const int largura = tela->availableGeometry().width() - 4 * fm.averageCharWidth();
+    QString resultado;
+    for (const QString& parte : texto.split(QRegularExpression(QStringLiteral("(?=\\s)|(?<=\\s)")))) {
+        if (parte.size() < 2 || fm.horizontalAdvance(parte) <= largura) {
+            resultado += parte;
+            continue;
+        }
+        for (qsizetype i = 0; i < parte.size(); ++i) {
+            if (i > 0 && !parte.at(i).isLowSurrogate() && !parte.at(i).isMark())
+                resultado += QChar(0x200B);
+            resultado += parte.at(i);
+        }
+    }
+    return resultado;
+}
+
+// Shows a tip whose text needs breaking to stay within the screen, broken, and is
+// true; a tip that fits as it is is left to the toolkit (false).
+bool Dica_Quebrada(const QPoint& ponto, const QString& texto, QWidget* widget, const QRect& area, int duracao) {
+    if (Qt::mightBeRichText(texto))
+        return false;
+    const QString quebravel = Quebravel_Na_Tela(texto, widget);
+    if (quebravel == texto)
+        return false;
+    QToolTip::showText(ponto, quebravel, widget, area, duracao);
+    return true;
+}
+
 } // namespace
 
 bool Foco_Por_Tabulacao(Qt::FocusReason razao) {
@@ -130,8 +176,8 @@ void Mostra_Controle(QWidget* controle, Qt::FocusReason razao, const QWidget* at
     // The program put the focus in a text field (a window it opens, a field it sends the
     // user back to): the view shows where the field begins, from the start of the
     // contents where that lies in the view there, not the caret at the end of a long
-    // text.
-    const bool comeco = razao == Qt::OtherFocusReason && Campo_De_Texto(controle);
+    // text. A cell's editor stands for the cell the user types into: it shows whole.
+    const bool comeco = razao == Qt::OtherFocusReason && Campo_De_Texto(controle) && !Editor_De_Celula(controle);
     QRect alvo = Alvo(controle);
     for (QWidget* p = controle->parentWidget(); p && p != ate && !p->isWindow(); p = p->parentWidget()) {
         auto* area = qobject_cast<QAbstractScrollArea*>(p);
@@ -164,8 +210,10 @@ bool Dica_Texto_Cortado(QObject* alvo, QEvent* evento) {
         return false;
     const auto* ajuda = static_cast<QHelpEvent*>(evento);
     const QModelIndex i = vista->indexAt(ajuda->pos());
-    if (!i.isValid() || !i.data(Qt::ToolTipRole).toString().isEmpty())
+    if (!i.isValid())
         return false;
+    if (const QString propria = i.data(Qt::ToolTipRole).toString(); !propria.isEmpty())
+        return Dica_Quebrada(ajuda->globalPos(), propria, viewport, vista->visualRect(i), -1);
     const QVariant valor = i.data(Qt::DisplayRole);
     QString texto = valor.toString();
     if (auto* delegado = qobject_cast<QStyledItemDelegate*>(vista->itemDelegateForIndex(i)))
@@ -203,6 +251,15 @@ bool Dica_Texto_Cortado(QObject* alvo, QEvent* evento) {
     }
     if (!cortado)
         return false;
-    QToolTip::showText(ajuda->globalPos(), texto, viewport, vista->visualRect(i));
+    QToolTip::showText(ajuda->globalPos(), Quebravel_Na_Tela(texto, viewport), viewport, vista->visualRect(i));
     return true;
+}
+
+bool Dica_Propria_Na_Tela(QObject* alvo, QEvent* evento) {
+    if (evento->type() != QEvent::ToolTip || !alvo->isWidgetType())
+        return false;
+    auto* widget = static_cast<QWidget*>(alvo);
+    const QString dica = widget->toolTip();
+    return !dica.isEmpty() &&
+           Dica_Quebrada(static_cast<QHelpEvent*>(evento)->globalPos(), dica, widget, QRect(), widget->toolTipDuration());
 }

@@ -18,7 +18,8 @@ class QWidget;
 // contents where it fits there with all that comes before it; a text field the program
 // gave the focus (Qt::OtherFocusReason: a window it opens) is shown where it begins,
 // from the start of the contents where its beginning lies in the view there, whatever
-// the length of its text. A click puts the focus
+// the length of its text; the editor a view opens in a cell shows whole, as the cell
+// itself. A click puts the focus
 // on a control the user sees, and the caret's moves (razao NoFocusReason) are no move
 // of the focus: both scroll the least. A grid, a list or a tree is scrolled to its
 // current item by itself; an area around it is scrolled to that item. A text field
@@ -32,6 +33,13 @@ bool Foco_Por_Tabulacao(Qt::FocusReason razao);
 
 // A tool-tip event on the viewport of a list, tree or grid over an item whose text
 // the view cuts (elided, or past the view's edge) and whose model gives no tool tip
-// of its own: shows the whole text and is true. Anything else is false and left to
-// the view.
+// of its own: shows the whole text, within the screen (a word wider than the screen
+// breaks where it reaches its edge), and is true. An item's own tool tip with such a
+// word is shown the same way. Anything else is false and left to the view.
 bool Dica_Texto_Cortado(QObject* alvo, QEvent* evento);
+
+// A tool-tip event on a widget whose own tool tip (a company's name on the main
+// window's panel, a partner's name) holds a word wider than the screen: shows it
+// broken where it reaches the screen's edge, and is true. Anything else is false and
+// left to the widget.
+bool Dica_Propria_Na_Tela(QObject* alvo, QEvent* evento);

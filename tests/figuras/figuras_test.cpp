@@ -14,12 +14,16 @@
 #include "percurso_tab.h"
 
 #include "data/banco_dados.h"
+#include "data/caches.h"
 #include "declaration/classificacao.h"
+#include "declaration/criacao.h"
+#include "declaration/exclusao.h"
 #include "declaration/frmExcluir_Decla.h"
 #include "declaration/frmResumo.h"
 #include "declaration/frmAbrir_Decla.h"
 #include "declaration/janelas.h"
 #include "declaration/perfil.h"
+#include "delivery/copia_gravacao.h"
 #include "delivery/gravacao.h"
 #include "delivery/janelas/frmConfirmaGerar.h"
 #include "delivery/janelas/registro.h"
@@ -39,6 +43,7 @@
 #include "special_sheets/janelas/registro_comercio.h"
 #include "special_sheets/janelas/registro_ipi.h"
 #include "shell/MDIVorn.h"
+#include "shell/controles.h"
 #include "shell/fichas_declaracao.h"
 #include "shell/formularios.h"
 #include "shell/frmAbertura.h"
@@ -49,6 +54,7 @@
 #include "shell/inicio.h"
 #include "shell/principal.h"
 #include "sheets/engine/motor.h"
+#include "sheets/grade/navegacao_grade.h"
 #include "shell/navegacao.h"
 #include "shell/preferencias.h"
 #include "shell/registro_janelas.h"
@@ -66,6 +72,7 @@
 #include <QCheckBox>
 #include <QApplication>
 #include <QPrintDialog>
+#include <QProcess>
 #include <QTranslator>
 #include <QDialog>
 #include <QComboBox>
@@ -89,6 +96,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyleOptionSlider>
@@ -190,10 +198,12 @@ class Programa {
     // Opens the sheet's node as the user does; the sheet window, or null when its
     // node opens nothing.
     QWidget* AbreFicha(const QString& codigo, qint32 id);
+    // Creates a declaration of the choices, filled with the values of every sheet
+    // when asked; its id. No declaration is shown after it.
+    qint32 Cria(RegNovaDeclaracao d, bool preenche);
 
   private:
     Programa();
-    qint32 Cria(RegNovaDeclaracao d, bool preenche);
 };
 
 struct Enchedor : DeclaracaoTeste {
@@ -306,29 +316,36 @@ void Programa::Mostra(qint32 id) {
     QApplication::processEvents();
 }
 
-QWidget* Programa::AbreFicha(const QString& codigo, qint32 id) {
-    Mostra(id);
-    principal->activateWindow();
+// Clicks the node of the sheet in the folder's tree, the group above it opened where it
+// lies in one; false when the tree has no node of the sheet.
+bool Clica_No_Da_Ficha(QTreeWidget* arvore, const QString& codigo) {
     // The rural variants keep the titles of the plain ones ("04AR" under "F04A").
     QString fim = QStringLiteral("- F") + codigo;
     if (codigo.size() > 2 && codigo.endsWith(QLatin1Char('R')))
         fim.chop(1);
+    const auto achados = arvore->findItems(fim, Qt::MatchEndsWith | Qt::MatchRecursive);
+    if (achados.isEmpty())
+        return false;
+    for (QTreeWidgetItem* p = achados.first()->parent(); p; p = p->parent())
+        p->setExpanded(true);
+    arvore->scrollToItem(achados.first());
+    // The title may run past the tree's width: the click lands on its visible part.
+    const QRect r = arvore->visualItemRect(achados.first());
+    QTest::mouseClick(arvore->viewport(), Qt::LeftButton, {},
+                      QPoint(qMin(r.center().x(), arvore->viewport()->width() - 4), r.center().y()));
+    return true;
+}
+
+QWidget* Programa::AbreFicha(const QString& codigo, qint32 id) {
+    Mostra(id);
+    principal->activateWindow();
     for (int f = 0; f <= Qtd_Pastas; ++f) {
         QPushButton* botao = principal->cmdForms(f);
         if (!botao->isVisible())
             continue;
         botao->click();
-        QTreeWidget* arvore = principal->trvForms(f);
-        const auto achados = arvore->findItems(fim, Qt::MatchEndsWith | Qt::MatchRecursive);
-        if (achados.isEmpty())
+        if (!Clica_No_Da_Ficha(principal->trvForms(f), codigo))
             continue;
-        for (QTreeWidgetItem* p = achados.first()->parent(); p; p = p->parent())
-            p->setExpanded(true);
-        arvore->scrollToItem(achados.first());
-        // The title may run past the tree's width: the click lands on its visible part.
-        const QRect r = arvore->visualItemRect(achados.first());
-        QTest::mouseClick(arvore->viewport(), Qt::LeftButton, {},
-                          QPoint(qMin(r.center().x(), arvore->viewport()->width() - 4), r.center().y()));
         QApplication::processEvents();
         QWidget* janela = principal->Janela_Filha();
         return janela && Ficha_Corrente == codigo ? janela : nullptr;
@@ -1138,17 +1155,22 @@ TEST(Foco, TabulacaoMostraCadaCampo) {
         principal->activateWindow();
         ASSERT_TRUE(teste::Espera([principal] { return QApplication::activeWindow() == principal; }));
         // A list sheet takes a new record, as the user does before typing.
-        if (auto* incluir = janela->findChild<QPushButton*>(QStringLiteral("cmdIncluir")); incluir && incluir->isEnabled())
+        bool incluiu = false;
+        if (auto* incluir = janela->findChild<QPushButton*>(QStringLiteral("cmdIncluir")); incluir && incluir->isEnabled()) {
             incluir->click();
-        else
+            incluiu = true;
+        } else {
             janela->nextInFocusChain()->setFocus(Qt::TabFocusReason);
+        }
         QApplication::processEvents();
         QStringList faltas;
         QList<QWidget*> vistos;
         for (int vez = 0; vez < 60; ++vez) {
             QWidget* foco = QApplication::focusWidget();
             ASSERT_NE(foco, nullptr);
-            if (janela->isAncestorOf(foco)) {
+            // The field Incluir gives the focus shows where it begins (Foco.IncluirMostraOInicioDaFicha);
+            // Tab brings each field whole.
+            if (janela->isAncestorOf(foco) && (vez > 0 || !incluiu)) {
                 if (const QString f = Foco_Fora_De_Vista(foco); !f.isEmpty() && !faltas.contains(f))
                     faltas << f;
                 if (!vistos.contains(foco))
@@ -1356,6 +1378,57 @@ TEST(Rolagem, BarrasMostramOndeEstaAVista) {
             EXPECT_GT(barras, 0) << "nenhuma barra à vista";
         }
         EXPECT_TRUE(faltas.isEmpty()) << faltas.join(QLatin1Char('\n')).toStdString();
+    }
+}
+
+// Incluir and Alterar of the partners' sheets beside the widest navigator, clicked with the
+// mouse: the focus goes to the CPF/CNPJ field, and the document area stays at its start,
+// the sheet's title whole, with the field's beginning and its caret in view; the digits
+// typed go into the field.
+TEST(Foco, IncluirMostraOInicioDaFicha) {
+    Programa& programa = Programa::Um();
+    ASSERT_NE(programa.principal, nullptr);
+    MDIVorn* principal = programa.principal;
+    for (const char* ficha : {"50", "51A"}) {
+        Mostra_Declaracao_Da_Ficha(QLatin1String(ficha));
+        NavegadorLargo largo(principal, ficha);
+        QWidget* janela = Abre_Na_Janela_Ativa(QLatin1String(ficha));
+        ASSERT_NE(janela, nullptr);
+        for (const char* botao : {"cmdIncluir", "cmdAlterar"}) {
+            SCOPED_TRACE(std::string(ficha) + " " + botao);
+            auto* clicado = janela->findChild<QPushButton*>(QLatin1String(botao));
+            ASSERT_NE(clicado, nullptr);
+            if (!clicado->isEnabled()) {
+                EXPECT_STREQ(botao, "cmdAlterar") << "Incluir desabilitado";
+                continue;
+            }
+            auto* campo = janela->findChild<CampoMascara*>(QStringLiteral("TDBMNu_CPF_CNPJ"));
+            ASSERT_NE(campo, nullptr);
+            QTest::mouseClick(clicado, Qt::LeftButton);
+            ASSERT_TRUE(teste::Espera([campo] { return QApplication::focusWidget() == campo; }));
+            // The areas follow the focus at the event loop's next turn.
+            QApplication::processEvents();
+            QApplication::processEvents();
+            QMdiArea* area = principal->Area();
+            const QRect vista(area->viewport()->mapToGlobal(QPoint(0, 0)), area->viewport()->size());
+            EXPECT_EQ(area->horizontalScrollBar()->value(), area->horizontalScrollBar()->minimum())
+                << "a área de documentos abriu rolada " << area->horizontalScrollBar()->value() << " pixels";
+            EXPECT_EQ(area->verticalScrollBar()->value(), area->verticalScrollBar()->minimum());
+            auto* titulo = janela->findChild<QLabel*>(QStringLiteral("lblTituloForm"));
+            ASSERT_NE(titulo, nullptr);
+            EXPECT_GE(titulo->mapToGlobal(QPoint(0, 0)).x(), vista.x()) << "o título da ficha está cortado";
+            const QRect cursor(campo->mapToGlobal(campo->inputMethodQuery(Qt::ImCursorRectangle).toRect().topLeft()),
+                               QSize(1, campo->height()));
+            EXPECT_TRUE(vista.intersects(cursor)) << "o cursor do campo está fora da vista";
+            const QString cpf = QStringLiteral("11144477735");
+            for (const QChar c : cpf)
+                QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+            EXPECT_EQ(campo->Value().toStdString(), cpf.toStdString());
+            auto* cancelar = janela->findChild<QPushButton*>(QStringLiteral("cmdCancelar"));
+            ASSERT_TRUE(cancelar && cancelar->isVisible());
+            QTest::mouseClick(cancelar, Qt::LeftButton);
+            ASSERT_TRUE(teste::Espera([clicado] { return clicado->isVisible(); }));
+        }
     }
 }
 
@@ -2452,64 +2525,150 @@ QStringList Ficha_Fora_Do_Inicio(QWidget* janela, MDIVorn* principal) {
     return faltas << Vista_Fora_Do_Inicio(janela, principal);
 }
 
-// Each kind of sheet window opened from the navigator after each kind, beside the
-// widest navigator, the one before scrolled right and down as far as it goes: the new
-// one opens at its start, its title and line names whole. The kinds: forms (02, 03),
-// grids (06A, 09A, 11, 12A, 14A, 18A, 21, 61A, 61B), record lists (30, 50, 54) and bound
-// lists (23, 24).
+// Opens the sheet of the shown declaration as the user does, with the mouse: the button
+// of its folder when that folder's tree is not the one shown (the folder then opens its
+// first sheet), and the sheet's node, the group above it opened where it lies in one.
+// The sheet window, or null with the failure told.
+QWidget* Abre_Com_O_Mouse(MDIVorn* principal, const QString& codigo) {
+    int pasta = -1;
+    for (const LinhaFichaDeclaracao& f : Fichas_Declaracao) {
+        if (f[FD_Codigo].isEmpty())
+            break;
+        if (f[FD_Codigo] == codigo)
+            pasta = f[FD_Pasta].toInt();
+    }
+    if (pasta < 0 || pasta > Qtd_Pastas) {
+        ADD_FAILURE() << codigo.toStdString() << " não está na lista de fichas da declaração";
+        return nullptr;
+    }
+    principal->activateWindow();
+    if (!teste::Espera([principal] { return QApplication::activeWindow() == principal; })) {
+        ADD_FAILURE() << "a janela principal não ficou ativa";
+        return nullptr;
+    }
+    QTreeWidget* arvore = principal->trvForms(pasta);
+    if (arvore->isHidden()) {
+        QPushButton* botao = principal->cmdForms(pasta);
+        QTest::mouseClick(botao, Qt::LeftButton, {}, botao->rect().center());
+        Espera_Moldura(principal);
+    }
+    if (!Clica_No_Da_Ficha(arvore, codigo)) {
+        ADD_FAILURE() << "a pasta " << pasta << " não tem o nó de " << codigo.toStdString();
+        return nullptr;
+    }
+    QWidget* janela = principal->Janela_Filha();
+    if (!janela || Ficha_Corrente != codigo) {
+        ADD_FAILURE() << codigo.toStdString() << " não abriu: " << Programa::Um().tela.Textos().join('|').toStdString();
+        return nullptr;
+    }
+    return janela;
+}
+
+// The kind of a sheet window: the program's window it is made from (an identification
+// form, a grid of one, two or three columns per period, a grid window of its own, a
+// record list, a bound list, the refusal window).
+QString Tipo_De_Janela(QWidget* janela) {
+    const QMetaObject* m = janela->metaObject();
+    while (m->superClass() && QLatin1String(m->superClass()->className()) != QLatin1String("QWidget"))
+        m = m->superClass();
+    const QString base = QLatin1String(m->className());
+    if (base == QLatin1String("frmGenerico") && QLatin1String(janela->metaObject()->className()) == base)
+        return janela->objectName();
+    return base;
+}
+
+// Every sheet the navigator lists, of an annual and of a quarterly declaration, opened
+// with the mouse after a sheet of each kind of window, that one scrolled right and down
+// as far as it goes, beside the widest navigator: the new one opens at its start, its
+// title and line names whole, and on a grid the value the user types next shows where it
+// goes. Where the sheet is its folder's first, its folder's button opens it and the click
+// on its node comes after, on the sheet already open.
 TEST(Abertura, CadaFichaComecaNoInicioDepoisDeOutra) {
     Programa& programa = Programa::Um();
     ASSERT_NE(programa.principal, nullptr);
     MDIVorn* principal = programa.principal;
+    // A quarterly declaration whose quarters are assessed on presumed, real and arbitrated
+    // profit and on the annual estimate, with every option: the sheets of each regime.
+    ASSERT_TRUE(principal->Fecha_Declaracao_Tela());
+    RegNovaDeclaracao trimestral = Escolhas(CNPJ_B, "9", "2", "1", "0", "0", "0101", "3112", "3241");
+    for (auto* f : {&trimestral.In_Oper_Exterior, &trimestral.In_Doacoes_Eleitorais, &trimestral.In_Lucro_Exploracao,
+                    &trimestral.In_Lucro_Exterior, &trimestral.In_Fundos_Clubes, &trimestral.In_FinorFinamFunres,
+                    &trimestral.In_Ativo_Exterior, &trimestral.In_Oper_Exterior_Pessoa,
+                    &trimestral.In_Comercio_Eletronico, &trimestral.In_Royalties_Recebidos,
+                    &trimestral.In_Royalties_Pagos, &trimestral.In_Rendimentos_Brasil_Exterior,
+                    &trimestral.In_Pagamentos_Brasil_Exterior, &trimestral.In_Inovacao_Tecnologica,
+                    &trimestral.In_Capacitacao_Informatica, &trimestral.In_Repes_Recap, &trimestral.In_Polo_Manaus,
+                    &trimestral.In_Refis, &trimestral.In_Participacao_Coligadas, &trimestral.In_Pj_Com_Exportadora,
+                    &trimestral.In_Efetuou_Vendas_Exportadora, &trimestral.In_Isencao_Reducao, &trimestral.In_IPI,
+                    &trimestral.In_Optante_RTT, &trimestral.In_PJ_Sujeita_Aliquota_CSLL_15})
+        *f = "1";
+    const qint32 idTrimestral = programa.Cria(trimestral, false);
+    Enchedor().Preenche(idTrimestral);
+    const std::shared_ptr<void> exclui(nullptr, [&](void*) {
+        principal->Fecha_Declaracao_Tela();
+        const Resultado r = Exclui_Declaracao(idTrimestral);
+        EXPECT_TRUE(r.ok()) << r.descricao.toStdString();
+    });
     const struct {
-        const char* antes;
-        const char* depois;
-    } pares[] = {
-        // grids one after another, as the navigator lists them
-        {"05A", "06A"}, {"08", "09A"}, {"10", "11"}, {"11", "12A"}, {"18A", "14A"}, {"14A", "61B"}, {"30", "61A"},
-        // a grid after a form, a record list and a bound list, and each of those after a grid
-        {"02", "12A"}, {"50", "11"}, {"24", "21"}, {"12A", "02"}, {"11", "50"}, {"21", "24"},
-        // forms, record lists and bound lists after each other
-        {"03", "02"}, {"02", "54"}, {"54", "02"}, {"54", "50"}, {"02", "24"}, {"24", "02"}, {"50", "24"},
-        {"24", "50"}, {"23", "24"},
+        const char* nome;
+        qint32 id;
+    } declaracoes[] = {
+        {"anual", programa.declaracaoDaFicha.at(QStringLiteral("01"))},
+        {"trimestral", idTrimestral},
     };
-    for (const auto& par : pares) {
-        SCOPED_TRACE(std::string(par.depois) + " depois de " + par.antes);
-        const QString antes = QLatin1String(par.antes), depois = QLatin1String(par.depois);
-        if (Mostra_Declaracao_Com({antes, depois}) == 0)
-            continue;
-        NavegadorLargo largo(principal, par.depois);
-        QWidget* anterior = Abre_Na_Janela_Ativa(antes);
-        if (!anterior)
-            continue;
-        Espera_Moldura(principal);
-        const bool rolou = Rola_Ficha(anterior, principal, true);
-        if (Tela_Simulada == QLatin1String("800x600")) {
-            EXPECT_TRUE(rolou) << "nada rolou em " << par.antes << ": a prova não vale nesta tela";
+    for (const auto& declaracao : declaracoes) {
+        SCOPED_TRACE(declaracao.nome);
+        programa.Mostra(declaracao.id);
+        NavegadorLargo largo(principal, declaracao.nome);
+        const QStringList fichas = Codigos_Fichas_Declaracao();
+        // The first sheet of each kind of window, in the navigator's order.
+        std::vector<std::pair<QString, QString>> tipos; // kind, sheet
+        for (const QString& codigo : fichas) {
+            QWidget* janela = Abre_Com_O_Mouse(principal, codigo);
+            ASSERT_NE(janela, nullptr);
+            const QString tipo = Tipo_De_Janela(janela);
+            if (std::none_of(tipos.cbegin(), tipos.cend(), [&](const auto& t) { return t.first == tipo; }))
+                tipos.emplace_back(tipo, codigo);
         }
-        QWidget* janela = Abre_Na_Janela_Ativa(depois);
-        if (!janela)
-            continue;
-        Espera_Moldura(principal);
-        const QStringList faltas = Ficha_Fora_Do_Inicio(janela, principal);
-        EXPECT_TRUE(faltas.isEmpty()) << faltas.join(QLatin1Char('\n')).toStdString();
-        // On a grid, the value the user types next shows where it goes: the cell's
-        // editor comes into view; Escape leaves the value as it was.
-        auto* grade = qobject_cast<QTableView*>(QApplication::focusWidget());
-        if (grade && janela->isAncestorOf(grade) && (grade->model()->flags(grade->currentIndex()) & Qt::ItemIsEditable)) {
-            QTest::keyClick(grade, Qt::Key_1);
-            QWidget* editor = nullptr;
-            if (teste::Espera([&] {
-                    editor = QApplication::focusWidget();
-                    return qobject_cast<QLineEdit*>(editor) && grade->isAncestorOf(editor);
-                })) {
-                QApplication::processEvents();
-                EXPECT_EQ(Foco_Fora_De_Vista(editor).toStdString(), "");
-            } else {
-                ADD_FAILURE() << "o valor digitado não abriu a célula";
+        for (const auto& [tipo, antes] : tipos) {
+            for (const QString& depois : fichas) {
+                // A click on the node of the sheet open opens nothing.
+                if (depois == antes)
+                    continue;
+                SCOPED_TRACE(depois.toStdString() + " depois de " + antes.toStdString() + " (" + tipo.toStdString() + ")");
+                // The sheet before, of the kind, as the user leaves it: scrolled as far as
+                // it goes. The one open serves where it is of the kind.
+                QWidget* anterior = principal->Janela_Filha();
+                if (!anterior || Ficha_Corrente == depois || Tipo_De_Janela(anterior) != tipo)
+                    anterior = Abre_Com_O_Mouse(principal, antes);
+                ASSERT_NE(anterior, nullptr);
+                Espera_Moldura(principal);
+                Rola_Ficha(anterior, principal, true);
+                QWidget* janela = Abre_Com_O_Mouse(principal, depois);
+                ASSERT_NE(janela, nullptr);
+                Espera_Moldura(principal);
+                const QStringList faltas = Ficha_Fora_Do_Inicio(janela, principal);
+                EXPECT_TRUE(faltas.isEmpty()) << faltas.join(QLatin1Char('\n')).toStdString();
+                // On a grid, the value the user types next shows where it goes: the
+                // cell's editor comes into view; Escape leaves the value as it was.
+                auto* grade = qobject_cast<QTableView*>(QApplication::focusWidget());
+                if (grade && janela->isAncestorOf(grade) &&
+                    (grade->model()->flags(grade->currentIndex()) & Qt::ItemIsEditable)) {
+                    QTest::keyClick(grade, Qt::Key_1);
+                    QWidget* editor = nullptr;
+                    if (teste::Espera([&] {
+                            editor = QApplication::focusWidget();
+                            return qobject_cast<QLineEdit*>(editor) && grade->isAncestorOf(editor);
+                        })) {
+                        QApplication::processEvents();
+                        EXPECT_EQ(Foco_Fora_De_Vista(editor).toStdString(), "");
+                    } else {
+                        ADD_FAILURE() << "o valor digitado não abriu a célula";
+                    }
+                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+                    QApplication::processEvents();
+                }
             }
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-            QApplication::processEvents();
         }
     }
 }
@@ -3098,6 +3257,238 @@ TEST(Trimestrais, TeclasEntreAsLinhasDeEntrada) {
     }
 }
 
+// ---- every period of a sheet shows what the database holds
+
+// The number the grid shows in a value cell ("1.000,00": 1000.00, "12,50 %": 12.50),
+// or the text itself when it reads as no number; empty for a blank cell.
+QString Numero_Mostrado(const QString& texto) {
+    QString t = texto.trimmed();
+    if (t.isEmpty())
+        return t;
+    QString numero = t;
+    if (numero.endsWith(QLatin1Char('%')))
+        numero = numero.chopped(1).trimmed();
+    numero.remove(QLatin1Char('.')).replace(QLatin1Char(','), QLatin1Char('.'));
+    bool ok = false;
+    const double v = numero.toDouble(&ok);
+    return ok ? QString::number(v, 'f', 2) : t;
+}
+
+// The sheets whose lines change by quarter, in declarations of each form of taxation and
+// assessment that has them, the quarters of a declaration assessed under different
+// regimes: each sheet opened from the navigator is filled in as the user fills it (a
+// value typed on every line Enter stops at, down each quarter and on to the next, the
+// sheets that carry values into others first), left and opened again. Every quarter's
+// column then shows what the database holds, every line of it: no value stored and
+// shown blank, none shown that is not stored; and each value typed is stored on the line
+// and in the quarter where it was typed.
+TEST(Trimestres, CadaColunaMostraOQueOBancoGuarda) {
+    struct Caso {
+        const char* nome;
+        const char* forma;
+        const char* apuracao;
+        const char* qualificacao; // the entity's type for forms "6" and "7"
+        const char* regimes;      // forms "8" and "9"
+        const char* arbitrados;   // forms "3", "4" and "5"
+        const char* refis = "0";  // with Refis, quarters assessed on the annual estimate
+    };
+    const Caso casos[] = {
+        {"real trimestral", "1", "2", "1", "0000", "0000"},
+        {"real/arbitrado anual", "4", "1", "1", "0000", "0110"},
+        {"real/arbitrado trimestral", "4", "2", "1", "0000", "0110"},
+        {"presumido/arbitrado, 1º trimestre arbitrado", "5", "2", "1", "0000", "1000"},
+        {"presumido/real", "8", "2", "1", "3322", "0000"},
+        {"presumido/real/arbitrado com Refis", "9", "2", "1", "3241", "0000", "1"},
+        {"presumido", "2", "2", "1", "0000", "0000"},
+        {"arbitrado", "3", "2", "1", "0000", "0000"},
+        {"imune trimestral", "6", "2", "01", "0000", "0000"},
+    };
+    // In the order the values go from one to the next; the monthly sheets whose lines
+    // change by month too.
+    const QStringList fichas = QStringLiteral("14A 15 04A 11 12A 16 17 18A 18B 62A").split(QLatin1Char(' '));
+    Programa& programa = Programa::Um();
+    ASSERT_NE(programa.principal, nullptr);
+    MDIVorn* principal = programa.principal;
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        ASSERT_TRUE(principal->Fecha_Declaracao_Tela());
+        RegNovaDeclaracao d = Escolhas(CNPJ_B, QLatin1String(caso.forma), QLatin1String(caso.apuracao),
+                                       QLatin1String(caso.qualificacao), QStringLiteral("0"), QStringLiteral("0"),
+                                       QStringLiteral("0101"), QStringLiteral("3112"), QLatin1String(caso.regimes),
+                                       QLatin1String(caso.arbitrados));
+        d.In_PJ_Sujeita_Aliquota_CSLL_15 = "1";
+        d.In_Optante_RTT = "1";
+        d.In_Refis = QLatin1String(caso.refis);
+        const qint32 id = programa.Cria(d, false);
+        const std::shared_ptr<void> exclui(nullptr, [&](void*) {
+            principal->Fecha_Declaracao_Tela();
+            const Resultado r = Exclui_Declaracao(id);
+            EXPECT_TRUE(r.ok()) << r.descricao.toStdString();
+        });
+        // The estimate sheets with the balance-sheet basis chosen in every other month,
+        // whose lines it changes.
+        for (const char* tabela : {"PJ_IR_MENSAL_ESTIMATIVA", "PJ_CSLL_MENSAL_ESTIMATIVA"})
+            Banco_Dados.Execute(QStringLiteral("Update %1 Set In_Forma_Calc = '1' Where In_Declaracao = ? "
+                                               "And In_Mes % 2 = 0")
+                                    .arg(QLatin1String(tabela)),
+                                {id});
+        programa.Mostra(id);
+        const QStringList daDeclaracao = Codigos_Fichas_Declaracao();
+        int vistas = 0;
+        for (const QString& codigo : fichas) {
+            if (!daDeclaracao.contains(codigo))
+                continue;
+            ++vistas;
+            SCOPED_TRACE(codigo.toStdString());
+            QWidget* janela = programa.AbreFicha(codigo, id);
+            ASSERT_NE(janela, nullptr) << programa.tela.Textos().join('|').toStdString();
+            Espera_Moldura(janela);
+            auto* nomes = janela->findChild<QTableView*>(QStringLiteral("split0"));
+            auto* valores = janela->findChild<QTableView*>(QStringLiteral("split1"));
+            ASSERT_TRUE(nomes && valores);
+            // Down every quarter with Enter, a value typed at each stop: what was typed
+            // on each line of each column.
+            std::map<std::pair<int, int>, QString> digitados;
+            for (int passos = 0; passos < 2000; ++passos) {
+                const QModelIndex atual = valores->currentIndex();
+                const int linha = Numero_Da_Linha(nomes, atual.row());
+                ASSERT_TRUE(atual.isValid() && linha > 0) << "o cursor parou fora das linhas";
+                const QString texto = QString::number(1000 - 10 * linha + atual.column());
+                for (const QChar c : texto)
+                    QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+                digitados[{linha, atual.column()}] = QString::number(texto.toDouble(), 'f', 2);
+                if (QApplication::focusWidget() != valores || valores->currentIndex() == atual)
+                    break;
+            }
+            // Left for sheet 01 and opened again.
+            ASSERT_NE(programa.AbreFicha(QStringLiteral("01"), id), nullptr);
+            janela = programa.AbreFicha(codigo, id);
+            ASSERT_NE(janela, nullptr);
+            Espera_Moldura(janela);
+            nomes = janela->findChild<QTableView*>(QStringLiteral("split0"));
+            valores = janela->findChild<QTableView*>(QStringLiteral("split1"));
+            ASSERT_TRUE(nomes && valores);
+            // The sheet's rows in the order of its columns.
+            const QString tabela = Obtem_Dado_Ficha(codigo, TF_No_Tabela).toString();
+            const QStringList campos = Nomes_Campos(tabela);
+            const QString daFicha = campos.contains(QStringLiteral("In_Ficha"))
+                                        ? QStringLiteral(" And In_Ficha = '%1'").arg(codigo)
+                                        : QString();
+            const QString periodo = campos.contains(QStringLiteral("In_Mes")) ? QStringLiteral("In_Mes")
+                                                                               : QStringLiteral("In_Trimestre");
+            db::Recordset rs = Banco_Dados.OpenRecordset(
+                QStringLiteral("Select * from %1 Where In_Declaracao = %2%3 Order By %4, In_Coluna")
+                    .arg(tabela)
+                    .arg(id)
+                    .arg(daFicha, periodo),
+                db::dbOpenSnapshot);
+            QStringList faltas;
+            int coluna = 2;
+            for (; !rs.Eof(); rs.MoveNext(), ++coluna) {
+                const QString onde = QStringLiteral("%1 %2, coluna %3")
+                                         .arg(periodo == QLatin1String("In_Mes") ? QStringLiteral("mês")
+                                                                                 : QStringLiteral("trimestre"))
+                                         .arg(rs.Valor(periodo).toInt())
+                                         .arg(rs.Valor(QStringLiteral("In_Coluna")).toInt());
+                for (int r = 0; r < nomes->model()->rowCount(); ++r) {
+                    const int linha = Numero_Da_Linha(nomes, r);
+                    if (linha <= 0)
+                        continue;
+                    const QVariant guardado = rs.Valor(QStringLiteral("Linha_%1").arg(linha, 2, 10, QLatin1Char('0')));
+                    const QString banco = guardado.isNull() ? QString() : QString::number(guardado.toDouble(), 'f', 2);
+                    const QString mostrado = Numero_Mostrado(valores->model()->index(r, coluna).data().toString());
+                    const bool nada = banco.isEmpty() || banco.toDouble() == 0;
+                    if (mostrado.isEmpty() ? !nada : mostrado != (banco.isEmpty() ? QStringLiteral("0.00") : banco))
+                        faltas << QStringLiteral("%1, linha %2: o banco guarda %3, a grade mostra \"%4\"")
+                                      .arg(onde)
+                                      .arg(linha)
+                                      .arg(banco.isEmpty() ? QStringLiteral("nada") : banco, mostrado);
+                    const auto digitado = digitados.find({linha, coluna});
+                    if (digitado != digitados.end() && digitado->second != banco)
+                        faltas << QStringLiteral("%1, linha %2: foi digitado %3, o banco guarda %4")
+                                      .arg(onde)
+                                      .arg(linha)
+                                      .arg(digitado->second, banco.isEmpty() ? QStringLiteral("nada") : banco);
+                }
+            }
+            EXPECT_EQ(coluna, valores->model()->columnCount()) << "a grade não tem uma coluna por linha do banco";
+            EXPECT_TRUE(faltas.isEmpty()) << faltas.join(QLatin1Char('\n')).toStdString();
+        }
+        EXPECT_GT(vistas, 0) << "a declaração não tem nenhuma das fichas";
+    }
+}
+
+// ---- a click on a line that takes no typing
+
+// Sheet 14A of a declaration whose quarters are presumed and arbitrated, in a session where
+// no key has yet been typed in a grid: a click on a cell of a line that takes no typing
+// (one that does not apply, a heading, a total) puts the cursor on a line that does, the
+// highlight with it, and the value typed next lands where the highlight stands; the line
+// clicked keeps what it showed.
+TEST(Grade, CliqueNumaLinhaSemDigitacaoMostraOndeFicaOCursor) {
+    Programa& programa = Programa::Um();
+    ASSERT_NE(programa.principal, nullptr);
+    MDIVorn* principal = programa.principal;
+    ASSERT_TRUE(principal->Fecha_Declaracao_Tela());
+    const qint32 id = programa.Cria(Escolhas(CNPJ_B, "5", "2", "1", "0", "0", "0101", "3112", "0000", "1000"), false);
+    const std::shared_ptr<void> exclui(nullptr, [&](void*) {
+        principal->Fecha_Declaracao_Tela();
+        const Resultado r = Exclui_Declaracao(id);
+        EXPECT_TRUE(r.ok()) << r.descricao.toStdString();
+    });
+    Grade_Configurada = false;
+    const struct {
+        const char* nome;
+        int linha;            // the line clicked by its number; 0: the heading before the next
+        int depoisDe = 0;     // for a heading, the line it follows
+    } cliques[] = {
+        {"linha que não se aplica", 29},
+        {"título", 0, 27},
+        {"total", 24},
+    };
+    QWidget* janela = programa.AbreFicha(QStringLiteral("14A"), id);
+    ASSERT_NE(janela, nullptr) << programa.tela.Textos().join('|').toStdString();
+    Espera_Moldura(principal);
+    auto* nomes = janela->findChild<QTableView*>(QStringLiteral("split0"));
+    auto* valores = janela->findChild<QTableView*>(QStringLiteral("split1"));
+    ASSERT_TRUE(nomes && valores);
+    const auto linhaDe = [&](int numero, int depoisDe) {
+        for (int r = 0; r < nomes->model()->rowCount(); ++r)
+            if (depoisDe ? r > 0 && Numero_Da_Linha(nomes, r - 1) == depoisDe : Numero_Da_Linha(nomes, r) == numero)
+                return r;
+        return -1;
+    };
+    int valor = 40;
+    for (const auto& clique : cliques) {
+        SCOPED_TRACE(clique.nome);
+        const int linha = linhaDe(clique.linha, clique.depoisDe);
+        ASSERT_GE(linha, 0);
+        const QModelIndex celula = valores->model()->index(linha, 2);
+        const QString antes = celula.data().toString();
+        valores->scrollTo(celula);
+        QApplication::processEvents();
+        QTest::mouseClick(valores->viewport(), Qt::LeftButton, {}, valores->visualRect(celula).center());
+        ASSERT_TRUE(teste::Espera([valores] { return QApplication::focusWidget() == valores; }));
+        const QModelIndex atual = valores->currentIndex();
+        ASSERT_NE(atual.row(), linha) << "o cursor ficou na linha clicada";
+        ASSERT_TRUE(atual.flags() & Qt::ItemIsEditable) << "o cursor foi para a linha " << Numero_Da_Linha(nomes, atual.row());
+        const QModelIndexList marcadas = valores->selectionModel()->selectedIndexes();
+        EXPECT_TRUE(marcadas == QModelIndexList{atual})
+            << "o cursor está na linha " << Numero_Da_Linha(nomes, atual.row()) << ", o destaque em "
+            << (marcadas.isEmpty() ? QStringLiteral("nenhuma") : QString::number(Numero_Da_Linha(nomes, marcadas.first().row()))).toStdString();
+        // What the user types goes where the highlight is.
+        ++valor;
+        for (const QChar c : QString::number(valor))
+            QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        for (const QModelIndex& marcada : marcadas)
+            EXPECT_EQ(Numero_Mostrado(marcada.data().toString()).toStdString(),
+                      QString::number(valor, 'f', 2).toStdString());
+        EXPECT_EQ(celula.data().toString().toStdString(), antes.toStdString());
+    }
+}
+
 // ---- what the sheets show while a menu command runs, and a closed check box
 
 // Verificar Pendências from the menu over an open sheet: while its list of pending
@@ -3575,6 +3966,117 @@ TEST(NomeLongo, Ficha35MostraONomeDaEmpresaInteiro) {
     EXPECT_LE(rotulo->width(), area->viewport()->width());
     p.principal->Fecha_Declaracao_Tela();
     nomeia(antes);
+}
+
+// The tool tip on the screen, or null.
+QWidget* Dica_Na_Tela() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->inherits("QTipLabel") && w->isVisible())
+            return w;
+    return nullptr;
+}
+
+// The pointer, moved on the X server as the user's hand moves it.
+void Move_Ponteiro(const QPoint& p) {
+    QProcess::execute(QStringLiteral("xdotool"),
+                      {QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y())});
+}
+
+// The pointer comes from the corner of the screen to rest on the point, as the user's
+// does: the tool tip that shows, within the screen (its picture saved under the name),
+// and the pointer back in the corner, the tip gone with it. The tip's text, the breaks
+// a word wider than the screen takes left out; empty where none showed.
+QString Dica_Ao_Repousar(const QPoint& ponto, const QString& figura) {
+    Move_Ponteiro(ponto);
+    EXPECT_TRUE(teste::Espera([] { return QToolTip::isVisible(); })) << "nenhuma dica apareceu";
+    const QString dica = QToolTip::isVisible() ? QToolTip::text().remove(QChar(0x200B)) : QString();
+    if (QWidget* w = Dica_Na_Tela()) {
+        const QRect tela = w->screen()->geometry();
+        EXPECT_TRUE(tela.contains(w->frameGeometry()))
+            << "a dica (" << w->frameGeometry().x() << "," << w->frameGeometry().y() << " " << w->width() << "x"
+            << w->height() << ") passa da tela";
+        w->grab().save(QStringLiteral("%1/dica-%2-%3.png").arg(Pasta_Figuras(), figura, Tela_Simulada));
+    }
+    Move_Ponteiro(QPoint(0, 0));
+    EXPECT_TRUE(teste::Espera([] { return !QToolTip::isVisible(); }));
+    return dica;
+}
+
+// A company of a 150-character name, of words and of one word: where the pointer rests
+// on the name every list of declarations (open, delete, write for delivery, print,
+// backup and restore) cuts, and on the main window's name panel, the tool tip shows it
+// whole and within the screen.
+TEST(NomeLongo, ListasMostramONomeInteiroNaDica) {
+    if (!Sob_Gerenciador() || QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+        GTEST_SKIP() << "sem gerenciador de janelas ou xdotool: o ponteiro não se move";
+    Programa& programa = Programa::Um();
+    ASSERT_NE(programa.principal, nullptr);
+    MDIVorn* principal = programa.principal;
+    ASSERT_TRUE(principal->Fecha_Declaracao_Tela());
+    const qint32 id = programa.declaracaoDaFicha.at(QStringLiteral("01"));
+    QTemporaryDir copias;
+    const QVariant pastaAntes = Le_Preferencia(PreferenciaPastaRestauracao);
+    const std::shared_ptr<void> restaura(nullptr, [&](void*) {
+        principal->Fecha_Declaracao_Tela();
+        Grava_Preferencia(PreferenciaPastaRestauracao, pastaAntes.isValid() ? pastaAntes : QVariant(QString()));
+    });
+    for (const bool comEspacos : {true, false}) {
+        const QString nome = Nome_Longo(comEspacos);
+        const QString caso = comEspacos ? QStringLiteral("palavras") : QStringLiteral("palavra");
+        SCOPED_TRACE(comEspacos ? "nome de palavras" : "nome de uma palavra");
+        Com_Nome_Empresarial(id, nome, [&] {
+            // The copy of the declaration the restore lists, in place of the one before.
+            double livre = 1e12;
+            QDir(copias.path()).removeRecursively();
+            QDir().mkpath(copias.path());
+            GravarCopia(copias.path(), id, livre, true);
+            ASSERT_TRUE(Grava_Preferencia(PreferenciaPastaRestauracao, copias.path()));
+            for (const char* lista : {"frmAbrir_Decla", "frmExcluir_Decla", "frmGerar_Decla", "frmImprimir_Decla",
+                                      "frmUtil_Backup", "frmUtil_Restaurar"}) {
+                SCOPED_TRACE(lista);
+                QPointer<QWidget> janela = Registro().janelas.at(QLatin1String(lista))(principal);
+                auto* dialogo = qobject_cast<QDialog*>(janela.data());
+                ASSERT_NE(dialogo, nullptr);
+                QString dica;
+                QTimer::singleShot(0, [&] {
+                    // Whatever the checks find, the list closes.
+                    const std::shared_ptr<void> fecha(nullptr, [&](void*) { dialogo->reject(); });
+                    Espera_Moldura(janela);
+                    QAbstractItemView* grade = nullptr;
+                    QModelIndex item;
+                    for (QAbstractItemView* v : janela->findChildren<QAbstractItemView*>())
+                        for (int r = 0; v->isVisible() && v->model() && r < v->model()->rowCount() && !item.isValid(); ++r)
+                            for (int c = 0; c < v->model()->columnCount() && !item.isValid(); ++c)
+                                if (v->model()->index(r, c).data().toString().trimmed() == nome.trimmed()) {
+                                    grade = v;
+                                    item = v->model()->index(r, c);
+                                }
+                    ASSERT_TRUE(grade && item.isValid()) << "a lista não tem a empresa";
+                    grade->scrollTo(item);
+                    QApplication::processEvents();
+                    ASSERT_LT(grade->visualRect(item).width(), grade->fontMetrics().horizontalAdvance(nome))
+                        << "a lista mostra o nome inteiro: a prova não vale";
+                    dica = Dica_Ao_Repousar(grade->viewport()->mapToGlobal(grade->visualRect(item).center()),
+                                            QStringLiteral("%1-%2").arg(QLatin1String(lista), caso));
+                });
+                dialogo->exec();
+                delete janela;
+                EXPECT_EQ(dica.trimmed().toStdString(), nome.trimmed().toStdString());
+                // Back to the main window, whose menu opens the next list.
+                Move_Ponteiro(principal->mapToGlobal(principal->rect().center()));
+                EXPECT_TRUE(teste::Espera([&] { return principal->underMouse(); }));
+            }
+            // The name panel of the main window, the declaration shown.
+            programa.Mostra(id);
+            QLabel* razao = principal->lblRazao();
+            ASSERT_TRUE(razao->isVisible());
+            ASSERT_NE(razao->text().trimmed(), nome.trimmed()) << "o painel mostra o nome inteiro: a prova não vale";
+            const QString dica =
+                Dica_Ao_Repousar(razao->mapToGlobal(razao->rect().center()), QStringLiteral("lblRazao-") + caso);
+            EXPECT_EQ(dica.trimmed().toStdString(), nome.trimmed().toStdString());
+            principal->Fecha_Declaracao_Tela();
+        });
+    }
 }
 
 // The offscreen screen of the size asked, through the platform's configuration file.

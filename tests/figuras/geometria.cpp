@@ -390,7 +390,8 @@ void Confere_Textos_Itens(QAbstractItemView* vista, QStringList& faltas) {
         const QPoint ponto = mostra.center();
         QHelpEvent evento(QEvent::ToolTip, ponto, vista->viewport()->mapToGlobal(ponto));
         QApplication::sendEvent(vista->viewport(), &evento);
-        const bool dica = QToolTip::isVisible() && QToolTip::text() == texto;
+        // A word wider than the screen may break anywhere in the tip.
+        const bool dica = QToolTip::isVisible() && QString(QToolTip::text()).remove(QChar(0x200B)) == texto;
         // The tool tip goes at once, as it does when a window closes.
         QObject nada;
         QEvent fecha(QEvent::Close);

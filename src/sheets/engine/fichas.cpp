@@ -378,6 +378,24 @@ bool Aplica_Regra_Coluna(const QString& ficha, int coluna, bool semCalculo) {
     return true;
 }
 
+QList<LinhaFicha> Linhas_Da_Coluna(const QString& ficha, int coluna) {
+    // The rule shapes the engine's own table: it is put back as it was, whatever the
+    // rule did on the way.
+    struct Guarda {
+        QList<LinhaFicha> linhas = Tab_Linhas;
+        std::array<std::array<QList<int>, 6>, 3> listas = Listas_Linhas;
+        MatrizValores matriz = Matriz_Ficha;
+        int regra = Regra_Coluna_Atual;
+        ~Guarda() {
+            Tab_Linhas = linhas;
+            Listas_Linhas = listas;
+            Matriz_Ficha = matriz;
+            Regra_Coluna_Atual = regra;
+        }
+    } guarda;
+    return Aplica_Regra_Coluna(ficha, coluna, true) ? Tab_Linhas : QList<LinhaFicha>();
+}
+
 namespace {
 
 // The set-up of sheet f (the sheet asked for, else the current one), its lines out of

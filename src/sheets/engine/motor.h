@@ -317,6 +317,11 @@ void Regras_Linhas_Regime_Trimestre(const QString& ficha, int mes, int coluna,
 // The line rule of a sheet for a grid column with its period, after setting
 // Regra_Coluna_Atual to 99; false when the sheet has no rule.
 bool Aplica_Regra_Coluna(const QString& ficha, int coluna, bool semCalculo);
+// The line table as the sheet's line rule shapes it for the grid column's period,
+// the engine's state left as it was: what a cell of that column is (typed, carried,
+// computed or not applicable). Empty for a sheet without a rule, whose table is the
+// same for every column.
+QList<LinhaFicha> Linhas_Da_Coluna(const QString& ficha, int coluna);
 
 // ---------------------------------------------------------------------------
 // Reports

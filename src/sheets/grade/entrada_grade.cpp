@@ -205,8 +205,9 @@ int Grid_KeyPress(int tecla, GradeValores& grade) {
     return tecla;
 }
 
-QString Grid_FormatText(int colunasPorPeriodo, int coluna, const QString& valor, int linha) {
-    if (Executando_Tarefa || linha < 0 || linha >= Tab_Linhas.size() || coluna < 2)
+QString Grid_FormatText(int colunasPorPeriodo, int coluna, const QString& valor, int linha,
+                        const QList<LinhaFicha>& linhas) {
+    if (Executando_Tarefa || linha < 0 || linha >= linhas.size() || coluna < 2)
         return valor;
     const int ultima = colunasPorPeriodo == 3   ? Dados_Ficha.Nu_Ult_Col_Captacaocol3
                        : colunasPorPeriodo == 2 ? Dados_Ficha.Nu_Ult_Col_Captacaocol2
@@ -216,7 +217,7 @@ QString Grid_FormatText(int colunasPorPeriodo, int coluna, const QString& valor,
     const int slot = Slot_Coluna_Layout(colunasPorPeriodo, coluna);
     if (slot < 1)
         return valor;
-    const SlotLinha& s = Tab_Linhas[linha].slot[slot - 1];
+    const SlotLinha& s = linhas[linha].slot[slot - 1];
     QString v = valor;
     const QString aparado = v.trimmed();
     if ((aparado.isEmpty() || aparado == QLatin1String("-")) && s.captacao != CapTitulo) {

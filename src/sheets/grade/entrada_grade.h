@@ -29,9 +29,11 @@ int Limite_Inteiros(const QString& mascara, int largura, int decimais);
 // negative-value question.
 int Grid_KeyPress(int tecla, GradeValores& grade);
 
-// The display text of a value cell. An empty amount is stored back as "0" (an empty
-// date or text as a single blank) in Matriz_Ficha.
-QString Grid_FormatText(int colunasPorPeriodo, int coluna, const QString& valor, int linha);
+// The display text of a value cell, by the line table as it stands for the cell's
+// column (the engine's, unless the caller has the column's own shape). An empty amount
+// is stored back as "0" (an empty date or text as a single blank) in Matriz_Ficha.
+QString Grid_FormatText(int colunasPorPeriodo, int coluna, const QString& valor, int linha,
+                        const QList<LinhaFicha>& linhas = Tab_Linhas);
 
 // The text of a value of the slot as the user reads it, on the screen and on paper:
 // under the slot's mask, so that every amount has its grouping ("2.469.135,78") whether

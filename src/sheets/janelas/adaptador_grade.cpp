@@ -15,11 +15,11 @@
 
 namespace {
 
-bool CapturaEditavel(int linha, int coluna, int colunasPorPeriodo) {
+bool CapturaEditavel(const QList<LinhaFicha>& linhas, int linha, int coluna, int colunasPorPeriodo) {
     const int slot = Slot_Coluna_Layout(colunasPorPeriodo, coluna);
-    if (coluna < 2 || slot < 1 || linha < 0 || linha >= Tab_Linhas.size())
+    if (coluna < 2 || slot < 1 || linha < 0 || linha >= linhas.size())
         return false;
-    const int c = Tab_Linhas[linha].slot[slot - 1].captacao;
+    const int c = linhas[linha].slot[slot - 1].captacao;
     return c == CapEntrada || c == CapCalculadaEditavel || c == CapTransportadaEditavel;
 }
 
@@ -36,7 +36,7 @@ GradeAdaptada::GradeAdaptada(GradeFicha& grade, int colunasPorPeriodo)
             const auto e = exibidos_.constFind(chave);
             return e != exibidos_.cend() && e->valor == valor ? e->texto : valor;
         }
-        const QString texto = Grid_FormatText(colunasPorPeriodo_, coluna, valor, linha);
+        const QString texto = Grid_FormatText(colunasPorPeriodo_, coluna, valor, linha, Linhas(coluna));
         exibidos_.insert(chave, {valor, texto});
         return texto;
     };
@@ -50,8 +50,11 @@ GradeAdaptada::GradeAdaptada(GradeFicha& grade, int colunasPorPeriodo)
         estilo.frente = QColor(int(e.corBGR & 0xFF), int((e.corBGR >> 8) & 0xFF), int((e.corBGR >> 16) & 0xFF));
         estilo.negrito = e.destaque;
     };
-    m.editavel = [this](int linha, int coluna) { return CapturaEditavel(linha, coluna, colunasPorPeriodo_); };
+    m.editavel = [this](int linha, int coluna) {
+        return CapturaEditavel(Linhas(coluna), linha, coluna, colunasPorPeriodo_);
+    };
     m.antesAtualizar = [this](int linha, int coluna, QString& texto) {
+        Molda(coluna);
         const QString antigo = grade_.Matriz().Valor(linha, coluna);
         const bool cancela = Grid_BeforeColUpdate(*this, linha, coluna, texto, antigo);
         // A refused value stays in edit with what the check left in the cell (the
@@ -61,13 +64,20 @@ GradeAdaptada::GradeAdaptada(GradeFicha& grade, int colunasPorPeriodo)
                 e->setText(texto);
         return !cancela;
     };
-    grade_.aoTeclar = [this](int codigo) { return Grid_KeyPress(codigo, *this); };
-    grade_.aoPressionar = [this](int codigo, int shift) { return Grid_KeyDown(codigo, shift, *this); };
+    grade_.aoTeclar = [this](int codigo) {
+        Molda(Col());
+        return Grid_KeyPress(codigo, *this);
+    };
+    grade_.aoPressionar = [this](int codigo, int shift) {
+        Molda(Col());
+        return Grid_KeyDown(codigo, shift, *this);
+    };
     connect(&grade_, &GradeFicha::RowColChange, this, Protegido([this] {
         static bool dentro = false;
         if (dentro)
             return;
         dentro = true;
+        Molda(Col());
         Grid_RowColChange(*this);
         dentro = false;
     }));
@@ -109,13 +119,42 @@ bool GradeAdaptada::eventFilter(QObject* objeto, QEvent* evento) {
                 shift |= 2;
             if (k->modifiers() & Qt::AltModifier)
                 shift |= 4;
+            Molda(Col());
             return Grid_KeyDown(codigo, shift, *this) == 0;
         }
         return false;
     });
 }
 
+void GradeAdaptada::RefazFormas() {
+    formas_.clear();
+    for (int c = 2; c <= Dados_Ficha.Nu_Max_Colunas; ++c) {
+        QList<LinhaFicha> linhas = Linhas_Da_Coluna(Ficha_Corrente, c);
+        if (linhas.isEmpty())
+            break;
+        formas_.resize(size_t(c) + 1);
+        formas_[size_t(c)] = std::move(linhas);
+    }
+}
+
+const QList<LinhaFicha>& GradeAdaptada::Linhas(int coluna) const {
+    return coluna >= 0 && size_t(coluna) < formas_.size() && !formas_[size_t(coluna)].isEmpty()
+               ? formas_[size_t(coluna)]
+               : Tab_Linhas;
+}
+
+void GradeAdaptada::Molda(int coluna) {
+    if (Executando_Tarefa || coluna < 2 || size_t(coluna) >= formas_.size() || Regra_Coluna_Atual == coluna)
+        return;
+    if (Aplica_Regra_Coluna(Ficha_Corrente, coluna, true))
+        Refresh();
+}
+
 void GradeAdaptada::Carrega() {
+    // From the sheet's set-up on, a move of the cursor onto a line that takes no typing
+    // (a click) goes on to one that does.
+    Grade_Configurada = true;
+    RefazFormas();
     ModeloMatriz& m = grade_.Matriz();
     const int linhas = Matriz_Ficha.Linhas();
     const int colunas = Matriz_Ficha.Colunas();
@@ -217,12 +256,13 @@ void GradeAdaptada::SetCaption(const QString& titulo) { grade_.SetCaption(titulo
 void GradeAdaptada::SetMarqueeStyle(int estilo) { grade_.SetMarqueeStyle(1, estilo); }
 
 void GradeAdaptada::Refresh() {
-    // Only the cells the engine changed are sent to the views.
+    // Only the cells the engine changed are sent to the views: the values, and the
+    // symbols of the lines, which follow the period the cursor is in.
     ModeloMatriz& m = grade_.Matriz();
     const int linhas = qMin(Matriz_Ficha.Linhas(), m.rowCount());
     const int colunas = qMin(Matriz_Ficha.Colunas(), m.columnCount());
     for (int l = 0; l < linhas; ++l)
-        for (int c = 2; c < colunas; ++c)
+        for (int c = 1; c < colunas; ++c)
             if (m.Valor(l, c) != Matriz_Ficha(l, c))
                 m.DefineValor(l, c, Matriz_Ficha(l, c));
     grade_.Refresh();

@@ -11,6 +11,8 @@
 #include <QHash>
 #include <QObject>
 
+#include <vector>
+
 class QLineEdit;
 
 class GradeAdaptada : public QObject, public GradeValores {
@@ -23,6 +25,9 @@ public:
     // Puts the sheet set up last (Matriz_Ficha, headings, value-area caption) into
     // the grid.
     void Carrega();
+    // Reads again what each column's cells are, by the sheet's line rule for the
+    // column's period (after a month's basis changed on an estimate sheet).
+    void RefazFormas();
 
     GradeFicha& Grade() { return grade_; }
 
@@ -55,6 +60,12 @@ protected:
 private:
     QLineEdit* editor() const;
     QTableView* vistaAtual() const;
+    // The line table of a column: its period's own on a sheet whose line rule changes
+    // by period, else the engine's.
+    const QList<LinhaFicha>& Linhas(int coluna) const;
+    // The engine's line table shaped for the column the cursor is in, so that the keys,
+    // the moves and the checks treat each cell as its period has it.
+    void Molda(int coluna);
 
     GradeFicha& grade_;
     int colunasPorPeriodo_;
@@ -66,5 +77,8 @@ private:
         QString texto;
     };
     QHash<qint64, Exibido> exibidos_;
+    // Each grid column's line table on a sheet whose line rule changes by period (a
+    // sheet shows several periods side by side); none on other sheets.
+    std::vector<QList<LinhaFicha>> formas_;
     QHash<int, EstiloLinha> estilos_;
 };

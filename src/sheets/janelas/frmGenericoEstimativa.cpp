@@ -113,6 +113,8 @@ int frmGenericoEstimativa::MesEmVista() const { return Obtem_Mes_Coluna(grade_->
 void frmGenericoEstimativa::AplicaRegras() {
     Regra_Coluna_Atual = 99;
     Regras_Linhas_Estimativa(Ficha_Corrente, MesEmVista(), grade_->LeftCol(1));
+    // The month's basis decides what its lines are.
+    adaptador_->RefazFormas();
     adaptador_->Refresh();
 }
 

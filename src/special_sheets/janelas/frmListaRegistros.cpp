@@ -14,6 +14,7 @@
 #include "shell/registros.h"
 #include "shell/tela.h"
 #include "shell/twips.h"
+#include "shell/visibilidade.h"
 #include "shell/protecao.h"
 
 #include <QApplication>
@@ -513,11 +514,19 @@ void frmListaRegistros::Totaliza_Colunas() {
 
 namespace {
 
-// The focus given as Tab gives it: a field's text is selected, so that what is typed
-// takes its place from the first position of its mask.
+// The focus the program gives a control (Incluir, Alterar, a field sent back to after a
+// refusal). A field takes it as from Tab: its text selected, or a masked field's caret at
+// its first place, so that what is typed takes the place of what it holds. The areas
+// around it then show it as any control the program focuses: a text field where it
+// begins, from the start of the contents where that lies in the view there, so that the
+// sheet's title and what comes before the field are not scrolled away.
 void Foca(QWidget* w) {
-    if (w && w->isEnabled() && w->isVisible())
-        w->setFocus(Qt::TabFocusReason);
+    if (!w || !w->isEnabled() || !w->isVisible())
+        return;
+    w->setFocus(Qt::TabFocusReason);
+    // After the areas have followed the focus as Tab's (queued as the focus changed).
+    QMetaObject::invokeMethod(
+        w, [w] { if (w->hasFocus()) Mostra_Controle(w, Qt::OtherFocusReason); }, Qt::QueuedConnection);
 }
 
 } // namespace
@@ -738,8 +747,7 @@ bool frmListaRegistros::eventFilter(QObject* objeto, QEvent* evento) {
                 QPointer<QWidget> volta = campo;
                 QPointer<frmListaRegistros> eu = this;
                 QTimer::singleShot(0, this, [volta, eu] {
-                    if (volta)
-                        volta->setFocus(Qt::TabFocusReason);
+                    Foca(volta);
                     if (eu)
                         eu->recusaPendente_ = false;
                 });
