@@ -2621,26 +2621,52 @@ TEST(Abertura, CadaFichaComecaNoInicioDepoisDeOutra) {
         programa.Mostra(declaracao.id);
         NavegadorLargo largo(principal, declaracao.nome);
         const QStringList fichas = Codigos_Fichas_Declaracao();
-        // The first sheet of each kind of window, in the navigator's order.
-        std::vector<std::pair<QString, QString>> tipos; // kind, sheet
+        // The kind of window of every sheet.
+        std::map<QString, QString> tipoDe;      // sheet -> kind
+        std::map<QString, QStringList> daTipo;  // kind -> its sheets, in the navigator's order
         for (const QString& codigo : fichas) {
             QWidget* janela = Abre_Com_O_Mouse(principal, codigo);
             ASSERT_NE(janela, nullptr);
-            const QString tipo = Tipo_De_Janela(janela);
-            if (std::none_of(tipos.cbegin(), tipos.cend(), [&](const auto& t) { return t.first == tipo; }))
-                tipos.emplace_back(tipo, codigo);
+            tipoDe[codigo] = Tipo_De_Janela(janela);
+            daTipo[tipoDe[codigo]] << codigo;
         }
-        for (const auto& [tipo, antes] : tipos) {
-            for (const QString& depois : fichas) {
-                // A click on the node of the sheet open opens nothing.
-                if (depois == antes)
-                    continue;
+        // Every sheet is to be opened after a sheet of each kind (after another one of its
+        // own kind where it has one). The sheet just opened is the one before the next:
+        // the walk goes on from the kind it stands on, to the sheet whose own kind has the
+        // most openings left to come after it, and opens a sheet of a kind still waiting
+        // only where none is left after its own.
+        std::map<QString, QStringList> faltam; // kind before -> sheets still to open after it
+        for (const auto& [tipo, dela] : daTipo)
+            for (const QString& depois : fichas)
+                if (!(dela.size() == 1 && dela.front() == depois))
+                    faltam[tipo] << depois;
+        const auto restantes = [&faltam] {
+            return std::any_of(faltam.cbegin(), faltam.cend(), [](const auto& f) { return !f.second.isEmpty(); });
+        };
+        while (restantes()) {
+            const QString antes = Ficha_Corrente;
+            const QString tipo = tipoDe.at(antes);
+            QStringList& lista = faltam[tipo];
+            qsizetype escolha = -1;
+            for (qsizetype i = 0; i < lista.size(); ++i)
+                if (lista.at(i) != antes &&
+                    (escolha < 0 || faltam[tipoDe.at(lista.at(i))].size() > faltam[tipoDe.at(lista.at(escolha))].size()))
+                    escolha = i;
+            if (escolha < 0) {
+                // Nothing left to open after this kind: a sheet of the kind with the most
+                // left, from which the walk goes on.
+                const auto mais = std::max_element(faltam.cbegin(), faltam.cend(), [](const auto& a, const auto& b) {
+                    return a.second.size() < b.second.size();
+                });
+                const QStringList& dela = daTipo.at(mais->first);
+                ASSERT_NE(Abre_Com_O_Mouse(principal, dela.front() != antes ? dela.front() : dela.back()), nullptr);
+                continue;
+            }
+            const QString depois = lista.takeAt(escolha);
+            {
                 SCOPED_TRACE(depois.toStdString() + " depois de " + antes.toStdString() + " (" + tipo.toStdString() + ")");
-                // The sheet before, of the kind, as the user leaves it: scrolled as far as
-                // it goes. The one open serves where it is of the kind.
+                // The sheet before, as the user leaves it: scrolled as far as it goes.
                 QWidget* anterior = principal->Janela_Filha();
-                if (!anterior || Ficha_Corrente == depois || Tipo_De_Janela(anterior) != tipo)
-                    anterior = Abre_Com_O_Mouse(principal, antes);
                 ASSERT_NE(anterior, nullptr);
                 Espera_Moldura(principal);
                 Rola_Ficha(anterior, principal, true);
