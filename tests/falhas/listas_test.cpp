@@ -29,6 +29,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QPushButton>
 #include <QTableView>
 #include <QTest>
 
