@@ -88,7 +88,7 @@ void ModeloBound::Sincroniza() {
     }
     // The lines whose texts changed are told, and only they: telling a line puts its
     // texts into an editor open on it, and a value refused there stays as typed.
-    QVector<bool> mudou(n, false);
+    QVector<bool> mudou(novas.size(), false);
     for (int l = 0; l < n; ++l) {
         // A line that shows the same values as before shows the same texts.
         if (linhas_[l].id == novas[l].id && linhas_[l].novaPendente == novas[l].novaPendente &&
