@@ -1010,3 +1010,150 @@ TEST_F(BancoFalhaTest, ConfirmacaoDizOQueOArquivoGuarda) {
         }
     EXPECT_EQ(conta("B"), 8);
 }
+
+// A COMMIT that fails, in each journal mode the program's files use (the program's
+// rollback journal, the builder's journal in memory with no sync, and none), with
+// another program writing the file right after the failure, and the journal's stat
+// failing: it is told as done only when a fresh opening of the file holds the
+// transaction's work, whole. Done are the failures of the lock's lowering, after the
+// transaction's end is in the file; a failure of the transaction's last write (once,
+// the engine putting the file back; or from then on, a journal left to roll it back or,
+// without one on the disk, a torn file) is told as failed, whatever the file's change
+// counter, the rows counted or the journal's stat say. A transaction whose only write
+// is the file's version number is judged alike.
+TEST_F(BancoFalhaTest, ConfirmacaoFeitaSoQuandoOArquivoAGuardaInteira) {
+    enum Obra { Linhas, Versao };
+    enum Falha { TravaSolta, UltimaEscrita, UltimaEscritaEmDiante };
+    struct Caso {
+        const char* modo;
+        Obra obra;
+        Falha falha;
+        bool outra;  // another connection writes right after the failure
+        bool estado; // the journal's stat fails then
+        bool feita;
+    };
+    const Caso casos[] = {
+        {"delete", Linhas, TravaSolta, false, false, true},
+        {"delete", Linhas, TravaSolta, true, false, true},
+        {"delete", Versao, TravaSolta, false, false, true},
+        {"delete", Linhas, UltimaEscrita, true, false, false},
+        {"delete", Linhas, UltimaEscritaEmDiante, false, true, false},
+        {"delete", Versao, UltimaEscrita, false, false, false},
+        {"memory", Linhas, TravaSolta, false, false, true},
+        {"memory", Linhas, UltimaEscritaEmDiante, false, false, false},
+        {"off", Linhas, TravaSolta, true, false, true},
+        {"off", Linhas, UltimaEscrita, false, false, false},
+    };
+    banco.Close();
+    const QString inicial = pasta.arquivo("inicial.db");
+    ASSERT_TRUE(QFile::copy(arquivo, inicial));
+    int n = 0;
+    for (const Caso& c : casos) {
+        const char* falhas[] = {"trava solta recusada", "última escrita falha", "última escrita falha em diante"};
+        SCOPED_TRACE(testing::Message() << c.modo << ", " << (c.obra == Linhas ? "400 linhas" : "versão") << ", "
+                                        << falhas[c.falha] << (c.outra ? ", outra conexão grava" : "")
+                                        << (c.estado ? ", estado do diário falha" : ""));
+        // Each case on a file of its own, as it was made.
+        const QString nome = pasta.arquivo(QString("caso%1.db").arg(++n));
+        ASSERT_TRUE(QFile::copy(inicial, nome));
+        const auto abre = [&c](const QString& f) {
+            Banco b = Banco::Abrir(f);
+            b.Valor(QString("PRAGMA journal_mode=%1").arg(c.modo));
+            if (QByteArray(c.modo) != "delete")
+                b.Execute("PRAGMA synchronous=OFF");
+            return b;
+        };
+        // The transaction's work, without its COMMIT.
+        const auto trabalha = [&c](Banco& b) {
+            if (c.obra == Linhas)
+                b.Execute("INSERT INTO A WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                          "WHERE i < 400) SELECT i, 'a' FROM n");
+            else
+                b.Execute("PRAGMA user_version = 7");
+        };
+        // The writes of the COMMIT, counted on a copy of the file: the last is failed.
+        int escritas = 0;
+        {
+            const QString copia = nome + ".copia";
+            ASSERT_TRUE(QFile::copy(nome, copia));
+            Banco b = abre(copia);
+            b.BeginTrans();
+            trabalha(b);
+            vfs.Conta();
+            b.CommitTrans();
+            escritas = vfs.Contagem(VfsFalha::Escrita);
+        }
+        ASSERT_GT(escritas, 1);
+
+        banco = abre(nome);
+        bool feita = false;
+        try {
+            Transacao t(banco);
+            trabalha(banco);
+            if (c.falha == TravaSolta)
+                vfs.ArmaDestrancaDoSistema(1, EIO);
+            else
+                vfs.Arma(VfsFalha::Escrita, escritas, SQLITE_IOERR_WRITE, c.falha == UltimaEscritaEmDiante);
+            vfs.DepoisDaFalha([&] {
+                if (c.estado)
+                    vfs.ArmaEstadoDoSistema("-journal", EIO);
+                if (c.outra) {
+                    try {
+                        Banco outra = Banco::Abrir(nome);
+                        outra.Execute("INSERT INTO B VALUES (1, 'o')");
+                    } catch (const Erro& e) {
+                        ADD_FAILURE() << "the other connection did not write: " << e.Description().toStdString();
+                    }
+                }
+            });
+            t.Commit();
+            feita = true;
+        } catch (const Erro& e) {
+            EXPECT_FALSE(c.feita) << "told as failed: " << e.Description().toStdString();
+        }
+        EXPECT_TRUE(vfs.Falhou());
+        vfs.Desarma();
+        vfs.DepoisDaFalha(nullptr);
+        EXPECT_EQ(feita, c.feita);
+        EXPECT_EQ(banco.NivelTransacao(), 0);
+        banco.Close();
+
+        // What a fresh opening of the file holds.
+        qint64 linhas = -1, versao = -1, outras = -1;
+        QString integridade;
+        try {
+            Banco fresca = Banco::Abrir(nome);
+            integridade = fresca.Valor("PRAGMA integrity_check").toString();
+            linhas = fresca.Valor("SELECT count(*) FROM A").toLongLong();
+            versao = fresca.Valor("PRAGMA user_version").toLongLong();
+            outras = fresca.Valor("SELECT count(*) FROM B").toLongLong();
+        } catch (const Erro& e) {
+            integridade = e.Description();
+        }
+        const qint64 esperadas = c.obra == Linhas ? 400 : 0;
+        if (feita) {
+            EXPECT_EQ(integridade.toStdString(), "ok") << "told as done over a file that does not hold it whole";
+            EXPECT_EQ(linhas, esperadas);
+            EXPECT_EQ(versao, c.obra == Versao ? 7 : 0);
+        } else if (QByteArray(c.modo) == "delete") {
+            EXPECT_EQ(integridade.toStdString(), "ok");
+            EXPECT_EQ(linhas, 0);
+            EXPECT_EQ(versao, 0);
+        }
+        if (c.outra && integridade == "ok")
+            EXPECT_EQ(outras, 1) << "the other connection's row";
+        // The program writes on: a transaction after the failure is in the file.
+        if (integridade == "ok") {
+            try {
+                banco = abre(nome);
+                Transacao t(banco);
+                banco.Execute("INSERT INTO A VALUES (-1, 'z')");
+                t.Commit();
+                EXPECT_EQ(Banco::Abrir(nome).Valor("SELECT count(*) FROM A WHERE Nu = -1").toInt(), 1);
+            } catch (const Erro& e) {
+                ADD_FAILURE() << "no write after the failure: " << e.Description().toStdString();
+            }
+            banco.Close();
+        }
+    }
+}

@@ -7,7 +7,10 @@
 #include <stdexcept>
 #include <string>
 
+#include <dlfcn.h>
 #include <fcntl.h>
+#include <mutex>
+#include <sys/stat.h>
 #include <sys/types.h>
 
 namespace teste {
@@ -94,6 +97,30 @@ int TrancaDoSistema(int fd, int operacao, ...) {
     return reinterpret_cast<Fcntl>(trancaSistema)(fd, operacao, arg);
 }
 
+// The system's stat failing, by the end of the file's name: SQLite's (its stat call) and
+// the rest of the process's (the C library's statx, which the process's own calls reach
+// through this definition).
+std::mutex mutexEstado;
+QByteArray sufixoEstado;
+int erroEstado = 0;
+
+int ErroDoEstado(const char* nome) {
+    const std::lock_guard<std::mutex> trava(mutexEstado);
+    return erroEstado != 0 && nome && QByteArray(nome).endsWith(sufixoEstado) ? erroEstado : 0;
+}
+
+const char* const NomeEstadoSistema = "stat";
+sqlite3_syscall_ptr estadoSistema = nullptr;
+
+using Stat = int (*)(const char*, struct stat*);
+int EstadoDoSistema(const char* nome, struct stat* buf) {
+    if (const int erro = ErroDoEstado(nome)) {
+        errno = erro;
+        return -1;
+    }
+    return reinterpret_cast<Stat>(estadoSistema)(nome, buf);
+}
+
 // SQLite's own file system called while the system's call fails with the number on this
 // thread: SQLite answers as it does to the system.
 template <class Chamada> int ComErroDoSistema(int& erroDaThread, int erro, Chamada chamada) {
@@ -151,8 +178,14 @@ template <class Chamada> int Trava(sqlite3_file* f, VfsFalha::Operacao tipo, int
 int Tranca(sqlite3_file* f, int n) {
     return Trava(f, VfsFalha::Tranca, erroDaTranca, [&] { return R(f)->pMethods->xLock(R(f), n); });
 }
-// Counted only where a write ends: its lock lowered to a shared one.
+// Counted only where a write ends: its lock lowered to a shared one. A lock let go whole
+// may run what comes after a failure.
 int Destranca(sqlite3_file* f, int n) {
+    if (n == SQLITE_LOCK_NONE) {
+        const int rc = R(f)->pMethods->xUnlock(R(f), n);
+        A(f)->dono->Solto();
+        return rc;
+    }
     if (n != SQLITE_LOCK_SHARED)
         return R(f)->pMethods->xUnlock(R(f), n);
     return Trava(f, VfsFalha::Destranca, erroDaDestranca, [&] { return R(f)->pMethods->xUnlock(R(f), n); });
@@ -228,6 +261,24 @@ int AgoraInteiro(sqlite3_vfs*, sqlite3_int64* t) { return Base()->xCurrentTimeIn
 
 } // namespace
 
+} // namespace teste
+
+extern "C" int statx(int pasta, const char* nome, int flags, unsigned int mascara, struct statx* buf) {
+    if (const int erro = teste::ErroDoEstado(nome)) {
+        errno = erro;
+        return -1;
+    }
+    using Statx = int (*)(int, const char*, int, unsigned int, struct statx*);
+    static const auto original = reinterpret_cast<Statx>(dlsym(RTLD_NEXT, "statx"));
+    if (!original) {
+        errno = ENOSYS;
+        return -1;
+    }
+    return original(pasta, nome, flags, mascara, buf);
+}
+
+namespace teste {
+
 VfsFalha::VfsFalha() {
     base_ = Base();
     if (!base_)
@@ -263,6 +314,7 @@ VfsFalha::VfsFalha() {
     escritaSistema = envolve(NomeEscritaSistema, EscritaDoSistema, "write");
     aberturaSistema = envolve(NomeAberturaSistema, AberturaDoSistema, "open");
     trancaSistema = envolve(NomeTrancaSistema, TrancaDoSistema, "lock");
+    estadoSistema = envolve(NomeEstadoSistema, EstadoDoSistema, "stat");
     if (sqlite3_vfs_register(&vfs_, 1) != SQLITE_OK)
         throw std::runtime_error("cannot register the failing VFS");
     ativo = this;
@@ -272,7 +324,9 @@ VfsFalha::~VfsFalha() {
     VfsFalha* este = this;
     ativo.compare_exchange_strong(este, nullptr);
     sqlite3_vfs_unregister(&vfs_);
-    for (const char* nome : {NomeLeituraSistema, NomeEscritaSistema, NomeAberturaSistema, NomeTrancaSistema})
+    Desarma();
+    for (const char* nome :
+         {NomeLeituraSistema, NomeEscritaSistema, NomeAberturaSistema, NomeTrancaSistema, NomeEstadoSistema})
         base_->xSetSystemCall(base_, nome, nullptr); // the system's own again
 }
 
@@ -303,7 +357,28 @@ void VfsFalha::ArmaAberturasNoSistema(int k, int vezes, int numeroErro) {
     ultimo_ = k + vezes - 1;
 }
 
-void VfsFalha::Desarma() { k_ = 0; }
+void VfsFalha::Desarma() {
+    k_ = 0;
+    const std::lock_guard<std::mutex> trava(mutexEstado);
+    erroEstado = 0;
+}
+
+void VfsFalha::ArmaEstadoDoSistema(const QByteArray& sufixo, int numeroErro) {
+    const std::lock_guard<std::mutex> trava(mutexEstado);
+    sufixoEstado = sufixo;
+    erroEstado = numeroErro;
+}
+
+void VfsFalha::DepoisDaFalha(std::function<void()> acao) { depoisDaFalha_ = std::move(acao); }
+
+void VfsFalha::Solto() {
+    if (!falhou_ || !depoisDaFalha_)
+        return;
+    // Taken first: what it runs lets go of locks of its own.
+    const std::function<void()> acao = std::move(depoisDaFalha_);
+    depoisDaFalha_ = nullptr;
+    acao();
+}
 
 int VfsFalha::Antes(Operacao operacao) {
     const int n = ++contagem_[operacao];

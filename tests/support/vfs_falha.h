@@ -18,11 +18,16 @@
 // (the last step of a COMMIT, its journal already gone), each counted by SQLite's
 // calls; and the system's own opens, counted one by one (SQLite's unix file system
 // opens a file again read-only when the system refuses to open it for writing), a few
-// in a row.
+// in a row. The system's stat of a file can fail by the file's name, for SQLite (which
+// asks so whether a journal is there) and for the rest of the process alike. And what
+// another program does right after a failure can be run at that moment.
 
 #include <sqlite3.h>
 
+#include <QByteArray>
+
 #include <atomic>
+#include <functional>
 
 namespace teste {
 
@@ -60,9 +65,16 @@ public:
     // with the error number (a file's open, SQLite's read-only retry of it, the next
     // file's), then the disk is back.
     void ArmaAberturasNoSistema(int k, int vezes, int numeroErro);
+    // The system's stat of every file whose name ends with the suffix fails with the
+    // error number from now until Desarma; the counts and the failure armed stay.
+    void ArmaEstadoDoSistema(const QByteArray& sufixo, int numeroErro);
+    // Runs the action once, after the failure armed has happened, when a connection next
+    // lets go of its lock on a file whole (its statement over, the file free): what
+    // another program does right then. The action may open and write the same file.
+    void DepoisDaFalha(std::function<void()> acao);
     // Counts from zero again and fails nothing.
     void Conta() { Arma(Escrita, 0, SQLITE_OK); }
-    // No more failures; the counts go on.
+    // No more failures, stat included; the counts go on.
     void Desarma();
     // Operations of the kind since the last arming (or since it was made).
     int Contagem(Operacao operacao) const { return contagem_[operacao]; }
@@ -80,6 +92,8 @@ public:
     // The error number the system gives a failing read or write; 0 when it fails in
     // SQLite's terms (the code given to Arma).
     int ErroDoSistema() const { return erroSistema_; }
+    // Called when a file's lock is let go whole.
+    void Solto();
 
 private:
     void ArmaDoSistema(Operacao operacao, int k, int numeroErro, bool seguintes);
@@ -92,6 +106,7 @@ private:
     int codigo_ = SQLITE_IOERR;
     std::atomic<int> erroSistema_ = 0;
     std::atomic<bool> falhou_ = false;
+    std::function<void()> depoisDaFalha_;
 };
 
 } // namespace teste
