@@ -128,37 +128,12 @@ bool Conexao::escritaRecusadaSemQuerer(int codigo) const {
     return !soConsulta;
 }
 
-qint64 Conexao::contadorNoArquivo() const {
-    sqlite3_file* f = nullptr;
-    if (!h || sqlite3_file_control(h, "main", SQLITE_FCNTL_FILE_POINTER, &f) != SQLITE_OK || !f || !f->pMethods)
-        return SemContador;
-    // A file shorter than its header (one just made) reads as zeros, as SQLite reads it.
-    unsigned char b[4] = {};
-    if (const int rc = f->pMethods->xRead(f, b, int(sizeof b), 24); rc != SQLITE_OK && rc != SQLITE_IOERR_SHORT_READ)
-        return LeituraFalhou;
-    return qint64(quint32(b[0]) << 24 | quint32(b[1]) << 16 | quint32(b[2]) << 8 | quint32(b[3]));
-}
-
-bool Conexao::confirmadaNoArquivo() const {
-    if (!h || !sqlite3_get_autocommit(h))
-        return false;
-    // Nothing to keep: the file is as the transaction leaves it.
-    if (sqlite3_total_changes64(h) == mudancasAntes && !formaMudou)
-        return true;
-    if (contadorAntes < 0)
-        return false;
-    // A journal left beside the file is rolled back by the next reading: the change is
-    // not kept, whatever the file holds now.
-    const char* diario = sqlite3_filename_journal(sqlite3_db_filename(h, "main"));
-    if (!diario || QFileInfo(QFile::decodeName(diario)).size() > 0)
-        return false;
-    const qint64 agora = contadorNoArquivo();
-    return agora >= 0 && agora != contadorAntes;
+bool Conexao::confirmadaNoArquivo(int rc) const {
+    return h && sqlite3_get_autocommit(h) && (rc == SQLITE_IOERR_UNLOCK || rc == SQLITE_IOERR_RDLOCK);
 }
 
 void Conexao::confirmadaApesarDaFalha() {
     nivel = 0;
-    contadorAntes = SemContador;
     esqueceChaves(); // other connections may write from now on
     formaMudou = false;
     reabre();
@@ -1209,15 +1184,8 @@ void Banco::BeginTrans() {
     int rc = sqlite3_exec(c.h, sql.toUtf8().constData(), nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK)
         c.falha(rc);
-    if (c.nivel++ == 0) {
+    if (c.nivel++ == 0)
         ++c.serieTransacao;
-        // Under the write lock, before anything is written: what a COMMIT that fails
-        // is judged against. A read the disk fails is told as any other.
-        c.mudancasAntes = sqlite3_total_changes64(c.h);
-        c.contadorAntes = c.contadorNoArquivo();
-        if (c.contadorAntes == Conexao::LeituraFalhou)
-            c.falha(SQLITE_IOERR_READ);
-    }
 }
 
 void Banco::CommitTrans() {
@@ -1230,7 +1198,7 @@ void Banco::CommitTrans() {
     if (rc != SQLITE_OK) {
         // A COMMIT whose work the file holds, a step after it having failed, is done:
         // the caller is told what the file holds.
-        if (c.nivel == 1 && c.confirmadaNoArquivo()) {
+        if (c.nivel == 1 && c.confirmadaNoArquivo(rc)) {
             c.confirmadaApesarDaFalha();
             return;
         }

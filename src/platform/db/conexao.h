@@ -164,22 +164,16 @@ struct Conexao {
     bool paraEscrever() const { return (flags & SQLITE_OPEN_READWRITE) != 0; }
     bool reabrir = false; // closed after a failed rollback and not opened again yet
     int nivel = 0; // transaction depth
-    // The change counter as the file holds it (its header, read through the
-    // connection's own file); SemContador when the connection has no file to read,
-    // LeituraFalhou when the disk failed the read.
-    static constexpr qint64 SemContador = -1, LeituraFalhou = -2;
-    qint64 contadorNoArquivo() const;
-    // The change counter as the file held it when the transaction that stands began,
-    // and the rows this connection had changed by then.
-    qint64 contadorAntes = SemContador;
-    qint64 mudancasAntes = 0;
-    // After a COMMIT that failed: whether the file holds the transaction all the same, a
-    // later step having failed (the system refusing to let the lock go as the commit
-    // ends). Decided from the file and the engine, not from the failure: the engine left
-    // no transaction standing, and either the transaction changed nothing, or no journal
-    // is left beside the file to roll it back and the change counter moved from
-    // contadorAntes.
-    bool confirmadaNoArquivo() const;
+    // After a COMMIT that failed with the result rc: whether the file holds the
+    // transaction all the same, whole. Only where that is certain: the engine left no
+    // transaction standing, and the step that failed is the lowering of the file's lock,
+    // which the engine takes only once every earlier step of the commit went through (the
+    // file written and synced, its journal ended). The engine reports the first failure
+    // of the commit, so a failure before that point (a write, a sync, the journal's end,
+    // the rollback after them) is never reported as the lock's. Neither the file's change
+    // counter (another program may have moved it since) nor the journal's presence (its
+    // stat may fail; a journal in memory or none leaves nothing to find) tells it.
+    bool confirmadaNoArquivo(int rc) const;
     // The transaction that stands, found in the file after its COMMIT failed: done. The
     // connection, which the failure left holding the system's error (and maybe a lock),
     // is opened again at the next call.
