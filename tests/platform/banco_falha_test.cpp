@@ -783,7 +783,7 @@ TEST_F(BancoFalhaTest, ConexaoReabertaGuardaSeusAjustes) {
     banco.Execute("INSERT INTO A VALUES (1, 'a')");
     // Settings a caller makes: a cache of its own, a journal in memory (the database
     // builder), read-only (the previous year's database), in this order.
-    banco.Execute("PRAGMA cache_size = -4321");
+    banco.Execute("-- a cache of its own\nPRAGMA cache_size = -4321");
     banco.Valor("PRAGMA journal_mode=MEMORY");
     banco.Execute("PRAGMA query_only = ON");
     const std::pair<const char*, QVariant> ajustes[] = {
@@ -978,13 +978,16 @@ TEST_F(BancoFalhaTest, ConfirmacaoDizOQueOArquivoGuarda) {
         {"diário não apagado", insere, [this] { vfs.Arma(VfsFalha::Apagamento, 1, SQLITE_IOERR_DELETE); }, false, 0},
     };
     qint64 linhas = 0;
-    for (const bool transacao : {true, false})
+    // In a guard of the caller's, or a statement on its own, with or without a note
+    // before it.
+    for (const char* nota : {static_cast<const char*>(nullptr), "", "-- a note\n", "/* a note */ "})
         for (const Caso& c : casos) {
-            SCOPED_TRACE(testing::Message() << c.nome << (transacao ? " (transação)" : " (comando)"));
+            SCOPED_TRACE(testing::Message() << c.nome << (nota ? " (comando: " : " (transação") << (nota ? nota : "")
+                                            << ")");
             const auto grava = [&] {
-                if (!transacao) {
+                if (nota) {
                     c.arma();
-                    return banco.Execute(QString::fromLatin1(c.comando));
+                    return banco.Execute(QString::fromLatin1(nota) + QString::fromLatin1(c.comando));
                 }
                 Transacao t(banco);
                 const qint64 n = banco.Execute(QString::fromLatin1(c.comando));
@@ -1008,7 +1011,7 @@ TEST_F(BancoFalhaTest, ConfirmacaoDizOQueOArquivoGuarda) {
             banco.Execute("INSERT INTO B VALUES (1, 'b')");
             t.Commit();
         }
-    EXPECT_EQ(conta("B"), 8);
+    EXPECT_EQ(conta("B"), 16);
 }
 
 // A COMMIT that fails, in each journal mode the program's files use (the program's

@@ -92,6 +92,75 @@ TEST_F(BancoTest, RollbackNaoDeixaNada) {
     EXPECT_THROW(banco.CommitTrans(), Erro);
 }
 
+// A transaction the caller begins with its own text (BEGIN, SAVEPOINT) takes every
+// write made while it stands, by a statement, a record set or a guard of the layer (a
+// savepoint in it), and its own end decides: COMMIT, END or RELEASE keeps them, ROLLBACK
+// undoes them. After it, writes run on their own again.
+TEST_F(BancoTest, TransacaoAbertaPorTextoDoChamador) {
+    struct Caso {
+        const char* inicio;
+        QStringList fim;
+        bool guarda;
+    };
+    const Caso casos[] = {
+        {"BEGIN", {"COMMIT"}, true},
+        {"BEGIN IMMEDIATE", {"END"}, true},
+        {"BEGIN", {"ROLLBACK"}, false},
+        {"SAVEPOINT s", {"RELEASE s"}, true},
+        {"SAVEPOINT s", {"ROLLBACK TO s", "RELEASE s"}, false},
+    };
+    qint64 linhas = 0;
+    int n = 0;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.inicio + (" ... " + c.fim.join(", ").toStdString()));
+        banco.Execute(c.inicio);
+        banco.Execute("INSERT INTO FILHA VALUES (1, ?, 1)", {++n});
+        EXPECT_EQ(banco.Valor("INSERT INTO FILHA VALUES (1, ?, 2) RETURNING Va_Valor", {++n}).toInt(), 2);
+        {
+            Recordset rs = banco.OpenRecordset("FILHA", dbOpenTable);
+            rs.AddNew();
+            rs.Fields("In_Declaracao") = 1;
+            rs.Fields("Nu_Linha") = ++n;
+            rs.Update();
+        }
+        {
+            Transacao t(banco);
+            banco.Execute("INSERT INTO FILHA VALUES (1, ?, 4)", {++n});
+            t.Commit();
+        }
+        {
+            Transacao desfeita(banco); // a guard given up undoes its own part only
+            banco.Execute("INSERT INTO FILHA VALUES (1, ?, 5)", {n + 100});
+        }
+        EXPECT_EQ(banco.NivelTransacao(), 0);
+        EXPECT_EQ(conta("FILHA"), linhas + 4);
+        for (const QString& fim : c.fim)
+            banco.Execute(fim);
+        if (c.guarda)
+            linhas += 4;
+        EXPECT_EQ(Banco::Abrir(pasta.arquivo("t.db")).Valor("SELECT count(*) FROM FILHA").toLongLong(), linhas);
+        banco.Execute("INSERT INTO FILHA VALUES (1, ?, 6)", {++n});
+        ++linhas;
+        EXPECT_EQ(Banco::Abrir(pasta.arquivo("t.db")).Valor("SELECT count(*) FROM FILHA").toLongLong(), linhas);
+    }
+}
+
+// A statement is known by its first word whatever blanks and comments come before it: a
+// change of a table's shape is followed, a query is opened as one, and a second
+// statement after a comment is refused, not left unrun.
+TEST_F(BancoTest, ComentarioAntesDoComando) {
+    ASSERT_EQ(banco.Campos("FILHA").size(), 3);
+    ASSERT_EQ(banco.OpenRecordset("SELECT * FROM FILHA", dbOpenSnapshot).FieldCount(), 3);
+    banco.Execute("-- a note for the reader\n/* and another */ ALTER TABLE FILHA ADD COLUMN No_Nota TEXT(5)");
+    EXPECT_EQ(banco.Campos("FILHA").size(), 4);
+    EXPECT_EQ(banco.OpenRecordset("SELECT * FROM FILHA", dbOpenSnapshot).FieldCount(), 4);
+    EXPECT_EQ(banco.OpenRecordset("  /* the rows */ SELECT * FROM DECLARACAO", dbOpenSnapshot).RecordCount(), 1);
+    EXPECT_THROW(banco.Execute("DELETE FROM FILHA; -- and then\nDELETE FROM DECLARACAO"), Erro);
+    EXPECT_EQ(conta("DECLARACAO"), 1);
+    banco.Execute("INSERT INTO FILHA VALUES (1, 1, 10, NULL); -- a note after it");
+    EXPECT_EQ(conta("FILHA"), 1);
+}
+
 TEST_F(BancoTest, ExclusaoDaDeclaracaoLevaAsLinhasDependentes) {
     banco.Execute("INSERT INTO FILHA VALUES (1, 1, 10), (1, 2, 20)");
     banco.Execute("INSERT INTO NETA VALUES (1, 2, 'x')");
