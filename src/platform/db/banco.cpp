@@ -343,10 +343,29 @@ void Conexao::fecha() {
     }
 }
 
+QStringView InicioDoComando(QStringView sql) {
+    qsizetype i = 0;
+    const qsizetype n = sql.size();
+    while (i < n) {
+        if (sql[i].isSpace()) {
+            ++i;
+        } else if (sql.sliced(i).startsWith(u"--")) {
+            while (i < n && sql[i] != u'\n')
+                ++i;
+        } else if (sql.sliced(i).startsWith(u"/*")) {
+            const qsizetype fim = sql.indexOf(u"*/", i + 2);
+            i = fim < 0 ? n : fim + 2;
+        } else {
+            break;
+        }
+    }
+    return sql.sliced(i);
+}
+
 namespace {
 
 bool MudaForma(const QString& sql) {
-    const QStringView inicio = QStringView(sql).trimmed();
+    const QStringView inicio = InicioDoComando(sql);
     return inicio.startsWith(u"CREATE", Qt::CaseInsensitive) || inicio.startsWith(u"ALTER", Qt::CaseInsensitive) ||
            inicio.startsWith(u"DROP", Qt::CaseInsensitive);
 }
@@ -372,12 +391,13 @@ constexpr const char* AjustesDaConexao[] = {
 // the connection that the statement sets, "PRAGMA [schema.]name = value" or
 // "PRAGMA [schema.]name(value)"; empty for any other statement.
 QByteArray NomeDoAjuste(const QString& sql) {
-    if (!QStringView(sql).trimmed().startsWith(u"PRAGMA", Qt::CaseInsensitive))
+    const QStringView inicio = InicioDoComando(sql);
+    if (!inicio.startsWith(u"PRAGMA", Qt::CaseInsensitive))
         return {};
     static const QRegularExpression re(
         QStringLiteral("^PRAGMA\\s+(?:([A-Za-z_][A-Za-z0-9_]*)\\s*\\.\\s*)?([A-Za-z_]+)\\s*[=(]"),
         QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch m = re.match(sql.trimmed());
+    const QRegularExpressionMatch m = re.match(inicio.toString());
     if (!m.hasMatch())
         return {};
     const QByteArray nome = m.captured(2).toLower().toLatin1();
@@ -476,7 +496,8 @@ sqlite3_stmt* Conexao::prepara(const QString& sql, ComandoGuardado*& guardado) {
     if (rc != SQLITE_OK)
         falha(rc);
     preparados.fetch_add(1, std::memory_order_relaxed);
-    if (resto && QByteArray(resto).trimmed().size() > 0 && !QByteArray(resto).trimmed().startsWith("--")) {
+    // Nothing but blanks and comments may follow the statement: a second one would not run.
+    if (resto && !InicioDoComando(QString::fromUtf8(resto)).isEmpty()) {
         sqlite3_finalize(st);
         throw Erro(ErroMotor, QStringLiteral("Mais de um comando no mesmo texto: %1").arg(sql));
     }
@@ -1116,7 +1137,7 @@ static bool ProntoParaExecutar(Conexao& c, Comando& cmd, const QVariantList& par
 // A statement that changes rows or tables, which runs inside a transaction as well as on
 // its own; not a setting of the connection, a VACUUM or a step of a transaction.
 static bool CabeNumaTransacao(const QString& sql) {
-    const QStringView inicio = QStringView(sql).trimmed();
+    const QStringView inicio = InicioDoComando(sql);
     for (const char16_t* palavra : {u"INSERT", u"UPDATE", u"DELETE", u"REPLACE", u"WITH", u"CREATE", u"DROP", u"ALTER"})
         if (inicio.startsWith(QStringView(palavra), Qt::CaseInsensitive))
             return true;
@@ -1124,7 +1145,9 @@ static bool CabeNumaTransacao(const QString& sql) {
 }
 
 qint64 Banco::Escreve(const std::shared_ptr<Conexao>& c, const QString& sql, const std::function<qint64()>& executa) {
-    if (c->nivel > 0 || !CabeNumaTransacao(sql))
+    // Inside a transaction (the layer's, or one the caller began with its own text) it
+    // is that transaction's.
+    if (c->nivel > 0 || !sqlite3_get_autocommit(c->h) || !CabeNumaTransacao(sql))
         return executa();
     // The statement would commit on its own at its last step, where SQLite says only
     // that the step failed and counts no row: in a transaction of its own its rows are
@@ -1179,8 +1202,14 @@ QVariant Banco::Valor(const QString& sql, const QVariantList& parametros) {
 void Banco::BeginTrans() {
     Conexao& c = Exige(c_);
     c.exigeTransacaoViva();
-    QString sql = c.nivel == 0 ? QStringLiteral("BEGIN IMMEDIATE")
-                               : QStringLiteral("SAVEPOINT nivel%1").arg(c.nivel);
+    // Inside a transaction the caller began with its own text (BEGIN, SAVEPOINT), the
+    // outermost level is a savepoint of it: the caller's own end decides what is kept.
+    // A connection that only reads takes no write lock: its transaction is one reading.
+    if (c.nivel == 0)
+        c.dentroDoChamador = !sqlite3_get_autocommit(c.h);
+    const QString sql = c.nivel > 0 || c.dentroDoChamador ? QStringLiteral("SAVEPOINT nivel%1").arg(c.nivel)
+                        : c.paraEscrever()                ? QStringLiteral("BEGIN IMMEDIATE")
+                                                          : QStringLiteral("BEGIN");
     int rc = sqlite3_exec(c.h, sql.toUtf8().constData(), nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK)
         c.falha(rc);
@@ -1192,13 +1221,13 @@ void Banco::CommitTrans() {
     Conexao& c = Exige(c_);
     if (c.nivel == 0)
         throw Erro(ErroTransacao, QStringLiteral("Não há transação a confirmar."));
-    QString sql = c.nivel == 1 ? QStringLiteral("COMMIT")
-                               : QStringLiteral("RELEASE nivel%1").arg(c.nivel - 1);
+    const bool confirma = c.nivel == 1 && !c.dentroDoChamador;
+    const QString sql = confirma ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE nivel%1").arg(c.nivel - 1);
     int rc = sqlite3_exec(c.h, sql.toUtf8().constData(), nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
         // A COMMIT whose work the file holds, a step after it having failed, is done:
         // the caller is told what the file holds.
-        if (c.nivel == 1 && c.confirmadaNoArquivo(rc)) {
+        if (confirma && c.confirmadaNoArquivo(rc)) {
             c.confirmadaApesarDaFalha();
             return;
         }
@@ -1214,8 +1243,9 @@ void Banco::Rollback() {
     Conexao& c = Exige(c_);
     if (c.nivel == 0)
         throw Erro(ErroTransacao, QStringLiteral("Não há transação a desfazer."));
-    QString sql = c.nivel == 1 ? QStringLiteral("ROLLBACK")
-                               : QStringLiteral("ROLLBACK TO nivel%1; RELEASE nivel%1").arg(c.nivel - 1);
+    const bool savepoint = c.nivel > 1 || c.dentroDoChamador;
+    const QString sql = savepoint ? QStringLiteral("ROLLBACK TO nivel%1; RELEASE nivel%1").arg(c.nivel - 1)
+                                  : QStringLiteral("ROLLBACK");
     int rc = sqlite3_exec(c.h, sql.toUtf8().constData(), nullptr, nullptr, nullptr);
     ++c.serieTransacao;
     c.esqueceChaves(); // the rows the hook saw are gone
@@ -1228,7 +1258,7 @@ void Banco::Rollback() {
             c.formaMudou = false;
         return;
     }
-    if (c.nivel > 1) {
+    if (savepoint) {
         // A savepoint that cannot be undone leaves its transaction untrustworthy.
         c.desfazNoMotor();
         c.descarta();

@@ -111,9 +111,12 @@ public:
     // The first column of the first row of a query, or null when it has no row.
     QVariant Valor(const QString& sql, const QVariantList& parametros = {});
 
-    // Transactions nest: an inner level is a savepoint. A failed step after which the
-    // transaction no longer stands (the engine rolled it back, or the disk or a lock
-    // failed) throws TransacaoDesfeita with the level back at 0.
+    // Transactions nest: an inner level is a savepoint, and so is the outermost one
+    // inside a transaction the caller began with its own text (BEGIN, SAVEPOINT), whose
+    // own end then decides. A failed step after which the transaction no longer stands
+    // (the engine rolled it back, or the disk or a lock failed) throws TransacaoDesfeita
+    // with the level back at 0. A COMMIT that fails is done only where the file certainly
+    // holds the transaction whole (the lock's lowering failed after it); else it failed.
     void BeginTrans();
     void CommitTrans();
     void Rollback();
@@ -168,7 +171,7 @@ private:
     friend class Transacao;
     explicit Banco(std::shared_ptr<Conexao> c);
     // Runs a statement that writes (executa: its steps, giving the rows it changed).
-    // Outside a transaction it runs in one of its own, so that its commit, like every
+    // Outside any transaction it runs in one of its own, so that its commit, like every
     // other, is decided by what the file holds; a failure is the statement's own.
     static qint64 Escreve(const std::shared_ptr<Conexao>& c, const QString& sql, const std::function<qint64()>& executa);
     std::shared_ptr<const void> Derivado(

@@ -164,6 +164,9 @@ struct Conexao {
     bool paraEscrever() const { return (flags & SQLITE_OPEN_READWRITE) != 0; }
     bool reabrir = false; // closed after a failed rollback and not opened again yet
     int nivel = 0; // transaction depth
+    // The layer's outermost level is a savepoint inside a transaction the caller began
+    // with its own text: its end is a RELEASE, and the caller's COMMIT decides.
+    bool dentroDoChamador = false;
     // After a COMMIT that failed with the result rc: whether the file holds the
     // transaction all the same, whole. Only where that is certain: the engine left no
     // transaction standing, and the step that failed is the lowering of the file's lock,
@@ -387,6 +390,9 @@ private:
     quint64 textosInteiros_ = 0;
     bool ajuste_ = false; // sets a setting of the connection (a PRAGMA that sets one)
 };
+
+// A statement's text from its first word: the blanks and comments before it skipped.
+QStringView InicioDoComando(QStringView sql);
 
 // SQLite's affinity of a declared type: 'T'ext, 'I'nteger, 'N'umeric, 'R'eal, 'B'lob.
 char Afinidade(const QString& declarado);

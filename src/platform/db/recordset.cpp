@@ -299,9 +299,10 @@ Recordset Banco::OpenRecordset(const QString& fonte, TipoRecordset tipo, const Q
     conj->tipo = tipo;
     conj->parametros = parametros;
     QString texto = fonte.trimmed();
-    bool ehConsulta = texto.startsWith(QLatin1String("select"), Qt::CaseInsensitive) ||
-                      texto.startsWith(QLatin1String("with"), Qt::CaseInsensitive) ||
-                      texto.startsWith(QLatin1String("pragma"), Qt::CaseInsensitive);
+    const QStringView inicio = InicioDoComando(texto);
+    bool ehConsulta = inicio.startsWith(QLatin1String("select"), Qt::CaseInsensitive) ||
+                      inicio.startsWith(QLatin1String("with"), Qt::CaseInsensitive) ||
+                      inicio.startsWith(QLatin1String("pragma"), Qt::CaseInsensitive);
     if (tipo == dbOpenTable) {
         if (ehConsulta)
             throw Erro(ErroMotor, QStringLiteral("Um conjunto do tipo tabela recebe o nome de uma tabela."));
