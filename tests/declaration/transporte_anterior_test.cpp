@@ -11,11 +11,11 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
-#include <QScopeGuard>
 #include <QTemporaryDir>
 
 
 #include <cerrno>
+#include <functional>
 
 namespace {
 
@@ -401,31 +401,117 @@ TEST_F(TransporteAnterior, BensSoQuandoAsDeclaracoesSeCorrespondem) {
     }
 }
 
-// The previous year's database, open for the carry-over, whose read of the assets fails
-// as a network share that went away makes it fail (ESTALE): the failure is shown, and the
-// connection opened again for the next read is as it was, a file only read: no lock is
-// taken on it, and nothing of it changes.
-TEST_F(TransporteAnterior, BancoAnteriorReabertoDepoisDeUmaLeituraQueFalhaSegueSoDeLeitura) {
+// The previous year's file changed by another program while question 000172 waits: a
+// row deleted and the company renamed, the file rewritten whole (its pages moved), or a
+// write of it interrupted there (a hot journal beside it, its new pages half written
+// over the file). The file is not open while the question waits; what is carried over is
+// what the file held, whole, when it was read before the question: the registration
+// data and the assets of one and the same version.
+TEST_F(TransporteAnterior, ValoresLidosInteirosAntesDaPergunta) {
+    struct Caso {
+        const char* nome;
+        std::function<void()> muda;
+    } casos[] = {
+        {"linha apagada e nome mudado",
+         [this] {
+             db::Banco b = db::Banco::Abrir(BancoAnterior());
+             b.Execute("Delete From PJ_BENS_EXTERIOR Where No_Descricao = 'DOIS'");
+             b.Execute("Update DECLARACAO Set No_Nome_Empresarial = 'OUTRA EMPRESA'");
+         }},
+        {"arquivo reescrito",
+         [this] {
+             db::Banco b = db::Banco::Abrir(BancoAnterior());
+             b.Execute("Update PJ_BENS_EXTERIOR Set No_Descricao = No_Descricao || ' NOVO'");
+             b.Execute("Delete From CB_MUNICIPIO Where rowid % 2 = 0");
+             b.Execute("Vacuum");
+         }},
+        {"gravacao interrompida",
+         [this] {
+             db::Banco b = db::Banco::Abrir(BancoAnterior());
+             b.Execute("Pragma cache_size = 2");
+             b.BeginTrans();
+             b.Execute("Update PJ_BENS_EXTERIOR Set No_Descricao = Lower(No_Descricao)");
+             b.Execute("Update CB_MUNICIPIO Set No_Municipio = Lower(No_Municipio)");
+             ASSERT_TRUE(QFile::copy(BancoAnterior(), anterior + "/meio"));
+             ASSERT_TRUE(QFile::copy(BancoAnterior() + "-journal", anterior + "/meio-journal"));
+             b.Rollback();
+             b.Close();
+             QFile::remove(BancoAnterior());
+             QFile::rename(anterior + "/meio", BancoAnterior());
+             QFile::rename(anterior + "/meio-journal", BancoAnterior() + "-journal");
+         }},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        QDir(anterior).removeRecursively();
+        Instala();
+        const qint64 origem = Declara({.tag = "A"});
+        Bem(origem, 1, 10, "UM");
+        Bem(origem, 2, 20, "DOIS");
+        Bem(origem, 3, 30, "TRES");
+        tela.caixas.clear();
+        bool mudou = false;
+        tela.aoMostrar = [&](const QString& texto) {
+            if (!texto.contains("Deseja recuperar os dados cadastrais"))
+                return;
+            EXPECT_FALSE(BancoAnterior_Aberto()) << "the file is held open while the question waits";
+            caso.muda();
+            mudou = true;
+        };
+        const qint32 id = Nova();
+        tela.aoMostrar = nullptr;
+        ASSERT_TRUE(mudou);
+        ASSERT_NE(id, 0);
+        EXPECT_TRUE(Perguntou("Foram encontrados Ativos no Exterior"));
+        EXPECT_FALSE(Perguntou("banco de dados do ano anterior")) << tela.Textos().join("\n").toStdString();
+        EXPECT_EQ(Linha("DECLARACAO", id).value("No_Nome_Empresarial").toString().trimmed(), "EMPRESA A");
+        QStringList bens;
+        db::Recordset rs = Banco_Dados.OpenRecordset(
+            "Select No_Descricao, Va_AnoAnterior From PJ_BENS_EXTERIOR Where In_Declaracao = ? Order By In_Seq_Bens",
+            db::dbOpenSnapshot, {id});
+        for (; !rs.Eof(); rs.MoveNext())
+            bens << rs.Valor(0).toString() + " " + rs.Valor(1).toString();
+        EXPECT_EQ(bens.join(", ").toStdString(), "UM 10, DOIS 20, TRES 30");
+        EXPECT_FALSE(BancoAnterior_Aberto());
+        Banco_Dados.Execute("Delete From DECLARACAO");
+    }
+}
+
+// The reading of the previous year's file fails: its read lock refused by the system, a
+// read failing as a network share gone (ESTALE). The failure is told in a box, nothing is
+// asked or carried over, and nothing of the file changes; the disk back, the next new
+// declaration reads it.
+TEST_F(TransporteAnterior, LeituraQueFalhaDizPorQueENadaTransporta) {
     Instala();
     const qint64 origem = Declara({.tag = "B"});
     Bem(origem, 1, 2, "UM");
     const QStringList antes = Arquivos();
-    teste::VfsFalha vfs; // the previous database is opened through it
-    const QString aberta = Localiza_DeclaracaoAnterior(CNPJ_A);
-    ASSERT_EQ(aberta, anterior);
-    const auto fecha = qScopeGuard([&aberta] { Fecha_BancoAnterior(aberta); }); // before the file system goes
-    tela.caixas.clear();
-
-    vfs.ArmaLeituraDoSistema(1, ESTALE);
-    EXPECT_EQ(Ler_BensExteriorAnterior(CNPJ_A), 0);
-    EXPECT_TRUE(vfs.Falhou());
-    vfs.Desarma();
-    EXPECT_EQ(tela.caixas.size(), 1);
-    EXPECT_TRUE(BancoAnterior_Aberto());
-    vfs.Conta();
-    EXPECT_EQ(Ler_BensExteriorAnterior(CNPJ_A), 1);
-    EXPECT_GT(vfs.Contagem(teste::VfsFalha::AberturaNoSistema), 0) << "not opened again";
-    EXPECT_EQ(vfs.Contagem(teste::VfsFalha::Tranca), 0) << "opened again as a file that may change";
-    EXPECT_EQ(tela.caixas.size(), 1);
-    EXPECT_EQ(Arquivos(), antes);
+    const std::pair<const char*, std::function<void(teste::VfsFalha&)>> casos[] = {
+        {"trava de leitura recusada", [](teste::VfsFalha& v) { v.ArmaTrancaDoSistema(1, EIO); }},
+        {"leitura de um compartilhamento perdido", [](teste::VfsFalha& v) { v.ArmaLeituraDoSistema(1, ESTALE); }},
+    };
+    for (const auto& [nome, arma] : casos) {
+        SCOPED_TRACE(nome);
+        tela.caixas.clear();
+        {
+            teste::VfsFalha vfs; // the previous database is opened through it
+            arma(vfs);
+            const qint32 id = Nova();
+            EXPECT_TRUE(vfs.Falhou());
+            ASSERT_NE(id, 0);
+            EXPECT_TRUE(Perguntou("banco de dados do ano anterior"));
+            EXPECT_FALSE(Perguntou("Deseja recuperar os dados cadastrais"));
+            EXPECT_TRUE(Linha("DECLARACAO", id).value("No_Nome_Empresarial").toString().trimmed().isEmpty());
+            EXPECT_EQ(Linhas("PJ_BENS_EXTERIOR", id), 0);
+            EXPECT_FALSE(BancoAnterior_Aberto());
+        }
+        EXPECT_EQ(Arquivos(), antes);
+        Banco_Dados.Execute("Delete From DECLARACAO");
+        tela.caixas.clear();
+        const qint32 id = Nova();
+        EXPECT_TRUE(Perguntou("Deseja recuperar os dados cadastrais"));
+        EXPECT_EQ(Linha("DECLARACAO", id).value("No_Nome_Empresarial").toString().trimmed(), "EMPRESA B");
+        EXPECT_EQ(Linhas("PJ_BENS_EXTERIOR", id), 1);
+        Banco_Dados.Execute("Delete From DECLARACAO");
+    }
 }

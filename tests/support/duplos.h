@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <deque>
+#include <functional>
 
 // Records every box and answers with the scripted buttons (OK, or the first button
 // of the style, when the script runs out).
@@ -24,9 +25,14 @@ class TelaGravada : public Tela {
     // comes back at every try is answered with Cancel.
     int respostaRepetir = vbRetry;
     bool ampulheta = false;
+    // Runs while a box waits for its answer: what happens meanwhile (another program
+    // writing a file the operation reads).
+    std::function<void(const QString& texto)> aoMostrar;
 
     int Caixa(const QString& texto, int estilo, const QString& titulo) override {
         caixas.append({texto, estilo, titulo});
+        if (aoMostrar)
+            aoMostrar(texto);
         if (!respostas.empty()) {
             const int r = respostas.front();
             respostas.pop_front();
