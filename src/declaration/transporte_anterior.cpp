@@ -59,8 +59,9 @@ const QString Ordem = QStringLiteral(" Order By D.In_Situacao_Declaracao Desc, D
                                      "D.In_Declaracao");
 
 db::AreaTrabalho Area_Trabalho_Anterior;
-db::Banco Banco_Anterior;
-QString Pasta_Aberta;                     // the folder returned while the database is open
+db::Banco Banco_Anterior;                 // open only while it is read
+QString Pasta_Aberta;                     // the folder returned while its data is held
+QString Cnpj_Lido;                        // the company whose data is held
 std::optional<QVariantMap> Dados_Anterior; // the source declaration's row
 QList<QVariantList> Bens_Anterior;        // its assets abroad, by physical position
 
@@ -76,9 +77,23 @@ void Fecha() {
     Banco_Anterior = db::Banco();
     Area_Trabalho_Anterior = db::AreaTrabalho();
     Pasta_Aberta.clear();
+    Cnpj_Lido.clear();
     Dados_Anterior.reset();
     Bens_Anterior.clear();
 }
+
+// A journal, log or shared index beside the file: a write of the previous edition,
+// interrupted or going on. Reading the file then would roll that back, wait on it, or
+// (a file in write-ahead mode, read without locks) read it as it changes.
+bool GravacaoAoLado(const QString& arquivo) {
+    for (const char* diario : {"-journal", "-wal", "-shm"})
+        if (QFileInfo::exists(arquivo + QLatin1String(diario)))
+            return true;
+    return false;
+}
+
+const QString TextoGravacao = QStringLiteral("Há uma gravação interrompida ou em andamento nesse banco de dados; "
+                                             "ele não foi lido, para que nada nele seja alterado.");
 
 QString Texto(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
 
@@ -96,14 +111,10 @@ QString Localiza_DeclaracaoAnterior(const QString& cnpj) {
     const QFileInfo arquivo(pasta + QLatin1Char('/') + QLatin1String(NomeBancoAnterior));
     if (!arquivo.exists() || arquivo.isDir())
         return QString();
-    // A journal beside the file is a write of the previous edition, interrupted or going
-    // on: opening the file would roll it back or wait on it, changing what is only read.
-    for (const char* diario : {"-journal", "-wal"})
-        if (QFileInfo::exists(arquivo.filePath() + QLatin1String(diario))) {
-            Informa(pasta, QStringLiteral("Há uma gravação interrompida ou em andamento nesse banco de dados; "
-                                          "ele não foi aberto, para que nada nele seja alterado."));
-            return QString();
-        }
+    if (GravacaoAoLado(arquivo.filePath())) {
+        Informa(pasta, TextoGravacao);
+        return QString();
+    }
 
     try {
         const db::Credenciais cred =
@@ -116,40 +127,76 @@ QString Localiza_DeclaracaoAnterior(const QString& cnpj) {
             return QString();
         }
         // Nothing done through this connection may change the previous edition's file,
-        // not even the opening: it is only read.
+        // not even the opening: it is only read. Everything the carry-over takes from it
+        // is read now, in one reading under its read lock, and the file closed: the
+        // questions that follow may wait as long as the user leaves them, and another
+        // program may write the file meanwhile.
         Banco_Anterior = Area_Trabalho_Anterior.OpenDatabase(arquivo.filePath(), true);
-
-        QStringList colunas;
-        for (const QString& c : ColunasDecisao())
-            colunas << QStringLiteral("D.") + c;
-        for (const QString& c : ColunasEmpresa())
-            colunas << QStringLiteral("D.") + c;
-        for (const QString& c : ColunasRepresentante())
-            colunas << QStringLiteral("R.") + c;
-        db::Recordset rs = Banco_Anterior.OpenRecordset(
-            QStringLiteral("Select ") + colunas.join(QStringLiteral(", ")) +
-                QStringLiteral(" From DECLARACAO As D Inner Join REPRESENTANTE_RESPONSAVEL As R "
-                               "On D.In_Declaracao = R.In_Declaracao Where D.Nu_CNPJ = ?") +
-                Ordem,
-            db::dbOpenSnapshot, {cnpj});
-        if (rs.Eof()) {
+        {
+            db::Transacao leitura(Banco_Anterior);
+            QStringList colunas;
+            for (const QString& c : ColunasDecisao())
+                colunas << QStringLiteral("D.") + c;
+            for (const QString& c : ColunasEmpresa())
+                colunas << QStringLiteral("D.") + c;
+            for (const QString& c : ColunasRepresentante())
+                colunas << QStringLiteral("R.") + c;
+            db::Recordset rs = Banco_Anterior.OpenRecordset(
+                QStringLiteral("Select ") + colunas.join(QStringLiteral(", ")) +
+                    QStringLiteral(" From DECLARACAO As D Inner Join REPRESENTANTE_RESPONSAVEL As R "
+                                   "On D.In_Declaracao = R.In_Declaracao Where D.Nu_CNPJ = ?") +
+                    Ordem,
+                db::dbOpenSnapshot, {cnpj});
+            if (rs.Eof()) {
+                Fecha();
+                return QString();
+            }
+            QVariantMap linha;
+            for (const QString& c : ColunasDecisao() + ColunasEmpresa() + ColunasRepresentante())
+                linha.insert(c, rs.Valor(c));
+            // The source declaration's assets abroad, whether or not they will be offered.
+            const QVariant primeira = Banco_Anterior.Valor(
+                QStringLiteral("Select D.In_Declaracao From DECLARACAO As D Where D.Nu_CNPJ = ?") + Ordem, {cnpj});
+            const qint64 id = primeira.isNull() ? 0 : primeira.toLongLong();
+            db::Recordset bens = Banco_Anterior.OpenRecordset(
+                QStringLiteral("Select B.* From DECLARACAO As D Inner Join PJ_BENS_EXTERIOR As B "
+                               "On D.In_Declaracao = B.In_Declaracao "
+                               "Where D.Nu_CNPJ = ? And D.In_Declaracao = ? Order By B.In_Seq_Bens"),
+                db::dbOpenSnapshot, {cnpj, id});
+            QList<QVariantList> lidos;
+            for (; !bens.Eof(); bens.MoveNext()) {
+                QVariantList b;
+                for (int i = 0; i < bens.FieldCount(); ++i)
+                    b << bens.Valor(i);
+                lidos << b;
+            }
+            leitura.Commit();
+            Dados_Anterior = linha;
+            Bens_Anterior = lidos;
+        }
+        Banco_Anterior.Close();
+        Banco_Anterior = db::Banco();
+        // A file read without its locks (write-ahead mode) that another program began to
+        // write meanwhile was not read while sure.
+        if (GravacaoAoLado(arquivo.filePath())) {
             Fecha();
+            Informa(pasta, TextoGravacao);
             return QString();
         }
-        QVariantMap linha;
-        for (const QString& c : ColunasDecisao() + ColunasEmpresa() + ColunasRepresentante())
-            linha.insert(c, rs.Valor(c));
-        Dados_Anterior = linha;
     } catch (const db::Erro& e) {
         Fecha();
-        Informa(pasta, Texto_Erro_Banco(e));
+        // A read-only connection refuses to read past a journal left to roll back.
+        Informa(pasta, e.Number() == db::ErroSomenteLeitura ? TextoGravacao : Texto_Erro_Banco(e));
         return QString();
     }
     Pasta_Aberta = pasta;
+    Cnpj_Lido = cnpj;
     return pasta;
 }
 
 bool BancoAnterior_Aberto() { return Banco_Anterior.Aberto(); }
+
+bool Anterior_Lido() { return !Pasta_Aberta.isEmpty(); }
 
 void Recupera_DadosCadastrais(qint32 novaId, const QString& pasta) {
     if (!Dados_Anterior)
@@ -199,29 +246,7 @@ void Recupera_DadosCadastrais(qint32 novaId, const QString& pasta) {
 }
 
 int Ler_BensExteriorAnterior(const QString& cnpj) {
-    Bens_Anterior.clear();
-    if (!Banco_Anterior.Aberto())
-        return 0;
-    try {
-        const QVariant primeira = Banco_Anterior.Valor(
-            QStringLiteral("Select D.In_Declaracao From DECLARACAO As D Where D.Nu_CNPJ = ?") + Ordem, {cnpj});
-        const qint64 id = primeira.isNull() ? 0 : primeira.toLongLong();
-        db::Recordset rs = Banco_Anterior.OpenRecordset(
-            QStringLiteral("Select B.* From DECLARACAO As D Inner Join PJ_BENS_EXTERIOR As B "
-                           "On D.In_Declaracao = B.In_Declaracao "
-                           "Where D.Nu_CNPJ = ? And D.In_Declaracao = ? Order By B.In_Seq_Bens"),
-            db::dbOpenSnapshot, {cnpj, id});
-        for (; !rs.Eof(); rs.MoveNext()) {
-            QVariantList linha;
-            for (int i = 0; i < rs.FieldCount(); ++i)
-                linha << rs.Valor(i);
-            Bens_Anterior << linha;
-        }
-    } catch (const db::Erro& e) {
-        Bens_Anterior.clear();
-        Informa(Pasta_Aberta, Texto_Erro_Banco(e));
-    }
-    return static_cast<int>(Bens_Anterior.size());
+    return cnpj == Cnpj_Lido ? static_cast<int>(Bens_Anterior.size()) : 0;
 }
 
 bool Tem_BensExteriorAnterior(const QString& pasta) {

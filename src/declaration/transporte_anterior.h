@@ -16,13 +16,15 @@ inline constexpr const char* NomeCredenciaisAnterior = "VORN2008.ini";
 // absolute and without a trailing separator.
 QString Pasta_ProgramaAnterior();
 
-// Opens the previous database and reads the company's declarations joined with their
-// representative rows; the first one (special situation before normal year, rectifying
-// before original) is the source. Returns the folder when there is one, the database
-// then staying open; otherwise the empty text with nothing open. A missing file says
-// nothing; a database that cannot be opened or read, or that has a journal beside it
-// (a write of the previous edition interrupted or going on), is reported in a box and
-// left untouched.
+// Reads the previous database: the company's declarations joined with their
+// representative rows, the first one (special situation before normal year, rectifying
+// before original) being the source, and the source's assets abroad, all in one reading
+// under the file's read lock; the file is closed before this returns, so that no
+// question the user leaves waiting holds it. Returns the folder when there is a source,
+// its data then held; otherwise the empty text with nothing held. A missing file says
+// nothing; a database that cannot be opened or read, or that has a journal beside it (a
+// write of the previous edition interrupted or going on), is reported in a box and left
+// untouched.
 QString Localiza_DeclaracaoAnterior(const QString& cnpj);
 
 // Whether the assets abroad may be carried to the new declaration (DadosNovaDeclaracao)
@@ -36,7 +38,8 @@ bool Tem_BensExteriorAnterior(const QString& pasta);
 // rows as they were; the declaration goes on without the carry-over.
 void Recupera_DadosCadastrais(qint32 novaId, const QString& pasta);
 
-// Reads the source declaration's assets abroad; returns how many there are.
+// How many assets abroad the source declaration of the company had, as read with its
+// registration data; 0 for another company.
 int Ler_BensExteriorAnterior(const QString& cnpj);
 
 // Appends one PJ_BENS_EXTERIOR row to the new declaration per asset read, each with a
@@ -44,12 +47,14 @@ int Ler_BensExteriorAnterior(const QString& cnpj);
 // A failure is reported and appends nothing.
 void Recupera_BensExterior(qint32 novaId);
 
-// Closes the previous database when pasta is the folder Localiza_DeclaracaoAnterior
+// Lets go of what was read when pasta is the folder Localiza_DeclaracaoAnterior
 // returned; any other text, the empty one included, changes nothing.
 void Fecha_BancoAnterior(const QString& pasta);
 
-// Whether the previous database is open (between a successful look-up and the close).
+// Whether the previous database is open: only while the look-up reads it.
 bool BancoAnterior_Aberto();
+// Whether its data is held (between a successful look-up and the close).
+bool Anterior_Lido();
 
 // Fills Ano_Anterior with the operations above. Called once at start-up.
 void Registra_Transporte_Anterior();

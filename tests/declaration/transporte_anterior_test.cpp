@@ -221,7 +221,7 @@ TEST_F(TransporteAnterior, CopiaCadastroDaDeclaracaoPreferidaSemAlterarOBancoAnt
         EXPECT_EQ(d.value("In_Situacao_Declaracao").toString(), "0");
         EXPECT_EQ(Declaracao_Atual.No_Nome_Empresarial.trimmed(), "EMPRESA " + caso.preferida.tag);
         EXPECT_EQ(Declaracao_Atual.Co_UF_Logradouro, "SP");
-        EXPECT_FALSE(BancoAnterior_Aberto());
+        EXPECT_FALSE(BancoAnterior_Aberto() || Anterior_Lido());
         EXPECT_EQ(Arquivos(), antes);
         Banco_Dados.Execute("Delete From DECLARACAO");
     }
@@ -299,7 +299,7 @@ TEST_F(TransporteAnterior, SemBancoUtilizavelADeclaracaoSegueSemTransporte) {
         EXPECT_FALSE(Perguntou("Deseja recuperar os dados cadastrais"));
         EXPECT_EQ(Perguntou("banco de dados do ano anterior"), caso.avisa);
         EXPECT_TRUE(Linha("DECLARACAO", id).value("No_Nome_Empresarial").toString().trimmed().isEmpty());
-        EXPECT_FALSE(BancoAnterior_Aberto());
+        EXPECT_FALSE(BancoAnterior_Aberto() || Anterior_Lido());
         EXPECT_EQ(Arquivos(), antes);
         Banco_Dados.Execute("Delete From DECLARACAO");
     }
@@ -311,14 +311,14 @@ TEST_F(TransporteAnterior, RespostaNaoOuCancelarNaoCopia) {
     tela.respostas = {vbNo, vbNo};
     const qint32 id = Nova();
     EXPECT_TRUE(Linha("DECLARACAO", id).value("No_Nome_Empresarial").toString().trimmed().isEmpty());
-    EXPECT_FALSE(BancoAnterior_Aberto());
+    EXPECT_FALSE(BancoAnterior_Aberto() || Anterior_Lido());
 
     Banco_Dados.Execute("Delete From DECLARACAO");
     tela.respostas = {vbCancel};
     Escolhas(CNPJ_A, "1", "1", "1");
     EXPECT_EQ(Grava_NovaDeclaracao(), FimNova::Volta);
     EXPECT_EQ(Banco_Dados.Valor("Select Count(*) From DECLARACAO").toInt(), 0);
-    EXPECT_FALSE(BancoAnterior_Aberto());
+    EXPECT_FALSE(BancoAnterior_Aberto() || Anterior_Lido());
 }
 
 TEST_F(TransporteAnterior, MunicipioSoComAPastaDevolvida) {
@@ -333,12 +333,12 @@ TEST_F(TransporteAnterior, MunicipioSoComAPastaDevolvida) {
     EXPECT_EQ(d.value("Co_Municipio").toString(), "");
     EXPECT_EQ(d.value("No_Logradouro").toString(), "RUA M");
 
-    // The empty text and another folder leave the database open.
+    // The empty text and another folder leave what was read held.
     Fecha_BancoAnterior(QString());
     Fecha_BancoAnterior(achada.toUpper());
-    EXPECT_TRUE(BancoAnterior_Aberto());
+    EXPECT_TRUE(Anterior_Lido());
     Fecha_BancoAnterior(achada);
-    EXPECT_FALSE(BancoAnterior_Aberto());
+    EXPECT_FALSE(Anterior_Lido());
 }
 
 TEST_F(TransporteAnterior, BensDoExteriorLevamOValorFinalComoInicial) {
@@ -472,13 +472,13 @@ TEST_F(TransporteAnterior, ValoresLidosInteirosAntesDaPergunta) {
         for (; !rs.Eof(); rs.MoveNext())
             bens << rs.Valor(0).toString() + " " + rs.Valor(1).toString();
         EXPECT_EQ(bens.join(", ").toStdString(), "UM 10, DOIS 20, TRES 30");
-        EXPECT_FALSE(BancoAnterior_Aberto());
+        EXPECT_FALSE(BancoAnterior_Aberto() || Anterior_Lido());
         Banco_Dados.Execute("Delete From DECLARACAO");
     }
 }
 
-// The reading of the previous year's file fails: its read lock refused by the system, a
-// read failing as a network share gone (ESTALE). The failure is told in a box, nothing is
+// The reading of the previous year's file fails: its read lock refused by the system, its
+// reads failing as from a network share gone (ESTALE). The failure is told in a box, nothing is
 // asked or carried over, and nothing of the file changes; the disk back, the next new
 // declaration reads it.
 TEST_F(TransporteAnterior, LeituraQueFalhaDizPorQueENadaTransporta) {
@@ -487,8 +487,8 @@ TEST_F(TransporteAnterior, LeituraQueFalhaDizPorQueENadaTransporta) {
     Bem(origem, 1, 2, "UM");
     const QStringList antes = Arquivos();
     const std::pair<const char*, std::function<void(teste::VfsFalha&)>> casos[] = {
-        {"trava de leitura recusada", [](teste::VfsFalha& v) { v.ArmaTrancaDoSistema(1, EIO); }},
-        {"leitura de um compartilhamento perdido", [](teste::VfsFalha& v) { v.ArmaLeituraDoSistema(1, ESTALE); }},
+        {"trava de leitura recusada", [](teste::VfsFalha& v) { v.ArmaTrancaDoSistema(1, EIO, true); }},
+        {"leitura de um compartilhamento perdido", [](teste::VfsFalha& v) { v.ArmaLeituraDoSistema(1, ESTALE, true); }},
     };
     for (const auto& [nome, arma] : casos) {
         SCOPED_TRACE(nome);
@@ -503,7 +503,7 @@ TEST_F(TransporteAnterior, LeituraQueFalhaDizPorQueENadaTransporta) {
             EXPECT_FALSE(Perguntou("Deseja recuperar os dados cadastrais"));
             EXPECT_TRUE(Linha("DECLARACAO", id).value("No_Nome_Empresarial").toString().trimmed().isEmpty());
             EXPECT_EQ(Linhas("PJ_BENS_EXTERIOR", id), 0);
-            EXPECT_FALSE(BancoAnterior_Aberto());
+            EXPECT_FALSE(BancoAnterior_Aberto() || Anterior_Lido());
         }
         EXPECT_EQ(Arquivos(), antes);
         Banco_Dados.Execute("Delete From DECLARACAO");

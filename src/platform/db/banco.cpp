@@ -963,13 +963,11 @@ static void DispensaContagemMemoria() {
 // failure the handle is closed and the error thrown.
 static void Conecta(Conexao& c) {
     const QString& arquivo = c.arquivo;
-    // A file only read is opened as one that does not change: no lock is taken on it, no
-    // journal or log beside it is looked for, made or rolled back, and nothing of it is
-    // written. Its name goes in a URI, which says so.
-    const QByteArray nome = c.paraEscrever()
-                                ? QFile::encodeName(arquivo)
-                                : QUrl::fromLocalFile(QFileInfo(arquivo).absoluteFilePath()).toEncoded() +
-                                      QByteArrayLiteral("?immutable=1");
+    // A file read as one that does not change is named in a URI, which says so: no lock
+    // is taken on it, no journal or log beside it is looked for, made or rolled back.
+    const QByteArray nome = !c.imutavel ? QFile::encodeName(arquivo)
+                                        : QUrl::fromLocalFile(QFileInfo(arquivo).absoluteFilePath()).toEncoded() +
+                                              QByteArrayLiteral("?immutable=1");
     int rc = sqlite3_open_v2(nome.constData(), &c.h, c.flags, nullptr);
     const auto fecha = [&c] {
         sqlite3_close_v2(c.h);
@@ -1034,11 +1032,12 @@ static void Conecta(Conexao& c) {
             falhaAbertura(rc);
 }
 
-static std::shared_ptr<Conexao> AbreConexao(const QString& arquivo, int flags) {
+static std::shared_ptr<Conexao> AbreConexao(const QString& arquivo, int flags, bool imutavel = false) {
     DispensaContagemMemoria();
     auto c = std::make_shared<Conexao>();
     c->arquivo = arquivo;
     c->flags = flags;
+    c->imutavel = imutavel;
     Conecta(*c);
     // Opened again, the file is there: the connection does not create it.
     c->flags &= ~SQLITE_OPEN_CREATE;
@@ -1094,11 +1093,24 @@ Banco Banco::Abrir(const QString& arquivo) {
     return Banco(AbreConexao(arquivo, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX));
 }
 
+// Whether the file's header says that it is in write-ahead mode (its read and write
+// versions 2).
+static bool EmModoWal(const QString& arquivo) {
+    QFile f(arquivo);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray cabecalho = f.read(20);
+    return cabecalho.size() == 20 && cabecalho.startsWith("SQLite format 3") && cabecalho[18] == 2 &&
+           cabecalho[19] == 2;
+}
+
 Banco Banco::AbrirParaLeitura(const QString& arquivo) {
     if (!QFileInfo(arquivo).isFile())
         throw Erro(ErroArquivoNaoEncontrado,
                    QStringLiteral("Não foi possível encontrar o arquivo '%1'.").arg(arquivo));
-    return Banco(AbreConexao(arquivo, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX));
+    const bool wal = EmModoWal(arquivo);
+    return Banco(
+        AbreConexao(arquivo, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX | (wal ? SQLITE_OPEN_URI : 0), wal));
 }
 
 Banco Banco::Cria(const QString& arquivo) {

@@ -88,8 +88,12 @@ public:
     // A missing file or a file that is not a database is an error.
     static Banco Abrir(const QString& arquivo);
     // Opens a database file that is only read (another year's) so that nothing can write
-    // it: read-only, as a file that does not change (no lock, no journal looked for or
-    // rolled back, its journal mode as the file has it). Every write is refused.
+    // it: read-only, its journal mode as the file has it, every write refused. It is read
+    // with its locks: a reading (a transaction, or each statement) sees one version of
+    // the file whole, and a journal left to roll back is refused (ErroSomenteLeitura),
+    // not read past. A file in write-ahead mode, which SQLite reads with its locks only
+    // by making files beside it, is read as a file that does not change: no lock, nothing
+    // beside it looked for; its caller makes sure that nothing writes it meanwhile.
     static Banco AbrirParaLeitura(const QString& arquivo);
     // Creates a new, empty database file (used by the database builder and tests);
     // fails when the file exists.

@@ -159,9 +159,14 @@ struct Conexao {
     std::shared_ptr<ReservaBlocos> reserva = std::make_shared<ReservaBlocos>();
     QString arquivo;
     int flags = 0; // how the file is opened
-    // Opened to write (SQLITE_OPEN_READWRITE), or only to read: then as a file that does
-    // not change, so that nothing of the connection writes it or anything beside it.
+    // Opened to write (SQLITE_OPEN_READWRITE), or only to read: then with the file's
+    // locks, so that a reading sees one version of it whole and a journal left to roll
+    // back is refused, not read past; nothing of the connection writes the file.
     bool paraEscrever() const { return (flags & SQLITE_OPEN_READWRITE) != 0; }
+    // Read as a file that does not change (no lock, nothing beside it looked for or
+    // made): a file only read that is in write-ahead mode, which SQLite reads with its
+    // locks only by making a log and a shared index beside it.
+    bool imutavel = false;
     bool reabrir = false; // closed after a failed rollback and not opened again yet
     int nivel = 0; // transaction depth
     // The layer's outermost level is a savepoint inside a transaction the caller began
