@@ -162,25 +162,37 @@ protected:
         QTest::mouseClick(g()->viewport(), Qt::LeftButton, {}, Centro(linha, coluna));
         Cede();
     }
+    // A mouse event at p of the grid as the system delivers it, `depois` ms after the last
+    // one (a whole second when 0: no double click with it), the event loop run after it.
+    void Envia(const QPoint& p, QEvent::Type tipo, Qt::MouseButtons botoes, quint64 depois = 1) {
+        static quint64 instante = quint64(1) << 32;
+        instante += depois ? depois : 1000;
+        QWidget* v = g()->viewport();
+        QMouseEvent e(tipo, QPointF(p), QPointF(v->mapToGlobal(p)), Qt::LeftButton, botoes, Qt::NoModifier);
+        e.setTimestamp(instante);
+        QSpontaneKeyEvent::setSpontaneous(&e);
+        QApplication::sendEvent(v, &e);
+        Cede();
+    }
     // A double click as the system delivers it: press, release, press and double click,
     // release, close together in time, the event loop running between them.
     void DuploClique(int linha, int coluna) {
         const QPoint p = Centro(linha, coluna);
-        QWidget* v = g()->viewport();
-        static quint64 instante = quint64(1) << 32;
-        instante += 100000; // long after the last one
-        const auto envia = [&](QEvent::Type tipo, Qt::MouseButtons botoes) {
-            QMouseEvent e(tipo, QPointF(p), QPointF(v->mapToGlobal(p)), Qt::LeftButton, botoes, Qt::NoModifier);
-            e.setTimestamp(instante++);
-            QSpontaneKeyEvent::setSpontaneous(&e);
-            QApplication::sendEvent(v, &e);
-            Cede();
-        };
-        envia(QEvent::MouseButtonPress, Qt::LeftButton);
-        envia(QEvent::MouseButtonRelease, Qt::NoButton);
-        envia(QEvent::MouseButtonPress, Qt::LeftButton);
-        envia(QEvent::MouseButtonDblClick, Qt::LeftButton);
-        envia(QEvent::MouseButtonRelease, Qt::NoButton);
+        Envia(p, QEvent::MouseButtonPress, Qt::LeftButton, 0);
+        Envia(p, QEvent::MouseButtonRelease, Qt::NoButton);
+        Envia(p, QEvent::MouseButtonPress, Qt::LeftButton);
+        Envia(p, QEvent::MouseButtonDblClick, Qt::LeftButton);
+        Envia(p, QEvent::MouseButtonRelease, Qt::NoButton);
+    }
+    // Two clicks on two cells, the second well within the double-click interval of the
+    // first, each cell where it stood before the first click.
+    void DoisCliquesSeguidos(int linha1, int coluna1, int linha2, int coluna2) {
+        const QPoint p1 = Centro(linha1, coluna1), p2 = Centro(linha2, coluna2);
+        const quint64 logo = quint64(QApplication::doubleClickInterval()) / 4;
+        Envia(p1, QEvent::MouseButtonPress, Qt::LeftButton, 0);
+        Envia(p1, QEvent::MouseButtonRelease, Qt::NoButton, logo);
+        Envia(p2, QEvent::MouseButtonPress, Qt::LeftButton, logo);
+        Envia(p2, QEvent::MouseButtonRelease, Qt::NoButton, logo);
     }
     // The sheet's table emptied, n rows stored behind the window's back, and the sheet
     // opened over them: the rows as Armazenadas gives them.

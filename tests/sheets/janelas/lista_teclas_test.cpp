@@ -7,6 +7,7 @@
 
 #include "janela_lista.h"
 
+#include "sheets/janelas/grade_bound.h"
 #include "support/comando_falha.h"
 
 #include <QLineEdit>
@@ -75,6 +76,47 @@ TEST_F(JanelaLista, ValorDepoisDeUmaEscritaRelidaVaiParaOndeOUsuarioFoi) {
         esperadas << CnpjNovo + QStringLiteral(" 78");
         if (c.destino == 4)
             esperadas << QStringLiteral(" 5");
+        EXPECT_EQ(Unidas(Armazenadas(Ficha23)).toStdString(), Unidas(esperadas).toStdString());
+    }
+}
+
+// A fourth row typed on sheet 23 (77), whose write and the reading after it failed once:
+// a box, the row pending, the other lines blank. The disk back, a click that reads the
+// list again and writes the row (on the first line's amount, or on the new-row line), and
+// at once, within the double-click interval, a click on the second line's amount: that
+// click lands elsewhere and is a click of its own. The cursor goes to the second row, and
+// the 5 typed next is stored there; the row typed and the first row stay as they were.
+TEST_F(JanelaLista, CliqueLogoDepoisDeUmaReleituraContaOndeCai) {
+    for (const int primeira : {0, 4}) {
+        SCOPED_TRACE(primeira == 0 ? "primeiro clique na primeira linha" : "primeiro clique na linha nova");
+        const int valor = Quarta23(CnpjNovo);
+        {
+            ComandoFalha disco;
+            disco.Arma(ComandoFalha::Passo, "INSERT INTO", 1, SQLITE_IOERR_WRITE);
+            disco.Arma(ComandoFalha::Passo, "Select * from", 1, SQLITE_IOERR_READ);
+            Tecla(Qt::Key_Return);
+            Tecla(Qt::Key_Down);
+            ASSERT_EQ(disco.Contagem(1), 1);
+        }
+        ASSERT_EQ(telaSN.textos.size(), 1) << Unidas(telaSN.textos).toStdString();
+        ASSERT_TRUE(janela->Lista().Pendente());
+        telaSN.textos.clear();
+
+        const auto* modelo = qobject_cast<const ModeloBound*>(g()->model());
+        ASSERT_NE(modelo, nullptr);
+        const int forma = modelo->Forma();
+        DoisCliquesSeguidos(primeira, valor, 1, valor);
+        EXPECT_NE(modelo->Forma(), forma) << "the first click did not read the list again";
+        EXPECT_FALSE(janela->Lista().Pendente());
+        EXPECT_EQ(g()->currentIndex(), g()->model()->index(1, valor));
+        EXPECT_EQ(QApplication::focusWidget(), g());
+        Teclas(QStringLiteral("5"));
+        Tecla(Qt::Key_Return);
+        EXPECT_TRUE(janela->EncerraLinha());
+        EXPECT_TRUE(telaSN.textos.isEmpty()) << Unidas(telaSN.textos).toStdString();
+        QStringList esperadas = Tres;
+        esperadas[1] = QStringLiteral("11444777000161 5");
+        esperadas << CnpjNovo + QStringLiteral(" 77");
         EXPECT_EQ(Unidas(Armazenadas(Ficha23)).toStdString(), Unidas(esperadas).toStdString());
     }
 }
