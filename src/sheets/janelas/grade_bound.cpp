@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QHash>
 #include <QMouseEvent>
+#include <QStyleHints>
 
 #include <algorithm>
 
@@ -208,7 +209,11 @@ void SelecaoBound::setCurrentIndex(const QModelIndex& indice, QItemSelectionMode
 void GradeBound::mousePressEvent(QMouseEvent* evento) {
     // The second press of a double click whose first press changed the lines belongs to
     // that double click: it lands on what the lines show now, not on what was clicked.
-    if (interrompido_ && evento->timestamp() - instante_ <= quint64(QApplication::doubleClickInterval())) {
+    // A double click is two presses close in time and in place, as the system tells them
+    // apart: a press soon after but elsewhere is a click of its own.
+    const QPoint lugar = evento->position().toPoint();
+    if (interrompido_ && evento->timestamp() - instante_ <= quint64(QApplication::doubleClickInterval()) &&
+        (lugar - lugar_).manhattanLength() <= QGuiApplication::styleHints()->mouseDoubleClickDistance()) {
         evento->accept();
         return;
     }
@@ -217,6 +222,7 @@ void GradeBound::mousePressEvent(QMouseEvent* evento) {
     interrompido_ = modelo_.Forma() != forma;
     if (interrompido_) {
         instante_ = evento->timestamp();
+        lugar_ = lugar;
         // The selection stands on the cell the cursor went to, not on the one under the pointer.
         if (selectionModel())
             selectionModel()->select(currentIndex(), QItemSelectionModel::ClearAndSelect);

@@ -79,7 +79,8 @@ private:
 
 // The view. A press on a cell is a move, after which the lines may stand otherwise under
 // the pointer (the list read its rows, or wrote one): the rest of that click or double
-// click is then not taken for a click on what stands there now.
+// click (a press close in time and place) is then not taken for a click on what stands
+// there now.
 class GradeBound : public QTableView {
 public:
     GradeBound(const ModeloBound& modelo, QWidget* pai) : QTableView(pai), modelo_(modelo) {}
@@ -95,4 +96,5 @@ private:
     const ModeloBound& modelo_;
     bool interrompido_ = false; // the last press changed the lines
     quint64 instante_ = 0;      // when
+    QPoint lugar_;              // where
 };
