@@ -16,6 +16,7 @@
 #include "shell/inicio.h"
 #include "shell/principal.h"
 #include "shell/aplicacao.h"
+#include "shell/tela_qt.h"
 #include "support/espera.h"
 
 #include <QAbstractButton>
@@ -24,10 +25,13 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QTest>
+#include <QTimer>
 #include <QWindow>
 
 #include <functional>
@@ -270,6 +274,33 @@ TEST_F(NovaDigitada, DataErradaRecusadaAoDigitar) {
     Digita("TDBMPerInicial", QStringLiteral("3013"));
     EXPECT_EQ(tela.Textos().last(), Compoe_Mensagem(QStringLiteral("000030")));
     EXPECT_EQ(W<CampoMascara>("TDBMPerInicial")->Value(), QStringLiteral("0101"));
+}
+
+// Ok of a new declaration without economic information asks whether to go on (000045,
+// Yes/No), and goes on unless told "Não". The window the box belongs to deleted while it
+// waits: the box answers "Não", and no declaration is created.
+TEST_F(NovaDigitada, PerguntaSimNaoSemRespostaNaoIncluiDeclaracao) {
+    TelaQt qt;
+    DefineTela(&qt);
+    const auto volta = qScopeGuard([this] { DefineTela(&tela); });
+    Escolhas(CNPJ_A, "1", "1", "1");
+    DadosNovaDeclaracao.In_Comercio_Eletronico = "0"; // no economic information at all
+    ASSERT_FALSE(Monta_InformacoesEconomicas(DadosNovaDeclaracao).contains('1'));
+    QString texto;
+    QTimer procura;
+    QObject::connect(&procura, &QTimer::timeout, [&] {
+        auto* caixa = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!caixa || !janela)
+            return;
+        texto = caixa->text();
+        EXPECT_EQ(caixa->parentWidget(), janela.get());
+        janela.reset(); // the box goes with its window
+    });
+    procura.start(0);
+    EXPECT_EQ(Grava_NovaDeclaracao(), FimNova::Volta);
+    procura.stop();
+    EXPECT_TRUE(texto.contains(QStringLiteral("Confirma a inclusão da declaração?"))) << texto.toStdString();
+    EXPECT_EQ(Banco_Dados.Valor("Select Count(*) From DECLARACAO").toInt(), 0);
 }
 
 // A period start other than 01/01 is accepted with notice "000050", and the focus goes

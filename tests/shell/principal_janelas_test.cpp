@@ -37,6 +37,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrintDialog>
+#include <QPointer>
 #include <QPrinter>
 #include <QScopeGuard>
 #include <QSet>
@@ -1583,6 +1584,39 @@ TEST(CaixaDoSistema, TextoSeSeleciona) {
               int(vbOK));
     ASSERT_TRUE(vista);
     EXPECT_TRUE(interacao.testFlag(Qt::TextSelectableByMouse));
+}
+
+// A box whose window goes while it waits (the window it belongs to deleted under it)
+// cannot be answered: it answers the way that does nothing, as its Esc would: Cancel
+// where it has one, No in a Yes/No box (a caller that asks for "Não" reads Cancel as
+// "Sim"), OK in a box of one button.
+TEST(CaixaDoSistema, SemRespostaRespondeOQueNadaFaz) {
+    TelaQt qt;
+    const std::pair<int, int> casos[] = {
+        {vbYesNo, vbNo}, {vbYesNoCancel, vbCancel}, {vbOKCancel, vbCancel}, {vbRetryCancel, vbCancel}, {vbOKOnly, vbOK},
+    };
+    for (const auto& [estilo, esperada] : casos) {
+        SCOPED_TRACE(estilo);
+        auto* dona = new QWidget;
+        dona->show();
+        QApplication::setActiveWindow(dona);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dona, teste::LimiteEspera()));
+        QPointer<QWidget> viva = dona;
+        bool vista = false;
+        QTimer procura;
+        QObject::connect(&procura, &QTimer::timeout, [&] {
+            auto* caixa = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!caixa || !viva)
+                return;
+            vista = caixa->parentWidget() == viva;
+            delete viva.data();
+        });
+        procura.start(0);
+        EXPECT_EQ(qt.Caixa(QStringLiteral("Confirma?"), estilo + vbQuestion, QStringLiteral("VORN 2009")), esperada);
+        procura.stop();
+        EXPECT_TRUE(vista) << "the box did not belong to the window";
+        delete viva.data();
+    }
 }
 
 // A help file that cannot be read: each way to the help says so and names the file,
