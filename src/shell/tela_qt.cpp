@@ -183,9 +183,16 @@ int TelaQt::Caixa(const QString& texto, int estilo, const QString& titulo) {
 
     const int i = viva ? criados.indexOf(qobject_cast<QPushButton*>(caixa.clickedButton())) : -1;
     delete viva;
-    if (i < 0)
-        return botoes.size() == 1 ? vbOK : vbCancel;
-    return botoes[i].resultado;
+    if (i >= 0)
+        return botoes[i].resultado;
+    // No button answered (the box went with its window while it waited): the answer is
+    // the one that does nothing, as its Esc would give: Cancel, else No (a caller that
+    // asks for "Não" would read Cancel as "Sim"), else its one button.
+    for (const int seguro : {int(vbCancel), int(vbNo)})
+        for (const Botao& b : botoes)
+            if (b.resultado == seguro)
+                return seguro;
+    return botoes.first().resultado;
 }
 
 void TelaQt::Ampulheta(bool ligada) {
