@@ -146,8 +146,8 @@ TEST_F(BancoTest, TransacaoAbertaPorTextoDoChamador) {
 }
 
 // A statement is known by its first word whatever blanks and comments come before it: a
-// change of a table's shape is followed, a query is opened as one, and a second
-// statement after a comment is refused, not left unrun.
+// change of a table's shape is followed, a query is opened as one, a text wider than its
+// column is refused, and a second statement after a comment is refused, not left unrun.
 TEST_F(BancoTest, ComentarioAntesDoComando) {
     ASSERT_EQ(banco.Campos("FILHA").size(), 3);
     ASSERT_EQ(banco.OpenRecordset("SELECT * FROM FILHA", dbOpenSnapshot).FieldCount(), 3);
@@ -159,6 +159,16 @@ TEST_F(BancoTest, ComentarioAntesDoComando) {
     EXPECT_EQ(conta("DECLARACAO"), 1);
     banco.Execute("INSERT INTO FILHA VALUES (1, 1, 10, NULL); -- a note after it");
     EXPECT_EQ(conta("FILHA"), 1);
+    // A text wider than its column is refused whatever note comes before the statement.
+    for (const char* nota : {"-- a note\n", "/* a note */ "}) {
+        try {
+            banco.Execute(nota + QStringLiteral("INSERT INTO NETA VALUES (1, 1, 'longo demais para 10')"));
+            ADD_FAILURE() << "stored wider than its column: " << nota;
+        } catch (const Erro& e) {
+            EXPECT_EQ(e.Number(), ErroCampoPequeno) << e.Description().toStdString();
+        }
+    }
+    EXPECT_EQ(conta("NETA"), 0);
 }
 
 TEST_F(BancoTest, ExclusaoDaDeclaracaoLevaAsLinhasDependentes) {
