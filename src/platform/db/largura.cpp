@@ -37,7 +37,8 @@ struct Simbolo {
 namespace {
 
 // The statement as SQLite reads it, as far as the check needs: names (quoted or not),
-// text literals, parameters numbered as SQLite numbers them, and single signs.
+// text literals, parameters numbered as SQLite numbers them, and single signs; comments
+// skipped.
 QList<Simbolo> Simbolos(const QString& sql) {
     QList<Simbolo> lista;
     int maior = 0;
@@ -50,6 +51,9 @@ QList<Simbolo> Simbolos(const QString& sql) {
         } else if (ch == '-' && i + 1 < n && sql[i + 1] == '-') {
             while (i < n && sql[i] != '\n')
                 ++i;
+        } else if (ch == '/' && i + 1 < n && sql[i + 1] == '*') {
+            const qsizetype fim = sql.indexOf(QLatin1String("*/"), i + 2);
+            i = fim < 0 ? n : fim + 2;
         } else if (ch == '\'' || ch == '"' || ch == '`' || ch == '[') {
             const QChar fim = ch == '[' ? QChar(']') : ch;
             QString valor;
