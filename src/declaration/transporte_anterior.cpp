@@ -176,8 +176,9 @@ QString Localiza_DeclaracaoAnterior(const QString& cnpj) {
         }
         Banco_Anterior.Close();
         Banco_Anterior = db::Banco();
-        // A file read without its locks (write-ahead mode) that another program began to
-        // write meanwhile was not read while sure.
+        // A journal or log that appeared beside the file while it was read: another
+        // program began to write it meanwhile, and a file read without its locks (one in
+        // write-ahead mode) was then not read while sure. The reading is not taken.
         if (GravacaoAoLado(arquivo.filePath())) {
             Fecha();
             Informa(pasta, TextoGravacao);
