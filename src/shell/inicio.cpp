@@ -363,6 +363,7 @@ int Carga_Principal(int* declaracoes) {
         Carrega_Tab_Mascaras();
         Carrega_Tab_Fichas();
         Carrega_Tabelas_Fichas();
+        Carrega_Texto_Feito();
     } catch (const db::Erro& e) {
         return Encerra(Texto_Erro_Banco(e));
     }
