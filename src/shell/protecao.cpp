@@ -27,7 +27,7 @@ struct Quadro {
     QStringList feitosDeFora;
     QString etapaDeFora;
 };
-std::vector<Quadro> Quadros;
+thread_local std::vector<Quadro> Quadros;
 
 // A boundary from its start to its end; what it did goes to the one around it.
 class Limite {
