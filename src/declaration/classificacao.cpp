@@ -9,6 +9,7 @@
 #include "sheets/engine/motor.h"
 #include "shell/mensagens.h"
 #include "shell/mensagens_banco.h"
+#include "shell/protecao.h"
 #include "shell/registros.h"
 #include "shell/tela.h"
 #include "shell/utilitarios.h"
@@ -183,6 +184,8 @@ FimNova Copia_E_Recalcula(int operacao, const Classificacao& c) {
         Informa_Falha(r.descricao);
         return FimNova::Volta;
     }
+    const bool alteracao = operacao == 7 || operacao == 9;
+    Registra_Feito(alteracao ? QStringLiteral("A declaração foi alterada") : QStringLiteral("A declaração foi copiada"));
     if (Declaracao_Atual.In_Situacao_Declaracao == "0") {
         const bool soCache = operacao == 2 || operacao == 4;
         Recalculando_Declaracao = soCache;
@@ -191,16 +194,15 @@ FimNova Copia_E_Recalcula(int operacao, const Classificacao& c) {
             if (!Recalcula(!soCache))
                 falha = QStringLiteral("Uma ou mais fichas não foram recalculadas.");
         } catch (const db::Erro& e) {
-            falha = Texto_Erro_Banco(e);
+            falha = Motivo_Da_Falha(e);
         } catch (const std::exception& e) {
-            falha = QString::fromLocal8Bit(e.what());
+            falha = Motivo_Da_Falha(e);
         }
         if (!falha.isEmpty()) {
             // The new declaration is written and stays open; the user is told that its
             // computed lines may not follow the new choices yet.
             Recalculando_Declaracao = false;
             TelaAtual().Ampulheta(false);
-            const bool alteracao = operacao == 7 || operacao == 9;
             Mensagem(QStringLiteral("000177"), vbExclamation, QStringLiteral("Nova Declaração"),
                      alteracao ? QStringLiteral("alterada") : QStringLiteral("copiada"), falha);
         }
@@ -257,6 +259,7 @@ FimNova Grava_NovaDeclaracao() {
                 Informa_Falha(r.descricao);
                 return FimNova::Volta;
             }
+            Registra_Feito(QStringLiteral("A declaração foi incluída"));
             TelaAtual().Ampulheta(false);
             return FimNova::Conclui;
         }
@@ -273,6 +276,7 @@ FimNova Grava_NovaDeclaracao() {
                 Informa_Falha(r.descricao);
                 return FimNova::Volta;
             }
+            Registra_Feito(QStringLiteral("A declaração foi incluída"));
             TelaAtual().Ampulheta(false);
             return FimNova::Conclui;
         }

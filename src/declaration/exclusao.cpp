@@ -3,6 +3,7 @@
 #include "data/banco_dados.h"
 #include "data/falha_banco.h"
 #include "declaration/nova_declaracao.h"
+#include "shell/protecao.h"
 #include "shell/registros.h"
 
 Resultado Exclui_Declaracao(qint32 id) {
@@ -13,6 +14,7 @@ Resultado Exclui_Declaracao(qint32 id) {
     } catch (const db::Erro& e) {
         return Resultado_Da_Falha(e);
     }
+    Registra_Feito(QStringLiteral("A declaração foi excluída"));
     if (Declaracao_Atual.In_Declaracao == id)
         Limpa_Declaracao_Atual();
     return Resultado::Sucesso();

@@ -315,7 +315,8 @@ void frmDadPJ::Grava() {
     // Only what changed since the row was read or last stored is written, while the row
     // holds what that read or store found.
     try {
-        gravacao_.Grava(Colunas(), Valores());
+        if (gravacao_.Grava(Colunas(), Valores()))
+            Registra_Feito(QStringLiteral("A ficha 02 foi gravada"));
     } catch (const db::Erro& e) {
         Informa_Erro(e);
     }

@@ -147,7 +147,8 @@ void frmDadRepre::Grava() {
     // Only what changed since the row was read or last stored is written, while the row
     // holds what that read or store found.
     try {
-        gravacao_.Grava(colunas, valores);
+        if (gravacao_.Grava(colunas, valores))
+            Registra_Feito(QStringLiteral("A ficha 03 foi gravada"));
     } catch (const db::Erro& e) {
         // Told in edit mode too, also at closing, when no field was left.
         Mensagem_Falha(Texto_Erro_Banco(e), Titulo);

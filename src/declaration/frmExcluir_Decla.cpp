@@ -226,6 +226,7 @@ void frmExcluir_Decla::ok() {
         ids << Id_Da_Linha(modelo_, r);
     frmConfirma_Exclusao confirma(ids, this);
     confirma.exec();
+    const Etapa etapa(QStringLiteral("ler novamente a lista de declarações"));
     ordem_.clear();
     Carrega_Grade_Declaracoes(modelo_);
     Configura_Grade_Declaracoes(grdExcluir_);

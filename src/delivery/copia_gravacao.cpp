@@ -8,6 +8,7 @@
 #include "shell/consultas.h"
 #include "shell/mensagens.h"
 #include "shell/mensagens_banco.h"
+#include "shell/protecao.h"
 #include "shell/tela.h"
 #include "shell/utilitarios.h"
 
@@ -431,6 +432,8 @@ void GravarCopia(const QString& pasta, qint64 id, double& livre, bool ultima) {
         return;
     }
     ++QtdCopiasGravadas;
+    Registra_Feito(QStringLiteral("A cópia de segurança da declaração de %1 foi gravada")
+                       .arg(Formata_Arroba(propria.Nu_CNPJ, QLatin1String(MascaraCNPJ))));
     livre -= double(texto.size());
     if (ultima && QtdCopiasGravadas > 0) {
         Progresso(99);

@@ -12,8 +12,10 @@
 #include "shell/fichas_declaracao.h"
 #include "shell/mensagens.h"
 #include "shell/mensagens_banco.h"
+#include "shell/protecao.h"
 #include "shell/registros.h"
 #include "shell/tela.h"
+#include "shell/utilitarios.h"
 
 #include <QDir>
 #include <QFile>
@@ -276,6 +278,8 @@ Gravacao GravarDisqueteZOL(qint32 declaracao, const QString& unidade, const Vere
                     }
                     return fim(ResultadoGravacao::Falhou);
                 }
+                Registra_Feito(QStringLiteral("A declaração de %1 foi gravada para entrega")
+                                   .arg(Formata_Arroba(T("Nu_CNPJ").trimmed(), QLatin1String(MascaraCNPJ))));
                 TelaAtual().Caixa(QStringLiteral("O Recibo será impresso somente após a transmissão da declaração."),
                                   vbInformation, TituloGravar);
                 Mostra(progresso, QStringLiteral("Verificando pendências da declaração"));

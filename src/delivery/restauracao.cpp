@@ -6,6 +6,7 @@
 #include "delivery/copia_gravacao.h"
 #include "shell/mensagens.h"
 #include "shell/mensagens_banco.h"
+#include "shell/protecao.h"
 #include "shell/registros.h"
 #include "shell/tela.h"
 #include "shell/utilitarios.h"
@@ -245,6 +246,8 @@ void Restaura(const ItemCopia& item, const QStringList& linhas, bool ultima, Res
         Progresso(99);
         Conclui_Recuperacao(carga.novo(), antigo);
         transacao.Commit();
+        Registra_Feito(QStringLiteral("A declaração de %1 foi recuperada")
+                           .arg(Formata_Arroba(d.Nu_CNPJ, QLatin1String(MascaraCNPJ))));
     } catch (const Cancelada&) {
         Desfaz_Recuperacao(carga.novo());
         TelaAtual().Caixa(QStringLiteral("Recuperação da cópia de segurança atual cancelada."), vbInformation,

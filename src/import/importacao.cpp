@@ -10,6 +10,7 @@
 #include "shell/fichas_declaracao.h"
 #include "shell/mensagens.h"
 #include "shell/mensagens_banco.h"
+#include "shell/protecao.h"
 #include "shell/registros.h"
 #include "shell/tela.h"
 #include "special_sheets/recb_rotinas.h"
@@ -293,9 +294,10 @@ ResultadoImportacao LerDisquete(const QString& caminho, const Progresso& progres
 
     // The text that says nothing was imported, read while the database is sound: after
     // a failure of the disk the catalogue may not be readable any more.
-    QString nadaImportado;
+    QString nadaImportado, importada;
     try {
         nadaImportado = Obtem_Mensagem(QStringLiteral("900006"));
+        importada = Obtem_Mensagem(QStringLiteral("900005"));
     } catch (const db::Erro&) {
     }
 
@@ -337,6 +339,7 @@ ResultadoImportacao LerDisquete(const QString& caminho, const Progresso& progres
                 // transaction, they are there exactly when the declaration is.
                 resultado.problemas = Grava_Problemas(exec, exec.Declaracao_Importada);
                 t.Commit();
+                Registra_Feito(QStringLiteral("A declaração foi importada"));
             }
             TelaAtual().Ampulheta(false);
         } catch (const db::Erro& erro) {
@@ -378,7 +381,8 @@ ResultadoImportacao LerDisquete(const QString& caminho, const Progresso& progres
     }
     if (armazenada) {
         Barra(progresso, 100);
-        Mensagem(QStringLiteral("900005"), vbInformation);
+        Mensagem(QStringLiteral("900005"), vbInformation, QString(), std::nullopt, std::nullopt, std::nullopt,
+                 std::nullopt, std::nullopt, importada);
         if (estouroRBT)
             Mensagem(QStringLiteral("600080"), vbCritical);
     }

@@ -10,6 +10,7 @@
 #include "shell/mensagens.h"
 #include "shell/mensagens_banco.h"
 #include "shell/principal.h"
+#include "shell/protecao.h"
 #include "shell/registros.h"
 #include "shell/tela.h"
 
@@ -85,6 +86,7 @@ FimDocumento Imprime_Documento(qint32 id, const std::function<void()>& corpo) {
             throw CancelamentoImpressao{};
         Printer().EndDoc();
         transacao.Commit();
+        Registra_Feito(QStringLiteral("A declaração foi impressa"));
         return FimDocumento::Entregue;
     } catch (const CancelamentoImpressao&) {
         Memoria_Leituras::Esquece();

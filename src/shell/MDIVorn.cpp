@@ -536,6 +536,7 @@ void MDIVorn::Mostra_Filha(QWidget* janela) {
 }
 
 void MDIVorn::Abre_Declaracao_Tela(int modo) {
+    const Etapa etapa(QStringLiteral("abrir a declaração na janela principal"));
     RegistroJanelas& r = Registro();
     Exibe_Identificacao();
     if (r.Monta_Fichas_Declaracao)
@@ -561,6 +562,8 @@ bool MDIVorn::Fecha_Declaracao_Tela() {
         declaracaoEmTela_ = emTela;
         return false;
     }
+    // The windows are gone, each saved as it closed.
+    const Etapa etapa(QStringLiteral("fechar a declaração na janela principal"));
     Limpa_Identificacao();
     if (r.Limpa_Arvores)
         r.Limpa_Arvores();

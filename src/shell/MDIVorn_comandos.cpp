@@ -55,7 +55,11 @@ void MDIVorn::Mostra_Modal(const QString& janela) {
         fabrica = [](QWidget* principal) -> QDialog* { return new frmSobre(principal); };
     if (!fabrica)
         return;
-    std::unique_ptr<QDialog> dialogo(fabrica(this));
+    std::unique_ptr<QDialog> dialogo;
+    {
+        const Etapa etapa(QStringLiteral("abrir a janela do comando"));
+        dialogo.reset(fabrica(this));
+    }
     if (!dialogo)
         return;
     dialogo->setWindowModality(Qt::ApplicationModal);
@@ -64,6 +68,7 @@ void MDIVorn::Mostra_Modal(const QString& janela) {
 
 // Step 9: the menus and toolbar by the number of live declarations.
 void MDIVorn::Estado_Por_Declaracoes() {
+    const Etapa etapa(QStringLiteral("atualizar os menus"));
     const int n = Conta_Declaracoes();
     Estado_Menus_Sem_Declaracao(n);
     Estado_Toolbar_Sem_Declaracao(n);

@@ -217,6 +217,7 @@ void ArvoresPastas::Abre_Pasta(int pasta) {
         return;
     }
     Aplica_Posicoes(pasta, false);
+    const Etapa etapa(QStringLiteral("abrir a pasta ") + Pastas[pasta].Nome);
     if (arvore->isHidden()) {
         Limpa_Arvores();
         arvore->setEnabled(true);

@@ -15,6 +15,7 @@
 #include "shell/mensagens_banco.h"
 #include "shell/navegacao.h"
 #include "shell/principal.h"
+#include "shell/protecao.h"
 #include "shell/registro_janelas.h"
 #include "shell/registros.h"
 #include "shell/tela.h"
@@ -34,7 +35,9 @@ const QString TabelaOperacoes = QStringLiteral("TC_ENTRADAS_SAIDAS_EXTERIOR");
 } // namespace
 
 void ArvoresPastas::Relata_Erro(int numero, const QString& descricao) {
-    TelaAtual().Caixa(QString::number(numero) + QLatin1Char('\n') + descricao,
+    // After work the file holds (a sheet saved as it was left, a declaration just made),
+    // the box says what was done and names the step that failed.
+    TelaAtual().Caixa(Ha_Feito() ? Diz_O_Feito(descricao) : QString::number(numero) + QLatin1Char('\n') + descricao,
                       vbCritical + vbOKOnly, Titulo_Aplicativo);
 }
 
@@ -226,6 +229,7 @@ void ArvoresPastas::Abre_Ficha_No(int pasta) {
             return;
         }
         Ficha_Corrente = codigo;
+        const Etapa etapa(QStringLiteral("abrir a ficha ") + codigo);
         Passo([&] { Mostra_Janela_Ficha(); });
         noAberto_ = No_Corrente;
     }

@@ -16,12 +16,20 @@
 #include <QFileInfo>
 #include <QLockFile>
 #include <QScopeGuard>
+#include <QSysInfo>
 #include <QDebug>
 
+#include <cerrno>
 #include <future>
 #include <memory>
 #include <optional>
 #include <utility>
+
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 QString Versao_Programa;
 QString Reserva_Header;
@@ -78,6 +86,46 @@ int EncerraFalhaBanco(const FalhaReparo& f) {
 
 QString CaminhoPrograma(const QString& nome) {
     return Inclui_Barra(PastaPrograma) + nome;
+}
+
+// Whether a running process holds the lock. Its owner keeps the system's own lock on
+// the file (flock) for as long as it runs, and the system lets it go when the process
+// ends however it ends: a file whose system lock is free was left behind. Where the file
+// system has no such locks, the process the lock names is looked for on this machine. A
+// lock that cannot be read, or of another machine, is taken as held.
+bool Dono_Da_Trava_Vivo(const QLockFile& trava, const QString& arquivo) {
+    const int fd = ::open(QFile::encodeName(arquivo).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return errno != ENOENT;
+    const int rc = ::flock(fd, LOCK_EX | LOCK_NB);
+    const int erro = errno;
+    if (rc == 0)
+        ::flock(fd, LOCK_UN);
+    ::close(fd);
+    if (rc == 0)
+        return false;
+    if (erro == EWOULDBLOCK)
+        return true;
+    qint64 pid = 0;
+    QString maquina, programa;
+    if (!trava.getLockInfo(&pid, &maquina, &programa) || pid <= 0)
+        return true;
+    if (!maquina.isEmpty() && maquina != QSysInfo::machineHostName())
+        return true;
+    return !(::kill(pid_t(pid), 0) == -1 && errno == ESRCH);
+}
+
+// Whether the system refuses to make a file in the folder (its rights, a read-only
+// medium or share). Any other failure of the trial is the disk's, which the repair and
+// the compaction that follow report in their words.
+bool Pasta_Recusa_Gravacao(const QString& pasta) {
+    QByteArray modelo = QFile::encodeName(QDir(pasta).filePath(QStringLiteral(".VORN2009V21.gravacao-XXXXXX")));
+    const int fd = ::mkstemp(modelo.data());
+    if (fd < 0)
+        return errno == EACCES || errno == EPERM || errno == EROFS;
+    ::close(fd);
+    ::unlink(modelo.constData());
+    return false;
 }
 
 // A file of the program folder, whatever the case of its name.
@@ -186,18 +234,28 @@ int Inicia_Programa(Ambiente& ambiente, const QString& pastaAplicativo) {
     QDir::setCurrent(PastaPrograma);
 
     TelaAtual().Ampulheta(true);
-    auto trava = std::make_unique<QLockFile>(CaminhoPrograma(QStringLiteral("VORN2009V21.lck")));
+    const QString arquivoTrava = CaminhoPrograma(QStringLiteral("VORN2009V21.lck"));
+    auto trava = std::make_unique<QLockFile>(arquivoTrava);
     // A running instance holds the lock however long it runs; a lock left by a
-    // process that ended is taken over.
+    // process that ended is taken over, and where it cannot be (a folder that can no
+    // longer be written kept it as the process ended) it stops nothing: the check of
+    // the folder below says why the program cannot run there.
     trava->setStaleLockTime(0);
-    if (!trava->tryLock(0)) {
-        if (trava->error() == QLockFile::LockFailedError)
+    bool travada = trava->tryLock(0);
+    if (!travada && trava->error() == QLockFile::LockFailedError) {
+        if (Dono_Da_Trava_Vivo(*trava, arquivoTrava))
             return Encerra(QStringLiteral("Já existe uma seção aberta para o aplicativo. "),
                            vbInformation + vbSystemModal, QStringLiteral("VORN 2009 - Queltara."));
-        // A folder where no lock can be written: the database steps report it.
-    } else {
-        TravaInstancia = std::move(trava);
+        // Taken over as the lock's own class takes one over: one start at a time.
+        QLockFile remocao(arquivoTrava + QStringLiteral(".rmlock"));
+        if (remocao.tryLock(0) && !Dono_Da_Trava_Vivo(*trava, arquivoTrava)) {
+            QFile::remove(arquivoTrava);
+            travada = trava->tryLock(0);
+        }
     }
+    // A folder where no lock can be written: the check of the folder reports it.
+    if (travada)
+        TravaInstancia = std::move(trava);
 
     Arquivo_Ajuda = CaminhoPrograma(QStringLiteral("VORN2009V21.chm"));
 
@@ -271,6 +329,12 @@ int Verifica_Ambiente(Ambiente& ambiente) {
             vbCritical, Titulo_Aplicativo);
         TelaAtual().Ampulheta(true);
     }
+
+    // The repair and the compaction write in the program folder, and so does every
+    // change to a declaration: a folder that cannot be written is named before them.
+    if (Pasta_Recusa_Gravacao(PastaPrograma))
+        return Encerra(QStringLiteral("Não é permitido gravar na pasta do programa:") + LF + PastaPrograma + LF +
+                       QStringLiteral("Verifique se é permitido gravar nessa pasta e abra o programa novamente."));
 
     // The account check of the compaction's workspace (a deliberately slow derivation)
     // and the compacted copy need nothing of the repair: they run on threads of their
@@ -363,6 +427,7 @@ int Carga_Principal(int* declaracoes) {
         Carrega_Tab_Mascaras();
         Carrega_Tab_Fichas();
         Carrega_Tabelas_Fichas();
+        Carrega_Texto_Feito();
     } catch (const db::Erro& e) {
         return Encerra(Texto_Erro_Banco(e));
     }

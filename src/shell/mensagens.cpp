@@ -159,12 +159,12 @@ QString Texto_Erro_Banco(const db::Erro& erro) {
     const Tipo tipo = [&erro]() -> Tipo {
         switch (erro.Number()) {
         case db::ErroBancoCorrompido:
-            return {"009040", "O banco de dados está danificado e a operação não foi concluída."};
+            return {"009040", "O banco de dados está danificado.\nA operação não foi concluída."};
         case db::ErroSomenteLeitura:
         case db::ErroArquivoNaoEncontrado:
             return {"009050", "Não é permitido gravar no banco de dados ou na pasta do programa."};
         default:
-            return {"009000", "Erro no banco de dados: a operação não foi concluída."};
+            return {"009000", "Erro no banco de dados.\nA operação não foi concluída."};
         }
     }();
     try {
@@ -198,6 +198,32 @@ QString Motivo_Da_Falha(const std::exception& falha) {
 
 QString Texto_Lista_Nao_Relida(const QString& aviso, const QString& feito, const std::exception& falha) {
     return Compoe_Mensagem(CodigoListaNaoRelida, feito, Motivo_Da_Falha(falha), std::nullopt, std::nullopt, aviso);
+}
+
+namespace {
+
+// The catalogue's words for "001490", once read; these until then.
+QString ModeloFeitoMas = QString::fromUtf8(
+    "#1, mas não foi possível #2.##Motivo: #3##O que foi feito está gravado e não precisa ser feito de novo.");
+
+} // namespace
+
+void Carrega_Texto_Feito() {
+    try {
+        db::Recordset rs = Banco_Dados.OpenRecordset(
+            QStringLiteral("Select No_Mensagem from CB_MENSAGENS Where CO_MENSAGEM = ?"), db::dbOpenSnapshot,
+            {CodigoFeitoMas});
+        if (!rs.Eof())
+            ModeloFeitoMas = rs.Valor(0).toString();
+    } catch (const db::Erro&) {
+        // The words above serve.
+    }
+}
+
+QString Texto_Feito_Mas(const QString& feito, const QString& etapa, const QString& motivo) {
+    return Compoe_Mensagem(CodigoFeitoMas, feito,
+                           etapa.isEmpty() ? QStringLiteral("concluir os passos seguintes") : etapa, motivo,
+                           std::nullopt, ModeloFeitoMas);
 }
 
 int Trata_Erro_Arquivo(int numero, const QString& descricao) {

@@ -33,3 +33,12 @@ QString Motivo_Da_Falha(const std::exception& falha);
 QString Aviso_Lista_Nao_Relida();
 QString Texto_Lista_Nao_Relida(const QString& aviso, const QString& feito, const std::exception& falha);
 inline const QString CodigoListaNaoRelida = QStringLiteral("001480");
+
+// Work the file holds and a later step of the same command that failed ("001490"): what
+// was done, the step that could not be done and why (what failed, never to repeat). The
+// catalogue's text is read as the main window loads (Carrega_Texto_Feito), since the
+// disk that fails the step may not let it be read then; the words below serve until it
+// is, or when it cannot be.
+QString Texto_Feito_Mas(const QString& feito, const QString& etapa, const QString& motivo);
+void Carrega_Texto_Feito();
+inline const QString CodigoFeitoMas = QStringLiteral("001490");

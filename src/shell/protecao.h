@@ -56,8 +56,44 @@ template <typename F> auto Protegido(F f) { return protecao_detalhe::Envolve(std
 int Nivel_Operacao();
 // What a failure says to the user: a failure of the disk or of a lock in the
 // catalogue's words, any other failure of the database with its number, anything else
-// by its own text.
+// by its own text; told after work the file holds (Registra_Feito) as Diz_O_Feito tells it.
 QString Texto_Da_Falha(const std::exception_ptr& falha);
+
+// ---- work done, then a later step failing
+//
+// A command whose work is committed says so even when a later step of it fails, and
+// names that step. The work says itself as the operation that did it commits (or puts
+// its file in place): Registra_Feito, in words a box can begin with ("A declaração foi
+// incluída"). The steps that follow name themselves with an Etapa ("abrir a declaração
+// na janela principal"). Both belong to the innermost boundary running
+// (Executa_Operacao), and what a boundary's operation did goes on to the boundary around
+// it when it ends: a button of a command's window commits, and the command's later steps
+// (its own, and the window's next events) still know it. The work is told until the
+// outermost boundary, the user's action, ends.
+
+// What the operation running has done that the file holds (a commit that returned, a
+// file in place).
+void Registra_Feito(const QString& feito);
+
+// The step the operation running is at, for the box of a failure after work done.
+class Etapa {
+  public:
+    explicit Etapa(const QString& passo);
+    ~Etapa();
+    Etapa(const Etapa&) = delete;
+    Etapa& operator=(const Etapa&) = delete;
+
+  private:
+    size_t quadro_;
+    int excecoes_;
+};
+
+// The box of a failure whose text is `texto`: where the operation running has done work
+// the file holds, what was done, the step that failed and why (the failure's first line,
+// never the advice to repeat what is done, catalogue "001490"); else the text as it is.
+QString Diz_O_Feito(const QString& texto);
+// Whether the operation running has done work the file holds.
+bool Ha_Feito();
 // Ends a failed operation: what it began above the level is rolled back, the pointer
 // is the default again and the text, when there is one, is shown.
 void Desfaz_Operacao(int nivel, const QString& texto);

@@ -4,6 +4,7 @@
 #include "sheets/grade/renumera.h"
 #include "shell/mensagens.h"
 #include "shell/mensagens_banco.h"
+#include "shell/protecao.h"
 #include "shell/registros.h"
 #include "shell/tela.h"
 
@@ -351,6 +352,8 @@ ListaRegistros::Resultado ListaRegistros::Confirma_Registro(const QVariantMap& c
         if (!f_.campoOrdem.isEmpty())
             renumera();
         t.Commit();
+        if (Banco_Dados.NivelTransacao() == 0)
+            Registra_Feito(QStringLiteral("O registro foi gravado"));
     } catch (const std::exception& e) {
         naoGravado(e);
         reabre_entrada();
@@ -414,6 +417,8 @@ std::optional<int> ListaRegistros::Exclui_Registro(int linha) {
         if (!f_.campoOrdem.isEmpty() && Linhas() > 1)
             renumera();
         t.Commit();
+        if (Banco_Dados.NivelTransacao() == 0)
+            Registra_Feito(QStringLiteral("O registro foi excluído"));
     } catch (const std::exception& e) {
         Mensagem_Falha(QStringLiteral("O registro não foi excluído: ") + Texto_Da_Excecao(e), f_.tag, ModoGrid);
         try {

@@ -4,6 +4,7 @@
 #include "sheets/engine/motor.h"
 #include "shell/mensagens.h"
 #include "shell/mensagens_banco.h"
+#include "shell/protecao.h"
 #include "shell/tela.h"
 #include "verification/criticas_cadastro.h"
 #include "verification/pendencias.h"
@@ -144,6 +145,7 @@ int VerificaPendencias(ProgressoVerificacao& janela) {
                                            "ParametroValor) Values (?, ?, ?)"),
                             {id, FlagsParametroFiscal, FlagsParametroValor});
         transacao.Commit();
+        Registra_Feito(QStringLiteral("As pendências da declaração foram verificadas"));
 
         TotalErros = erros;
         TotalAvisos = avisos;

@@ -68,18 +68,7 @@ class JanelasEntrega : public ReciboTeste {
     // A declaration whose identification passes every check of the run.
     qint32 Correta(const QString& cnpj) {
         const qint32 id = Nova(Escolhas(cnpj, "1", "1", "1"));
-        const auto primeiro = [](const char* sql) { return Banco_Dados.Valor(QLatin1String(sql)); };
-        Banco_Dados.Execute(
-            QStringLiteral("Update DECLARACAO Set In_PJ_Sujeita_Aliquota_CSLL_15 = '1', In_Optante_RTT = '1', "
-                           "Co_Natureza_Juridica = ?, Co_Atividade_Economica = ?, Co_Tipo_Logradouro = '01', "
-                           "No_Logradouro = 'Rua Um', Co_Municipio = ?, Co_UF_Logradouro = 'AC', "
-                           "Nu_CEP_UF_Logradouro = '69900000' Where In_Declaracao = ?"),
-            {primeiro("Select Co_Natureza_Juridica from CB_NATUREZA_JURIDICA Where Co_Natureza_Juridica <> '0000'"),
-             primeiro("Select Co_Atividade from CB_ATIVIDADE_ECONOMICA Where Co_Atividade <> '0000000'"),
-             primeiro("Select Co_Municipio from CB_MUNICIPIO Where Co_Uf = 'AC'"), id});
-        Banco_Dados.Execute(QStringLiteral("Update REPRESENTANTE_RESPONSAVEL Set No_Responsavel = 'João Souza', "
-                                           "Nu_CPF_Responsavel = '11144477735' Where In_Declaracao = ?"),
-                            {id});
+        Completa_Identificacao(id);
         return id;
     }
     static bool Pronta(frmConfirmaGerar& j) {

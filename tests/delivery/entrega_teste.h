@@ -31,6 +31,11 @@ class EntregaTeste : public DeclaracaoTeste {
     static entrega::VereditoVerificacao Limpa(qint32 id) { return {id, true, 0, 0}; }
 };
 
+// Fills in the identification the verification asks of every declaration (sheets 01 to
+// 03: the social contribution's rate, the transition regime, nature, activity, address,
+// the person responsible), so that its checks of those sheets find nothing.
+void Completa_Identificacao(qint32 id);
+
 // The identification record R01 that the delivery writer builds for the declaration
 // (122 characters), written through a file at the path.
 QString Linha_R01_Gravada(qint32 id, const QString& caminho);

@@ -446,7 +446,7 @@ TEST_F(Inicio, BancoDanificadoDitoNasPalavrasDoCatalogo) {
         ASSERT_EQ(tela.caixas.size(), 1);
         EXPECT_EQ(tela.caixas[0].texto,
                   QStringLiteral("Não foi possível reparar o Banco de Dados!\rErro numero: %1\r"
-                                 "O banco de dados está danificado e a operação não foi concluída.")
+                                 "O banco de dados está danificado.")
                       .arg(db::ErroBancoCorrompido));
     }
 }

@@ -9,15 +9,21 @@
 #include "support/banco_teste.h"
 #include "shell/aplicacao.h"
 #include "support/espera.h"
+#include "support/pasta_somente_leitura.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QLabel>
 #include <QMdiArea>
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
 
 namespace {
 
@@ -111,6 +117,85 @@ TEST_F(Janelas, FalhaNaAberturaEncerraComStatus) {
               QStringLiteral("Versão do banco de dados incorreta. Reinstale o aplicativo."));
     EXPECT_EQ(abertura.Principal(), nullptr);
     EXPECT_FALSE(abertura.isVisible());
+}
+
+// Starts the program over the folder as its launch does: the exit status of a start that
+// failed, or 0 with the main window loaded.
+int Abre(const QString& pasta, AmbienteFalso& ambiente, QPointer<MDIVorn>& principal) {
+    frmAbertura abertura(ambiente, pasta);
+    abertura.show();
+    QObject::connect(&abertura, &frmAbertura::PrincipalPronta, [&](MDIVorn* p) {
+        principal = p;
+        QCoreApplication::exit(0);
+    });
+    QTimer::singleShot(teste::LimiteEspera(), [] { QCoreApplication::exit(99); });
+    return QCoreApplication::exec();
+}
+
+// The files of the folder, with their sizes: what a start that fails leaves as it was.
+QStringList Arquivos(const QString& pasta) {
+    QStringList a;
+    QDirIterator it(pasta, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+    while (it.hasNext()) {
+        const QString f = it.next();
+        a << f + QLatin1Char(' ') + QString::number(QFileInfo(f).size());
+    }
+    a.sort();
+    return a;
+}
+
+// A program folder that cannot be written (its rights changed, a read-only share) is
+// named at the start, in place of a failure of the disk; a lock that the session which
+// ended could not remove there stops nothing. Started each time from the splash window.
+TEST_F(Janelas, PastaQueNaoPodeSerGravadaENomeadaNaAbertura) {
+    const QString esperada = QStringLiteral("Não é permitido gravar na pasta do programa:\n") + pasta.caminho() +
+                             QStringLiteral("\nVerifique se é permitido gravar nessa pasta e abra o programa novamente.");
+    const struct {
+        const char* caso;
+        bool sessaoAntes; // a session ran and ended with Sair after the folder lost its rights
+    } casos[] = {
+        {"a pasta sem gravação desde o início", false},
+        {"a trava que a sessão não pôde apagar ao sair", true},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        tela = TelaGravada();
+        std::unique_ptr<teste::PastaSomenteLeitura> somenteLeitura;
+        if (c.sessaoAntes) {
+            QPointer<MDIVorn> principal;
+            ASSERT_EQ(Abre(pasta.caminho(), ambiente, principal), 0) << tela.Textos().join("|").toStdString();
+            ASSERT_TRUE(principal);
+            somenteLeitura = std::make_unique<teste::PastaSomenteLeitura>(pasta.caminho());
+            principal->Item(QStringLiteral("mnuSair"))->trigger();
+            ASSERT_TRUE(teste::Espera([&] { return !principal || !principal->isVisible(); }));
+            // As the program ends.
+            Libera_Instancia();
+            Banco_Dados.Close();
+            ASSERT_TRUE(QFileInfo::exists(pasta.arquivo(QStringLiteral("VORN2009V21.lck"))));
+        } else {
+            somenteLeitura = std::make_unique<teste::PastaSomenteLeitura>(pasta.caminho());
+        }
+        tela = TelaGravada();
+        const QStringList antes = Arquivos(pasta.caminho());
+        QPointer<MDIVorn> principal;
+        EXPECT_EQ(Abre(pasta.caminho(), ambiente, principal), SaidaFalhaInicio);
+        EXPECT_FALSE(principal);
+        ASSERT_EQ(tela.caixas.size(), 1) << tela.Textos().join("|").toStdString();
+        EXPECT_EQ(tela.caixas[0].texto.toStdString(), esperada.toStdString());
+        EXPECT_EQ(tela.caixas[0].estilo, vbCritical);
+        EXPECT_EQ(Arquivos(pasta.caminho()), antes);
+        Libera_Instancia();
+        Banco_Dados.Close();
+        // The rights back, the next start takes the lock left over and loads the window.
+        somenteLeitura.reset();
+        tela = TelaGravada();
+        ASSERT_EQ(Abre(pasta.caminho(), ambiente, principal), 0) << tela.Textos().join("|").toStdString();
+        ASSERT_TRUE(principal);
+        EXPECT_TRUE(tela.caixas.isEmpty()) << tela.Textos().join("|").toStdString();
+        principal->close();
+        Libera_Instancia();
+        Banco_Dados.Close();
+    }
 }
 
 } // namespace

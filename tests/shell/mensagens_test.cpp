@@ -4,6 +4,7 @@
 #include "support/duplos.h"
 #include "shell/mensagens.h"
 #include "shell/mensagens_banco.h"
+#include "shell/protecao.h"
 #include "support/banco_teste.h"
 #include "support/comando_falha.h"
 #include "support/vfs_falha.h"
@@ -292,6 +293,97 @@ TEST_F(Mensagens, MensagemLidaDepoisDeUmDesfazimentoQueFalha) {
     }
     EXPECT_EQ(Obtem_Mensagem(QStringLiteral("TST003")), antes);
     EXPECT_EQ(Compoe_Mensagem(QStringLiteral("TST003")), antes);
+}
+
+// A failure after work the file holds: the box says what was done, names the step that
+// failed and gives what failed by its first line; the work of a boundary is told by the
+// boundary around it once it ends and by the boundaries that start inside it after it,
+// whose step is the one they started in when they name none. The words are the
+// catalogue's, and the same before it is read.
+TEST_F(Mensagens, TrabalhoFeitoDitoComAEtapaQueFalhou) {
+    const auto falha = [] { throw db::Erro(db::ErroMotor, QStringLiteral("Primeira linha.\nRepita a operação.")); };
+    const QString comum = QStringLiteral("Primeira linha.\nRepita a operação. - 3000");
+    const auto caixa = [](const char* feito, const char* etapa) {
+        return QStringLiteral("%1, mas não foi possível %2.\r\nMotivo: Primeira linha.\r\nO que foi feito está gravado e "
+                              "não precisa ser feito de novo.")
+            .arg(QString::fromUtf8(feito), QString::fromUtf8(etapa));
+    };
+    const struct {
+        const char* caso;
+        std::function<void()> operacao;
+        QString texto; // of the one box shown
+    } casos[] = {
+        {"nada feito", falha, comum},
+        {"feito e a etapa seguinte falha",
+         [&] {
+             Registra_Feito(QStringLiteral("A declaração foi incluída"));
+             const Etapa e(QStringLiteral("abrir a declaração"));
+             falha();
+         },
+         caixa("A declaração foi incluída", "abrir a declaração")},
+        {"a etapa de dentro é a que falhou",
+         [&] {
+             Registra_Feito(QStringLiteral("A ficha 04A foi gravada"));
+             const Etapa fora(QStringLiteral("fechar a declaração"));
+             const Etapa dentro(QStringLiteral("atualizar os menus"));
+             falha();
+         },
+         caixa("A ficha 04A foi gravada", "atualizar os menus")},
+        {"etapa já terminada não é nomeada",
+         [&] {
+             Registra_Feito(QStringLiteral("A declaração foi excluída"));
+             { const Etapa e(QStringLiteral("ler a lista")); }
+             falha();
+         },
+         caixa("A declaração foi excluída", "concluir os passos seguintes")},
+        {"feito por um limite de dentro que terminou",
+         [&] {
+             Executa_Operacao([] { Registra_Feito(QStringLiteral("A cópia de segurança foi gravada")); });
+             const Etapa e(QStringLiteral("atualizar os menus"));
+             falha();
+         },
+         caixa("A cópia de segurança foi gravada", "atualizar os menus")},
+        {"o limite seguinte do mesmo comando",
+         [&] {
+             Executa_Operacao([] { Registra_Feito(QStringLiteral("A declaração foi impressa")); });
+             Executa_Operacao([&] {
+                 const Etapa e(QStringLiteral("fechar a janela"));
+                 falha();
+             });
+         },
+         caixa("A declaração foi impressa", "fechar a janela")},
+        {"limite de dentro de uma etapa",
+         [&] {
+             Registra_Feito(QStringLiteral("A declaração foi gravada para entrega"));
+             const Etapa e(QStringLiteral("abrir a declaração"));
+             Executa_Operacao(falha);
+         },
+         caixa("A declaração foi gravada para entrega", "abrir a declaração")},
+        {"dois trabalhos",
+         [&] {
+             Registra_Feito(QStringLiteral("A ficha 04A foi gravada"));
+             Executa_Operacao([] { Registra_Feito(QStringLiteral("A declaração foi gravada para entrega")); });
+             Registra_Feito(QStringLiteral("A ficha 04A foi gravada"));
+             const Etapa e(QStringLiteral("atualizar os menus"));
+             falha();
+         },
+         caixa("A ficha 04A foi gravada. A declaração foi gravada para entrega", "atualizar os menus")},
+    };
+    for (bool lido : {false, true}) {
+        if (lido)
+            Carrega_Texto_Feito();
+        for (const auto& c : casos) {
+            SCOPED_TRACE(std::string(c.caso) + (lido ? " (catálogo)" : ""));
+            tela.caixas.clear();
+            Executa_Operacao(c.operacao);
+            ASSERT_EQ(tela.caixas.size(), 1) << tela.Textos().join(QStringLiteral(" | ")).toStdString();
+            EXPECT_EQ(tela.caixas[0].texto, c.texto);
+        }
+    }
+    // Outside any boundary there is nothing to tell.
+    Registra_Feito(QStringLiteral("A declaração foi incluída"));
+    EXPECT_FALSE(Ha_Feito());
+    EXPECT_EQ(Diz_O_Feito(comum), comum);
 }
 
 TEST_F(Mensagens, TrataErroRelataSoOPrimeiro) {

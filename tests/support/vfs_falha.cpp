@@ -339,6 +339,8 @@ void VfsFalha::Arma(Operacao operacao, int k, int codigo, bool seguintes) {
     ultimo_ = seguintes ? std::numeric_limits<int>::max() : k;
     erroSistema_ = 0;
     falhou_ = false;
+    const std::lock_guard<std::mutex> guarda(fins_);
+    trancasAoFim_.clear();
 }
 
 void VfsFalha::ArmaDoSistema(Operacao operacao, int k, int numeroErro, bool seguintes) {
@@ -380,8 +382,17 @@ void VfsFalha::Solto() {
     acao();
 }
 
+std::vector<int> VfsFalha::TrancasAoFimDasEscritas() const {
+    const std::lock_guard<std::mutex> guarda(fins_);
+    return trancasAoFim_;
+}
+
 int VfsFalha::Antes(Operacao operacao) {
     const int n = ++contagem_[operacao];
+    if (operacao == Destranca) {
+        const std::lock_guard<std::mutex> guarda(fins_);
+        trancasAoFim_.push_back(contagem_[Tranca]);
+    }
     if (k_ == 0 || operacao != armada_ || n < k_ || n > ultimo_)
         return SQLITE_OK;
     falhou_ = true;

@@ -28,6 +28,8 @@
 
 #include <atomic>
 #include <functional>
+#include <mutex>
+#include <vector>
 
 namespace teste {
 
@@ -83,6 +85,10 @@ public:
     static const char* Nome(Operacao operacao);
     // Whether an operation failed since the last arming.
     bool Falhou() const { return falhou_; }
+    // The locks taken since the last arming when each write ended (its lock lowered to a
+    // shared one, at its COMMIT or rollback), in order: lock k + 1 is the first one a
+    // statement takes after that write, the program's first read of what it wrote.
+    std::vector<int> TrancasAoFimDasEscritas() const;
 
     // Called by the wrapped files.
     int Antes(Operacao operacao);
@@ -107,6 +113,8 @@ private:
     std::atomic<int> erroSistema_ = 0;
     std::atomic<bool> falhou_ = false;
     std::function<void()> depoisDaFalha_;
+    mutable std::mutex fins_;
+    std::vector<int> trancasAoFim_;
 };
 
 } // namespace teste

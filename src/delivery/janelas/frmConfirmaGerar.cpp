@@ -226,8 +226,10 @@ void frmConfirmaGerar::VerificaDeclaracaoGravar() {
     TelaAtual().Ampulheta(false);
     // A run cut short was told: the window shows the declaration as it had it, and does
     // not read it again to tell the same failure twice.
-    if (concluida)
+    if (concluida) {
+        const Etapa etapa(QStringLiteral("mostrar a declaração verificada"));
         Mostra_Declaracao();
+    }
     // The message and the unit take their room: the window grows where it must.
     Dimensiona_Externo(this, 6300, 5400);
 }
@@ -244,6 +246,7 @@ void frmConfirmaGerar::Gravar() {
         Cede();
     };
     const qint32 id = declaracoes_[atual_];
+    const Etapa etapa(QStringLiteral("gravar a declaração para entrega"));
     entrega::GravarDisqueteZOL(id, cboUnidade_->currentData().toString(), Veredito_Verificacao(), progresso);
     panBotoes_->setEnabled(true);
     panBotoes_->show();

@@ -307,15 +307,16 @@ void frmImportar::ok() {
         progresso.Atualiza_Pic = [this] { Atualiza_Pic(); };
         r = Importa_Arquivo(QDir(PastaArquivos_).filePath(Text1_->text()), progresso);
     } catch (const db::Erro& e) {
-        TelaAtual().Caixa(Texto_Erro_Banco(e), vbCritical, Titulo_Aplicativo);
+        TelaAtual().Caixa(Diz_O_Feito(Texto_Erro_Banco(e)), vbCritical, Titulo_Aplicativo);
     } catch (const std::exception& e) {
-        TelaAtual().Caixa(QString::fromLocal8Bit(e.what()), vbCritical, Titulo_Aplicativo);
+        TelaAtual().Caixa(Diz_O_Feito(QString::fromLocal8Bit(e.what())), vbCritical, Titulo_Aplicativo);
     }
     TelaAtual().Ampulheta(false);
     fraDeclaracao_->hide();
     Frame1_->show();
     Label1_->setText(QStringLiteral("Selecionar a origem dos dados:"));
     try {
+        const Etapa etapa(QStringLiteral("mostrar a relação de pendências da importação"));
         if (importacao::Tem_Pendencias_Importacao(r.declaracaoProblemas)) {
             // The list names the declaration stored; a run that stored none names none.
             if (r.declaracaoProblemas != 0)
@@ -324,7 +325,7 @@ void frmImportar::ok() {
             erros.exec();
         }
     } catch (const db::Erro& e) {
-        TelaAtual().Caixa(Texto_Erro_Banco(e), vbCritical, Titulo_Aplicativo);
+        TelaAtual().Caixa(Diz_O_Feito(Texto_Erro_Banco(e)), vbCritical, Titulo_Aplicativo);
     }
     Limpa_Declaracao_Atual();
     // Ok stays disabled until the name changes again.

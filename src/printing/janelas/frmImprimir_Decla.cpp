@@ -35,9 +35,12 @@ constexpr double AlturaPastasTwips = 6550;
 // The help topic of the window ("Imprimir Declaração").
 constexpr int ContextoAjudaImprimir = 9413;
 
+// After work the file holds (a declaration printed, a sheet saved as the command began),
+// the box says what was done and names the step that failed.
 void Mostra_Erro(int numero, const QString& descricao) {
     TelaAtual().Caixa(
-        QStringLiteral("Erro em frmImprimir_Decla\nErro numero: %1\n%2").arg(numero).arg(descricao),
+        Ha_Feito() ? Diz_O_Feito(descricao)
+                   : QStringLiteral("Erro em frmImprimir_Decla\nErro numero: %1\n%2").arg(numero).arg(descricao),
         vbCritical, Titulo_Aplicativo);
 }
 
@@ -284,6 +287,7 @@ void frmImprimir_Decla::Todas() {
 }
 
 void frmImprimir_Decla::Cancelar() {
+    const Etapa etapa(QStringLiteral("fechar a janela de impressão"));
     try {
         Limpa_TabImpress();
     } catch (const db::Erro& e) {

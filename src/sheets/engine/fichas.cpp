@@ -10,6 +10,7 @@
 #include "shell/inicio.h"
 #include "shell/mensagens.h"
 #include "shell/mensagens_banco.h"
+#include "shell/protecao.h"
 #include "shell/registros.h"
 #include "shell/tela.h"
 
@@ -414,7 +415,9 @@ bool Configura_Ficha_Agrupada(int apresentacao, const QString& tipoPeriodo, int 
     try {
         Carrega_Linhas_Ficha(apresentacao, f);
     } catch (const db::Erro& e) {
-        Mostra_Falha(Texto_Erro_Banco(e) + QStringLiteral(" - ") + QString::number(e.Number()));
+        // A sheet shown as a command that did its work ends (a declaration opened again):
+        // the box says the work is done.
+        Mostra_Falha(Diz_O_Feito(Texto_Erro_Banco(e) + QStringLiteral(" - ") + QString::number(e.Number())));
         FichaComCargaFalha = f;
         return false;
     }
@@ -651,7 +654,7 @@ bool Carrega_Registros_Ficha(const QString& ficha) {
         rs.Close();
         Carrega_Cache_Transporte(ficha);
     } catch (const db::Erro& e) {
-        TelaAtual().Caixa(Texto_Erro_Banco(e) + QStringLiteral(" - ") + QString::number(e.Number()),
+        TelaAtual().Caixa(Diz_O_Feito(Texto_Erro_Banco(e) + QStringLiteral(" - ") + QString::number(e.Number())),
                           vbOKOnly, Titulo_Aplicativo);
         FichaComCargaFalha = ficha;
         return false;
@@ -974,6 +977,8 @@ bool Grava_Ficha(const QString& ficha, const std::function<void()>& junto) {
                 junto();
             transacao.Commit();
             Memoria_Leituras::Esquece();
+            if (!guardada && !aninhada)
+                Registra_Feito(QStringLiteral("A ficha %1 foi gravada").arg(ficha));
         }
     } catch (const db::Erro& e) {
         // The caller's transaction went with this save: the caller reports its loss.

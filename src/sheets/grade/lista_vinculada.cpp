@@ -8,6 +8,7 @@
 #include "shell/mensagens.h"
 #include "shell/mensagens_banco.h"
 #include "shell/principal.h"
+#include "shell/protecao.h"
 #include "shell/registros.h"
 #include "shell/tela.h"
 
@@ -1047,6 +1048,8 @@ bool ListaVinculada::Grava_Linha(bool mostraFalha) {
             Atualiza_Operacao();
         }
         t.Commit();
+        if (Banco_Dados.NivelTransacao() == 0)
+            Registra_Feito(QStringLiteral("O registro foi gravado"));
     } catch (const std::exception& e) {
         // The row is not lost: it stays pending and the user is told why it failed.
         try {
@@ -1224,6 +1227,8 @@ int ListaVinculada::exclui(int linha) {
         // A party deleted is counted with it.
         Atualiza_Operacao();
         t.Commit();
+        if (Banco_Dados.NivelTransacao() == 0)
+            Registra_Feito(QStringLiteral("O registro foi excluído"));
     } catch (const std::exception& e) {
         mostra(Texto_Da_Excecao(e));
         // The row and its renumbering were rolled back: the list shows them again.

@@ -74,6 +74,7 @@ void frmEscala::executa() {
         const int r = VerificaPendencias(*this);
         TelaAtual().Ampulheta(false);
         hide();
+        const Etapa etapa(QStringLiteral("mostrar a relação de pendências"));
         if (r > 0) {
             const auto& janelas = Registro().janelas;
             if (auto it = janelas.find(QStringLiteral("frmVerifica")); it != janelas.end()) {

@@ -101,7 +101,7 @@ frmVerifica::frmVerifica(QWidget* pai)
     try {
         modelo_->Carrega(SQLPendencias);
     } catch (const db::Erro& e) {
-        TelaAtual().Caixa(Texto_Erro_Banco(e), vbCritical, Titulo_Aplicativo);
+        TelaAtual().Caixa(Diz_O_Feito(Texto_Erro_Banco(e)), vbCritical, Titulo_Aplicativo);
     }
 
     auto* imprimir = new QPushButton(QStringLiteral("&Imprimir"), this);
