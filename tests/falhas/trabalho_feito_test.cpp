@@ -131,8 +131,9 @@ TEST_P(TrabalhoFeito, FalhaDepoisDoTrabalhoGravadoDizOQueFoiFeito) {
     };
     const auto prepara = [&] {
         Restaura();
-        if (preparo)
+        if (preparo) {
             EXPECT_TRUE(Executa(preparo, {})) << "o preparo não voltou";
+        }
         b_.telaFalhas.caixas.clear();
         impressora_.chamadas.clear();
     };

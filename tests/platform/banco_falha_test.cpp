@@ -1143,8 +1143,9 @@ TEST_F(BancoFalhaTest, ConfirmacaoFeitaSoQuandoOArquivoAGuardaInteira) {
             EXPECT_EQ(linhas, 0);
             EXPECT_EQ(versao, 0);
         }
-        if (c.outra && integridade == "ok")
+        if (c.outra && integridade == "ok") {
             EXPECT_EQ(outras, 1) << "the other connection's row";
+        }
         // The program writes on: a transaction after the failure is in the file.
         if (integridade == "ok") {
             try {
