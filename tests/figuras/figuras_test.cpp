@@ -65,6 +65,7 @@
 #include "shell/aplicacao.h"
 #include "support/espera.h"
 #include "support/janelas_teste.h"
+#include "support/processador.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QAbstractSpinBox>
@@ -77,6 +78,7 @@
 #include <QDialog>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QtGui/qguiapplication_platform.h>
 #include <QFile>
@@ -871,6 +873,50 @@ void Espera_Moldura(QWidget* janela) {
         std::cout << "a janela " << topo->objectName().toStdString() << " não recebeu moldura\n";
 }
 
+// Widgets of the window that paint again while it waits, nothing changing, as lines of
+// faults: once the window has settled, over turns of the event loop that each run what
+// the turn before posted, none paints in more turns than a blinking caret would in the
+// time they take. A paint that lays the window out again asks for the next one, and
+// paints in every turn.
+QStringList Pinta_Enquanto_Espera(QWidget* janela) {
+    class Pinturas : public QObject {
+      public:
+        explicit Pinturas(const QWidget* topo) : topo_(topo) { QCoreApplication::instance()->installEventFilter(this); }
+        ~Pinturas() override { QCoreApplication::instance()->removeEventFilter(this); }
+        Pinturas(const Pinturas&) = delete;
+        Pinturas& operator=(const Pinturas&) = delete;
+        bool eventFilter(QObject* objeto, QEvent* evento) override {
+            if (evento->type() == QEvent::Paint && objeto->isWidgetType() &&
+                static_cast<QWidget*>(objeto)->window() == topo_) {
+                const auto* w = static_cast<QWidget*>(objeto);
+                ++vezes[QStringLiteral("%1 (%2)").arg(w->objectName(), QLatin1String(w->metaObject()->className()))];
+            }
+            return false;
+        }
+        std::map<QString, int> vezes;
+
+      private:
+        const QWidget* topo_;
+    };
+    Pinturas pinturas(janela->window());
+    QElapsedTimer relogio;
+    relogio.start();
+    constexpr int voltas = 40;
+    for (int i = 0; i < voltas; ++i)
+        QCoreApplication::processEvents();
+    // A caret blinks every half second.
+    const int caret = 2 + int(relogio.elapsed() / 500);
+    QStringList faltas;
+    for (const auto& [nome, vezes] : pinturas.vezes)
+        if (vezes > caret)
+            faltas << QStringLiteral("%1 pintou %2 vezes em %3 voltas do laço, sem nada mudar (%4 ms)")
+                          .arg(nome)
+                          .arg(vezes)
+                          .arg(voltas)
+                          .arg(relogio.elapsed());
+    return faltas;
+}
+
 // The picture of what the user sees: under a window manager the screen where the
 // window and its frame lie (title bar included), else the window itself.
 QPixmap Retrato(QWidget* retrato) {
@@ -955,6 +1001,7 @@ TEST_P(Figura, CabeNaTela) {
         ASSERT_NE(janela, nullptr);
         vista = true;
         Espera_Moldura(janela);
+        faltas << Pinta_Enquanto_Espera(janela);
         const QString arquivo = QStringLiteral("%1/%2-%3.png")
                                     .arg(Pasta_Figuras(), QString::fromStdString(linha.nome), Tela_Simulada);
         EXPECT_TRUE(Retrato(retrato).save(arquivo)) << arquivo.toStdString();
@@ -3872,6 +3919,54 @@ TEST(NomeLongo, CaixasMostramONomeDentroDaTela) {
     });
     Banco_Dados.Execute(QStringLiteral("Update DECLARACAO Set No_Nome_Empresarial = ? Where In_Declaracao = ?"),
                         {antes, id});
+}
+
+// A box left waiting costs no processor: boxes of a short text, of a file's path wider
+// than the screen and of a long name's question, each brought up as the program brings
+// it up over the main window and left waiting once it is on the screen, until a timer
+// answers it (the timer only ends the wait). The program's processor time over the
+// wait is a small part of it (a box that lays itself out again as it paints takes half
+// a processor or more).
+TEST(Caixa, EsperaSemGastarProcessador) {
+    Programa& p = Programa::Um();
+    ASSERT_NE(p.principal, nullptr);
+    p.principal->activateWindow();
+    TelaQt qt;
+    DefineTela(&qt);
+    const std::shared_ptr<void> volta(nullptr, [&p](void*) { DefineTela(&p.tela); });
+    const QString caminho = QDir::tempPath() + QLatin1Char('/') + Nome_Longo(false) + QStringLiteral(".pdf");
+    const struct {
+        const char* caso;
+        QString texto;
+        int estilo;
+    } casos[] = {
+        {"sem impressora", QString::fromUtf8(TextoSemImpressora), vbExclamation},
+        {"arquivo PDF", Texto_Impresso_Em_Arquivo(caminho), vbInformation},
+        {"pergunta", Nome_Longo(true) + QStringLiteral("\n\nConfirma?"), vbYesNo + vbQuestion},
+    };
+    constexpr int espera = 2500;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        double antes = -1;
+        QElapsedTimer relogio;
+        QTimer::singleShot(0, [&] {
+            QPointer<QWidget> caixa = QApplication::activeModalWidget();
+            if (!caixa)
+                return;
+            Espera_Moldura(caixa);
+            const QStringList faltas = Pinta_Enquanto_Espera(caixa);
+            EXPECT_TRUE(faltas.isEmpty()) << faltas.join(QLatin1Char('\n')).toStdString();
+            antes = teste::Segundos_De_Processador();
+            relogio.start();
+            QTimer::singleShot(espera, caixa, [caixa] { static_cast<QDialog*>(caixa.data())->reject(); });
+        });
+        TelaAtual().Caixa(c.texto, c.estilo, Titulo_Aplicativo);
+        ASSERT_GE(antes, 0) << "a caixa não apareceu";
+        const double gasto = teste::Segundos_De_Processador() - antes;
+        const double esperou = double(relogio.elapsed()) / 1000;
+        EXPECT_LT(gasto, 0.1 * esperou) << "a caixa gastou " << gasto << " s de processador em " << esperou
+                                        << " s de espera";
+    }
 }
 
 // Boxes answered as the recording double answers them; before a box shows, the window
