@@ -1377,13 +1377,13 @@ QWidget* Abre_Na_Janela_Ativa(const QString& codigo) {
 }
 
 // The scroll bars of the document area and of a scrolled form show where the view
-// is: on a form sheet and on a grid sheet beside the widest navigator, as they open
-// and after each click on an arrow, to one end and back.
+// is: on a form sheet and on a grid sheet with questions beside the widest navigator,
+// as they open and after each click on an arrow, to one end and back.
 TEST(Rolagem, BarrasMostramOndeEstaAVista) {
     Programa& programa = Programa::Um();
     ASSERT_NE(programa.principal, nullptr);
     MDIVorn* principal = programa.principal;
-    for (const char* ficha : {"02", "38"}) {
+    for (const char* ficha : {"02", "61A"}) {
         SCOPED_TRACE(ficha);
         // The navigator as the user left it, wide, when the sheet opens.
         Mostra_Declaracao_Da_Ficha(QLatin1String(ficha));
@@ -1655,12 +1655,13 @@ bool Rola_Para_Longe_Do_Inicio(QWidget* controle) {
 // A click on a control, the view scrolled away from the start of the sheet or of
 // "Nova": the control takes the focus where it is, under the pointer, and no area
 // moves it. At 800 x 600, beside the widest navigator, 61A's line 14 lies where the
-// view was scrolled right to show the answers of lines 11 to 13.
-QStringList Clique_No_Controle(QWidget* janela, const char* nome) {
+// view was scrolled right to show the answers of lines 11 to 13; where the window fits
+// the document area (rola false), nothing scrolls and the click is checked as it is.
+QStringList Clique_No_Controle(QWidget* janela, const char* nome, bool rola = true) {
     auto* controle = janela->findChild<QWidget*>(QLatin1String(nome));
     if (!controle || !controle->isVisible() || !controle->isEnabled())
         return {QStringLiteral("%1 não está à vista ou não está habilitado").arg(QLatin1String(nome))};
-    if (!Rola_Para_Longe_Do_Inicio(controle)) {
+    if (!Rola_Para_Longe_Do_Inicio(controle) && rola) {
         if (Tela_Simulada == QLatin1String("800x600"))
             return {QStringLiteral("%1: a vista não rolou; a prova não vale nesta tela").arg(QLatin1String(nome))};
         return {};
@@ -1687,14 +1688,17 @@ QStringList Clique_No_Controle(QWidget* janela, const char* nome) {
 TEST(Foco, CliqueNaoTiraOControleDeDebaixoDoPonteiro) {
     Programa& programa = Programa::Um();
     ASSERT_NE(programa.principal, nullptr);
+    // The sheets of a grid and its questions fit the document area beside the widest
+    // navigator when their questions are short (29A, 64, 11): nothing scrolls there.
     const struct {
         const char* ficha;
         const char* controle;
         const char* forma; // the form of taxation of the declaration opened; "": the one that holds the sheet
+        bool rola = true;
     } fichas[] = {
-        {"61A", "optEstoques_2", ""},      {"61A", "optEstoques_1", ""}, {"61A", "optEscrituracao_2", ""},
-        {"61B", "optLivroContabil_1", ""}, {"61B", "optRegime_2", ""},   {"61B", "optEstoques_2", ""},
-        {"29A", "optSimNao_1", ""},        {"64", "optSimNao_1", "6"},   {"11", "Optbaserecbruta_0", ""},
+        {"61A", "optEstoques_2", ""},      {"61A", "optEstoques_1", ""},      {"61A", "optEscrituracao_2", ""},
+        {"61B", "optLivroContabil_1", ""}, {"61B", "optRegime_2", ""},        {"61B", "optEstoques_2", ""},
+        {"29A", "optSimNao_1", "", false}, {"64", "optSimNao_1", "6", false}, {"11", "Optbaserecbruta_0", "", false},
         {"02", "TDBTNumero", ""},
     };
     for (const auto& c : fichas) {
@@ -1710,7 +1714,7 @@ TEST(Foco, CliqueNaoTiraOControleDeDebaixoDoPonteiro) {
         ASSERT_TRUE(teste::Espera([&programa] { return QApplication::activeWindow() == programa.principal; }));
         QWidget* janela = programa.AbreFicha(codigo, id);
         ASSERT_NE(janela, nullptr) << programa.tela.Textos().join('|').toStdString();
-        const QStringList faltas = Clique_No_Controle(janela, c.controle);
+        const QStringList faltas = Clique_No_Controle(janela, c.controle, c.rola);
         EXPECT_TRUE(faltas.isEmpty()) << faltas.join(QLatin1Char('\n')).toStdString();
     }
     // "Nova" grown to its lower panel, whose form scrolls on the small screen.
@@ -3329,6 +3333,122 @@ TEST(Trimestrais, TeclasEntreAsLinhasDeEntrada) {
         confere();
         EXPECT_TRUE(faltas.isEmpty()) << faltas.join(QLatin1Char('\n')).toStdString();
     }
+}
+
+QString Numero_Mostrado(const QString& texto);
+
+// Where the grid's current cell and the start of its line's name stand against the
+// document area, as faults: none when the cell is whole in view and the name's first
+// characters beside it.
+QStringList Nome_E_Celula_Fora_Da_Vista(MDIVorn* principal, QTableView* nomes, QTableView* valores) {
+    const QWidget* area = principal->findChild<QMdiArea*>()->viewport();
+    const QRect vista(area->mapToGlobal(QPoint(0, 0)), area->size());
+    const QModelIndex atual = valores->currentIndex();
+    const auto global = [](const QTableView* v, const QRect& r) {
+        return QRect(v->viewport()->mapToGlobal(r.topLeft()), r.size());
+    };
+    const QRect celula = global(valores, valores->visualRect(atual));
+    const QRect valoresAVista = global(valores, valores->viewport()->rect()).intersected(vista);
+    const QRect nome = global(nomes, nomes->visualRect(nomes->model()->index(atual.row(), 0)));
+    const QRect inicio(nome.topLeft(), QSize(qMin(nome.width(), 3 * nomes->fontMetrics().averageCharWidth()), nome.height()));
+    const QRect nomesAVista = global(nomes, nomes->viewport()->rect()).intersected(vista);
+    QStringList faltas;
+    const auto texto = [](const QRect& r) {
+        return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+    };
+    if (!valoresAVista.contains(celula))
+        faltas << QStringLiteral("a célula da linha %1 na coluna %2 (%3) não está inteira à vista (%4)")
+                      .arg(Numero_Da_Linha(nomes, atual.row()))
+                      .arg(atual.column())
+                      .arg(texto(celula), texto(valoresAVista));
+    if (!nomesAVista.contains(inicio))
+        faltas << QStringLiteral("o início do nome da linha %1 (%2) não está à vista (%3)")
+                      .arg(Numero_Da_Linha(nomes, atual.row()))
+                      .arg(texto(inicio), texto(nomesAVista));
+    return faltas;
+}
+
+// The quarterly sheets 14A, 15 and 18A, and a sheet of each other grid window, with the
+// navigator as narrow as it goes, as wide as it was, half way and as wide as it goes: a
+// digit typed in the first cell and in each one Right reaches from there, as the user
+// moves, shows beside the start of its line's name, both in the document area; then a
+// click on the name of a line below and a value typed: the value goes to that line, in
+// the column the cursor was in.
+TEST(Trimestres, ValorENomeDaLinhaAVistaQualquerQueSejaONavegador) {
+    Programa& programa = Programa::Um();
+    ASSERT_NE(programa.principal, nullptr);
+    MDIVorn* principal = programa.principal;
+    auto* divisor = principal->findChild<QSplitter*>(QStringLiteral("divisorNavegador"));
+    auto* navegador = principal->findChild<QWidget*>(QStringLiteral("picTreeView"));
+    ASSERT_TRUE(divisor && navegador);
+    // The navigator as a declaration shows it.
+    programa.Mostra(programa.declaracaoDaFicha.at(QStringLiteral("14A")));
+    ASSERT_TRUE(teste::Espera([navegador] { return navegador->isVisible(); }));
+    const QList<int> antes = divisor->sizes();
+    const std::shared_ptr<void> volta(nullptr, [&](void*) { divisor->setSizes(antes); });
+    const std::set<int> larguras = {navegador->minimumWidth(), antes.value(0),
+                                    (navegador->minimumWidth() + navegador->maximumWidth()) / 2,
+                                    navegador->maximumWidth()};
+    // The quarterly sheets of one value column, and a sheet of each other grid window:
+    // two and three value columns a period, and the estimate window.
+    for (const char* ficha : {"14A", "15", "18A", "04A", "21", "11"}) {
+        SCOPED_TRACE(ficha);
+        const QString codigo = QLatin1String(ficha);
+        const auto d = programa.declaracaoDaFicha.find(codigo);
+        ASSERT_NE(d, programa.declaracaoDaFicha.end());
+        for (const int largura : larguras) {
+            SCOPED_TRACE("navegador de " + std::to_string(largura) + " pixels");
+            principal->Fecha_Declaracao_Tela();
+            QWidget* janela = programa.AbreFicha(codigo, d->second);
+            ASSERT_NE(janela, nullptr) << programa.tela.Textos().join('|').toStdString();
+            divisor->setSizes({largura, antes.value(0) + antes.value(1) - largura});
+            ASSERT_TRUE(teste::Espera([&] { return navegador->width() == largura; }));
+            Espera_Moldura(principal);
+            auto* nomes = janela->findChild<QTableView*>(QStringLiteral("split0"));
+            auto* valores = janela->findChild<QTableView*>(QStringLiteral("split1"));
+            ASSERT_TRUE(nomes && valores);
+            ASSERT_TRUE(teste::Espera([valores] { return QApplication::focusWidget() == valores; }));
+            QStringList faltas;
+            for (int trimestre = 1; trimestre <= 4; ++trimestre) {
+                if (trimestre > 1)
+                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_1);
+                QApplication::processEvents();
+                for (const QString& f : Nome_E_Celula_Fora_Da_Vista(principal, nomes, valores))
+                    faltas << QStringLiteral("%1º trimestre: %2").arg(trimestre).arg(f);
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            }
+            Retrato(principal).save(QStringLiteral("%1/Trimestres-%2-navegador-%3-%4.png")
+                                        .arg(Pasta_Figuras(), codigo)
+                                        .arg(largura)
+                                        .arg(Tela_Simulada));
+            // A click on the name of a line below that takes a value, then a value typed.
+            const QModelIndex atual = valores->currentIndex();
+            int alvo = -1;
+            for (int r = atual.row() + 2; r < valores->model()->rowCount() && alvo < 0; ++r)
+                if ((valores->model()->index(r, atual.column()).flags() & Qt::ItemIsEditable) &&
+                    nomes->viewport()->rect().contains(nomes->visualRect(nomes->model()->index(r, 0))))
+                    alvo = r;
+            ASSERT_GE(alvo, 0) << "nenhuma linha abaixo toma valor";
+            const QRect nome = nomes->visualRect(nomes->model()->index(alvo, 0));
+            QTest::mouseClick(nomes->viewport(), Qt::LeftButton, {}, QPoint(nome.left() + 6, nome.center().y()));
+            QApplication::processEvents();
+            EXPECT_EQ(valores->currentIndex(), valores->model()->index(alvo, atual.column()))
+                << "o clique no nome da linha " << Numero_Da_Linha(nomes, alvo) << " levou o cursor à linha "
+                << Numero_Da_Linha(nomes, valores->currentIndex().row()) << " na coluna "
+                << valores->currentIndex().column();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_7);
+            QApplication::processEvents();
+            for (const QString& f : Nome_E_Celula_Fora_Da_Vista(principal, nomes, valores))
+                faltas << QStringLiteral("depois do clique no nome: ") + f;
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            EXPECT_EQ(Numero_Mostrado(valores->model()->index(alvo, atual.column()).data().toString()).toStdString(),
+                      "7.00")
+                << "o 7 digitado depois do clique no nome da linha " << Numero_Da_Linha(nomes, alvo);
+            EXPECT_TRUE(faltas.isEmpty()) << faltas.join(QLatin1Char('\n')).toStdString();
+        }
+    }
+    principal->Fecha_Declaracao_Tela();
 }
 
 // ---- every period of a sheet shows what the database holds
