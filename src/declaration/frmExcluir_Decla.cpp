@@ -81,10 +81,11 @@ frmConfirma_Exclusao::frmConfirma_Exclusao(const QList<qint32>& selecionadas, QW
     painel_[0]->setVisible(!varias);
     painel_[1]->setVisible(varias);
     Largura_Do_Titulo(this);
-    Centraliza_Form(this);
     mostra();
 }
 
+// The declaration's texts, then the window placed by the size they give it: centred as
+// it first shows, and again where the next declaration's texts make it larger.
 void frmConfirma_Exclusao::mostra() {
     if (contador_ >= ids_.size())
         return;
@@ -92,6 +93,7 @@ void frmConfirma_Exclusao::mostra() {
                                                  db::dbOpenSnapshot, {ids_[contador_]});
     if (!rs.Eof())
         Exibe_Dados_Declaracao(this, rs);
+    Centraliza_Pelos_Textos(this);
 }
 
 bool frmConfirma_Exclusao::exclui(qint32 id) {

@@ -130,6 +130,8 @@ CadeiaZOL Verifica_Cadeia_ZOL(QByteArrayView conteudo, const QString& nomeArquiv
     const QByteArrayView ultima = linhas.back();
     if (!temR9 || !Comeca(ultima, "R9") || ultima.size() < 167 || !Igual(cadeiaR9, ultima.sliced(157, 10)))
         r.falha = FalhaCadeia::R9;
+    else
+        r.nome = plataforma::De_Pagina_Windows(ultima.sliced(2, 150));
     return r;
 }
 

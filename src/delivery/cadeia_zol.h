@@ -33,6 +33,7 @@ struct CadeiaZOL {
     QString controle;         // columns 102-111 of the header
     QString vor;              // the VOR line's text (without its code)
     QString rec003;           // the REC003 line's text
+    QString nome;             // the company's whole name, as R9 holds it (the header holds 60 characters)
     bool Ok() const { return falha == FalhaCadeia::Nenhuma; }
 };
 

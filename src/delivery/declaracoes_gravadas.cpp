@@ -26,11 +26,12 @@ bool Nome_Pasta_Gravada(const QString& nome) {
     return padrao.match(nome.toUpper()).hasMatch();
 }
 
-DeclaracaoGravada Dados_Declaracao_Gravada(const QString& header, const QString& pasta, const QString& arquivo) {
+DeclaracaoGravada Dados_Declaracao_Gravada(const QString& header, const QString& pasta, const QString& arquivo,
+                                           const QString& nome) {
     const auto c = [&header](int coluna, int largura) { return header.mid(coluna - 1, largura); };
     DeclaracaoGravada l;
     l[CG_CNPJ] = c(22, 14);
-    l[CG_Nome] = c(40, 60);
+    l[CG_Nome] = nome.trimmed().isEmpty() ? c(40, 60) : nome;
     l[CG_Tipo] = c(21, 1);
     l[CG_Ano] = c(13, 4);
     l[CG_Evento] = c(113, 2);
@@ -76,7 +77,7 @@ QList<DeclaracaoGravada> CarregaDeclaracoesGravadas(const QString& pastaPrograma
                 continue;
             const CadeiaZOL c = Verifica_Cadeia_ZOL(f.readAll(), a, SecaoRecibo::Exigida);
             if (c.Ok())
-                linhas.append(Dados_Declaracao_Gravada(c.header, pasta.path(), a));
+                linhas.append(Dados_Declaracao_Gravada(c.header, pasta.path(), a, c.nome));
         }
     }
     Ordena_Declaracoes_Gravadas(linhas);

@@ -25,8 +25,10 @@ bool Nome_Pasta_Gravada(const QString& nome);
 // event date (as a date).
 QList<DeclaracaoGravada> CarregaDeclaracoesGravadas(const QString& pastaPrograma);
 
-// The row of a delivery file from its header line.
-DeclaracaoGravada Dados_Declaracao_Gravada(const QString& header, const QString& pasta, const QString& arquivo);
+// The row of a delivery file from its header line; the company's name is the whole one
+// given (R9's), else the 60 characters the header holds.
+DeclaracaoGravada Dados_Declaracao_Gravada(const QString& header, const QString& pasta, const QString& arquivo,
+                                           const QString& nome = QString());
 
 // Sorts the rows as the list shows them.
 void Ordena_Declaracoes_Gravadas(QList<DeclaracaoGravada>& linhas);

@@ -25,6 +25,7 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <algorithm>
 #include <cmath>
 
 void Cor_Campos(QWidget* janela, const QString& modo, int caso, int seletor) {
@@ -104,6 +105,32 @@ void Centraliza_Form(QWidget* janela) {
                               area.y() + (area.height() - tamanho.height()) / 2 + Twips_Em_Pixels(500)));
     // A tall window, moved below the middle, would leave the screen at the bottom.
     Dentro_Da_Area(janela, tela->availableGeometry(), tamanho);
+}
+
+void Centraliza_Pelos_Textos(QWidget* janela) {
+    if (!janela->isVisible()) {
+        Centraliza_Form(janela);
+        return;
+    }
+    const QSize antes = janela->size();
+    // A text changed inside a panel lays the panel out first, and the panel's new size
+    // the window: the layouts are laid from the innermost out.
+    QList<QWidget*> dentro = janela->findChildren<QWidget*>();
+    const auto profundidade = [janela](const QWidget* w) {
+        int n = 0;
+        for (; w && w != janela; w = w->parentWidget())
+            ++n;
+        return n;
+    };
+    std::stable_sort(dentro.begin(), dentro.end(),
+                     [&](const QWidget* a, const QWidget* b) { return profundidade(a) > profundidade(b); });
+    dentro << janela;
+    for (QWidget* w : dentro)
+        if (w->layout() && !w->isHidden())
+            w->layout()->activate();
+    Altura_Dos_Textos(janela);
+    if (janela->size() != antes)
+        Centraliza_Form(janela);
 }
 
 void Coloca_No_Topo(QWidget* janela) {
@@ -320,7 +347,7 @@ QTableView* Nova_Grade_Selecao(const QString& nome) {
 }
 
 void Configura_Grade_Declaracoes(QTableView* grade) {
-    static const double larguras[] = {1635.024, 2654.929, 1049.953, 1365.165, 2234.835, 900.2835};
+    static const double larguras[] = {1635.024, LarguraNomeListas, 1049.953, 1365.165, 2234.835, 900.2835};
     // The widths were laid out for the screens' 8-point font: the list takes it, so
     // that every heading and every CNPJ is whole at them.
     QFont fonte(QStringLiteral("Arial"));

@@ -32,6 +32,10 @@ int Cor_Fundo(const QWidget* controle);
 // Centres the window sideways and puts it 500 twips (a third of an inch) below the
 // vertical centre of its screen.
 void Centraliza_Form(QWidget* janela);
+// Places the window again once the texts it shows have changed: before it shows, as
+// Centraliza_Form; once shown, the window takes the size its texts now need and, where
+// that changed its size, is centred again.
+void Centraliza_Pelos_Textos(QWidget* janela);
 // Centres the window sideways and puts it at the top of its screen's free area.
 void Coloca_No_Topo(QWidget* janela);
 // Sizes the window so that its outer size, frame and title bar included, is the size
@@ -81,6 +85,8 @@ void Dica_Item_Lista(QAbstractItemView* lista, const QPoint& ponto);
 // A grid of whole rows that the user selects several of at once, read only.
 QTableView* Nova_Grade_Selecao(const QString& nome);
 
+// The width in twips of the company's name in the lists of declarations.
+inline constexpr double LarguraNomeListas = 2654.929;
 // The widths of the six columns of a declaration-list grid, its font, and a minimum
 // width that shows the six columns.
 void Configura_Grade_Declaracoes(QTableView* grade);

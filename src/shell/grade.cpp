@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QStyle>
@@ -123,6 +124,8 @@ GradeFicha::GradeFicha(QWidget* pai, int colunasFixas)
     // so that both scroll to the same lines: a taller half would stop a line short at
     // the end and show each name beside the value of the line below it.
     valores_->horizontalScrollBar()->installEventFilter(this);
+    // A click on a line's name takes the cursor to that line in the value half.
+    fixa_->viewport()->installEventFilter(this);
     // A current cell in view stays in view as the grid is laid out again: the user
     // types where the cursor shows.
     valores_->viewport()->installEventFilter(this);
@@ -202,6 +205,22 @@ bool GradeFicha::eventFilter(QObject* objeto, QEvent* evento) {
             if (evento->type() == QEvent::Show || evento->type() == QEvent::Hide)
                 alinhaMetades();
             return false;
+        }
+        if (objeto == fixa_->viewport()) {
+            if (evento->type() != QEvent::MouseButtonPress && evento->type() != QEvent::MouseButtonDblClick)
+                return false;
+            const auto* clique = static_cast<QMouseEvent*>(evento);
+            const int linha = fixa_->rowAt(clique->position().toPoint().y());
+            if (clique->button() != Qt::LeftButton || linha < 0)
+                return false;
+            // The names take no typing: the line clicked becomes the cursor's line in the
+            // value column it stands in (the first one in view when it stands in none),
+            // where the keys typed next go; the sheet's rule then puts it on a line that
+            // takes a value.
+            const int coluna = Col() >= fixas_ ? Col() : LeftCol(1);
+            valores_->setFocus(Qt::MouseFocusReason);
+            SetCurrentCell(linha, coluna);
+            return true;
         }
         if (objeto == valores_->viewport()) {
             // The view takes its new size after this event: the cell is scrolled to then.

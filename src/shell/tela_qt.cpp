@@ -30,6 +30,11 @@ int Largura_Moldura(const QWidget* janela) {
 // wide as a small screen puts its frame past the edges. Once the toolkit has laid the
 // text out, it breaks a word where its line ends, and the box, narrowed to the screen
 // less its frame where it is wider, takes the height its text then needs.
+//
+// The label lays its text out again, at words, whenever it is resized or its wrapping
+// changes, and only the box's layout does either: the words are let break again as the
+// box is laid out or resized, never as it paints. Breaking them lays the text out,
+// which asks for a paint: done on a paint, it would ask for paints without end.
 class CaixaMensagem : public QMessageBox {
   public:
     explicit CaixaMensagem(QWidget* dona) : QMessageBox(dona) {}
@@ -38,8 +43,6 @@ class CaixaMensagem : public QMessageBox {
         for (QLabel* rotulo : findChildren<QLabel*>())
             if (rotulo->text() == text())
                 rotulo_ = rotulo;
-        if (rotulo_)
-            rotulo_->installEventFilter(this);
     }
 
   protected:
@@ -47,24 +50,19 @@ class CaixaMensagem : public QMessageBox {
         QMessageBox::showEvent(evento);
         Ajusta();
     }
-    // The toolkit sizes the box again on every new layout.
+    // The toolkit sizes the box again on every new layout; a resize has laid the label
+    // out again at its new width.
     bool event(QEvent* evento) override {
         const bool tratado = QMessageBox::event(evento);
         if (evento->type() == QEvent::LayoutRequest)
             Ajusta();
+        else if (evento->type() == QEvent::Resize)
+            Quebra_Palavras();
         return tratado;
-    }
-    // The label lays its text out again, at words, after any change: before it paints,
-    // its words are let break again.
-    bool eventFilter(QObject* objeto, QEvent* evento) override {
-        if (objeto == rotulo_ && evento->type() == QEvent::Paint)
-            Quebra_Palavras(false);
-        return QMessageBox::eventFilter(objeto, evento);
     }
 
   private:
-    // With `mede`, the box's layout measures the label again.
-    void Quebra_Palavras(bool mede) {
+    void Quebra_Palavras() {
         QTextDocument* documento = rotulo_ ? rotulo_->findChild<QTextDocument*>() : nullptr;
         if (!documento)
             return;
@@ -75,21 +73,21 @@ class CaixaMensagem : public QMessageBox {
             return; // on its lines as they are, or already breaking words
         opcao.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
         documento->setDefaultTextOption(opcao);
-        if (mede)
-            rotulo_->updateGeometry();
     }
     void Ajusta() {
         const QScreen* tela = screen();
         if (!isVisible() || !tela || !layout())
             return;
-        Quebra_Palavras(true);
+        Quebra_Palavras();
         // A text on one line, in a box within the screen, stays as the toolkit laid it.
         const int maxima = tela->availableGeometry().width() - Largura_Moldura(this);
         if (!layout()->hasHeightForWidth() && width() <= maxima)
             return;
         const int largura = qMin(width(), maxima);
-        // The text's height at that width: what the layout remembers was measured with
-        // the text wrapped at words only.
+        // The text's height at that width: what the layout remembers of the label was
+        // measured with the text wrapped at words only.
+        if (rotulo_)
+            rotulo_->updateGeometry();
         layout()->invalidate();
         const int altura = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(largura) : height();
         // A box already of that size is left alone: the window manager handles every

@@ -24,6 +24,7 @@
 #include "declaration/janelas.h"
 #include "declaration/perfil.h"
 #include "delivery/copia_gravacao.h"
+#include "delivery/restauracao.h"
 #include "delivery/gravacao.h"
 #include "delivery/janelas/frmConfirmaGerar.h"
 #include "delivery/janelas/registro.h"
@@ -65,6 +66,7 @@
 #include "shell/aplicacao.h"
 #include "support/espera.h"
 #include "support/janelas_teste.h"
+#include "support/processador.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QAbstractSpinBox>
@@ -77,6 +79,7 @@
 #include <QDialog>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QtGui/qguiapplication_platform.h>
 #include <QFile>
@@ -871,6 +874,50 @@ void Espera_Moldura(QWidget* janela) {
         std::cout << "a janela " << topo->objectName().toStdString() << " não recebeu moldura\n";
 }
 
+// Widgets of the window that paint again while it waits, nothing changing, as lines of
+// faults: once the window has settled, over turns of the event loop that each run what
+// the turn before posted, none paints in more turns than a blinking caret would in the
+// time they take. A paint that lays the window out again asks for the next one, and
+// paints in every turn.
+QStringList Pinta_Enquanto_Espera(QWidget* janela) {
+    class Pinturas : public QObject {
+      public:
+        explicit Pinturas(const QWidget* topo) : topo_(topo) { QCoreApplication::instance()->installEventFilter(this); }
+        ~Pinturas() override { QCoreApplication::instance()->removeEventFilter(this); }
+        Pinturas(const Pinturas&) = delete;
+        Pinturas& operator=(const Pinturas&) = delete;
+        bool eventFilter(QObject* objeto, QEvent* evento) override {
+            if (evento->type() == QEvent::Paint && objeto->isWidgetType() &&
+                static_cast<QWidget*>(objeto)->window() == topo_) {
+                const auto* w = static_cast<QWidget*>(objeto);
+                ++vezes[QStringLiteral("%1 (%2)").arg(w->objectName(), QLatin1String(w->metaObject()->className()))];
+            }
+            return false;
+        }
+        std::map<QString, int> vezes;
+
+      private:
+        const QWidget* topo_;
+    };
+    Pinturas pinturas(janela->window());
+    QElapsedTimer relogio;
+    relogio.start();
+    constexpr int voltas = 40;
+    for (int i = 0; i < voltas; ++i)
+        QCoreApplication::processEvents();
+    // A caret blinks every half second.
+    const int caret = 2 + int(relogio.elapsed() / 500);
+    QStringList faltas;
+    for (const auto& [nome, vezes] : pinturas.vezes)
+        if (vezes > caret)
+            faltas << QStringLiteral("%1 pintou %2 vezes em %3 voltas do laço, sem nada mudar (%4 ms)")
+                          .arg(nome)
+                          .arg(vezes)
+                          .arg(voltas)
+                          .arg(relogio.elapsed());
+    return faltas;
+}
+
 // The picture of what the user sees: under a window manager the screen where the
 // window and its frame lie (title bar included), else the window itself.
 QPixmap Retrato(QWidget* retrato) {
@@ -955,6 +1002,7 @@ TEST_P(Figura, CabeNaTela) {
         ASSERT_NE(janela, nullptr);
         vista = true;
         Espera_Moldura(janela);
+        faltas << Pinta_Enquanto_Espera(janela);
         const QString arquivo = QStringLiteral("%1/%2-%3.png")
                                     .arg(Pasta_Figuras(), QString::fromStdString(linha.nome), Tela_Simulada);
         EXPECT_TRUE(Retrato(retrato).save(arquivo)) << arquivo.toStdString();
@@ -1329,13 +1377,13 @@ QWidget* Abre_Na_Janela_Ativa(const QString& codigo) {
 }
 
 // The scroll bars of the document area and of a scrolled form show where the view
-// is: on a form sheet and on a grid sheet beside the widest navigator, as they open
-// and after each click on an arrow, to one end and back.
+// is: on a form sheet and on a grid sheet with questions beside the widest navigator,
+// as they open and after each click on an arrow, to one end and back.
 TEST(Rolagem, BarrasMostramOndeEstaAVista) {
     Programa& programa = Programa::Um();
     ASSERT_NE(programa.principal, nullptr);
     MDIVorn* principal = programa.principal;
-    for (const char* ficha : {"02", "38"}) {
+    for (const char* ficha : {"02", "61A"}) {
         SCOPED_TRACE(ficha);
         // The navigator as the user left it, wide, when the sheet opens.
         Mostra_Declaracao_Da_Ficha(QLatin1String(ficha));
@@ -1607,12 +1655,13 @@ bool Rola_Para_Longe_Do_Inicio(QWidget* controle) {
 // A click on a control, the view scrolled away from the start of the sheet or of
 // "Nova": the control takes the focus where it is, under the pointer, and no area
 // moves it. At 800 x 600, beside the widest navigator, 61A's line 14 lies where the
-// view was scrolled right to show the answers of lines 11 to 13.
-QStringList Clique_No_Controle(QWidget* janela, const char* nome) {
+// view was scrolled right to show the answers of lines 11 to 13; where the window fits
+// the document area (rola false), nothing scrolls and the click is checked as it is.
+QStringList Clique_No_Controle(QWidget* janela, const char* nome, bool rola = true) {
     auto* controle = janela->findChild<QWidget*>(QLatin1String(nome));
     if (!controle || !controle->isVisible() || !controle->isEnabled())
         return {QStringLiteral("%1 não está à vista ou não está habilitado").arg(QLatin1String(nome))};
-    if (!Rola_Para_Longe_Do_Inicio(controle)) {
+    if (!Rola_Para_Longe_Do_Inicio(controle) && rola) {
         if (Tela_Simulada == QLatin1String("800x600"))
             return {QStringLiteral("%1: a vista não rolou; a prova não vale nesta tela").arg(QLatin1String(nome))};
         return {};
@@ -1639,14 +1688,17 @@ QStringList Clique_No_Controle(QWidget* janela, const char* nome) {
 TEST(Foco, CliqueNaoTiraOControleDeDebaixoDoPonteiro) {
     Programa& programa = Programa::Um();
     ASSERT_NE(programa.principal, nullptr);
+    // The sheets of a grid and its questions fit the document area beside the widest
+    // navigator when their questions are short (29A, 64, 11): nothing scrolls there.
     const struct {
         const char* ficha;
         const char* controle;
         const char* forma; // the form of taxation of the declaration opened; "": the one that holds the sheet
+        bool rola = true;
     } fichas[] = {
-        {"61A", "optEstoques_2", ""},      {"61A", "optEstoques_1", ""}, {"61A", "optEscrituracao_2", ""},
-        {"61B", "optLivroContabil_1", ""}, {"61B", "optRegime_2", ""},   {"61B", "optEstoques_2", ""},
-        {"29A", "optSimNao_1", ""},        {"64", "optSimNao_1", "6"},   {"11", "Optbaserecbruta_0", ""},
+        {"61A", "optEstoques_2", ""},      {"61A", "optEstoques_1", ""},      {"61A", "optEscrituracao_2", ""},
+        {"61B", "optLivroContabil_1", ""}, {"61B", "optRegime_2", ""},        {"61B", "optEstoques_2", ""},
+        {"29A", "optSimNao_1", "", false}, {"64", "optSimNao_1", "6", false}, {"11", "Optbaserecbruta_0", "", false},
         {"02", "TDBTNumero", ""},
     };
     for (const auto& c : fichas) {
@@ -1662,7 +1714,7 @@ TEST(Foco, CliqueNaoTiraOControleDeDebaixoDoPonteiro) {
         ASSERT_TRUE(teste::Espera([&programa] { return QApplication::activeWindow() == programa.principal; }));
         QWidget* janela = programa.AbreFicha(codigo, id);
         ASSERT_NE(janela, nullptr) << programa.tela.Textos().join('|').toStdString();
-        const QStringList faltas = Clique_No_Controle(janela, c.controle);
+        const QStringList faltas = Clique_No_Controle(janela, c.controle, c.rola);
         EXPECT_TRUE(faltas.isEmpty()) << faltas.join(QLatin1Char('\n')).toStdString();
     }
     // "Nova" grown to its lower panel, whose form scrolls on the small screen.
@@ -3283,6 +3335,122 @@ TEST(Trimestrais, TeclasEntreAsLinhasDeEntrada) {
     }
 }
 
+QString Numero_Mostrado(const QString& texto);
+
+// Where the grid's current cell and the start of its line's name stand against the
+// document area, as faults: none when the cell is whole in view and the name's first
+// characters beside it.
+QStringList Nome_E_Celula_Fora_Da_Vista(MDIVorn* principal, QTableView* nomes, QTableView* valores) {
+    const QWidget* area = principal->findChild<QMdiArea*>()->viewport();
+    const QRect vista(area->mapToGlobal(QPoint(0, 0)), area->size());
+    const QModelIndex atual = valores->currentIndex();
+    const auto global = [](const QTableView* v, const QRect& r) {
+        return QRect(v->viewport()->mapToGlobal(r.topLeft()), r.size());
+    };
+    const QRect celula = global(valores, valores->visualRect(atual));
+    const QRect valoresAVista = global(valores, valores->viewport()->rect()).intersected(vista);
+    const QRect nome = global(nomes, nomes->visualRect(nomes->model()->index(atual.row(), 0)));
+    const QRect inicio(nome.topLeft(), QSize(qMin(nome.width(), 3 * nomes->fontMetrics().averageCharWidth()), nome.height()));
+    const QRect nomesAVista = global(nomes, nomes->viewport()->rect()).intersected(vista);
+    QStringList faltas;
+    const auto texto = [](const QRect& r) {
+        return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+    };
+    if (!valoresAVista.contains(celula))
+        faltas << QStringLiteral("a célula da linha %1 na coluna %2 (%3) não está inteira à vista (%4)")
+                      .arg(Numero_Da_Linha(nomes, atual.row()))
+                      .arg(atual.column())
+                      .arg(texto(celula), texto(valoresAVista));
+    if (!nomesAVista.contains(inicio))
+        faltas << QStringLiteral("o início do nome da linha %1 (%2) não está à vista (%3)")
+                      .arg(Numero_Da_Linha(nomes, atual.row()))
+                      .arg(texto(inicio), texto(nomesAVista));
+    return faltas;
+}
+
+// The quarterly sheets 14A, 15 and 18A, and a sheet of each other grid window, with the
+// navigator as narrow as it goes, as wide as it was, half way and as wide as it goes: a
+// digit typed in the first cell and in each one Right reaches from there, as the user
+// moves, shows beside the start of its line's name, both in the document area; then a
+// click on the name of a line below and a value typed: the value goes to that line, in
+// the column the cursor was in.
+TEST(Trimestres, ValorENomeDaLinhaAVistaQualquerQueSejaONavegador) {
+    Programa& programa = Programa::Um();
+    ASSERT_NE(programa.principal, nullptr);
+    MDIVorn* principal = programa.principal;
+    auto* divisor = principal->findChild<QSplitter*>(QStringLiteral("divisorNavegador"));
+    auto* navegador = principal->findChild<QWidget*>(QStringLiteral("picTreeView"));
+    ASSERT_TRUE(divisor && navegador);
+    // The navigator as a declaration shows it.
+    programa.Mostra(programa.declaracaoDaFicha.at(QStringLiteral("14A")));
+    ASSERT_TRUE(teste::Espera([navegador] { return navegador->isVisible(); }));
+    const QList<int> antes = divisor->sizes();
+    const std::shared_ptr<void> volta(nullptr, [&](void*) { divisor->setSizes(antes); });
+    const std::set<int> larguras = {navegador->minimumWidth(), antes.value(0),
+                                    (navegador->minimumWidth() + navegador->maximumWidth()) / 2,
+                                    navegador->maximumWidth()};
+    // The quarterly sheets of one value column, and a sheet of each other grid window:
+    // two and three value columns a period, and the estimate window.
+    for (const char* ficha : {"14A", "15", "18A", "04A", "21", "11"}) {
+        SCOPED_TRACE(ficha);
+        const QString codigo = QLatin1String(ficha);
+        const auto d = programa.declaracaoDaFicha.find(codigo);
+        ASSERT_NE(d, programa.declaracaoDaFicha.end());
+        for (const int largura : larguras) {
+            SCOPED_TRACE("navegador de " + std::to_string(largura) + " pixels");
+            principal->Fecha_Declaracao_Tela();
+            QWidget* janela = programa.AbreFicha(codigo, d->second);
+            ASSERT_NE(janela, nullptr) << programa.tela.Textos().join('|').toStdString();
+            divisor->setSizes({largura, antes.value(0) + antes.value(1) - largura});
+            ASSERT_TRUE(teste::Espera([&] { return navegador->width() == largura; }));
+            Espera_Moldura(principal);
+            auto* nomes = janela->findChild<QTableView*>(QStringLiteral("split0"));
+            auto* valores = janela->findChild<QTableView*>(QStringLiteral("split1"));
+            ASSERT_TRUE(nomes && valores);
+            ASSERT_TRUE(teste::Espera([valores] { return QApplication::focusWidget() == valores; }));
+            QStringList faltas;
+            for (int trimestre = 1; trimestre <= 4; ++trimestre) {
+                if (trimestre > 1)
+                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_1);
+                QApplication::processEvents();
+                for (const QString& f : Nome_E_Celula_Fora_Da_Vista(principal, nomes, valores))
+                    faltas << QStringLiteral("%1º trimestre: %2").arg(trimestre).arg(f);
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            }
+            Retrato(principal).save(QStringLiteral("%1/Trimestres-%2-navegador-%3-%4.png")
+                                        .arg(Pasta_Figuras(), codigo)
+                                        .arg(largura)
+                                        .arg(Tela_Simulada));
+            // A click on the name of a line below that takes a value, then a value typed.
+            const QModelIndex atual = valores->currentIndex();
+            int alvo = -1;
+            for (int r = atual.row() + 2; r < valores->model()->rowCount() && alvo < 0; ++r)
+                if ((valores->model()->index(r, atual.column()).flags() & Qt::ItemIsEditable) &&
+                    nomes->viewport()->rect().contains(nomes->visualRect(nomes->model()->index(r, 0))))
+                    alvo = r;
+            ASSERT_GE(alvo, 0) << "nenhuma linha abaixo toma valor";
+            const QRect nome = nomes->visualRect(nomes->model()->index(alvo, 0));
+            QTest::mouseClick(nomes->viewport(), Qt::LeftButton, {}, QPoint(nome.left() + 6, nome.center().y()));
+            QApplication::processEvents();
+            EXPECT_EQ(valores->currentIndex(), valores->model()->index(alvo, atual.column()))
+                << "o clique no nome da linha " << Numero_Da_Linha(nomes, alvo) << " levou o cursor à linha "
+                << Numero_Da_Linha(nomes, valores->currentIndex().row()) << " na coluna "
+                << valores->currentIndex().column();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_7);
+            QApplication::processEvents();
+            for (const QString& f : Nome_E_Celula_Fora_Da_Vista(principal, nomes, valores))
+                faltas << QStringLiteral("depois do clique no nome: ") + f;
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            EXPECT_EQ(Numero_Mostrado(valores->model()->index(alvo, atual.column()).data().toString()).toStdString(),
+                      "7.00")
+                << "o 7 digitado depois do clique no nome da linha " << Numero_Da_Linha(nomes, alvo);
+            EXPECT_TRUE(faltas.isEmpty()) << faltas.join(QLatin1Char('\n')).toStdString();
+        }
+    }
+    principal->Fecha_Declaracao_Tela();
+}
+
 // ---- every period of a sheet shows what the database holds
 
 // The number the grid shows in a value cell ("1.000,00": 1000.00, "12,50 %": 12.50),
@@ -3726,6 +3894,36 @@ void Digita_Nome_Empresarial(qint32 id, const QString& nome) {
               nome);
 }
 
+// Where a window placed by its texts stands apart from where they place it (centred
+// sideways, 500 twips below the middle of the screen, moved up as far as its height
+// needs to stay on the screen), by its size with its frame or, placed before the window
+// manager framed it, without: a fault line, or nothing within a few pixels.
+QString Fora_Do_Lugar(const QWidget* janela) {
+    const QRect tela = QGuiApplication::primaryScreen()->geometry();
+    const QRect livre = QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect moldura = Geometria_Externa(janela);
+    const auto lugar = [&](const QSize& tamanho) {
+        return QPoint(tela.x() + (tela.width() - tamanho.width()) / 2,
+                      qMax(livre.top(), qMin(tela.y() + (tela.height() - tamanho.height()) / 2 + Pixels(500),
+                                             livre.bottom() + 1 - tamanho.height())));
+    };
+    QPoint desvio;
+    for (const QSize& tamanho : {moldura.size(), janela->size()}) {
+        const QPoint d = moldura.topLeft() - lugar(tamanho);
+        if (std::abs(d.x()) <= 4 && std::abs(d.y()) <= 4)
+            return {};
+        if (tamanho == moldura.size())
+            desvio = d;
+    }
+    return QStringLiteral("a janela (%1,%2 %3x%4) está %5 pixels à direita e %6 abaixo do seu lugar")
+        .arg(moldura.x())
+        .arg(moldura.y())
+        .arg(moldura.width())
+        .arg(moldura.height())
+        .arg(desvio.x())
+        .arg(desvio.y());
+}
+
 // The box as the user sees it, pictured: the window's geometry checks, its frame
 // within the screen, every button it shows on the screen, and the name read whole.
 QStringList Caixa_Com_Nome(QWidget* caixa, const QString& nome, const QString& figura) {
@@ -3746,7 +3944,7 @@ QStringList Caixa_Com_Nome(QWidget* caixa, const QString& nome, const QString& f
             faltas << QStringLiteral("o botão \"%1\" fica fora da tela").arg(b->text());
     bool lido = false;
     for (const QLabel* l : caixa->findChildren<QLabel*>())
-        lido = lido || (l->isVisible() && l->text().contains(nome));
+        lido = lido || (l->isVisible() && l->text().contains(nome.trimmed()));
     if (!lido)
         faltas << QStringLiteral("nenhum rótulo mostra o nome");
     return faltas;
@@ -3765,12 +3963,31 @@ void Na_Caixa_Modal(const std::function<void()>& abre, const std::function<void(
     EXPECT_TRUE(vista) << "nenhuma caixa apareceu";
 }
 
-// Sheet 02's longest name, with blanks and without, typed as the user types it; then the
-// step, given the name and the case's part of the pictures' names.
+// A name of sheet 02's length made of short words, which fill each line close to its
+// end: a few pixels of width more or less change the lines it takes.
+QString Nome_De_Palavras_Curtas() {
+    QString nome;
+    while (nome.size() < 150)
+        nome += QStringLiteral("CASA DO PAO E DO VINHO DE SAO JOSE LTDA ");
+    return nome.left(150).trimmed();
+}
+
+// Sheet 02's longest names, of words, of one word and of short words, typed as the user
+// types them; then the step, given the name and the case's part of the pictures' names.
+// The declaration's name is put back at the end.
 void Com_Nomes_Longos(qint32 id, const std::function<void(const QString& nome, const QString& caso)>& passo) {
-    for (const bool espacos : {true, false}) {
-        const QString nome = Nome_Longo(espacos);
-        const QString caso = espacos ? QStringLiteral("com-espacos") : QStringLiteral("sem-espacos");
+    const QVariant antes =
+        Banco_Dados.Valor(QStringLiteral("Select No_Nome_Empresarial from DECLARACAO Where In_Declaracao = ?"), {id});
+    const std::shared_ptr<void> volta(nullptr, [&](void*) {
+        Banco_Dados.Execute(QStringLiteral("Update DECLARACAO Set No_Nome_Empresarial = ? Where In_Declaracao = ?"),
+                            {antes, id});
+    });
+    const std::pair<QString, QString> nomes[] = {
+        {Nome_Longo(true), QStringLiteral("com-espacos")},
+        {Nome_Longo(false), QStringLiteral("sem-espacos")},
+        {Nome_De_Palavras_Curtas(), QStringLiteral("palavras-curtas")},
+    };
+    for (const auto& [nome, caso] : nomes) {
         SCOPED_TRACE(caso.toStdString());
         Digita_Nome_Empresarial(id, nome);
         if (::testing::Test::HasFatalFailure())
@@ -3797,7 +4014,8 @@ TEST(NomeLongo, CaixasMostramONomeDentroDaTela) {
         };
 
         // Excluir: the declaration picked in the list, Ok; the question answered "Não".
-        // Then with a second one picked too, answered "Cancelar".
+        // Then with a second one picked too: "Não" for the first, and the question over
+        // the second answered "Cancelar".
         for (const QList<qint32>& escolhidas : {QList<qint32>{id}, QList<qint32>{id, outra}}) {
             QPointer<QWidget> excluir = Registro().janelas.at(QStringLiteral("frmExcluir_Decla"))(p.principal);
             excluir->show();
@@ -3812,16 +4030,36 @@ TEST(NomeLongo, CaixasMostramONomeDentroDaTela) {
                     if (Id_Da_Linha(modelo, r) == e)
                         grade->selectRow(r);
             const bool uma = escolhidas.size() == 1;
+            const auto pergunta = [&](QWidget* janela, const QString& caixa, const QString& mostrado) {
+                const QStringList faltas =
+                    Caixa_Com_Nome(janela, mostrado, QStringLiteral("NomeLongo-%1-%2").arg(caixa, caso));
+                EXPECT_TRUE(faltas.isEmpty()) << caixa.toStdString() << ":\n"
+                                              << faltas.join(QLatin1Char('\n')).toStdString();
+                // Placed once its texts are in.
+                EXPECT_EQ(Fora_Do_Lugar(janela).toStdString(), "") << caixa.toStdString();
+            };
             Na_Caixa_Modal([&] { excluir->findChild<QPushButton*>(QStringLiteral("cmdOk"))->click(); },
-                           [&](QWidget* pergunta) {
-                               confere(uma ? QStringLiteral("Excluir") : QStringLiteral("Excluir-varias"), pergunta);
+                           [&](QWidget* janela) {
                                if (uma) {
+                                   pergunta(janela, QStringLiteral("Excluir"), nome);
                                    EXPECT_EQ(QApplication::focusWidget(),
-                                             pergunta->findChild<QPushButton*>(QStringLiteral("cmdSim0")));
+                                             janela->findChild<QPushButton*>(QStringLiteral("cmdSim0")));
+                                   QTest::mouseClick(janela->findChild<QPushButton*>(QStringLiteral("cmdNao0")),
+                                                     Qt::LeftButton);
+                                   return;
                                }
-                               pergunta->findChild<QPushButton*>(uma ? QStringLiteral("cmdNao0")
-                                                                     : QStringLiteral("cmdCancelar"))
-                                   ->click();
+                               pergunta(janela, QStringLiteral("Excluir-varias"), nome);
+                               QTest::mouseClick(janela->findChild<QPushButton*>(QStringLiteral("cmdNao1")),
+                                                 Qt::LeftButton);
+                               pergunta(janela, QStringLiteral("Excluir-varias-segunda"),
+                                        Banco_Dados
+                                            .Valor(QStringLiteral("Select No_Nome_Empresarial from DECLARACAO "
+                                                                  "Where In_Declaracao = ?"),
+                                                   {outra})
+                                            .toString()
+                                            .trimmed());
+                               QTest::mouseClick(janela->findChild<QPushButton*>(QStringLiteral("cmdCancelar")),
+                                                 Qt::LeftButton);
                            });
             delete excluir;
         }
@@ -3874,6 +4112,54 @@ TEST(NomeLongo, CaixasMostramONomeDentroDaTela) {
                         {antes, id});
 }
 
+// A box left waiting costs no processor: boxes of a short text, of a file's path wider
+// than the screen and of a long name's question, each brought up as the program brings
+// it up over the main window and left waiting once it is on the screen, until a timer
+// answers it (the timer only ends the wait). The program's processor time over the
+// wait is a small part of it (a box that lays itself out again as it paints takes half
+// a processor or more).
+TEST(Caixa, EsperaSemGastarProcessador) {
+    Programa& p = Programa::Um();
+    ASSERT_NE(p.principal, nullptr);
+    p.principal->activateWindow();
+    TelaQt qt;
+    DefineTela(&qt);
+    const std::shared_ptr<void> volta(nullptr, [&p](void*) { DefineTela(&p.tela); });
+    const QString caminho = QDir::tempPath() + QLatin1Char('/') + Nome_Longo(false) + QStringLiteral(".pdf");
+    const struct {
+        const char* caso;
+        QString texto;
+        int estilo;
+    } casos[] = {
+        {"sem impressora", QString::fromUtf8(TextoSemImpressora), vbExclamation},
+        {"arquivo PDF", Texto_Impresso_Em_Arquivo(caminho), vbInformation},
+        {"pergunta", Nome_Longo(true) + QStringLiteral("\n\nConfirma?"), vbYesNo + vbQuestion},
+    };
+    constexpr int espera = 2500;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        double antes = -1;
+        QElapsedTimer relogio;
+        QTimer::singleShot(0, [&] {
+            QPointer<QWidget> caixa = QApplication::activeModalWidget();
+            if (!caixa)
+                return;
+            Espera_Moldura(caixa);
+            const QStringList faltas = Pinta_Enquanto_Espera(caixa);
+            EXPECT_TRUE(faltas.isEmpty()) << faltas.join(QLatin1Char('\n')).toStdString();
+            antes = teste::Segundos_De_Processador();
+            relogio.start();
+            QTimer::singleShot(espera, caixa, [caixa] { static_cast<QDialog*>(caixa.data())->reject(); });
+        });
+        TelaAtual().Caixa(c.texto, c.estilo, Titulo_Aplicativo);
+        ASSERT_GE(antes, 0) << "a caixa não apareceu";
+        const double gasto = teste::Segundos_De_Processador() - antes;
+        const double esperou = double(relogio.elapsed()) / 1000;
+        EXPECT_LT(gasto, 0.1 * esperou) << "a caixa gastou " << gasto << " s de processador em " << esperou
+                                        << " s de espera";
+    }
+}
+
 // Boxes answered as the recording double answers them; before a box shows, the window
 // under it is looked at as the user sees it then.
 class TelaQueConfere : public TelaGravada {
@@ -3886,11 +4172,27 @@ class TelaQueConfere : public TelaGravada {
     }
 };
 
-// "Gravar" pressed for a declaration of sheet 02's longest name, typed as the user types
-// it: while the file is written the window names the file on lines of their own, and
-// behind the box that follows, the company's name still reads whole. The checks of the
-// run beyond the identification are left out, so that the declaration may be written.
-TEST(NomeLongo, GravarMostraONomeEnquantoGrava) {
+// Gravar para Entrega's window as the user tells its states apart: the step its frame
+// names, whether its buttons show, the verdict it gives and the file it names.
+QString Estado_Gravar(const QWidget* janela) {
+    const auto* passo = janela->findChild<QGroupBox*>(QStringLiteral("FraPendencias"));
+    const auto* botoes = janela->findChild<QWidget*>(QStringLiteral("panBotoes"));
+    const auto* veredito = janela->findChild<QLabel*>(QStringLiteral("lblmensagem"));
+    const auto* arquivo = janela->findChild<QLabel*>(QStringLiteral("Label1"));
+    return QStringList{passo->title(), botoes->isVisible() ? QStringLiteral("botões") : QStringLiteral("sem botões"),
+                       veredito->isVisible() ? veredito->text().left(40) : QString(),
+                       arquivo->text().isEmpty() ? QString() : QStringLiteral("arquivo")}
+        .join(QStringLiteral(" | "));
+}
+
+// Gravar para Entrega for a declaration of sheet 02's longest name, typed as the user
+// types it, through every state the window passes: as it first shows, while it runs
+// the calculations and the verification, with its verdict (errors found, answered by
+// Cancelar; then, the checks beyond the identification left out, the offer to write,
+// answered by Gravar), while it writes, and behind the box that says the file is
+// written. In each the window lies within the screen and reads the name whole; while
+// it writes and after, it names the file.
+TEST(NomeLongo, GravarMostraONomeEmCadaEstado) {
     Programa& p = Programa::Um();
     ASSERT_NE(p.principal, nullptr);
     const qint32 id = p.declaracaoDaFicha.at(QStringLiteral("01"));
@@ -3926,40 +4228,127 @@ TEST(NomeLongo, GravarMostraONomeEnquantoGrava) {
             guarda(c.tabela, c.campo, c.valor);
     }
     const std::vector<EtapaVerificacao> etapas = Etapas_Verificacao();
-    for (EtapaVerificacao& e : Etapas_Verificacao())
-        e.rotina = nullptr;
-    Com_Nomes_Longos(id, [&](const QString& nome, const QString& caso) {
-        QPointer<QWidget> gravar = new frmConfirmaGerar({id}, p.principal);
-        gravar->show();
-        auto* botao = gravar->findChild<QPushButton*>(QStringLiteral("cmdGravar"));
-        EXPECT_TRUE(teste::Espera([&gravar, botao] {
-            return gravar->findChild<QWidget*>(QStringLiteral("panBotoes"))->isVisible() && botao->isEnabled();
-        })) << p.tela.Textos().join('|').toStdString();
-        // The program's own folder, the last unit of the list.
-        auto* unidade = gravar->findChild<QComboBox*>(QStringLiteral("cboUnidade"));
-        unidade->setFocus(Qt::MouseFocusReason);
-        QTest::keyClick(unidade, Qt::Key_End);
-        bool vista = false;
-        QStringList faltas;
-        TelaQueConfere tela;
-        tela.antes = [&](const QString& texto) {
-            if (vista || !texto.startsWith(QStringLiteral("O Recibo será impresso")))
-                return;
-            vista = true;
-            faltas = Caixa_Com_Nome(gravar, nome, QStringLiteral("NomeLongo-Gravando-%1").arg(caso));
-            if (!gravar->findChild<QLabel*>(QStringLiteral("Label1"))->text().contains(QStringLiteral("gravada")))
-                faltas << QStringLiteral("a janela não diz onde grava");
-        };
-        DefineTela(&tela);
-        QTest::mouseClick(botao, Qt::LeftButton);
+    const std::shared_ptr<void> volta(nullptr, [&](void*) {
+        Etapas_Verificacao() = etapas;
         DefineTela(&p.tela);
-        EXPECT_TRUE(vista) << tela.Textos().join('|').toStdString();
-        EXPECT_TRUE(faltas.isEmpty()) << faltas.join(QLatin1Char('\n')).toStdString();
-        delete gravar;
+        for (qsizetype i = 0; i < antes.size(); ++i)
+            guarda(identificacao[i].tabela, identificacao[i].campo, antes[i]);
     });
-    Etapas_Verificacao() = etapas;
-    for (qsizetype i = 0; i < antes.size(); ++i)
-        guarda(identificacao[i].tabela, identificacao[i].campo, antes[i]);
+    Com_Nomes_Longos(id, [&](const QString& nome, const QString& caso) {
+        for (const bool grava : {false, true}) {
+            SCOPED_TRACE(grava ? "gravando" : "com erros");
+            Etapas_Verificacao() = etapas;
+            if (grava)
+                for (EtapaVerificacao& e : Etapas_Verificacao())
+                    e.rotina = nullptr;
+            QPointer<QWidget> gravar = new frmConfirmaGerar({id}, p.principal);
+            const std::shared_ptr<void> fecha(nullptr, [&gravar](void*) { delete gravar; });
+            // The window as it first shows, before its run begins.
+            auto* partida = gravar->findChild<QTimer*>(QStringLiteral("Timer1"));
+            ASSERT_NE(partida, nullptr);
+            partida->stop();
+            // Each state the window passes through is looked at once, as it comes.
+            QStringList estados;
+            QStringList faltas;
+            const auto confere = [&](const QString& estado) {
+                if (!gravar || estados.contains(estado))
+                    return;
+                estados << estado;
+                const QString figura = QStringLiteral("NomeLongo-Gravar-%1-%2-%3")
+                                           .arg(grava ? QStringLiteral("gravando") : QStringLiteral("erros"), caso)
+                                           .arg(estados.size());
+                for (const QString& f : Caixa_Com_Nome(gravar, nome, figura))
+                    faltas << estado + QStringLiteral(": ") + f;
+            };
+            QTimer vigia;
+            QObject::connect(&vigia, &QTimer::timeout, [&] {
+                if (gravar && gravar->isVisible())
+                    confere(Estado_Gravar(gravar));
+            });
+            vigia.start(0);
+            TelaQueConfere tela;
+            tela.antes = [&](const QString& texto) {
+                if (!gravar)
+                    return;
+                confere(QStringLiteral("atrás da caixa \"%1\"").arg(texto.left(40)));
+                if (texto.startsWith(QStringLiteral("O Recibo será impresso")) &&
+                    !gravar->findChild<QLabel*>(QStringLiteral("Label1"))->text().contains(QStringLiteral("gravada")))
+                    faltas << QStringLiteral("a janela não diz onde grava");
+            };
+            DefineTela(&tela);
+            gravar->show();
+            confere(Estado_Gravar(gravar));
+            partida->start(0);
+            auto* botoes = gravar->findChild<QWidget*>(QStringLiteral("panBotoes"));
+            auto* botao = gravar->findChild<QPushButton*>(grava ? QStringLiteral("cmdGravar") : QStringLiteral("cmdCancelar"));
+            EXPECT_TRUE(teste::Espera([&] { return !gravar || (botoes->isVisible() && botao->isEnabled()); }))
+                << tela.Textos().join('|').toStdString();
+            ASSERT_TRUE(gravar);
+            const QString veredito = gravar->findChild<QLabel*>(QStringLiteral("lblmensagem"))->text();
+            EXPECT_EQ(veredito.contains(QStringLiteral("erros")), !grava) << veredito.toStdString();
+            if (grava) {
+                // The program's own folder, the last unit of the list.
+                auto* unidade = gravar->findChild<QComboBox*>(QStringLiteral("cboUnidade"));
+                unidade->setFocus(Qt::MouseFocusReason);
+                QTest::keyClick(unidade, Qt::Key_End);
+            }
+            // The verdict, looked at before the button is pressed.
+            confere(Estado_Gravar(gravar));
+            QTest::mouseClick(botao, Qt::LeftButton);
+            EXPECT_TRUE(teste::Espera([&] { return !gravar || !gravar->isVisible(); }));
+            vigia.stop();
+            DefineTela(&p.tela);
+            if (grava)
+                EXPECT_TRUE(tela.Textos().join('|').contains(QStringLiteral("O Recibo será impresso")))
+                    << tela.Textos().join('|').toStdString();
+            EXPECT_TRUE(faltas.isEmpty()) << "estados: " << estados.join(QLatin1Char('\n')).toStdString() << "\n"
+                                          << faltas.join(QLatin1Char('\n')).toStdString();
+        }
+    });
+}
+
+// The window that shows the declaration a backup copies or a restore reads, for
+// declarations of sheet 02's longest names, typed as the user types them: shown as the
+// command shows it, its texts filled as it works, it is looked at behind the first box
+// that comes (the copy done; the question whether the declaration there is replaced,
+// answered "Não"): the name reads whole and the window stands where its texts place
+// it, within the screen.
+TEST(NomeLongo, CopiaERecuperacaoMostramONomeCentrado) {
+    Programa& p = Programa::Um();
+    ASSERT_NE(p.principal, nullptr);
+    const qint32 id = p.declaracaoDaFicha.at(QStringLiteral("01"));
+    Com_Nomes_Longos(id, [&](const QString& nome, const QString& caso) {
+        QTemporaryDir destino;
+        for (const bool copia : {true, false}) {
+            SCOPED_TRACE(copia ? "cópia" : "recuperação");
+            QList<ItemCopia> copias;
+            if (!copia) {
+                copias = Lista_Copias(destino.path());
+                ASSERT_EQ(copias.size(), 1) << "a cópia não foi gravada";
+            }
+            QPointer<QDialog> janela = copia ? new frmUtil_Conf_Backup_Restaura(destino.path(), {id}, p.principal)
+                                             : new frmUtil_Conf_Backup_Restaura(copias, p.principal);
+            const std::shared_ptr<void> fecha(nullptr, [&janela](void*) { delete janela; });
+            QStringList faltas;
+            TelaQueConfere tela;
+            tela.respostas = copia ? std::deque<int>{} : std::deque<int>{vbNo};
+            tela.antes = [&](const QString&) {
+                if (!janela || tela.caixas.size() > 0)
+                    return;
+                const QString figura = QStringLiteral("NomeLongo-%1-%2")
+                                           .arg(copia ? QStringLiteral("Copiando") : QStringLiteral("Recuperando"), caso);
+                faltas << Caixa_Com_Nome(janela, nome, figura);
+                if (const QString fora = Fora_Do_Lugar(janela); !fora.isEmpty())
+                    faltas << fora;
+            };
+            DefineTela(&tela);
+            janela->exec();
+            DefineTela(&p.tela);
+            EXPECT_FALSE(tela.caixas.isEmpty()) << "nenhuma caixa apareceu";
+            EXPECT_TRUE(faltas.isEmpty()) << tela.Textos().join('|').toStdString() << "\n"
+                                          << faltas.join(QLatin1Char('\n')).toStdString();
+        }
+    });
 }
 
 // Sheet 35 names the foreign company of sheet 34 above its grid: the longest name the
@@ -4028,10 +4417,17 @@ QString Dica_Ao_Repousar(const QPoint& ponto, const QString& figura) {
     return dica;
 }
 
+// The text with its letters' accents taken off, as the delivery file writes names.
+QString Sem_Acentos(const QString& texto) {
+    QString t = texto.normalized(QString::NormalizationForm_D);
+    t.remove(QRegularExpression(QStringLiteral("\\p{Mn}")));
+    return t;
+}
+
 // A company of a 150-character name, of words and of one word: where the pointer rests
 // on the name every list of declarations (open, delete, write for delivery, print,
-// backup and restore) cuts, and on the main window's name panel, the tool tip shows it
-// whole and within the screen.
+// backup and restore, and the receipt's list of the declarations written) cuts, and on
+// the main window's name panel, the tool tip shows it whole and within the screen.
 TEST(NomeLongo, ListasMostramONomeInteiroNaDica) {
     if (!Sob_Gerenciador() || QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
         GTEST_SKIP() << "sem gerenciador de janelas ou xdotool: o ponteiro não se move";
@@ -4057,13 +4453,26 @@ TEST(NomeLongo, ListasMostramONomeInteiroNaDica) {
             QDir().mkpath(copias.path());
             GravarCopia(copias.path(), id, livre, true);
             ASSERT_TRUE(Grava_Preferencia(PreferenciaPastaRestauracao, copias.path()));
+            // The declaration written for delivery, which the receipt's list shows by the
+            // name its file holds (the first 60 characters).
+            Salva_Registros_Atuais();
+            TelaGravada gravando;
+            DefineTela(&gravando);
+            const entrega::Gravacao gravada = entrega::GravarDisqueteZOL(id, QString(), {id, true, 0, 0});
+            DefineTela(&programa.tela);
+            Restaura_Registros_Atuais();
+            ASSERT_EQ(gravada.resultado, entrega::ResultadoGravacao::Gravada) << gravando.Textos().join('|').toStdString();
+            const std::shared_ptr<void> apaga(
+                nullptr, [&gravada](void*) { QDir(QFileInfo(gravada.caminho).path()).removeRecursively(); });
+            ModoRecibo = QStringLiteral("Recibo");
             for (const char* lista : {"frmAbrir_Decla", "frmExcluir_Decla", "frmGerar_Decla", "frmImprimir_Decla",
-                                      "frmUtil_Backup", "frmUtil_Restaurar"}) {
+                                      "frmUtil_Backup", "frmUtil_Restaurar", "frmMostraDclaGerada"}) {
                 SCOPED_TRACE(lista);
                 QPointer<QWidget> janela = Registro().janelas.at(QLatin1String(lista))(principal);
                 auto* dialogo = qobject_cast<QDialog*>(janela.data());
                 ASSERT_NE(dialogo, nullptr);
                 QString dica;
+                QString mostrado;
                 QTimer::singleShot(0, [&] {
                     // Whatever the checks find, the list closes.
                     const std::shared_ptr<void> fecha(nullptr, [&](void*) { dialogo->reject(); });
@@ -4073,21 +4482,26 @@ TEST(NomeLongo, ListasMostramONomeInteiroNaDica) {
                     for (QAbstractItemView* v : janela->findChildren<QAbstractItemView*>())
                         for (int r = 0; v->isVisible() && v->model() && r < v->model()->rowCount() && !item.isValid(); ++r)
                             for (int c = 0; c < v->model()->columnCount() && !item.isValid(); ++c)
-                                if (v->model()->index(r, c).data().toString().trimmed() == nome.trimmed()) {
+                                if (const QString t = v->model()->index(r, c).data().toString().trimmed();
+                                    t.size() >= 40 && Sem_Acentos(nome.trimmed()).startsWith(Sem_Acentos(t))) {
                                     grade = v;
                                     item = v->model()->index(r, c);
+                                    mostrado = t;
                                 }
                     ASSERT_TRUE(grade && item.isValid()) << "a lista não tem a empresa";
                     grade->scrollTo(item);
                     QApplication::processEvents();
-                    ASSERT_LT(grade->visualRect(item).width(), grade->fontMetrics().horizontalAdvance(nome))
+                    Retrato(janela).save(QStringLiteral("%1/NomeLongo-%2-%3-%4.png")
+                                             .arg(Pasta_Figuras(), QLatin1String(lista), caso, Tela_Simulada));
+                    ASSERT_LT(grade->visualRect(item).width(), grade->fontMetrics().horizontalAdvance(mostrado))
                         << "a lista mostra o nome inteiro: a prova não vale";
                     dica = Dica_Ao_Repousar(grade->viewport()->mapToGlobal(grade->visualRect(item).center()),
                                             QStringLiteral("%1-%2").arg(QLatin1String(lista), caso));
                 });
                 dialogo->exec();
                 delete janela;
-                EXPECT_EQ(dica.trimmed().toStdString(), nome.trimmed().toStdString());
+                // The whole name (a delivery file writes it without accents).
+                EXPECT_EQ(Sem_Acentos(dica.trimmed()).toStdString(), Sem_Acentos(nome.trimmed()).toStdString());
                 // Back to the main window, whose menu opens the next list.
                 Move_Ponteiro(principal->mapToGlobal(principal->rect().center()));
                 EXPECT_TRUE(teste::Espera([&] { return principal->underMouse(); }));

@@ -20,11 +20,13 @@
 #include "shell/registro_janelas.h"
 #include "shell/tela_qt.h"
 #include "support/espera.h"
+#include "support/processador.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QPointer>
 #include <QProcess>
@@ -181,26 +183,32 @@ class Programa {
         }
     }
     // Starts the program; its main window, or an empty text when none came.
-    QString Inicia() {
-        processo_.setProcessEnvironment(Ambiente());
-        processo_.setWorkingDirectory(pasta_.path());
-        processo_.setProcessChannelMode(QProcess::ForwardedChannels);
-        processo_.start(pasta_.filePath(QStringLiteral("vorn2009")), {});
-        if (!processo_.waitForStarted(teste::LimiteEspera()))
+    QString Inicia() { return Inicia(processo_, QStringLiteral("^VORN 2009 V2.1$"), Ambiente()); }
+    // Starts the program in the process, with the environment; its first window whose
+    // title matches, or an empty text when none came.
+    QString Inicia(QProcess& processo, const QString& titulo, const QProcessEnvironment& ambiente) {
+        processo.setProcessEnvironment(ambiente);
+        processo.setWorkingDirectory(pasta_.path());
+        processo.setProcessChannelMode(QProcess::ForwardedChannels);
+        processo.start(pasta_.filePath(QStringLiteral("vorn2009")), {});
+        if (!processo.waitForStarted(teste::LimiteEspera()))
             return QString();
-        return Janela(QStringLiteral("^VORN 2009 V2.1$"));
+        return Janela(processo, titulo);
     }
     // A visible window of the program whose title matches, other than the one given,
     // waited for while the program runs.
     QString Janela(const QString& titulo, const QString& exceto = QString()) {
+        return Janela(processo_, titulo, exceto);
+    }
+    static QString Janela(const QProcess& processo, const QString& titulo, const QString& exceto = QString()) {
         QString achada;
         const auto Procura = [&] {
-            if (processo_.state() != QProcess::Running)
+            if (processo.state() != QProcess::Running)
                 return true;
             const QStringList ids =
                 Xdotool({QStringLiteral("search"), QStringLiteral("--all"),
                          QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
-                         QString::number(processo_.processId()), QStringLiteral("--name"), titulo})
+                         QString::number(processo.processId()), QStringLiteral("--name"), titulo})
                     .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
             for (const QString& id : ids)
                 if (id != exceto)
@@ -210,7 +218,7 @@ class Programa {
         return teste::Espera(Procura, 100) ? achada : QString();
     }
     // Keys typed in a window made active first.
-    void Tecla(const QString& janela, const QString& tecla) {
+    static void Tecla(const QString& janela, const QString& tecla) {
         Xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), janela});
         Xdotool({QStringLiteral("key"), tecla});
     }
@@ -257,6 +265,69 @@ TEST(ProgramaReal, SairComAAjudaAbertaEncerraEOProgramaIniciaDeNovo) {
     programa.Tecla(outra, QStringLiteral("ctrl+s"));
     ASSERT_TRUE(programa.Processo().waitForFinished(teste::LimiteEspera()));
     EXPECT_EQ(programa.Processo().exitCode(), 0);
+}
+
+// The part of the time waited that each process takes of the processor while its
+// windows wait, once they are on the screen: a timer ends the wait, and only ends it.
+QList<double> Partes_Do_Processador(const QList<const QProcess*>& processos) {
+    constexpr int espera = 3000;
+    QList<double> antes;
+    for (const QProcess* p : processos)
+        antes << teste::Segundos_De_Processador(p->processId());
+    QElapsedTimer relogio;
+    relogio.start();
+    QTest::qWait(espera);
+    const double esperou = double(relogio.elapsed()) / 1000;
+    QList<double> partes;
+    for (qsizetype i = 0; i < processos.size(); ++i)
+        partes << (teste::Segundos_De_Processador(processos[i]->processId()) - antes[i]) / esperou;
+    return partes;
+}
+
+// Ends a process that is still running.
+void Termina(QProcess& processo) {
+    if (processo.state() == QProcess::NotRunning)
+        return;
+    processo.kill();
+    processo.waitForFinished(teste::LimiteEspera());
+}
+
+// The program's boxes left waiting cost no processor, as the user meets them: the box
+// that refuses a second session, the first session's main window waiting behind it,
+// and the first box of a start where the regional settings are not the Brazilian ones.
+TEST(ProgramaReal, CaixaQueEsperaNaoGastaProcessador) {
+    constexpr double maxima = 0.1;
+    {
+        SCOPED_TRACE("segunda sessão");
+        Programa programa;
+        const QString principal = programa.Inicia();
+        ASSERT_FALSE(principal.isEmpty()) << "the main window did not show";
+        QProcess segunda;
+        const std::shared_ptr<void> fim(nullptr, [&segunda](void*) { Termina(segunda); });
+        const QString caixa =
+            programa.Inicia(segunda, QStringLiteral("^VORN 2009 - Queltara\\.$"), programa.Ambiente());
+        ASSERT_FALSE(caixa.isEmpty()) << "the second session showed no box";
+        Xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), caixa});
+        const QList<double> partes = Partes_Do_Processador({&segunda, &programa.Processo()});
+        EXPECT_LT(partes[0], maxima) << "the box took " << partes[0] * 100 << " % of a processor";
+        EXPECT_LT(partes[1], maxima) << "the main window took " << partes[1] * 100 << " % of a processor";
+        Programa::Tecla(caixa, QStringLiteral("Return"));
+        EXPECT_TRUE(segunda.waitForFinished(teste::LimiteEspera())) << "the box did not take Enter";
+    }
+    {
+        SCOPED_TRACE("configurações regionais");
+        Programa programa;
+        QProcessEnvironment ambiente = programa.Ambiente();
+        for (const char* nome : {"LANG", "LC_ALL"})
+            ambiente.insert(QLatin1String(nome), QStringLiteral("C"));
+        QProcess processo;
+        const std::shared_ptr<void> fim(nullptr, [&processo](void*) { Termina(processo); });
+        const QString caixa = programa.Inicia(processo, QStringLiteral("^VORN 2009 V2.1$"), ambiente);
+        ASSERT_FALSE(caixa.isEmpty()) << "the start showed no box";
+        Xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), caixa});
+        const double parte = Partes_Do_Processador({&processo}).value(0);
+        EXPECT_LT(parte, maxima) << "the box took " << parte * 100 << " % of a processor";
+    }
 }
 
 // The program's own start, run by this test program in a process of its own (main, with

@@ -15,7 +15,7 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QFormLayout>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -56,14 +56,23 @@ frmConfirmaGerar::frmConfirmaGerar(QList<qint32> declaracoes, QWidget* pai)
     ProEscala_->setRange(0, 100);
     ProEscala_->setTextVisible(false);
     fra->addWidget(ProEscala_);
-    auto* dados = new QFormLayout;
-    // A long company name takes the lines it needs.
+    // A long company name takes the lines it needs. The rows are a grid: a form layout
+    // lays a row that wraps out by the height it measured at another width when it
+    // stands at its preferred width, and cuts the name.
+    auto* dados = new QGridLayout;
     auto* nome = new RotuloQuebrado(FraPendencias_);
     nome->setObjectName(QStringLiteral("lblNome"));
-    dados->addRow(QStringLiteral("Nome Empresarial"), nome);
-    dados->addRow(QStringLiteral("CNPJ"), Rotulo("lblCGC", FraPendencias_));
-    dados->addRow(QStringLiteral("Ano-calendário"), Rotulo("lblAnoCalendario", FraPendencias_));
-    dados->addRow(QStringLiteral("Tipo"), Rotulo("lblTipo", FraPendencias_));
+    const std::pair<const char*, QLabel*> linhas[] = {
+        {"Nome Empresarial", nome},
+        {"CNPJ", Rotulo("lblCGC", FraPendencias_)},
+        {"Ano-calendário", Rotulo("lblAnoCalendario", FraPendencias_)},
+        {"Tipo", Rotulo("lblTipo", FraPendencias_)},
+    };
+    for (int l = 0; l < int(std::size(linhas)); ++l) {
+        dados->addWidget(new QLabel(QString::fromUtf8(linhas[l].first), FraPendencias_), l, 0, Qt::AlignLeft | Qt::AlignTop);
+        dados->addWidget(linhas[l].second, l, 1);
+    }
+    dados->setColumnStretch(1, 1);
     fra->addLayout(dados);
     raiz->addWidget(FraPendencias_);
     Label1_ = Rotulo("Label1", this);

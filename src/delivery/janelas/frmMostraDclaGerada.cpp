@@ -11,6 +11,7 @@
 #include "shell/tela.h"
 #include "shell/utilitarios.h"
 #include "shell/protecao.h"
+#include "shell/twips.h"
 
 #include <QCheckBox>
 #include <QFileInfo>
@@ -40,6 +41,8 @@ frmMostraDclaGerada::frmMostraDclaGerada(QWidget* pai)
     raiz->addWidget(LblInformativo);
     Grid_ = Nova_Grade_Selecao(QStringLiteral("Grid"));
     Grid_->verticalHeader()->hide();
+    // One line to a declaration: a text longer than its column ends in "...".
+    Grid_->setWordWrap(false);
     modelo_ = new QStandardItemModel(0, CG_Colunas, this);
     modelo_->setHorizontalHeaderLabels({QStringLiteral("CNPJ"), QStringLiteral("Nome Empresarial"), QStringLiteral("Tipo"),
                                         QStringLiteral("Ano-calendário"), QStringLiteral("Situação"),
@@ -104,6 +107,9 @@ void frmMostraDclaGerada::Preenche() {
     }
     cmdTodas_->setEnabled(!linhas_.isEmpty());
     Grid_->resizeColumnsToContents();
+    // The company's name as every list of declarations shows it: in a column of the same
+    // width, a longer name cut with "..." and read whole in its tool tip.
+    Grid_->setColumnWidth(CG_Nome, qMin(Grid_->columnWidth(CG_Nome), Twips_Em_Pixels(LarguraNomeListas)));
     Selecao_Mudou();
 }
 

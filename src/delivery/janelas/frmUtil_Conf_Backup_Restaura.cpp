@@ -142,8 +142,10 @@ void frmUtil_Conf_Backup_Restaura::copia() {
         try {
             db::Recordset rs = Banco_Dados.OpenRecordset(
                 QStringLiteral("Select * from DECLARACAO Where In_Declaracao = ?"), db::dbOpenSnapshot, {id});
-            if (!rs.Eof())
+            if (!rs.Eof()) {
                 Exibe_Dados_Declaracao(this, rs);
+                Centraliza_Pelos_Textos(this);
+            }
         } catch (const db::Erro&) {
             // GravarCopia reads the row again and reports a failure.
         }
@@ -162,6 +164,7 @@ void frmUtil_Conf_Backup_Restaura::restaura() {
     for (int k = 0; k < copias_.size(); ++k) {
         const DeclaracaoCopia& d = copias_[k].dados;
         exibe(d.No_Nome_Empresarial, d.Nu_CNPJ, d.In_Situacao_Declaracao, d.In_Retificadora);
+        Centraliza_Pelos_Textos(this);
         progresso_->setValue(0);
         Recupera_Copia(copias_[k], k == copias_.size() - 1);
         if (InterrompeOperacaoCopia)

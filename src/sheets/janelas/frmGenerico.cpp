@@ -65,6 +65,8 @@ frmGenerico::frmGenerico(int colunasPorPeriodo, QWidget* pai)
     f.setPointSizeF(9.75);
     f.setBold(true);
     lblCaption_->setFont(f);
+    // A long title takes a second line in a narrow window.
+    lblCaption_->setWordWrap(true);
     grade_->setObjectName(QStringLiteral("TDBGrid1"));
     grade_->setFont(Fonte_Grade());
     picture1_->setObjectName(QStringLiteral("Picture1"));
@@ -165,7 +167,9 @@ void frmGenerico::Dimensiona() {
     // description then takes the bar's width too.
     if (Longa()) {
         const QMargins m = layout()->contentsMargins();
-        const int sala = height() - m.top() - m.bottom() - lblCaption_->sizeHint().height() - layout()->spacing();
+        // The title's lines at the window's width (it wraps in a narrow window).
+        const int titulo = lblCaption_->heightForWidth(width() - m.left() - m.right());
+        const int sala = height() - m.top() - m.bottom() - titulo - layout()->spacing();
         const int barra = valores->horizontalScrollBar()->sizeHint().height();
         barraVertical_ = Altura_Conteudo(*grade_, barra) > sala;
     }
@@ -205,6 +209,26 @@ void frmGenerico::Dimensiona() {
                             valores->verticalScrollBar()->sizeHint().width());
     const int moldura = d.molduraFixa ? Twips_Em_Pixels(d.moldura) : altura + Twips_Em_Pixels(d.moldura);
     picture1_->setMaximumHeight(qMax(altura, moldura));
+    // The window is as narrow as the document area leaves it, down to the least
+    // description beside the symbol and the widest value column, which the value half
+    // scrolls to: the least size of its layout holds the names' half at the width it
+    // had, and the area would scroll sideways to the cell typed in and hide the start
+    // of its line's name.
+    int colunaMaisLarga = 0;
+    for (int c = 2; c < minimas_.size(); ++c)
+        colunaMaisLarga = qMax(colunaMaisLarga, minimas_[c]);
+    const QMargins m = layout()->contentsMargins();
+    const int barraV = VS() > 0 ? valores->verticalScrollBar()->sizeHint().width() : 0;
+    int minima = 2 * valores->frameWidth() + 2 * grade_->Divisao(0)->frameWidth() + qMin(200, desenho) + simbolo +
+                 colunaMaisLarga + barraV;
+    // What a sheet window adds beside the grid (its questions) keeps the least width it
+    // needs.
+    for (int i = 0; i < layout()->count(); ++i) {
+        QLayoutItem* item = layout()->itemAt(i);
+        if (item->widget() != picture1_ && item->widget() != lblCaption_)
+            minima = qMax(minima, item->minimumSize().width());
+    }
+    setMinimumWidth(m.left() + m.right() + minima);
 }
 
 int frmGenerico::Largura_Util() const {
