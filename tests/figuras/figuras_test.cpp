@@ -15,6 +15,7 @@
 
 #include "data/banco_dados.h"
 #include "data/caches.h"
+#include "data/criticas.h"
 #include "declaration/classificacao.h"
 #include "declaration/criacao.h"
 #include "declaration/exclusao.h"
@@ -2182,6 +2183,121 @@ TEST(Inclusao, CampoComMascaraRecebeODigitadoDepoisDeUmaLinhaMostrada) {
     }
     std::cout << "listas com campo mascarado: " << vistas.join(QLatin1Char(' ')).toStdString() << "\n";
     EXPECT_GE(vistas.size(), 5);
+}
+
+// ---- the establishment's CNPJ
+
+// The CNPJ of the twelve digits with its check digits.
+QString Com_Digitos(const QString& doze) {
+    for (int dv = 0; dv < 100; ++dv)
+        if (const QString cnpj = doze + QStringLiteral("%1").arg(dv, 2, 10, QLatin1Char('0')); ValidaCNPJ(cnpj))
+            return cnpj;
+    return QString();
+}
+
+// The x where a click in the field puts the caret before the character at the index.
+int X_Do_Caractere(QLineEdit* campo, int indice) {
+    for (int x = 0; x < campo->width(); ++x)
+        if (campo->cursorPositionAt(QPoint(x, campo->height() / 2)) >= indice)
+            return x;
+    return campo->width() - 3;
+}
+
+// Sheets 19 and 60 of companies whose roots hold every digit, the field showing the
+// root as fixed text: after Incluir, a click at the start, the middle or the end of the
+// field's text, or a selection of it, then the establishment's six digits beginning
+// with a digit of the root (or the whole CNPJ over the selection) typed: the field shows
+// the CNPJ typed, Tab takes it without a box, and Ok on sheet 60 stores its six digits.
+TEST(Estabelecimento, CadaDigitoDoCnpjFicaNoSeuLugar) {
+    Programa& p = Programa::Um();
+    ASSERT_NE(p.principal, nullptr);
+    const QString raizes[] = {QStringLiteral("79788990"), QStringLiteral("19283745"), QStringLiteral("60701190")};
+    enum Jeito { Inicio, Meio, Fim, Selecao, InteiroSobreSelecao };
+    const char* const nomes[] = {"início", "meio", "fim", "seleção", "14 sobre a seleção"};
+    const struct {
+        const char* ficha;
+        const char* campo;
+    } fichas[] = {{"19", "tdbmCNPJEstabelecimento"}, {"60", "TDBMNu_CNPJ"}};
+    for (const auto& f : fichas) {
+        const qint32 id = p.declaracaoDaFicha.at(QLatin1String(f.ficha));
+        const QVariant antes =
+            Banco_Dados.Valor(QStringLiteral("Select Nu_CNPJ from DECLARACAO Where In_Declaracao = ?"), {id});
+        for (const QString& raiz : raizes) {
+            // The company of that root, shown anew.
+            Banco_Dados.Execute(QStringLiteral("Update DECLARACAO Set Nu_CNPJ = ? Where In_Declaracao = ?"),
+                                {Com_Digitos(raiz + QStringLiteral("0001")), id});
+            p.principal->Fecha_Declaracao_Tela();
+            QWidget* janela = p.AbreFicha(QLatin1String(f.ficha), id);
+            ASSERT_NE(janela, nullptr) << f.ficha;
+            Espera_Moldura(janela);
+            auto* incluir = janela->findChild<QPushButton*>(QStringLiteral("cmdIncluir"));
+            auto* ok = janela->findChild<QPushButton*>(QStringLiteral("cmdOk"));
+            auto* cancelar = janela->findChild<QPushButton*>(QStringLiteral("cmdCancelar"));
+            ASSERT_TRUE(incluir && ok && cancelar);
+            // Each digit no root before this one holds, as the branch's first digit.
+            for (const QChar d : QStringLiteral("0123456789")) {
+                if (!raiz.contains(d) ||
+                    std::any_of(std::begin(raizes), &raiz, [d](const QString& r) { return r.contains(d); }))
+                    continue;
+                const QString cnpj = Com_Digitos(raiz + d + QStringLiteral("001"));
+                const QString mostrado = cnpj.left(2) + QLatin1Char('.') + cnpj.mid(2, 3) + QLatin1Char('.') +
+                                         cnpj.mid(5, 3) + QLatin1Char('/') + cnpj.mid(8, 4) + QLatin1Char('-') +
+                                         cnpj.mid(12);
+                for (const Jeito jeito : {Inicio, Meio, Fim, Selecao, InteiroSobreSelecao}) {
+                    SCOPED_TRACE(std::string("ficha ") + f.ficha + ", " + mostrado.toStdString() + ", " + nomes[jeito]);
+                    QTest::mouseClick(incluir, Qt::LeftButton);
+                    ASSERT_TRUE(teste::Espera([ok] { return ok->isVisible(); }));
+                    QApplication::processEvents();
+                    auto* campo = janela->findChild<CampoMascara*>(QLatin1String(f.campo));
+                    ASSERT_NE(campo, nullptr);
+                    const int y = campo->height() / 2;
+                    switch (jeito) {
+                    case Inicio: QTest::mouseClick(campo, Qt::LeftButton, {}, QPoint(X_Do_Caractere(campo, 0), y)); break;
+                    case Meio: QTest::mouseClick(campo, Qt::LeftButton, {}, QPoint(X_Do_Caractere(campo, 5), y)); break;
+                    case Fim: QTest::mouseClick(campo, Qt::LeftButton, {}, QPoint(campo->width() - 3, y)); break;
+                    case Selecao:
+                    case InteiroSobreSelecao:
+                        QTest::mouseClick(campo, Qt::LeftButton, {}, QPoint(X_Do_Caractere(campo, 5), y));
+                        QTest::keyClick(campo, Qt::Key_Home);
+                        QTest::keyClick(campo, Qt::Key_End, Qt::ShiftModifier);
+                        break;
+                    }
+                    ASSERT_EQ(QApplication::focusWidget(), campo);
+                    QTest::keyClicks(campo, jeito == InteiroSobreSelecao ? cnpj : cnpj.mid(8));
+                    QApplication::processEvents();
+                    EXPECT_EQ(campo->displayText().toStdString(), mostrado.toStdString());
+                    const qsizetype caixas = p.tela.caixas.size();
+                    QTest::keyClick(campo, Qt::Key_Tab);
+                    QApplication::processEvents();
+                    EXPECT_EQ(p.tela.Textos().mid(caixas).join(QLatin1Char('|')).toStdString(), "");
+                    EXPECT_EQ(campo->Value().toStdString(), cnpj.mid(8).toStdString());
+                    if (QString(QLatin1String(f.ficha)) == QLatin1String("60") && jeito == Inicio) {
+                        // The rest of the row, then Ok: the six digits stored.
+                        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("100"));
+                        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("6622300"));
+                        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                        QApplication::processEvents();
+                        QTest::mouseClick(ok, Qt::LeftButton);
+                        QApplication::processEvents();
+                        EXPECT_EQ(p.tela.Textos().mid(caixas).join(QLatin1Char('|')).toStdString(), "");
+                        const QString guardado = QStringLiteral("Select count(*) from PJ_RECEITA_BRUTA_ATIVIDADE_ECONOMICA "
+                                                                "Where In_Declaracao = ? And Nu_CNPJ_Estabelecimento = ?");
+                        EXPECT_EQ(Banco_Dados.Valor(guardado, {id, cnpj.mid(8)}).toInt(), 1);
+                        Banco_Dados.Execute(QStringLiteral("Delete from PJ_RECEITA_BRUTA_ATIVIDADE_ECONOMICA "
+                                                           "Where In_Declaracao = ? And Nu_CNPJ_Estabelecimento = ?"),
+                                            {id, cnpj.mid(8)});
+                    }
+                    if (cancelar->isVisible())
+                        QTest::mouseClick(cancelar, Qt::LeftButton);
+                    QApplication::processEvents();
+                    ASSERT_TRUE(incluir->isVisible());
+                }
+            }
+        }
+        Banco_Dados.Execute(QStringLiteral("Update DECLARACAO Set Nu_CNPJ = ? Where In_Declaracao = ?"), {antes, id});
+        p.principal->Fecha_Declaracao_Tela();
+    }
 }
 
 // The faults the geometry check finds in a small window once shown, those whose text
