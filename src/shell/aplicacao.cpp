@@ -13,6 +13,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPalette>
+#include <QPushButton>
 #include <QProxyStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionSlider>
@@ -37,6 +38,23 @@ bool Move_O_Foco(const QEvent* evento) {
     default:
         return false;
     }
+}
+
+// Enter on a push button presses it, as a click does, whatever the window makes of
+// Enter on its other controls (many move on as Tab does, a dialog presses its default
+// button): the key is the button's.
+bool Enter_Aperta_Botao(QObject* alvo, const QEvent* evento) {
+    if (evento->type() != QEvent::KeyPress)
+        return false;
+    const auto* tecla = static_cast<const QKeyEvent*>(evento);
+    if ((tecla->key() != Qt::Key_Return && tecla->key() != Qt::Key_Enter) ||
+        (tecla->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        return false;
+    auto* botao = qobject_cast<QPushButton*>(alvo);
+    if (!botao || !botao->isEnabled() || !botao->isVisible())
+        return false;
+    botao->click();
+    return true;
 }
 
 // The application's style. A scroll bar's thumb is drawn darker than the track it runs
@@ -195,6 +213,8 @@ bool Aplicacao::notify(QObject* alvo, QEvent* evento) {
     const int nivel = Nivel_Operacao();
     try {
         if (evento->type() == QEvent::ToolTip && (Dica_Texto_Cortado(alvo, evento) || Dica_Propria_Na_Tela(alvo, evento)))
+            return true;
+        if (Enter_Aperta_Botao(alvo, evento))
             return true;
         // Tab follows the window as it now reads: its first focus as it shows, and each
         // move of the focus after panels came and went.

@@ -2300,6 +2300,207 @@ TEST(Estabelecimento, CadaDigitoDoCnpjFicaNoSeuLugar) {
     }
 }
 
+// ---- Enter on a button
+
+// Tab, from where the focus is, until the control has it; whether it came.
+bool Foca_Pelo_Teclado(QWidget* controle) {
+    for (int i = 0; i < 100 && QApplication::focusWidget() != controle; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QApplication::processEvents();
+    }
+    return QApplication::focusWidget() == controle;
+}
+
+// The combo's row of the code, chosen with the arrow keys from the combo's keyboard.
+void Escolhe_Pelo_Teclado(QComboBox* combo, const QString& codigo) {
+    combo->setFocus(Qt::TabFocusReason);
+    const int alvo = combo->findData(codigo);
+    ASSERT_GE(alvo, 0) << combo->objectName().toStdString() << " " << codigo.toStdString();
+    for (int i = 0; i < 60 && combo->currentIndex() != alvo; ++i)
+        QTest::keyClick(combo, combo->currentIndex() < alvo ? Qt::Key_Down : Qt::Key_Up);
+    ASSERT_EQ(combo->currentIndex(), alvo) << combo->objectName().toStdString();
+}
+
+// The window a menu command shows modally, the step run once it is up and framed; a
+// modal window other than it that comes up meanwhile is named and closed, so that a
+// button pressed by mistake does not leave the test waiting.
+QStringList Com_Janela_Do_Menu(const char* item, const std::function<void(QWidget*)>& passo) {
+    Programa& p = Programa::Um();
+    QStringList faltas;
+    QPointer<QWidget> janela;
+    bool vista = false;
+    // The step runs inside the timer that finds the window; another timer watches for
+    // other windows, since a timer does not fire again while its own slot runs.
+    QTimer abre;
+    QObject::connect(&abre, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal)
+            return;
+        abre.stop();
+        vista = true;
+        janela = modal;
+        Espera_Moldura(janela);
+        passo(janela);
+        if (janela && janela->isVisible())
+            static_cast<QDialog*>(janela.data())->reject();
+    });
+    QTimer vigia;
+    QObject::connect(&vigia, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!vista || !modal || modal == janela)
+            return;
+        faltas << QStringLiteral("abriu ") + modal->objectName();
+        // Closed whatever its own rules say (a window that is still checking refuses
+        // its Cancelar).
+        if (auto* d = qobject_cast<QDialog*>(modal))
+            d->done(QDialog::Rejected);
+        else
+            modal->close();
+    });
+    abre.start(20);
+    vigia.start(20);
+    p.principal->Item(QLatin1String(item))->trigger();
+    if (!vista)
+        faltas << QStringLiteral("a janela de %1 não apareceu").arg(QLatin1String(item));
+    return faltas;
+}
+
+// A button of the dialogs given the focus from the keyboard, then Enter: the button is
+// pressed, whatever the window makes of Enter elsewhere (Nova moves on as Tab; the
+// write, backup and restore lists press their default button). On Nova's check box
+// Enter still moves to the next control.
+TEST(Enter, PressionaOBotaoComOFoco) {
+    Programa& p = Programa::Um();
+    ASSERT_NE(p.principal, nullptr);
+    p.Mostra(p.declaracaoDaFicha.at(QStringLiteral("01")));
+    const QString cnpjNovo = QStringLiteral("33000167000101");
+    struct Caso {
+        const char* nome;
+        const char* item;   // the menu command that shows the window
+        const char* botao;  // the control given the focus before Enter
+        std::function<void(QWidget*)> prepara;
+        // What Enter did, from the window (null once gone): the faults.
+        std::function<QStringList(QWidget*)> confere;
+    };
+    const auto fechada = [](QWidget* janela) {
+        return janela && janela->isVisible() ? QStringList{QStringLiteral("a janela segue aberta")} : QStringList{};
+    };
+    const auto primeira_linha = [](QWidget* janela) {
+        auto* grade = janela->findChild<QTableView*>();
+        ASSERT_TRUE(grade && grade->model()->rowCount() > 0);
+        QTest::mouseClick(grade->viewport(), Qt::LeftButton, {}, grade->visualRect(grade->model()->index(0, 1)).center());
+    };
+    const Caso casos[] = {
+        {"Nova, Cancelar", "mnuNova_Decla", "cmdCancelar", nullptr, fechada},
+        // Then, in the help beside the dialog (a window of its own), Enter on its
+        // "Conteúdo" button.
+        {"Nova, Ajuda", "mnuNova_Decla", "cmdAjuda", nullptr,
+         [](QWidget*) {
+             QPointer<frmAjuda> ajuda = frmAjuda::Instancia();
+             if (!teste::Espera([ajuda] { return ajuda->isVisible() && QApplication::activeWindow() == ajuda; }))
+                 return QStringList{QStringLiteral("a ajuda não apareceu")};
+             QStringList faltas;
+             auto* conteudo = ajuda->findChild<QPushButton*>(QStringLiteral("cmdConteudo"));
+             if (!Foca_Pelo_Teclado(conteudo))
+                 faltas << QStringLiteral("Conteúdo não recebeu o foco pelo teclado");
+             QTest::keyClick(conteudo, Qt::Key_Return);
+             if (!teste::Espera([ajuda] {
+                     return ajuda && ajuda->Navegador()->source().path() == QLatin1String("/topicos/inicio.htm");
+                 }))
+                 faltas << QStringLiteral("Enter em Conteúdo não mostrou o conteúdo");
+             if (ajuda)
+                 ajuda->close();
+             return faltas;
+         }},
+        {"Nova, Ok", "mnuNova_Decla", "cmdOK",
+         [&cnpjNovo](QWidget* nova) {
+             auto* cnpj = nova->findChild<CampoMascara*>(QStringLiteral("mskCNPJ"));
+             QTest::mouseClick(cnpj, Qt::LeftButton);
+             QTest::keyClicks(cnpj, cnpjNovo);
+             QTest::keyClick(cnpj, Qt::Key_Tab);
+             auto* inicio = nova->findChild<CampoMascara*>(QStringLiteral("TDBMPerInicial"));
+             QTest::mouseClick(inicio, Qt::LeftButton);
+             QTest::keyClicks(inicio, QStringLiteral("0101"));
+             QTest::keyClick(inicio, Qt::Key_Tab);
+             QApplication::processEvents();
+             for (const auto& [combo, codigo] : {std::pair{"cboFormaTributacao", "1"}, std::pair{"cboQualificacao", "1"},
+                                                 std::pair{"cboApuracao", "1"}})
+                 Escolhe_Pelo_Teclado(nova->findChild<QComboBox*>(QLatin1String(combo)), QLatin1String(codigo));
+             // A click on each box's mark.
+             for (const char* opcao : {"optPJSujeitaAliquota15_2", "optRTT2", "chkInformacoesEconomicas1"}) {
+                 auto* caixa = nova->findChild<QAbstractButton*>(QLatin1String(opcao));
+                 QTest::mouseClick(caixa, Qt::LeftButton, {}, QPoint(6, caixa->height() / 2));
+             }
+             EXPECT_TRUE(nova->findChild<QPushButton*>(QStringLiteral("cmdOK"))->isEnabled());
+         },
+         [&cnpjNovo, fechada](QWidget* janela) {
+             QStringList faltas = fechada(janela);
+             const int criadas =
+                 Banco_Dados.Valor(QStringLiteral("Select count(*) from DECLARACAO Where Nu_CNPJ = ?"), {cnpjNovo}).toInt();
+             if (criadas != 1)
+                 faltas << QStringLiteral("%1 declarações criadas").arg(criadas);
+             return faltas;
+         }},
+        {"Nova, caixa da retificadora", "mnuNova_Decla", "chkRetificadora", nullptr,
+         [](QWidget* janela) {
+             QStringList faltas;
+             auto* caixa = janela ? janela->findChild<QCheckBox*>(QStringLiteral("chkRetificadora")) : nullptr;
+             if (!caixa)
+                 return QStringList{QStringLiteral("a janela fechou")};
+             if (QApplication::focusWidget() == caixa)
+                 faltas << QStringLiteral("o foco não seguiu para o próximo controle");
+             if (caixa->isChecked())
+                 faltas << QStringLiteral("Enter marcou a caixa");
+             return faltas;
+         }},
+        {"Gravar para Entrega, Cancelar", "mnuGravar_Disq", "cmdCancelar", primeira_linha, fechada},
+        {"Gravar para Entrega, Todas", "mnuGravar_Disq", "cmdTodas", nullptr,
+         [](QWidget* janela) {
+             if (!janela || !janela->isVisible())
+                 return QStringList{QStringLiteral("a janela fechou")};
+             auto* grade = janela->findChild<QTableView*>();
+             return grade->selectionModel()->selectedRows().size() == grade->model()->rowCount()
+                        ? QStringList{}
+                        : QStringList{QStringLiteral("Todas não escolheu as declarações")};
+         }},
+        {"Cópia de Segurança, Cancelar", "mnuCopia_Seguranca", "cmdCancelar", primeira_linha, fechada},
+        // A file named, Ok enabled: the window takes Enter as Ok elsewhere.
+        {"Importar, Cancelar", "mnuImportar_Decla", "cmdCancelar",
+         [](QWidget* janela) {
+             auto* nome = janela->findChild<QLineEdit*>(QStringLiteral("Text1"));
+             QTest::mouseClick(nome, Qt::LeftButton);
+             QTest::keyClicks(nome, QStringLiteral("VORN2009.TXT"));
+             EXPECT_TRUE(janela->findChild<QPushButton*>(QStringLiteral("cmdOk"))->isEnabled());
+         },
+         fechada},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        QStringList faltas;
+        qsizetype caixas = p.tela.caixas.size();
+        faltas << Com_Janela_Do_Menu(c.item, [&](QWidget* janela) {
+            if (c.prepara)
+                c.prepara(janela);
+            caixas = p.tela.caixas.size();
+            auto* controle = janela->findChild<QWidget*>(QLatin1String(c.botao));
+            if (!controle || !Foca_Pelo_Teclado(controle)) {
+                faltas << QStringLiteral("%1 não recebeu o foco pelo teclado").arg(QLatin1String(c.botao));
+                return;
+            }
+            QPointer<QWidget> guardada = janela;
+            QTest::keyClick(controle, Qt::Key_Return);
+            QApplication::processEvents();
+            faltas << c.confere(guardada);
+        });
+        for (const QString& t : p.tela.Textos().mid(caixas))
+            faltas << QStringLiteral("caixa: ") + t;
+        EXPECT_TRUE(faltas.isEmpty()) << faltas.join(QLatin1Char('\n')).toStdString();
+    }
+    // The declaration Nova created goes.
+    p.principal->Fecha_Declaracao_Tela();
+    Banco_Dados.Execute(QStringLiteral("Delete from DECLARACAO Where Nu_CNPJ = ?"), {cnpjNovo});
+}
+
 // The faults the geometry check finds in a small window once shown, those whose text
 // holds the word given.
 QStringList Faltas_Mostrada(QWidget& janela, const char* trecho) {
