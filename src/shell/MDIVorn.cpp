@@ -151,9 +151,12 @@ MDIVorn::MDIVorn(QWidget* parent) : QMainWindow(parent), area_(new QMdiArea) {
         larguraNavegador_ = picTreeView_->width();
         guardaLargura_.start();
     });
-    // The window opens maximised; restored, it takes the size of an 800 x 600 screen.
+    // The window opens maximised; restored, it takes the size of an 800 x 600 screen,
+    // frame included, once the window manager has framed it as restored (a frame of
+    // its own may differ from the maximised window's).
     resize(800, 600);
     setWindowState(Qt::WindowMaximized);
+    Ao_Mudar_Moldura(this, [this] { Ajusta_Restaurada(); });
 
     // F1 opens the help of the window in front, in every window and dialog: a dialog's
     // own context, or the sheet window's (the main window's context) as "Conteúdo" does.
@@ -667,6 +670,22 @@ bool MDIVorn::eventFilter(QObject* objeto, QEvent* evento) {
         divisor_->setSizes({larguraNavegador_, qMax(0, total - larguraNavegador_ - divisor_->handleWidth())});
     }
     return QMainWindow::eventFilter(objeto, evento);
+}
+
+void MDIVorn::changeEvent(QEvent* evento) {
+    QMainWindow::changeEvent(evento);
+    if (evento->type() != QEvent::WindowStateChange)
+        return;
+    const Qt::WindowStates antes = static_cast<QWindowStateChangeEvent*>(evento)->oldState();
+    // Once the event is over: the window system restores the size it remembered, which
+    // its frame may push past the screen.
+    if (antes & (Qt::WindowMaximized | Qt::WindowFullScreen))
+        QTimer::singleShot(0, this, [this] { Ajusta_Restaurada(); });
+}
+
+void MDIVorn::Ajusta_Restaurada() {
+    if (windowState() == Qt::WindowNoState && isVisible())
+        Dimensiona_Externo(this, 12000, 9000);
 }
 
 void MDIVorn::closeEvent(QCloseEvent* evento) {

@@ -121,8 +121,12 @@ class MDIVorn : public QMainWindow {
   protected:
     void closeEvent(QCloseEvent* evento) override;
     bool eventFilter(QObject* objeto, QEvent* evento) override;
+    // Restored from maximised, the window takes the size of an 800 x 600 screen, frame
+    // and title bar included, within the screen's free area.
+    void changeEvent(QEvent* evento) override;
 
   private:
+    void Ajusta_Restaurada();
     void Monta_Menus();
     void Monta_Menu_Ajuda(QMenu* ajuda);
     void Monta_Toolbar();

@@ -2501,6 +2501,27 @@ TEST(Enter, PressionaOBotaoComOFoco) {
     Banco_Dados.Execute(QStringLiteral("Delete from DECLARACAO Where Nu_CNPJ = ?"), {cnpjNovo});
 }
 
+// ---- the main window
+
+// The main window restored from maximised, as its title bar's button does, lies whole
+// on the screen, frame and title bar included; maximised again, it fills the screen.
+TEST(Principal, RestauradaFicaNaTela) {
+    Programa& p = Programa::Um();
+    ASSERT_NE(p.principal, nullptr);
+    const QRect tela = QGuiApplication::primaryScreen()->availableGeometry();
+    p.principal->showNormal();
+    ASSERT_TRUE(teste::Espera([&p] { return !p.principal->isMaximized(); }));
+    Espera_Moldura(p.principal);
+    const QRect externa = Geometria_Externa(p.principal);
+    EXPECT_TRUE(tela.contains(externa)) << "restaurada em (" << externa.x() << "," << externa.y() << " "
+                                         << externa.width() << "x" << externa.height() << "), a tela livre é ("
+                                         << tela.x() << "," << tela.y() << " " << tela.width() << "x"
+                                         << tela.height() << ")";
+    p.principal->showMaximized();
+    ASSERT_TRUE(teste::Espera([&p] { return p.principal->isMaximized(); }));
+    Espera_Moldura(p.principal);
+}
+
 // The faults the geometry check finds in a small window once shown, those whose text
 // holds the word given.
 QStringList Faltas_Mostrada(QWidget& janela, const char* trecho) {
