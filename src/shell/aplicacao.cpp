@@ -9,6 +9,7 @@
 #include <QAbstractScrollArea>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPainter>
@@ -55,6 +56,22 @@ bool Enter_Aperta_Botao(QObject* alvo, const QEvent* evento) {
         return false;
     botao->click();
     return true;
+}
+
+// The window that takes the keyboard when the window that had it goes: the modal
+// dialog still in front, else the program's main window. A window manager would give it
+// back too; with none, the keyboard would go to no window until a click.
+void Devolve_Teclado() {
+    // The window hidden may still count as the active one until the window system
+    // says where the keyboard went.
+    if (QWidget* ativa = QApplication::activeWindow(); ativa && ativa->isVisible())
+        return;
+    QWidget* seguinte = QApplication::activeModalWidget();
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (!seguinte && qobject_cast<QMainWindow*>(w) && w->isVisible())
+            seguinte = w;
+    if (seguinte && seguinte->isVisible())
+        seguinte->activateWindow();
 }
 
 // The application's style. A scroll bar's thumb is drawn darker than the track it runs
@@ -226,6 +243,16 @@ bool Aplicacao::notify(QObject* alvo, QEvent* evento) {
                 Ordena_Tabulacao(w);
             else if (Move_O_Foco(evento))
                 Ordena_Tabulacao(Escopo_Tabulacao(w));
+            // The window that had the keyboard is being hidden (its deactivation comes
+            // as it goes, before its hiding is told): once hidden, the keyboard goes
+            // where the user is taken back to.
+            if (evento->type() == QEvent::WindowDeactivate && w->isWindow() && w->testAttribute(Qt::WA_WState_Hidden) &&
+                (w->windowType() == Qt::Window || w->windowType() == Qt::Dialog))
+                saindo_ = w;
+            if (evento->type() == QEvent::Hide && w->isWindow() && saindo_ == w) {
+                saindo_ = nullptr;
+                Devolve_Teclado();
+            }
         }
         const bool tratado = QApplication::notify(alvo, evento);
         // A window's wrapped texts keep the lines they need once its layout is laid
