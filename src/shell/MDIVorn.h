@@ -7,6 +7,7 @@
 // set by the number of declarations and the declaration is shown again.
 
 #include <QMainWindow>
+#include <QMargins>
 #include <QTimer>
 
 #include <array>
@@ -164,6 +165,10 @@ class MDIVorn : public QMainWindow {
     int larguraNavegador_ = 0;
     bool declaracaoEmTela_ = false;
     QTimer guardaLargura_;
+    // Watches the frame of the window restored from maximised for a while.
+    QTimer restaurada_;
+    QMargins molduraRestaurada_;
+    int voltasRestaurada_ = 0;
     QTimer Timer1;
     int declaracoes_ = 0;
 };
