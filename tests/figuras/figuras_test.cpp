@@ -2367,8 +2367,8 @@ QStringList Com_Janela_Do_Menu(const char* item, const std::function<void(QWidge
 
 // A button of the dialogs given the focus from the keyboard, then Enter: the button is
 // pressed, whatever the window makes of Enter elsewhere (Nova moves on as Tab; the
-// write, backup and restore lists press their default button). On Nova's check box
-// Enter still moves to the next control.
+// write, backup and import windows press their Ok). On Nova's check box and
+// list Enter still moves to the next control.
 TEST(Enter, PressionaOBotaoComOFoco) {
     Programa& p = Programa::Um();
     ASSERT_NE(p.principal, nullptr);
@@ -2451,6 +2451,27 @@ TEST(Enter, PressionaOBotaoComOFoco) {
                  faltas << QStringLiteral("o foco não seguiu para o próximo controle");
              if (caixa->isChecked())
                  faltas << QStringLiteral("Enter marcou a caixa");
+             return faltas;
+         }},
+        {"Nova, lista da forma de tributação", "mnuNova_Decla", "cboFormaTributacao",
+         [&cnpjNovo](QWidget* nova) {
+             for (const auto& [nome, texto] : {std::pair{"mskCNPJ", cnpjNovo}, std::pair{"TDBMPerInicial", QStringLiteral("0101")}}) {
+                 auto* campo = nova->findChild<CampoMascara*>(QLatin1String(nome));
+                 QTest::mouseClick(campo, Qt::LeftButton);
+                 QTest::keyClicks(campo, texto);
+                 QTest::keyClick(campo, Qt::Key_Tab);
+             }
+             QApplication::processEvents();
+         },
+         [](QWidget* janela) {
+             auto* lista = janela ? janela->findChild<QComboBox*>(QStringLiteral("cboFormaTributacao")) : nullptr;
+             if (!lista || !janela->isVisible())
+                 return QStringList{QStringLiteral("a janela fechou")};
+             QStringList faltas;
+             if (QApplication::focusWidget() == lista)
+                 faltas << QStringLiteral("o foco não seguiu para o próximo controle");
+             if (lista->view()->isVisible())
+                 faltas << QStringLiteral("Enter abriu a lista");
              return faltas;
          }},
         {"Gravar para Entrega, Cancelar", "mnuGravar_Disq", "cmdCancelar", primeira_linha, fechada},
