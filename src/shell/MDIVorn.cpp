@@ -38,6 +38,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QWindow>
 
 namespace {
 
@@ -151,9 +152,20 @@ MDIVorn::MDIVorn(QWidget* parent) : QMainWindow(parent), area_(new QMdiArea) {
         larguraNavegador_ = picTreeView_->width();
         guardaLargura_.start();
     });
-    // The window opens maximised; restored, it takes the size of an 800 x 600 screen.
+    // The window opens maximised; restored, it takes the size of an 800 x 600 screen,
+    // frame included (changeEvent).
     resize(800, 600);
     setWindowState(Qt::WindowMaximized);
+    restaurada_.setInterval(100);
+    connect(&restaurada_, &QTimer::timeout, this, [this] {
+        const QMargins moldura = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+        if (windowState() != Qt::WindowNoState || ++voltasRestaurada_ > 30)
+            restaurada_.stop();
+        else if (moldura != molduraRestaurada_) {
+            molduraRestaurada_ = moldura;
+            Ajusta_Restaurada();
+        }
+    });
 
     // F1 opens the help of the window in front, in every window and dialog: a dialog's
     // own context, or the sheet window's (the main window's context) as "Conteúdo" does.
@@ -670,6 +682,29 @@ bool MDIVorn::eventFilter(QObject* objeto, QEvent* evento) {
         divisor_->setSizes({larguraNavegador_, qMax(0, total - larguraNavegador_ - divisor_->handleWidth())});
     }
     return QMainWindow::eventFilter(objeto, evento);
+}
+
+void MDIVorn::changeEvent(QEvent* evento) {
+    QMainWindow::changeEvent(evento);
+    if (evento->type() != QEvent::WindowStateChange)
+        return;
+    const Qt::WindowStates antes = static_cast<QWindowStateChangeEvent*>(evento)->oldState();
+    if (windowState() != Qt::WindowNoState)
+        restaurada_.stop();
+    if (!(antes & (Qt::WindowMaximized | Qt::WindowFullScreen)) || windowState() != Qt::WindowNoState)
+        return;
+    // The window system restores the size it remembered, which its frame may push past
+    // the screen; a window manager frames the restored window a moment after it says
+    // it is restored, and tells the new frame by no event: the window looks at its
+    // frame for a while, and is sized again whenever the frame changes.
+    molduraRestaurada_ = QMargins(-1, -1, -1, -1);
+    voltasRestaurada_ = 0;
+    restaurada_.start();
+}
+
+void MDIVorn::Ajusta_Restaurada() {
+    if (windowState() == Qt::WindowNoState && isVisible())
+        Dimensiona_Externo(this, 12000, 9000);
 }
 
 void MDIVorn::closeEvent(QCloseEvent* evento) {

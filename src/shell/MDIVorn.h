@@ -7,6 +7,7 @@
 // set by the number of declarations and the declaration is shown again.
 
 #include <QMainWindow>
+#include <QMargins>
 #include <QTimer>
 
 #include <array>
@@ -121,8 +122,12 @@ class MDIVorn : public QMainWindow {
   protected:
     void closeEvent(QCloseEvent* evento) override;
     bool eventFilter(QObject* objeto, QEvent* evento) override;
+    // Restored from maximised, the window takes the size of an 800 x 600 screen, frame
+    // and title bar included, within the screen's free area.
+    void changeEvent(QEvent* evento) override;
 
   private:
+    void Ajusta_Restaurada();
     void Monta_Menus();
     void Monta_Menu_Ajuda(QMenu* ajuda);
     void Monta_Toolbar();
@@ -160,6 +165,10 @@ class MDIVorn : public QMainWindow {
     int larguraNavegador_ = 0;
     bool declaracaoEmTela_ = false;
     QTimer guardaLargura_;
+    // Watches the frame of the window restored from maximised for a while.
+    QTimer restaurada_;
+    QMargins molduraRestaurada_;
+    int voltasRestaurada_ = 0;
     QTimer Timer1;
     int declaracoes_ = 0;
 };

@@ -9,10 +9,12 @@
 #include <QAbstractScrollArea>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPainter>
 #include <QPalette>
+#include <QPushButton>
 #include <QProxyStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionSlider>
@@ -37,6 +39,39 @@ bool Move_O_Foco(const QEvent* evento) {
     default:
         return false;
     }
+}
+
+// Enter on a push button presses it, as a click does, whatever the window makes of
+// Enter on its other controls (many move on as Tab does, a dialog presses its default
+// button): the key is the button's.
+bool Enter_Aperta_Botao(QObject* alvo, const QEvent* evento) {
+    if (evento->type() != QEvent::KeyPress)
+        return false;
+    const auto* tecla = static_cast<const QKeyEvent*>(evento);
+    if ((tecla->key() != Qt::Key_Return && tecla->key() != Qt::Key_Enter) ||
+        (tecla->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        return false;
+    auto* botao = qobject_cast<QPushButton*>(alvo);
+    if (!botao || !botao->isEnabled() || !botao->isVisible())
+        return false;
+    botao->click();
+    return true;
+}
+
+// The window that takes the keyboard when the window that had it goes: the modal
+// dialog still in front, else the program's main window. A window manager would give it
+// back too; with none, the keyboard would go to no window until a click.
+void Devolve_Teclado() {
+    // The window hidden may still count as the active one until the window system
+    // says where the keyboard went.
+    if (QWidget* ativa = QApplication::activeWindow(); ativa && ativa->isVisible())
+        return;
+    QWidget* seguinte = QApplication::activeModalWidget();
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (!seguinte && qobject_cast<QMainWindow*>(w) && w->isVisible())
+            seguinte = w;
+    if (seguinte && seguinte->isVisible())
+        seguinte->activateWindow();
 }
 
 // The application's style. A scroll bar's thumb is drawn darker than the track it runs
@@ -196,6 +231,8 @@ bool Aplicacao::notify(QObject* alvo, QEvent* evento) {
     try {
         if (evento->type() == QEvent::ToolTip && (Dica_Texto_Cortado(alvo, evento) || Dica_Propria_Na_Tela(alvo, evento)))
             return true;
+        if (Enter_Aperta_Botao(alvo, evento))
+            return true;
         // Tab follows the window as it now reads: its first focus as it shows, and each
         // move of the focus after panels came and went.
         if (evento->type() == QEvent::FocusIn)
@@ -206,6 +243,16 @@ bool Aplicacao::notify(QObject* alvo, QEvent* evento) {
                 Ordena_Tabulacao(w);
             else if (Move_O_Foco(evento))
                 Ordena_Tabulacao(Escopo_Tabulacao(w));
+            // The window that had the keyboard is being hidden (its deactivation comes
+            // as it goes, before its hiding is told): once hidden, the keyboard goes
+            // where the user is taken back to.
+            if (evento->type() == QEvent::WindowDeactivate && w->isWindow() && w->testAttribute(Qt::WA_WState_Hidden) &&
+                (w->windowType() == Qt::Window || w->windowType() == Qt::Dialog))
+                saindo_ = w;
+            if (evento->type() == QEvent::Hide && w->isWindow() && saindo_ == w) {
+                saindo_ = nullptr;
+                Devolve_Teclado();
+            }
         }
         const bool tratado = QApplication::notify(alvo, evento);
         // A window's wrapped texts keep the lines they need once its layout is laid

@@ -39,4 +39,6 @@ class Aplicacao : public QApplication {
     // the steps that open it give its controls the focus.
     std::vector<QPointer<QMdiSubWindow>> molduras_;
     QPointer<QMdiSubWindow> abrindo_;
+    // The window that had the keyboard and is being hidden.
+    QPointer<QWidget> saindo_;
 };

@@ -6,6 +6,8 @@
 #include "shell/protecao.h"
 
 #include <QCompleter>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QAbstractItemView>
 #include <QScreen>
 #include <QEvent>
@@ -16,10 +18,26 @@
 #include <QTextLayout>
 #include <QtMath>
 
+#include <algorithm>
+
 CampoMascara::CampoMascara(QWidget* pai) : QLineEdit(pai) {}
 
 void CampoMascara::SetFormat(const QString& formato) {
     formato_ = formato;
+    // The places of the mask, as Qt reads it: "\" makes the next character fixed, the
+    // case marks take no place, the mask characters are places to type, anything else is
+    // fixed.
+    lugares_.clear();
+    for (qsizetype i = 0; i < formato.size(); ++i) {
+        const QChar c = formato.at(i);
+        if (c == QLatin1Char('\\') && i + 1 < formato.size())
+            lugares_.append({formato.at(++i), true});
+        else if (QStringLiteral("<>!").contains(c))
+            continue;
+        else
+            lugares_.append({c, !QStringLiteral("AaNnXx90Dd#HhBb").contains(c)});
+    }
+    sequencia_ = {};
     // The mask's language is Qt's own for "9" and "\"; the blank fills empty places.
     setInputMask(formato + QStringLiteral("; "));
 }
@@ -53,21 +71,155 @@ void CampoMascara::SetValue(const QString& valor) {
 
 void CampoMascara::focusInEvent(QFocusEvent* evento) {
     QLineEdit::focusInEvent(evento);
+    sequencia_.ativa = false;
     cursor_no_vazio();
 }
 
 void CampoMascara::mousePressEvent(QMouseEvent* evento) {
     QLineEdit::mousePressEvent(evento);
+    sequencia_.ativa = false;
     cursor_no_vazio();
+}
+
+void CampoMascara::keyPressEvent(QKeyEvent* evento) {
+    const QString texto = evento->text();
+    const bool digitado = !inputMask().isEmpty() && !isReadOnly() && !texto.isEmpty() &&
+                          !(evento->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) &&
+                          std::all_of(texto.begin(), texto.end(), [](QChar c) { return c.isPrint(); });
+    if (!digitado) {
+        QLineEdit::keyPressEvent(evento);
+        return;
+    }
+    for (const QChar c : texto)
+        digita(c);
+    evento->accept();
+}
+
+void CampoMascara::inputMethodEvent(QInputMethodEvent* evento) {
+    // What an input tool commits is typed as keys are; composing goes as Qt has it.
+    if (inputMask().isEmpty() || isReadOnly() || evento->commitString().isEmpty() ||
+        !evento->preeditString().isEmpty() || evento->replacementLength() != 0) {
+        QLineEdit::inputMethodEvent(evento);
+        return;
+    }
+    for (const QChar c : evento->commitString())
+        if (c.isPrint())
+            digita(c);
+    evento->accept();
 }
 
 void CampoMascara::cursor_no_vazio() {
     if (inputMask().isEmpty() || hasSelectedText())
         return;
+    int cursor = cursorPosition();
+    // Past the fixed text the caret stands on.
+    if (cursor < lugares_.size() && lugares_.at(cursor).fixo)
+        if (const int lugar = proximo_lugar(cursor); lugar >= 0)
+            cursor = lugar;
     // The first place still blank: literals are never blank, typed digits never are.
     const int vazio = int(displayText().indexOf(QLatin1Char(' ')));
-    if (vazio >= 0 && cursorPosition() > vazio)
-        setCursorPosition(vazio);
+    if (vazio >= 0 && cursor > vazio)
+        cursor = vazio;
+    if (cursor != cursorPosition())
+        setCursorPosition(cursor);
+}
+
+int CampoMascara::proximo_lugar(int posicao) const {
+    for (int i = qMax(posicao, 0); i < lugares_.size(); ++i)
+        if (!lugares_.at(i).fixo)
+            return i;
+    return -1;
+}
+
+bool CampoMascara::aceita(QChar c, int lugar) const {
+    const auto digito = [c] { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); };
+    switch (lugares_.at(lugar).caractere.unicode()) {
+    case '9':
+    case '0':
+    case 'd': return digito();
+    case 'D': return digito() && c != QLatin1Char('0');
+    case '#': return digito() || c == QLatin1Char('+') || c == QLatin1Char('-');
+    case 'A':
+    case 'a': return c.isLetter();
+    case 'N':
+    case 'n': return c.isLetterOrNumber();
+    case 'X':
+    case 'x': return c.isPrint() && c != QLatin1Char(' ');
+    case 'H':
+    case 'h': return digito() || QStringLiteral("abcdefABCDEF").contains(c);
+    case 'B':
+    case 'b': return c == QLatin1Char('0') || c == QLatin1Char('1');
+    default: return false;
+    }
+}
+
+void CampoMascara::digita(QChar c) {
+    Sequencia& s = sequencia_;
+    if (!s.ativa || hasSelectedText() || displayText() != s.deixado || cursorPosition() != s.cursorDeixado) {
+        // A new sequence, from the first place that takes typing at or after the caret
+        // (or the selection's start): the caret may stand on fixed text.
+        const int lugar = proximo_lugar(hasSelectedText() ? selectionStart() : cursorPosition());
+        QString fixo;
+        for (int i = lugar - 1; i >= 0 && lugares_.at(i).fixo; --i)
+            if (lugares_.at(i).caractere.isLetterOrNumber())
+                fixo.prepend(lugares_.at(i).caractere);
+        if (lugar < 0 || ((fixo.isEmpty() || fixo.at(0) != c) && !aceita(c, lugar)))
+            return; // refused: nothing changes
+        if (hasSelectedText())
+            del(); // the selected places become blank
+        s = Sequencia{};
+        s.ativa = true;
+        s.inicio = s.proximo = lugar;
+        s.fixo = fixo;
+        s.soletrando = !fixo.isEmpty();
+        s.base = displayText();
+    }
+    // What a handler of the field's edits does to it (a check that empties it) ends the
+    // sequence: the next key starts from where the caret then stands.
+    bool intacto = true;
+    if (s.soletrando && c == s.fixo.at(s.soletrados)) {
+        // Spelling the fixed text before the first place: until it is spelled whole,
+        // the characters are taken as typed in the places (a branch may begin as the
+        // root does); once it is, the places take back what they showed and the typing
+        // goes on from the first.
+        if (++s.soletrados == s.fixo.size()) {
+            const int fim = s.proximo < 0 ? int(lugares_.size()) : s.proximo;
+            for (int i = s.inicio; intacto && i >= 0 && i < fim; i = proximo_lugar(i + 1))
+                if (displayText().at(i) != s.base.at(i))
+                    intacto = escreve(i, s.base.at(i));
+            s.proximo = s.inicio;
+            s.soletrando = false;
+            if (intacto)
+                setCursorPosition(s.inicio);
+        } else if (s.proximo >= 0 && aceita(c, s.proximo)) {
+            intacto = escreve(s.proximo, c);
+            s.proximo = proximo_lugar(s.proximo + 1);
+        }
+    } else {
+        if (c.isLetterOrNumber())
+            s.soletrando = false;
+        if (s.proximo < 0 || !aceita(c, s.proximo))
+            return; // refused: nothing changes
+        // The caret goes to the next place, as Qt leaves it after a character typed.
+        intacto = escreve(s.proximo, c);
+        s.proximo = proximo_lugar(s.proximo + 1);
+    }
+    s.ativa = intacto;
+    s.deixado = displayText();
+    s.cursorDeixado = cursorPosition();
+}
+
+bool CampoMascara::escreve(int lugar, QChar c) {
+    QString esperado = displayText();
+    esperado[lugar] = c;
+    if (c == QLatin1Char(' ')) {
+        setSelection(lugar, 1);
+        del();
+    } else {
+        setCursorPosition(lugar);
+        insert(QString(c));
+    }
+    return displayText() == esperado;
 }
 
 CampoTexto::CampoTexto(const QString& classe, int tamanho, QWidget* pai) : QLineEdit(pai) {

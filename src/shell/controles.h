@@ -19,6 +19,13 @@ class QTreeWidgetItem;
 
 // A field with an edit mask: "9" a digit, "\" makes the next character literal
 // ("99\.999\.999\/9999\-99"). Value is the text without the literals.
+//
+// A typed character lands in the first place at or after the caret that takes typing:
+// it is never taken for a fixed character of the mask (the company's root of an
+// establishment's CNPJ is fixed text holding digits), and a character that place does
+// not take changes nothing. Typed over the fixed text right before that place, the
+// fixed text itself (the whole CNPJ typed over its root) is taken as read, and what
+// follows goes on from that place.
 class CampoMascara : public QLineEdit {
     Q_OBJECT
   public:
@@ -31,16 +38,44 @@ class CampoMascara : public QLineEdit {
     void SetValue(const QString& valor);
 
   protected:
-    // Entering the field, however the focus came, or a click past what has been typed
-    // puts the caret on the first blank place, so the digits that follow are not lost
-    // against the end of the mask.
+    // Entering the field, however the focus came, or a click puts the caret on a place
+    // that takes typing: past the fixed text it stands on, and back to the first blank
+    // place when it lies past it, so the digits that follow are not lost against the
+    // end of the mask.
     void focusInEvent(QFocusEvent* evento) override;
     void mousePressEvent(QMouseEvent* evento) override;
+    void keyPressEvent(QKeyEvent* evento) override;
+    void inputMethodEvent(QInputMethodEvent* evento) override;
 
   private:
+    struct Lugar {
+        QChar caractere; // the fixed character, or the mask's character of a place to type
+        bool fixo;
+    };
+    // The characters typed one after another from one place: the fixed text just
+    // before it, as much of it as they spelled so far, and the text they began on.
+    struct Sequencia {
+        bool ativa = false;
+        int inicio = -1;  // the place the typing began at
+        int proximo = -1; // the place the next character goes to; -1: none is left
+        QString fixo;     // the letters and digits of the fixed text before inicio
+        bool soletrando = false;
+        int soletrados = 0;
+        QString base;     // the text shown as the typing began
+        QString deixado;  // the text and caret the last character left
+        int cursorDeixado = -1;
+    };
     void cursor_no_vazio();
+    int proximo_lugar(int posicao) const;
+    bool aceita(QChar c, int lugar) const;
+    void digita(QChar c);
+    // Writes the character (a blank empties the place); whether the field then shows
+    // just that change.
+    bool escreve(int lugar, QChar c);
 
     QString formato_;
+    QList<Lugar> lugares_;
+    Sequencia sequencia_;
 };
 
 // A text field of a character class of Valida_Tecla ("2" free text, "3" letters and

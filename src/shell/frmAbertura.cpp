@@ -105,8 +105,10 @@ void frmAbertura::Timer1_Timer() {
     principal_ = principal;
     principal->show();
     // The splash goes away once the main window stands, so that the program does
-    // not end for lack of a window in between.
+    // not end for lack of a window in between; the main window takes the keyboard
+    // (with no window manager, nothing else gives it).
     hide();
+    principal->activateWindow();
     TelaAtual().Ampulheta(false);
     emit PrincipalPronta(principal);
 }

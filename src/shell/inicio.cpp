@@ -128,11 +128,13 @@ bool Pasta_Recusa_Gravacao(const QString& pasta) {
     return false;
 }
 
-// A file of the program folder, whatever the case of its name.
-bool ExisteArquivoPrograma(const QString& nome) {
+// The program folder's file of that name, whatever the case of its name; empty when
+// there is none.
+QString ArquivoPrograma(const QString& nome) {
     if (QFileInfo::exists(CaminhoPrograma(nome)))
-        return true;
-    return !QDir(PastaPrograma).entryList({nome}, QDir::Files | QDir::Hidden).isEmpty();
+        return CaminhoPrograma(nome);
+    const QStringList achados = QDir(PastaPrograma).entryList({nome}, QDir::Files | QDir::Hidden);
+    return achados.isEmpty() ? QString() : CaminhoPrograma(achados.first());
 }
 
 QString Ajusta4(const QString& s) {
@@ -313,11 +315,15 @@ int Verifica_Ambiente(Ambiente& ambiente) {
                 QStringLiteral("', a partir da opção 'Fontes' do 'Painel de Controle'."));
     }
 
-    if (!ExisteArquivoPrograma(QStringLiteral("VORN2009V21.CHM")))
+    // The help file is the one found whatever the case of its name; missing, the box
+    // names it as the program looks for it.
+    const QString ajuda = ArquivoPrograma(QStringLiteral("VORN2009V21.chm"));
+    if (ajuda.isEmpty())
         return Encerra(QStringLiteral("Arquivo do sistema, ") +
-                       CaminhoPrograma(QStringLiteral("VORN2009V21.CHM")) +
+                       CaminhoPrograma(QStringLiteral("VORN2009V21.chm")) +
                        QStringLiteral(" não encontrado. Sistema corrompido.") + LF +
                        QStringLiteral("Reinstale o Programa VORN 2009"));
+    Arquivo_Ajuda = ajuda;
 
     if (ambiente.LarguraTela() < 800) {
         TelaAtual().Ampulheta(false);

@@ -15,6 +15,7 @@
 
 #include "data/banco_dados.h"
 #include "data/caches.h"
+#include "data/criticas.h"
 #include "declaration/classificacao.h"
 #include "declaration/criacao.h"
 #include "declaration/exclusao.h"
@@ -2234,6 +2235,367 @@ TEST(Inclusao, CampoComMascaraRecebeODigitadoDepoisDeUmaLinhaMostrada) {
     }
     std::cout << "listas com campo mascarado: " << vistas.join(QLatin1Char(' ')).toStdString() << "\n";
     EXPECT_GE(vistas.size(), 5);
+}
+
+// ---- the establishment's CNPJ
+
+// The CNPJ of the twelve digits with its check digits.
+QString Com_Digitos(const QString& doze) {
+    for (int dv = 0; dv < 100; ++dv)
+        if (const QString cnpj = doze + QStringLiteral("%1").arg(dv, 2, 10, QLatin1Char('0')); ValidaCNPJ(cnpj))
+            return cnpj;
+    return QString();
+}
+
+// The x where a click in the field puts the caret before the character at the index.
+int X_Do_Caractere(QLineEdit* campo, int indice) {
+    for (int x = 0; x < campo->width(); ++x)
+        if (campo->cursorPositionAt(QPoint(x, campo->height() / 2)) >= indice)
+            return x;
+    return campo->width() - 3;
+}
+
+// Sheets 19 and 60 of companies whose roots hold every digit, the field showing the
+// root as fixed text: after Incluir, a click at the start, the middle or the end of the
+// field's text, or a selection of it, then the establishment's six digits beginning
+// with a digit of the root (or the whole CNPJ over the selection) typed: the field shows
+// the CNPJ typed, Tab takes it without a box, and Ok on sheet 60 stores its six digits.
+TEST(Estabelecimento, CadaDigitoDoCnpjFicaNoSeuLugar) {
+    Programa& p = Programa::Um();
+    ASSERT_NE(p.principal, nullptr);
+    const QString raizes[] = {QStringLiteral("79788990"), QStringLiteral("19283745"), QStringLiteral("60701190")};
+    enum Jeito { Inicio, Meio, Fim, Selecao, InteiroSobreSelecao };
+    const char* const nomes[] = {"início", "meio", "fim", "seleção", "14 sobre a seleção"};
+    const struct {
+        const char* ficha;
+        const char* campo;
+    } fichas[] = {{"19", "tdbmCNPJEstabelecimento"}, {"60", "TDBMNu_CNPJ"}};
+    for (const auto& f : fichas) {
+        const qint32 id = p.declaracaoDaFicha.at(QLatin1String(f.ficha));
+        const QVariant antes =
+            Banco_Dados.Valor(QStringLiteral("Select Nu_CNPJ from DECLARACAO Where In_Declaracao = ?"), {id});
+        for (const QString& raiz : raizes) {
+            // The company of that root, shown anew.
+            Banco_Dados.Execute(QStringLiteral("Update DECLARACAO Set Nu_CNPJ = ? Where In_Declaracao = ?"),
+                                {Com_Digitos(raiz + QStringLiteral("0001")), id});
+            p.principal->Fecha_Declaracao_Tela();
+            QWidget* janela = p.AbreFicha(QLatin1String(f.ficha), id);
+            ASSERT_NE(janela, nullptr) << f.ficha;
+            Espera_Moldura(janela);
+            auto* incluir = janela->findChild<QPushButton*>(QStringLiteral("cmdIncluir"));
+            auto* ok = janela->findChild<QPushButton*>(QStringLiteral("cmdOk"));
+            auto* cancelar = janela->findChild<QPushButton*>(QStringLiteral("cmdCancelar"));
+            ASSERT_TRUE(incluir && ok && cancelar);
+            // Each digit no root before this one holds, as the branch's first digit.
+            for (const QChar d : QStringLiteral("0123456789")) {
+                if (!raiz.contains(d) ||
+                    std::any_of(std::begin(raizes), &raiz, [d](const QString& r) { return r.contains(d); }))
+                    continue;
+                const QString cnpj = Com_Digitos(raiz + d + QStringLiteral("001"));
+                const QString mostrado = cnpj.left(2) + QLatin1Char('.') + cnpj.mid(2, 3) + QLatin1Char('.') +
+                                         cnpj.mid(5, 3) + QLatin1Char('/') + cnpj.mid(8, 4) + QLatin1Char('-') +
+                                         cnpj.mid(12);
+                for (const Jeito jeito : {Inicio, Meio, Fim, Selecao, InteiroSobreSelecao}) {
+                    SCOPED_TRACE(std::string("ficha ") + f.ficha + ", " + mostrado.toStdString() + ", " + nomes[jeito]);
+                    QTest::mouseClick(incluir, Qt::LeftButton);
+                    ASSERT_TRUE(teste::Espera([ok] { return ok->isVisible(); }));
+                    QApplication::processEvents();
+                    auto* campo = janela->findChild<CampoMascara*>(QLatin1String(f.campo));
+                    ASSERT_NE(campo, nullptr);
+                    const int y = campo->height() / 2;
+                    switch (jeito) {
+                    case Inicio: QTest::mouseClick(campo, Qt::LeftButton, {}, QPoint(X_Do_Caractere(campo, 0), y)); break;
+                    case Meio: QTest::mouseClick(campo, Qt::LeftButton, {}, QPoint(X_Do_Caractere(campo, 5), y)); break;
+                    case Fim: QTest::mouseClick(campo, Qt::LeftButton, {}, QPoint(campo->width() - 3, y)); break;
+                    case Selecao:
+                    case InteiroSobreSelecao:
+                        QTest::mouseClick(campo, Qt::LeftButton, {}, QPoint(X_Do_Caractere(campo, 5), y));
+                        QTest::keyClick(campo, Qt::Key_Home);
+                        QTest::keyClick(campo, Qt::Key_End, Qt::ShiftModifier);
+                        break;
+                    }
+                    ASSERT_EQ(QApplication::focusWidget(), campo);
+                    QTest::keyClicks(campo, jeito == InteiroSobreSelecao ? cnpj : cnpj.mid(8));
+                    QApplication::processEvents();
+                    EXPECT_EQ(campo->displayText().toStdString(), mostrado.toStdString());
+                    const qsizetype caixas = p.tela.caixas.size();
+                    QTest::keyClick(campo, Qt::Key_Tab);
+                    QApplication::processEvents();
+                    EXPECT_EQ(p.tela.Textos().mid(caixas).join(QLatin1Char('|')).toStdString(), "");
+                    EXPECT_EQ(campo->Value().toStdString(), cnpj.mid(8).toStdString());
+                    if (QString(QLatin1String(f.ficha)) == QLatin1String("60") && jeito == Inicio) {
+                        // The rest of the row, then Ok: the six digits stored.
+                        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("100"));
+                        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("6622300"));
+                        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                        QApplication::processEvents();
+                        QTest::mouseClick(ok, Qt::LeftButton);
+                        QApplication::processEvents();
+                        EXPECT_EQ(p.tela.Textos().mid(caixas).join(QLatin1Char('|')).toStdString(), "");
+                        const QString guardado = QStringLiteral("Select count(*) from PJ_RECEITA_BRUTA_ATIVIDADE_ECONOMICA "
+                                                                "Where In_Declaracao = ? And Nu_CNPJ_Estabelecimento = ?");
+                        EXPECT_EQ(Banco_Dados.Valor(guardado, {id, cnpj.mid(8)}).toInt(), 1);
+                        Banco_Dados.Execute(QStringLiteral("Delete from PJ_RECEITA_BRUTA_ATIVIDADE_ECONOMICA "
+                                                           "Where In_Declaracao = ? And Nu_CNPJ_Estabelecimento = ?"),
+                                            {id, cnpj.mid(8)});
+                    }
+                    if (cancelar->isVisible())
+                        QTest::mouseClick(cancelar, Qt::LeftButton);
+                    QApplication::processEvents();
+                    ASSERT_TRUE(incluir->isVisible());
+                }
+            }
+        }
+        Banco_Dados.Execute(QStringLiteral("Update DECLARACAO Set Nu_CNPJ = ? Where In_Declaracao = ?"), {antes, id});
+        p.principal->Fecha_Declaracao_Tela();
+    }
+}
+
+// ---- Enter on a button
+
+// Tab, from where the focus is, until the control has it; whether it came.
+bool Foca_Pelo_Teclado(QWidget* controle) {
+    for (int i = 0; i < 100 && QApplication::focusWidget() != controle; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QApplication::processEvents();
+    }
+    return QApplication::focusWidget() == controle;
+}
+
+// The combo's row of the code, chosen with the arrow keys from the combo's keyboard.
+void Escolhe_Pelo_Teclado(QComboBox* combo, const QString& codigo) {
+    combo->setFocus(Qt::TabFocusReason);
+    const int alvo = combo->findData(codigo);
+    ASSERT_GE(alvo, 0) << combo->objectName().toStdString() << " " << codigo.toStdString();
+    for (int i = 0; i < 60 && combo->currentIndex() != alvo; ++i)
+        QTest::keyClick(combo, combo->currentIndex() < alvo ? Qt::Key_Down : Qt::Key_Up);
+    ASSERT_EQ(combo->currentIndex(), alvo) << combo->objectName().toStdString();
+}
+
+// The window a menu command shows modally, the step run once it is up and framed; a
+// modal window other than it that comes up meanwhile is named and closed, so that a
+// button pressed by mistake does not leave the test waiting.
+QStringList Com_Janela_Do_Menu(const char* item, const std::function<void(QWidget*)>& passo) {
+    Programa& p = Programa::Um();
+    QStringList faltas;
+    QPointer<QWidget> janela;
+    bool vista = false;
+    // The step runs inside the timer that finds the window; another timer watches for
+    // other windows, since a timer does not fire again while its own slot runs.
+    QTimer abre;
+    QObject::connect(&abre, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal)
+            return;
+        abre.stop();
+        vista = true;
+        janela = modal;
+        Espera_Moldura(janela);
+        passo(janela);
+        if (janela && janela->isVisible())
+            static_cast<QDialog*>(janela.data())->reject();
+    });
+    QTimer vigia;
+    QObject::connect(&vigia, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!vista || !modal || modal == janela)
+            return;
+        faltas << QStringLiteral("abriu ") + modal->objectName();
+        // Closed whatever its own rules say (a window that is still checking refuses
+        // its Cancelar).
+        if (auto* d = qobject_cast<QDialog*>(modal))
+            d->done(QDialog::Rejected);
+        else
+            modal->close();
+    });
+    abre.start(20);
+    vigia.start(20);
+    p.principal->Item(QLatin1String(item))->trigger();
+    if (!vista)
+        faltas << QStringLiteral("a janela de %1 não apareceu").arg(QLatin1String(item));
+    return faltas;
+}
+
+// A button of the dialogs given the focus from the keyboard, then Enter: the button is
+// pressed, whatever the window makes of Enter elsewhere (Nova moves on as Tab; the
+// write, backup and import windows press their Ok). On Nova's check box and
+// list Enter still moves to the next control.
+TEST(Enter, PressionaOBotaoComOFoco) {
+    Programa& p = Programa::Um();
+    ASSERT_NE(p.principal, nullptr);
+    p.Mostra(p.declaracaoDaFicha.at(QStringLiteral("01")));
+    const QString cnpjNovo = QStringLiteral("33000167000101");
+    struct Caso {
+        const char* nome;
+        const char* item;   // the menu command that shows the window
+        const char* botao;  // the control given the focus before Enter
+        std::function<void(QWidget*)> prepara;
+        // What Enter did, from the window (null once gone): the faults.
+        std::function<QStringList(QWidget*)> confere;
+    };
+    const auto fechada = [](QWidget* janela) {
+        return janela && janela->isVisible() ? QStringList{QStringLiteral("a janela segue aberta")} : QStringList{};
+    };
+    const auto primeira_linha = [](QWidget* janela) {
+        auto* grade = janela->findChild<QTableView*>();
+        ASSERT_TRUE(grade && grade->model()->rowCount() > 0);
+        QTest::mouseClick(grade->viewport(), Qt::LeftButton, {}, grade->visualRect(grade->model()->index(0, 1)).center());
+    };
+    const Caso casos[] = {
+        {"Nova, Cancelar", "mnuNova_Decla", "cmdCancelar", nullptr, fechada},
+        // Then, in the help beside the dialog (a window of its own), Enter on its
+        // "Conteúdo" button.
+        {"Nova, Ajuda", "mnuNova_Decla", "cmdAjuda", nullptr,
+         [](QWidget*) {
+             QPointer<frmAjuda> ajuda = frmAjuda::Instancia();
+             if (!teste::Espera([ajuda] { return ajuda->isVisible() && QApplication::activeWindow() == ajuda; }))
+                 return QStringList{QStringLiteral("a ajuda não apareceu")};
+             QStringList faltas;
+             auto* conteudo = ajuda->findChild<QPushButton*>(QStringLiteral("cmdConteudo"));
+             if (!Foca_Pelo_Teclado(conteudo))
+                 faltas << QStringLiteral("Conteúdo não recebeu o foco pelo teclado");
+             QTest::keyClick(conteudo, Qt::Key_Return);
+             if (!teste::Espera([ajuda] {
+                     return ajuda && ajuda->Navegador()->source().path() == QLatin1String("/topicos/inicio.htm");
+                 }))
+                 faltas << QStringLiteral("Enter em Conteúdo não mostrou o conteúdo");
+             if (ajuda)
+                 ajuda->close();
+             return faltas;
+         }},
+        {"Nova, Ok", "mnuNova_Decla", "cmdOK",
+         [&cnpjNovo](QWidget* nova) {
+             auto* cnpj = nova->findChild<CampoMascara*>(QStringLiteral("mskCNPJ"));
+             QTest::mouseClick(cnpj, Qt::LeftButton);
+             QTest::keyClicks(cnpj, cnpjNovo);
+             QTest::keyClick(cnpj, Qt::Key_Tab);
+             auto* inicio = nova->findChild<CampoMascara*>(QStringLiteral("TDBMPerInicial"));
+             QTest::mouseClick(inicio, Qt::LeftButton);
+             QTest::keyClicks(inicio, QStringLiteral("0101"));
+             QTest::keyClick(inicio, Qt::Key_Tab);
+             QApplication::processEvents();
+             for (const auto& [combo, codigo] : {std::pair{"cboFormaTributacao", "1"}, std::pair{"cboQualificacao", "1"},
+                                                 std::pair{"cboApuracao", "1"}})
+                 Escolhe_Pelo_Teclado(nova->findChild<QComboBox*>(QLatin1String(combo)), QLatin1String(codigo));
+             // A click on each box's mark.
+             for (const char* opcao : {"optPJSujeitaAliquota15_2", "optRTT2", "chkInformacoesEconomicas1"}) {
+                 auto* caixa = nova->findChild<QAbstractButton*>(QLatin1String(opcao));
+                 QTest::mouseClick(caixa, Qt::LeftButton, {}, QPoint(6, caixa->height() / 2));
+             }
+             EXPECT_TRUE(nova->findChild<QPushButton*>(QStringLiteral("cmdOK"))->isEnabled());
+         },
+         [&cnpjNovo, fechada](QWidget* janela) {
+             QStringList faltas = fechada(janela);
+             const int criadas =
+                 Banco_Dados.Valor(QStringLiteral("Select count(*) from DECLARACAO Where Nu_CNPJ = ?"), {cnpjNovo}).toInt();
+             if (criadas != 1)
+                 faltas << QStringLiteral("%1 declarações criadas").arg(criadas);
+             return faltas;
+         }},
+        {"Nova, caixa da retificadora", "mnuNova_Decla", "chkRetificadora", nullptr,
+         [](QWidget* janela) {
+             QStringList faltas;
+             auto* caixa = janela ? janela->findChild<QCheckBox*>(QStringLiteral("chkRetificadora")) : nullptr;
+             if (!caixa)
+                 return QStringList{QStringLiteral("a janela fechou")};
+             if (QApplication::focusWidget() == caixa)
+                 faltas << QStringLiteral("o foco não seguiu para o próximo controle");
+             if (caixa->isChecked())
+                 faltas << QStringLiteral("Enter marcou a caixa");
+             return faltas;
+         }},
+        {"Nova, lista da forma de tributação", "mnuNova_Decla", "cboFormaTributacao",
+         [&cnpjNovo](QWidget* nova) {
+             for (const auto& [nome, texto] : {std::pair{"mskCNPJ", cnpjNovo}, std::pair{"TDBMPerInicial", QStringLiteral("0101")}}) {
+                 auto* campo = nova->findChild<CampoMascara*>(QLatin1String(nome));
+                 QTest::mouseClick(campo, Qt::LeftButton);
+                 QTest::keyClicks(campo, texto);
+                 QTest::keyClick(campo, Qt::Key_Tab);
+             }
+             QApplication::processEvents();
+         },
+         [](QWidget* janela) {
+             auto* lista = janela ? janela->findChild<QComboBox*>(QStringLiteral("cboFormaTributacao")) : nullptr;
+             if (!lista || !janela->isVisible())
+                 return QStringList{QStringLiteral("a janela fechou")};
+             QStringList faltas;
+             if (QApplication::focusWidget() == lista)
+                 faltas << QStringLiteral("o foco não seguiu para o próximo controle");
+             if (lista->view()->isVisible())
+                 faltas << QStringLiteral("Enter abriu a lista");
+             return faltas;
+         }},
+        {"Gravar para Entrega, Cancelar", "mnuGravar_Disq", "cmdCancelar", primeira_linha, fechada},
+        {"Gravar para Entrega, Todas", "mnuGravar_Disq", "cmdTodas", nullptr,
+         [](QWidget* janela) {
+             if (!janela || !janela->isVisible())
+                 return QStringList{QStringLiteral("a janela fechou")};
+             auto* grade = janela->findChild<QTableView*>();
+             return grade->selectionModel()->selectedRows().size() == grade->model()->rowCount()
+                        ? QStringList{}
+                        : QStringList{QStringLiteral("Todas não escolheu as declarações")};
+         }},
+        {"Cópia de Segurança, Cancelar", "mnuCopia_Seguranca", "cmdCancelar", primeira_linha, fechada},
+        // A file named, Ok enabled: the window takes Enter as Ok elsewhere.
+        {"Importar, Cancelar", "mnuImportar_Decla", "cmdCancelar",
+         [](QWidget* janela) {
+             auto* nome = janela->findChild<QLineEdit*>(QStringLiteral("Text1"));
+             QTest::mouseClick(nome, Qt::LeftButton);
+             QTest::keyClicks(nome, QStringLiteral("VORN2009.TXT"));
+             EXPECT_TRUE(janela->findChild<QPushButton*>(QStringLiteral("cmdOk"))->isEnabled());
+         },
+         fechada},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        QStringList faltas;
+        qsizetype caixas = p.tela.caixas.size();
+        faltas << Com_Janela_Do_Menu(c.item, [&](QWidget* janela) {
+            if (c.prepara)
+                c.prepara(janela);
+            caixas = p.tela.caixas.size();
+            auto* controle = janela->findChild<QWidget*>(QLatin1String(c.botao));
+            if (!controle || !Foca_Pelo_Teclado(controle)) {
+                faltas << QStringLiteral("%1 não recebeu o foco pelo teclado").arg(QLatin1String(c.botao));
+                return;
+            }
+            QPointer<QWidget> guardada = janela;
+            QTest::keyClick(controle, Qt::Key_Return);
+            QApplication::processEvents();
+            faltas << c.confere(guardada);
+        });
+        for (const QString& t : p.tela.Textos().mid(caixas))
+            faltas << QStringLiteral("caixa: ") + t;
+        EXPECT_TRUE(faltas.isEmpty()) << faltas.join(QLatin1Char('\n')).toStdString();
+    }
+    // The declaration Nova created goes.
+    p.principal->Fecha_Declaracao_Tela();
+    Banco_Dados.Execute(QStringLiteral("Delete from DECLARACAO Where Nu_CNPJ = ?"), {cnpjNovo});
+}
+
+// ---- the main window
+
+// The main window restored from maximised, as its title bar's button does, lies whole
+// on the screen, frame and title bar included; maximised again, it fills the screen.
+TEST(Principal, RestauradaFicaNaTela) {
+    Programa& p = Programa::Um();
+    ASSERT_NE(p.principal, nullptr);
+    const QRect tela = QGuiApplication::primaryScreen()->availableGeometry();
+    p.principal->showNormal();
+    ASSERT_TRUE(teste::Espera([&p] { return !p.principal->isMaximized(); }));
+    Espera_Moldura(p.principal);
+    // The window manager frames the restored window a moment after it is restored.
+    const bool dentro = teste::Espera([&] { return tela.contains(Geometria_Externa(p.principal)); });
+    Espera_Moldura(p.principal);
+    const QRect externa = Geometria_Externa(p.principal);
+    EXPECT_TRUE(dentro && tela.contains(externa)) << "restaurada em (" << externa.x() << "," << externa.y() << " "
+                                         << externa.width() << "x" << externa.height() << "), a tela livre é ("
+                                         << tela.x() << "," << tela.y() << " " << tela.width() << "x"
+                                         << tela.height() << ")";
+    p.principal->showMaximized();
+    ASSERT_TRUE(teste::Espera([&p] { return p.principal->isMaximized(); }));
+    Espera_Moldura(p.principal);
 }
 
 // The faults the geometry check finds in a small window once shown, those whose text

@@ -2,10 +2,16 @@
 # Runs a command on a display as a user's desktop has one: a virtual X server of the
 # size asked (800x600) on a free display, with a small window manager (openbox), so
 # that windows get their title bars and borders from the manager. The command runs
-# with Qt's X11 platform; its exit status is this script's.
+# with Qt's X11 platform; its exit status is this script's. With --sem-gerenciador the
+# display has no window manager: nothing frames the windows or gives them the keyboard.
 #
-#   gerenciador.sh 800x600 comando [argumentos...]
+#   gerenciador.sh [--sem-gerenciador] 800x600 comando [argumentos...]
 set -euo pipefail
+gerenciado=1
+if [ "$1" = "--sem-gerenciador" ]; then
+    gerenciado=0
+    shift
+fi
 tela="$1"
 shift
 for programa in Xvfb openbox; do
@@ -52,11 +58,13 @@ export DISPLAY=":$pronto"
 
 # The manager reads and writes its own settings in the temporary folder, and says
 # when it manages the screen.
-aviso openbox
-XDG_CONFIG_HOME="$pasta" XDG_CACHE_HOME="$pasta" \
-    openbox --sm-disable --startup "sh -c 'echo pronto > $pasta/openbox'" 2>"$pasta/openbox.log" &
-gerente=$!
-espera openbox
+if [ "$gerenciado" = 1 ]; then
+    aviso openbox
+    XDG_CONFIG_HOME="$pasta" XDG_CACHE_HOME="$pasta" \
+        openbox --sm-disable --startup "sh -c 'echo pronto > $pasta/openbox'" 2>"$pasta/openbox.log" &
+    gerente=$!
+    espera openbox
+fi
 
 # The X libraries the program loads on this platform only, under the sanitizers of
 # the test command.

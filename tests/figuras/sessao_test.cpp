@@ -330,6 +330,41 @@ TEST(ProgramaReal, CaixaQueEsperaNaoGastaProcessador) {
     }
 }
 
+// With no window manager to give it the keyboard, the main window takes it as it shows
+// and again as a dialog over it closes: keys typed on the keyboard reach it with no
+// click (Ctrl+N shows Nova, Esc closes it, twice, then Ctrl+S ends the program).
+TEST(SemGerenciador, JanelaPrincipalRecebeOTeclado) {
+    Programa programa;
+    ASSERT_FALSE(programa.Inicia().isEmpty()) << "the main window did not show";
+    const QString pid = QString::number(programa.Processo().processId());
+    // The program's visible window of the title, if any.
+    const auto Janela = [&pid](const char* titulo) {
+        return Xdotool({QStringLiteral("search"), QStringLiteral("--all"), QStringLiteral("--onlyvisible"),
+                        QStringLiteral("--pid"), pid, QStringLiteral("--name"), QString::fromUtf8(titulo)});
+    };
+    // Whether the window of the title has the keyboard.
+    const auto Tem_O_Teclado = [&Janela](const char* titulo) {
+        const QString janela = Janela(titulo);
+        return !janela.isEmpty() && Xdotool({QStringLiteral("getwindowfocus")}) == janela;
+    };
+    for (const char* quando : {"as the main window showed", "after Nova closed"}) {
+        SCOPED_TRACE(quando);
+        ASSERT_TRUE(teste::Espera([&] { return Tem_O_Teclado("^VORN 2009 V2.1$"); }, 100))
+            << "the main window has not the keyboard";
+        Xdotool({QStringLiteral("key"), QStringLiteral("ctrl+n")});
+        ASSERT_TRUE(teste::Espera([&] { return Tem_O_Teclado("^Nova Declaração$"); }, 100))
+            << "Ctrl+N did not show Nova with the keyboard";
+        Xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
+        ASSERT_TRUE(teste::Espera([&] { return Janela("^Nova Declaração$").isEmpty(); }, 100))
+            << "Esc did not close Nova";
+    }
+    ASSERT_TRUE(teste::Espera([&] { return Tem_O_Teclado("^VORN 2009 V2.1$"); }, 100))
+        << "the main window has not the keyboard";
+    Xdotool({QStringLiteral("key"), QStringLiteral("ctrl+s")});
+    ASSERT_TRUE(programa.Processo().waitForFinished(teste::LimiteEspera())) << "Ctrl+S did not end the program";
+    EXPECT_EQ(programa.Processo().exitCode(), 0);
+}
+
 // The program's own start, run by this test program in a process of its own (main, with
 // this option before the program folder), whose event loop ends, as a window system's
 // session ends it, while the main window and the help beside it are open, the help

@@ -246,6 +246,136 @@ TEST(CamposDeEntrada, CliqueAlemDoDigitadoNaoPerdeDigitos) {
     EXPECT_EQ(campo->Value(), QStringLiteral("3112"));
 }
 
+// The x where a click puts the caret before the character at the index, or past the
+// text for an index at its end.
+int X_Do_Caractere(QLineEdit* campo, int indice) {
+    const int y = campo->height() / 2;
+    for (int x = 0; x < campo->width(); ++x)
+        if (campo->cursorPositionAt(QPoint(x, y)) >= indice)
+            return x;
+    return campo->width() - 3;
+}
+
+// A CNPJ root punctuated as the establishment's field shows it: "01.234.567/".
+QString Pontuada(const QString& raiz) {
+    return raiz.left(2) + QLatin1Char('.') + raiz.mid(2, 3) + QLatin1Char('.') + raiz.mid(5, 3) + QLatin1Char('/');
+}
+
+// The mask of the establishment's field: the company's root, punctuated, as fixed text,
+// then the branch and its check digits.
+QString Mascara_Com_Raiz(const QString& raiz) {
+    QString mascara;
+    for (const QChar c : Pontuada(raiz))
+        mascara += QLatin1Char('\\') + QString(c);
+    return mascara + QStringLiteral("9999\\-99");
+}
+
+// Every mask of the program's fields, and the establishment's mask over roots that hold
+// each digit: the digits typed after a click at the start, the middle or the end of the
+// shown text, or over a selection of it, each land in their own place; so do the half
+// left after a click past what was typed, the text typed with its punctuation, and the
+// whole CNPJ typed over the root.
+TEST(CamposDeEntrada, CadaDigitoCaiNoSeuLugar) {
+    struct Mascara {
+        QString formato, digitos, mostrado;
+    };
+    std::vector<Mascara> mascaras = {
+        {QStringLiteral("99\\.999\\.999\\/9999\\-99"), QStringLiteral("11222333000181"), QStringLiteral("11.222.333/0001-81")},
+        {QStringLiteral("999\\.999\\.999\\-99"), QStringLiteral("12345678909"), QStringLiteral("123.456.789-09")},
+        {QStringLiteral("99\\/99"), QStringLiteral("3112"), QStringLiteral("31/12")},
+        {QStringLiteral("99\\/99\\/9999"), QStringLiteral("31122008"), QStringLiteral("31/12/2008")},
+        {QStringLiteral("99999\\-999"), QStringLiteral("70040010"), QStringLiteral("70040-010")},
+        {QStringLiteral("9999\\.99\\.99"), QStringLiteral("84713012"), QStringLiteral("8471.30.12")},
+        {QStringLiteral("99.99\\-9\\/99"), QStringLiteral("2930501"), QStringLiteral("29.30-5/01")},
+        {QStringLiteral("99\\.99\\.99\\.99\\.99\\-99"), QStringLiteral("010203040506"), QStringLiteral("01.02.03.04.05-06")},
+    };
+    // Roots of eight digits from each digit on ("90123456"), each branch beginning with
+    // the root's first digit, which the root holds again further on.
+    for (int d = 0; d < 10; ++d) {
+        QString raiz;
+        for (int i = 0; i < 8; ++i)
+            raiz += QChar(u'0' + (d + i) % 10);
+        const QString filial = raiz.left(1) + QStringLiteral("001") + raiz.left(1) + raiz.at(7);
+        mascaras.push_back({Mascara_Com_Raiz(raiz), filial,
+                            Pontuada(raiz) + filial.left(4) + QLatin1Char('-') + filial.mid(4)});
+    }
+    enum Jeito { Inicio, Meio, Fim, Selecao, MetadeEFim, Pontuado, CnpjInteiroSobreSelecao, CnpjInteiroNoInicio };
+    const char* const nomes[] = {"início", "meio", "fim", "seleção", "metade, fim", "pontuado", "14 sobre a seleção",
+                                 "14 no início"};
+    for (const Mascara& m : mascaras) {
+        const bool comRaiz = m.formato.startsWith(QLatin1Char('\\'));
+        for (const Jeito jeito : {Inicio, Meio, Fim, Selecao, MetadeEFim, Pontuado, CnpjInteiroSobreSelecao, CnpjInteiroNoInicio}) {
+            if (!comRaiz && (jeito == CnpjInteiroSobreSelecao || jeito == CnpjInteiroNoInicio))
+                continue;
+            SCOPED_TRACE(m.formato.toStdString() + ", " + nomes[jeito]);
+            QWidget janela;
+            auto* campo = new CampoMascara(&janela);
+            campo->SetFormat(m.formato);
+            campo->resize(campo->fontMetrics().horizontalAdvance(m.mostrado) + 60, 24);
+            janela.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&janela));
+            const int y = campo->height() / 2;
+            QString digitado = m.digitos;
+            switch (jeito) {
+            case Inicio:
+            case CnpjInteiroNoInicio:
+                QTest::mouseClick(campo, Qt::LeftButton, {}, QPoint(X_Do_Caractere(campo, 0), y));
+                break;
+            case Meio:
+                QTest::mouseClick(campo, Qt::LeftButton, {}, QPoint(X_Do_Caractere(campo, 5), y));
+                break;
+            case Fim:
+                QTest::mouseClick(campo, Qt::LeftButton, {}, QPoint(campo->width() - 3, y));
+                break;
+            case Selecao:
+            case CnpjInteiroSobreSelecao:
+                campo->setFocus();
+                QTest::keyClick(campo, Qt::Key_Home);
+                QTest::keyClick(campo, Qt::Key_End, Qt::ShiftModifier);
+                ASSERT_TRUE(campo->hasSelectedText());
+                break;
+            case MetadeEFim:
+                QTest::mouseClick(campo, Qt::LeftButton, {}, QPoint(X_Do_Caractere(campo, 0), y));
+                QTest::keyClicks(campo, m.digitos.left(m.digitos.size() / 2));
+                QTest::mouseClick(campo, Qt::LeftButton, {}, QPoint(campo->width() - 3, y));
+                digitado = m.digitos.mid(m.digitos.size() / 2);
+                break;
+            case Pontuado:
+                QTest::mouseClick(campo, Qt::LeftButton, {}, QPoint(X_Do_Caractere(campo, 0), y));
+                digitado = m.mostrado;
+                break;
+            }
+            if (jeito == CnpjInteiroSobreSelecao || jeito == CnpjInteiroNoInicio) {
+                digitado.clear();
+                for (const QChar c : m.mostrado)
+                    if (c.isDigit())
+                        digitado += c;
+            }
+            QTest::keyClicks(campo, digitado);
+            EXPECT_EQ(campo->displayText().toStdString(), m.mostrado.toStdString());
+            EXPECT_EQ(campo->Value().toStdString(), m.digitos.toStdString());
+        }
+    }
+}
+
+// A key that cannot take the place the caret stands on changes nothing: it is not taken
+// for a fixed character further on, past blank places.
+TEST(CamposDeEntrada, TeclaRecusadaNaoPulaLugares) {
+    QWidget janela;
+    auto* campo = new CampoMascara(&janela);
+    campo->SetFormat(QStringLiteral("99\\.999\\.999\\/9999\\-99"));
+    campo->resize(200, 24);
+    janela.show();
+    campo->setFocus();
+    for (const QString& tecla : {QStringLiteral("."), QStringLiteral("/"), QStringLiteral("a")})
+        QTest::keyClicks(campo, tecla);
+    QTest::keyClicks(campo, QStringLiteral("1"));
+    EXPECT_EQ(campo->displayText().toStdString(), "1 .   .   /    -  ");
+    // Several characters in one key event, as an input tool sends them.
+    TeclaComTexto(campo, QStringLiteral("1.2"));
+    EXPECT_EQ(campo->displayText().toStdString(), "11.2  .   /    -  ");
+}
+
 TEST(CamposDeEntrada, NumeroFormataAoSair) {
     QWidget janela;
     auto* numero = new CampoNumero(2, false, &janela);

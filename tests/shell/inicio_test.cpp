@@ -197,7 +197,7 @@ TEST_F(Inicio, CadaFalhaMostraSuaMensagemEncerraENadaMuda) {
         {"help file missing",
          [&] { QFile::remove(pasta->arquivo("VORN2009V21.chm")); },
          {QStringLiteral("Arquivo do sistema, ") + p +
-          QStringLiteral("/VORN2009V21.CHM não encontrado. Sistema corrompido.\nReinstale o "
+          QStringLiteral("/VORN2009V21.chm não encontrado. Sistema corrompido.\nReinstale o "
                          "Programa VORN 2009")},
          vbCritical,
          Critico},
@@ -348,6 +348,14 @@ TEST_F(Inicio, MaquinaCertaChegaAJanelaCarregada) {
     ASSERT_EQ(outra.caixas.size(), 1);
     EXPECT_EQ(outra.caixas[0].texto,
               QStringLiteral("Já existe uma seção aberta para o aplicativo. "));
+}
+
+// The help file copied with its name in capitals (from a medium that keeps no case) is
+// the help file the program opens.
+TEST_F(Inicio, ArquivoDeAjudaEmMaiusculasEOQueSeAbre) {
+    ASSERT_TRUE(QFile::rename(pasta->arquivo("VORN2009V21.chm"), pasta->arquivo("VORN2009V21.CHM")));
+    ASSERT_EQ(Inicia(), 0) << tela.Textos().join("|").toStdString();
+    EXPECT_EQ(Arquivo_Ajuda, pasta->arquivo("VORN2009V21.CHM"));
 }
 
 TEST_F(Inicio, TelaEstreitaAvisaESegue) {

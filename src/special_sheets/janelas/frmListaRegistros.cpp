@@ -672,11 +672,9 @@ bool frmListaRegistros::eventFilter(QObject* objeto, QEvent* evento) {
             auto* k = static_cast<QKeyEvent*>(evento);
             if (w == grade_ && !lista_.Editando())
                 Le_Lista_Se_Preciso(); // a cursor move on a list that holds no rows reads them
+            // Enter on a button presses it (the application sees to that for every
+            // window); on the fields it moves on.
             if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
-                if (auto* b = qobject_cast<QPushButton*>(w)) {
-                    b->click();
-                    return true;
-                }
                 // A combo that takes typed names chooses the row of the name first, so that
                 // the fields the choice opens are open when the focus moves on.
                 QWidget* dono = w;
