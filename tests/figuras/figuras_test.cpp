@@ -4660,9 +4660,10 @@ TEST(NomeLongo, GravarMostraONomeEmCadaEstado) {
             EXPECT_TRUE(teste::Espera([&] { return !gravar || !gravar->isVisible(); }));
             vigia.stop();
             DefineTela(&p.tela);
-            if (grava)
+            if (grava) {
                 EXPECT_TRUE(tela.Textos().join('|').contains(QStringLiteral("O Recibo será impresso")))
                     << tela.Textos().join('|').toStdString();
+            }
             EXPECT_TRUE(faltas.isEmpty()) << "estados: " << estados.join(QLatin1Char('\n')).toStdString() << "\n"
                                           << faltas.join(QLatin1Char('\n')).toStdString();
         }
