@@ -165,6 +165,23 @@ class TransporteAnterior : public DeclaracaoTeste {
         return l;
     }
 
+    // The previous file as a write stopped midway leaves it: the journal beside the file,
+    // part of the new pages (the changes run) already written over it.
+    void GravacaoInterrompida(const QStringList& mudancas) {
+        db::Banco b = db::Banco::Abrir(BancoAnterior());
+        b.Execute("Pragma cache_size = 2");
+        b.BeginTrans();
+        for (const QString& m : mudancas)
+            b.Execute(m);
+        ASSERT_TRUE(QFile::copy(BancoAnterior(), anterior + "/meio"));
+        ASSERT_TRUE(QFile::copy(BancoAnterior() + "-journal", anterior + "/meio-journal"));
+        b.Rollback();
+        b.Close();
+        QFile::remove(BancoAnterior());
+        QFile::rename(anterior + "/meio", BancoAnterior());
+        QFile::rename(anterior + "/meio-journal", BancoAnterior() + "-journal");
+    }
+
     bool Perguntou(const QString& trecho) const {
         for (const auto& c : tela.caixas)
             if (c.texto.contains(trecho))
@@ -273,17 +290,7 @@ TEST_F(TransporteAnterior, SemBancoUtilizavelADeclaracaoSegueSemTransporte) {
          [this] {
              Instala();
              Declara({.tag = "X"});
-             db::Banco b = db::Banco::Abrir(BancoAnterior());
-             b.Execute("Pragma cache_size = 2");
-             b.BeginTrans();
-             b.Execute("Update CB_MUNICIPIO Set No_Municipio = Lower(No_Municipio)");
-             ASSERT_TRUE(QFile::copy(BancoAnterior(), anterior + "/meio"));
-             ASSERT_TRUE(QFile::copy(BancoAnterior() + "-journal", anterior + "/meio-journal"));
-             b.Rollback();
-             b.Close();
-             QFile::remove(BancoAnterior());
-             QFile::rename(anterior + "/meio", BancoAnterior());
-             QFile::rename(anterior + "/meio-journal", BancoAnterior() + "-journal");
+             GravacaoInterrompida({"Update CB_MUNICIPIO Set No_Municipio = Lower(No_Municipio)"});
          },
          true},
     };
@@ -427,18 +434,8 @@ TEST_F(TransporteAnterior, ValoresLidosInteirosAntesDaPergunta) {
          }},
         {"gravacao interrompida",
          [this] {
-             db::Banco b = db::Banco::Abrir(BancoAnterior());
-             b.Execute("Pragma cache_size = 2");
-             b.BeginTrans();
-             b.Execute("Update PJ_BENS_EXTERIOR Set No_Descricao = Lower(No_Descricao)");
-             b.Execute("Update CB_MUNICIPIO Set No_Municipio = Lower(No_Municipio)");
-             ASSERT_TRUE(QFile::copy(BancoAnterior(), anterior + "/meio"));
-             ASSERT_TRUE(QFile::copy(BancoAnterior() + "-journal", anterior + "/meio-journal"));
-             b.Rollback();
-             b.Close();
-             QFile::remove(BancoAnterior());
-             QFile::rename(anterior + "/meio", BancoAnterior());
-             QFile::rename(anterior + "/meio-journal", BancoAnterior() + "-journal");
+             GravacaoInterrompida({"Update PJ_BENS_EXTERIOR Set No_Descricao = Lower(No_Descricao)",
+                                   "Update CB_MUNICIPIO Set No_Municipio = Lower(No_Municipio)"});
          }},
     };
     for (const Caso& caso : casos) {
