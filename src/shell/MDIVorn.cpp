@@ -688,10 +688,20 @@ void MDIVorn::changeEvent(QEvent* evento) {
     QMainWindow::changeEvent(evento);
     if (evento->type() != QEvent::WindowStateChange)
         return;
-    const Qt::WindowStates antes = static_cast<QWindowStateChangeEvent*>(evento)->oldState();
-    if (windowState() != Qt::WindowNoState)
+    if (windowState() != Qt::WindowNoState) {
         restaurada_.stop();
-    if (!(antes & (Qt::WindowMaximized | Qt::WindowFullScreen)) || windowState() != Qt::WindowNoState)
+        // Minimised from maximised, it comes back maximised.
+        if (!(windowState() & Qt::WindowMinimized) || (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+            vinhaMaximizada_ = windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen);
+        return;
+    }
+    // Restored from maximised. Not the state the event says it comes from: a window
+    // manager that maximises the window late, as the user restores it, reports the
+    // changes crossed (maximised, normal, maximised again, and normal told as coming
+    // from the normal state).
+    const bool deMaximizada = vinhaMaximizada_;
+    vinhaMaximizada_ = false;
+    if (!deMaximizada)
         return;
     // The window system restores the size it remembered, which its frame may push past
     // the screen; a window manager frames the restored window a moment after it says

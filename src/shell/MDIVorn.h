@@ -169,6 +169,10 @@ class MDIVorn : public QMainWindow {
     QTimer restaurada_;
     QMargins molduraRestaurada_;
     int voltasRestaurada_ = 0;
+    // Whether the last state the window was told that was not the normal one was
+    // maximised (or full screen): the state a change comes from, as the window system
+    // tells it, may already be the normal one when reports cross.
+    bool vinhaMaximizada_ = false;
     QTimer Timer1;
     int declaracoes_ = 0;
 };
