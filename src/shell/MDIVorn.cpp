@@ -33,6 +33,7 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QSplitter>
 #include <QStyle>
 #include <QToolBar>
@@ -158,10 +159,16 @@ MDIVorn::MDIVorn(QWidget* parent) : QMainWindow(parent), area_(new QMdiArea) {
     setWindowState(Qt::WindowMaximized);
     restaurada_.setInterval(100);
     connect(&restaurada_, &QTimer::timeout, this, [this] {
-        const QMargins moldura = windowHandle() ? windowHandle()->frameMargins() : QMargins();
-        if (windowState() != Qt::WindowNoState || ++voltasRestaurada_ > 30)
+        if (windowState() != Qt::WindowNoState || ++voltasRestaurada_ > 30) {
             restaurada_.stop();
-        else if (moldura != molduraRestaurada_) {
+            return;
+        }
+        // Sized again as the frame changes, and placed again where the manager put the
+        // restored window, late, past the screen's edge.
+        const QMargins moldura = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+        const QScreen* tela = screen();
+        const bool fora = tela && !tela->availableGeometry().contains(Geometria_Externa(this));
+        if (moldura != molduraRestaurada_ || fora) {
             molduraRestaurada_ = moldura;
             Ajusta_Restaurada();
         }

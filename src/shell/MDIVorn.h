@@ -37,6 +37,8 @@ class MDIVorn : public QMainWindow {
     int Carrega();
 
     QMdiArea* Area() const { return area_; }
+    // Whether the window, restored from maximised, still watches its frame and place.
+    bool Vigia_Restaurada() const { return restaurada_.isActive(); }
     // Live declarations when the window loaded.
     int Declaracoes() const { return declaracoes_; }
 

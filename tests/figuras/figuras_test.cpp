@@ -2584,12 +2584,13 @@ TEST(Principal, RestauradaFicaNaTela) {
     const QRect tela = QGuiApplication::primaryScreen()->availableGeometry();
     p.principal->showNormal();
     ASSERT_TRUE(teste::Espera([&p] { return !p.principal->isMaximized(); }));
-    Espera_Moldura(p.principal);
-    // The window manager frames the restored window a moment after it is restored.
-    const bool dentro = teste::Espera([&] { return tela.contains(Geometria_Externa(p.principal)); });
+    // The window manager frames and places the restored window a moment after it is
+    // restored, and the window watches that for a while: it is looked at once the
+    // watch is over and the frame has settled.
+    ASSERT_TRUE(teste::Espera([&p] { return !p.principal->Vigia_Restaurada(); }));
     Espera_Moldura(p.principal);
     const QRect externa = Geometria_Externa(p.principal);
-    EXPECT_TRUE(dentro && tela.contains(externa)) << "restaurada em (" << externa.x() << "," << externa.y() << " "
+    EXPECT_TRUE(tela.contains(externa)) << "restaurada em (" << externa.x() << "," << externa.y() << " "
                                          << externa.width() << "x" << externa.height() << "), a tela livre é ("
                                          << tela.x() << "," << tela.y() << " " << tela.width() << "x"
                                          << tela.height() << ")";
