@@ -14,21 +14,18 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QScopeGuard>
-#include <QSysInfo>
 #include <QDebug>
 
 #include <cerrno>
 #include <future>
-#include <memory>
 #include <optional>
 #include <utility>
 
-#include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 QString Versao_Programa;
@@ -37,10 +34,13 @@ QString Data_Versao;
 QString Arquivo_Ajuda;
 int No_Corrente = 0;
 std::array<QString, 14> Meses;
+int (*Trava_Arquivo)(int fd, int operacao) = ::flock;
 
 namespace {
 
-std::unique_ptr<QLockFile> TravaInstancia;
+// The session's hold on the program folder: the lock's file, open with the system's lock
+// on it, until the process ends (-1: none).
+int TravaInstancia = -1;
 
 const QChar LF = QLatin1Char('\n');
 const QString CRLF = QStringLiteral("\r\n");
@@ -88,33 +88,6 @@ QString CaminhoPrograma(const QString& nome) {
     return Inclui_Barra(PastaPrograma) + nome;
 }
 
-// Whether a running process holds the lock. Its owner keeps the system's own lock on
-// the file (flock) for as long as it runs, and the system lets it go when the process
-// ends however it ends: a file whose system lock is free was left behind. Where the file
-// system has no such locks, the process the lock names is looked for on this machine. A
-// lock that cannot be read, or of another machine, is taken as held.
-bool Dono_Da_Trava_Vivo(const QLockFile& trava, const QString& arquivo) {
-    const int fd = ::open(QFile::encodeName(arquivo).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return errno != ENOENT;
-    const int rc = ::flock(fd, LOCK_EX | LOCK_NB);
-    const int erro = errno;
-    if (rc == 0)
-        ::flock(fd, LOCK_UN);
-    ::close(fd);
-    if (rc == 0)
-        return false;
-    if (erro == EWOULDBLOCK)
-        return true;
-    qint64 pid = 0;
-    QString maquina, programa;
-    if (!trava.getLockInfo(&pid, &maquina, &programa) || pid <= 0)
-        return true;
-    if (!maquina.isEmpty() && maquina != QSysInfo::machineHostName())
-        return true;
-    return !(::kill(pid_t(pid), 0) == -1 && errno == ESRCH);
-}
-
 // Whether the system refuses to make a file in the folder (its rights, a read-only
 // medium or share). Any other failure of the trial is the disk's, which the repair and
 // the compaction that follow report in their words.
@@ -126,6 +99,91 @@ bool Pasta_Recusa_Gravacao(const QString& pasta) {
     ::close(fd);
     ::unlink(modelo.constData());
     return false;
+}
+
+int EncerraPastaSemGravacao() {
+    return Encerra(QStringLiteral("Não é permitido gravar na pasta do programa:") + LF + PastaPrograma + LF +
+                   QStringLiteral("Verifique se é permitido gravar nessa pasta e abra o programa novamente."));
+}
+
+// Why the start cannot hold the lock: what happened to the lock's file, the file, and
+// what the user can do.
+int EncerraTrava(const QString& oque, const QString& arquivo, const QString& remedio) {
+    return Encerra(oque + QLatin1Char(':') + LF + arquivo + LF + remedio);
+}
+
+// Takes the program folder's lock for the rest of the process: 0, or the program's exit
+// after a box that says why it cannot (a session that holds it, or a lock's file that
+// cannot be made, read or locked).
+//
+// The lock is the system's own (flock) on one file, held on its open descriptor: the
+// system gives it to one open file at a time, and lets it go as the process ends,
+// however it ends. The file is made once and never removed nor replaced, so that every
+// start locks the same file: of starts at once, or after a session that was killed,
+// the first to lock it runs and every other finds it held. There is no taking over: a
+// lock no process holds is free.
+int Toma_Trava(const QString& arquivo) {
+    const QByteArray nome = QFile::encodeName(arquivo);
+    // No link followed, no wait on a pipe of that name, not handed to the programs this
+    // one runs (which would keep the folder locked after the session).
+    constexpr int modo = O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+    int fd = -1;
+    bool existia = false;
+    for (;;) {
+        existia = false;
+        fd = ::open(nome.constData(), modo | O_CREAT | O_EXCL, 0644);
+        if (fd >= 0) {
+            // Readable by every user of the folder whatever this one's mask: each
+            // user's start must lock this file too. Where that fails, the other user's
+            // start says it cannot read the file.
+            (void)::fchmod(fd, 0644);
+            break;
+        }
+        if (errno != EEXIST)
+            break;
+        existia = true;
+        fd = ::open(nome.constData(), modo);
+        // Removed between the two (by hand): made again.
+        if (fd >= 0 || errno != ENOENT)
+            break;
+    }
+    const int erro = errno;
+    struct stat s {};
+    const bool arquivoComum = fd >= 0 ? ::fstat(fd, &s) == 0 && S_ISREG(s.st_mode)
+                                      : ::lstat(nome.constData(), &s) != 0 || S_ISREG(s.st_mode);
+    if (!arquivoComum) {
+        if (fd >= 0)
+            ::close(fd);
+        return EncerraTrava(QStringLiteral("No lugar do arquivo de trava do programa há uma pasta ou outro "
+                                           "item que não é um arquivo"),
+                            arquivo, QStringLiteral("Retire ou renomeie esse item e abra o programa novamente."));
+    }
+    if (fd < 0) {
+        const bool recusado = erro == EACCES || erro == EPERM || erro == EROFS;
+        if (recusado && !existia)
+            return EncerraPastaSemGravacao();
+        if (recusado)
+            return EncerraTrava(QStringLiteral("Não é permitido ler o arquivo de trava do programa"), arquivo,
+                                QStringLiteral("Ele pode ser de outro usuário. Se ninguém estiver usando o programa "
+                                               "nessa pasta, apague esse arquivo e abra o programa novamente."));
+        const plataforma::FalhaGravacao f = plataforma::Falha_Do_Sistema(erro, true, arquivo);
+        return EncerraTrava(QStringLiteral("Não foi possível criar ou abrir o arquivo de trava do programa"), arquivo,
+                            Texto_Erro_Arquivo(f.numero, f.descricao));
+    }
+    if (Trava_Arquivo(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int erroTrava = errno;
+        ::close(fd);
+        if (erroTrava == EWOULDBLOCK)
+            return Encerra(QStringLiteral("Já existe uma seção aberta para o aplicativo. "),
+                           vbInformation + vbSystemModal, QStringLiteral("VORN 2009 - Queltara."));
+        const plataforma::FalhaGravacao f = plataforma::Falha_Do_Sistema(erroTrava, true, arquivo);
+        return EncerraTrava(QStringLiteral("Não foi possível travar o arquivo de trava do programa"), arquivo,
+                            Texto_Erro_Arquivo(f.numero, f.descricao) + LF +
+                                QStringLiteral("O sistema de arquivos dessa pasta pode não permitir travas: instale "
+                                               "o programa numa pasta de um disco local."));
+    }
+    TravaInstancia = fd;
+    return 0;
 }
 
 // The program folder's file of that name, whatever the case of its name; empty when
@@ -236,28 +294,10 @@ int Inicia_Programa(Ambiente& ambiente, const QString& pastaAplicativo) {
     QDir::setCurrent(PastaPrograma);
 
     TelaAtual().Ampulheta(true);
-    const QString arquivoTrava = CaminhoPrograma(QStringLiteral("VORN2009V21.lck"));
-    auto trava = std::make_unique<QLockFile>(arquivoTrava);
-    // A running instance holds the lock however long it runs; a lock left by a
-    // process that ended is taken over, and where it cannot be (a folder that can no
-    // longer be written kept it as the process ended) it stops nothing: the check of
-    // the folder below says why the program cannot run there.
-    trava->setStaleLockTime(0);
-    bool travada = trava->tryLock(0);
-    if (!travada && trava->error() == QLockFile::LockFailedError) {
-        if (Dono_Da_Trava_Vivo(*trava, arquivoTrava))
-            return Encerra(QStringLiteral("Já existe uma seção aberta para o aplicativo. "),
-                           vbInformation + vbSystemModal, QStringLiteral("VORN 2009 - Queltara."));
-        // Taken over as the lock's own class takes one over: one start at a time.
-        QLockFile remocao(arquivoTrava + QStringLiteral(".rmlock"));
-        if (remocao.tryLock(0) && !Dono_Da_Trava_Vivo(*trava, arquivoTrava)) {
-            QFile::remove(arquivoTrava);
-            travada = trava->tryLock(0);
-        }
-    }
-    // A folder where no lock can be written: the check of the folder reports it.
-    if (travada)
-        TravaInstancia = std::move(trava);
+    // Held from here to the end of the process: nothing below, the repair and the
+    // compaction of the database included, runs beside another session of the folder.
+    if (int saida = Toma_Trava(CaminhoPrograma(QStringLiteral("VORN2009V21.lck"))))
+        return saida;
 
     Arquivo_Ajuda = CaminhoPrograma(QStringLiteral("VORN2009V21.chm"));
 
@@ -339,8 +379,7 @@ int Verifica_Ambiente(Ambiente& ambiente) {
     // The repair and the compaction write in the program folder, and so does every
     // change to a declaration: a folder that cannot be written is named before them.
     if (Pasta_Recusa_Gravacao(PastaPrograma))
-        return Encerra(QStringLiteral("Não é permitido gravar na pasta do programa:") + LF + PastaPrograma + LF +
-                       QStringLiteral("Verifique se é permitido gravar nessa pasta e abra o programa novamente."));
+        return EncerraPastaSemGravacao();
 
     // The account check of the compaction's workspace (a deliberately slow derivation)
     // and the compacted copy need nothing of the repair: they run on threads of their
@@ -485,5 +524,7 @@ void Atualiza_Municipios() {
 }
 
 void Libera_Instancia() {
-    TravaInstancia.reset();
+    if (TravaInstancia >= 0)
+        ::close(TravaInstancia);
+    TravaInstancia = -1;
 }

@@ -27,11 +27,19 @@ extern std::array<QString, 14> Meses;
 // The splash window's start of the program: program folder, single instance,
 // credentials, environment checks with repair and compaction of the database, and no
 // declaration open. The splash animation and the showing of the main window are the
-// splash window's.
+// splash window's. One session per program folder: the start takes the folder's lock
+// ("VORN2009V21.lck", the system's lock on that file) and holds it until the process
+// ends, or ends with a box that says why it cannot; what follows the lock runs only
+// under it.
 int Inicia_Programa(Ambiente& ambiente, const QString& pastaAplicativo);
 
+// The system's lock on the lock's file (flock). Tests put a call of their own here, to
+// slow a start between the opening of the file and its locking, or to fail the locking
+// as a file system without locks does.
+extern int (*Trava_Arquivo)(int fd, int operacao);
+
 // Regional settings, fonts, help file, screen width; then Repara_Banco and
-// Compacta_Banco.
+// Compacta_Banco. Run by Inicia_Programa under the folder's lock.
 int Verifica_Ambiente(Ambiente& ambiente);
 
 // The integrity check of the database file. Its connection stays open for the
@@ -51,5 +59,6 @@ int Carga_Principal(int* declaracoes = nullptr);
 // Adds the four municipalities that every database must hold, when missing.
 void Atualiza_Municipios();
 
-// Lets another instance start (at the end of the process, and between tests).
+// Lets the folder's lock go, so that another instance may start (at the end of the
+// process, and between tests). The lock's file stays.
 void Libera_Instancia();

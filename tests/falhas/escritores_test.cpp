@@ -302,12 +302,11 @@ const Permitido Permitidos[] = {
      "if (r == Escrita::Completa && QFile::exists(caminhoRecibo) && !QFile::remove(caminhoRecibo)) {", "remoção",
      "o recibo do arquivo substituído, depois que o novo arquivo está no lugar; uma remoção que falha dá a "
      "gravação por falha"},
-    {"shell/inicio.cpp", "auto trava = std::make_unique<QLockFile>(arquivoTrava);", "arquivo de trava",
-     "a trava de uma só instância na pasta do programa"},
-    {"shell/inicio.cpp", "QLockFile remocao(arquivoTrava + QStringLiteral(\".rmlock\"));", "arquivo de trava",
-     "a trava de quem tira a trava deixada por um processo que terminou, como a própria trava faz"},
-    {"shell/inicio.cpp", "QFile::remove(arquivoTrava);", "remoção",
-     "a trava deixada por um processo que terminou, que nenhum processo segura"},
+    {"shell/inicio.cpp", "fd = ::open(nome.constData(), modo | O_CREAT | O_EXCL, 0644);", "arquivo aberto para escrita",
+     "o arquivo da trava de uma só sessão na pasta do programa: feito vazio uma vez, aberto só para leitura, "
+     "nunca tirado"},
+    {"shell/inicio.cpp", "(void)::fchmod(fd, 0644);", "tamanho ou permissões",
+     "o arquivo da trava que esta abertura acaba de fazer, legível por todo usuário da pasta"},
     {"shell/inicio.cpp", "const int fd = ::mkstemp(modelo.data());", "pasta temporária",
      "o arquivo vazio com que o início prova que a pasta do programa pode ser gravada"},
     {"shell/inicio.cpp", "::unlink(modelo.constData());", "remoção",

@@ -187,13 +187,18 @@ class Programa {
     // Starts the program in the process, with the environment; its first window whose
     // title matches, or an empty text when none came.
     QString Inicia(QProcess& processo, const QString& titulo, const QProcessEnvironment& ambiente) {
+        if (!Lanca(processo, ambiente))
+            return QString();
+        return Janela(processo, titulo);
+    }
+    // Launches the program in the process, with the environment, as a user opens it;
+    // whether it runs.
+    bool Lanca(QProcess& processo, const QProcessEnvironment& ambiente) {
         processo.setProcessEnvironment(ambiente);
         processo.setWorkingDirectory(pasta_.path());
         processo.setProcessChannelMode(QProcess::ForwardedChannels);
         processo.start(pasta_.filePath(QStringLiteral("vorn2009")), {});
-        if (!processo.waitForStarted(teste::LimiteEspera()))
-            return QString();
-        return Janela(processo, titulo);
+        return processo.waitForStarted(teste::LimiteEspera());
     }
     // A visible window of the program whose title matches, other than the one given,
     // waited for while the program runs.
@@ -290,6 +295,46 @@ void Termina(QProcess& processo) {
         return;
     processo.kill();
     processo.waitForFinished(teste::LimiteEspera());
+}
+
+// The program opened twice at once, as a user who clicks it twice: one session, whose
+// main window comes and ends as Sair ends it, and the other start's box that a session
+// is open, which ends that start; over a folder the program never ran in, and over the
+// lock a session that was killed left behind.
+TEST(ProgramaReal, DuasAberturasAoMesmoTempoUmaSoSessao) {
+    Programa programa;
+    for (const bool morta : {false, true}) {
+        SCOPED_TRACE(morta ? "a trava de uma sessão morta" : "a pasta limpa");
+        if (morta) {
+            ASSERT_FALSE(programa.Inicia().isEmpty()) << "the main window did not show";
+            programa.Processo().kill();
+            ASSERT_TRUE(programa.Processo().waitForFinished(teste::LimiteEspera()));
+        }
+        QProcess aberturas[2];
+        const std::shared_ptr<void> fim(nullptr, [&aberturas](void*) {
+            for (QProcess& a : aberturas)
+                Termina(a);
+        });
+        for (QProcess& a : aberturas)
+            ASSERT_TRUE(programa.Lanca(a, programa.Ambiente()));
+        // Each start's first window: the main window or a box.
+        QString janelas[2], titulos[2];
+        for (int i = 0; i < 2; ++i) {
+            janelas[i] = Programa::Janela(aberturas[i], QStringLiteral("^VORN 2009( V2\\.1| - Queltara\\.)$"));
+            ASSERT_FALSE(janelas[i].isEmpty()) << "start " << i << " showed no window";
+            titulos[i] = Xdotool({QStringLiteral("getwindowname"), janelas[i]});
+        }
+        const int sessao = titulos[0] == QLatin1String("VORN 2009 V2.1") ? 0 : 1;
+        ASSERT_EQ(titulos[sessao], QStringLiteral("VORN 2009 V2.1"));
+        ASSERT_EQ(titulos[1 - sessao], QStringLiteral("VORN 2009 - Queltara."));
+        Programa::Tecla(janelas[1 - sessao], QStringLiteral("Return"));
+        ASSERT_TRUE(aberturas[1 - sessao].waitForFinished(teste::LimiteEspera())) << "the box did not end its start";
+        EXPECT_NE(aberturas[1 - sessao].exitCode(), 0);
+        // The session goes on after the other start ended, and ends with Sair.
+        Programa::Tecla(janelas[sessao], QStringLiteral("ctrl+s"));
+        ASSERT_TRUE(aberturas[sessao].waitForFinished(teste::LimiteEspera())) << "the session did not end with Sair";
+        EXPECT_EQ(aberturas[sessao].exitCode(), 0);
+    }
 }
 
 // The program's boxes left waiting cost no processor, as the user meets them: the box

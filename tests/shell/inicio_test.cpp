@@ -10,6 +10,7 @@
 #include "support/banco_teste.h"
 #include "support/duplos.h"
 #include "support/saida_falha.h"
+#include "support/sem_privilegios.h"
 #include "support/vfs_falha.h"
 
 #include <QCryptographicHash>
@@ -26,6 +27,10 @@
 #include <memory>
 #include <new>
 #include <stdexcept>
+
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -61,13 +66,15 @@ class Inicio : public ::testing::Test {
     }
 
     // What a failed start must leave as it was: the files of the program folder and
-    // the data of the database.
+    // the data of the database. The lock's file, which stays from the first start on,
+    // is left out.
     QString Estado() {
         QStringList arquivos;
         QDirIterator it(pasta->caminho(), QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
                         QDirIterator::Subdirectories);
         while (it.hasNext())
-            arquivos << it.next();
+            if (const QString a = it.next(); a != Trava())
+                arquivos << a;
         arquivos.sort();
         QString estado = arquivos.join(QLatin1Char('\n'));
         try {
@@ -89,6 +96,8 @@ class Inicio : public ::testing::Test {
         }
         return estado;
     }
+
+    QString Trava() const { return pasta->arquivo(QStringLiteral("VORN2009V21.lck")); }
 
     void AlteraBanco(const QString& sql) {
         db::Banco banco = pasta->abre();
@@ -133,6 +142,8 @@ TEST_F(Inicio, CadaFalhaMostraSuaMensagemEncerraENadaMuda) {
     const QString reparo =
         QStringLiteral("Não foi possível reparar o Banco de Dados!\rErro numero: ");
     std::unique_ptr<QLockFile> outraInstancia;
+    std::unique_ptr<teste::SemPrivilegiosDeArquivos> outroUsuario;
+    const QString trava = p + QStringLiteral("/VORN2009V21.lck");
     const auto corrompe = [&] {
         QFile f(pasta->banco());
         ASSERT_TRUE(f.open(QIODevice::ReadWrite));
@@ -162,6 +173,38 @@ TEST_F(Inicio, CadaFalhaMostraSuaMensagemEncerraENadaMuda) {
          {QStringLiteral("Já existe uma seção aberta para o aplicativo. ")},
          vbInformation + vbSystemModal,
          QStringLiteral("VORN 2009 - Queltara.")},
+        {"a folder at the lock's name",
+         [&] { ASSERT_TRUE(QDir(pasta->caminho()).mkdir(QStringLiteral("VORN2009V21.lck"))); },
+         {QStringLiteral("No lugar do arquivo de trava do programa há uma pasta ou outro item que não é um arquivo:\n") +
+          trava + QStringLiteral("\nRetire ou renomeie esse item e abra o programa novamente.")},
+         vbCritical,
+         Critico},
+        {"a link at the lock's name",
+         [&] { ASSERT_TRUE(QFile::link(pasta->arquivo(QStringLiteral("VORN2009V21.ini")), Trava())); },
+         {QStringLiteral("No lugar do arquivo de trava do programa há uma pasta ou outro item que não é um arquivo:\n") +
+          trava + QStringLiteral("\nRetire ou renomeie esse item e abra o programa novamente.")},
+         vbCritical,
+         Critico},
+        {"another user's lock that cannot be read",
+         [&] {
+             ASSERT_TRUE(teste::Arquivo_De_Outro_Usuario(Trava()));
+             outroUsuario = std::make_unique<teste::SemPrivilegiosDeArquivos>();
+         },
+         {QStringLiteral("Não é permitido ler o arquivo de trava do programa:\n") + trava +
+          QStringLiteral("\nEle pode ser de outro usuário. Se ninguém estiver usando o programa nessa pasta, apague "
+                         "esse arquivo e abra o programa novamente.")},
+         vbCritical,
+         Critico},
+        {"a file system without locks",
+         [&] {
+             Trava_Arquivo = [](int, int) {
+                 errno = ENOLCK;
+                 return -1;
+             };
+         },
+         {QStringLiteral("Não foi possível travar o arquivo de trava do programa:\n") + trava + "\n..."},
+         vbCritical,
+         Critico},
         {"every regional group wrong (en_US)",
          [&] { ambiente.regional = {".", ",", "3;0", "2", ".", ",", "3;0", "2", "/", "M/d/yy"}; },
          {MsgMoeda, MsgNumero, MsgData},
@@ -286,6 +329,8 @@ TEST_F(Inicio, CadaFalhaMostraSuaMensagemEncerraENadaMuda) {
         EXPECT_EQ(Estado().toStdString(), antes.toStdString());
         EXPECT_FALSE(QFileInfo::exists(pasta->arquivo("Declaracoes Gravadas")));
         outraInstancia.reset();
+        outroUsuario.reset();
+        Trava_Arquivo = ::flock;
     }
 }
 
@@ -348,6 +393,27 @@ TEST_F(Inicio, MaquinaCertaChegaAJanelaCarregada) {
     ASSERT_EQ(outra.caixas.size(), 1);
     EXPECT_EQ(outra.caixas[0].texto,
               QStringLiteral("Já existe uma seção aberta para o aplicativo. "));
+}
+
+// Two users of one program folder: the lock's file that the first one's start made,
+// under a mask that keeps new files to their owner, is one the other user's start reads
+// and locks.
+TEST_F(Inicio, TravaFeitaPorUmUsuarioServeAoOutro) {
+    const mode_t mascara = ::umask(077);
+    const int saida = Inicia_Programa(ambiente, pasta->caminho());
+    ::umask(mascara);
+    ASSERT_EQ(saida, 0) << tela.Textos().join("|").toStdString();
+    Libera_Instancia();
+    const QByteArray nome = QFile::encodeName(Trava());
+    struct stat s {};
+    ASSERT_EQ(::stat(nome.constData(), &s), 0);
+    EXPECT_EQ(s.st_mode & 07777, 0644u);
+    // The other user's start, where this one can give the file away.
+    if (::chown(nome.constData(), 65534, 65534) != 0)
+        return;
+    teste::SemPrivilegiosDeArquivos outroUsuario;
+    EXPECT_EQ(Inicia_Programa(ambiente, pasta->caminho()), 0) << tela.Textos().join("|").toStdString();
+    EXPECT_TRUE(tela.caixas.isEmpty()) << tela.Textos().join("|").toStdString();
 }
 
 // The help file copied with its name in capitals (from a medium that keeps no case) is
