@@ -34,7 +34,17 @@ QString Data_Versao;
 QString Arquivo_Ajuda;
 int No_Corrente = 0;
 std::array<QString, 14> Meses;
-int (*Trava_Arquivo)(int fd, int operacao) = ::flock;
+
+namespace {
+
+int Abre_Sistema(const char* caminho, int modo, mode_t permissoes) { return ::open(caminho, modo, permissoes); }
+
+} // namespace
+
+ChamadasTrava Chamadas_Trava_Sistema() {
+    return {Abre_Sistema, ::flock};
+}
+ChamadasTrava Chamadas_Trava = Chamadas_Trava_Sistema();
 
 namespace {
 
@@ -131,7 +141,7 @@ int Toma_Trava(const QString& arquivo) {
     bool existia = false;
     for (;;) {
         existia = false;
-        fd = ::open(nome.constData(), modo | O_CREAT | O_EXCL, 0644);
+        fd = Chamadas_Trava.abre(nome.constData(), modo | O_CREAT | O_EXCL, 0644);
         if (fd >= 0) {
             // Readable by every user of the folder whatever this one's mask: each
             // user's start must lock this file too. Where that fails, the other user's
@@ -142,7 +152,7 @@ int Toma_Trava(const QString& arquivo) {
         if (errno != EEXIST)
             break;
         existia = true;
-        fd = ::open(nome.constData(), modo);
+        fd = Chamadas_Trava.abre(nome.constData(), modo, 0);
         // Removed between the two (by hand): made again.
         if (fd >= 0 || errno != ENOENT)
             break;
@@ -170,7 +180,7 @@ int Toma_Trava(const QString& arquivo) {
         return EncerraTrava(QStringLiteral("Não foi possível criar ou abrir o arquivo de trava do programa"), arquivo,
                             Texto_Erro_Arquivo(f.numero, f.descricao));
     }
-    if (Trava_Arquivo(fd, LOCK_EX | LOCK_NB) != 0) {
+    if (Chamadas_Trava.trava(fd, LOCK_EX | LOCK_NB) != 0) {
         const int erroTrava = errno;
         ::close(fd);
         if (erroTrava == EWOULDBLOCK)

@@ -10,6 +10,8 @@
 
 #include <array>
 
+#include <sys/types.h>
+
 inline constexpr int SaidaFalhaInicio = 1;
 
 // Version globals, set by the main window's loading.
@@ -33,10 +35,15 @@ extern std::array<QString, 14> Meses;
 // under it.
 int Inicia_Programa(Ambiente& ambiente, const QString& pastaAplicativo);
 
-// The system's lock on the lock's file (flock). Tests put a call of their own here, to
-// slow a start between the opening of the file and its locking, or to fail the locking
-// as a file system without locks does.
-extern int (*Trava_Arquivo)(int fd, int operacao);
+// The system calls of the lock: the opening of its file (open) and the system's lock on
+// it (flock). Tests put calls of their own here, to slow a start between the two, or to
+// fail one as a failing disk or a file system without locks does.
+struct ChamadasTrava {
+    int (*abre)(const char* caminho, int modo, mode_t permissoes);
+    int (*trava)(int fd, int operacao);
+};
+ChamadasTrava Chamadas_Trava_Sistema();
+extern ChamadasTrava Chamadas_Trava;
 
 // Regional settings, fonts, help file, screen width; then Repara_Banco and
 // Compacta_Banco. Run by Inicia_Programa under the folder's lock.

@@ -302,7 +302,7 @@ const Permitido Permitidos[] = {
      "if (r == Escrita::Completa && QFile::exists(caminhoRecibo) && !QFile::remove(caminhoRecibo)) {", "remoção",
      "o recibo do arquivo substituído, depois que o novo arquivo está no lugar; uma remoção que falha dá a "
      "gravação por falha"},
-    {"shell/inicio.cpp", "fd = ::open(nome.constData(), modo | O_CREAT | O_EXCL, 0644);", "arquivo aberto para escrita",
+    {"shell/inicio.cpp", "fd = Chamadas_Trava.abre(nome.constData(), modo | O_CREAT | O_EXCL, 0644);", "arquivo aberto para escrita",
      "o arquivo da trava de uma só sessão na pasta do programa: feito vazio uma vez, aberto só para leitura, "
      "nunca tirado"},
     {"shell/inicio.cpp", "(void)::fchmod(fd, 0644);", "tamanho ou permissões",

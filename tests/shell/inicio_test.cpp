@@ -28,7 +28,6 @@
 #include <new>
 #include <stdexcept>
 
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -195,9 +194,19 @@ TEST_F(Inicio, CadaFalhaMostraSuaMensagemEncerraENadaMuda) {
                          "esse arquivo e abra o programa novamente.")},
          vbCritical,
          Critico},
+        {"the disk fails as the lock's file is made",
+         [&] {
+             Chamadas_Trava.abre = [](const char*, int, mode_t) {
+                 errno = EIO;
+                 return -1;
+             };
+         },
+         {QStringLiteral("Não foi possível criar ou abrir o arquivo de trava do programa:\n") + trava + "\n..."},
+         vbCritical,
+         Critico},
         {"a file system without locks",
          [&] {
-             Trava_Arquivo = [](int, int) {
+             Chamadas_Trava.trava = [](int, int) {
                  errno = ENOLCK;
                  return -1;
              };
@@ -330,7 +339,7 @@ TEST_F(Inicio, CadaFalhaMostraSuaMensagemEncerraENadaMuda) {
         EXPECT_FALSE(QFileInfo::exists(pasta->arquivo("Declaracoes Gravadas")));
         outraInstancia.reset();
         outroUsuario.reset();
-        Trava_Arquivo = ::flock;
+        Chamadas_Trava = Chamadas_Trava_Sistema();
     }
 }
 

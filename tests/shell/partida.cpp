@@ -51,7 +51,7 @@ int main(int argc, char** argv) {
     if (args.contains(QStringLiteral("--sem-privilegios")))
         sem = std::make_unique<teste::SemPrivilegiosDeArquivos>();
     if (args.contains(QStringLiteral("--pausa")))
-        Trava_Arquivo = Trava_Depois_Da_Vez;
+        Chamadas_Trava.trava = Trava_Depois_Da_Vez;
     TelaGravada tela;
     DefineTela(&tela);
     AmbienteFalso ambiente;

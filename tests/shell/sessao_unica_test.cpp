@@ -286,9 +286,11 @@ TEST_F(SessaoUnica, DuasAberturasJuntasUmaSoRodaEAOutraDizPorque) {
                     EXPECT_EQ(caixas[i], QStringList{c.recusa()});
                 }
             }
-            for (int i = 0; i < 2; ++i)
-                if (!sessao[i])
+            for (int i = 0; i < 2; ++i) {
+                if (!sessao[i]) {
                     EXPECT_EQ(partidas[i]->Fim(), 0);
+                }
+            }
             guardadas.sort();
             EXPECT_EQ(Declaracoes(), guardadas);
             EXPECT_FALSE(QFileInfo::exists(pasta->arquivo(QStringLiteral("NwVORN2009V21.MDB"))));
