@@ -139,6 +139,11 @@ void Coloca_No_Topo(QWidget* janela) {
         Move_Canto(janela, QPoint(Geometria_Externa(janela).x(), tela->availableGeometry().top()));
 }
 
+void Dentro_Da_Tela(QWidget* janela) {
+    if (QScreen* tela = Tela_Da_Janela(janela))
+        Dentro_Da_Area(janela, tela->availableGeometry(), Geometria_Externa(janela).size());
+}
+
 namespace {
 // The height a scrolled form of the window (Area_Rolavel) needs past the least its
 // area asks: the height of the rows it holds now, at the width it has, so that none of

@@ -38,6 +38,9 @@ void Centraliza_Form(QWidget* janela);
 void Centraliza_Pelos_Textos(QWidget* janela);
 // Centres the window sideways and puts it at the top of its screen's free area.
 void Coloca_No_Topo(QWidget* janela);
+// Moves the window, its frame included, inside its screen's free area where it leaves
+// it, as far as its outer size allows.
+void Dentro_Da_Tela(QWidget* janela);
 // Sizes the window so that its outer size, frame and title bar included, is the size
 // given in twips (15 to the pixel), or more where the frame would leave the content
 // less room than it needs (the least size of its layout, or the reach of its controls

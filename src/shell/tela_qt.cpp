@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 
 namespace {
 
@@ -52,12 +53,30 @@ class CaixaMensagem : public QMessageBox {
     }
     // The toolkit sizes the box again on every new layout; a resize has laid the label
     // out again at its new width.
+    //
+    // The window manager places the box, and the toolkit's resizing of it, sent with
+    // the place it knew, can cross the manager's placing on a busy machine: the box
+    // then stands where it first was, its frame past the screen's edge. Moved, shown,
+    // activated or painted there, it moves inside, once the event is over.
     bool event(QEvent* evento) override {
         const bool tratado = QMessageBox::event(evento);
-        if (evento->type() == QEvent::LayoutRequest)
+        switch (evento->type()) {
+        case QEvent::LayoutRequest:
             Ajusta();
-        else if (evento->type() == QEvent::Resize)
+            break;
+        case QEvent::Resize:
             Quebra_Palavras();
+            break;
+        case QEvent::Move:
+        case QEvent::Show:
+        case QEvent::WindowActivate:
+        case QEvent::Paint:
+            if (isVisible() && screen() && !screen()->availableGeometry().contains(Geometria_Externa(this)))
+                QTimer::singleShot(0, this, [this] { Dentro_Da_Tela(this); });
+            break;
+        default:
+            break;
+        }
         return tratado;
     }
 

@@ -58,9 +58,10 @@ SeletorPasta::SeletorPasta(const QString& rotuloUnidade, const QString& rotuloPa
         pasta_ = p;
         emit pastaMudou(pasta_);
     });
-    // The tree's folders are read in the background and sorted as they come: the folder
-    // chosen is brought into view and opened again after each read, once the tree is
-    // shown and has laid the rows out.
+    // The tree's folders are read in the background and sorted as they come, and come
+    // and go as other programs make and remove them: the folder chosen is brought into
+    // view and opened again after each change of the rows, once the tree is shown and
+    // has laid them out.
     mostra_.setSingleShot(true);
     mostra_.setInterval(0);
     connect(&mostra_, &QTimer::timeout, this, &SeletorPasta::mostraPasta);
@@ -70,6 +71,7 @@ SeletorPasta::SeletorPasta(const QString& rotuloUnidade, const QString& rotuloPa
     };
     connect(modelo_, &QFileSystemModel::directoryLoaded, this, agenda);
     connect(modelo_, &QAbstractItemModel::rowsInserted, this, agenda);
+    connect(modelo_, &QAbstractItemModel::rowsRemoved, this, agenda);
     connect(modelo_, &QAbstractItemModel::layoutChanged, this, agenda);
     dir1_->installEventFilter(this);
     dir1_->viewport()->installEventFilter(this);

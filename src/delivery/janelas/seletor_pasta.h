@@ -44,8 +44,8 @@ class SeletorPasta : public QWidget {
     QFileSystemModel* modelo_;
     QString pasta_;
     // The folder chosen for the user that the tree keeps in view and open while its
-    // folders are read (in the background, each read moving the rows below it), until
-    // the user clicks, scrolls or types in the tree.
+    // folders are read (in the background, each read moving the rows below it) or come
+    // and go, until the user clicks, scrolls or types in the tree.
     QString aMostrar_;
     // One showing after a burst of reads, once the tree has laid them out.
     QTimer mostra_;
