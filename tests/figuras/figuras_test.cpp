@@ -678,16 +678,20 @@ std::vector<Janela> Janelas_Dialogos() {
              ModoRecibo = QStringLiteral("Kivmox");
              return Registro().janelas.at(QStringLiteral("frmMostraDclaGerada"))(p.principal);
          })},
-        // Over a folder of delivery files, the longest names the program writes.
+        // Over a folder of delivery files, the longest names the program writes. The
+        // folder lies where nothing else makes or removes folders while the window
+        // waits (the tree lists every folder on the way to it): not under the
+        // temporary folder that the tests running beside this one share.
         {"frmImportar", Mostrada([] {
-             static QTemporaryDir pasta;
+             const QString pasta = QStringLiteral(VORN_PASTA_IMPORTAR "/") + Tela_Simulada;
+             EXPECT_TRUE(QDir().mkpath(pasta)) << pasta.toStdString();
              for (const char* nome : {"11222333000181-VORN-2009-2008-ORIGI.dec",
                                       "11222333000181-VORN-2009-2008-RETIF-DESENQUADRAMENTO.dec",
                                       "11222333000181-VORN-2009-2008-RETIF-INCORPORADORA.dec"}) {
-                 QFile arquivo(pasta.filePath(QLatin1String(nome)));
+                 QFile arquivo(pasta + QLatin1Char('/') + QLatin1String(nome));
                  EXPECT_TRUE(arquivo.open(QIODevice::WriteOnly)) << nome;
              }
-             Grava_Preferencia(PreferenciaPastaImportacao, pasta.path());
+             Grava_Preferencia(PreferenciaPastaImportacao, pasta);
              return Registro().janelas.at(QStringLiteral("frmImportar"))(Programa::Um().principal);
          })},
         // The dialog during a run: the progress panel with a declaration read.
