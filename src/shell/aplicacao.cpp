@@ -226,11 +226,36 @@ void Aplicacao::Foco_Recebido(QWidget* antes, QWidget* agora) {
     cursor_ = Segue_Cursor(agora);
 }
 
+// The repeats of a held Enter. Enter presses the focused button, a dialog's default
+// button or a window's Ok, and opens a tree's sheet: a repeat would press the button the
+// first press brought up (a confirmation's "Sim") or the one it left the focus on, or
+// skip on past lines the user meant to type into. Held down, Enter counts once, as Space
+// held down presses a button once. The window system repeats a key as a release and a
+// press at the same moment; the toolkit marks them as a repeat only when it finds both
+// waiting together, so a press at the moment of the last release is a repeat too.
+bool Aplicacao::Repeticao_De_Enter(const QEvent* evento) {
+    if (evento->type() != QEvent::KeyPress && evento->type() != QEvent::KeyRelease)
+        return false;
+    const auto* tecla = static_cast<const QKeyEvent*>(evento);
+    if (tecla->key() != Qt::Key_Return && tecla->key() != Qt::Key_Enter)
+        return false;
+    if (evento->type() == QEvent::KeyRelease) {
+        soltura_ = {tecla->key(), tecla->timestamp()};
+        return false;
+    }
+    return tecla->isAutoRepeat() ||
+           (tecla->timestamp() != 0 && soltura_ == std::pair<int, quint64>(tecla->key(), tecla->timestamp()));
+}
+
 bool Aplicacao::notify(QObject* alvo, QEvent* evento) {
     const int nivel = Nivel_Operacao();
     try {
         if (evento->type() == QEvent::ToolTip && (Dica_Texto_Cortado(alvo, evento) || Dica_Propria_Na_Tela(alvo, evento)))
             return true;
+        if (Repeticao_De_Enter(evento)) {
+            evento->accept();
+            return true;
+        }
         if (Enter_Aperta_Botao(alvo, evento))
             return true;
         // Tab follows the window as it now reads: its first focus as it shows, and each

@@ -62,6 +62,7 @@
 #include "shell/registro_janelas.h"
 #include "shell/registros.h"
 #include "shell/tela_qt.h"
+#include "shell/utilitarios.h"
 #include "verification/janelas/registro.h"
 #include "verification/verificacao.h"
 #include "shell/aplicacao.h"
@@ -2572,6 +2573,220 @@ TEST(Enter, PressionaOBotaoComOFoco) {
     // The declaration Nova created goes.
     p.principal->Fecha_Declaracao_Tela();
     Banco_Dados.Execute(QStringLiteral("Delete from DECLARACAO Where Nu_CNPJ = ?"), {cnpjNovo});
+}
+
+// Nova's CNPJ and date fields: Enter there does nothing, the focus and the text stay;
+// on the check boxes and lists it still moves on (Enter.PressionaOBotaoComOFoco). Each
+// date field as the user reaches it: the period's start, the Simples inclusion date
+// (form 1), the desenquadramento date (form 6), the event's date (a special situation).
+TEST(Enter, NadaFazNoCnpjENasDatasDeNova) {
+    Programa& p = Programa::Um();
+    ASSERT_NE(p.principal, nullptr);
+    p.principal->Fecha_Declaracao_Tela();
+    const qsizetype caixas = p.tela.caixas.size();
+    QStringList faltas = Com_Janela_Do_Menu("mnuNova_Decla", [&faltas](QWidget* nova) {
+        const auto clica = [nova](const char* nome) {
+            auto* caixa = nova->findChild<QAbstractButton*>(QLatin1String(nome));
+            QTest::mouseClick(caixa, Qt::LeftButton, {}, QPoint(6, caixa->height() / 2));
+            QApplication::processEvents();
+        };
+        const struct {
+            const char* campo;
+            const char* texto;
+            std::function<void()> prepara;
+        } casos[] = {
+            {"mskCNPJ", "33000167000101", nullptr},
+            {"TDBMPerInicial", "0101", nullptr},
+            {"TDBMDataInclusaoSimples", "0107",
+             [nova, clica] {
+                 Escolhe_Pelo_Teclado(nova->findChild<QComboBox*>(QStringLiteral("cboFormaTributacao")),
+                                      QStringLiteral("1"));
+                 clica("chkInclusaoSimples");
+             }},
+            {"TDBMDataDesenquadramento", "0107",
+             [nova, clica] {
+                 Escolhe_Pelo_Teclado(nova->findChild<QComboBox*>(QStringLiteral("cboFormaTributacao")),
+                                      QStringLiteral("6"));
+                 clica("chkDesenquadramento");
+             }},
+            {"TDBMDataEvento", "3006",
+             [nova, clica] {
+                 clica("optSituacaoDeclaracao1");
+                 Escolhe_Pelo_Teclado(nova->findChild<QComboBox*>(QStringLiteral("cboSitEsp")), QStringLiteral("1"));
+             }},
+        };
+        for (const auto& c : casos) {
+            if (c.prepara)
+                c.prepara();
+            auto* campo = nova->findChild<CampoMascara*>(QLatin1String(c.campo));
+            if (!campo || !campo->isVisible()) {
+                faltas << QStringLiteral("%1 não apareceu").arg(QLatin1String(c.campo));
+                continue;
+            }
+            QTest::mouseClick(campo, Qt::LeftButton, {}, QPoint(3, campo->height() / 2));
+            QTest::keyClicks(campo, QLatin1String(c.texto));
+            const QString digitado = campo->text();
+            QTest::keyClick(campo, Qt::Key_Return);
+            QApplication::processEvents();
+            if (QApplication::focusWidget() != campo)
+                faltas << QStringLiteral("Enter em %1 levou o foco a %2")
+                              .arg(QLatin1String(c.campo),
+                                   QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString());
+            if (campo->text() != digitado)
+                faltas << QStringLiteral("Enter em %1 mudou \"%2\" para \"%3\"")
+                              .arg(QLatin1String(c.campo), digitado, campo->text());
+            // Left as the user leaves it, so that the window takes it.
+            QTest::keyClick(campo, Qt::Key_Tab);
+            QApplication::processEvents();
+        }
+    });
+    // The notices the Simples inclusion and the desenquadramento raise; no other box.
+    for (const QString& t : p.tela.Textos().mid(caixas))
+        if (!t.startsWith(QStringLiteral("A data final do período passará")) &&
+            !t.startsWith(QStringLiteral("A entidade desenquadrada")))
+            faltas << QStringLiteral("caixa: ") + t;
+    EXPECT_TRUE(faltas.isEmpty()) << faltas.join(QLatin1Char('\n')).toStdString();
+}
+
+// The keys the keyboard sends the program, counted as the window system delivers them.
+class TeclasRecebidas : public QAbstractNativeEventFilter {
+  public:
+    TeclasRecebidas() { QCoreApplication::instance()->installNativeEventFilter(this); }
+    ~TeclasRecebidas() override { QCoreApplication::instance()->removeNativeEventFilter(this); }
+    TeclasRecebidas(const TeclasRecebidas&) = delete;
+    TeclasRecebidas& operator=(const TeclasRecebidas&) = delete;
+    bool nativeEventFilter(const QByteArray& tipo, void* mensagem, qintptr*) override {
+        if (tipo == "xcb_generic_event_t" &&
+            (static_cast<const xcb_generic_event_t*>(mensagem)->response_type & 0x7f) == XCB_KEY_PRESS)
+            ++pressoes;
+        return false;
+    }
+    int pressoes = 0;
+};
+
+// Enter held down on the keyboard as the user holds it: down until the window system has
+// repeated it (the first press and three repeats have reached the program), then let go,
+// the event loop running throughout (a window the press brings up runs its own). Once
+// the program has taken the release, the check runs, in whatever loop is running then
+// (it closes what the key left open). False when the repeats never came.
+bool Segura_Enter(const std::function<void()>& confere) {
+    TeclasRecebidas teclas;
+    bool feito = false;
+    QTimer vigia;
+    QObject::connect(&vigia, &QTimer::timeout, [&] {
+        if (feito || teclas.pressoes < 4)
+            return;
+        feito = true;
+        vigia.stop();
+        QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("keyup"), QStringLiteral("Return")});
+        // The release reaches the program before the answer to what it asks after it.
+        IdaEVolta ida;
+        EXPECT_TRUE(ida.Faz());
+        QApplication::processEvents();
+        confere();
+    });
+    vigia.start(10);
+    QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("keydown"), QStringLiteral("Return")});
+    const bool veio = teste::Espera([&feito] { return feito; });
+    if (!veio)
+        QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("keyup"), QStringLiteral("Return")});
+    return veio;
+}
+
+// Enter held down on a button presses it once: the key's repeats press neither the
+// button that its press brings up with the focus (Excluir's confirmation, "Sim"), nor the
+// one it leaves the focus on (Incluir, once sheet 60's Ok has stored the row), nor a
+// window's default button from the list that has the focus. Real keys, under the window
+// manager.
+TEST(Enter, SeguradoApertaUmaVez) {
+    if (!Sob_Gerenciador() || QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+        GTEST_SKIP() << "sem gerenciador de janelas ou xdotool: nenhuma tecla se repete";
+    Programa& p = Programa::Um();
+    ASSERT_NE(p.principal, nullptr);
+    const QString cnpj = QStringLiteral("33000167000101");
+    const auto existe = [&cnpj] {
+        return Banco_Dados.Valor(QStringLiteral("Select count(*) from DECLARACAO Where Nu_CNPJ = ?"), {cnpj}).toInt();
+    };
+    // Excluir over a declaration of its own, its row chosen; then Enter held on Ok or in
+    // the list (Ok the window's default once a row is chosen).
+    for (const char* onde : {"cmdOk", "grdExcluir"}) {
+        SCOPED_TRACE(std::string("Excluir, Enter segurado em ") + onde);
+        p.principal->Fecha_Declaracao_Tela();
+        p.Cria(Escolhas(cnpj, "1", "1", "1"), false);
+        ASSERT_EQ(existe(), 1);
+        QStringList faltas;
+        bool segurou = false;
+        QTimer abre;
+        QObject::connect(&abre, &QTimer::timeout, [&] {
+            auto* excluir = QApplication::activeModalWidget();
+            if (!excluir || excluir->objectName() != QLatin1String("frmExcluir_Decla"))
+                return;
+            abre.stop();
+            Espera_Moldura(excluir);
+            auto* grade = excluir->findChild<QTableView*>(QStringLiteral("grdExcluir"));
+            const auto linhas = grade->model()->match(grade->model()->index(0, 0), Qt::DisplayRole,
+                                                      Formata_Coluna_Lista(0, cnpj), 1, Qt::MatchExactly);
+            ASSERT_EQ(linhas.size(), 1);
+            QTest::mouseClick(grade->viewport(), Qt::LeftButton, {}, grade->visualRect(linhas.first()).center());
+            ASSERT_TRUE(Foca_Pelo_Teclado(excluir->findChild<QWidget*>(QLatin1String(onde))));
+            segurou = Segura_Enter([&] {
+                QWidget* confirma = QApplication::activeModalWidget();
+                if (!confirma || confirma->objectName() != QLatin1String("frmConfirma_Exclusao"))
+                    faltas << QStringLiteral("a confirmação não ficou aberta");
+                if (existe() != 1)
+                    faltas << QStringLiteral("a declaração foi excluída sem que se confirmasse");
+                if (confirma && confirma != excluir)
+                    static_cast<QDialog*>(confirma)->reject();
+            });
+            QTimer::singleShot(0, excluir, [excluir] { static_cast<QDialog*>(excluir)->reject(); });
+        });
+        abre.start(20);
+        p.principal->Item(QStringLiteral("mnuExcluir_Decla"))->trigger();
+        EXPECT_TRUE(segurou) << "o Enter não se repetiu";
+        EXPECT_TRUE(faltas.isEmpty()) << faltas.join(QLatin1Char('\n')).toStdString();
+        Banco_Dados.Execute(QStringLiteral("Delete from DECLARACAO Where Nu_CNPJ = ?"), {cnpj});
+    }
+    {
+        SCOPED_TRACE("ficha 60, Ok");
+        const qint32 id = p.declaracaoDaFicha.at(QStringLiteral("60"));
+        QWidget* janela = p.AbreFicha(QStringLiteral("60"), id);
+        ASSERT_NE(janela, nullptr);
+        Espera_Moldura(janela);
+        auto* incluir = janela->findChild<QPushButton*>(QStringLiteral("cmdIncluir"));
+        auto* ok = janela->findChild<QPushButton*>(QStringLiteral("cmdOk"));
+        QTest::mouseClick(incluir, Qt::LeftButton);
+        ASSERT_TRUE(teste::Espera([ok] { return ok->isVisible(); }));
+        const QString raiz = Banco_Dados.Valor(QStringLiteral("Select Nu_CNPJ from DECLARACAO Where In_Declaracao = ?"),
+                                               {id}).toString().left(8);
+        const QString filial = Com_Digitos(raiz + QStringLiteral("0902")).mid(8);
+        auto* campo = janela->findChild<CampoMascara*>(QStringLiteral("TDBMNu_CNPJ"));
+        QTest::mouseClick(campo, Qt::LeftButton, {}, QPoint(campo->width() - 3, campo->height() / 2));
+        QTest::keyClicks(campo, filial);
+        for (const QString& texto : {QString(), QStringLiteral("100"), QStringLiteral("6622300")}) {
+            QTest::keyClicks(QApplication::focusWidget(), texto);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        QApplication::processEvents();
+        ASSERT_TRUE(Foca_Pelo_Teclado(ok));
+        const qsizetype caixas = p.tela.caixas.size();
+        const QString guardadas = QStringLiteral("Select count(*) from PJ_RECEITA_BRUTA_ATIVIDADE_ECONOMICA "
+                                                 "Where In_Declaracao = ? And Nu_CNPJ_Estabelecimento = ?");
+        QStringList faltas;
+        EXPECT_TRUE(Segura_Enter([&] {
+            if (Banco_Dados.Valor(guardadas, {id, filial}).toInt() != 1)
+                faltas << QStringLiteral("a linha não foi gravada uma vez");
+            if (ok->isVisible() || !incluir->isVisible())
+                faltas << QStringLiteral("as repetições abriram outra inclusão");
+        })) << "o Enter não se repetiu";
+        faltas << p.tela.Textos().mid(caixas);
+        EXPECT_TRUE(faltas.isEmpty()) << faltas.join(QLatin1Char('\n')).toStdString();
+        if (ok->isVisible())
+            QTest::mouseClick(janela->findChild<QPushButton*>(QStringLiteral("cmdCancelar")), Qt::LeftButton);
+        Banco_Dados.Execute(QStringLiteral("Delete from PJ_RECEITA_BRUTA_ATIVIDADE_ECONOMICA "
+                                           "Where In_Declaracao = ? And Nu_CNPJ_Estabelecimento = ?"),
+                            {id, filial});
+        p.principal->Fecha_Declaracao_Tela();
+    }
 }
 
 // ---- the main window
