@@ -268,16 +268,15 @@ bool Aplicacao::notify(QObject* alvo, QEvent* evento) {
                 Ordena_Tabulacao(w);
             else if (Move_O_Foco(evento))
                 Ordena_Tabulacao(Escopo_Tabulacao(w));
-            // The window that had the keyboard is being hidden (its deactivation comes
-            // as it goes, before its hiding is told): once hidden, the keyboard goes
-            // where the user is taken back to.
-            if (evento->type() == QEvent::WindowDeactivate && w->isWindow() && w->testAttribute(Qt::WA_WState_Hidden) &&
+            // A window the program hides (a box answered, a dialog closed) may have the
+            // keyboard, or be about to get it from the window system (a box answered
+            // gives it back to the dialog under it, which then closes before the window
+            // system has said so): once hidden, the keyboard goes where the user is
+            // taken back to, unless another window has it. A window the window system
+            // hides (minimised) is the user's doing.
+            if (evento->type() == QEvent::Hide && !evento->spontaneous() && w->isWindow() &&
                 (w->windowType() == Qt::Window || w->windowType() == Qt::Dialog))
-                saindo_ = w;
-            if (evento->type() == QEvent::Hide && w->isWindow() && saindo_ == w) {
-                saindo_ = nullptr;
                 Devolve_Teclado();
-            }
         }
         const bool tratado = QApplication::notify(alvo, evento);
         // A window's wrapped texts keep the lines they need once its layout is laid

@@ -43,6 +43,4 @@ class Aplicacao : public QApplication {
     QPointer<QMdiSubWindow> abrindo_;
     // The key and the moment of the last release of Enter.
     std::pair<int, quint64> soltura_;
-    // The window that had the keyboard and is being hidden.
-    QPointer<QWidget> saindo_;
 };
