@@ -4029,6 +4029,74 @@ TEST(Trimestres, ValorENomeDaLinhaAVistaQualquerQueSejaONavegador) {
     principal->Fecha_Declaracao_Tela();
 }
 
+// The quarterly sheets 04A and 18A beside the widest navigator, scrolled by their bar to
+// the last quarter while the cursor stands in the first: a click on the name of a line
+// that takes a value takes the cursor to that line in a quarter in view, the view
+// stays where the user put it, and the value typed next goes there.
+TEST(Trimestres, CliqueNoNomeFicaNoTrimestreAVista) {
+    Programa& programa = Programa::Um();
+    ASSERT_NE(programa.principal, nullptr);
+    MDIVorn* principal = programa.principal;
+    auto* divisor = principal->findChild<QSplitter*>(QStringLiteral("divisorNavegador"));
+    auto* navegador = principal->findChild<QWidget*>(QStringLiteral("picTreeView"));
+    ASSERT_TRUE(divisor && navegador);
+    programa.Mostra(programa.declaracaoDaFicha.at(QStringLiteral("04A")));
+    ASSERT_TRUE(teste::Espera([navegador] { return navegador->isVisible(); }));
+    const QList<int> antes = divisor->sizes();
+    const std::shared_ptr<void> volta(nullptr, [&](void*) { divisor->setSizes(antes); });
+    int roladas = 0;
+    for (const char* ficha : {"04A", "18A"}) {
+        SCOPED_TRACE(ficha);
+        principal->Fecha_Declaracao_Tela();
+        QWidget* janela = programa.AbreFicha(QLatin1String(ficha), programa.declaracaoDaFicha.at(QLatin1String(ficha)));
+        ASSERT_NE(janela, nullptr) << programa.tela.Textos().join('|').toStdString();
+        const int largura = navegador->maximumWidth();
+        divisor->setSizes({largura, antes.value(0) + antes.value(1) - largura});
+        ASSERT_TRUE(teste::Espera([&] { return navegador->width() == largura; }));
+        Espera_Moldura(principal);
+        auto* nomes = janela->findChild<QTableView*>(QStringLiteral("split0"));
+        auto* valores = janela->findChild<QTableView*>(QStringLiteral("split1"));
+        ASSERT_TRUE(nomes && valores);
+        ASSERT_TRUE(teste::Espera([valores] { return QApplication::focusWidget() == valores; }));
+        QScrollBar* barra = valores->horizontalScrollBar();
+        const auto aVista = [valores](int coluna) {
+            const int x = valores->columnViewportPosition(coluna);
+            return x >= 0 && x + valores->columnWidth(coluna) <= valores->viewport()->width();
+        };
+        const int primeira = valores->currentIndex().column();
+        barra->triggerAction(QAbstractSlider::SliderToMaximum);
+        QApplication::processEvents();
+        if (aVista(primeira))
+            continue; // every quarter in view: nothing to scroll
+        ++roladas;
+        const int rolada = barra->value();
+        // The first quarter the view shows whole.
+        int coluna = valores->columnAt(0);
+        while (coluna >= 0 && !aVista(coluna))
+            coluna = valores->columnAt(valores->columnViewportPosition(coluna) + valores->columnWidth(coluna));
+        ASSERT_GE(coluna, 0) << "nenhum trimestre inteiro à vista";
+        int alvo = -1;
+        for (int r = valores->currentIndex().row() + 2; r < valores->model()->rowCount() && alvo < 0; ++r)
+            if ((valores->model()->index(r, coluna).flags() & Qt::ItemIsEditable) &&
+                nomes->viewport()->rect().contains(nomes->visualRect(nomes->model()->index(r, 0))))
+                alvo = r;
+        ASSERT_GE(alvo, 0) << "nenhuma linha toma valor no trimestre à vista";
+        const QRect nome = nomes->visualRect(nomes->model()->index(alvo, 0));
+        QTest::mouseClick(nomes->viewport(), Qt::LeftButton, {}, QPoint(nome.left() + 6, nome.center().y()));
+        QApplication::processEvents();
+        const QModelIndex atual = valores->currentIndex();
+        EXPECT_EQ(barra->value(), rolada) << "a vista voltou ao trimestre do cursor";
+        EXPECT_EQ(atual.row(), alvo);
+        EXPECT_EQ(atual.column(), coluna) << "o cursor não foi ao trimestre à vista";
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_7);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_EQ(Numero_Mostrado(valores->model()->index(alvo, atual.column()).data().toString()).toStdString(), "7.00")
+            << "o 7 digitado depois do clique no nome da linha " << Numero_Da_Linha(nomes, alvo);
+    }
+    EXPECT_GT(roladas, 0) << "nenhuma ficha rolou até o último trimestre ao lado do navegador mais largo";
+    principal->Fecha_Declaracao_Tela();
+}
+
 // ---- every period of a sheet shows what the database holds
 
 // The number the grid shows in a value cell ("1.000,00": 1000.00, "12,50 %": 12.50),
