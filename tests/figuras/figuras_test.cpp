@@ -26,6 +26,7 @@
 #include "declaration/perfil.h"
 #include "delivery/copia_gravacao.h"
 #include "delivery/restauracao.h"
+#include "delivery/declaracoes_gravadas.h"
 #include "delivery/gravacao.h"
 #include "delivery/janelas/frmConfirmaGerar.h"
 #include "delivery/janelas/registro.h"
@@ -216,7 +217,26 @@ struct Enchedor : DeclaracaoTeste {
     using DeclaracaoTeste::Preenche;
 };
 
-Programa::Programa() : pasta(std::make_unique<teste::PastaPrograma>()) {
+// The program installed deep, as under folders of long names: the program folder's
+// path 180 characters long, so that every window that shows a path (the units a
+// declaration is written to, where it is written, the declarations written) is seen with
+// a long one.
+QString Subpasta_Funda() {
+    constexpr qsizetype profundidade = 180;
+    // QTemporaryDir's folder, as it names it.
+    const qsizetype base =
+        (QDir::tempPath() + QLatin1Char('/') + QCoreApplication::applicationName() + QStringLiteral("-XXXXXX/")).size();
+    QString sub;
+    while (base + sub.size() < profundidade)
+        sub += QStringLiteral("Programas da Contabilidade do Escritório Central/");
+    sub.truncate(profundidade - base);
+    if (sub.endsWith(QLatin1Char('/')))
+        sub.back() = QLatin1Char('X');
+    return sub;
+}
+
+Programa::Programa() : pasta(std::make_unique<teste::PastaPrograma>(Subpasta_Funda())) {
+    EXPECT_EQ(pasta->caminho().size(), 180) << pasta->caminho().toStdString();
     DefineTela(&tela);
     QFile ajuda(pasta->arquivo(QStringLiteral("VORN2009V21.chm")));
     QFile::copy(QStringLiteral(VORN_ARQUIVO_AJUDA), pasta->arquivo(QStringLiteral("VORN2009V21.chm")));
@@ -666,6 +686,14 @@ std::vector<Janela> Janelas_Dialogos() {
              ModoRecibo = QStringLiteral("Kivmox");
              auto* janela = Registro().janelas.at(QStringLiteral("frmImprimirRecibo"))(Programa::Um().principal);
              janela->findChild<QComboBox*>(QStringLiteral("cboUnidade"))->setCurrentIndex(0);
+             return janela;
+         })},
+        // The receipt read from the program's own place, a long path.
+        {"frmImprimirRecibo_Gravadas", Mostrada([] {
+             ModoRecibo = QStringLiteral("Recibo");
+             auto* janela = Registro().janelas.at(QStringLiteral("frmImprimirRecibo"))(Programa::Um().principal);
+             auto* unidade = janela->findChild<QComboBox*>(QStringLiteral("cboUnidade"));
+             unidade->setCurrentIndex(unidade->count() - 1);
              return janela;
          })},
         {"frmKivmox", Registrada("frmKivmox")},
@@ -4920,6 +4948,12 @@ TEST(NomeLongo, GravarMostraONomeEmCadaEstado) {
                 if (texto.startsWith(QStringLiteral("O Recibo será impresso")) &&
                     !gravar->findChild<QLabel*>(QStringLiteral("Label1"))->text().contains(QStringLiteral("gravada")))
                     faltas << QStringLiteral("a janela não diz onde grava");
+                // The place under the long program folder, whole in the tool tip.
+                if (texto.startsWith(QStringLiteral("O Recibo será impresso")) &&
+                    !gravar->findChild<QLabel*>(QStringLiteral("Label1"))
+                         ->toolTip()
+                         .contains(QDir(PastaPrograma).filePath(entrega::PastaGravadas)))
+                    faltas << QStringLiteral("a dica não diz onde grava, o caminho inteiro");
             };
             DefineTela(&tela);
             gravar->show();
@@ -5064,6 +5098,20 @@ QString Dica_Ao_Repousar(const QPoint& ponto, const QString& figura) {
     return dica;
 }
 
+// The declaration written for delivery to the program's own place, its checks taken as
+// passed, the open declaration's records as they were; the boxes it shows are the
+// failure's message.
+entrega::Gravacao Grava_Para_Entrega(qint32 id) {
+    Salva_Registros_Atuais();
+    TelaGravada gravando;
+    DefineTela(&gravando);
+    const entrega::Gravacao gravada = entrega::GravarDisqueteZOL(id, QString(), {id, true, 0, 0});
+    DefineTela(&Programa::Um().tela);
+    Restaura_Registros_Atuais();
+    EXPECT_EQ(gravada.resultado, entrega::ResultadoGravacao::Gravada) << gravando.Textos().join('|').toStdString();
+    return gravada;
+}
+
 // The text with its letters' accents taken off, as the delivery file writes names.
 QString Sem_Acentos(const QString& texto) {
     QString t = texto.normalized(QString::NormalizationForm_D);
@@ -5102,13 +5150,8 @@ TEST(NomeLongo, ListasMostramONomeInteiroNaDica) {
             ASSERT_TRUE(Grava_Preferencia(PreferenciaPastaRestauracao, copias.path()));
             // The declaration written for delivery, which the receipt's list shows by the
             // name its file holds (the first 60 characters).
-            Salva_Registros_Atuais();
-            TelaGravada gravando;
-            DefineTela(&gravando);
-            const entrega::Gravacao gravada = entrega::GravarDisqueteZOL(id, QString(), {id, true, 0, 0});
-            DefineTela(&programa.tela);
-            Restaura_Registros_Atuais();
-            ASSERT_EQ(gravada.resultado, entrega::ResultadoGravacao::Gravada) << gravando.Textos().join('|').toStdString();
+            const entrega::Gravacao gravada = Grava_Para_Entrega(id);
+            ASSERT_EQ(gravada.resultado, entrega::ResultadoGravacao::Gravada);
             const std::shared_ptr<void> apaga(
                 nullptr, [&gravada](void*) { QDir(QFileInfo(gravada.caminho).path()).removeRecursively(); });
             ModoRecibo = QStringLiteral("Recibo");
@@ -5163,6 +5206,67 @@ TEST(NomeLongo, ListasMostramONomeInteiroNaDica) {
             EXPECT_EQ(dica.trimmed().toStdString(), nome.trimmed().toStdString());
             principal->Fecha_Declaracao_Tela();
         });
+    }
+}
+
+// The program folder 180 characters deep: where the pointer rests on a list that shows
+// a path (the unit of Imprimir Recibo and of Gravar para Entrega, set on the program's
+// own place; the file's column of the list of declarations written), which elides it,
+// the tool tip shows it whole and within the screen.
+TEST(CaminhoLongo, ListasMostramOCaminhoInteiroNaDica) {
+    if (!Sob_Gerenciador() || QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+        GTEST_SKIP() << "sem gerenciador de janelas ou xdotool: o ponteiro não se move";
+    Programa& p = Programa::Um();
+    ASSERT_NE(p.principal, nullptr);
+    ASSERT_TRUE(p.principal->Fecha_Declaracao_Tela());
+    const qint32 id = p.declaracaoDaFicha.at(QStringLiteral("01"));
+    const QString gravadas = QDir(PastaPrograma).filePath(entrega::PastaGravadas);
+    // The unit list set on the program's own place, its path elided: the tip over it.
+    const auto dica_da_unidade = [](QWidget* janela, const QString& figura) {
+        auto* unidade = janela->findChild<QComboBox*>(QStringLiteral("cboUnidade"));
+        unidade->setCurrentIndex(unidade->count() - 1);
+        Espera_Moldura(janela);
+        EXPECT_LT(unidade->width(), unidade->fontMetrics().horizontalAdvance(unidade->currentText()))
+            << "a lista mostra o caminho inteiro: a prova não vale";
+        return Dica_Ao_Repousar(unidade->mapToGlobal(unidade->rect().center()), figura);
+    };
+    {
+        SCOPED_TRACE("Imprimir Recibo");
+        ModoRecibo = QStringLiteral("Recibo");
+        std::unique_ptr<QWidget> recibo(Registro().janelas.at(QStringLiteral("frmImprimirRecibo"))(p.principal));
+        recibo->show();
+        EXPECT_EQ(dica_da_unidade(recibo.get(), QStringLiteral("caminho-frmImprimirRecibo")).toStdString(),
+                  gravadas.toStdString());
+    }
+    {
+        SCOPED_TRACE("Gravar para Entrega");
+        std::unique_ptr<QWidget> gravar(new frmConfirmaGerar({id}, p.principal));
+        gravar->show();
+        auto* botoes = gravar->findChild<QWidget*>(QStringLiteral("panBotoes"));
+        ASSERT_TRUE(teste::Espera([botoes] { return botoes->isVisible(); }));
+        EXPECT_EQ(dica_da_unidade(gravar.get(), QStringLiteral("caminho-frmConfirmaGerar")).toStdString(),
+                  gravadas.toStdString());
+    }
+    {
+        SCOPED_TRACE("declarações gravadas");
+        const entrega::Gravacao gravada = Grava_Para_Entrega(id);
+        ASSERT_EQ(gravada.resultado, entrega::ResultadoGravacao::Gravada);
+        const std::shared_ptr<void> apaga(
+            nullptr, [&gravada](void*) { QDir(QFileInfo(gravada.caminho).path()).removeRecursively(); });
+        ModoRecibo = QStringLiteral("Recibo");
+        std::unique_ptr<QWidget> lista(Registro().janelas.at(QStringLiteral("frmMostraDclaGerada"))(p.principal));
+        lista->show();
+        Espera_Moldura(lista.get());
+        auto* grade = lista->findChild<QTableView*>(QStringLiteral("Grid"));
+        const QModelIndex item = grade->model()->index(0, entrega::CG_Caminho);
+        grade->scrollTo(item);
+        QApplication::processEvents();
+        EXPECT_LT(grade->visualRect(item).width(), grade->fontMetrics().horizontalAdvance(item.data().toString()))
+            << "a lista mostra o caminho inteiro: a prova não vale";
+        EXPECT_EQ(Dica_Ao_Repousar(grade->viewport()->mapToGlobal(grade->visualRect(item).center()),
+                                   QStringLiteral("caminho-frmMostraDclaGerada"))
+                      .toStdString(),
+                  QDir::toNativeSeparators(gravada.caminho).toStdString());
     }
 }
 

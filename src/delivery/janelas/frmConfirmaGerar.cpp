@@ -75,8 +75,9 @@ frmConfirmaGerar::frmConfirmaGerar(QList<qint32> declaracoes, QWidget* pai)
     dados->setColumnStretch(1, 1);
     fra->addLayout(dados);
     raiz->addWidget(FraPendencias_);
-    Label1_ = Rotulo("Label1", this);
-    Label1_->setWordWrap(true);
+    // Where the declaration goes, a long program folder elided.
+    Label1_ = new RotuloCaminho(this);
+    Label1_->setObjectName(QStringLiteral("Label1"));
     raiz->addWidget(Label1_);
     lblmensagem_ = Rotulo("lblmensagem", this);
     lblmensagem_->setWordWrap(true);
@@ -84,7 +85,7 @@ frmConfirmaGerar::frmConfirmaGerar(QList<qint32> declaracoes, QWidget* pai)
     fraDrive_ = new QGroupBox(QStringLiteral(" Unidade "));
     fraDrive_->setObjectName(QStringLiteral("fraDrive"));
     auto* drive = new QHBoxLayout(fraDrive_);
-    cboUnidade_ = new QComboBox;
+    cboUnidade_ = new ListaCaminhos;
     cboUnidade_->setObjectName(QStringLiteral("cboUnidade"));
     drive->addWidget(cboUnidade_);
     raiz->addWidget(fraDrive_);
@@ -249,7 +250,7 @@ void frmConfirmaGerar::Gravar() {
     Cede();
     entrega::ProgressoGravacao progresso;
     progresso.fase = [this](const QString& t) { FraPendencias_->setTitle(t); };
-    progresso.alvo = [this](const QString& t) { Label1_->setText(t); };
+    progresso.alvo = [this](const QString& t) { Label1_->Define(t); };
     progresso.barra = [this](double v) {
         ProEscala_->setValue(int(v));
         Cede();
@@ -268,7 +269,7 @@ void frmConfirmaGerar::Gravar() {
 
 void frmConfirmaGerar::Proxima_Declaracao_Gravar() {
     ++atual_;
-    Label1_->clear();
+    Label1_->Define(QString());
     if (atual_ < declaracoes_.size())
         VerificaDeclaracaoGravar();
     else

@@ -12,6 +12,7 @@
 class QComboBox;
 class QGroupBox;
 class QLabel;
+class RotuloCaminho;
 class QProgressBar;
 class QPushButton;
 class QTimer;
@@ -43,7 +44,7 @@ class frmConfirmaGerar : public QDialog, public ProgressoVerificacao {
     int atual_ = 0;
     QGroupBox* FraPendencias_;
     QProgressBar* ProEscala_;
-    QLabel* Label1_;
+    RotuloCaminho* Label1_;
     QLabel* lblmensagem_;
     QGroupBox* fraDrive_;
     QComboBox* cboUnidade_;
