@@ -231,20 +231,30 @@ void Aplicacao::Foco_Recebido(QWidget* antes, QWidget* agora) {
 // first press brought up (a confirmation's "Sim") or the one it left the focus on, or
 // skip on past lines the user meant to type into. Held down, Enter counts once, as Space
 // held down presses a button once. The window system repeats a key as a release and a
-// press at the same moment; the toolkit marks them as a repeat only when it finds both
-// waiting together, so a press at the moment of the last release is a repeat too.
+// press at one moment, some time after the key went down; the toolkit marks them as a
+// repeat only when it finds both waiting together, so a press from the keyboard at the
+// moment of the last release, a while after the key went down, is a repeat too.
 bool Aplicacao::Repeticao_De_Enter(const QEvent* evento) {
     if (evento->type() != QEvent::KeyPress && evento->type() != QEvent::KeyRelease)
         return false;
     const auto* tecla = static_cast<const QKeyEvent*>(evento);
     if (tecla->key() != Qt::Key_Return && tecla->key() != Qt::Key_Enter)
         return false;
+    // Keys the program or a test sends carry no key of the keyboard, nor its moments.
+    const bool doTeclado = tecla->nativeScanCode() != 0;
     if (evento->type() == QEvent::KeyRelease) {
-        soltura_ = {tecla->key(), tecla->timestamp()};
+        if (doTeclado)
+            soltura_ = {tecla->key(), tecla->timestamp()};
         return false;
     }
-    return tecla->isAutoRepeat() ||
-           (tecla->timestamp() != 0 && soltura_ == std::pair<int, quint64>(tecla->key(), tecla->timestamp()));
+    // The shortest delay before a held key repeats that the window system is set to.
+    constexpr quint64 AtrasoDaRepeticao = 100;
+    const bool repeticao = tecla->isAutoRepeat() ||
+                           (doTeclado && soltura_ == std::pair<int, quint64>(tecla->key(), tecla->timestamp()) &&
+                            tecla->timestamp() >= descida_ + AtrasoDaRepeticao);
+    if (!repeticao && doTeclado)
+        descida_ = tecla->timestamp();
+    return repeticao;
 }
 
 bool Aplicacao::notify(QObject* alvo, QEvent* evento) {

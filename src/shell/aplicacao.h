@@ -41,6 +41,8 @@ class Aplicacao : public QApplication {
     // the steps that open it give its controls the focus.
     std::vector<QPointer<QMdiSubWindow>> molduras_;
     QPointer<QMdiSubWindow> abrindo_;
-    // The key and the moment of the last release of Enter.
+    // The key and the moment of the last release of Enter on the keyboard, and the
+    // moment it last went down.
     std::pair<int, quint64> soltura_;
+    quint64 descida_ = 0;
 };
