@@ -4,6 +4,7 @@
 #include "shell/filtros_teclas.h"
 #include "shell/modelo_controle.h"
 #include "shell/protecao.h"
+#include "shell/visibilidade.h"
 
 #include <QCompleter>
 #include <QInputMethodEvent>
@@ -18,6 +19,7 @@
 #include <QStyleOptionComboBox>
 #include <QStylePainter>
 #include <QTextLayout>
+#include <QToolTip>
 #include <QtMath>
 
 #include <algorithm>
@@ -504,11 +506,6 @@ RotuloCaminho::RotuloCaminho(QWidget* pai) : QLabel(pai) {
     setTextFormat(Qt::PlainText);
 }
 
-void RotuloCaminho::Define(const QString& texto) {
-    setText(texto);
-    setToolTip(texto.trimmed());
-}
-
 QStringList RotuloCaminho::linhas() const {
     QStringList l = QString(text()).remove(QLatin1Char('\r')).split(QLatin1Char('\n'));
     while (!l.isEmpty() && l.last().isEmpty())
@@ -526,6 +523,18 @@ QSize RotuloCaminho::minimumSizeHint() const {
     const int linhasMostradas = qMax(1, int(linhas().size()));
     return {16 * fontMetrics().averageCharWidth() + m.left() + m.right() + 2 * margin(),
             linhasMostradas * fontMetrics().lineSpacing() + m.top() + m.bottom() + 2 * margin()};
+}
+
+bool RotuloCaminho::event(QEvent* evento) {
+    if (evento->type() != QEvent::ToolTip)
+        return QLabel::event(evento);
+    const int largura = contentsRect().width() - 2 * margin();
+    const QStringList l = linhas();
+    if (std::any_of(l.begin(), l.end(), [&](const QString& t) { return fontMetrics().horizontalAdvance(t) > largura; }))
+        Mostra_Dica(this, static_cast<QHelpEvent*>(evento)->globalPos(), l.join(QLatin1Char('\n')));
+    else
+        QToolTip::hideText();
+    return true;
 }
 
 void RotuloCaminho::paintEvent(QPaintEvent* evento) {

@@ -200,17 +200,16 @@ class DelegadoCaminho : public QStyledItemDelegate {
 
 // A label that names where a file goes, one path or piece of path to a line: a line
 // wider than the label shows elided in the middle, so that no path widens its window,
-// and the whole text is the label's tool tip.
+// and the pointer resting on it shows the whole text as a tool tip.
 class RotuloCaminho : public QLabel {
     Q_OBJECT
   public:
     explicit RotuloCaminho(QWidget* pai = nullptr);
-    // The text and, whole, the tool tip.
-    void Define(const QString& texto);
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
   protected:
+    bool event(QEvent* evento) override;
     void paintEvent(QPaintEvent* evento) override;
 
   private:

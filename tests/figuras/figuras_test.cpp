@@ -4993,12 +4993,16 @@ TEST(NomeLongo, GravarMostraONomeEmCadaEstado) {
                 if (texto.startsWith(QStringLiteral("O Recibo será impresso")) &&
                     !gravar->findChild<QLabel*>(QStringLiteral("Label1"))->text().contains(QStringLiteral("gravada")))
                     faltas << QStringLiteral("a janela não diz onde grava");
-                // The place under the long program folder, whole in the tool tip.
-                if (texto.startsWith(QStringLiteral("O Recibo será impresso")) &&
-                    !gravar->findChild<QLabel*>(QStringLiteral("Label1"))
-                         ->toolTip()
-                         .contains(QDir(PastaPrograma).filePath(entrega::PastaGravadas)))
-                    faltas << QStringLiteral("a dica não diz onde grava, o caminho inteiro");
+                // The place under the long program folder, elided, whole in the tool tip
+                // where the pointer rests on it.
+                if (texto.startsWith(QStringLiteral("O Recibo será impresso"))) {
+                    auto* onde = gravar->findChild<QLabel*>(QStringLiteral("Label1"));
+                    QHelpEvent repousa(QEvent::ToolTip, onde->rect().center(), onde->mapToGlobal(onde->rect().center()));
+                    QApplication::sendEvent(onde, &repousa);
+                    if (!QToolTip::text().remove(QChar(0x200B)).contains(QDir(PastaPrograma).filePath(entrega::PastaGravadas)))
+                        faltas << QStringLiteral("a dica não diz onde grava, o caminho inteiro");
+                    QToolTip::hideText();
+                }
             };
             DefineTela(&tela);
             gravar->show();

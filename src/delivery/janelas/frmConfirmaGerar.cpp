@@ -250,7 +250,7 @@ void frmConfirmaGerar::Gravar() {
     Cede();
     entrega::ProgressoGravacao progresso;
     progresso.fase = [this](const QString& t) { FraPendencias_->setTitle(t); };
-    progresso.alvo = [this](const QString& t) { Label1_->Define(t); };
+    progresso.alvo = [this](const QString& t) { Label1_->setText(t); };
     progresso.barra = [this](double v) {
         ProEscala_->setValue(int(v));
         Cede();
@@ -269,7 +269,7 @@ void frmConfirmaGerar::Gravar() {
 
 void frmConfirmaGerar::Proxima_Declaracao_Gravar() {
     ++atual_;
-    Label1_->Define(QString());
+    Label1_->clear();
     if (atual_ < declaracoes_.size())
         VerificaDeclaracaoGravar();
     else
