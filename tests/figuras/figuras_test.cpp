@@ -546,7 +546,11 @@ std::vector<Janela> Janelas_Dialogos() {
         {"frmSobre", Mostrada([] { return new frmSobre(Programa::Um().principal); })},
         {"frmImprimir", Mostrada([] {
              TipoImpressao = ImpressaoPendencias; // the longest title
-             return new frmImprimir(Programa::Um().principal);
+             // The window before its job starts: the job done, it closes itself, and a
+             // check that took longer than the job's wait found no window.
+             auto* janela = new frmImprimir(Programa::Um().principal);
+             janela->findChild<QTimer*>()->stop();
+             return janela;
          })},
         {"frmAjuda", [](const Verifica& v) {
              Ajuda_Contexto(Programa::Um().principal, 0);
