@@ -12,7 +12,6 @@
 class QComboBox;
 class QGroupBox;
 class QLabel;
-class RotuloCaminho;
 class QProgressBar;
 class QPushButton;
 class QTimer;
@@ -44,7 +43,7 @@ class frmConfirmaGerar : public QDialog, public ProgressoVerificacao {
     int atual_ = 0;
     QGroupBox* FraPendencias_;
     QProgressBar* ProEscala_;
-    RotuloCaminho* Label1_;
+    QLabel* Label1_;
     QLabel* lblmensagem_;
     QGroupBox* fraDrive_;
     QComboBox* cboUnidade_;
