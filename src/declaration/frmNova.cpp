@@ -582,6 +582,12 @@ void frmNova::keyPressEvent(QKeyEvent* evento) {
             return;
         }
         if (evento->key() == Qt::Key_Return || evento->key() == Qt::Key_Enter) {
+            // Enter does nothing in the CNPJ and the date fields; elsewhere it runs the
+            // completeness check and moves on.
+            for (const CampoMascara* campo : {mskCNPJ_, TDBMPerInicial_, TDBMDataEvento_, TDBMDataDesenquadramento_,
+                                               TDBMDataInclusaoSimples_})
+                if (focusWidget() == campo)
+                    return;
             Habilita_Ok();
             focusNextChild();
             return;

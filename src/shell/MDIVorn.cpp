@@ -164,10 +164,13 @@ MDIVorn::MDIVorn(QWidget* parent) : QMainWindow(parent), area_(new QMdiArea) {
             return;
         }
         // Sized again as the frame changes, and placed again where the manager put the
-        // restored window, late, past the screen's edge.
+        // restored window, late, past the screen's edge: at the size the manager
+        // remembers from before it was maximised, not the one it was given. Moved there
+        // by the user, at the size it was given, it stays where the user put it.
         const QMargins moldura = windowHandle() ? windowHandle()->frameMargins() : QMargins();
         const QScreen* tela = screen();
-        const bool fora = tela && !tela->availableGeometry().contains(Geometria_Externa(this));
+        const QRect externa = Geometria_Externa(this);
+        const bool fora = tela && !tela->availableGeometry().contains(externa) && externa.size() != tamanhoRestaurada_;
         if (moldura != molduraRestaurada_ || fora) {
             molduraRestaurada_ = moldura;
             Ajusta_Restaurada();
@@ -715,13 +718,16 @@ void MDIVorn::changeEvent(QEvent* evento) {
     // it is restored, and tells the new frame by no event: the window looks at its
     // frame for a while, and is sized again whenever the frame changes.
     molduraRestaurada_ = QMargins(-1, -1, -1, -1);
+    tamanhoRestaurada_ = QSize();
     voltasRestaurada_ = 0;
     restaurada_.start();
 }
 
 void MDIVorn::Ajusta_Restaurada() {
-    if (windowState() == Qt::WindowNoState && isVisible())
-        Dimensiona_Externo(this, 12000, 9000);
+    if (windowState() != Qt::WindowNoState || !isVisible())
+        return;
+    Dimensiona_Externo(this, 12000, 9000);
+    tamanhoRestaurada_ = Geometria_Externa(this).size();
 }
 
 void MDIVorn::closeEvent(QCloseEvent* evento) {

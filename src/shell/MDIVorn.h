@@ -8,6 +8,7 @@
 
 #include <QMainWindow>
 #include <QMargins>
+#include <QSize>
 #include <QTimer>
 
 #include <array>
@@ -170,6 +171,8 @@ class MDIVorn : public QMainWindow {
     // Watches the frame of the window restored from maximised for a while.
     QTimer restaurada_;
     QMargins molduraRestaurada_;
+    // The size, frame included, it was given restored.
+    QSize tamanhoRestaurada_;
     int voltasRestaurada_ = 0;
     // Whether the last state the window was told that was not the normal one was
     // maximised (or full screen): the state a change comes from, as the window system

@@ -226,11 +226,46 @@ void Aplicacao::Foco_Recebido(QWidget* antes, QWidget* agora) {
     cursor_ = Segue_Cursor(agora);
 }
 
+// The repeats of a held Enter. Enter presses the focused button, a dialog's default
+// button or a window's Ok, and opens a tree's sheet: a repeat would press the button the
+// first press brought up (a confirmation's "Sim") or the one it left the focus on, or
+// skip on past lines the user meant to type into. Held down, Enter counts once, as Space
+// held down presses a button once. The window system repeats a key as a release and a
+// press at one moment, some time after the key went down; the toolkit marks them as a
+// repeat only when it finds both waiting together, so a press from the keyboard at the
+// moment of the last release, a while after the key went down, is a repeat too.
+bool Aplicacao::Repeticao_De_Enter(const QEvent* evento) {
+    if (evento->type() != QEvent::KeyPress && evento->type() != QEvent::KeyRelease)
+        return false;
+    const auto* tecla = static_cast<const QKeyEvent*>(evento);
+    if (tecla->key() != Qt::Key_Return && tecla->key() != Qt::Key_Enter)
+        return false;
+    // Keys the program or a test sends carry no key of the keyboard, nor its moments.
+    const bool doTeclado = tecla->nativeScanCode() != 0;
+    if (evento->type() == QEvent::KeyRelease) {
+        if (doTeclado)
+            soltura_ = {tecla->key(), tecla->timestamp()};
+        return false;
+    }
+    // The shortest delay before a held key repeats that the window system is set to.
+    constexpr quint64 AtrasoDaRepeticao = 100;
+    const bool repeticao = tecla->isAutoRepeat() ||
+                           (doTeclado && soltura_ == std::pair<int, quint64>(tecla->key(), tecla->timestamp()) &&
+                            tecla->timestamp() >= descida_ + AtrasoDaRepeticao);
+    if (!repeticao && doTeclado)
+        descida_ = tecla->timestamp();
+    return repeticao;
+}
+
 bool Aplicacao::notify(QObject* alvo, QEvent* evento) {
     const int nivel = Nivel_Operacao();
     try {
         if (evento->type() == QEvent::ToolTip && (Dica_Texto_Cortado(alvo, evento) || Dica_Propria_Na_Tela(alvo, evento)))
             return true;
+        if (Repeticao_De_Enter(evento)) {
+            evento->accept();
+            return true;
+        }
         if (Enter_Aperta_Botao(alvo, evento))
             return true;
         // Tab follows the window as it now reads: its first focus as it shows, and each
@@ -243,16 +278,15 @@ bool Aplicacao::notify(QObject* alvo, QEvent* evento) {
                 Ordena_Tabulacao(w);
             else if (Move_O_Foco(evento))
                 Ordena_Tabulacao(Escopo_Tabulacao(w));
-            // The window that had the keyboard is being hidden (its deactivation comes
-            // as it goes, before its hiding is told): once hidden, the keyboard goes
-            // where the user is taken back to.
-            if (evento->type() == QEvent::WindowDeactivate && w->isWindow() && w->testAttribute(Qt::WA_WState_Hidden) &&
+            // A window the program hides (a box answered, a dialog closed) may have the
+            // keyboard, or be about to get it from the window system (a box answered
+            // gives it back to the dialog under it, which then closes before the window
+            // system has said so): once hidden, the keyboard goes where the user is
+            // taken back to, unless another window has it. A window the window system
+            // hides (minimised) is the user's doing.
+            if (evento->type() == QEvent::Hide && !evento->spontaneous() && w->isWindow() &&
                 (w->windowType() == Qt::Window || w->windowType() == Qt::Dialog))
-                saindo_ = w;
-            if (evento->type() == QEvent::Hide && w->isWindow() && saindo_ == w) {
-                saindo_ = nullptr;
                 Devolve_Teclado();
-            }
         }
         const bool tratado = QApplication::notify(alvo, evento);
         // A window's wrapped texts keep the lines they need once its layout is laid

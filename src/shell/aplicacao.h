@@ -25,6 +25,8 @@ class Aplicacao : public QApplication {
   private:
     // Brings the control that took the focus into view, as far as the way it came asks.
     void Foco_Recebido(QWidget* antes, QWidget* agora);
+    // Whether the event is a repeat of a held Enter, which is dropped.
+    bool Repeticao_De_Enter(const QEvent* evento);
 
     // The focused text field's caret, followed into view.
     QMetaObject::Connection cursor_;
@@ -39,6 +41,8 @@ class Aplicacao : public QApplication {
     // the steps that open it give its controls the focus.
     std::vector<QPointer<QMdiSubWindow>> molduras_;
     QPointer<QMdiSubWindow> abrindo_;
-    // The window that had the keyboard and is being hidden.
-    QPointer<QWidget> saindo_;
+    // The key and the moment of the last release of Enter on the keyboard, and the
+    // moment it last went down.
+    std::pair<int, quint64> soltura_;
+    quint64 descida_ = 0;
 };

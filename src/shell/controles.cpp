@@ -4,6 +4,7 @@
 #include "shell/filtros_teclas.h"
 #include "shell/modelo_controle.h"
 #include "shell/protecao.h"
+#include "shell/visibilidade.h"
 
 #include <QCompleter>
 #include <QInputMethodEvent>
@@ -15,7 +16,10 @@
 #include <QTreeWidgetItemIterator>
 #include <QLocale>
 #include <QPainter>
+#include <QStyleOptionComboBox>
+#include <QStylePainter>
 #include <QTextLayout>
+#include <QToolTip>
 #include <QtMath>
 
 #include <algorithm>
@@ -476,4 +480,76 @@ void RotuloQuebrado::paintEvent(QPaintEvent* evento) {
     QPainter pintor(this);
     pintor.setPen(palette().color(foregroundRole()));
     disposicao.draw(&pintor, QPointF(area.left(), y));
+}
+
+ListaCaminhos::ListaCaminhos(QWidget* pai) : QComboBox(pai) {
+    setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    setMinimumContentsLength(16);
+    view()->setTextElideMode(Qt::ElideMiddle);
+    connect(this, &QComboBox::currentIndexChanged, this, [this] { setToolTip(currentText()); });
+}
+
+void ListaCaminhos::paintEvent(QPaintEvent*) {
+    // As the list draws itself, with the text elided in the field it has.
+    QStylePainter pintor(this);
+    pintor.setPen(palette().color(QPalette::Text));
+    QStyleOptionComboBox opcao;
+    initStyleOption(&opcao);
+    pintor.drawComplexControl(QStyle::CC_ComboBox, opcao);
+    const QRect campo = style()->subControlRect(QStyle::CC_ComboBox, &opcao, QStyle::SC_ComboBoxEditField, this);
+    // The style draws the text one pixel in from each side.
+    opcao.currentText = fontMetrics().elidedText(opcao.currentText, Qt::ElideMiddle, campo.width() - 2);
+    pintor.drawControl(QStyle::CE_ComboBoxLabel, opcao);
+}
+
+RotuloCaminho::RotuloCaminho(QWidget* pai) : QLabel(pai) {
+    setTextFormat(Qt::PlainText);
+}
+
+QStringList RotuloCaminho::linhas() const {
+    QStringList l = QString(text()).remove(QLatin1Char('\r')).split(QLatin1Char('\n'));
+    while (!l.isEmpty() && l.last().isEmpty())
+        l.removeLast();
+    return l;
+}
+
+QSize RotuloCaminho::sizeHint() const {
+    return minimumSizeHint();
+}
+
+QSize RotuloCaminho::minimumSizeHint() const {
+    // Its lines' height at any width: what does not fit is elided.
+    const QMargins m = contentsMargins();
+    const int linhasMostradas = qMax(1, int(linhas().size()));
+    return {16 * fontMetrics().averageCharWidth() + m.left() + m.right() + 2 * margin(),
+            linhasMostradas * fontMetrics().lineSpacing() + m.top() + m.bottom() + 2 * margin()};
+}
+
+bool RotuloCaminho::event(QEvent* evento) {
+    if (evento->type() != QEvent::ToolTip)
+        return QLabel::event(evento);
+    const int largura = contentsRect().width() - 2 * margin();
+    const QStringList l = linhas();
+    if (std::any_of(l.begin(), l.end(), [&](const QString& t) { return fontMetrics().horizontalAdvance(t) > largura; }))
+        Mostra_Dica(this, static_cast<QHelpEvent*>(evento)->globalPos(), l.join(QLatin1Char('\n')));
+    else
+        QToolTip::hideText();
+    return true;
+}
+
+void RotuloCaminho::paintEvent(QPaintEvent* evento) {
+    QFrame::paintEvent(evento);
+    const QRect area = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
+    QPainter pintor(this);
+    QRect linha(area.left(), area.top(), area.width(), fontMetrics().lineSpacing());
+    for (const QString& texto : linhas()) {
+        style()->drawItemText(&pintor, linha, Qt::AlignLeft | Qt::AlignVCenter, palette(), isEnabled(),
+                              fontMetrics().elidedText(texto, Qt::ElideMiddle, area.width()), foregroundRole());
+        linha.translate(0, fontMetrics().lineSpacing());
+    }
+}
+
+void DelegadoCaminho::initStyleOption(QStyleOptionViewItem* opcao, const QModelIndex& indice) const {
+    QStyledItemDelegate::initStyleOption(opcao, indice);
+    opcao->textElideMode = Qt::ElideMiddle;
 }

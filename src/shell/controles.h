@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QLineEdit>
 #include <QStringList>
+#include <QStyledItemDelegate>
 
 #include <functional>
 
@@ -170,4 +171,47 @@ class RotuloQuebrado : public QLabel {
 
   protected:
     void paintEvent(QPaintEvent* evento) override;
+};
+
+// A list of paths (the units a declaration is written to or its receipt read from, the
+// mounted disks): however long its paths, it keeps its window's width. The path chosen
+// shows elided in the middle, its beginning and its last folder in view, and whole in
+// the tool tip; the open list shows each path whole where the screen has room for it,
+// else elided in the middle and whole in the item's tool tip.
+class ListaCaminhos : public QComboBox {
+    Q_OBJECT
+  public:
+    explicit ListaCaminhos(QWidget* pai = nullptr);
+
+  protected:
+    void paintEvent(QPaintEvent* evento) override;
+};
+
+// A view's column of paths: a path the column cuts is elided in the middle, its
+// beginning and its file in view; the view shows it whole as the item's tool tip.
+class DelegadoCaminho : public QStyledItemDelegate {
+    Q_OBJECT
+  public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+  protected:
+    void initStyleOption(QStyleOptionViewItem* opcao, const QModelIndex& indice) const override;
+};
+
+// A label that names where a file goes, one path or piece of path to a line: a line
+// wider than the label shows elided in the middle, so that no path widens its window,
+// and the pointer resting on it shows the whole text as a tool tip.
+class RotuloCaminho : public QLabel {
+    Q_OBJECT
+  public:
+    explicit RotuloCaminho(QWidget* pai = nullptr);
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+  protected:
+    bool event(QEvent* evento) override;
+    void paintEvent(QPaintEvent* evento) override;
+
+  private:
+    QStringList linhas() const;
 };

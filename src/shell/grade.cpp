@@ -214,10 +214,23 @@ bool GradeFicha::eventFilter(QObject* objeto, QEvent* evento) {
             if (clique->button() != Qt::LeftButton || linha < 0)
                 return false;
             // The names take no typing: the line clicked becomes the cursor's line in the
-            // value column it stands in (the first one in view when it stands in none),
-            // where the keys typed next go; the sheet's rule then puts it on a line that
-            // takes a value.
-            const int coluna = Col() >= fixas_ ? Col() : LeftCol(1);
+            // value column it stands in where the view shows that column whole, else in
+            // the first one it shows whole (the user scrolled to another period: at the
+            // end of the bar the last column shows whole, the one before it cut), where
+            // the keys typed next go and the view stays; the sheet's rule then puts it
+            // on a line that takes a value.
+            const auto inteira = [this](int coluna) {
+                const int x = valores_->columnViewportPosition(coluna);
+                return coluna >= fixas_ && x >= 0 && x + valores_->columnWidth(coluna) <= valores_->viewport()->width();
+            };
+            int coluna = Col();
+            if (!inteira(coluna)) {
+                coluna = LeftCol(1);
+                const int seguinte =
+                    valores_->columnAt(valores_->columnViewportPosition(coluna) + valores_->columnWidth(coluna));
+                if (!inteira(coluna) && inteira(seguinte))
+                    coluna = seguinte;
+            }
             valores_->setFocus(Qt::MouseFocusReason);
             SetCurrentCell(linha, coluna);
             return true;

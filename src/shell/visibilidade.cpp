@@ -165,6 +165,10 @@ bool Dica_Quebrada(const QPoint& ponto, const QString& texto, QWidget* widget, c
 
 } // namespace
 
+void Mostra_Dica(QWidget* widget, const QPoint& ponto, const QString& texto) {
+    QToolTip::showText(ponto, Quebravel_Na_Tela(texto, widget), widget);
+}
+
 bool Foco_Por_Tabulacao(Qt::FocusReason razao) {
     return razao == Qt::TabFocusReason || razao == Qt::BacktabFocusReason;
 }

@@ -8,6 +8,8 @@
 
 class QEvent;
 class QObject;
+class QPoint;
+class QString;
 class QWidget;
 
 // Scrolls each area around the control that scrolls widgets (a scrolled form, the
@@ -37,6 +39,10 @@ bool Foco_Por_Tabulacao(Qt::FocusReason razao);
 // breaks where it reaches its edge), and is true. An item's own tool tip with such a
 // word is shown the same way. Anything else is false and left to the view.
 bool Dica_Texto_Cortado(QObject* alvo, QEvent* evento);
+
+// Shows the text as the widget's tool tip at the point (global), a word wider than the
+// screen broken where it reaches the screen's edge.
+void Mostra_Dica(QWidget* widget, const QPoint& ponto, const QString& texto);
 
 // A tool-tip event on a widget whose own tool tip (a company's name on the main
 // window's panel, a partner's name) holds a word wider than the screen: shows it

@@ -26,6 +26,7 @@
 #include "declaration/perfil.h"
 #include "delivery/copia_gravacao.h"
 #include "delivery/restauracao.h"
+#include "delivery/declaracoes_gravadas.h"
 #include "delivery/gravacao.h"
 #include "delivery/janelas/frmConfirmaGerar.h"
 #include "delivery/janelas/registro.h"
@@ -62,6 +63,7 @@
 #include "shell/registro_janelas.h"
 #include "shell/registros.h"
 #include "shell/tela_qt.h"
+#include "shell/utilitarios.h"
 #include "verification/janelas/registro.h"
 #include "verification/verificacao.h"
 #include "shell/aplicacao.h"
@@ -215,7 +217,26 @@ struct Enchedor : DeclaracaoTeste {
     using DeclaracaoTeste::Preenche;
 };
 
-Programa::Programa() : pasta(std::make_unique<teste::PastaPrograma>()) {
+// The program installed deep, as under folders of long names: the program folder's
+// path 180 characters long, so that every window that shows a path (the units a
+// declaration is written to, where it is written, the declarations written) is seen with
+// a long one.
+QString Subpasta_Funda() {
+    constexpr qsizetype profundidade = 180;
+    // QTemporaryDir's folder, as it names it.
+    const qsizetype base =
+        (QDir::tempPath() + QLatin1Char('/') + QCoreApplication::applicationName() + QStringLiteral("-XXXXXX/")).size();
+    QString sub;
+    while (base + sub.size() < profundidade)
+        sub += QStringLiteral("Programas da Contabilidade do Escritório Central/");
+    sub.truncate(profundidade - base);
+    if (sub.endsWith(QLatin1Char('/')))
+        sub.back() = QLatin1Char('X');
+    return sub;
+}
+
+Programa::Programa() : pasta(std::make_unique<teste::PastaPrograma>(Subpasta_Funda())) {
+    EXPECT_EQ(pasta->caminho().size(), 180) << pasta->caminho().toStdString();
     DefineTela(&tela);
     QFile ajuda(pasta->arquivo(QStringLiteral("VORN2009V21.chm")));
     QFile::copy(QStringLiteral(VORN_ARQUIVO_AJUDA), pasta->arquivo(QStringLiteral("VORN2009V21.chm")));
@@ -525,7 +546,11 @@ std::vector<Janela> Janelas_Dialogos() {
         {"frmSobre", Mostrada([] { return new frmSobre(Programa::Um().principal); })},
         {"frmImprimir", Mostrada([] {
              TipoImpressao = ImpressaoPendencias; // the longest title
-             return new frmImprimir(Programa::Um().principal);
+             // The window before its job starts: the job done, it closes itself, and a
+             // check that took longer than the job's wait found no window.
+             auto* janela = new frmImprimir(Programa::Um().principal);
+             janela->findChild<QTimer*>()->stop();
+             return janela;
          })},
         {"frmAjuda", [](const Verifica& v) {
              Ajuda_Contexto(Programa::Um().principal, 0);
@@ -665,6 +690,14 @@ std::vector<Janela> Janelas_Dialogos() {
              ModoRecibo = QStringLiteral("Kivmox");
              auto* janela = Registro().janelas.at(QStringLiteral("frmImprimirRecibo"))(Programa::Um().principal);
              janela->findChild<QComboBox*>(QStringLiteral("cboUnidade"))->setCurrentIndex(0);
+             return janela;
+         })},
+        // The receipt read from the program's own place, a long path.
+        {"frmImprimirRecibo_Gravadas", Mostrada([] {
+             ModoRecibo = QStringLiteral("Recibo");
+             auto* janela = Registro().janelas.at(QStringLiteral("frmImprimirRecibo"))(Programa::Um().principal);
+             auto* unidade = janela->findChild<QComboBox*>(QStringLiteral("cboUnidade"));
+             unidade->setCurrentIndex(unidade->count() - 1);
              return janela;
          })},
         {"frmKivmox", Registrada("frmKivmox")},
@@ -2578,6 +2611,220 @@ TEST(Enter, PressionaOBotaoComOFoco) {
     Banco_Dados.Execute(QStringLiteral("Delete from DECLARACAO Where Nu_CNPJ = ?"), {cnpjNovo});
 }
 
+// Nova's CNPJ and date fields: Enter there does nothing, the focus and the text stay;
+// on the check boxes and lists it still moves on (Enter.PressionaOBotaoComOFoco). Each
+// date field as the user reaches it: the period's start, the Simples inclusion date
+// (form 1), the desenquadramento date (form 6), the event's date (a special situation).
+TEST(Enter, NadaFazNoCnpjENasDatasDeNova) {
+    Programa& p = Programa::Um();
+    ASSERT_NE(p.principal, nullptr);
+    p.principal->Fecha_Declaracao_Tela();
+    const qsizetype caixas = p.tela.caixas.size();
+    QStringList faltas = Com_Janela_Do_Menu("mnuNova_Decla", [&faltas](QWidget* nova) {
+        const auto clica = [nova](const char* nome) {
+            auto* caixa = nova->findChild<QAbstractButton*>(QLatin1String(nome));
+            QTest::mouseClick(caixa, Qt::LeftButton, {}, QPoint(6, caixa->height() / 2));
+            QApplication::processEvents();
+        };
+        const struct {
+            const char* campo;
+            const char* texto;
+            std::function<void()> prepara;
+        } casos[] = {
+            {"mskCNPJ", "33000167000101", nullptr},
+            {"TDBMPerInicial", "0101", nullptr},
+            {"TDBMDataInclusaoSimples", "0107",
+             [nova, clica] {
+                 Escolhe_Pelo_Teclado(nova->findChild<QComboBox*>(QStringLiteral("cboFormaTributacao")),
+                                      QStringLiteral("1"));
+                 clica("chkInclusaoSimples");
+             }},
+            {"TDBMDataDesenquadramento", "0107",
+             [nova, clica] {
+                 Escolhe_Pelo_Teclado(nova->findChild<QComboBox*>(QStringLiteral("cboFormaTributacao")),
+                                      QStringLiteral("6"));
+                 clica("chkDesenquadramento");
+             }},
+            {"TDBMDataEvento", "3006",
+             [nova, clica] {
+                 clica("optSituacaoDeclaracao1");
+                 Escolhe_Pelo_Teclado(nova->findChild<QComboBox*>(QStringLiteral("cboSitEsp")), QStringLiteral("1"));
+             }},
+        };
+        for (const auto& c : casos) {
+            if (c.prepara)
+                c.prepara();
+            auto* campo = nova->findChild<CampoMascara*>(QLatin1String(c.campo));
+            if (!campo || !campo->isVisible()) {
+                faltas << QStringLiteral("%1 não apareceu").arg(QLatin1String(c.campo));
+                continue;
+            }
+            QTest::mouseClick(campo, Qt::LeftButton, {}, QPoint(3, campo->height() / 2));
+            QTest::keyClicks(campo, QLatin1String(c.texto));
+            const QString digitado = campo->text();
+            QTest::keyClick(campo, Qt::Key_Return);
+            QApplication::processEvents();
+            if (QApplication::focusWidget() != campo)
+                faltas << QStringLiteral("Enter em %1 levou o foco a %2")
+                              .arg(QLatin1String(c.campo),
+                                   QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString());
+            if (campo->text() != digitado)
+                faltas << QStringLiteral("Enter em %1 mudou \"%2\" para \"%3\"")
+                              .arg(QLatin1String(c.campo), digitado, campo->text());
+            // Left as the user leaves it, so that the window takes it.
+            QTest::keyClick(campo, Qt::Key_Tab);
+            QApplication::processEvents();
+        }
+    });
+    // The notices the Simples inclusion and the desenquadramento raise; no other box.
+    for (const QString& t : p.tela.Textos().mid(caixas))
+        if (!t.startsWith(QStringLiteral("A data final do período passará")) &&
+            !t.startsWith(QStringLiteral("A entidade desenquadrada")))
+            faltas << QStringLiteral("caixa: ") + t;
+    EXPECT_TRUE(faltas.isEmpty()) << faltas.join(QLatin1Char('\n')).toStdString();
+}
+
+// The keys the keyboard sends the program, counted as the window system delivers them.
+class TeclasRecebidas : public QAbstractNativeEventFilter {
+  public:
+    TeclasRecebidas() { QCoreApplication::instance()->installNativeEventFilter(this); }
+    ~TeclasRecebidas() override { QCoreApplication::instance()->removeNativeEventFilter(this); }
+    TeclasRecebidas(const TeclasRecebidas&) = delete;
+    TeclasRecebidas& operator=(const TeclasRecebidas&) = delete;
+    bool nativeEventFilter(const QByteArray& tipo, void* mensagem, qintptr*) override {
+        if (tipo == "xcb_generic_event_t" &&
+            (static_cast<const xcb_generic_event_t*>(mensagem)->response_type & 0x7f) == XCB_KEY_PRESS)
+            ++pressoes;
+        return false;
+    }
+    int pressoes = 0;
+};
+
+// Enter held down on the keyboard as the user holds it: down until the window system has
+// repeated it (the first press and three repeats have reached the program), then let go,
+// the event loop running throughout (a window the press brings up runs its own). Once
+// the program has taken the release, the check runs, in whatever loop is running then
+// (it closes what the key left open). False when the repeats never came.
+bool Segura_Enter(const std::function<void()>& confere) {
+    TeclasRecebidas teclas;
+    bool feito = false;
+    QTimer vigia;
+    QObject::connect(&vigia, &QTimer::timeout, [&] {
+        if (feito || teclas.pressoes < 4)
+            return;
+        feito = true;
+        vigia.stop();
+        QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("keyup"), QStringLiteral("Return")});
+        // The release reaches the program before the answer to what it asks after it.
+        IdaEVolta ida;
+        EXPECT_TRUE(ida.Faz());
+        QApplication::processEvents();
+        confere();
+    });
+    vigia.start(10);
+    QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("keydown"), QStringLiteral("Return")});
+    const bool veio = teste::Espera([&feito] { return feito; });
+    if (!veio)
+        QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("keyup"), QStringLiteral("Return")});
+    return veio;
+}
+
+// Enter held down on a button presses it once: the key's repeats press neither the
+// button that its press brings up with the focus (Excluir's confirmation, "Sim"), nor the
+// one it leaves the focus on (Incluir, once sheet 60's Ok has stored the row), nor a
+// window's default button from the list that has the focus. Real keys, under the window
+// manager.
+TEST(Enter, SeguradoApertaUmaVez) {
+    if (!Sob_Gerenciador() || QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+        GTEST_SKIP() << "sem gerenciador de janelas ou xdotool: nenhuma tecla se repete";
+    Programa& p = Programa::Um();
+    ASSERT_NE(p.principal, nullptr);
+    const QString cnpj = QStringLiteral("33000167000101");
+    const auto existe = [&cnpj] {
+        return Banco_Dados.Valor(QStringLiteral("Select count(*) from DECLARACAO Where Nu_CNPJ = ?"), {cnpj}).toInt();
+    };
+    // Excluir over a declaration of its own, its row chosen; then Enter held on Ok or in
+    // the list (Ok the window's default once a row is chosen).
+    for (const char* onde : {"cmdOk", "grdExcluir"}) {
+        SCOPED_TRACE(std::string("Excluir, Enter segurado em ") + onde);
+        p.principal->Fecha_Declaracao_Tela();
+        p.Cria(Escolhas(cnpj, "1", "1", "1"), false);
+        ASSERT_EQ(existe(), 1);
+        QStringList faltas;
+        bool segurou = false;
+        QTimer abre;
+        QObject::connect(&abre, &QTimer::timeout, [&] {
+            auto* excluir = QApplication::activeModalWidget();
+            if (!excluir || excluir->objectName() != QLatin1String("frmExcluir_Decla"))
+                return;
+            abre.stop();
+            Espera_Moldura(excluir);
+            auto* grade = excluir->findChild<QTableView*>(QStringLiteral("grdExcluir"));
+            const auto linhas = grade->model()->match(grade->model()->index(0, 0), Qt::DisplayRole,
+                                                      Formata_Coluna_Lista(0, cnpj), 1, Qt::MatchExactly);
+            ASSERT_EQ(linhas.size(), 1);
+            QTest::mouseClick(grade->viewport(), Qt::LeftButton, {}, grade->visualRect(linhas.first()).center());
+            ASSERT_TRUE(Foca_Pelo_Teclado(excluir->findChild<QWidget*>(QLatin1String(onde))));
+            segurou = Segura_Enter([&] {
+                QWidget* confirma = QApplication::activeModalWidget();
+                if (!confirma || confirma->objectName() != QLatin1String("frmConfirma_Exclusao"))
+                    faltas << QStringLiteral("a confirmação não ficou aberta");
+                if (existe() != 1)
+                    faltas << QStringLiteral("a declaração foi excluída sem que se confirmasse");
+                if (confirma && confirma != excluir)
+                    static_cast<QDialog*>(confirma)->reject();
+            });
+            QTimer::singleShot(0, excluir, [excluir] { static_cast<QDialog*>(excluir)->reject(); });
+        });
+        abre.start(20);
+        p.principal->Item(QStringLiteral("mnuExcluir_Decla"))->trigger();
+        EXPECT_TRUE(segurou) << "o Enter não se repetiu";
+        EXPECT_TRUE(faltas.isEmpty()) << faltas.join(QLatin1Char('\n')).toStdString();
+        Banco_Dados.Execute(QStringLiteral("Delete from DECLARACAO Where Nu_CNPJ = ?"), {cnpj});
+    }
+    {
+        SCOPED_TRACE("ficha 60, Ok");
+        const qint32 id = p.declaracaoDaFicha.at(QStringLiteral("60"));
+        QWidget* janela = p.AbreFicha(QStringLiteral("60"), id);
+        ASSERT_NE(janela, nullptr);
+        Espera_Moldura(janela);
+        auto* incluir = janela->findChild<QPushButton*>(QStringLiteral("cmdIncluir"));
+        auto* ok = janela->findChild<QPushButton*>(QStringLiteral("cmdOk"));
+        QTest::mouseClick(incluir, Qt::LeftButton);
+        ASSERT_TRUE(teste::Espera([ok] { return ok->isVisible(); }));
+        const QString raiz = Banco_Dados.Valor(QStringLiteral("Select Nu_CNPJ from DECLARACAO Where In_Declaracao = ?"),
+                                               {id}).toString().left(8);
+        const QString filial = Com_Digitos(raiz + QStringLiteral("0902")).mid(8);
+        auto* campo = janela->findChild<CampoMascara*>(QStringLiteral("TDBMNu_CNPJ"));
+        QTest::mouseClick(campo, Qt::LeftButton, {}, QPoint(campo->width() - 3, campo->height() / 2));
+        QTest::keyClicks(campo, filial);
+        for (const QString& texto : {QString(), QStringLiteral("100"), QStringLiteral("6622300")}) {
+            QTest::keyClicks(QApplication::focusWidget(), texto);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        QApplication::processEvents();
+        ASSERT_TRUE(Foca_Pelo_Teclado(ok));
+        const qsizetype caixas = p.tela.caixas.size();
+        const QString guardadas = QStringLiteral("Select count(*) from PJ_RECEITA_BRUTA_ATIVIDADE_ECONOMICA "
+                                                 "Where In_Declaracao = ? And Nu_CNPJ_Estabelecimento = ?");
+        QStringList faltas;
+        EXPECT_TRUE(Segura_Enter([&] {
+            if (Banco_Dados.Valor(guardadas, {id, filial}).toInt() != 1)
+                faltas << QStringLiteral("a linha não foi gravada uma vez");
+            if (ok->isVisible() || !incluir->isVisible())
+                faltas << QStringLiteral("as repetições abriram outra inclusão");
+        })) << "o Enter não se repetiu";
+        faltas << p.tela.Textos().mid(caixas);
+        EXPECT_TRUE(faltas.isEmpty()) << faltas.join(QLatin1Char('\n')).toStdString();
+        if (ok->isVisible())
+            QTest::mouseClick(janela->findChild<QPushButton*>(QStringLiteral("cmdCancelar")), Qt::LeftButton);
+        Banco_Dados.Execute(QStringLiteral("Delete from PJ_RECEITA_BRUTA_ATIVIDADE_ECONOMICA "
+                                           "Where In_Declaracao = ? And Nu_CNPJ_Estabelecimento = ?"),
+                            {id, filial});
+        p.principal->Fecha_Declaracao_Tela();
+    }
+}
+
 // ---- the main window
 
 // The main window restored from maximised, as its title bar's button does, lies whole
@@ -2601,6 +2848,51 @@ TEST(Principal, RestauradaFicaNaTela) {
     p.principal->showMaximized();
     ASSERT_TRUE(teste::Espera([&p] { return p.principal->isMaximized(); }));
     Espera_Moldura(p.principal);
+}
+
+// The main window restored from maximised, then moved by the user past the screen's
+// edge while it still watches its frame after the restore: it stays where the user put
+// it.
+TEST(Principal, RestauradaMovidaPeloUsuarioFicaOndeFoi) {
+    if (!Sob_Gerenciador() || QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+        GTEST_SKIP() << "sem gerenciador de janelas ou xdotool: nada move a janela";
+    Programa& p = Programa::Um();
+    ASSERT_NE(p.principal, nullptr);
+    const QRect tela = QGuiApplication::primaryScreen()->availableGeometry();
+    const std::shared_ptr<void> volta(nullptr, [&p](void*) {
+        p.principal->showMaximized();
+        EXPECT_TRUE(teste::Espera([&p] { return p.principal->isMaximized(); }));
+        Espera_Moldura(p.principal);
+    });
+    // Restored, framed by the manager and sized on its frame, within the screen: moved
+    // while the window still watches (the manager took no longer than the watch).
+    bool movida = false;
+    for (int vez = 0; vez < 3 && !movida; ++vez) {
+        p.principal->showMaximized();
+        ASSERT_TRUE(teste::Espera([&p] { return p.principal->isMaximized() && !p.principal->Vigia_Restaurada(); }));
+        Espera_Moldura(p.principal);
+        // Maximised on an 800 x 600 screen, the window is as large as it is restored.
+        const QRect maximizada = p.principal->geometry();
+        p.principal->showNormal();
+        ASSERT_TRUE(teste::Espera([&] {
+            const QRect externa = Geometria_Externa(p.principal);
+            return !p.principal->isMaximized() && p.principal->geometry() != maximizada &&
+                   externa != p.principal->geometry() && tela.contains(externa) &&
+                   externa.size() == QSize(Pixels(12000), Pixels(9000));
+        }));
+        Espera_Moldura(p.principal);
+        if (!p.principal->Vigia_Restaurada())
+            continue;
+        QProcess::execute(QStringLiteral("xdotool"),
+                          {QStringLiteral("windowmove"), QStringLiteral("--sync"), QString::number(p.principal->winId()),
+                           QString::number(tela.right() - 200), QString::number(tela.top() + 40)});
+        movida = p.principal->Vigia_Restaurada();
+    }
+    ASSERT_TRUE(movida) << "o gerenciador levou mais do que a vigia da janela para enquadrá-la";
+    ASSERT_TRUE(teste::Espera([&p] { return !p.principal->Vigia_Restaurada(); }));
+    Espera_Moldura(p.principal);
+    const QRect externa = Geometria_Externa(p.principal);
+    EXPECT_NEAR(externa.x(), tela.right() - 200, 2) << "a janela voltou para (" << externa.x() << "," << externa.y() << ")";
 }
 
 // The faults the geometry check finds in a small window once shown, those whose text
@@ -3818,6 +4110,74 @@ TEST(Trimestres, ValorENomeDaLinhaAVistaQualquerQueSejaONavegador) {
     principal->Fecha_Declaracao_Tela();
 }
 
+// The quarterly sheets 04A and 18A beside the widest navigator, scrolled by their bar to
+// the last quarter while the cursor stands in the first: a click on the name of a line
+// that takes a value takes the cursor to that line in a quarter in view, the view
+// stays where the user put it, and the value typed next goes there.
+TEST(Trimestres, CliqueNoNomeFicaNoTrimestreAVista) {
+    Programa& programa = Programa::Um();
+    ASSERT_NE(programa.principal, nullptr);
+    MDIVorn* principal = programa.principal;
+    auto* divisor = principal->findChild<QSplitter*>(QStringLiteral("divisorNavegador"));
+    auto* navegador = principal->findChild<QWidget*>(QStringLiteral("picTreeView"));
+    ASSERT_TRUE(divisor && navegador);
+    programa.Mostra(programa.declaracaoDaFicha.at(QStringLiteral("04A")));
+    ASSERT_TRUE(teste::Espera([navegador] { return navegador->isVisible(); }));
+    const QList<int> antes = divisor->sizes();
+    const std::shared_ptr<void> volta(nullptr, [&](void*) { divisor->setSizes(antes); });
+    int roladas = 0;
+    for (const char* ficha : {"04A", "18A"}) {
+        SCOPED_TRACE(ficha);
+        principal->Fecha_Declaracao_Tela();
+        QWidget* janela = programa.AbreFicha(QLatin1String(ficha), programa.declaracaoDaFicha.at(QLatin1String(ficha)));
+        ASSERT_NE(janela, nullptr) << programa.tela.Textos().join('|').toStdString();
+        const int largura = navegador->maximumWidth();
+        divisor->setSizes({largura, antes.value(0) + antes.value(1) - largura});
+        ASSERT_TRUE(teste::Espera([&] { return navegador->width() == largura; }));
+        Espera_Moldura(principal);
+        auto* nomes = janela->findChild<QTableView*>(QStringLiteral("split0"));
+        auto* valores = janela->findChild<QTableView*>(QStringLiteral("split1"));
+        ASSERT_TRUE(nomes && valores);
+        ASSERT_TRUE(teste::Espera([valores] { return QApplication::focusWidget() == valores; }));
+        QScrollBar* barra = valores->horizontalScrollBar();
+        const auto aVista = [valores](int coluna) {
+            const int x = valores->columnViewportPosition(coluna);
+            return x >= 0 && x + valores->columnWidth(coluna) <= valores->viewport()->width();
+        };
+        const int primeira = valores->currentIndex().column();
+        barra->triggerAction(QAbstractSlider::SliderToMaximum);
+        QApplication::processEvents();
+        if (aVista(primeira))
+            continue; // every quarter in view: nothing to scroll
+        ++roladas;
+        const int rolada = barra->value();
+        // The first quarter the view shows whole.
+        int coluna = valores->columnAt(0);
+        while (coluna >= 0 && !aVista(coluna))
+            coluna = valores->columnAt(valores->columnViewportPosition(coluna) + valores->columnWidth(coluna));
+        ASSERT_GE(coluna, 0) << "nenhum trimestre inteiro à vista";
+        int alvo = -1;
+        for (int r = valores->currentIndex().row() + 2; r < valores->model()->rowCount() && alvo < 0; ++r)
+            if ((valores->model()->index(r, coluna).flags() & Qt::ItemIsEditable) &&
+                nomes->viewport()->rect().contains(nomes->visualRect(nomes->model()->index(r, 0))))
+                alvo = r;
+        ASSERT_GE(alvo, 0) << "nenhuma linha toma valor no trimestre à vista";
+        const QRect nome = nomes->visualRect(nomes->model()->index(alvo, 0));
+        QTest::mouseClick(nomes->viewport(), Qt::LeftButton, {}, QPoint(nome.left() + 6, nome.center().y()));
+        QApplication::processEvents();
+        const QModelIndex atual = valores->currentIndex();
+        EXPECT_EQ(barra->value(), rolada) << "a vista voltou ao trimestre do cursor";
+        EXPECT_EQ(atual.row(), alvo);
+        EXPECT_EQ(atual.column(), coluna) << "o cursor não foi ao trimestre à vista";
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_7);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_EQ(Numero_Mostrado(valores->model()->index(alvo, atual.column()).data().toString()).toStdString(), "7.00")
+            << "o 7 digitado depois do clique no nome da linha " << Numero_Da_Linha(nomes, alvo);
+    }
+    EXPECT_GT(roladas, 0) << "nenhuma ficha rolou até o último trimestre ao lado do navegador mais largo";
+    principal->Fecha_Declaracao_Tela();
+}
+
 // ---- every period of a sheet shows what the database holds
 
 // The number the grid shows in a value cell ("1.000,00": 1000.00, "12,50 %": 12.50),
@@ -4641,6 +5001,16 @@ TEST(NomeLongo, GravarMostraONomeEmCadaEstado) {
                 if (texto.startsWith(QStringLiteral("O Recibo será impresso")) &&
                     !gravar->findChild<QLabel*>(QStringLiteral("Label1"))->text().contains(QStringLiteral("gravada")))
                     faltas << QStringLiteral("a janela não diz onde grava");
+                // The place under the long program folder, elided, whole in the tool tip
+                // where the pointer rests on it.
+                if (texto.startsWith(QStringLiteral("O Recibo será impresso"))) {
+                    auto* onde = gravar->findChild<QLabel*>(QStringLiteral("Label1"));
+                    QHelpEvent repousa(QEvent::ToolTip, onde->rect().center(), onde->mapToGlobal(onde->rect().center()));
+                    QApplication::sendEvent(onde, &repousa);
+                    if (!QToolTip::text().remove(QChar(0x200B)).contains(QDir(PastaPrograma).filePath(entrega::PastaGravadas)))
+                        faltas << QStringLiteral("a dica não diz onde grava, o caminho inteiro");
+                    QToolTip::hideText();
+                }
             };
             DefineTela(&tela);
             gravar->show();
@@ -4785,6 +5155,20 @@ QString Dica_Ao_Repousar(const QPoint& ponto, const QString& figura) {
     return dica;
 }
 
+// The declaration written for delivery to the program's own place, its checks taken as
+// passed, the open declaration's records as they were; the boxes it shows are the
+// failure's message.
+entrega::Gravacao Grava_Para_Entrega(qint32 id) {
+    Salva_Registros_Atuais();
+    TelaGravada gravando;
+    DefineTela(&gravando);
+    const entrega::Gravacao gravada = entrega::GravarDisqueteZOL(id, QString(), {id, true, 0, 0});
+    DefineTela(&Programa::Um().tela);
+    Restaura_Registros_Atuais();
+    EXPECT_EQ(gravada.resultado, entrega::ResultadoGravacao::Gravada) << gravando.Textos().join('|').toStdString();
+    return gravada;
+}
+
 // The text with its letters' accents taken off, as the delivery file writes names.
 QString Sem_Acentos(const QString& texto) {
     QString t = texto.normalized(QString::NormalizationForm_D);
@@ -4823,13 +5207,8 @@ TEST(NomeLongo, ListasMostramONomeInteiroNaDica) {
             ASSERT_TRUE(Grava_Preferencia(PreferenciaPastaRestauracao, copias.path()));
             // The declaration written for delivery, which the receipt's list shows by the
             // name its file holds (the first 60 characters).
-            Salva_Registros_Atuais();
-            TelaGravada gravando;
-            DefineTela(&gravando);
-            const entrega::Gravacao gravada = entrega::GravarDisqueteZOL(id, QString(), {id, true, 0, 0});
-            DefineTela(&programa.tela);
-            Restaura_Registros_Atuais();
-            ASSERT_EQ(gravada.resultado, entrega::ResultadoGravacao::Gravada) << gravando.Textos().join('|').toStdString();
+            const entrega::Gravacao gravada = Grava_Para_Entrega(id);
+            ASSERT_EQ(gravada.resultado, entrega::ResultadoGravacao::Gravada);
             const std::shared_ptr<void> apaga(
                 nullptr, [&gravada](void*) { QDir(QFileInfo(gravada.caminho).path()).removeRecursively(); });
             ModoRecibo = QStringLiteral("Recibo");
@@ -4884,6 +5263,67 @@ TEST(NomeLongo, ListasMostramONomeInteiroNaDica) {
             EXPECT_EQ(dica.trimmed().toStdString(), nome.trimmed().toStdString());
             principal->Fecha_Declaracao_Tela();
         });
+    }
+}
+
+// The program folder 180 characters deep: where the pointer rests on a list that shows
+// a path (the unit of Imprimir Recibo and of Gravar para Entrega, set on the program's
+// own place; the file's column of the list of declarations written), which elides it,
+// the tool tip shows it whole and within the screen.
+TEST(CaminhoLongo, ListasMostramOCaminhoInteiroNaDica) {
+    if (!Sob_Gerenciador() || QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+        GTEST_SKIP() << "sem gerenciador de janelas ou xdotool: o ponteiro não se move";
+    Programa& p = Programa::Um();
+    ASSERT_NE(p.principal, nullptr);
+    ASSERT_TRUE(p.principal->Fecha_Declaracao_Tela());
+    const qint32 id = p.declaracaoDaFicha.at(QStringLiteral("01"));
+    const QString gravadas = QDir(PastaPrograma).filePath(entrega::PastaGravadas);
+    // The unit list set on the program's own place, its path elided: the tip over it.
+    const auto dica_da_unidade = [](QWidget* janela, const QString& figura) {
+        auto* unidade = janela->findChild<QComboBox*>(QStringLiteral("cboUnidade"));
+        unidade->setCurrentIndex(unidade->count() - 1);
+        Espera_Moldura(janela);
+        EXPECT_LT(unidade->width(), unidade->fontMetrics().horizontalAdvance(unidade->currentText()))
+            << "a lista mostra o caminho inteiro: a prova não vale";
+        return Dica_Ao_Repousar(unidade->mapToGlobal(unidade->rect().center()), figura);
+    };
+    {
+        SCOPED_TRACE("Imprimir Recibo");
+        ModoRecibo = QStringLiteral("Recibo");
+        std::unique_ptr<QWidget> recibo(Registro().janelas.at(QStringLiteral("frmImprimirRecibo"))(p.principal));
+        recibo->show();
+        EXPECT_EQ(dica_da_unidade(recibo.get(), QStringLiteral("caminho-frmImprimirRecibo")).toStdString(),
+                  gravadas.toStdString());
+    }
+    {
+        SCOPED_TRACE("Gravar para Entrega");
+        std::unique_ptr<QWidget> gravar(new frmConfirmaGerar({id}, p.principal));
+        gravar->show();
+        auto* botoes = gravar->findChild<QWidget*>(QStringLiteral("panBotoes"));
+        ASSERT_TRUE(teste::Espera([botoes] { return botoes->isVisible(); }));
+        EXPECT_EQ(dica_da_unidade(gravar.get(), QStringLiteral("caminho-frmConfirmaGerar")).toStdString(),
+                  gravadas.toStdString());
+    }
+    {
+        SCOPED_TRACE("declarações gravadas");
+        const entrega::Gravacao gravada = Grava_Para_Entrega(id);
+        ASSERT_EQ(gravada.resultado, entrega::ResultadoGravacao::Gravada);
+        const std::shared_ptr<void> apaga(
+            nullptr, [&gravada](void*) { QDir(QFileInfo(gravada.caminho).path()).removeRecursively(); });
+        ModoRecibo = QStringLiteral("Recibo");
+        std::unique_ptr<QWidget> lista(Registro().janelas.at(QStringLiteral("frmMostraDclaGerada"))(p.principal));
+        lista->show();
+        Espera_Moldura(lista.get());
+        auto* grade = lista->findChild<QTableView*>(QStringLiteral("Grid"));
+        const QModelIndex item = grade->model()->index(0, entrega::CG_Caminho);
+        grade->scrollTo(item);
+        QApplication::processEvents();
+        EXPECT_LT(grade->visualRect(item).width(), grade->fontMetrics().horizontalAdvance(item.data().toString()))
+            << "a lista mostra o caminho inteiro: a prova não vale";
+        EXPECT_EQ(Dica_Ao_Repousar(grade->viewport()->mapToGlobal(grade->visualRect(item).center()),
+                                   QStringLiteral("caminho-frmMostraDclaGerada"))
+                      .toStdString(),
+                  QDir::toNativeSeparators(gravada.caminho).toStdString());
     }
 }
 

@@ -30,6 +30,7 @@
 #include <QFile>
 #include <QPointer>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -375,36 +376,102 @@ TEST(ProgramaReal, CaixaQueEsperaNaoGastaProcessador) {
     }
 }
 
+// The program's visible window of the title (a pattern), if any.
+QString Janela_Visivel(const QProcess& processo, const QString& titulo) {
+    return Xdotool({QStringLiteral("search"), QStringLiteral("--all"), QStringLiteral("--onlyvisible"),
+                    QStringLiteral("--pid"), QString::number(processo.processId()), QStringLiteral("--name"), titulo});
+}
+
+// Whether the program's window of the title has the keyboard, as the window system
+// tells it.
+bool Tem_O_Teclado(const QProcess& processo, const QString& titulo) {
+    const QString janela = Janela_Visivel(processo, titulo);
+    return !janela.isEmpty() && Xdotool({QStringLiteral("getwindowfocus")}) == janela;
+}
+
 // With no window manager to give it the keyboard, the main window takes it as it shows
 // and again as a dialog over it closes: keys typed on the keyboard reach it with no
 // click (Ctrl+N shows Nova, Esc closes it, twice, then Ctrl+S ends the program).
 TEST(SemGerenciador, JanelaPrincipalRecebeOTeclado) {
     Programa programa;
     ASSERT_FALSE(programa.Inicia().isEmpty()) << "the main window did not show";
-    const QString pid = QString::number(programa.Processo().processId());
-    // The program's visible window of the title, if any.
-    const auto Janela = [&pid](const char* titulo) {
-        return Xdotool({QStringLiteral("search"), QStringLiteral("--all"), QStringLiteral("--onlyvisible"),
-                        QStringLiteral("--pid"), pid, QStringLiteral("--name"), QString::fromUtf8(titulo)});
-    };
-    // Whether the window of the title has the keyboard.
-    const auto Tem_O_Teclado = [&Janela](const char* titulo) {
-        const QString janela = Janela(titulo);
-        return !janela.isEmpty() && Xdotool({QStringLiteral("getwindowfocus")}) == janela;
-    };
+    const QProcess& p = programa.Processo();
     for (const char* quando : {"as the main window showed", "after Nova closed"}) {
         SCOPED_TRACE(quando);
-        ASSERT_TRUE(teste::Espera([&] { return Tem_O_Teclado("^VORN 2009 V2.1$"); }, 100))
+        ASSERT_TRUE(teste::Espera([&] { return Tem_O_Teclado(p, QStringLiteral("^VORN 2009 V2.1$")); }, 100))
             << "the main window has not the keyboard";
         Xdotool({QStringLiteral("key"), QStringLiteral("ctrl+n")});
-        ASSERT_TRUE(teste::Espera([&] { return Tem_O_Teclado("^Nova Declaração$"); }, 100))
+        ASSERT_TRUE(teste::Espera([&] { return Tem_O_Teclado(p, QStringLiteral("^Nova Declaração$")); }, 100))
             << "Ctrl+N did not show Nova with the keyboard";
         Xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
-        ASSERT_TRUE(teste::Espera([&] { return Janela("^Nova Declaração$").isEmpty(); }, 100))
+        ASSERT_TRUE(teste::Espera([&] { return Janela_Visivel(p, QStringLiteral("^Nova Declaração$")).isEmpty(); }, 100))
             << "Esc did not close Nova";
     }
-    ASSERT_TRUE(teste::Espera([&] { return Tem_O_Teclado("^VORN 2009 V2.1$"); }, 100))
+    ASSERT_TRUE(teste::Espera([&] { return Tem_O_Teclado(p, QStringLiteral("^VORN 2009 V2.1$")); }, 100))
         << "the main window has not the keyboard";
+    Xdotool({QStringLiteral("key"), QStringLiteral("ctrl+s")});
+    ASSERT_TRUE(programa.Processo().waitForFinished(teste::LimiteEspera())) << "Ctrl+S did not end the program";
+    EXPECT_EQ(programa.Processo().exitCode(), 0);
+}
+
+// With no window manager, a declaration created through Nova at the keyboard alone: each
+// box that comes has the keyboard, and the window under it has it again once the box is
+// answered; once Nova has created the declaration, closing itself right after its last
+// box, the main window has it with sheet 01, and a key typed there (Ctrl+F) closes the
+// declaration with no click.
+TEST(SemGerenciador, NovaDeclaracaoDeixaOTecladoNaJanelaPrincipal) {
+    Programa programa;
+    const QString principal = programa.Inicia();
+    ASSERT_FALSE(principal.isEmpty()) << "the main window did not show";
+    // Where the keyboard is: the main window, or another window of the program (a box
+    // carries the program's title, as the main window without a declaration), and its
+    // title.
+    enum Onde { Principal, Outra };
+    const auto foco = [] { return Xdotool({QStringLiteral("getwindowfocus")}); };
+    const auto tabs = [](int n) { return QStringList(n, QStringLiteral("Tab")); };
+    const struct {
+        const char* passo;
+        QStringList teclas; // "type:" types the text; anything else is a key
+        Onde onde;          // the window that then has the keyboard
+        const char* titulo; // its title, a pattern
+    } passos[] = {
+        {"Ctrl+N", {QStringLiteral("ctrl+n")}, Outra, "^Nova Declaração$"},
+        // The CNPJ, then past the year and the rectifying box to the period's start,
+        // then on to the form of taxation (past Refis and Paes): Lucro Real, PJ em Geral,
+        // Anual, past the Simples inclusion: the CSLL at 15 % answered "Sim", then the
+        // RTT's "Sim", whose notice comes.
+        {"the RTT answered",
+         QStringList{QStringLiteral("type:33000167000101")} + tabs(3) + QStringList{QStringLiteral("type:0101")} +
+             tabs(3) +
+             QStringList{QStringLiteral("Down"), QStringLiteral("Tab"), QStringLiteral("alt+Down"), QStringLiteral("Down"),
+                         QStringLiteral("Return"), QStringLiteral("Tab"), QStringLiteral("alt+Down"),
+                         QStringLiteral("Down"), QStringLiteral("Return"), QStringLiteral("Tab"), QStringLiteral("Tab"),
+                         QStringLiteral("space"), QStringLiteral("Tab"), QStringLiteral("space")},
+         Outra, "^VORN 2009 V2.1$"},
+        {"the RTT's notice answered", {QStringLiteral("Return")}, Outra, "^Nova Declaração$"},
+        // Past the sheets' and the economic information's boxes, none ticked, to Ok,
+        // whose question (no economic information: confirm?) comes.
+        {"Ok", tabs(22) + QStringList{QStringLiteral("Return")}, Outra, "^VORN 2009 V2.1$"},
+        {"the question answered Sim", {QStringLiteral("Return")}, Principal, "^VORN 2009 V2.1 - \\[Ficha 01"},
+        {"Ctrl+F in sheet 01", {QStringLiteral("ctrl+f")}, Principal, "^VORN 2009 V2.1$"},
+    };
+    for (const auto& passo : passos) {
+        SCOPED_TRACE(passo.passo);
+        for (const QString& tecla : passo.teclas)
+            Xdotool(tecla.startsWith(QLatin1String("type:")) ? QStringList{QStringLiteral("type"), tecla.mid(5)}
+                                                             : QStringList{QStringLiteral("key"), tecla});
+        const QRegularExpression titulo(QString::fromUtf8(passo.titulo));
+        QString janela;
+        const bool veio = teste::Espera(
+            [&] {
+                janela = foco();
+                return (janela == principal) == (passo.onde == Principal) &&
+                       titulo.match(Xdotool({QStringLiteral("getwindowname"), janela})).hasMatch();
+            },
+            100);
+        ASSERT_TRUE(veio) << "the keyboard is in \"" << Xdotool({QStringLiteral("getwindowname"), janela}).toStdString()
+                          << "\", not in " << passo.titulo;
+    }
     Xdotool({QStringLiteral("key"), QStringLiteral("ctrl+s")});
     ASSERT_TRUE(programa.Processo().waitForFinished(teste::LimiteEspera())) << "Ctrl+S did not end the program";
     EXPECT_EQ(programa.Processo().exitCode(), 0);

@@ -13,13 +13,18 @@
 #include "support/espera.h"
 #include "support/vfs_falha.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QPushButton>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
+#include <vector>
 #include <stdexcept>
 
 namespace {
@@ -102,6 +107,121 @@ TEST_F(UltimaFronteira, CatalogoIlegivelAindaDizQueODiscoFalhou) {
     ASSERT_EQ(tela_.caixas.size(), 1) << tela_.Textos().join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(tela_.caixas[0].texto.startsWith(QString::fromUtf8(TextoFalhaEscapada)));
     EXPECT_TRUE(tela_.caixas[0].texto.endsWith(esperado)) << tela_.caixas[0].texto.toStdString();
+}
+
+} // namespace
+
+namespace {
+
+// A key event as the application object is given it: from the keyboard (a scan code) or
+// sent by the program (none), at a moment in milliseconds, marked a repeat by the toolkit
+// or not.
+struct Tecla {
+    QEvent::Type tipo;
+    int tecla;
+    quint32 codigo;
+    quint64 momento;
+    bool repeticao = false;
+};
+
+void Envia(QWidget* alvo, const Tecla& t) {
+    QKeyEvent evento(t.tipo, t.tecla, Qt::NoModifier, t.codigo, 0, 0, QString(), t.repeticao);
+    evento.setTimestamp(t.momento);
+    QApplication::sendEvent(alvo, &evento);
+}
+
+constexpr auto Desce = QEvent::KeyPress;
+constexpr auto Sobe = QEvent::KeyRelease;
+constexpr quint32 Teclado = 36; // Return's scan code
+constexpr quint32 Programa = 0;
+
+// Enter held down presses the focused button once, however its repeats come (marked by
+// the toolkit, or as a release and a press at one moment a while after the key went
+// down); Enter pressed twice presses it twice, on the keyboard however fast, from the
+// program however close together.
+TEST(EnterSegurado, ApertaOBotaoUmaVez) {
+    const struct {
+        const char* caso;
+        std::vector<Tecla> teclas; // moments from 0, each case moved past the last one's
+        int cliques;
+    } casos[] = {
+        {"segurado, repetições como soltura e pressão no mesmo momento",
+         {{Desce, Qt::Key_Return, Teclado, 0}, {Sobe, Qt::Key_Return, Teclado, 500}, {Desce, Qt::Key_Return, Teclado, 500},
+          {Sobe, Qt::Key_Return, Teclado, 533}, {Desce, Qt::Key_Return, Teclado, 533}, {Sobe, Qt::Key_Return, Teclado, 600}},
+         1},
+        {"segurado, repetições marcadas",
+         {{Desce, Qt::Key_Enter, Teclado, 0}, {Desce, Qt::Key_Enter, Teclado, 500, true},
+          {Desce, Qt::Key_Enter, Teclado, 533, true}, {Sobe, Qt::Key_Enter, Teclado, 600}},
+         1},
+        {"duas vezes no teclado",
+         {{Desce, Qt::Key_Return, Teclado, 0}, {Sobe, Qt::Key_Return, Teclado, 80}, {Desce, Qt::Key_Return, Teclado, 200},
+          {Sobe, Qt::Key_Return, Teclado, 280}},
+         2},
+        {"duas vezes no teclado, a segunda no momento em que a primeira subiu",
+         {{Desce, Qt::Key_Return, Teclado, 0}, {Sobe, Qt::Key_Return, Teclado, 60}, {Desce, Qt::Key_Return, Teclado, 60},
+          {Sobe, Qt::Key_Return, Teclado, 120}},
+         2},
+        {"duas vezes pelo programa, no mesmo momento",
+         {{Desce, Qt::Key_Return, Programa, 0}, {Sobe, Qt::Key_Return, Programa, 0}, {Desce, Qt::Key_Return, Programa, 0},
+          {Sobe, Qt::Key_Return, Programa, 0}},
+         2},
+    };
+    quint64 base = 10'000'000;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        QWidget janela;
+        auto* botao = new QPushButton(QStringLiteral("Ok"), &janela);
+        int cliques = 0;
+        QObject::connect(botao, &QPushButton::clicked, [&cliques] { ++cliques; });
+        janela.show();
+        botao->setFocus();
+        for (Tecla t : c.teclas) {
+            t.momento += base;
+            Envia(botao, t);
+        }
+        EXPECT_EQ(cliques, c.cliques);
+        base += 10'000;
+    }
+}
+
+// Enter held down on a button that opens a confirmation with its "Sim" the default: the
+// repeats reach the confirmation and press nothing there; the key let go, a new press
+// answers it.
+TEST(EnterSegurado, RepeticaoNaoRespondeAConfirmacaoQueAbriu) {
+    QWidget janela;
+    auto* excluir = new QPushButton(QStringLiteral("Excluir"), &janela);
+    int sim = 0;
+    int simNasRepeticoes = -1;
+    int aberturas = 0;
+    QObject::connect(excluir, &QPushButton::clicked, [&] {
+        ++aberturas;
+        QDialog confirma(&janela);
+        auto* botaoSim = new QPushButton(QStringLiteral("Sim"), &confirma);
+        botaoSim->setDefault(true);
+        QObject::connect(botaoSim, &QPushButton::clicked, &confirma, [&] {
+            ++sim;
+            confirma.accept();
+        });
+        QTimer::singleShot(0, &confirma, [&] {
+            constexpr quint64 b = 20'000'000;
+            QWidget* foco = confirma.focusWidget() ? confirma.focusWidget() : &confirma;
+            for (const Tecla& t : {Tecla{Sobe, Qt::Key_Return, Teclado, b + 500}, Tecla{Desce, Qt::Key_Return, Teclado, b + 500},
+                                   Tecla{Desce, Qt::Key_Return, Teclado, b + 533, true}})
+                Envia(foco, t);
+            simNasRepeticoes = sim;
+            for (const Tecla& t : {Tecla{Sobe, Qt::Key_Return, Teclado, b + 600}, Tecla{Desce, Qt::Key_Return, Teclado, b + 900}})
+                Envia(foco, t);
+            if (confirma.isVisible())
+                confirma.reject();
+        });
+        confirma.exec();
+    });
+    janela.show();
+    excluir->setFocus();
+    Envia(excluir, {Desce, Qt::Key_Return, Teclado, 20'000'000});
+    EXPECT_EQ(aberturas, 1);
+    EXPECT_EQ(simNasRepeticoes, 0) << "a repetição do Enter respondeu Sim";
+    EXPECT_EQ(sim, 1) << "o Enter pressionado de novo não respondeu Sim";
 }
 
 } // namespace

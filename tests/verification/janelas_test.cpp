@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
+#include <QTest>
 
 
 namespace {
@@ -113,6 +114,32 @@ TEST_F(Janelas, EscalaComAvisosMostraAListaQueImprime) {
     EXPECT_EQ(impressora.chamadas.filter(QStringLiteral(" Aviso - ")).size(), 1)
         << impressora.chamadas.join('\n').toStdString();
     EXPECT_EQ(impressora.chamadas.last(), QStringLiteral("F"));
+}
+
+// Enter in the list prints nothing and leaves the window open: neither button is the
+// window's default. On Imprimir, Enter is that button's, and prints.
+TEST_F(Janelas, EnterNaListaNaoImprime) {
+    Muda(QStringLiteral("DECLARACAO"), QStringLiteral("Da_Periodo_Inicial"), QStringLiteral("0201"));
+    ImpressoraGravada impressora;
+    DefineImpressora(&impressora);
+    QStringList faltas;
+    const auto vigia = QuandoAparecer(QStringLiteral("frmVerifica"), [&](QWidget* lista) {
+        auto* grade = lista->findChild<QTableView*>(QStringLiteral("TDBGrid1"));
+        QTest::mouseClick(grade->viewport(), Qt::LeftButton, {}, grade->visualRect(grade->model()->index(0, 0)).center());
+        QTest::keyClick(grade, Qt::Key_Return);
+        if (!impressora.chamadas.isEmpty())
+            faltas << QStringLiteral("Enter na lista imprimiu");
+        if (!lista->isVisible())
+            faltas << QStringLiteral("Enter na lista fechou a janela");
+        auto* imprimir = lista->findChild<QPushButton*>(QStringLiteral("CmdImprimir"));
+        imprimir->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(imprimir, Qt::Key_Return);
+        if (impressora.chamadas.filter(QStringLiteral(" Aviso - ")).size() != 1)
+            faltas << QStringLiteral("Enter em Imprimir não imprimiu a lista");
+        lista->findChild<QPushButton*>(QStringLiteral("ComFechar"))->click();
+    });
+    Escala();
+    EXPECT_TRUE(faltas.isEmpty()) << faltas.join('\n').toStdString();
 }
 
 TEST_F(Janelas, EscalaComFalhaNaoMostraALista) {

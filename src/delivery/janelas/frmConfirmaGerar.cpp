@@ -75,8 +75,9 @@ frmConfirmaGerar::frmConfirmaGerar(QList<qint32> declaracoes, QWidget* pai)
     dados->setColumnStretch(1, 1);
     fra->addLayout(dados);
     raiz->addWidget(FraPendencias_);
-    Label1_ = Rotulo("Label1", this);
-    Label1_->setWordWrap(true);
+    // Where the declaration goes, a long program folder elided.
+    Label1_ = new RotuloCaminho(this);
+    Label1_->setObjectName(QStringLiteral("Label1"));
     raiz->addWidget(Label1_);
     lblmensagem_ = Rotulo("lblmensagem", this);
     lblmensagem_->setWordWrap(true);
@@ -84,7 +85,7 @@ frmConfirmaGerar::frmConfirmaGerar(QList<qint32> declaracoes, QWidget* pai)
     fraDrive_ = new QGroupBox(QStringLiteral(" Unidade "));
     fraDrive_->setObjectName(QStringLiteral("fraDrive"));
     auto* drive = new QHBoxLayout(fraDrive_);
-    cboUnidade_ = new QComboBox;
+    cboUnidade_ = new ListaCaminhos;
     cboUnidade_->setObjectName(QStringLiteral("cboUnidade"));
     drive->addWidget(cboUnidade_);
     raiz->addWidget(fraDrive_);

@@ -4,6 +4,7 @@
 #include "delivery/recibo_leitura.h"
 #include "delivery/transmissao.h"
 #include "delivery/unidades.h"
+#include "shell/controles.h"
 #include "shell/formularios.h"
 #include "shell/frmAjuda.h"
 #include "shell/mensagens.h"
@@ -54,7 +55,7 @@ frmImprimirRecibo::frmImprimirRecibo(QWidget* pai)
     auto* fraUnidade = new QGroupBox(QStringLiteral(" Unidade "));
     fraUnidade->setObjectName(QStringLiteral("fraUnidade"));
     auto* fra = new QVBoxLayout(fraUnidade);
-    cboUnidade_ = new QComboBox;
+    cboUnidade_ = new ListaCaminhos;
     cboUnidade_->setObjectName(QStringLiteral("cboUnidade"));
     fra->addWidget(cboUnidade_);
     chkTransmitirDigital_ = new QCheckBox(QStringLiteral("Transmitir Utilizando Certificação Digital"));

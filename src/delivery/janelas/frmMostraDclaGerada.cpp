@@ -4,6 +4,7 @@
 #include "delivery/janelas/frmImprimirRecibo.h"
 #include "delivery/recibo_leitura.h"
 #include "delivery/transmissao.h"
+#include "shell/controles.h"
 #include "shell/formularios.h"
 #include "shell/frmAjuda.h"
 #include "shell/mensagens.h"
@@ -50,6 +51,7 @@ frmMostraDclaGerada::frmMostraDclaGerada(QWidget* pai)
                                         QStringLiteral("In_Retificadora"), QStringLiteral("Versao_Banco"),
                                         QStringLiteral("Transmitida")});
     Grid_->setModel(modelo_);
+    Grid_->setItemDelegateForColumn(CG_Caminho, new DelegadoCaminho(Grid_));
     Grid_->setColumnHidden(CG_Retificadora, true);
     Grid_->setColumnHidden(CG_Versao, true);
     raiz->addWidget(Grid_, 1);
@@ -109,7 +111,10 @@ void frmMostraDclaGerada::Preenche() {
     Grid_->resizeColumnsToContents();
     // The company's name as every list of declarations shows it: in a column of the same
     // width, a longer name cut with "..." and read whole in its tool tip.
-    Grid_->setColumnWidth(CG_Nome, qMin(Grid_->columnWidth(CG_Nome), Twips_Em_Pixels(LarguraNomeListas)));
+    // The file's path, under a long program folder, the same: its column as wide as the
+    // name's, the path elided in the middle.
+    for (const int coluna : {CG_Nome, CG_Caminho})
+        Grid_->setColumnWidth(coluna, qMin(Grid_->columnWidth(coluna), Twips_Em_Pixels(LarguraNomeListas)));
     Selecao_Mudou();
 }
 

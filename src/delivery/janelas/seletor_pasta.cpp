@@ -1,5 +1,7 @@
 #include "delivery/janelas/seletor_pasta.h"
 
+#include "shell/controles.h"
+
 #include <QComboBox>
 #include <QDir>
 #include <QFileSystemModel>
@@ -22,12 +24,9 @@ SeletorPasta::SeletorPasta(const QString& rotuloUnidade, const QString& rotuloPa
     raiz->setContentsMargins(0, 0, 0, 0);
     auto* lblUnidade = new QLabel(rotuloUnidade);
     lblUnidade->setObjectName(QStringLiteral("LblUnidade"));
-    drvDrive_ = new QComboBox;
+    // The mount points of the machine do not widen the dialog.
+    drvDrive_ = new ListaCaminhos;
     drvDrive_->setObjectName(QStringLiteral("DrvDrive"));
-    // The mount points of the machine do not widen the dialog: the list shows them whole
-    // when it opens.
-    drvDrive_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    drvDrive_->setMinimumContentsLength(16);
     lblUnidade->setBuddy(drvDrive_);
     auto* lblDiretorio = new QLabel(rotuloPasta);
     lblDiretorio->setObjectName(QStringLiteral("LblDiretorio"));

@@ -112,6 +112,9 @@ frmVerifica::frmVerifica(QWidget* pai)
     botoes->setSpacing(0);
     botoes->addStretch(1);
     for (QPushButton* b : {imprimir, fechar}) {
+        // Neither is the window's default: Enter in the list prints nothing and leaves
+        // the window open; on a button it presses that button.
+        b->setAutoDefault(false);
         b->setMinimumSize(Twips(975, 300));
         botoes->addWidget(b);
     }
