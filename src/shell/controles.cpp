@@ -45,20 +45,18 @@ void CampoMascara::SetFormat(const QString& formato) {
 QString CampoMascara::Value() const {
     const QString mostrado = displayText();
     QString valor;
-    int pos = 0;
-    for (int i = 0; i < formato_.size() && pos < mostrado.size(); ++i) {
-        const QChar c = formato_.at(i);
-        if (c == QLatin1Char('\\')) {
-            ++i; // a literal
-            ++pos;
-            continue;
-        }
-        if (c == QLatin1Char('9') || c == QLatin1Char('0') || c == QLatin1Char('A') || c == QLatin1Char('a') ||
-            c == QLatin1Char('N') || c == QLatin1Char('n') || c == QLatin1Char('X') || c == QLatin1Char('x'))
-            valor += mostrado.at(pos);
-        ++pos;
-    }
+    for (int i = 0; i < lugares_.size() && i < mostrado.size(); ++i)
+        if (!lugares_.at(i).fixo)
+            valor += mostrado.at(i);
     return valor.trimmed();
+}
+
+bool CampoMascara::Preenchido() const {
+    const QString mostrado = displayText();
+    for (int i = 0; i < lugares_.size(); ++i)
+        if (!lugares_.at(i).fixo && (i >= mostrado.size() || mostrado.at(i) == QLatin1Char(' ')))
+            return false;
+    return !lugares_.isEmpty();
 }
 
 void CampoMascara::SetValue(const QString& valor) {

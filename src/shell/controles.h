@@ -32,7 +32,11 @@ class CampoMascara : public QLineEdit {
     explicit CampoMascara(QWidget* pai = nullptr);
     QString Format() const { return formato_; }
     void SetFormat(const QString& formato);
+    // The characters of the places that take typing, as the field shows them.
     QString Value() const;
+    // Whether every place that takes typing holds a character: a date typed over a
+    // selection is whole only once its last blank is filled.
+    bool Preenchido() const;
     // The value shown; a field that has the focus keeps its caret on its first blank
     // place, so that what is typed next fills the mask from there.
     void SetValue(const QString& valor);

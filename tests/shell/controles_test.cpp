@@ -376,6 +376,46 @@ TEST(CamposDeEntrada, TeclaRecusadaNaoPulaLugares) {
     EXPECT_EQ(campo->displayText().toStdString(), "11.2  .   /    -  ");
 }
 
+// Every letter of the mask language, the ones no field of the program uses among them:
+// the value reads the places the field shows, whatever the case marks and the letters
+// before them, and a value set comes back as it was.
+TEST(CamposDeEntrada, ValorLidoDosLugaresMostrados) {
+    const struct {
+        const char* formato;
+        const char* digitado;
+        const char* mostrado;
+        const char* valor;
+    } casos[] = {
+        {">AAA", "abc", "ABC", "ABC"},
+        {"<AA>AA", "ABcd", "abCD", "abCD"},
+        {"!>A<a", "xY", "Xy", "Xy"},
+        {"HH\\-HH", "1f2E", "1f-2E", "1f2E"},
+        {"DD\\/99", "1231", "12/31", "1231"},
+        {"BBBB", "1010", "1010", "1010"},
+        {"#999", "-123", "-123", "-123"},
+        {">NN\\.dd", "a1x45", "A1.45", "A145"},
+        {"XXX", "a-b", "a-b", "a-b"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.formato);
+        QWidget janela;
+        auto* campo = new CampoMascara(&janela);
+        campo->SetFormat(QString::fromLatin1(c.formato));
+        campo->resize(200, 24);
+        janela.show();
+        campo->setFocus();
+        QTest::keyClicks(campo, QString::fromLatin1(c.digitado));
+        EXPECT_EQ(campo->displayText().toStdString(), c.mostrado);
+        EXPECT_EQ(campo->Value().toStdString(), c.valor);
+        EXPECT_TRUE(campo->Preenchido());
+        campo->clear();
+        EXPECT_FALSE(campo->Preenchido());
+        campo->SetValue(QString::fromLatin1(c.valor));
+        EXPECT_EQ(campo->displayText().toStdString(), c.mostrado);
+        EXPECT_EQ(campo->Value().toStdString(), c.valor);
+    }
+}
+
 TEST(CamposDeEntrada, NumeroFormataAoSair) {
     QWidget janela;
     auto* numero = new CampoNumero(2, false, &janela);
