@@ -76,12 +76,13 @@ TEST_F(LeitoresIPI, EstabelecimentoComSeusRegistros) {
 
     const QStringList est =
         Consulta(QStringLiteral("Select In_Seq_Estabelecimento, Nu_CNPJ_Estabelecimento, "
-                                "In_Substituto, In_Substituido, In_Cria_IPI_Meses From "
-                                "IPI_ESTABELECIMENTOS Where In_Declaracao = ?"),
+                                "In_Substituto, In_Substituido, In_Cria_IPI_Meses, "
+                                "Co_Atividade_Economica From IPI_ESTABELECIMENTOS Where In_Declaracao = ?"),
                  {id});
     ASSERT_EQ(est.size(), 1);
     const QString seq = est[0].section(QLatin1Char('|'), 0, 0);
-    EXPECT_EQ(est[0].section(QLatin1Char('|'), 1), QStringLiteral("000262|0|1|111111000000"));
+    // The activity code the window never takes, written as zeros, comes back empty.
+    EXPECT_EQ(est[0].section(QLatin1Char('|'), 1), QStringLiteral("000262|0|1|111111000000|"));
     EXPECT_EQ(QString::number(Estabelecimento_Atual.In_Seq_Estabelecimento), seq);
     EXPECT_EQ(e.EstabelecimentoTXT, Filial);
     EXPECT_EQ(
