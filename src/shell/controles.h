@@ -106,8 +106,17 @@ class CampoNumero : public QLineEdit {
     int decimais_;
 };
 
+// A list of names that is not typed into takes what is typed as a name, blanks
+// included and at any speed: each character chooses the name that equals what was
+// typed since the typing began (case aside), else the first name that begins with it;
+// where no name begins so, the list holds the choice it had before the typing.
+// Backspace takes the last character back; any other key, a click or the focus moving
+// ends the typing. In the open list the same typing moves the highlight.
+void Busca_Nome_Digitado(QComboBox* lista);
+
 // A combo bound to a data control: it lists the ListField of the rows and its
-// BoundText is the BoundColumn of the chosen row.
+// BoundText is the BoundColumn of the chosen row. It finds a name as it is typed
+// (Busca_Nome_Digitado).
 class ComboDados : public QComboBox {
     Q_OBJECT
   public:
