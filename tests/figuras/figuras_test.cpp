@@ -1934,12 +1934,15 @@ TEST_P(Lista, AbertaMostraCadaNomeInteiro) {
     QApplication::processEvents();
 }
 
-// Every sheet shown, in an entry where its window has one, and the navigator at its
-// widest when asked: the step runs on each list a user can reach there (visible,
-// enabled, holding names); the entry is cancelled afterwards.
+// Every sheet whose window holds lists (a grid sheet holds none at rest) shown, in an
+// entry where its window has one, and the navigator at its widest when asked: the step
+// runs on each list a user can reach there (visible, enabled, holding names); the entry
+// is cancelled afterwards.
 void Cada_Lista_Das_Fichas(bool navegadorLargo, const std::function<void(const QString&, QComboBox*)>& passo) {
     Programa& programa = Programa::Um();
     for (const auto& [codigo, id] : programa.declaracaoDaFicha) {
+        if (Janela_Da_Ficha(codigo).janela.contains(QLatin1String("Generico")))
+            continue;
         SCOPED_TRACE(codigo.toStdString());
         programa.Mostra(id);
         QWidget* janela = Abre_Na_Janela_Ativa(codigo);
