@@ -278,7 +278,7 @@ class BuscaNome : public QObject {
 
   private:
     static constexpr int SemDigitacao = -2; // below every row index, -1 (no row) too
-    bool tecla(bool aberta, const QKeyEvent& tecla) {
+    bool tecla(bool aberta, const QKeyEvent& evento) {
         // An editable list takes the typing in its line.
         if (lista_->isEditable())
             return false;
@@ -289,13 +289,13 @@ class BuscaNome : public QObject {
             digitado_.clear();
             antes_ = atual;
         }
-        const QString texto = tecla.text();
+        const QString texto = evento.text();
         const bool caractere = !texto.isEmpty() &&
-                               !(tecla.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) &&
+                               !(evento.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) &&
                                std::all_of(texto.begin(), texto.end(), [](QChar c) { return c.isPrint(); });
         if (caractere) {
             digitado_ += texto;
-        } else if (tecla.key() == Qt::Key_Backspace && !digitado_.isEmpty()) {
+        } else if (evento.key() == Qt::Key_Backspace && !digitado_.isEmpty()) {
             digitado_.chop(1);
         } else {
             deixada_ = SemDigitacao;
