@@ -40,6 +40,7 @@
 #include "delivery/janelas/frmUtil_Conf_Backup_Restaura.h"
 #include "delivery/janelas/janelas_copia.h"
 #include "special_sheets/janelas/registro_fichas_bens.h"
+#include "sheets/janelas/frmGenericoBound.h"
 #include "sheets/janelas/registro_fichas.h"
 #include "special_sheets/janelas/registro.h"
 #include "special_sheets/janelas/registro_comercio.h"
@@ -5032,6 +5033,62 @@ TEST(Listas, NomeDigitadoEscolheONome) {
     });
     std::cout << "listas digitadas: " << vistas.join(QStringLiteral(", ")).toStdString() << "\n";
     EXPECT_GE(vistas.size(), 20);
+    EXPECT_TRUE(faltas.isEmpty()) << faltas.join(QLatin1Char('\n')).toStdString();
+}
+
+// Sheets 31 and 33 framed by the manager, the country and the condition of a party in
+// the grid's first line: each name with a blank, typed key by key into its cell with
+// the event loop running, then Tab, is the name the cell shows; a name no entry begins
+// with leaves the cell with the name it had. The line is discarded afterwards.
+TEST(Listas, NomeDigitadoNaCelulaDaGrade) {
+    Programa& p = Programa::Um();
+    ASSERT_NE(p.principal, nullptr);
+    const auto volta = qScopeGuard([&p] { p.principal->Fecha_Declaracao_Tela(); });
+    QStringList faltas;
+    for (const QString& ficha : {QStringLiteral("31"), QStringLiteral("33")}) {
+        SCOPED_TRACE(ficha.toStdString());
+        p.Mostra(p.declaracaoDaFicha.at(ficha));
+        auto* janela = qobject_cast<frmGenericoBound*>(Abre_Na_Janela_Ativa(ficha));
+        ASSERT_NE(janela, nullptr);
+        Espera_Moldura(p.principal);
+        QTableView* grade = janela->Grade();
+        const auto& colunas = janela->Lista().Colunas();
+        const auto celula = [&](int coluna) { return grade->model()->index(0, coluna).data().toString().trimmed(); };
+        const auto digita = [&](int coluna, const QString& nome) {
+            grade->setFocus(Qt::TabFocusReason);
+            grade->setCurrentIndex(grade->model()->index(0, coluna));
+            Digita_Com_Pausas(nome);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QApplication::processEvents();
+        };
+        int listas = 0;
+        for (int c = 0; c < int(colunas.size()); ++c) {
+            if (colunas[c].valores.isEmpty())
+                continue;
+            ++listas;
+            QString ultimo;
+            for (const auto& [valor, nome] : colunas[c].valores) {
+                if (!nome.trimmed().contains(QLatin1Char(' ')))
+                    continue;
+                // Every name at one screen size, the first at the other: the typing is
+                // the same at both.
+                if (!ultimo.isEmpty() && Tela_Simulada != QLatin1String("800x600"))
+                    break;
+                digita(c, nome.trimmed());
+                ultimo = nome.trimmed();
+                if (celula(c) != ultimo)
+                    faltas << QStringLiteral("%1 %2: \"%3\" digitado, \"%4\" na célula")
+                                  .arg(ficha, colunas[c].campo, ultimo, celula(c));
+            }
+            ASSERT_FALSE(ultimo.isEmpty()) << colunas[c].campo.toStdString();
+            digita(c, QStringLiteral("COREIA DO OESTE"));
+            EXPECT_FALSE(janela->Lista().Rejeitada());
+            EXPECT_EQ(celula(c).toStdString(), ultimo.toStdString()) << colunas[c].campo.toStdString();
+        }
+        EXPECT_EQ(listas, 2);
+        janela->Lista().Descarta_Linha();
+        p.principal->Fecha_Declaracao_Tela();
+    }
     EXPECT_TRUE(faltas.isEmpty()) << faltas.join(QLatin1Char('\n')).toStdString();
 }
 
