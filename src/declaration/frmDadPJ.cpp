@@ -534,10 +534,11 @@ bool frmDadPJ::eventFilter(QObject* objeto, QEvent* evento) {
                 Sai_UF_Logradouro();
                 Sai_UF_Caixa_Postal();
             } else if (qobject_cast<QComboBox*>(campo)) {
-                // In the lists F4 opens nothing; Enter and the space bar move on.
+                // In the lists F4 opens nothing and Enter moves on; a blank is part of
+                // the name typed.
                 if (tecla->key() == Qt::Key_F4)
                     return true;
-                if (tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter || tecla->key() == Qt::Key_Space) {
+                if (tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter) {
                     focusNextChild();
                     return true;
                 }

@@ -41,6 +41,13 @@ template <typename T> T* Nomeado(T* w, const QString& nome) {
     return w;
 }
 
+// A list of names, found as they are typed.
+QComboBox* Lista(const QString& nome) {
+    auto* c = Nomeado(new QComboBox, nome);
+    Busca_Nome_Digitado(c);
+    return c;
+}
+
 CampoMascara* Mascara(const QString& nome, const QString& formato) {
     auto* c = Nomeado(new CampoMascara, nome);
     c->SetFormat(formato);
@@ -128,7 +135,7 @@ void frmNova::monta() {
     auto* ls = new QHBoxLayout(picSitEsp_);
     ls->setContentsMargins(0, 2, 0, 2);
     ls->addWidget(new QLabel(QStringLiteral("Situação Especial")));
-    cboSitEsp_ = Nomeado(new QComboBox, QStringLiteral("cboSitEsp"));
+    cboSitEsp_ = Lista(QStringLiteral("cboSitEsp"));
     ls->addWidget(cboSitEsp_);
     lblDataEvento_ = new QLabel(QStringLiteral("Data do Evento"));
     ls->addWidget(lblDataEvento_);
@@ -166,13 +173,13 @@ void frmNova::monta() {
     picDados_ = Nomeado(new QFrame, QStringLiteral("picDados"));
     auto* ld = new QGridLayout(picDados_);
     ld->addWidget(new QLabel(QStringLiteral("Forma de Tributação do Lucro")), 0, 0);
-    cboFormaTributacao_ = Nomeado(new QComboBox, QStringLiteral("cboFormaTributacao"));
+    cboFormaTributacao_ = Lista(QStringLiteral("cboFormaTributacao"));
     ld->addWidget(cboFormaTributacao_, 0, 1);
     picQualificacao_ = Nomeado(new QFrame, QStringLiteral("picQualificacao"));
     auto* lq = new QHBoxLayout(picQualificacao_);
     lq->setContentsMargins(0, 2, 0, 2);
     lblQualificacao_ = Nomeado(new QLabel, QStringLiteral("lblQualificacao"));
-    cboQualificacao_ = Nomeado(new QComboBox, QStringLiteral("cboQualificacao"));
+    cboQualificacao_ = Lista(QStringLiteral("cboQualificacao"));
     lq->addWidget(lblQualificacao_);
     lq->addWidget(cboQualificacao_);
     ld->addWidget(picQualificacao_, 1, 0, 1, 2);
@@ -180,7 +187,7 @@ void frmNova::monta() {
     auto* lap = new QHBoxLayout(picApuracao_);
     lap->setContentsMargins(0, 2, 0, 2);
     lblApuracao_ = Nomeado(new QLabel, QStringLiteral("lblApuracao"));
-    cboApuracao_ = Nomeado(new QComboBox, QStringLiteral("cboApuracao"));
+    cboApuracao_ = Lista(QStringLiteral("cboApuracao"));
     lap->addWidget(lblApuracao_);
     lap->addWidget(cboApuracao_);
     ld->addWidget(picApuracao_, 2, 0, 1, 2);
@@ -193,7 +200,7 @@ void frmNova::monta() {
     for (int q = 1; q <= 4; ++q) {
         const QString t = QStringLiteral("%1º Trimestre").arg(q);
         lblTrimestre_[q] = new QLabel(t);
-        cboApuraIR_CSLL_[q] = Nomeado(new QComboBox, QStringLiteral("cboApuraIR_CSLL%1").arg(q));
+        cboApuraIR_CSLL_[q] = Lista(QStringLiteral("cboApuraIR_CSLL%1").arg(q));
         lt->addWidget(lblTrimestre_[q], 0, q);
         lt->addWidget(cboApuraIR_CSLL_[q], 1, q);
         chkTrimArbitramento_[q] = Nomeado(new QCheckBox(t), QStringLiteral("chkTrimArbitramento%1").arg(q));

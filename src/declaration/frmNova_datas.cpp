@@ -47,10 +47,11 @@ void frmNova::recusa(CampoMascara* campo, const QString& guardado, const QString
     Habilita_Ok();
 }
 
-// A date typed to its fourth digit is checked and, when it passes, taken.
+// A date typed to its fourth digit is checked and, when it passes, taken; a date typed
+// over a selection is whole only once the blanks the selection left are filled.
 void frmNova::dataDigitada(CampoMascara* campo, QString& guardado, CriticaData critica, AceitaData aceita) {
     const QString v = campo->Value().trimmed();
-    if (v.size() == 4 && v != guardado) {
+    if (campo->Preenchido() && v != guardado) {
         const QString erro = critica(DadosNovaDeclaracao, v);
         if (!erro.isEmpty())
             return recusa(campo, guardado, erro);
@@ -137,7 +138,7 @@ void frmNova::periodoInicialDigitado() {
             TDBMPerInicial_->SetValue(guardadoInicio_);
         else
             Expande_Janela(false);
-    } else if (v.size() == 4) {
+    } else if (TDBMPerInicial_->Preenchido()) {
         const QString erro = Critica_Periodo_Inicial(DadosNovaDeclaracao, v);
         if (!erro.isEmpty())
             return recusa(TDBMPerInicial_, guardadoInicio_, erro);

@@ -49,20 +49,18 @@ void CampoMascara::SetFormat(const QString& formato) {
 QString CampoMascara::Value() const {
     const QString mostrado = displayText();
     QString valor;
-    int pos = 0;
-    for (int i = 0; i < formato_.size() && pos < mostrado.size(); ++i) {
-        const QChar c = formato_.at(i);
-        if (c == QLatin1Char('\\')) {
-            ++i; // a literal
-            ++pos;
-            continue;
-        }
-        if (c == QLatin1Char('9') || c == QLatin1Char('0') || c == QLatin1Char('A') || c == QLatin1Char('a') ||
-            c == QLatin1Char('N') || c == QLatin1Char('n') || c == QLatin1Char('X') || c == QLatin1Char('x'))
-            valor += mostrado.at(pos);
-        ++pos;
-    }
+    for (int i = 0; i < lugares_.size() && i < mostrado.size(); ++i)
+        if (!lugares_.at(i).fixo)
+            valor += mostrado.at(i);
     return valor.trimmed();
+}
+
+bool CampoMascara::Preenchido() const {
+    const QString mostrado = displayText();
+    for (int i = 0; i < lugares_.size(); ++i)
+        if (!lugares_.at(i).fixo && (i >= mostrado.size() || mostrado.at(i) == QLatin1Char(' ')))
+            return false;
+    return !lugares_.isEmpty();
 }
 
 void CampoMascara::SetValue(const QString& valor) {
@@ -256,7 +254,97 @@ void CampoNumero::focusOutEvent(QFocusEvent* evento) {
     QLineEdit::focusOutEvent(evento);
 }
 
-ComboDados::ComboDados(QWidget* pai) : QComboBox(pai) {}
+namespace {
+
+// The typing of a name into one list, closed or open.
+class BuscaNome : public QObject {
+  public:
+    explicit BuscaNome(QComboBox* lista) : QObject(lista), lista_(lista) {
+        lista->installEventFilter(this);
+        lista->view()->installEventFilter(this);
+    }
+
+  protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override {
+        switch (evento->type()) {
+        case QEvent::KeyPress:
+            return tecla(objeto == lista_->view(), *static_cast<QKeyEvent*>(evento));
+        case QEvent::FocusIn:
+        case QEvent::FocusOut:
+        case QEvent::MouseButtonPress:
+            deixada_ = SemDigitacao;
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+  private:
+    static constexpr int SemDigitacao = -2; // below every row index, -1 (no row) too
+    bool tecla(bool aberta, const QKeyEvent& evento) {
+        // An editable list takes the typing in its line.
+        if (lista_->isEditable())
+            return false;
+        QAbstractItemView* vista = lista_->view();
+        const int atual = aberta ? vista->currentIndex().row() : lista_->currentIndex();
+        // Another choice since the last key (an arrow, the program) begins a new typing.
+        if (atual != deixada_) {
+            digitado_.clear();
+            antes_ = atual;
+        }
+        const QString texto = evento.text();
+        const bool caractere = !texto.isEmpty() &&
+                               !(evento.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) &&
+                               std::all_of(texto.begin(), texto.end(), [](QChar c) { return c.isPrint(); });
+        if (caractere) {
+            digitado_ += texto;
+        } else if (evento.key() == Qt::Key_Backspace && !digitado_.isEmpty()) {
+            digitado_.chop(1);
+        } else {
+            deixada_ = SemDigitacao;
+            return false;
+        }
+        int escolhida = linha();
+        if (escolhida < 0)
+            escolhida = antes_;
+        if (aberta)
+            vista->setCurrentIndex(lista_->model()->index(escolhida, lista_->modelColumn(), vista->rootIndex()));
+        else
+            lista_->setCurrentIndex(escolhida);
+        deixada_ = escolhida;
+        return true;
+    }
+    // The row of the name typed whole, else of the first that begins with it; -1 for none.
+    int linha() const {
+        if (digitado_.isEmpty())
+            return -1;
+        int primeira = -1;
+        for (int i = 0; i < lista_->count(); ++i) {
+            const QString nome = lista_->itemText(i).trimmed();
+            if (nome.compare(digitado_, Qt::CaseInsensitive) == 0)
+                return i;
+            if (primeira < 0 && nome.startsWith(digitado_, Qt::CaseInsensitive))
+                primeira = i;
+        }
+        return primeira;
+    }
+
+    QComboBox* lista_;
+    QString digitado_;
+    int antes_ = -1;               // the choice before the typing began
+    int deixada_ = SemDigitacao;   // the row the last key typed left chosen
+};
+
+} // namespace
+
+void Busca_Nome_Digitado(QComboBox* lista) {
+    new BuscaNome(lista);
+}
+
+ComboDados::ComboDados(QWidget* pai) : QComboBox(pai) {
+    Busca_Nome_Digitado(this);
+}
 
 void ComboDados::DefineFonte(ControleDados& controle, const QString& listField, const QString& boundColumn) {
     listField_ = listField;

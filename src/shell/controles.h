@@ -33,7 +33,11 @@ class CampoMascara : public QLineEdit {
     explicit CampoMascara(QWidget* pai = nullptr);
     QString Format() const { return formato_; }
     void SetFormat(const QString& formato);
+    // The characters of the places that take typing, as the field shows them.
     QString Value() const;
+    // Whether every place that takes typing holds a character: a date typed over a
+    // selection is whole only once its last blank is filled.
+    bool Preenchido() const;
     // The value shown; a field that has the focus keeps its caret on its first blank
     // place, so that what is typed next fills the mask from there.
     void SetValue(const QString& valor);
@@ -103,8 +107,17 @@ class CampoNumero : public QLineEdit {
     int decimais_;
 };
 
+// A list of names that is not typed into takes what is typed as a name, blanks
+// included and at any speed: each character chooses the name that equals what was
+// typed since the typing began (case aside), else the first name that begins with it;
+// where no name begins so, the list holds the choice it had before the typing.
+// Backspace takes the last character back; any other key, a click or the focus moving
+// ends the typing. In the open list the same typing moves the highlight.
+void Busca_Nome_Digitado(QComboBox* lista);
+
 // A combo bound to a data control: it lists the ListField of the rows and its
-// BoundText is the BoundColumn of the chosen row.
+// BoundText is the BoundColumn of the chosen row. It finds a name as it is typed
+// (Busca_Nome_Digitado).
 class ComboDados : public QComboBox {
     Q_OBJECT
   public:

@@ -276,6 +276,129 @@ TEST_F(NovaDigitada, DataErradaRecusadaAoDigitar) {
     EXPECT_EQ(W<CampoMascara>("TDBMPerInicial")->Value(), QStringLiteral("0101"));
 }
 
+// The x where a click puts the caret before the character at the index.
+int X_Do_Caractere(QLineEdit* campo, int indice) {
+    for (int x = 0; x < campo->width(); ++x)
+        if (campo->cursorPositionAt(QPoint(x, campo->height() / 2)) >= indice)
+            return x;
+    return campo->width() - 3;
+}
+
+// Each date field of the window holding a date taken, part of it selected as a user
+// selects it, and new digits typed over the selection as keys: no box while the blanks
+// the selection left are being filled, the new date taken, and on leaving nothing but
+// the notice the new date gives.
+TEST_F(NovaDigitada, DataDigitadaSobreASelecao) {
+    struct Campo {
+        const char* campo;
+        std::function<void(NovaDigitada&)> prepara;
+        const char* aviso; // the notice a new date gives ("" none)
+        std::function<QString()> guardada; // the DDMM the record holds
+    };
+    const Campo campos[] = {
+        {"TDBMPerInicial", [](NovaDigitada& t) { t.Preenche("mskCNPJ", CNPJ_A); }, "000050",
+         [] { return DadosNovaDeclaracao.Da_Periodo_Inicial.texto(); }},
+        {"TDBMDataEvento",
+         [](NovaDigitada& t) {
+             t.Clica("optSituacaoDeclaracao1");
+             t.Escolhe("cboSitEsp", QStringLiteral("1"));
+             t.LucroReal();
+         },
+         "", [] { return DadosNovaDeclaracao.Da_Evento.texto().left(4); }},
+        {"TDBMDataDesenquadramento",
+         [](NovaDigitada& t) {
+             t.Preenche("mskCNPJ", CNPJ_A);
+             t.Preenche("TDBMPerInicial", QStringLiteral("0101"));
+             t.Escolhe("cboFormaTributacao", QStringLiteral("6"));
+             t.Clica("chkDesenquadramento");
+         },
+         "000095", [] { return DadosNovaDeclaracao.Da_Desenquadramento.texto().left(4); }},
+        {"TDBMDataInclusaoSimples",
+         [](NovaDigitada& t) {
+             t.LucroReal();
+             t.Clica("chkInclusaoSimples");
+         },
+         "000230", [] { return DadosNovaDeclaracao.Da_Desenquadramento.texto().left(4); }},
+    };
+    enum Jeito { CliqueDuploNoDia, ShiftSetaNoDia, CliqueDuploNoMes, Tudo, Meio };
+    const struct {
+        Jeito jeito;
+        const char* nome;
+        const char* digitado;
+        const char* data; // from 01/07
+    } jeitos[] = {
+        {CliqueDuploNoDia, "clique duplo no dia", "15", "1507"},
+        {ShiftSetaNoDia, "Home e Shift+Direita duas vezes", "15", "1507"},
+        {CliqueDuploNoMes, "clique duplo no mês", "08", "0108"},
+        {Tudo, "tudo", "2006", "2006"},
+        {Meio, "do segundo dígito do dia ao primeiro do mês", "20", "0207"},
+    };
+    for (const Campo& c : campos) {
+        for (const auto& j : jeitos) {
+            SCOPED_TRACE(std::string(c.campo) + ", " + j.nome);
+            Abre();
+            c.prepara(*this);
+            auto* campo = W<CampoMascara>(c.campo);
+            ASSERT_TRUE(campo->isVisible() && campo->isEnabled());
+            Digita(c.campo, QStringLiteral("0107"));
+            QTest::keyClick(campo, Qt::Key_Tab);
+            ASSERT_EQ(c.guardada(), QStringLiteral("0107"));
+            campo->setFocus(Qt::MouseFocusReason);
+            const int y = campo->height() / 2;
+            switch (j.jeito) {
+            case CliqueDuploNoDia:
+                QTest::mouseDClick(campo, Qt::LeftButton, {}, QPoint(X_Do_Caractere(campo, 1), y));
+                break;
+            case ShiftSetaNoDia:
+                QTest::keyClick(campo, Qt::Key_Home);
+                QTest::keyClick(campo, Qt::Key_Right, Qt::ShiftModifier);
+                QTest::keyClick(campo, Qt::Key_Right, Qt::ShiftModifier);
+                break;
+            case CliqueDuploNoMes:
+                QTest::mouseDClick(campo, Qt::LeftButton, {}, QPoint(X_Do_Caractere(campo, 4), y));
+                break;
+            case Tudo:
+                QTest::keyClick(campo, Qt::Key_Home);
+                QTest::keyClick(campo, Qt::Key_End, Qt::ShiftModifier);
+                break;
+            case Meio:
+                campo->setSelection(1, 3);
+                break;
+            }
+            ASSERT_TRUE(campo->hasSelectedText());
+            tela.caixas.clear();
+            for (const QChar d : QString::fromLatin1(j.digitado)) {
+                QTest::keyClicks(campo, QString(d));
+                QApplication::processEvents();
+            }
+            EXPECT_EQ(campo->Value().toStdString(), j.data);
+            EXPECT_TRUE(campo->hasFocus());
+            QTest::keyClick(campo, Qt::Key_Tab);
+            EXPECT_EQ(c.guardada().toStdString(), j.data);
+            EXPECT_EQ(tela.Textos().join(QLatin1Char('\n')).toStdString(),
+                      *c.aviso ? Compoe_Mensagem(QLatin1String(c.aviso)).toStdString() : "");
+        }
+    }
+}
+
+// A date left with a blank inside (a digit of the selection typed over, the other
+// not) is refused on leaving with its message, and the date taken before comes back.
+TEST_F(NovaDigitada, DataComBrancoRecusadaAoSair) {
+    Preenche("mskCNPJ", CNPJ_A);
+    Preenche("TDBMPerInicial", QStringLiteral("0107"));
+    tela.caixas.clear();
+    auto* campo = W<CampoMascara>("TDBMPerInicial");
+    campo->setFocus();
+    campo->setSelection(0, 2);
+    QTest::keyClicks(campo, QStringLiteral("1"));
+    EXPECT_EQ(campo->displayText(), QStringLiteral("1 /07"));
+    EXPECT_TRUE(tela.Textos().isEmpty());
+    QTest::keyClick(campo, Qt::Key_Tab);
+    EXPECT_EQ(tela.Textos(), QStringList{Compoe_Mensagem(QStringLiteral("000030"))});
+    EXPECT_EQ(campo->Value(), QStringLiteral("0107"));
+    EXPECT_EQ(DadosNovaDeclaracao.Da_Periodo_Inicial.texto(), QStringLiteral("0107"));
+}
+
 // Ok of a new declaration without economic information asks whether to go on (000045,
 // Yes/No), and goes on unless told "Não". The window the box belongs to deleted while it
 // waits: the box answers "Não", and no declaration is created.

@@ -41,11 +41,13 @@
 #include "delivery/janelas/frmUtil_Conf_Backup_Restaura.h"
 #include "delivery/janelas/janelas_copia.h"
 #include "special_sheets/janelas/registro_fichas_bens.h"
+#include "sheets/janelas/frmGenericoBound.h"
 #include "sheets/janelas/registro_fichas.h"
 #include "special_sheets/janelas/registro.h"
 #include "special_sheets/janelas/registro_comercio.h"
 #include "special_sheets/janelas/registro_ipi.h"
 #include "shell/MDIVorn.h"
+#include "shell/consultas.h"
 #include "shell/controles.h"
 #include "shell/fichas_declaracao.h"
 #include "shell/formularios.h"
@@ -58,6 +60,7 @@
 #include "shell/principal.h"
 #include "sheets/engine/motor.h"
 #include "sheets/grade/navegacao_grade.h"
+#include "shell/mensagens.h"
 #include "shell/navegacao.h"
 #include "shell/preferencias.h"
 #include "shell/registro_janelas.h"
@@ -81,6 +84,8 @@
 #include <QTranslator>
 #include <QDialog>
 #include <QComboBox>
+#include <QSet>
+#include <QScopeGuard>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -1967,38 +1972,32 @@ TEST_P(Lista, AbertaMostraCadaNomeInteiro) {
     QApplication::processEvents();
 }
 
-// Every sheet beside the navigator at its widest, in an entry where it has one: each
-// list a user can open there, opened by a click on its arrow, shows every name whole
-// within the screen.
-TEST(Listas, CadaListaDasFichasAbreComOsNomesInteiros) {
+// Every sheet whose window holds lists (a grid sheet holds none at rest) shown, in an
+// entry where its window has one, and the navigator at its widest when asked: the step
+// runs on each list a user can reach there (visible, enabled, holding names); the entry
+// is cancelled afterwards.
+void Cada_Lista_Das_Fichas(bool navegadorLargo, const std::function<void(const QString&, QComboBox*)>& passo) {
     Programa& programa = Programa::Um();
-    ASSERT_NE(programa.principal, nullptr);
-    QStringList vistas;
     for (const auto& [codigo, id] : programa.declaracaoDaFicha) {
+        if (Janela_Da_Ficha(codigo).janela.contains(QLatin1String("Generico")))
+            continue;
         SCOPED_TRACE(codigo.toStdString());
         programa.Mostra(id);
         QWidget* janela = Abre_Na_Janela_Ativa(codigo);
         if (!janela)
             continue;
-        NavegadorLargo largo(programa.principal, codigo.toStdString());
+        std::optional<NavegadorLargo> largo;
+        if (navegadorLargo)
+            largo.emplace(programa.principal, codigo.toStdString());
         auto* incluir = janela->findChild<QPushButton*>(QStringLiteral("cmdIncluir"));
         const bool entrada = incluir && incluir->isVisible() && incluir->isEnabled();
         if (entrada) {
             QTest::mouseClick(incluir, Qt::LeftButton);
             QApplication::processEvents();
         }
-        for (QComboBox* combo : janela->findChildren<QComboBox*>()) {
-            if (!combo->isVisible() || !combo->isEnabled() || combo->count() == 0)
-                continue;
-            QWidget* lista = Abre_Lista(combo);
-            ASSERT_NE(lista, nullptr);
-            vistas << codigo + QLatin1Char(' ') + combo->objectName();
-            const QStringList faltas = Nomes_Cortados(combo, lista);
-            EXPECT_TRUE(faltas.isEmpty()) << combo->objectName().toStdString() << ":\n"
-                                          << faltas.join(QLatin1Char('\n')).toStdString();
-            QTest::keyClick(combo->view(), Qt::Key_Escape);
-            ASSERT_TRUE(teste::Espera([lista] { return !lista->isVisible(); }));
-        }
+        for (QComboBox* combo : janela->findChildren<QComboBox*>())
+            if (combo->isVisible() && combo->isEnabled() && combo->count() > 0)
+                passo(codigo, combo);
         if (entrada) {
             auto* cancelar = janela->findChild<QPushButton*>(QStringLiteral("cmdCancelar"));
             ASSERT_TRUE(cancelar && cancelar->isVisible());
@@ -2006,6 +2005,24 @@ TEST(Listas, CadaListaDasFichasAbreComOsNomesInteiros) {
             QApplication::processEvents();
         }
     }
+}
+
+// Every sheet beside the navigator at its widest, in an entry where it has one: each
+// list a user can open there, opened by a click on its arrow, shows every name whole
+// within the screen.
+TEST(Listas, CadaListaDasFichasAbreComOsNomesInteiros) {
+    ASSERT_NE(Programa::Um().principal, nullptr);
+    QStringList vistas;
+    Cada_Lista_Das_Fichas(true, [&vistas](const QString& codigo, QComboBox* combo) {
+        QWidget* lista = Abre_Lista(combo);
+        ASSERT_NE(lista, nullptr);
+        vistas << codigo + QLatin1Char(' ') + combo->objectName();
+        const QStringList faltas = Nomes_Cortados(combo, lista);
+        EXPECT_TRUE(faltas.isEmpty()) << combo->objectName().toStdString() << ":\n"
+                                      << faltas.join(QLatin1Char('\n')).toStdString();
+        QTest::keyClick(combo->view(), Qt::Key_Escape);
+        ASSERT_TRUE(teste::Espera([lista] { return !lista->isVisible(); }));
+    });
     std::cout << "listas abertas: " << vistas.join(QStringLiteral(", ")).toStdString() << "\n";
     EXPECT_GE(vistas.size(), 20);
 }
@@ -5325,6 +5342,244 @@ TEST(CaminhoLongo, ListasMostramOCaminhoInteiroNaDica) {
                       .toStdString(),
                   QDir::toNativeSeparators(gravada.caminho).toStdString());
     }
+}
+
+// ---- a name typed into a list, a date typed over a selection
+
+// The keys of the text typed one at a time into whatever holds the focus, the event
+// loop running after each; a letter beyond ASCII comes as a key of its own text.
+void Digita_Com_Pausas(const QString& texto) {
+    for (const QChar c : texto) {
+        if (c.unicode() < 128)
+            QTest::keyClicks(QApplication::focusWidget(), QString(c));
+        else
+            QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_unknown, QString(c), Qt::NoModifier);
+        QApplication::processEvents();
+    }
+}
+
+// The names of a list that have a blank and begin with the first word of a name listed
+// before them: where the blank, or a pause in the typing, chose that earlier name.
+QStringList Nomes_Com_Branco(const QComboBox* lista) {
+    QStringList nomes;
+    QSet<QString> primeiras;
+    for (int i = 0; i < lista->count(); ++i) {
+        const QString nome = lista->itemText(i).trimmed();
+        const QString primeira = nome.section(QLatin1Char(' '), 0, 0).toUpper();
+        if (nome.contains(QLatin1Char(' ')) && primeiras.contains(primeira))
+            nomes << nome;
+        primeiras.insert(primeira);
+    }
+    return nomes;
+}
+
+// The name typed into the list as a user types it: the list given the focus from the
+// keyboard, the name key by key, then Tab. What went wrong.
+QStringList Digita_Nome(QComboBox* lista, const QString& nome) {
+    lista->setFocus(Qt::TabFocusReason);
+    if (!lista->hasFocus())
+        return {QStringLiteral("%1 não recebeu o foco").arg(lista->objectName())};
+    Digita_Com_Pausas(nome);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QApplication::processEvents();
+    if (lista->currentText().trimmed() != nome)
+        return {QStringLiteral("%1: \"%2\" digitado, \"%3\" escolhido")
+                    .arg(lista->objectName(), nome, lista->currentText().trimmed())};
+    return {};
+}
+
+QStringList Digita_Nomes(QComboBox* lista) {
+    QStringList faltas;
+    for (const QString& nome : Nomes_Com_Branco(lista))
+        faltas << Digita_Nome(lista, nome);
+    return faltas;
+}
+
+// Sheet 02 as a user fills the address: UF "SP", Tab, "SAO PAULO" typed key by key, Tab:
+// São Paulo is shown and stored, though São Bento do Sapucaí comes before it. Then
+// every list a user reaches in the sheets (in an entry where the window has one) and in
+// "Nova", through each form of taxation and the special situation: each name with a
+// blank whose first word a name before it begins with, typed key by key, chooses that
+// name. The walk over every list is made at one screen size: a list's typing is the
+// same at both.
+TEST(Listas, NomeDigitadoEscolheONome) {
+    Programa& p = Programa::Um();
+    ASSERT_NE(p.principal, nullptr);
+    const qint32 id02 = p.declaracaoDaFicha.at(QStringLiteral("02"));
+    const QString endereco = QStringLiteral("Select Co_UF_Logradouro || '|' || Coalesce(Co_Municipio, '') "
+                                            "from DECLARACAO Where In_Declaracao = ?");
+    const QString antes = Banco_Dados.Valor(endereco, {id02}).toString();
+    const auto volta = qScopeGuard([&] {
+        p.principal->Fecha_Declaracao_Tela();
+        Banco_Dados.Execute(QStringLiteral("Update DECLARACAO Set Co_UF_Logradouro = ?, Co_Municipio = ? "
+                                           "Where In_Declaracao = ?"),
+                            {antes.section(QLatin1Char('|'), 0, 0), antes.section(QLatin1Char('|'), 1), id02});
+    });
+    p.Mostra(id02);
+    QWidget* ficha02 = Abre_Na_Janela_Ativa(QStringLiteral("02"));
+    ASSERT_NE(ficha02, nullptr);
+    Espera_Moldura(p.principal);
+    auto* uf = ficha02->findChild<QLineEdit*>(QStringLiteral("TDBMUF_Logradouro"));
+    auto* municipio = ficha02->findChild<QComboBox*>(QStringLiteral("cmbMunicipio"));
+    ASSERT_TRUE(uf && municipio);
+    QTest::mouseClick(uf, Qt::LeftButton);
+    QTest::keyClick(uf, Qt::Key_Home);
+    QTest::keyClick(uf, Qt::Key_End, Qt::ShiftModifier);
+    Digita_Com_Pausas(QStringLiteral("SP"));
+    QTest::keyClick(uf, Qt::Key_Tab);
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), municipio);
+    Digita_Com_Pausas(QStringLiteral("SAO PAULO"));
+    QTest::keyClick(municipio, Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_EQ(municipio->currentText().toStdString(), "SAO PAULO");
+    const QString saoPaulo = Obtem_Campo(QStringLiteral("CB_MUNICIPIO"), QStringLiteral("No_Municipio = ? And Co_UF = ?"),
+                                         QStringLiteral("Co_Municipio"), {QStringLiteral("SAO PAULO"), QStringLiteral("SP")});
+    ASSERT_FALSE(saoPaulo.isEmpty());
+    EXPECT_EQ(Banco_Dados.Valor(endereco, {id02}).toString(), QStringLiteral("SP|") + saoPaulo);
+    if (Tela_Simulada != QLatin1String("800x600"))
+        return;
+
+    QStringList faltas, vistas;
+    Cada_Lista_Das_Fichas(false, [&](const QString& codigo, QComboBox* lista) {
+        vistas << codigo + QLatin1Char(' ') + lista->objectName();
+        for (const QString& f : Digita_Nomes(lista))
+            faltas << codigo + QLatin1Char(' ') + f;
+    });
+    // "Nova": each form of taxation typed whole, and the lists each one lays out.
+    faltas << Com_Janela_Do_Menu("mnuNova_Decla", [&](QWidget* nova) {
+        for (const auto& [nome, texto] : {std::pair{"mskCNPJ", QStringLiteral("33000167000101")},
+                                          std::pair{"TDBMPerInicial", QStringLiteral("0101")}}) {
+            auto* campo = nova->findChild<CampoMascara*>(QLatin1String(nome));
+            QTest::mouseClick(campo, Qt::LeftButton);
+            Digita_Com_Pausas(texto);
+            QTest::keyClick(campo, Qt::Key_Tab);
+        }
+        QApplication::processEvents();
+        auto* forma = nova->findChild<QComboBox*>(QStringLiteral("cboFormaTributacao"));
+        ASSERT_TRUE(forma && forma->isVisible());
+        for (int i = 0; i < forma->count(); ++i) {
+            const QString nomeForma = forma->itemText(i).trimmed();
+            faltas << Digita_Nome(forma, nomeForma);
+            for (QComboBox* lista : nova->findChildren<QComboBox*>()) {
+                if (lista == forma || !lista->isVisible() || !lista->isEnabled() || lista->count() == 0)
+                    continue;
+                vistas << QStringLiteral("Nova, %1: %2").arg(nomeForma, lista->objectName());
+                faltas << Digita_Nomes(lista);
+            }
+        }
+        auto* especial = nova->findChild<QAbstractButton*>(QStringLiteral("optSituacaoDeclaracao1"));
+        QTest::mouseClick(especial, Qt::LeftButton, {}, QPoint(6, especial->height() / 2));
+        auto* evento = nova->findChild<QComboBox*>(QStringLiteral("cboSitEsp"));
+        ASSERT_TRUE(evento && evento->isVisible());
+        vistas << QStringLiteral("Nova: cboSitEsp");
+        faltas << Digita_Nomes(evento);
+    });
+    std::cout << "listas digitadas: " << vistas.join(QStringLiteral(", ")).toStdString() << "\n";
+    EXPECT_GE(vistas.size(), 20);
+    EXPECT_TRUE(faltas.isEmpty()) << faltas.join(QLatin1Char('\n')).toStdString();
+}
+
+// Sheets 31 and 33 framed by the manager, the country and the condition of a party in
+// the grid's first line: each name with a blank, typed key by key into its cell with
+// the event loop running, then Tab, is the name the cell shows; a name no entry begins
+// with leaves the cell with the name it had. The line is discarded afterwards.
+TEST(Listas, NomeDigitadoNaCelulaDaGrade) {
+    Programa& p = Programa::Um();
+    ASSERT_NE(p.principal, nullptr);
+    const auto volta = qScopeGuard([&p] { p.principal->Fecha_Declaracao_Tela(); });
+    QStringList faltas;
+    for (const QString& ficha : {QStringLiteral("31"), QStringLiteral("33")}) {
+        SCOPED_TRACE(ficha.toStdString());
+        p.Mostra(p.declaracaoDaFicha.at(ficha));
+        auto* janela = qobject_cast<frmGenericoBound*>(Abre_Na_Janela_Ativa(ficha));
+        ASSERT_NE(janela, nullptr);
+        Espera_Moldura(p.principal);
+        QTableView* grade = janela->Grade();
+        const auto& colunas = janela->Lista().Colunas();
+        const auto celula = [&](int coluna) { return grade->model()->index(0, coluna).data().toString().trimmed(); };
+        const auto digita = [&](int coluna, const QString& nome) {
+            grade->setFocus(Qt::TabFocusReason);
+            grade->setCurrentIndex(grade->model()->index(0, coluna));
+            Digita_Com_Pausas(nome);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QApplication::processEvents();
+        };
+        int listas = 0;
+        for (int c = 0; c < int(colunas.size()); ++c) {
+            if (colunas[c].valores.isEmpty())
+                continue;
+            ++listas;
+            QString ultimo;
+            for (const auto& [valor, nome] : colunas[c].valores) {
+                if (!nome.trimmed().contains(QLatin1Char(' ')))
+                    continue;
+                // Every name at one screen size, the first at the other: the typing is
+                // the same at both.
+                if (!ultimo.isEmpty() && Tela_Simulada != QLatin1String("800x600"))
+                    break;
+                digita(c, nome.trimmed());
+                ultimo = nome.trimmed();
+                if (celula(c) != ultimo)
+                    faltas << QStringLiteral("%1 %2: \"%3\" digitado, \"%4\" na célula")
+                                  .arg(ficha, colunas[c].campo, ultimo, celula(c));
+            }
+            ASSERT_FALSE(ultimo.isEmpty()) << colunas[c].campo.toStdString();
+            digita(c, QStringLiteral("COREIA DO OESTE"));
+            EXPECT_FALSE(janela->Lista().Rejeitada());
+            EXPECT_EQ(celula(c).toStdString(), ultimo.toStdString()) << colunas[c].campo.toStdString();
+        }
+        EXPECT_EQ(listas, 2);
+        janela->Lista().Descarta_Linha();
+        p.principal->Fecha_Declaracao_Tela();
+    }
+    EXPECT_TRUE(faltas.isEmpty()) << faltas.join(QLatin1Char('\n')).toStdString();
+}
+
+// "Nova" framed by the manager: a period start typed, its day selected with a double
+// click, as a user does, and a new day typed over it: no box at its first digit, the
+// new day shown, and on leaving the date taken with the notice of a start other than
+// 01/01. The same with the selection made from the keyboard.
+TEST(Datas, DiaDigitadoSobreOSelecionado) {
+    Programa& p = Programa::Um();
+    ASSERT_NE(p.principal, nullptr);
+    QStringList faltas;
+    for (const bool teclado : {false, true}) {
+        qsizetype caixas = 0;
+        faltas << Com_Janela_Do_Menu("mnuNova_Decla", [&](QWidget* nova) {
+            auto* cnpj = nova->findChild<CampoMascara*>(QStringLiteral("mskCNPJ"));
+            QTest::mouseClick(cnpj, Qt::LeftButton);
+            Digita_Com_Pausas(QStringLiteral("33000167000101"));
+            QTest::keyClick(cnpj, Qt::Key_Tab);
+            auto* inicio = nova->findChild<CampoMascara*>(QStringLiteral("TDBMPerInicial"));
+            QTest::mouseClick(inicio, Qt::LeftButton);
+            Digita_Com_Pausas(QStringLiteral("0101"));
+            QApplication::processEvents();
+            if (teclado) {
+                QTest::keyClick(inicio, Qt::Key_Home);
+                QTest::keyClick(inicio, Qt::Key_Right, Qt::ShiftModifier);
+                QTest::keyClick(inicio, Qt::Key_Right, Qt::ShiftModifier);
+            } else {
+                int x = 0;
+                while (x < inicio->width() && inicio->cursorPositionAt(QPoint(x, inicio->height() / 2)) < 1)
+                    ++x;
+                QTest::mouseDClick(inicio, Qt::LeftButton, {}, QPoint(x, inicio->height() / 2));
+            }
+            QApplication::processEvents();
+            // The day, and the slash after it that the caret passes over.
+            EXPECT_EQ(inicio->selectionStart(), 0);
+            EXPECT_TRUE(inicio->selectedText().startsWith(QLatin1String("01"))) << inicio->selectedText().toStdString();
+            caixas = p.tela.caixas.size();
+            Digita_Com_Pausas(QStringLiteral("15"));
+            EXPECT_EQ(p.tela.Textos().mid(caixas).join(QLatin1Char('|')).toStdString(), "");
+            EXPECT_EQ(inicio->displayText().toStdString(), "15/01");
+            QTest::keyClick(inicio, Qt::Key_Tab);
+            QApplication::processEvents();
+            EXPECT_EQ(p.tela.Textos().mid(caixas), QStringList{Compoe_Mensagem(QStringLiteral("000050"))});
+            EXPECT_EQ(DadosNovaDeclaracao.Da_Periodo_Inicial.texto().toStdString(), "1501");
+        });
+    }
+    EXPECT_TRUE(faltas.isEmpty()) << faltas.join(QLatin1Char('\n')).toStdString();
 }
 
 // The offscreen screen of the size asked, through the platform's configuration file.

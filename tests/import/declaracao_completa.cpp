@@ -161,7 +161,7 @@ void Completa_Grupos(qint32 id) {
         const QString fim = e.Valor(QStringLiteral("Da_Periodo_Final")).toString();
         Banco_Dados.Execute(
             QStringLiteral("Update IPI_ESTABELECIMENTOS Set In_Cria_IPI_Meses = ?, "
-                           "Co_Tipo_Estabelecimento = '01', Co_Atividade_Economica = '0000000', "
+                           "Co_Tipo_Estabelecimento = '01', Co_Atividade_Economica = Null, "
                            "In_Escrit_Eletronico = '1' Where In_Seq_Estabelecimento = ?"),
             {Meses_Estabelecimento(inicio, fim), seq});
         Exclui_Apuracao_Fora_Periodo(seq, inicio, fim);

@@ -38,14 +38,14 @@ QString Saldo(const QString& identificador, const QString& mes, const QString& p
 }
 
 QString Item(const QString& tipo, const QString& ordem, const QString& identificador,
-             qint64 valor) {
+             qint64 valor, const QString& ex = QStringLiteral("000")) {
     const bool lista23 = tipo == QLatin1String("R23") || tipo == QLatin1String("R25");
     return Registro(tipo.mid(1), Chave(tipo, ordem, identificador),
                     lista23 ? QMap<int, QString>{{8, QStringLiteral("11222333000181")},
                                                  {9, Centavos(valor)},
                                                  {10, QStringLiteral("1")}}
                             : QMap<int, QString>{{8, QStringLiteral("12010090")},
-                                                 {9, QStringLiteral("000")},
+                                                 {9, ex},
                                                  {10, QStringLiteral("SOJA")},
                                                  {11, Centavos(valor)},
                                                  {12, QStringLiteral("0")}});
@@ -69,6 +69,7 @@ TEST_F(LeitoresIPI, EstabelecimentoComSeusRegistros) {
                 Item(QStringLiteral("R23"), QStringLiteral("0001"), Filial, 100),
                 Item(QStringLiteral("R23"), QStringLiteral("0002"), Filial, 200),
                 Item(QStringLiteral("R24"), QStringLiteral("0001"), Filial, 300),
+                Item(QStringLiteral("R24"), QStringLiteral("0002"), Filial, 700, QStringLiteral("012")),
                 Item(QStringLiteral("R25"), QStringLiteral("0001"), Filial, 400),
                 Item(QStringLiteral("R23"), QStringLiteral("0003"), Filial, 500),
                 Item(QStringLiteral("R25"), QStringLiteral("0002"), Filial, 600), R80});
@@ -76,12 +77,13 @@ TEST_F(LeitoresIPI, EstabelecimentoComSeusRegistros) {
 
     const QStringList est =
         Consulta(QStringLiteral("Select In_Seq_Estabelecimento, Nu_CNPJ_Estabelecimento, "
-                                "In_Substituto, In_Substituido, In_Cria_IPI_Meses From "
-                                "IPI_ESTABELECIMENTOS Where In_Declaracao = ?"),
+                                "In_Substituto, In_Substituido, In_Cria_IPI_Meses, "
+                                "Co_Atividade_Economica From IPI_ESTABELECIMENTOS Where In_Declaracao = ?"),
                  {id});
     ASSERT_EQ(est.size(), 1);
     const QString seq = est[0].section(QLatin1Char('|'), 0, 0);
-    EXPECT_EQ(est[0].section(QLatin1Char('|'), 1), QStringLiteral("000262|0|1|111111000000"));
+    // The activity code the window never takes, written as zeros, comes back empty.
+    EXPECT_EQ(est[0].section(QLatin1Char('|'), 1), QStringLiteral("000262|0|1|111111000000|"));
     EXPECT_EQ(QString::number(Estabelecimento_Atual.In_Seq_Estabelecimento), seq);
     EXPECT_EQ(e.EstabelecimentoTXT, Filial);
     EXPECT_EQ(
@@ -109,14 +111,15 @@ TEST_F(LeitoresIPI, EstabelecimentoComSeusRegistros) {
                      QStringLiteral("25|2|6|S")}));
     EXPECT_EQ(
         Consulta(QStringLiteral(
-                     "Select In_Ficha, N, Va_Mercadoria_Insumo From IPI_ENTRADAS_SAIDAS_MERC_INS "
-                     "Where In_Seq_Estabelecimento = ?"),
+                     "Select In_Ficha, N, Va_Mercadoria_Insumo, Co_Ex From IPI_ENTRADAS_SAIDAS_MERC_INS "
+                     "Where In_Seq_Estabelecimento = ? Order By N"),
                  {seq}),
-        QStringList({QStringLiteral("24|1|3")}));
+        // An exception code left empty, written as zeros, comes back empty.
+        QStringList({QStringLiteral("24|1|3|"), QStringLiteral("24|2|7|12")}));
     EXPECT_TRUE(Problemas().isEmpty()) << Problemas().join(QLatin1Char(' ')).toStdString();
     EXPECT_FALSE(e.MultiplosR20);
     EXPECT_EQ(importacao::Obtem_Tipo(e), QStringLiteral("R80"));
-    EXPECT_EQ(e.SeqRegistro, 9);
+    EXPECT_EQ(e.SeqRegistro, 10);
 }
 
 // The assessed balance of each balance record (debit less previous balance less

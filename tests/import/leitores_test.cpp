@@ -92,6 +92,33 @@ TEST_F(Leitores, ListaLeSeusRegistrosEParaNaProximaFicha) {
     EXPECT_TRUE(e.problemas.isEmpty()) << Problemas().join(u' ').toStdString();
 }
 
+// Sheet 28: the validity dates benefit 8 does without, which the window leaves empty and
+// the file holds as zeros, come back empty, their reversed copies too; dates given come
+// back as given.
+TEST_F(Leitores, DatasDispensadasVoltamVazias) {
+    RegNovaDeclaracao d =
+        Escolhas(CNPJ_A, QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("1"));
+    d.In_Lucro_Exploracao = "1";
+    auto r28 = [](const char* n, const char* beneficio, const char* inicio, const char* fim) {
+        return Registro(QStringLiteral("28"), QStringLiteral("R28 %1").arg(QLatin1String(n)),
+                        {{7, QLatin1String(beneficio)},
+                         {8, QLatin1String(beneficio)},
+                         {9, QStringLiteral("PORTARIA 12")},
+                         {10, QLatin1String(inicio)},
+                         {11, QLatin1String(fim)}});
+    };
+    importacao::Execucao& e = Prepara(
+        d, {r28("0001", "1", "15032008", "31122012"), r28("0002", "8", "00000000", "00000000"), QStringLiteral("T9")});
+    int indice = importacao::Obtem_IndFicha(e, e.TipoRegistro);
+    QString tipo = e.TipoRegistro;
+    importacao::LerFichaLista(e, indice, tipo);
+    EXPECT_EQ(Coluna(QStringLiteral("Select N || '|' || Da_Inicio_Vigencia || '|' || Da_Fim_Vigencia || '|' || "
+                                    "Da_Inicio_Vigencia_Inv || '|' || Da_Fim_Vigencia_Inv from "
+                                    "PJ_ATIVIDADES_INCENTIVADAS Where In_Declaracao = ? Order By N")),
+              (QStringList{QStringLiteral("1|15032008|31122012|20080315|20121231"), QStringLiteral("2||||")}));
+    EXPECT_TRUE(e.problemas.isEmpty()) << Problemas().join(u' ').toStdString();
+}
+
 // A list record of a sheet the declaration's choices exclude is refused before it is
 // read, with its own line (after an empty line), and consumed.
 TEST_F(Leitores, ListaRecusadaPeloPerfilNaSuaLinha) {

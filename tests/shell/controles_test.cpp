@@ -32,6 +32,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -376,6 +377,46 @@ TEST(CamposDeEntrada, TeclaRecusadaNaoPulaLugares) {
     EXPECT_EQ(campo->displayText().toStdString(), "11.2  .   /    -  ");
 }
 
+// Every letter of the mask language, the ones no field of the program uses among them:
+// the value reads the places the field shows, whatever the case marks and the letters
+// before them, and a value set comes back as it was.
+TEST(CamposDeEntrada, ValorLidoDosLugaresMostrados) {
+    const struct {
+        const char* formato;
+        const char* digitado;
+        const char* mostrado;
+        const char* valor;
+    } casos[] = {
+        {">AAA", "abc", "ABC", "ABC"},
+        {"<AA>AA", "ABcd", "abCD", "abCD"},
+        {"!>A<a", "xY", "Xy", "Xy"},
+        {"HH\\-HH", "1f2E", "1f-2E", "1f2E"},
+        {"DD\\/99", "1231", "12/31", "1231"},
+        {"BBBB", "1010", "1010", "1010"},
+        {"#999", "-123", "-123", "-123"},
+        {">NN\\.dd", "a1x45", "A1.45", "A145"},
+        {"XXX", "a-b", "a-b", "a-b"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.formato);
+        QWidget janela;
+        auto* campo = new CampoMascara(&janela);
+        campo->SetFormat(QString::fromLatin1(c.formato));
+        campo->resize(200, 24);
+        janela.show();
+        campo->setFocus();
+        QTest::keyClicks(campo, QString::fromLatin1(c.digitado));
+        EXPECT_EQ(campo->displayText().toStdString(), c.mostrado);
+        EXPECT_EQ(campo->Value().toStdString(), c.valor);
+        EXPECT_TRUE(campo->Preenchido());
+        campo->clear();
+        EXPECT_FALSE(campo->Preenchido());
+        campo->SetValue(QString::fromLatin1(c.valor));
+        EXPECT_EQ(campo->displayText().toStdString(), c.mostrado);
+        EXPECT_EQ(campo->Value().toStdString(), c.valor);
+    }
+}
+
 TEST(CamposDeEntrada, NumeroFormataAoSair) {
     QWidget janela;
     auto* numero = new CampoNumero(2, false, &janela);
@@ -415,6 +456,119 @@ TEST_F(ComBanco, ComboLigadoAoControle) {
     Carrega_Tabela_Codigos(controle, QStringLiteral("CB_MUNICIPIO"), QStringLiteral("AC"));
     EXPECT_LT(combo.count(), 40);
     EXPECT_EQ(combo.BoundText(), QString());
+}
+
+// ---- a list of names
+
+// The keys of the text typed one by one, the event loop running after each; "\b" is
+// Backspace.
+void Digita_Teclas(QWidget* alvo, const QString& texto) {
+    for (const QChar c : texto) {
+        if (c == QLatin1Char('\b'))
+            QTest::keyClick(alvo, Qt::Key_Backspace);
+        else
+            Digita(alvo, QString(c));
+        QApplication::processEvents();
+    }
+}
+
+// Qt's own search of a list takes the keys typed within a moment as one text and a
+// blank as "open the list"; with the moment at nothing, each key comes as after a pause.
+class SemIntervaloDeBusca {
+  public:
+    SemIntervaloDeBusca() { QApplication::setKeyboardInputInterval(0); }
+    ~SemIntervaloDeBusca() { QApplication::setKeyboardInputInterval(intervalo_); }
+
+  private:
+    int intervalo_ = QApplication::keyboardInputInterval();
+};
+
+// Names as a list holds them (a longer name before one it begins with), typed into the
+// closed list and into the open one, a key at a time and each as after a pause: the
+// name typed, blanks included, is chosen; the name typed whole wins over a longer one
+// listed first; where no name begins with what was typed the list keeps the choice it
+// had, and Backspace takes the last key back.
+TEST(ListaDeNomes, NomeDigitadoEscolheONome) {
+    const QStringList nomes = {QStringLiteral("SAO BENTO DO SAPUCAI"), QStringLiteral("SAO PEDRO DO TURVO"),
+                               QStringLiteral("SAO PAULO"), QStringLiteral("SAO PEDRO"), QStringLiteral("SAO ROQUE"),
+                               QStringLiteral("Áustria")};
+    const struct {
+        const char* antes; // the choice before the typing ("": none)
+        const char* digitado;
+        const char* escolhido;
+    } casos[] = {
+        {"", "SAO PAULO", "SAO PAULO"},
+        {"SAO ROQUE", "SAO PEDRO", "SAO PEDRO"},
+        {"", "sao pedro do", "SAO PEDRO DO TURVO"},
+        {"SAO ROQUE", "SAO PAULX", "SAO ROQUE"},
+        {"", "SAO PAULX", ""},
+        {"SAO ROQUE", "SAO PAULX\b", "SAO PAULO"},
+        {"SAO ROQUE", "SAO PAULOO", "SAO ROQUE"},
+        {"SAO ROQUE", "SAO\b\b\b", "SAO ROQUE"},
+        {"", "áus", "Áustria"},
+    };
+    SemIntervaloDeBusca semIntervalo;
+    for (const bool aberta : {false, true}) {
+        for (const auto& c : casos) {
+            SCOPED_TRACE(std::string(c.digitado) + (aberta ? ", na lista aberta" : ""));
+            QWidget janela;
+            auto* lista = new ComboDados(&janela);
+            for (int i = 0; i < nomes.size(); ++i)
+                lista->addItem(nomes.at(i), QString::number(i));
+            lista->setCurrentIndex(lista->findText(QString::fromUtf8(c.antes)));
+            janela.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&janela));
+            lista->setFocus(Qt::TabFocusReason);
+            if (aberta) {
+                QTest::keyClick(lista, Qt::Key_Down, Qt::AltModifier);
+                ASSERT_TRUE(teste::Espera([lista] { return lista->view()->isVisible(); }));
+                Digita_Teclas(lista->view(), QString::fromUtf8(c.digitado));
+                // Enter takes the name shown; with none shown, Esc closes the list.
+                QTest::keyClick(lista->view(), *c.escolhido ? Qt::Key_Return : Qt::Key_Escape);
+                ASSERT_TRUE(teste::Espera([lista] { return !lista->view()->isVisible(); }));
+            } else {
+                Digita_Teclas(lista, QString::fromUtf8(c.digitado));
+            }
+            EXPECT_EQ(lista->currentText().toStdString(), c.escolhido);
+            EXPECT_EQ(lista->BoundText().toStdString(),
+                      *c.escolhido ? QString::number(nomes.indexOf(QString::fromUtf8(c.escolhido))).toStdString() : "");
+        }
+    }
+}
+
+// The typing ends with a key that is no character, with the focus leaving and with the
+// program choosing another row: what is typed next is a name of its own.
+TEST(ListaDeNomes, CadaDigitacaoComecaDeNovo) {
+    SemIntervaloDeBusca semIntervalo;
+    QWidget janela;
+    auto* lista = new ComboDados(&janela);
+    auto* outro = new QLineEdit(&janela);
+    auto* layout = new QVBoxLayout(&janela);
+    layout->addWidget(lista);
+    layout->addWidget(outro);
+    lista->addItems({QStringLiteral("RIO CLARO"), QStringLiteral("RIO GRANDE"), QStringLiteral("SANTOS"),
+                     QStringLiteral("SAO PAULO")});
+    janela.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&janela));
+    lista->setFocus(Qt::TabFocusReason);
+    Digita_Teclas(lista, QStringLiteral("RIO C"));
+    EXPECT_EQ(lista->currentText(), QStringLiteral("RIO CLARO"));
+    // An arrow moves on; the next key begins another name.
+    QTest::keyClick(lista, Qt::Key_Down);
+    EXPECT_EQ(lista->currentText(), QStringLiteral("RIO GRANDE"));
+    Digita_Teclas(lista, QStringLiteral("SAN"));
+    EXPECT_EQ(lista->currentText(), QStringLiteral("SANTOS"));
+    // Tab away and back, two names in a row.
+    QTest::keyClick(lista, Qt::Key_Tab);
+    ASSERT_TRUE(outro->hasFocus());
+    QTest::keyClick(outro, Qt::Key_Backtab);
+    ASSERT_TRUE(lista->hasFocus());
+    Digita_Teclas(lista, QStringLiteral("SAO PAULO"));
+    EXPECT_EQ(lista->currentText(), QStringLiteral("SAO PAULO"));
+    // The program chooses another row (a list read again): a new name.
+    lista->setCurrentIndex(0);
+    Digita_Teclas(lista, QStringLiteral("RIO G"));
+    EXPECT_EQ(lista->currentText(), QStringLiteral("RIO GRANDE"));
 }
 
 TEST(Formularios, CoresPorGrupoDeCampos) {

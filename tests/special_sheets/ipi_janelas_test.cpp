@@ -280,6 +280,50 @@ TEST_F(JanelasIPI, UmNovoUsuarioPreencheAsFichas) {
 
 // Sheet 03 clears Mensagem_Habilitada; Excluir of sheet 19 still asks and deletes the
 // establishment with every row that hangs from it.
+// Sheet 19: a branch's period of activity, the start's day and the end's month
+// selected as a user selects them and typed over as keys: no box while a selection's
+// blank is still to be filled, and the new dates stored at Ok.
+TEST_F(JanelasIPI, DatasDigitadasSobreASelecao) {
+    auto j = Abre<frmIPIEstabelecimento>(QStringLiteral("19"));
+    Pressiona(j->cmdIncluir);
+    ASSERT_EQ(QApplication::focusWidget(), j->tdbmCNPJEstabelecimento);
+    Digita("000262");
+    Enter();
+    Digita("06");
+    Enter();
+    Enter();
+    Enter();
+    ASSERT_EQ(QApplication::focusWidget(), j->tdbmDaPeriodoInicial);
+    ASSERT_EQ(j->tdbmDaPeriodoInicial->Value(), QStringLiteral("0101"));
+    tela.caixas.clear();
+    Tecla(Qt::Key_Home);
+    Tecla(Qt::Key_Right, Qt::ShiftModifier);
+    Tecla(Qt::Key_Right, Qt::ShiftModifier);
+    Digita("15");
+    EXPECT_EQ(tela.Textos().join('|').toStdString(), "");
+    EXPECT_EQ(j->tdbmDaPeriodoInicial->Value(), QStringLiteral("1501"));
+    Enter();
+    ASSERT_EQ(QApplication::focusWidget(), j->tdbmDaPeriodoFinal);
+    ASSERT_EQ(j->tdbmDaPeriodoFinal->Value(), QStringLiteral("3112"));
+    Tecla(Qt::Key_End);
+    Tecla(Qt::Key_Left, Qt::ShiftModifier);
+    Tecla(Qt::Key_Left, Qt::ShiftModifier);
+    Digita("08");
+    EXPECT_EQ(tela.Textos().join('|').toStdString(), "");
+    EXPECT_EQ(j->tdbmDaPeriodoFinal->Value(), QStringLiteral("3108"));
+    Enter();
+    ASSERT_EQ(QApplication::focusWidget(), j->cboEscrituracao);
+    Tecla(Qt::Key_Down);
+    Enter();
+    tela.respostas.push_back(vbYes); // the period differs from the declaration's: kept
+    Enter();
+    EXPECT_EQ(Modo_IPI_Estabelecimento, ModoGrid);
+    EXPECT_EQ(Linha(QStringLiteral("Select Da_Periodo_Inicial, Da_Periodo_Final from IPI_ESTABELECIMENTOS "
+                                   "Where Nu_CNPJ_Estabelecimento = '000262'"))
+                  .join('|'),
+              QStringLiteral("1501|3108"));
+}
+
 TEST_F(JanelasIPI, ExcluirEstabelecimentoDepoisDaFicha03) {
     Banco_Dados.Execute(QStringLiteral("Insert into IPI_ESTABELECIMENTOS (In_Declaracao, Nu_CNPJ_Estabelecimento, "
                                        "Co_Tipo_Estabelecimento, Da_Periodo_Inicial, Da_Periodo_Final) "

@@ -1,5 +1,6 @@
 #include "delegado_bound.h"
 #include "grade_bound.h"
+#include "shell/controles.h"
 #include "shell/protecao.h"
 
 #include <QComboBox>
@@ -23,6 +24,7 @@ QWidget* DelegadoBound::createEditor(QWidget* pai, const QStyleOptionViewItem& o
     lista->setEditable(false);
     for (const auto& [valor, nome] : lista_.Colunas()[i.column()].valores)
         lista->addItem(nome, valor);
+    Busca_Nome_Digitado(lista);
     return lista;
 }
 

@@ -85,7 +85,7 @@ frmIPIEstabelecimento::frmIPIEstabelecimento(QWidget* pai)
     Vincula_Campo(tdbmDaPeriodoFinal, QStringLiteral("Da_Periodo_Final"));
     for (CampoMascara* c : {tdbmDaPeriodoInicial, tdbmDaPeriodoFinal})
         connect(c, &QLineEdit::textEdited, this, Protegido([this, c] {
-            if (c->Value().size() == 4)
+            if (c->Preenchido())
                 Data_Digitada(c);
         }));
 

@@ -749,6 +749,31 @@ TEST_F(JanelaLista, TeclasDaGrade) {
     EXPECT_TRUE(telaSN.textos.isEmpty()) << telaSN.textos.join('|').toStdString();
 }
 
+// Sheets 24 and 26: the exception code of a classification is a whole number of three
+// digits at most, as the delivery file holds it. It shows as the number stored, with no
+// decimals; typed as keys it takes no comma and no fourth digit.
+TEST_F(JanelaLista, CodigoExComoONumeroGuardado) {
+    for (const char* ficha : {"24", "26"}) {
+        SCOPED_TRACE(ficha);
+        Banco_Dados.Execute(QStringLiteral("Insert Into IPI_ENTRADAS_SAIDAS_MERC_INS (In_Seq_Estabelecimento, In_Ficha, "
+                                           "CO_CLASSIFICACAO_FISCAL, Co_Ex, NO_MERCADORIA_INSUMO, "
+                                           "Va_Mercadoria_Insumo, N) Values (?, ?, '84714100', 1, 'PORCA', 10, 1)"),
+                            {Estabelecimento_Atual.In_Seq_Estabelecimento, QLatin1String(ficha)});
+        AbreFicha(QLatin1String(ficha));
+        const int ex = Coluna("Co_Ex");
+        EXPECT_EQ(g()->model()->index(0, ex).data().toString().trimmed().toStdString(), "1");
+        Digita(0, ex, QStringLiteral("1,2345"));
+        ASSERT_TRUE(janela->EncerraLinha());
+        EXPECT_EQ(g()->model()->index(0, ex).data().toString().trimmed().toStdString(), "123");
+        EXPECT_EQ(Banco_Dados
+                      .Valor(QStringLiteral("Select Co_Ex from IPI_ENTRADAS_SAIDAS_MERC_INS Where In_Ficha = ?"),
+                             {QLatin1String(ficha)})
+                      .toInt(),
+                  123);
+        EXPECT_TRUE(telaSN.textos.isEmpty()) << telaSN.textos.join('|').toStdString();
+    }
+}
+
 TEST_F(JanelaLista, CelulaRecusadaEscEFechamentoPerguntam) {
     Digita(0, 5, QStringLiteral("10")); // a new row with its amount
     Digita(0, 4, QStringLiteral("123")); // a CNPJ/CPF of no valid length

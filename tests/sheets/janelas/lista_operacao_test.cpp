@@ -28,6 +28,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTableView>
 #include <QTest>
 
@@ -350,6 +351,43 @@ TEST_F(ListaOperacao, PaisEscolhidoNaListaETextoRecusado) {
     EXPECT_EQ(Banco_Dados.Valor(QStringLiteral("Select Co_Pais from TC_REMETENTES_DESTINATARIO_DIVISAS")),
               QVariant(QStringLiteral("004")));
     EXPECT_EQ(g()->model()->index(0, Coluna("Co_Pais")).data().toString(), QStringLiteral("Alemanha"));
+}
+
+// The country and the condition typed into their cells' lists key by key, the event
+// loop running between keys and Qt's own search interval at nothing (each key as after
+// a pause): a name with blanks chooses the name typed, stored by its code; where no
+// name begins with what was typed, the cell keeps the name it had.
+TEST_F(ListaOperacao, NomeComBrancosDigitadoNaLista) {
+    const int intervalo = QApplication::keyboardInputInterval();
+    QApplication::setKeyboardInputInterval(0);
+    const auto volta = qScopeGuard([intervalo] { QApplication::setKeyboardInputInterval(intervalo); });
+    Seq_Exportacao_Atual = Operacao(QStringLiteral("30"));
+    AbreJanela(QStringLiteral("31"));
+    const auto digita = [this](const char* campo, const QString& teclas) {
+        g()->setFocus();
+        g()->setCurrentIndex(g()->model()->index(0, Coluna(campo)));
+        for (const QChar c : teclas) {
+            QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+            QApplication::processEvents();
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QApplication::processEvents();
+    };
+    digita("No_Empresa", QStringLiteral("ALFA"));
+    digita("Co_Pais", QStringLiteral("COREIA DO SUL"));
+    EXPECT_FALSE(janela->Lista().Rejeitada());
+    digita("In_Condicao_Pessoa", QStringLiteral("interposta pessoa"));
+    ASSERT_TRUE(janela->EncerraLinha()) << tela.textos.join('|').toStdString();
+    EXPECT_EQ(Banco_Dados
+                  .Valor(QStringLiteral("Select Co_Pais || '|' || In_Condicao_Pessoa from "
+                                        "TC_REMETENTES_DESTINATARIO_DIVISAS"))
+                  .toString(),
+              QStringLiteral("048|2"));
+    EXPECT_EQ(g()->model()->index(0, Coluna("Co_Pais")).data().toString(), QStringLiteral("Coreia do Sul"));
+    // A name no country begins with: the cell keeps the country it had.
+    digita("Co_Pais", QStringLiteral("COREIA DO OESTE"));
+    EXPECT_FALSE(janela->Lista().Rejeitada());
+    EXPECT_EQ(g()->model()->index(0, Coluna("Co_Pais")).data().toString(), QStringLiteral("Coreia do Sul"));
 }
 
 TEST_F(ListaOperacao, LinhaQueNaoSePodeGravarFicaComAJanelaSeOUsuarioNaoADescarta) {
