@@ -104,7 +104,7 @@ bool frmConfirma_Exclusao::exclui(qint32 id) {
     progresso_->setValue(100);
     progresso_->setVisible(false);
     if (!r.ok()) {
-        TelaAtual().Caixa(r.descricao, vbCritical, windowTitle());
+        Avisa_Falha(r.descricao, windowTitle());
         return false;
     }
     return true;
@@ -228,10 +228,11 @@ void frmExcluir_Decla::ok() {
         ids << Id_Da_Linha(modelo_, r);
     frmConfirma_Exclusao confirma(ids, this);
     confirma.exec();
-    const Etapa etapa(QStringLiteral("ler novamente a lista de declarações"));
     ordem_.clear();
-    Carrega_Grade_Declaracoes(modelo_);
-    Configura_Grade_Declaracoes(grdExcluir_);
+    Etapa(QStringLiteral("ler novamente a lista de declarações"), [this] {
+        Carrega_Grade_Declaracoes(modelo_);
+        Configura_Grade_Declaracoes(grdExcluir_);
+    });
     grdExcluir_->clearSelection();
     if (modelo_->rowCount() == 0) {
         accept();

@@ -127,8 +127,9 @@ inline const std::map<QString, PassoJanela> Confirmacoes = {
          // Gravar is enabled once the verification behind it has run.
          QPointer<QPushButton> gravar = w->findChild<QPushButton*>(QStringLiteral("cmdGravar"));
          QPointer<QWidget> janela = w;
+         // A window closed (a failure ended it) takes no click.
          if (teste::Espera([&] { return !janela || !gravar || gravar->isEnabled() || !janela->isVisible(); }) && gravar &&
-             gravar->isEnabled())
+             gravar->isEnabled() && janela->isVisible())
              QTest::mouseClick(gravar, Qt::LeftButton);
      }},
     {QStringLiteral("frmUtil_Backup"), [](QWidget* w) { PrimeiraLinhaEOk(w, "grdGERABKP_RESTAURA", "cmdOk"); }},

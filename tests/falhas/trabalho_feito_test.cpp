@@ -23,6 +23,7 @@
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
+#include <algorithm>
 #include <cerrno>
 #include <iostream>
 #include <set>
@@ -60,6 +61,25 @@ const QRegularExpression NaoFeito(QStringLiteral("não (foi|foram) (concluíd|gr
                                   QRegularExpression::CaseInsensitiveOption);
 // Words that tell it as done.
 const QRegularExpression Feito(QStringLiteral("com sucesso|O que foi feito está gravado"));
+// Words that tell the command as having reached its end.
+const QRegularExpression NoFim(QStringLiteral("não precisa ser feito de novo"));
+
+// The boxes that tell a failure: those that give its cause in the catalogue's words
+// (the first lines of the database's failure texts, read from the file the bench starts from).
+qsizetype CaixasDeFalha(const QString& banco, const QStringList& textos) {
+    static QStringList causas;
+    if (causas.isEmpty()) {
+        db::Banco b = db::Banco::AbrirParaLeitura(banco);
+        db::Recordset rs = b.OpenRecordset(QStringLiteral("Select No_Mensagem from CB_MENSAGENS Where CO_MENSAGEM "
+                                                          "Between '009000' And '009050'"),
+                                           db::dbOpenSnapshot);
+        for (; !rs.Eof(); rs.MoveNext())
+            causas << rs.Valor(0).toString().section(QLatin1String("##"), 0, 0);
+    }
+    return std::count_if(textos.begin(), textos.end(), [](const QString& t) {
+        return std::any_of(causas.begin(), causas.end(), [&t](const QString& c) { return t.contains(c); });
+    });
+}
 
 class TrabalhoFeito : public ProgramaNaBancada, public ::testing::WithParamInterface<Comando> {
   protected:
@@ -206,11 +226,15 @@ TEST_P(TrabalhoFeito, FalhaDepoisDoTrabalhoGravadoDizOQueFoiFeito) {
                     p << QStringLiteral("feito e dito não feito: [%1]").arg(t);
                 if (comoAntes && Feito.match(t).hasMatch())
                     p << QStringLiteral("não feito e dito feito: [%1]").arg(t);
+                if (!depois && NoFim.match(t).hasMatch())
+                    p << QStringLiteral("fim não alcançado e dito alcançado: [%1]").arg(t);
                 if (c.ficha && d.retrato == soFicha && t.contains(fichaNaoGravada))
                     p << QStringLiteral("ficha gravada e dita não gravada: [%1]").arg(t);
             }
             if (falhou && !depois)
                 p += SemMensagemCatalogo(base_, b_.telaFalhas);
+            if (const qsizetype n = CaixasDeFalha(base_, textos); n > 1)
+                p << QStringLiteral("%1 caixas de falha num comando: [%2]").arg(n).arg(textos.join(QStringLiteral(" | ")));
             if (d.caixas > limpo.caixas + CaixasPorCaso)
                 p << QStringLiteral("%1 caixas num caso: [%2]").arg(d.caixas).arg(textos.join(QStringLiteral(" | ")));
             feitos += depois && falhou;

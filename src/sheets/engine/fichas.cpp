@@ -654,8 +654,7 @@ bool Carrega_Registros_Ficha(const QString& ficha) {
         rs.Close();
         Carrega_Cache_Transporte(ficha);
     } catch (const db::Erro& e) {
-        TelaAtual().Caixa(Diz_O_Feito(Texto_Erro_Banco(e) + QStringLiteral(" - ") + QString::number(e.Number())),
-                          vbOKOnly, Titulo_Aplicativo);
+        Mostra_Falha(Diz_O_Feito(Texto_Erro_Banco(e) + QStringLiteral(" - ") + QString::number(e.Number())));
         FichaComCargaFalha = ficha;
         return false;
     } catch (const FalhaCalculo& f) {
