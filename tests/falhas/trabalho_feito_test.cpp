@@ -519,3 +519,48 @@ INSTANTIATE_TEST_SUITE_P(Comandos, SegundaOperacao, ::testing::ValuesIn(Duas),
                          [](const ::testing::TestParamInfo<DuasOperacoes>& i) { return std::string(i.param.nome); });
 
 } // namespace
+namespace {
+
+// A read is told as a read. Sheet 04A opened from the navigator with a read of its
+// opening failing (once, and from then on), then left for another folder with the disk
+// back and nothing typed: nothing is lost, and no box says that the sheet was not saved.
+// (A value typed after a failed opening is told as not stored: PrincipalComFicha.)
+class LeituraDaFicha : public ComandosNaBancada {};
+
+TEST_F(LeituraDaFicha, LeituraQueFalhaNaoEDitaComoGravacao) {
+    aberta_ = true;
+    const QString ficha = QStringLiteral("04A");
+    const auto abre = [&] { AbreFicha(ficha); };
+    Restaura();
+    ASSERT_TRUE(Executa(abre, [this] { vfs_->Conta(); }));
+    const int leituras = vfs_->Contagem(VfsFalha::Leitura);
+    ASSERT_GT(leituras, 0);
+    const QString naoGravada = QStringLiteral("A ficha %1 não foi gravada").arg(ficha);
+    int casos = 0, comProblema = 0;
+    for (int k : Caminhada::Amostra(leituras, 4))
+        for (bool seguintes : {false, true}) {
+            if (!Caminhada::DaFatia(indice_++))
+                continue;
+            ++casos;
+            Restaura();
+            QStringList p;
+            if (!Executa(abre, [&] { vfs_->Arma(VfsFalha::Leitura, k, VfsFalha::CodigoDe(VfsFalha::Leitura), seguintes); }))
+                p << QStringLiteral("a abertura não voltou");
+            if (!Executa([&] { QTest::mouseClick(principal_->cmdForms(0), Qt::LeftButton); }, {}))
+                p << QStringLiteral("a saída não voltou");
+            const QStringList textos = b_.telaFalhas.Textos();
+            Apura(p);
+            for (const QString& t : textos)
+                if (t.contains(naoGravada))
+                    p << QStringLiteral("nada digitado e dito não gravado: [%1]").arg(t);
+            if (!p.isEmpty()) {
+                ++comProblema;
+                ADD_FAILURE() << "leitura " << k << " de " << leituras << (seguintes ? " em diante" : "") << ": "
+                              << p.join(QStringLiteral("; ")).toStdString();
+            }
+        }
+    std::cout << "[ falhas ] 04A aberta: leituras " << leituras << "; " << casos << " casos, " << comProblema
+              << " com problema\n";
+}
+
+} // namespace
