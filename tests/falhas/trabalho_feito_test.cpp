@@ -44,12 +44,45 @@ struct Comando {
     bool aberta;                 // run with the declaration open
     const char* ficha = nullptr; // typed into first, opened from the navigator
     bool criticas = false;       // the verification's checks of the sheets run (a list of issues to show)
+    std::map<QString, PassoJanela> passos = {}; // steps of their own in the windows the command shows
+    bool noCampo = false; // typed into the sheet's first field and left there (the command's Enter saves it)
 };
+
+// Types at the end of the sheet's first field the user can type into, the focus left in it.
+void DigitaNoCampo(QWidget* janela) {
+    for (QLineEdit* e : janela->findChildren<QLineEdit*>())
+        if (e->isVisible() && e->isEnabled() && !e->isReadOnly() && !qobject_cast<QComboBox*>(e->parentWidget())) {
+            e->setFocus();
+            QTest::keyClick(e, Qt::Key_End);
+            QTest::keyClicks(e, QStringLiteral("1"));
+            return;
+        }
+    ADD_FAILURE() << "nenhum campo em " << janela->objectName().toStdString();
+}
 
 void PrintTo(const Comando& c, std::ostream* os) { *os << c.nome; }
 
+// Nova over the bench's own company with another assessment: the declaration stored is
+// altered to the new choices, as the summary's Alterar asks.
+const std::map<QString, PassoJanela> Altera = {
+    {QStringLiteral("frmNova"),
+     [](QWidget* w) {
+         DigitaCampo(w, "mskCNPJ", CNPJ_A);
+         DigitaCampo(w, "TDBMPerInicial", QStringLiteral("0101"));
+         EscolheCodigo(w, "cboFormaTributacao", QStringLiteral("1"));
+         EscolheCodigo(w, "cboQualificacao", QStringLiteral("1"));
+         EscolheCodigo(w, "cboApuracao", QStringLiteral("2"));
+         for (const char* opcao : {"optPJSujeitaAliquota15_2", "optRTT2"})
+             if (auto* r = w->findChild<QRadioButton*>(QLatin1String(opcao)); r && r->isEnabled())
+                 r->click();
+         Clica(w, "cmdOK");
+     }},
+    {QStringLiteral("frmResumo"), [](QWidget* w) { Clica(w, "cmdBotoes1"); }},
+};
+
 const Comando Comandos[] = {
     {"Nova", "mnuNova_Decla", false},
+    {"NovaQueAltera", "mnuNova_Decla", false, nullptr, false, Altera},
     {"GravarParaEntrega", "mnuGravar_Disq", false},
     {"GravarAbertaPelaBarra", "Botao6", true},
     {"CopiaDeSeguranca", "mnuCopia_Seguranca", false},
@@ -59,6 +92,8 @@ const Comando Comandos[] = {
     {"VerificaPendencias", "mnuVerif_Pend", true, nullptr, true},
     {"ImprimeDeclaracao", "mnuImpr_Decla", true},
     {"Ficha04AEFecha", "mnuFechar_Decla", true, "04A"},
+    {"Ficha02EFecha", "mnuFechar_Decla", true, "02", false, {}, true},
+    {"Ficha03EFecha", "mnuFechar_Decla", true, "03", false, {}, true},
     {"Ficha04AEOutraPasta", "cmdForms0", true, "04A"},
     {"Ficha04AEGravaParaEntrega", "mnuGravar_Disq", true, "04A"},
 };
@@ -94,6 +129,8 @@ class ComandosNaBancada : public ProgramaNaBancada {
   protected:
     // Whether the verification's checks of the sheets run (a list of issues to show).
     virtual bool Criticas() const { return false; }
+    // Steps of the case's own.
+    virtual std::map<QString, PassoJanela> Passos() const { return {}; }
     void SetUp() override {
         ProgramaNaBancada::SetUp();
         // Unless the case asks for its list of issues, the verification's checks of the
@@ -105,6 +142,8 @@ class ComandosNaBancada : public ProgramaNaBancada {
                 rotinas_.push_back(std::exchange(e.rotina, RotinaCritica()));
         passos_ = Confirmacoes;
         passos_[QStringLiteral("frmConfirma_Exclusao")] = [](QWidget* w) { Clica(w, "cmdSim0"); };
+        for (const auto& [janela, passo] : Passos())
+            passos_[janela] = passo;
     }
     void TearDown() override {
         ProgramaNaBancada::TearDown();
@@ -152,6 +191,7 @@ class ComandosNaBancada : public ProgramaNaBancada {
 class TrabalhoFeito : public ComandosNaBancada, public ::testing::WithParamInterface<Comando> {
   protected:
     bool Criticas() const override { return GetParam().criticas; }
+    std::map<QString, PassoJanela> Passos() const override { return GetParam().passos; }
 };
 
 TEST_P(TrabalhoFeito, FalhaDepoisDoTrabalhoGravadoDizOQueFoiFeito) {
@@ -162,7 +202,7 @@ TEST_P(TrabalhoFeito, FalhaDepoisDoTrabalhoGravadoDizOQueFoiFeito) {
     }) : std::function<void()>();
     const auto entrada = [this, &c] {
         if (c.ficha)
-            DigitaNaFicha(principal_->Janela_Filha());
+            c.noCampo ? DigitaNoCampo(principal_->Janela_Filha()) : (void)DigitaNaFicha(principal_->Janela_Filha());
         Aciona(c.acao);
     };
     const auto prepara = [&] {
@@ -187,7 +227,7 @@ TEST_P(TrabalhoFeito, FalhaDepoisDoTrabalhoGravadoDizOQueFoiFeito) {
     if (c.ficha) {
         prepara();
         EXPECT_TRUE(Executa([&] {
-            DigitaNaFicha(principal_->Janela_Filha());
+            c.noCampo ? DigitaNoCampo(principal_->Janela_Filha()) : (void)DigitaNaFicha(principal_->Janela_Filha());
             Aciona("mnuFechar_Decla");
         }, {}));
         soFicha = Apura(problemas).retrato;
@@ -337,7 +377,7 @@ class SegundaOperacao : public ComandosNaBancada, public ::testing::WithParamInt
 
     // The steps of each window; `Segunda` the second operation's, with the fault armed
     // just before it (none where the first is the only one run).
-    void Passos() {
+    void Monta_Passos() {
         const QString lista = QLatin1String(GetParam().nome);
         if (lista == QLatin1String("Exclui")) {
             passos_[QStringLiteral("frmExcluir_Decla")] = [this](QWidget* w) {
@@ -429,7 +469,7 @@ class SegundaOperacao : public ComandosNaBancada, public ::testing::WithParamInt
 TEST_P(SegundaOperacao, CaixaDizSoOQueAOperacaoQueFalhouFez) {
     const DuasOperacoes& c = GetParam();
     aberta_ = c.ficha != nullptr;
-    Passos();
+    Monta_Passos();
     const auto entrada = [this, &c] {
         if (c.ficha) {
             NaLista();
