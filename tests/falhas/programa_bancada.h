@@ -102,24 +102,26 @@ inline const std::map<QString, PassoJanela> Percurso = {
     {QStringLiteral("frmGerar_Decla"), [](QWidget* w) { PrimeiraLinhaEOk(w, "grdMEK", "cmdOK"); }},
 };
 
+// Nova's choices for a company of real profit, with the assessment given, and its Ok.
+inline void Preenche_Nova(QWidget* w, const QString& cnpj, const QString& apuracao) {
+    DigitaCampo(w, "mskCNPJ", cnpj);
+    DigitaCampo(w, "TDBMPerInicial", QStringLiteral("0101"));
+    EscolheCodigo(w, "cboFormaTributacao", QStringLiteral("1"));
+    EscolheCodigo(w, "cboQualificacao", QStringLiteral("1"));
+    EscolheCodigo(w, "cboApuracao", apuracao);
+    for (const char* opcao : {"optPJSujeitaAliquota15_2", "optRTT2"})
+        if (auto* r = w->findChild<QRadioButton*>(QLatin1String(opcao)); r && r->isEnabled())
+            r->click();
+    for (const char* opcao : {"chkInformacoesEconomicas1", "chkIPI"})
+        if (auto* c = w->findChild<QCheckBox*>(QLatin1String(opcao)); c && c->isEnabled())
+            c->click();
+    Clica(w, "cmdOK");
+}
+
 // Each dialog's Ok, as the user reaches it.
 inline const std::map<QString, PassoJanela> Confirmacoes = {
     // A new declaration of another company, real profit.
-    {QStringLiteral("frmNova"),
-     [](QWidget* w) {
-         DigitaCampo(w, "mskCNPJ", CNPJ_B);
-         DigitaCampo(w, "TDBMPerInicial", QStringLiteral("0101"));
-         EscolheCodigo(w, "cboFormaTributacao", QStringLiteral("1"));
-         EscolheCodigo(w, "cboQualificacao", QStringLiteral("1"));
-         EscolheCodigo(w, "cboApuracao", QStringLiteral("1"));
-         for (const char* opcao : {"optPJSujeitaAliquota15_2", "optRTT2"})
-             if (auto* r = w->findChild<QRadioButton*>(QLatin1String(opcao)); r && r->isEnabled())
-                 r->click();
-         for (const char* opcao : {"chkInformacoesEconomicas1", "chkIPI"})
-             if (auto* c = w->findChild<QCheckBox*>(QLatin1String(opcao)); c && c->isEnabled())
-                 c->click();
-         Clica(w, "cmdOK");
-     }},
+    {QStringLiteral("frmNova"), [](QWidget* w) { Preenche_Nova(w, CNPJ_B, QStringLiteral("1")); }},
     // The declaration chosen, its confirmation's Gravar.
     {QStringLiteral("frmGerar_Decla"), [](QWidget* w) { PrimeiraLinhaEOk(w, "grdMEK", "cmdOK"); }},
     {QStringLiteral("frmConfirmaGerar"),

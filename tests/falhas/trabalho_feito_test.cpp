@@ -65,18 +65,7 @@ void PrintTo(const Comando& c, std::ostream* os) { *os << c.nome; }
 // Nova over the bench's own company with another assessment: the declaration stored is
 // altered to the new choices, as the summary's Alterar asks.
 const std::map<QString, PassoJanela> Altera = {
-    {QStringLiteral("frmNova"),
-     [](QWidget* w) {
-         DigitaCampo(w, "mskCNPJ", CNPJ_A);
-         DigitaCampo(w, "TDBMPerInicial", QStringLiteral("0101"));
-         EscolheCodigo(w, "cboFormaTributacao", QStringLiteral("1"));
-         EscolheCodigo(w, "cboQualificacao", QStringLiteral("1"));
-         EscolheCodigo(w, "cboApuracao", QStringLiteral("2"));
-         for (const char* opcao : {"optPJSujeitaAliquota15_2", "optRTT2"})
-             if (auto* r = w->findChild<QRadioButton*>(QLatin1String(opcao)); r && r->isEnabled())
-                 r->click();
-         Clica(w, "cmdOK");
-     }},
+    {QStringLiteral("frmNova"), [](QWidget* w) { Preenche_Nova(w, CNPJ_A, QStringLiteral("2")); }},
     {QStringLiteral("frmResumo"), [](QWidget* w) { Clica(w, "cmdBotoes1"); }},
 };
 
