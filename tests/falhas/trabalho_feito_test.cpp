@@ -69,9 +69,23 @@ const std::map<QString, PassoJanela> Altera = {
     {QStringLiteral("frmResumo"), [](QWidget* w) { Clica(w, "cmdBotoes1"); }},
 };
 
+// Nova over the bench's own company in the other year, a special situation (extinction):
+// a declaration made from the one stored, as the question that offers its data is
+// answered Sim.
+const std::map<QString, PassoJanela> OutroAno = {
+    {QStringLiteral("frmNova"),
+     [](QWidget* w) {
+         w->findChild<QRadioButton*>(QStringLiteral("optSituacaoDeclaracao1"))->click();
+         EscolheCodigo(w, "cboSitEsp", QStringLiteral("1"));
+         DigitaCampo(w, "TDBMDataEvento", QStringLiteral("3006"));
+         Preenche_Nova(w, CNPJ_A, QStringLiteral("1"));
+     }},
+};
+
 const Comando Comandos[] = {
     {"Nova", "mnuNova_Decla", false},
     {"NovaQueAltera", "mnuNova_Decla", false, nullptr, false, Altera},
+    {"NovaDeOutroAno", "mnuNova_Decla", false, nullptr, false, OutroAno},
     {"GravarParaEntrega", "mnuGravar_Disq", false},
     {"GravarAbertaPelaBarra", "Botao6", true},
     {"CopiaDeSeguranca", "mnuCopia_Seguranca", false},
