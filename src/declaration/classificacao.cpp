@@ -27,7 +27,7 @@ struct Linha {
 
 void Informa_Falha(const QString& descricao) {
     TelaAtual().Ampulheta(false);
-    TelaAtual().Caixa(descricao, vbCritical, Titulo_Aplicativo);
+    Avisa_Falha(descricao, Titulo_Aplicativo);
 }
 
 } // namespace

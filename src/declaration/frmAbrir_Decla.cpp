@@ -103,7 +103,7 @@ void frmAbrir_Decla::ok() {
     try {
         Abre_Declaracao_Id(Id_Da_Linha(modelo_, atual.row()));
     } catch (const db::Erro& e) {
-        TelaAtual().Caixa(Diz_O_Feito(Texto_Erro_Banco(e)), vbCritical, windowTitle());
+        Avisa_Falha(Diz_O_Feito(Texto_Erro_Banco(e)), windowTitle());
         return;
     }
     DeclaracaoEscolhida = true;

@@ -570,12 +570,15 @@ void frmDadPJ::closeEvent(QCloseEvent* evento) {
         if (!ufEndereco.isEmpty() && !ExisteUF(ufEndereco))
             TDBMUF_Logradouro->setText(Declaracao_Atual.Co_UF_Logradouro.trimmed());
         Grava();
+        // The sheet read again after its save: a failure there says what the save stored.
         try {
-            dados_->Refresh();
-            if (!dados_->Recordset().Eof())
-                Carrega_Declaracao_Atual(dados_->Recordset());
+            Etapa(QStringLiteral("ler novamente a ficha 02"), [this] {
+                dados_->Refresh();
+                if (!dados_->Recordset().Eof())
+                    Carrega_Declaracao_Atual(dados_->Recordset());
+            });
         } catch (const db::Erro& e) {
-            Informa_Erro(e);
+            Mensagem_Falha(Diz_O_Feito(Texto_Erro_Banco(e)), Titulo);
         }
         Grava_Nome();
         QWidget::closeEvent(evento);

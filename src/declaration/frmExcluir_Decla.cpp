@@ -104,10 +104,23 @@ bool frmConfirma_Exclusao::exclui(qint32 id) {
     progresso_->setValue(100);
     progresso_->setVisible(false);
     if (!r.ok()) {
-        TelaAtual().Caixa(r.descricao, vbCritical, windowTitle());
+        // After another declaration deleted in the same press (Todas), the box says so.
+        Avisa_Falha(Diz_O_Feito(r.descricao), windowTitle());
         return false;
     }
     return true;
+}
+
+// What follows a deletion in the same press: the next declaration shown, or deleted. A
+// failure there closes the window (the list behind it is read again), and the box says
+// that the others chosen were not deleted.
+void frmConfirma_Exclusao::seguinte(const std::function<void()>& passo) {
+    try {
+        Rumo_Ao_Fim(QStringLiteral("as outras declarações escolhidas não foram excluídas; escolha-as de novo"), passo);
+    } catch (...) {
+        reject();
+        throw;
+    }
 }
 
 void frmConfirma_Exclusao::proxima() {
@@ -131,7 +144,7 @@ void frmConfirma_Exclusao::sim() {
         reject();
         return;
     }
-    proxima();
+    seguinte([this] { proxima(); });
 }
 
 void frmConfirma_Exclusao::nao() {
@@ -142,11 +155,13 @@ void frmConfirma_Exclusao::todas() {
     painel_[0]->setEnabled(false);
     painel_[1]->setEnabled(false);
     lblEliminar_->setText(QStringLiteral("Aguarde..."));
-    for (; contador_ < ids_.size(); ++contador_) {
-        mostra();
-        if (!exclui(ids_[contador_]))
-            break;
-    }
+    seguinte([this] {
+        for (; contador_ < ids_.size(); ++contador_) {
+            mostra();
+            if (!exclui(ids_[contador_]))
+                break;
+        }
+    });
     accept();
 }
 
@@ -228,10 +243,11 @@ void frmExcluir_Decla::ok() {
         ids << Id_Da_Linha(modelo_, r);
     frmConfirma_Exclusao confirma(ids, this);
     confirma.exec();
-    const Etapa etapa(QStringLiteral("ler novamente a lista de declarações"));
     ordem_.clear();
-    Carrega_Grade_Declaracoes(modelo_);
-    Configura_Grade_Declaracoes(grdExcluir_);
+    Etapa(QStringLiteral("ler novamente a lista de declarações"), [this] {
+        Carrega_Grade_Declaracoes(modelo_);
+        Configura_Grade_Declaracoes(grdExcluir_);
+    });
     grdExcluir_->clearSelection();
     if (modelo_->rowCount() == 0) {
         accept();

@@ -5,6 +5,8 @@
 #include <QDialog>
 #include <QList>
 
+#include <functional>
+
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -25,6 +27,7 @@ class frmConfirma_Exclusao : public QDialog {
     void todas();
     bool exclui(qint32 id);
     void proxima();
+    void seguinte(const std::function<void()>& passo);
 
     QList<qint32> ids_;
     int contador_ = 0;

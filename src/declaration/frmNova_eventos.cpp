@@ -434,7 +434,7 @@ void frmNova::okClicado() {
         Calcula_Periodos(d.Da_Periodo_Inicial, d.Da_Periodo_Final);
         erro = Critica_Combinacao(d, &controle);
     } catch (const db::Erro& e) {
-        TelaAtual().Caixa(Texto_Erro_Banco(e), vbCritical, Titulo_Aplicativo);
+        Avisa_Falha(Texto_Erro_Banco(e), Titulo_Aplicativo);
         return;
     }
     if (!erro.isEmpty()) {

@@ -319,7 +319,7 @@ void Informa_Falha_Copia(int numero, const QString& descricao, bool ultima, int 
             InterrompeOperacaoCopia = true;
         }
     } else {
-        TelaAtual().Caixa(Texto_Erro_Arquivo(numero, descricao), vbCritical, Titulo_Aplicativo);
+        Avisa_Falha(Texto_Erro_Arquivo(numero, descricao), Titulo_Aplicativo);
     }
     TelaAtual().Ampulheta(true);
 }
@@ -401,8 +401,8 @@ void GravarCopia(const QString& pasta, qint64 id, double& livre, bool ultima) {
         return;
     }
     if (montada.numero == ErroConteudoCopia) {
-        TelaAtual().Caixa(QStringLiteral("A cópia de segurança desta declaração não foi gravada.\n\n") + montada.descricao,
-                          vbCritical, Titulo_Aplicativo);
+        Avisa_Falha(QStringLiteral("A cópia de segurança desta declaração não foi gravada.\n\n") + montada.descricao,
+                    Titulo_Aplicativo);
         return;
     }
     if (!montada.ok()) {

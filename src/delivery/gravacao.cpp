@@ -280,6 +280,7 @@ Gravacao GravarDisqueteZOL(qint32 declaracao, const QString& unidade, const Vere
                 }
                 Registra_Feito(QStringLiteral("A declaração de %1 foi gravada para entrega")
                                    .arg(Formata_Arroba(T("Nu_CNPJ").trimmed(), QLatin1String(MascaraCNPJ))));
+                Fim_Alcancado();
                 TelaAtual().Caixa(QStringLiteral("O Recibo será impresso somente após a transmissão da declaração."),
                                   vbInformation, TituloGravar);
                 Mostra(progresso, QStringLiteral("Verificando pendências da declaração"));
@@ -289,8 +290,8 @@ Gravacao GravarDisqueteZOL(qint32 declaracao, const QString& unidade, const Vere
     } catch (const db::Erro& e) {
         fim(ResultadoGravacao::Falhou);
         if (Trata_Erro_Arquivo(e.Number(), Texto_Erro_Banco(e)) == ErroDoChamador)
-            TelaAtual().Caixa(Texto_Erro_Banco(e) + QStringLiteral(" - ") + QString::number(e.Number()), vbCritical,
-                              ModuloAtual + QStringLiteral(" - ") + RotinaAtual);
+            Avisa_Falha(Texto_Erro_Banco(e) + QStringLiteral(" - ") + QString::number(e.Number()),
+                        ModuloAtual + QStringLiteral(" - ") + RotinaAtual);
         return {ResultadoGravacao::Falhou, QString()};
     }
 }

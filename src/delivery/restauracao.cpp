@@ -36,8 +36,7 @@ void Progresso(int valor) {
 bool Le_Copia(const QString& caminho, const QList<TabelaCopia>& leiaute, QStringList* linhas, DeclaracaoCopia* d) {
     QFile f(caminho);
     if (!f.open(QIODevice::ReadOnly)) {
-        TelaAtual().Caixa(QStringLiteral("Erro ao tentar abrir a cópia de segurança ") + caminho, vbCritical,
-                          Titulo_Aplicativo);
+        Avisa_Falha(QStringLiteral("Erro ao tentar abrir a cópia de segurança ") + caminho, Titulo_Aplicativo);
         return false;
     }
     return Confere_Copia(f.readAll(), leiaute, linhas, d);

@@ -262,8 +262,7 @@ int TrataErroImportacao(const db::Erro& erro) {
     if (r == vbRetry || r == vbYes)
         return 1;
     if (r == ErroDoChamador)
-        TelaAtual().Caixa(QStringLiteral("%1 - %2").arg(erro.Number()).arg(Texto_Erro_Banco(erro)),
-                          vbCritical, Titulo_Aplicativo);
+        Avisa_Falha(QStringLiteral("%1 - %2").arg(erro.Number()).arg(Texto_Erro_Banco(erro)), Titulo_Aplicativo);
     return 0;
 }
 

@@ -13,6 +13,7 @@
 #include "shell/protecao.h"
 #include "shell/registros.h"
 #include "shell/tela.h"
+#include "shell/utilitarios.h"
 
 #include <functional>
 
@@ -84,9 +85,10 @@ FimDocumento Imprime_Documento(qint32 id, const std::function<void()>& corpo) {
         // Cancel: the guard rolls the stores back as the exception leaves it.
         if (CancelaImpressaoDeclaracao)
             throw CancelamentoImpressao{};
+        const QString cnpj = DeclaracaoImpressao.Valor(QStringLiteral("Nu_CNPJ")).toString().trimmed();
         Printer().EndDoc();
         transacao.Commit();
-        Registra_Feito(QStringLiteral("A declaração foi impressa"));
+        Registra_Feito(QStringLiteral("A declaração de %1 foi impressa").arg(Formata_Arroba(cnpj, QLatin1String(MascaraCNPJ))));
         return FimDocumento::Entregue;
     } catch (const CancelamentoImpressao&) {
         Memoria_Leituras::Esquece();
@@ -105,7 +107,8 @@ FimDocumento Imprime_Documento(qint32 id, const std::function<void()>& corpo) {
     } catch (const db::Erro& e) {
         Memoria_Leituras::Esquece();
         Abandona_Documento();
-        TrataErroImpressao(e.Number(), Texto_Erro_Banco(e));
+        // After documents of the run were printed, the box says so.
+        TrataErroImpressao(e.Number(), Diz_O_Feito(Texto_Erro_Banco(e)));
         return FimDocumento::Encerra;
     } catch (const impressao::Erro& e) {
         Memoria_Leituras::Esquece();
@@ -149,26 +152,32 @@ void Impressao_Declaracao() {
     }
     const QList<qint32> ids = DeclaracoesImpressao;
     const QStringList pastas = PastasImpressao;
-    for (const qint32 id : ids) {
-        NumPagina = 0;
-        if (CancelaImpressaoDeclaracao)
-            break;
-        tela.Ampulheta(true);
-        const FimDocumento fim = Imprime_Documento(id, [&] {
-            Carrega_Declaracao_Atual(DeclaracaoImpressao);
-            Monta_Fichas_Declaracao();
-            if (ImprimeDeclaracaoCompleta) {
-                Impressao_Pasta(QStringLiteral("TODAS"));
-            } else {
-                for (const QString& pasta : pastas) {
-                    if (CancelaImpressaoDeclaracao)
-                        return;
-                    Impressao_Pasta(pasta);
-                }
-            }
-        });
-        tela.Ampulheta(false);
-        if (fim == FimDocumento::Encerra || fim == FimDocumento::Cancelado)
-            break;
-    }
+    // The run is for every declaration chosen: one that fails after others were printed
+    // leaves it, and those after it, to be printed again.
+    Rumo_Ao_Fim(QStringLiteral("as declarações que faltavam não foram impressas; imprima-as de novo"), [&] {
+        for (const qint32 id : ids) {
+            NumPagina = 0;
+            if (CancelaImpressaoDeclaracao)
+                break;
+            tela.Ampulheta(true);
+            const FimDocumento fim = Etapa(QStringLiteral("imprimir a declaração seguinte"), [&] {
+                return Imprime_Documento(id, [&] {
+                    Carrega_Declaracao_Atual(DeclaracaoImpressao);
+                    Monta_Fichas_Declaracao();
+                    if (ImprimeDeclaracaoCompleta) {
+                        Impressao_Pasta(QStringLiteral("TODAS"));
+                    } else {
+                        for (const QString& pasta : pastas) {
+                            if (CancelaImpressaoDeclaracao)
+                                return;
+                            Impressao_Pasta(pasta);
+                        }
+                    }
+                });
+            });
+            tela.Ampulheta(false);
+            if (fim == FimDocumento::Encerra || fim == FimDocumento::Cancelado)
+                break;
+        }
+    });
 }

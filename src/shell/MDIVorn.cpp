@@ -231,9 +231,12 @@ QAction* MDIVorn::NovoItem(QMenu* menu, const char* nome, const QString& texto,
     QMenu* topo = menu;
     while (auto* acima = qobject_cast<QMenu*>(topo->parentWidget()))
         topo = acima;
-    connect(item, &QAction::triggered, this, [this, topo, comando] {
+    // The command as the user names it: an item of a submenu by the submenu's title too
+    // ("Imprimir Declaração").
+    const QString chamado = menu != topo ? menu->title() + QLatin1Char(' ') + texto : texto;
+    connect(item, &QAction::triggered, this, [this, topo, comando, chamado] {
         if (topo->menuAction()->isEnabled())
-            Executa_Comando([this, comando] { (this->*comando)(); });
+            Executa_Comando(chamado, [this, comando] { (this->*comando)(); });
     });
     return item;
 }
@@ -316,8 +319,9 @@ void MDIVorn::Monta_Toolbar() {
         acao->setToolTip(QString::fromUtf8(b.dica));
         acao->setObjectName(QStringLiteral("Botao%1").arg(b.posicao));
         const int posicao = b.posicao;
-        connect(acao, &QAction::triggered, this,
-                [this, posicao] { Executa_Comando([this, posicao] { Toolbar1_ButtonClick(posicao); }); });
+        connect(acao, &QAction::triggered, this, [this, posicao, dica = acao->toolTip()] {
+            Executa_Comando(dica, [this, posicao] { Toolbar1_ButtonClick(posicao); });
+        });
         botoes_[posicao] = acao;
         proximo = posicao + 1;
         if (posicao != 8) {
@@ -332,8 +336,9 @@ void MDIVorn::Monta_Toolbar() {
         itensBotao8_[2] = menu->addAction(QStringLiteral("Imprimir Declaração Corrente"));
         itensBotao8_[2]->setData(QStringLiteral("ImpDecCorr"));
         for (int item : {1, 2})
-            connect(itensBotao8_[item], &QAction::triggered, this,
-                    [this, item] { Executa_Comando([this, item] { Toolbar1_ButtonMenuClick(item); }); });
+            connect(itensBotao8_[item], &QAction::triggered, this, [this, item, texto = itensBotao8_[item]->text()] {
+                Executa_Comando(texto, [this, item] { Toolbar1_ButtonMenuClick(item); });
+            });
         connect(menu, &QMenu::aboutToShow, this, &MDIVorn::Toolbar1_ButtonDropDown);
         acao->setMenu(menu);
         Toolbar1_->addAction(acao);
@@ -558,20 +563,21 @@ void MDIVorn::Mostra_Filha(QWidget* janela) {
 }
 
 void MDIVorn::Abre_Declaracao_Tela(int modo) {
-    const Etapa etapa(QStringLiteral("abrir a declaração na janela principal"));
-    RegistroJanelas& r = Registro();
-    Exibe_Identificacao();
-    if (r.Monta_Fichas_Declaracao)
-        r.Monta_Fichas_Declaracao();
-    Mostra_Paineis();
-    Grupo_Expandido.clear();
-    Habilita_Menus(true);
-    Habilita_Toolbar(true);
-    Estado_Menus_Com_Declaracao();
-    Estado_Toolbar_Com_Declaracao();
-    declaracaoEmTela_ = true;
-    if (r.Reabre_No_Lembrado)
-        r.Reabre_No_Lembrado(modo);
+    Etapa(QStringLiteral("abrir a declaração na janela principal"), [this, modo] {
+        RegistroJanelas& r = Registro();
+        Exibe_Identificacao();
+        if (r.Monta_Fichas_Declaracao)
+            r.Monta_Fichas_Declaracao();
+        Mostra_Paineis();
+        Grupo_Expandido.clear();
+        Habilita_Menus(true);
+        Habilita_Toolbar(true);
+        Estado_Menus_Com_Declaracao();
+        Estado_Toolbar_Com_Declaracao();
+        declaracaoEmTela_ = true;
+        if (r.Reabre_No_Lembrado)
+            r.Reabre_No_Lembrado(modo);
+    });
 }
 
 bool MDIVorn::Fecha_Declaracao_Tela() {
@@ -585,16 +591,17 @@ bool MDIVorn::Fecha_Declaracao_Tela() {
         return false;
     }
     // The windows are gone, each saved as it closed.
-    const Etapa etapa(QStringLiteral("fechar a declaração na janela principal"));
-    Limpa_Identificacao();
-    if (r.Limpa_Arvores)
-        r.Limpa_Arvores();
-    if (r.Oculta_Arvores)
-        r.Oculta_Arvores();
-    const int n = Conta_Declaracoes();
-    Estado_Menus_Sem_Declaracao(n);
-    Estado_Toolbar_Sem_Declaracao(n);
-    Grupo_Expandido.clear();
+    Etapa(QStringLiteral("fechar a declaração na janela principal"), [this, &r] {
+        Limpa_Identificacao();
+        if (r.Limpa_Arvores)
+            r.Limpa_Arvores();
+        if (r.Oculta_Arvores)
+            r.Oculta_Arvores();
+        const int n = Conta_Declaracoes();
+        Estado_Menus_Sem_Declaracao(n);
+        Estado_Toolbar_Sem_Declaracao(n);
+        Grupo_Expandido.clear();
+    });
     return true;
 }
 

@@ -139,8 +139,10 @@ class MDIVorn : public QMainWindow {
     QAction* NovoItem(QMenu* menu, const char* nome, const QString& texto, void (MDIVorn::*comando)(),
                       const QKeySequence& atalho);
 
-    // A menu command or toolbar button behind the guard of every operation.
-    void Executa_Comando(const std::function<void()>& comando);
+    // A menu command or toolbar button behind the guard of every operation; `nome`, the
+    // command as the user knows it (its item's text, its button's tip), says what to use
+    // again when it fails before its end.
+    void Executa_Comando(const QString& nome, const std::function<void()>& comando);
     // The command frame.
     bool Confirma_Enter();
     bool Inicia_Quadro();

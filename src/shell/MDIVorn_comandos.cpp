@@ -55,27 +55,32 @@ void MDIVorn::Mostra_Modal(const QString& janela) {
         fabrica = [](QWidget* principal) -> QDialog* { return new frmSobre(principal); };
     if (!fabrica)
         return;
-    std::unique_ptr<QDialog> dialogo;
-    {
-        const Etapa etapa(QStringLiteral("abrir a janela do comando"));
-        dialogo.reset(fabrica(this));
-    }
+    std::unique_ptr<QDialog> dialogo(
+        Etapa(QStringLiteral("abrir a janela do comando"), [&] { return fabrica(this); }));
     if (!dialogo)
         return;
     dialogo->setWindowModality(Qt::ApplicationModal);
     dialogo->exec();
+    // What the command is for was done in its window, or left there by the user.
+    Fim_Alcancado();
 }
 
 // Step 9: the menus and toolbar by the number of live declarations.
 void MDIVorn::Estado_Por_Declaracoes() {
-    const Etapa etapa(QStringLiteral("atualizar os menus"));
-    const int n = Conta_Declaracoes();
-    Estado_Menus_Sem_Declaracao(n);
-    Estado_Toolbar_Sem_Declaracao(n);
+    Etapa(QStringLiteral("atualizar os menus"), [this] {
+        const int n = Conta_Declaracoes();
+        Estado_Menus_Sem_Declaracao(n);
+        Estado_Toolbar_Sem_Declaracao(n);
+    });
 }
 
-void MDIVorn::Executa_Comando(const std::function<void()>& comando) {
-    if (Executa_Operacao(comando))
+void MDIVorn::Executa_Comando(const QString& nome, const std::function<void()>& comando) {
+    // Until its window has closed (or, without a window, until it ends), a command has
+    // not done what it is for: a failure after a sheet saved as it starts says so.
+    QString comandoNome = QString(nome).remove(QLatin1Char('&')).trimmed();
+    while (comandoNome.endsWith(QLatin1Char('.')))
+        comandoNome.chop(1);
+    if (Executa_Operacao([&] { Rumo_Ao_Fim(QStringLiteral("use %1 de novo").arg(comandoNome), comando); }))
         return;
     // The command was cut short after its failure was shown: the menus and the toolbar
     // it locked are usable again, set by what the database holds.
@@ -137,7 +142,8 @@ void MDIVorn::mnuAbrir_Decla_Click() {
     Habilita_Menus(true);
     if (DeclaracaoEscolhida) {
         TelaAtual().Cede();
-        Abre_Declaracao_Tela(0);
+        // The command is for the declaration open on the main window.
+        Rumo_Ao_Fim(QStringLiteral("a declaração não foi aberta; abra-a de novo"), [this] { Abre_Declaracao_Tela(0); });
         Modo_Edicao = QStringLiteral("Edicao");
     } else {
         Estado_Por_Declaracoes();

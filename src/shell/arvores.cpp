@@ -66,7 +66,7 @@ ArvoresPastas::ArvoresPastas(MDIVorn* principal) : QObject(principal), principal
                 pastaRecusada_ = -1;
                 return;
             }
-            Abre_Pasta(i);
+            Pasta_Pedida(i);
         }));
         botao->installEventFilter(this);
         QTreeWidget* arvore = principal->trvForms(i);
@@ -75,7 +75,7 @@ ArvoresPastas::ArvoresPastas(MDIVorn* principal) : QObject(principal), principal
         arvore->setSelectionMode(QAbstractItemView::SingleSelection);
         connect(arvore, &QTreeWidget::itemClicked, this, Protegido([this, i](QTreeWidgetItem* no) {
             Marca_No_Clicado(Indice(i, no));
-            trvForms_Click(i);
+            No_Pedido(i);
         }));
         connect(arvore, &QTreeWidget::itemDoubleClicked, this,
                 Protegido([this, i] { Expande_No_Duplo_Clique(i); }));
@@ -204,6 +204,17 @@ void ArvoresPastas::Aplica_Posicoes(int pasta, bool abrindo) {
                                    qMax(0, Twips_Em_Pixels(p.alturaArvore)));
 }
 
+// The user's own ways into the navigator: the open sheet is saved as it is left, and
+// the command reaches its end once the folder (its first sheet) or the node's sheet is
+// open.
+void ArvoresPastas::Pasta_Pedida(int pasta) {
+    Rumo_Ao_Fim(QStringLiteral("abra a pasta %1 de novo").arg(Pastas[pasta].Nome), [&] { Abre_Pasta(pasta); });
+}
+
+void ArvoresPastas::No_Pedido(int pasta) {
+    Rumo_Ao_Fim(QStringLiteral("abra a ficha de novo"), [&] { trvForms_Click(pasta); });
+}
+
 void ArvoresPastas::Abre_Pasta(int pasta) {
     if (Exibindo_Mensagem || !principal_->Declaracao_Em_Tela() || pasta < 0 || pasta > Qtd_Pastas ||
         pasta >= 7)
@@ -217,33 +228,34 @@ void ArvoresPastas::Abre_Pasta(int pasta) {
         return;
     }
     Aplica_Posicoes(pasta, false);
-    const Etapa etapa(QStringLiteral("abrir a pasta ") + Pastas[pasta].Nome);
-    if (arvore->isHidden()) {
-        Limpa_Arvores();
-        arvore->setEnabled(true);
-        arvore->show();
-        No_Corrente = 1;
-        try {
-            if (Pastas[pasta].Nome == PastaIPI) {
-                Exibe_Nos_Filhos(PastaIPI, TituloEstabelecimentos,
-                                 Conta_Registros_Tabela(QStringLiteral("IPI_ESTABELECIMENTOS")));
-            } else if (Pastas[pasta].Nome == PastaInformacoes) {
-                for (const char* cabecalho :
-                     {"Incentivos Fiscais", "Preços de Transferência", "Participações no Exterior",
-                      "Demonstrações Financeiras", "Informações Econômicas", "Informações Gerais"})
-                    Exibe_Nos_Filhos(PastaInformacoes, QString::fromUtf8(cabecalho), 1);
+    Etapa(QStringLiteral("abrir a pasta ") + Pastas[pasta].Nome, [&] {
+        if (arvore->isHidden()) {
+            Limpa_Arvores();
+            arvore->setEnabled(true);
+            arvore->show();
+            No_Corrente = 1;
+            try {
+                if (Pastas[pasta].Nome == PastaIPI) {
+                    Exibe_Nos_Filhos(PastaIPI, TituloEstabelecimentos,
+                                     Conta_Registros_Tabela(QStringLiteral("IPI_ESTABELECIMENTOS")));
+                } else if (Pastas[pasta].Nome == PastaInformacoes) {
+                    for (const char* cabecalho :
+                         {"Incentivos Fiscais", "Preços de Transferência", "Participações no Exterior",
+                          "Demonstrações Financeiras", "Informações Econômicas", "Informações Gerais"})
+                        Exibe_Nos_Filhos(PastaInformacoes, QString::fromUtf8(cabecalho), 1);
+                }
+            } catch (const db::Erro& e) {
+                Relata_Erro(e.Number(), Texto_Erro_Banco(e));
             }
-        } catch (const db::Erro& e) {
-            Relata_Erro(e.Number(), Texto_Erro_Banco(e));
+            Preenche_Arvore(pasta);
+            Aplica_Posicoes(pasta, true);
+            arvore->update();
+            if (arvore->isEnabled())
+                arvore->setFocus();
+            Seleciona_No(pasta, 1);
+            trvForms_Click(pasta);
         }
-        Preenche_Arvore(pasta);
-        Aplica_Posicoes(pasta, true);
-        arvore->update();
-        if (arvore->isEnabled())
-            arvore->setFocus();
-        Seleciona_No(pasta, 1);
-        trvForms_Click(pasta);
-    }
+    });
     Foca_Unica_Filha();
 }
 
@@ -391,7 +403,7 @@ bool ArvoresPastas::eventFilter(QObject* objeto, QEvent* evento) {
                     const auto razao = static_cast<QFocusEvent*>(evento)->reason();
                     if (razao != Qt::ActiveWindowFocusReason && razao != Qt::PopupFocusReason &&
                         !principal_->picTreeView()->isHidden())
-                        Abre_Pasta(i);
+                        Pasta_Pedida(i);
                 }
                 return false;
             }
@@ -412,7 +424,7 @@ bool ArvoresPastas::eventFilter(QObject* objeto, QEvent* evento) {
                 if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
                     if (QTreeWidgetItem* no = arvore->currentItem()) {
                         Marca_No_Clicado(Indice(i, no));
-                        trvForms_Click(i);
+                        No_Pedido(i);
                     }
                     return true;
                 }

@@ -33,6 +33,11 @@ class ArvoresPastas : public QObject {
     void Expande_Grupo(const QString& titulo, int pasta);
     void Atualiza_Botoes();
 
+    // The user's click, focus or Enter on a folder's button or on a node: the folder or
+    // the node's sheet opened, the user's command until it is.
+    void Pasta_Pedida(int pasta);
+    void No_Pedido(int pasta);
+
     // Tree events.
     void Marca_No_Clicado(int no);
     void trvForms_Click(int pasta);

@@ -37,8 +37,8 @@ const QString TabelaOperacoes = QStringLiteral("TC_ENTRADAS_SAIDAS_EXTERIOR");
 void ArvoresPastas::Relata_Erro(int numero, const QString& descricao) {
     // After work the file holds (a sheet saved as it was left, a declaration just made),
     // the box says what was done and names the step that failed.
-    TelaAtual().Caixa(Ha_Feito() ? Diz_O_Feito(descricao) : QString::number(numero) + QLatin1Char('\n') + descricao,
-                      vbCritical + vbOKOnly, Titulo_Aplicativo);
+    Avisa_Falha(Ha_Feito() ? Diz_O_Feito(descricao) : QString::number(numero) + QLatin1Char('\n') + descricao,
+                Titulo_Aplicativo);
 }
 
 namespace {
@@ -229,8 +229,7 @@ void ArvoresPastas::Abre_Ficha_No(int pasta) {
             return;
         }
         Ficha_Corrente = codigo;
-        const Etapa etapa(QStringLiteral("abrir a ficha ") + codigo);
-        Passo([&] { Mostra_Janela_Ficha(); });
+        Passo([&] { Etapa(QStringLiteral("abrir a ficha ") + codigo, [&] { Mostra_Janela_Ficha(); }); });
         noAberto_ = No_Corrente;
     }
     Foca_Unica_Filha();

@@ -6,6 +6,7 @@
 #include "shell/principal.h"
 #include "shell/registros.h"
 #include "shell/tela.h"
+#include "shell/protecao.h"
 
 namespace {
 
@@ -85,12 +86,11 @@ void Executa_Trabalho_Impressao(int tipo) {
 void TrataErroImpressao(int numero, const QString& descricao) {
     const QString arquivo = Codigo_Erro_Arquivo(numero);
     if (numero == impressao::ErroImpressora)
-        TelaAtual().Caixa(QStringLiteral("Não foi possível imprimir, verifique a impressora."),
-                          vbCritical, QStringLiteral("Atenção!"));
+        Avisa_Falha(QStringLiteral("Não foi possível imprimir, verifique a impressora."), QStringLiteral("Atenção!"));
     else if (!arquivo.isEmpty())
-        TelaAtual().Caixa(Texto_Erro_Arquivo(numero, descricao), vbCritical, QStringLiteral("Atenção!"));
+        Avisa_Falha(Texto_Erro_Arquivo(numero, descricao), QStringLiteral("Atenção!"));
     else if (numero != 0)
-        TelaAtual().Caixa(descricao, vbCritical, QStringLiteral("Atenção!"));
+        Avisa_Falha(descricao, QStringLiteral("Atenção!"));
     TelaAtual().Ampulheta(false);
 }
 
@@ -273,7 +273,7 @@ void Executa_Relatorio(const std::function<void()>& corpo) {
         Abandona_Documento(e);
     } catch (const db::Erro& e) {
         CancelaImpressao = true;
-        TelaAtual().Caixa(Texto_Erro_Banco(e), vbCritical, QStringLiteral("Atenção!"));
+        Avisa_Falha(Texto_Erro_Banco(e), QStringLiteral("Atenção!"));
         TelaAtual().Ampulheta(false);
     }
 }

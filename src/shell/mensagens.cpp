@@ -6,6 +6,7 @@
 #include "data/banco_dados.h"
 #include "data/falha_banco.h"
 #include "shell/tela.h"
+#include "shell/protecao.h"
 
 #include <utility>
 
@@ -105,9 +106,16 @@ int Mensagem(const QString& codigo, int botoes, const QString& rotulo, const Par
 }
 
 int Mensagem_Falha(const QString& texto, const QString& rotulo, const std::optional<QString>& modo) {
+    // The first failure of the operation running is shown; after it, a sheet in edit
+    // mode still sets its navigation as the box would have left it.
+    const bool mostra = Falha_A_Mostrar();
+    if (!mostra && Modo_Edicao != QLatin1String("Edicao"))
+        return vbOK;
+    Mensagem_Habilitada = mostra;
+    const int resposta = Mensagem(QString(), vbOKOnly + vbCritical, rotulo, std::nullopt, std::nullopt, std::nullopt,
+                                  std::nullopt, modo, texto);
     Mensagem_Habilitada = true;
-    return Mensagem(QString(), vbOKOnly + vbCritical, rotulo, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
-                    modo, texto);
+    return resposta;
 }
 
 QString Codigo_Erro_Arquivo(int numero) {
@@ -202,28 +210,32 @@ QString Texto_Lista_Nao_Relida(const QString& aviso, const QString& feito, const
 
 namespace {
 
-// The catalogue's words for "001490", once read; these until then.
+// The catalogue's words for "001490" and "001491", once read; these until then.
 QString ModeloFeitoMas = QString::fromUtf8(
     "#1, mas não foi possível #2.##Motivo: #3##O que foi feito está gravado e não precisa ser feito de novo.");
+QString ModeloFeitoSemFim = QString::fromUtf8(
+    "#1, mas não foi possível #2.##Motivo: #3##O que foi feito está gravado, mas o comando não chegou ao fim: #4.");
 
 } // namespace
 
 void Carrega_Texto_Feito() {
-    try {
-        db::Recordset rs = Banco_Dados.OpenRecordset(
-            QStringLiteral("Select No_Mensagem from CB_MENSAGENS Where CO_MENSAGEM = ?"), db::dbOpenSnapshot,
-            {CodigoFeitoMas});
-        if (!rs.Eof())
-            ModeloFeitoMas = rs.Valor(0).toString();
-    } catch (const db::Erro&) {
-        // The words above serve.
-    }
+    for (auto [codigo, modelo] : {std::pair{&CodigoFeitoMas, &ModeloFeitoMas}, std::pair{&CodigoFeitoSemFim, &ModeloFeitoSemFim}})
+        try {
+            db::Recordset rs = Banco_Dados.OpenRecordset(
+                QStringLiteral("Select No_Mensagem from CB_MENSAGENS Where CO_MENSAGEM = ?"), db::dbOpenSnapshot,
+                {*codigo});
+            if (!rs.Eof())
+                *modelo = rs.Valor(0).toString();
+        } catch (const db::Erro&) {
+            // The words above serve.
+        }
 }
 
-QString Texto_Feito_Mas(const QString& feito, const QString& etapa, const QString& motivo) {
-    return Compoe_Mensagem(CodigoFeitoMas, feito,
-                           etapa.isEmpty() ? QStringLiteral("concluir os passos seguintes") : etapa, motivo,
-                           std::nullopt, ModeloFeitoMas);
+QString Texto_Feito_Mas(const QString& feito, const QString& etapa, const QString& motivo, const QString& falta) {
+    const QString passo = etapa.isEmpty() ? QStringLiteral("concluir os passos seguintes") : etapa;
+    if (falta.isEmpty())
+        return Compoe_Mensagem(CodigoFeitoMas, feito, passo, motivo, std::nullopt, ModeloFeitoMas);
+    return Compoe_Mensagem(CodigoFeitoSemFim, feito, passo, motivo, falta, ModeloFeitoSemFim);
 }
 
 int Trata_Erro_Arquivo(int numero, const QString& descricao) {
@@ -253,8 +265,7 @@ int Trata_Erro_Arquivo(int numero, const QString& descricao) {
     }
     if (numero >= 2420 && numero <= 3625)
         return ErroDoChamador;
-    TelaAtual().Caixa(Texto_Erro_Arquivo(numero, descricao), vbCritical,
-                      ModuloAtual + QStringLiteral(" - ") + RotinaAtual);
+    Avisa_Falha(Texto_Erro_Arquivo(numero, descricao), ModuloAtual + QStringLiteral(" - ") + RotinaAtual);
     return ErroRelatado;
 }
 

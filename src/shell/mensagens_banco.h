@@ -35,10 +35,13 @@ QString Texto_Lista_Nao_Relida(const QString& aviso, const QString& feito, const
 inline const QString CodigoListaNaoRelida = QStringLiteral("001480");
 
 // Work the file holds and a later step of the same command that failed ("001490"): what
-// was done, the step that could not be done and why (what failed, never to repeat). The
-// catalogue's text is read as the main window loads (Carrega_Texto_Feito), since the
-// disk that fails the step may not let it be read then; the words below serve until it
-// is, or when it cannot be.
-QString Texto_Feito_Mas(const QString& feito, const QString& etapa, const QString& motivo);
+// was done, the step that could not be done and why (what failed, never to repeat), and
+// that it need not be done again; where the command had not reached its end, what
+// remains to be done instead (`falta`, "001491"). The catalogue's texts are read as the
+// main window loads (Carrega_Texto_Feito), since the disk that fails the step may not let
+// them be read then; the words below serve until they are, or when they cannot be.
+QString Texto_Feito_Mas(const QString& feito, const QString& etapa, const QString& motivo,
+                        const QString& falta = QString());
 void Carrega_Texto_Feito();
 inline const QString CodigoFeitoMas = QStringLiteral("001490");
+inline const QString CodigoFeitoSemFim = QStringLiteral("001491");

@@ -5,6 +5,9 @@
 #include "shell/mensagens_banco.h"
 #include "shell/tela.h"
 
+#include <QCoreApplication>
+#include <QThread>
+
 #include <exception>
 #include <new>
 #include <vector>
@@ -15,43 +18,83 @@ int Nivel_Operacao() {
 
 namespace {
 
-// A boundary running: what its operation has done, the steps it has named (the
-// innermost last) and the innermost step a failure left. A boundary that starts inside
-// another (a button of a command's window, a window shown as a declaration opens) is
-// part of that one's command: it also tells what the boundaries around it had done, and
-// names the step they are at when it names none of its own.
-struct Quadro {
-    QStringList feitos;
-    QStringList etapas;
-    QString etapaQueFalhou;
-    QStringList feitosDeFora;
-    QString etapaDeFora;
-};
-thread_local std::vector<Quadro> Quadros;
+using protecao_detalhe::Marca;
 
-// A boundary from its start to its end; what it did goes to the one around it.
+struct Marcacao {
+    Marca tipo;
+    QString texto;
+    bool alcancado = false; // of a way to the end: the end reached
+};
+
+// An operation running: the boundary the user's action entered, with every boundary it
+// runs in its own course. Where it runs: the event loop's level and the yields to the
+// window system around it.
+struct Operacao {
+    int laco = 0;
+    int cessoes = 0;
+    QStringList feitos;      // what it stored
+    QList<Marcacao> marcas;  // its steps and ways to the end, open now (the innermost last)
+    // The last failure that left a mark, with the marks open when it did.
+    std::exception_ptr falha;
+    QList<Marcacao> marcasDaFalha;
+    bool contada = false; // a failure of it has been shown
+};
+thread_local std::vector<Operacao> Operacoes;
+// The yields to the window system running now.
+thread_local int Cessoes = 0;
+
+int Laco_Atual() {
+    return QThread::currentThread()->loopLevel();
+}
+
+// The operation the code running now belongs to: the innermost one, when it runs where
+// that one runs; none when the code runs from an event loop or a yield inside it.
+Operacao* Atual() {
+    if (Operacoes.empty())
+        return nullptr;
+    Operacao& o = Operacoes.back();
+    return o.laco == Laco_Atual() && o.cessoes == Cessoes ? &o : nullptr;
+}
+
+void Junta(QStringList& feitos, const QStringList& mais) {
+    for (const QString& f : mais)
+        if (!feitos.contains(f))
+            feitos << f;
+}
+
+// Whether the operation `acima` ran from the event loop of `abaixo` (a window it shows),
+// not from a yield of it.
+bool Abriu(const Operacao& abaixo, const Operacao& acima) {
+    return abaixo.laco < acima.laco && abaixo.cessoes == acima.cessoes;
+}
+
+// A boundary from its start to its end: an operation of its own where none runs here.
+// An operation that ran from the event loop of the one below it (its window) gives
+// that one what it did as it ends.
 class Limite {
   public:
-    Limite() {
-        Quadro q;
-        if (!Quadros.empty()) {
-            const Quadro& fora = Quadros.back();
-            q.feitosDeFora = fora.feitosDeFora + fora.feitos;
-            q.etapaDeFora = fora.etapas.isEmpty() ? fora.etapaDeFora : fora.etapas.last();
-        }
-        Quadros.push_back(std::move(q));
+    Limite() : propria_(Atual() == nullptr) {
+        if (propria_)
+            Operacoes.push_back(Operacao{Laco_Atual(), Cessoes});
     }
     ~Limite() {
-        Quadro fim = std::move(Quadros.back());
-        Quadros.pop_back();
-        if (Quadros.empty())
+        if (!propria_)
             return;
-        for (const QString& f : std::as_const(fim.feitos))
-            if (!Quadros.back().feitos.contains(f))
-                Quadros.back().feitos << f;
+        Operacao fim = std::move(Operacoes.back());
+        Operacoes.pop_back();
+        if (Operacoes.empty())
+            return;
+        Operacao& abaixo = Operacoes.back();
+        if (!Abriu(abaixo, fim))
+            return;
+        Junta(abaixo.feitos, fim.feitos);
+        abaixo.contada = abaixo.contada || fim.contada;
     }
     Limite(const Limite&) = delete;
     Limite& operator=(const Limite&) = delete;
+
+  private:
+    bool propria_;
 };
 
 QString Texto_Bruto(const std::exception_ptr& falha) {
@@ -70,59 +113,121 @@ QString Texto_Bruto(const std::exception_ptr& falha) {
     }
 }
 
-} // namespace
-
-QString Texto_Da_Falha(const std::exception_ptr& falha) {
-    return Diz_O_Feito(Texto_Bruto(falha));
-}
-
-void Registra_Feito(const QString& feito) {
-    if (!Quadros.empty() && !Quadros.back().feitos.contains(feito))
-        Quadros.back().feitos << feito;
-}
-
-bool Ha_Feito() {
-    return !Quadros.empty() && !(Quadros.back().feitos.isEmpty() && Quadros.back().feitosDeFora.isEmpty());
-}
-
-Etapa::Etapa(const QString& passo) : quadro_(Quadros.size()), excecoes_(std::uncaught_exceptions()) {
-    if (Quadros.empty())
-        return;
-    Quadros.back().etapas << passo;
-    Quadros.back().etapaQueFalhou.clear();
-}
-
-Etapa::~Etapa() {
-    if (quadro_ == 0 || quadro_ > Quadros.size() || Quadros[quadro_ - 1].etapas.isEmpty())
-        return;
-    Quadro& q = Quadros[quadro_ - 1];
-    const QString passo = q.etapas.takeLast();
-    // Unwound by a failure: the innermost step is the one that failed, kept for the box
-    // its boundary or a caller composes; a step that ended well leaves nothing behind.
-    if (std::uncaught_exceptions() > excecoes_) {
-        if (q.etapaQueFalhou.isEmpty())
-            q.etapaQueFalhou = passo;
-    } else {
-        q.etapaQueFalhou.clear();
-    }
-}
-
-QString Diz_O_Feito(const QString& texto) {
-    if (!Ha_Feito())
+// The box's words for a failure (falha, when it is known) after the work of the
+// operation running.
+QString Compoe(const QString& texto, const std::exception_ptr& falha) {
+    const Operacao* o = Atual();
+    if (!o || o->feitos.isEmpty())
         return texto;
-    Quadro& q = Quadros.back();
-    QString etapa = std::exchange(q.etapaQueFalhou, QString());
-    if (etapa.isEmpty())
-        etapa = q.etapas.isEmpty() ? q.etapaDeFora : q.etapas.last();
-    QStringList feitos;
-    for (const QString& f : q.feitosDeFora + q.feitos)
-        if (!feitos.contains(f))
-            feitos << f;
+    const QList<Marcacao>& marcas = falha && o->falha == falha ? o->marcasDaFalha : o->marcas;
+    QString etapa, falta;
+    for (auto m = marcas.crbegin(); m != marcas.crend(); ++m) {
+        if (m->tipo == Marca::Etapa && etapa.isEmpty())
+            etapa = m->texto;
+        if (m->tipo == Marca::Rumo && !m->alcancado && falta.isEmpty())
+            falta = m->texto;
+    }
     const QString motivo = QString(texto).replace(QLatin1String("\r\n"), QLatin1String("\n"))
                                .replace(QLatin1Char('\r'), QLatin1Char('\n'))
                                .section(QLatin1Char('\n'), 0, 0, QString::SectionSkipEmpty)
                                .trimmed();
-    return Texto_Feito_Mas(feitos.join(QStringLiteral(". ")), etapa, motivo);
+    return Texto_Feito_Mas(o->feitos.join(QStringLiteral(". ")), etapa, motivo, falta);
+}
+
+} // namespace
+
+QString Texto_Da_Falha(const std::exception_ptr& falha) {
+    return Compoe(Texto_Bruto(falha), falha);
+}
+
+void Registra_Feito(const QString& feito) {
+    if (Operacao* o = Atual())
+        Junta(o->feitos, {feito});
+}
+
+bool Ha_Feito() {
+    const Operacao* o = Atual();
+    return o && !o->feitos.isEmpty();
+}
+
+namespace protecao_detalhe {
+
+Marcado::Marcado(Marca tipo, const QString& texto) : operacao_(0) {
+    if (Operacao* o = Atual()) {
+        o->marcas.append({tipo, texto});
+        operacao_ = Operacoes.size();
+    }
+}
+
+Marcado::~Marcado() {
+    if (operacao_ > 0 && operacao_ <= Operacoes.size() && !Operacoes[operacao_ - 1].marcas.isEmpty())
+        Operacoes[operacao_ - 1].marcas.removeLast();
+}
+
+void Anota_Falha() {
+    Operacao* o = Atual();
+    const std::exception_ptr falha = std::current_exception();
+    if (!o || !falha || o->falha == falha)
+        return;
+    o->falha = falha;
+    o->marcasDaFalha = o->marcas;
+}
+
+} // namespace protecao_detalhe
+
+void Fim_Alcancado() {
+    Operacao* o = Atual();
+    if (!o)
+        return;
+    for (auto m = o->marcas.rbegin(); m != o->marcas.rend(); ++m)
+        if (m->tipo == Marca::Rumo && !m->alcancado) {
+            m->alcancado = true;
+            return;
+        }
+}
+
+QString Diz_O_Feito(const QString& texto) {
+    return Compoe(texto, std::current_exception());
+}
+
+bool Falha_A_Mostrar() {
+    Operacao* o = Atual();
+    return !o || !std::exchange(o->contada, true);
+}
+
+bool Falha_Mostrada_No_Comando() {
+    if (!Atual())
+        return false;
+    for (auto a = Operacoes.crbegin(); a != Operacoes.crend(); ++a) {
+        if (a->contada)
+            return true;
+        if (std::next(a) == Operacoes.crend() || !Abriu(*std::next(a), *a))
+            return false;
+    }
+    return false;
+}
+
+bool Avisa_Falha(const QString& texto, const QString& titulo) {
+    if (!Falha_A_Mostrar())
+        return false;
+    // A failure while the box of another is up (the window behind it painted again,
+    // a timer) is undone without a box of its own: the user reads the first.
+    static bool mostrando = false;
+    if (mostrando)
+        return false;
+    mostrando = true;
+    TelaAtual().Caixa(texto, vbCritical, titulo);
+    mostrando = false;
+    return true;
+}
+
+void Cede_Eventos(bool comEntradasDoUsuario) {
+    struct Cessao {
+        Cessao() { ++Cessoes; }
+        ~Cessao() { --Cessoes; }
+    } cessao;
+    QCoreApplication::processEvents(comEntradasDoUsuario ? QEventLoop::AllEvents
+                                                         : QEventLoop::ExcludeUserInputEvents);
 }
 
 namespace {
@@ -139,14 +244,8 @@ void Desfaz_Operacao(int nivel, const QString& texto) {
         // A rollback that fails leaves the transaction discarded: nothing of it stays.
     }
     TelaAtual().Ampulheta(false);
-    // A failure while the box of another is up (the window behind it painted again,
-    // a timer) is undone without a box of its own: the user reads the first.
-    static bool mostrando = false;
-    if (texto.isEmpty() || mostrando)
-        return;
-    mostrando = true;
-    TelaAtual().Caixa(texto, vbCritical, Titulo_Aplicativo);
-    mostrando = false;
+    if (!texto.isEmpty())
+        Avisa_Falha(texto, Titulo_Aplicativo);
 }
 
 bool Executa_Operacao(const std::function<void()>& operacao) {

@@ -61,41 +61,94 @@ QString Texto_Da_Falha(const std::exception_ptr& falha);
 
 // ---- work done, then a later step failing
 //
-// A command whose work is committed says so even when a later step of it fails, and
-// names that step. The work says itself as the operation that did it commits (or puts
-// its file in place): Registra_Feito, in words a box can begin with ("A declaração foi
-// incluída"). The steps that follow name themselves with an Etapa ("abrir a declaração
-// na janela principal"). Both belong to the innermost boundary running
-// (Executa_Operacao), and what a boundary's operation did goes on to the boundary around
-// it when it ends: a button of a command's window commits, and the command's later steps
-// (its own, and the window's next events) still know it. The work is told until the
-// outermost boundary, the user's action, ends.
+// A command whose work is committed says so even when a later step of it fails, names
+// that step, and says whether the user's command reached its end. The record belongs to
+// one operation: the boundary the user's action entered (a menu command, a press of a
+// button, a window's timer), with every boundary it runs in its own course. A boundary
+// entered from an event loop that the operation runs (a modal window's, a box's) or
+// while it yields to the window system is an operation of its own, which starts with
+// nothing done: a press of Ok never tells the work of an earlier press, nor does any
+// event while the window is up. When such an operation ends, what it stored and whether
+// its failure was shown go back to the operation that ran its event loop, as the
+// window's result: the command that opened the window tells, in its later steps, what
+// was done in it.
 
 // What the operation running has done that the file holds (a commit that returned, a
-// file in place).
+// file in place), in words a box can begin with ("A declaração foi incluída").
 void Registra_Feito(const QString& feito);
 
-// The step the operation running is at, for the box of a failure after work done.
-class Etapa {
+namespace protecao_detalhe {
+enum class Marca { Etapa, Rumo };
+// A mark of the operation running, from its opening to its closing.
+class Marcado {
   public:
-    explicit Etapa(const QString& passo);
-    ~Etapa();
-    Etapa(const Etapa&) = delete;
-    Etapa& operator=(const Etapa&) = delete;
+    Marcado(Marca tipo, const QString& texto);
+    ~Marcado();
+    Marcado(const Marcado&) = delete;
+    Marcado& operator=(const Marcado&) = delete;
 
   private:
-    size_t quadro_;
-    int excecoes_;
+    size_t operacao_;
 };
+// Inside the handler of a failure leaving a mark: the marks open then go with that
+// failure (the first handler, the innermost mark's, sees them all).
+void Anota_Falha();
+template <typename F> decltype(auto) Sob_Marca(Marca tipo, const QString& texto, F&& passo) {
+    const Marcado marca(tipo, texto);
+    try {
+        return std::forward<F>(passo)();
+    } catch (...) {
+        Anota_Falha();
+        throw;
+    }
+}
+} // namespace protecao_detalhe
+
+// Runs a step of the operation, named for the box of a failure after work done ("abrir
+// a declaração na janela principal"). The step named is the innermost one the failure
+// being told left; a failure that leaves no step names the innermost step open, and a
+// step that failed and was handled is never named for another failure.
+template <typename F> decltype(auto) Etapa(const QString& passo, F&& f) {
+    return protecao_detalhe::Sob_Marca(protecao_detalhe::Marca::Etapa, passo, std::forward<F>(f));
+}
+
+// Runs the part of the operation on the way to the end of the user's command: a failure
+// that leaves it after work done says that the command did not reach its end, and what
+// remains (`falta`: "a declaração de … não foi gravada para entrega; grave-a de novo");
+// only a failure after the end says that what was done need not be done again.
+template <typename F> decltype(auto) Rumo_Ao_Fim(const QString& falta, F&& f) {
+    return protecao_detalhe::Sob_Marca(protecao_detalhe::Marca::Rumo, falta, std::forward<F>(f));
+}
+// The command reached its end inside the innermost Rumo_Ao_Fim running (the file of a
+// delivery in place, a command's window closed).
+void Fim_Alcancado();
 
 // The box of a failure whose text is `texto`: where the operation running has done work
 // the file holds, what was done, the step that failed and why (the failure's first line,
-// never the advice to repeat what is done, catalogue "001490"); else the text as it is.
+// never the advice to repeat what is done) and whether the command reached its end
+// (catalogue "001490", else "001491" with what remains); else the text as it is.
 QString Diz_O_Feito(const QString& texto);
 // Whether the operation running has done work the file holds.
 bool Ha_Feito();
+// Whether a failure of the operation running is to be shown now: true for its first,
+// which the caller then shows; false once one was shown (the failure of a later step of
+// the same operation, a disk that stays failing, or of the command whose window ran the
+// operation, was told by then and is not told again).
+bool Falha_A_Mostrar();
+// Whether a failure of the user's command has been shown: by the operation running, or
+// in the command whose window runs it (an earlier press there, the command before its
+// window showed). The closing of the window of a command that failed tells no other.
+bool Falha_Mostrada_No_Comando();
+// Shows the box of a failure of the operation running, when it is the first; false
+// when not shown.
+bool Avisa_Falha(const QString& texto, const QString& titulo);
+
+// Yields to the window system inside the operation running: what the events run then
+// is an operation of its own.
+void Cede_Eventos(bool comEntradasDoUsuario);
+
 // Ends a failed operation: what it began above the level is rolled back, the pointer
-// is the default again and the text, when there is one, is shown.
+// is the default again and the text, when there is one, is shown (Avisa_Falha).
 void Desfaz_Operacao(int nivel, const QString& texto);
 
 // The first line of the box of a failure that no boundary of its operation caught and

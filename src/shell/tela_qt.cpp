@@ -1,6 +1,7 @@
 #include "shell/tela_qt.h"
 
 #include "shell/formularios.h"
+#include "shell/protecao.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -223,7 +224,7 @@ void TelaQt::Ampulheta(bool ligada) {
 }
 
 void TelaQt::Cede() {
-    QApplication::processEvents();
+    Cede_Eventos(true);
 }
 
 int AmbienteQt::LarguraTela() {

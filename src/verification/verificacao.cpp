@@ -27,7 +27,7 @@ void MostraFalha(const QString& motivo) {
     } catch (const db::Erro&) {
         texto = motivo;
     }
-    TelaAtual().Caixa(texto, vbCritical, Titulo_Aplicativo);
+    Avisa_Falha(texto, Titulo_Aplicativo);
 }
 
 int Conta(const QString& sql, const QVariantList& parametros) {

@@ -13,17 +13,21 @@
 #include "shell/principal.h"
 #include "shell/registro_janelas.h"
 #include "shell/aplicacao.h"
+#include "support/comando_falha.h"
 
 #include <QApplication>
 #include <QFocusEvent>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+
+#include <sqlite3.h>
 
 namespace {
 
@@ -172,6 +176,68 @@ TEST_F(DeclaracaoTeste, ExcluirSoAsConfirmadas) {
     ok->click();
     EXPECT_EQ(existe(a) + existe(b) + existe(c), 0);
     EXPECT_EQ(janela.result(), QDialog::Accepted);
+}
+
+// Several declarations chosen, the disk failing (once) after the first is deleted, as
+// the next one is read to be shown, or deleted with Todas: the first stays deleted, the
+// others stay, the confirmation closes (the next one's question is never asked over the
+// texts of the one deleted) and the one box says what was deleted and that the others
+// chosen were not, never that nothing remains to be done.
+TEST_F(DeclaracaoTeste, ExclusaoDeVariasQueFalhaDepoisDaPrimeira) {
+    // The statement that fails, and which of its steps once the first declaration is
+    // shown (a read steps to its row and to its end; Todas reads the first again before
+    // it deletes it).
+    const struct {
+        const char* caso;
+        const char* botao;
+        const char* trecho;
+        int k;
+    } casos[] = {
+        {"Sim, a seguinte não pode ser lida", "cmdSim1", "Select * from DECLARACAO Where In_Declaracao = ?", 1},
+        {"Todas, a seguinte não pode ser lida", "cmdTodas", "Select * from DECLARACAO Where In_Declaracao = ?", 3},
+        {"Todas, a seguinte não pode ser excluída", "cmdTodas", "Delete from DECLARACAO Where In_Declaracao = ?", 2},
+    };
+    const auto existe = [](qint32 id) {
+        return Banco_Dados.Valor(QStringLiteral("Select Count(*) from DECLARACAO Where In_Declaracao = ?"), {id}).toInt();
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        Banco_Dados.Execute(QStringLiteral("Delete from DECLARACAO"));
+        Cria(Escolhas(CNPJ_A, "1", "1", "1"));
+        Cria(Escolhas(CNPJ_B, "1", "1", "1"));
+        Cria(Escolhas(CNPJ_B, "1", "1", "1", "0", "1"));
+        frmExcluir_Decla janela;
+        auto* grade = Filho<QTableView>(&janela, "grdExcluir");
+        ASSERT_EQ(grade->model()->rowCount(), 3);
+        Filho<QPushButton>(&janela, "cmdTodas")->click();
+        QList<qint32> ids;
+        for (int r = 0; r < 3; ++r)
+            ids << Id_Da_Linha(static_cast<QStandardItemModel*>(grade->model()), r);
+        teste::ComandoFalha falha;
+        bool fechou = false;
+        QTimer::singleShot(0, [&] {
+            QPointer<QWidget> modal = QApplication::activeModalWidget();
+            ASSERT_NE(modal, nullptr);
+            falha.Arma(teste::ComandoFalha::Passo, c.trecho, c.k, SQLITE_IOERR);
+            modal->findChild<QPushButton*>(QLatin1String(c.botao))->click();
+            fechou = !modal || !modal->isVisible();
+            if (!fechou)
+                modal->close();
+        });
+        tela.caixas.clear();
+        Filho<QPushButton>(&janela, "cmdOk")->click();
+        EXPECT_TRUE(falha.Falhou());
+        EXPECT_TRUE(fechou);
+        EXPECT_EQ(existe(ids[0]), 0);
+        EXPECT_EQ(existe(ids[1]) + existe(ids[2]), 2);
+        ASSERT_EQ(tela.caixas.size(), 1) << tela.Textos().join(QStringLiteral(" | ")).toStdString();
+        const QString& texto = tela.caixas[0].texto;
+        EXPECT_TRUE(texto.startsWith(QStringLiteral("A declaração foi excluída, mas"))) << texto.toStdString();
+        EXPECT_TRUE(texto.contains(QStringLiteral("as outras declarações escolhidas não foram excluídas"))) << texto.toStdString();
+        EXPECT_FALSE(texto.contains(QStringLiteral("não precisa ser feito de novo"))) << texto.toStdString();
+        // The list read again shows the two left.
+        EXPECT_EQ(grade->model()->rowCount(), 2);
+    }
 }
 
 // The main window's commands find the three windows under their names.

@@ -102,33 +102,38 @@ inline const std::map<QString, PassoJanela> Percurso = {
     {QStringLiteral("frmGerar_Decla"), [](QWidget* w) { PrimeiraLinhaEOk(w, "grdMEK", "cmdOK"); }},
 };
 
+// Nova's choices for a company of real profit, with the assessment given, and its Ok.
+inline void Preenche_Nova(QWidget* w, const QString& cnpj, const QString& apuracao) {
+    DigitaCampo(w, "mskCNPJ", cnpj);
+    DigitaCampo(w, "TDBMPerInicial", QStringLiteral("0101"));
+    EscolheCodigo(w, "cboFormaTributacao", QStringLiteral("1"));
+    EscolheCodigo(w, "cboQualificacao", QStringLiteral("1"));
+    EscolheCodigo(w, "cboApuracao", apuracao);
+    for (const char* opcao : {"optPJSujeitaAliquota15_2", "optRTT2"})
+        if (auto* r = w->findChild<QRadioButton*>(QLatin1String(opcao)); r && r->isEnabled())
+            r->click();
+    for (const char* opcao : {"chkInformacoesEconomicas1", "chkIPI"})
+        if (auto* c = w->findChild<QCheckBox*>(QLatin1String(opcao)); c && c->isEnabled())
+            c->click();
+    Clica(w, "cmdOK");
+}
+
 // Each dialog's Ok, as the user reaches it.
 inline const std::map<QString, PassoJanela> Confirmacoes = {
     // A new declaration of another company, real profit.
-    {QStringLiteral("frmNova"),
-     [](QWidget* w) {
-         DigitaCampo(w, "mskCNPJ", CNPJ_B);
-         DigitaCampo(w, "TDBMPerInicial", QStringLiteral("0101"));
-         EscolheCodigo(w, "cboFormaTributacao", QStringLiteral("1"));
-         EscolheCodigo(w, "cboQualificacao", QStringLiteral("1"));
-         EscolheCodigo(w, "cboApuracao", QStringLiteral("1"));
-         for (const char* opcao : {"optPJSujeitaAliquota15_2", "optRTT2"})
-             if (auto* r = w->findChild<QRadioButton*>(QLatin1String(opcao)); r && r->isEnabled())
-                 r->click();
-         for (const char* opcao : {"chkInformacoesEconomicas1", "chkIPI"})
-             if (auto* c = w->findChild<QCheckBox*>(QLatin1String(opcao)); c && c->isEnabled())
-                 c->click();
-         Clica(w, "cmdOK");
-     }},
+    {QStringLiteral("frmNova"), [](QWidget* w) { Preenche_Nova(w, CNPJ_B, QStringLiteral("1")); }},
     // The declaration chosen, its confirmation's Gravar.
     {QStringLiteral("frmGerar_Decla"), [](QWidget* w) { PrimeiraLinhaEOk(w, "grdMEK", "cmdOK"); }},
     {QStringLiteral("frmConfirmaGerar"),
      [](QWidget* w) {
-         // Gravar is enabled once the verification behind it has run.
+         // The buttons show once the verification behind them has run, Gravar enabled
+         // where the declaration can be written.
          QPointer<QPushButton> gravar = w->findChild<QPushButton*>(QStringLiteral("cmdGravar"));
+         QPointer<QWidget> botoes = w->findChild<QWidget*>(QStringLiteral("panBotoes"));
          QPointer<QWidget> janela = w;
-         if (teste::Espera([&] { return !janela || !gravar || gravar->isEnabled() || !janela->isVisible(); }) && gravar &&
-             gravar->isEnabled())
+         // A window closed (a failure ended it) takes no click.
+         if (teste::Espera([&] { return !janela || !gravar || !janela->isVisible() || botoes->isVisible(); }) && gravar &&
+             gravar->isEnabled() && janela->isVisible())
              QTest::mouseClick(gravar, Qt::LeftButton);
      }},
     {QStringLiteral("frmUtil_Backup"), [](QWidget* w) { PrimeiraLinhaEOk(w, "grdGERABKP_RESTAURA", "cmdOk"); }},
@@ -300,21 +305,24 @@ class ProgramaNaBancada : public ::testing::Test {
         return principal_->Item(nome);
     }
 
-    // The user in front of the modal window: the entry's step once, else Esc.
+    // The user in front of the modal window: the entry's step once, else Esc; nothing
+    // while the window's step is still going on (a window of its own opening).
     void Conduz() {
         QWidget* modal = QApplication::activeModalWidget();
-        if (!modal || !modal->isVisible() || Sozinhas.contains(modal->objectName()))
+        if (!modal || !modal->isVisible() || Sozinhas.contains(modal->objectName()) || emPasso_.contains(modal))
             return;
         const auto passo = passos_.find(modal->objectName());
         if (passo != passos_.end() && !feitos_.contains(modal)) {
             feitos_ << modal;
             // From an event of its own: a window the step opens runs its loop there,
             // while this watch goes on (a timer's handler is not run again inside itself).
-            QTimer::singleShot(0, modal, [modal, passo = passo->second] {
+            QTimer::singleShot(0, modal, [this, modal, passo = passo->second] {
                 // Keys move the focus, and leave fields, in the active window only.
                 modal->activateWindow();
+                emPasso_ << modal;
                 if (teste::Espera([modal] { return QApplication::activeWindow() == modal; }))
                     passo(modal);
+                emPasso_.remove(modal);
             });
             return;
         }
@@ -518,6 +526,7 @@ class ProgramaNaBancada : public ::testing::Test {
     QPointer<MDIVorn> principal_;
     QTimer vigia_;
     QList<QPointer<QWidget>> feitos_;
+    QSet<QWidget*> emPasso_; // the windows whose step is running
     std::map<QString, PassoJanela> passos_;
     bool aberta_ = false;
     int indice_ = 0; // the cases counted along the test, for the slices of the whole walk

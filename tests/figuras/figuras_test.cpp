@@ -51,6 +51,7 @@
 #include "shell/controles.h"
 #include "shell/fichas_declaracao.h"
 #include "shell/formularios.h"
+#include "shell/mensagens_banco.h"
 #include "shell/frmAbertura.h"
 #include "shell/frmAjuda.h"
 #include "shell/frmImprimir.h"
@@ -574,6 +575,19 @@ std::vector<Janela> Janelas_Dialogos() {
              TelaQt qt;
              DefineTela(&qt);
              TelaAtual().Caixa(QStringLiteral("Erro no disco."), vbCritical, QStringLiteral("Impressão de Pendências"));
+             DefineTela(&Programa::Um().tela);
+         })},
+        // A failure after work stored, short of the command's end: what was stored, the
+        // step that failed and why, and what remains to be done.
+        {"Mensagem_FeitoSemFim", Modal([] {
+             TelaQt qt;
+             DefineTela(&qt);
+             TelaAtual().Caixa(Texto_Feito_Mas(QStringLiteral("As pendências da declaração foram verificadas"),
+                                               QStringLiteral("mostrar a declaração verificada"),
+                                               QStringLiteral("Erro de leitura ou gravação no disco do banco de dados."),
+                                               QStringLiteral("a declaração de 11.222.333/0001-81 não foi gravada para "
+                                                              "entrega; grave-a de novo")),
+                               vbCritical, Titulo_Aplicativo);
              DefineTela(&Programa::Um().tela);
          })},
         // The web page's command where the system opens no address: the box with the

@@ -330,6 +330,53 @@ TEST_F(BancoTest, GravacaoConfirmadaFicaNoProprioArquivo) {
     EXPECT_EQ(Banco::Abrir(pasta.arquivo("copia.db")).Valor("SELECT count(*) FROM FILHA").toInt(), 1);
 }
 
+// The modes in which a COMMIT's last sync comes after its end is in the file (a journal
+// kept or truncated, a file held in exclusive mode) are refused, however the statement is
+// written and whichever way it is sent: the connection stays in its mode, opened again
+// too. The modes whose failed COMMIT the layer can judge are taken.
+TEST_F(BancoTest, ModosDeDiarioQueACamadaRecusa) {
+    const struct {
+        const char* comando;
+        bool aceito;
+    } casos[] = {
+        {"PRAGMA journal_mode=TRUNCATE", false},
+        {"pragma main.journal_mode = persist", false},
+        {"PRAGMA journal_mode('truncate')", false},
+        {"/* a note */ PRAGMA journal_mode = \"PERSIST\"", false},
+        {"PRAGMA locking_mode=EXCLUSIVE", false},
+        {"PRAGMA main . locking_mode = exclusive", false},
+        {"PRAGMA journal_mode", true},
+        {"PRAGMA journal_mode=MEMORY", true},
+        {"PRAGMA journal_mode=OFF", true},
+        {"PRAGMA journal_mode=DELETE", true},
+        {"PRAGMA locking_mode=NORMAL", true},
+        {"PRAGMA locking_mode", true},
+    };
+    for (const auto& c : casos)
+        for (bool valor : {false, true}) {
+            SCOPED_TRACE(testing::Message() << c.comando << (valor ? " (Valor)" : " (Execute)"));
+            try {
+                if (valor)
+                    banco.Valor(c.comando);
+                else
+                    banco.Execute(c.comando);
+                EXPECT_TRUE(c.aceito) << "taken";
+            } catch (const Erro& e) {
+                EXPECT_FALSE(c.aceito) << e.Description().toStdString();
+                EXPECT_EQ(e.Number(), ErroMotor);
+            }
+            if (!c.aceito) {
+                EXPECT_EQ(banco.Valor("PRAGMA journal_mode").toString(), "delete");
+                EXPECT_EQ(banco.Valor("PRAGMA locking_mode").toString(), "normal");
+            }
+            banco.Execute("PRAGMA journal_mode=DELETE");
+            banco.Execute("PRAGMA locking_mode=NORMAL");
+        }
+    banco.Close();
+    banco = Banco::Abrir(pasta.arquivo("t.db"));
+    EXPECT_EQ(banco.Valor("PRAGMA journal_mode").toString(), "delete");
+}
+
 // A file of another year, only read: opened so that nothing of it changes, whatever its
 // journal mode (a file in write-ahead mode keeps it, no log or journal is made beside
 // it), and every write refused.

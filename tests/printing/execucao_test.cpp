@@ -12,7 +12,12 @@
 #include "shell/fichas_declaracao.h"
 #include "shell/impressao.h"
 #include "shell/principal.h"
+#include "shell/protecao.h"
 #include "shell/registros.h"
+#include "shell/utilitarios.h"
+#include "support/comando_falha.h"
+
+#include <sqlite3.h>
 
 #include <QRegularExpression>
 
@@ -74,6 +79,51 @@ TEST_F(Execucao, CadaDeclaracaoEUmDocumentoNumeradoDe1EGuardaOQueRecalculou) {
         QStringLiteral("CNPJ 11.444.777/0001-61")));
     EXPECT_NE(Valores(), antes);
     EXPECT_TRUE(tela.Textos().isEmpty()) << tela.Textos().join('|').toStdString();
+}
+
+// A run of two declarations whose second fails to be read as it starts: the first is
+// printed, and the one box says so, names the step and that the rest is to be printed
+// again; a run whose first fails says nothing was printed.
+TEST_F(Execucao, FalhaDepoisDeUmaImpressaDizOQueFoiImpresso) {
+    const qint32 a = Cria_Preenchida();
+    const qint32 b = Cria(Com_Todas_Opcoes(Escolhas(CNPJ_B, "2", "0", "1")));
+    Preenche(b);
+    const QString cnpjA = Formata_Arroba(Banco_Dados.Valor(QStringLiteral("SELECT Nu_CNPJ FROM DECLARACAO WHERE "
+                                                                           "In_Declaracao = ?"), {a}).toString(),
+                                         QLatin1String(MascaraCNPJ));
+    // The first document's reads of its declaration, counted.
+    const QByteArray leitura = "SELECT * FROM DECLARACAO WHERE In_Declaracao = ?";
+    int porDocumento = 0;
+    {
+        teste::ComandoFalha conta;
+        conta.Arma(teste::ComandoFalha::Passo, leitura, 1 << 30, SQLITE_IOERR_READ);
+        Imprime_Completas({a});
+        porDocumento = conta.Contagem();
+    }
+    ASSERT_GT(porDocumento, 0);
+    for (int qual : {1, 2}) {
+        SCOPED_TRACE(qual);
+        tela.caixas.clear();
+        impressora.chamadas.clear();
+        {
+            teste::ComandoFalha falha;
+            falha.Arma(teste::ComandoFalha::Passo, leitura, (qual - 1) * porDocumento + 1, SQLITE_IOERR_READ);
+            Executa_Operacao([&] { Imprime_Completas({a, b}); });
+            EXPECT_TRUE(falha.Falhou());
+        }
+        EXPECT_EQ(impressora.chamadas.count(QStringLiteral("F")), qual - 1);
+        ASSERT_EQ(tela.caixas.size(), 1) << tela.Textos().join('|').toStdString();
+        const QString& t = tela.caixas[0].texto;
+        if (qual == 1) {
+            EXPECT_FALSE(t.contains(QStringLiteral("foi impressa"))) << t.toStdString();
+        } else {
+            EXPECT_TRUE(t.startsWith(QStringLiteral("A declaração de %1 foi impressa, mas não foi possível imprimir a "
+                                                    "declaração seguinte.").arg(cnpjA)))
+                << t.toStdString();
+            EXPECT_TRUE(t.endsWith(QStringLiteral("as declarações que faltavam não foram impressas; imprima-as de novo.")))
+                << t.toStdString();
+        }
+    }
 }
 
 TEST_F(Execucao, GravacaoQueFalhaDesfazADeclaracaoEAbandonaODocumento) {

@@ -295,19 +295,24 @@ TEST_F(Mensagens, MensagemLidaDepoisDeUmDesfazimentoQueFalha) {
     EXPECT_EQ(Compoe_Mensagem(QStringLiteral("TST003")), antes);
 }
 
-// A failure after work the file holds: the box says what was done, names the step that
-// failed and gives what failed by its first line; the work of a boundary is told by the
-// boundary around it once it ends and by the boundaries that start inside it after it,
-// whose step is the one they started in when they name none. The words are the
+// A failure after work the file holds, inside one operation (its boundaries nested as
+// calls): the box says what was done, names the step that failed (the innermost the
+// failure left, never one that failed before and was handled) and gives what failed by
+// its first line; before the command's end it says what remains instead of that nothing
+// does. One box for the operation, however many of its steps fail. The words are the
 // catalogue's, and the same before it is read.
 TEST_F(Mensagens, TrabalhoFeitoDitoComAEtapaQueFalhou) {
     const auto falha = [] { throw db::Erro(db::ErroMotor, QStringLiteral("Primeira linha.\nRepita a operação.")); };
     const QString comum = QStringLiteral("Primeira linha.\nRepita a operação. - 3000");
-    const auto caixa = [](const char* feito, const char* etapa) {
-        return QStringLiteral("%1, mas não foi possível %2.\r\nMotivo: Primeira linha.\r\nO que foi feito está gravado e "
-                              "não precisa ser feito de novo.")
-            .arg(QString::fromUtf8(feito), QString::fromUtf8(etapa));
+    const auto caixa = [](const char* feito, const char* etapa, const char* falta = nullptr) {
+        const QString fim = falta ? QStringLiteral("O que foi feito está gravado, mas o comando não chegou ao fim: %1.")
+                                        .arg(QString::fromUtf8(falta))
+                                  : QStringLiteral("O que foi feito está gravado e não precisa ser feito de novo.");
+        return QStringLiteral("%1, mas não foi possível %2.\r\nMotivo: Primeira linha.\r\n%3")
+            .arg(QString::fromUtf8(feito), QString::fromUtf8(etapa), fim);
     };
+    const auto feito = [](const char* t) { return [t] { Registra_Feito(QString::fromUtf8(t)); }; };
+    const QString grave = QStringLiteral("a declaração não foi gravada para entrega; grave-a de novo");
     const struct {
         const char* caso;
         std::function<void()> operacao;
@@ -317,57 +322,110 @@ TEST_F(Mensagens, TrabalhoFeitoDitoComAEtapaQueFalhou) {
         {"feito e a etapa seguinte falha",
          [&] {
              Registra_Feito(QStringLiteral("A declaração foi incluída"));
-             const Etapa e(QStringLiteral("abrir a declaração"));
-             falha();
+             Etapa(QStringLiteral("abrir a declaração"), falha);
          },
          caixa("A declaração foi incluída", "abrir a declaração")},
         {"a etapa de dentro é a que falhou",
          [&] {
              Registra_Feito(QStringLiteral("A ficha 04A foi gravada"));
-             const Etapa fora(QStringLiteral("fechar a declaração"));
-             const Etapa dentro(QStringLiteral("atualizar os menus"));
-             falha();
+             Etapa(QStringLiteral("fechar a declaração"), [&] { Etapa(QStringLiteral("atualizar os menus"), falha); });
          },
          caixa("A ficha 04A foi gravada", "atualizar os menus")},
         {"etapa já terminada não é nomeada",
          [&] {
              Registra_Feito(QStringLiteral("A declaração foi excluída"));
-             { const Etapa e(QStringLiteral("ler a lista")); }
+             Etapa(QStringLiteral("ler a lista"), [] {});
              falha();
          },
          caixa("A declaração foi excluída", "concluir os passos seguintes")},
+        {"etapa que falhou e foi tratada não é nomeada por outra falha",
+         [&] {
+             Registra_Feito(QStringLiteral("A declaração foi excluída"));
+             try {
+                 Etapa(QStringLiteral("ler a lista"), falha);
+             } catch (const db::Erro&) {
+                 // handled: the list stays as it was
+             }
+             Etapa(QStringLiteral("atualizar os menus"), [] {});
+             falha();
+         },
+         caixa("A declaração foi excluída", "concluir os passos seguintes")},
+        {"a falha tratada dentro da etapa nomeia a etapa aberta",
+         [&] {
+             Registra_Feito(QStringLiteral("A declaração foi excluída"));
+             Etapa(QStringLiteral("ler a lista"), [&] {
+                 try {
+                     Etapa(QStringLiteral("ler a linha"), falha);
+                 } catch (const db::Erro&) {
+                 }
+                 falha();
+             });
+         },
+         caixa("A declaração foi excluída", "ler a lista")},
         {"feito por um limite de dentro que terminou",
          [&] {
-             Executa_Operacao([] { Registra_Feito(QStringLiteral("A cópia de segurança foi gravada")); });
-             const Etapa e(QStringLiteral("atualizar os menus"));
-             falha();
+             Executa_Operacao(feito("A cópia de segurança foi gravada"));
+             Etapa(QStringLiteral("atualizar os menus"), falha);
          },
          caixa("A cópia de segurança foi gravada", "atualizar os menus")},
         {"o limite seguinte do mesmo comando",
          [&] {
-             Executa_Operacao([] { Registra_Feito(QStringLiteral("A declaração foi impressa")); });
-             Executa_Operacao([&] {
-                 const Etapa e(QStringLiteral("fechar a janela"));
-                 falha();
-             });
+             Executa_Operacao(feito("A declaração foi impressa"));
+             Executa_Operacao([&] { Etapa(QStringLiteral("fechar a janela"), falha); });
          },
          caixa("A declaração foi impressa", "fechar a janela")},
         {"limite de dentro de uma etapa",
          [&] {
              Registra_Feito(QStringLiteral("A declaração foi gravada para entrega"));
-             const Etapa e(QStringLiteral("abrir a declaração"));
-             Executa_Operacao(falha);
+             Etapa(QStringLiteral("abrir a declaração"), [&] { Executa_Operacao(falha); });
          },
          caixa("A declaração foi gravada para entrega", "abrir a declaração")},
         {"dois trabalhos",
          [&] {
              Registra_Feito(QStringLiteral("A ficha 04A foi gravada"));
-             Executa_Operacao([] { Registra_Feito(QStringLiteral("A declaração foi gravada para entrega")); });
+             Executa_Operacao(feito("A declaração foi gravada para entrega"));
              Registra_Feito(QStringLiteral("A ficha 04A foi gravada"));
-             const Etapa e(QStringLiteral("atualizar os menus"));
-             falha();
+             Etapa(QStringLiteral("atualizar os menus"), falha);
          },
          caixa("A ficha 04A foi gravada. A declaração foi gravada para entrega", "atualizar os menus")},
+        {"antes do fim do comando",
+         [&] {
+             Rumo_Ao_Fim(grave, [&] {
+                 Registra_Feito(QStringLiteral("As pendências da declaração foram verificadas"));
+                 Etapa(QStringLiteral("mostrar a declaração verificada"), falha);
+             });
+         },
+         caixa("As pendências da declaração foram verificadas", "mostrar a declaração verificada",
+               "a declaração não foi gravada para entrega; grave-a de novo")},
+        {"antes do fim, fora de toda etapa",
+         [&] {
+             Registra_Feito(QStringLiteral("A ficha 04A foi gravada"));
+             Rumo_Ao_Fim(grave, falha);
+         },
+         caixa("A ficha 04A foi gravada", "concluir os passos seguintes",
+               "a declaração não foi gravada para entrega; grave-a de novo")},
+        {"o fim alcançado dentro do caminho",
+         [&] {
+             Rumo_Ao_Fim(grave, [&] {
+                 Registra_Feito(QStringLiteral("A declaração foi gravada para entrega"));
+                 Fim_Alcancado();
+                 Etapa(QStringLiteral("atualizar os menus"), falha);
+             });
+         },
+         caixa("A declaração foi gravada para entrega", "atualizar os menus")},
+        {"depois do caminho terminado",
+         [&] {
+             Rumo_Ao_Fim(grave, feito("A declaração foi gravada para entrega"));
+             Etapa(QStringLiteral("atualizar os menus"), falha);
+         },
+         caixa("A declaração foi gravada para entrega", "atualizar os menus")},
+        {"uma caixa para a operação",
+         [&] {
+             Registra_Feito(QStringLiteral("A declaração foi incluída"));
+             Executa_Operacao([&] { Etapa(QStringLiteral("abrir a ficha 01"), falha); });
+             Etapa(QStringLiteral("abrir a declaração"), falha);
+         },
+         caixa("A declaração foi incluída", "abrir a ficha 01")},
     };
     for (bool lido : {false, true}) {
         if (lido)

@@ -4,6 +4,7 @@
 #include "delivery/gravacao.h"
 #include "delivery/unidades.h"
 #include "platform/db/banco.h"
+#include "shell/consultas.h"
 #include "shell/controles.h"
 #include "shell/fichas_declaracao.h"
 #include "shell/formularios.h"
@@ -11,6 +12,7 @@
 #include "shell/registro_janelas.h"
 #include "shell/registros.h"
 #include "shell/tela.h"
+#include "shell/utilitarios.h"
 #include "shell/protecao.h"
 
 #include <QApplication>
@@ -121,6 +123,10 @@ frmConfirmaGerar::frmConfirmaGerar(QList<qint32> declaracoes, QWidget* pai)
     fraDrive_->hide();
     panBotoes_->hide();
     lblmensagem_->hide();
+    for (qint32 id : declaracoes_)
+        cnpjs_ << Formata_Arroba(Obtem_Campo(QStringLiteral("DECLARACAO"), QStringLiteral("In_Declaracao = ?"),
+                                             QStringLiteral("Nu_CNPJ"), {id}),
+                                 QLatin1String(MascaraCNPJ));
     Mostra_Declaracao();
     Dimensiona_Externo(this, 6300, 5400);
     Ao_Mudar_Moldura(this, [this] { Dimensiona_Externo(this, 6300, 5400); });
@@ -140,7 +146,7 @@ frmConfirmaGerar::frmConfirmaGerar(QList<qint32> declaracoes, QWidget* pai)
 
 void frmConfirmaGerar::Progresso(int valor) { ProEscala_->setValue(valor); }
 void frmConfirmaGerar::Legenda(const QString& texto) { FraPendencias_->setTitle(texto); }
-void frmConfirmaGerar::Cede() { QApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
+void frmConfirmaGerar::Cede() { Cede_Eventos(false); }
 
 void frmConfirmaGerar::reject() {
     Executa_Operacao([&] {
@@ -174,22 +180,36 @@ void frmConfirmaGerar::CarregaUnidades() {
 bool frmConfirmaGerar::CarregaDeclaracao(qint32 id) {
     const RegDeclaracao antes = Declaracao_Atual;
     try {
-        Mostra_Declaracao();
-        db::Recordset rs = Banco_Dados.OpenRecordset(
-            QStringLiteral("Select * from DECLARACAO Where In_Declaracao = ?"), db::dbOpenSnapshot, {id});
-        if (rs.Eof())
-            return false;
-        Carrega_Declaracao_Atual(rs);
-        Monta_Fichas_Declaracao();
-        return true;
+        return Etapa(QStringLiteral("ler a declaração de %1").arg(cnpjs_.value(atual_)), [&] {
+            Mostra_Declaracao();
+            db::Recordset rs = Banco_Dados.OpenRecordset(
+                QStringLiteral("Select * from DECLARACAO Where In_Declaracao = ?"), db::dbOpenSnapshot, {id});
+            if (rs.Eof())
+                return false;
+            Carrega_Declaracao_Atual(rs);
+            Monta_Fichas_Declaracao();
+            return true;
+        });
     } catch (const db::Erro&) {
         Declaracao_Atual = antes;
-        TelaAtual().Caixa(Texto_Da_Falha(std::current_exception()), vbCritical, Titulo_Aplicativo);
+        Avisa_Falha(Texto_Da_Falha(std::current_exception()), Titulo_Aplicativo);
         return false;
     }
 }
 
 void frmConfirmaGerar::VerificaDeclaracaoGravar() {
+    // Until the user writes it, the declaration is one the command has not written: a
+    // verification stored and a later step failing leave it to be written again.
+    Rumo_Ao_Fim(Falta_Gravar(), [this] { Verifica_E_Mostra(); });
+}
+
+// What remains of the command while the declaration being handled is not written: its
+// CNPJ read as the window opened, so that saying it needs no read.
+QString frmConfirmaGerar::Falta_Gravar() const {
+    return QStringLiteral("a declaração de %1 não foi gravada para entrega; grave-a de novo").arg(cnpjs_.value(atual_));
+}
+
+void frmConfirmaGerar::Verifica_E_Mostra() {
     // Nothing of the last declaration's verdict stays while this one is judged.
     cmdGravar_->setEnabled(false);
     fraDrive_->setEnabled(false);
@@ -236,10 +256,8 @@ void frmConfirmaGerar::VerificaDeclaracaoGravar() {
     TelaAtual().Ampulheta(false);
     // A run cut short was told: the window shows the declaration as it had it, and does
     // not read it again to tell the same failure twice.
-    if (concluida) {
-        const Etapa etapa(QStringLiteral("mostrar a declaração verificada"));
-        Mostra_Declaracao();
-    }
+    if (concluida)
+        Etapa(QStringLiteral("mostrar a declaração verificada"), [this] { Mostra_Declaracao(); });
     // The message and the unit take their room: the window grows where it must.
     Dimensiona_Externo(this, 6300, 5400);
 }
@@ -256,8 +274,12 @@ void frmConfirmaGerar::Gravar() {
         Cede();
     };
     const qint32 id = declaracoes_[atual_];
-    const Etapa etapa(QStringLiteral("gravar a declaração para entrega"));
-    entrega::GravarDisqueteZOL(id, cboUnidade_->currentData().toString(), Veredito_Verificacao(), progresso);
+    // The command's end is the file in place (the writer says so as it is).
+    Rumo_Ao_Fim(Falta_Gravar(), [&] {
+        Etapa(QStringLiteral("gravar a declaração para entrega"), [&] {
+            entrega::GravarDisqueteZOL(id, cboUnidade_->currentData().toString(), Veredito_Verificacao(), progresso);
+        });
+    });
     panBotoes_->setEnabled(true);
     panBotoes_->show();
     if (entrega::Gravacao_Cancelada != 0) {

@@ -55,11 +55,11 @@ frmGerar_Decla::frmGerar_Decla(QWidget* pai)
     } catch (const db::Erro& e) {
         // What failed, not that the command did not happen: from the tool bar the window
         // goes on to write the open declaration without its list.
-        TelaAtual().Caixa(Ha_Feito() ? Diz_O_Feito(Texto_Erro_Banco(e))
-                                     : QStringLiteral("Erro em Gravar a Declaração\rErro numero: %1\r%2")
-                                           .arg(e.Number())
-                                           .arg(Motivo_Da_Falha(e)),
-                          vbCritical, Titulo_Aplicativo);
+        Avisa_Falha(Ha_Feito() ? Diz_O_Feito(Texto_Erro_Banco(e))
+                               : QStringLiteral("Erro em Gravar a Declaração\rErro numero: %1\r%2")
+                                     .arg(e.Number())
+                                     .arg(Motivo_Da_Falha(e)),
+                    Titulo_Aplicativo);
     }
     grdMEK_->setModel(declaracoes_);
     Configura_Grade_Declaracoes(grdMEK_);

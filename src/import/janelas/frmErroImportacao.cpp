@@ -60,7 +60,7 @@ frmErroImportacao::frmErroImportacao(qint64 declaracao, QWidget* pai)
     try {
         totais = importacao::Totais_Importacao(declaracao_);
     } catch (const db::Erro& e) {
-        TelaAtual().Caixa(Diz_O_Feito(Texto_Erro_Banco(e)), vbCritical, Titulo_Aplicativo);
+        Avisa_Falha(Diz_O_Feito(Texto_Erro_Banco(e)), Titulo_Aplicativo);
     }
 
     auto* raiz = new QVBoxLayout(this);
@@ -104,7 +104,7 @@ frmErroImportacao::frmErroImportacao(qint64 declaracao, QWidget* pai)
         Data1_->DefineRecordSource(QString::fromUtf8(importacao::SQLPendenciasImportacao), {declaracao_});
         Data1_->Refresh();
     } catch (const db::Erro& e) {
-        TelaAtual().Caixa(Diz_O_Feito(Texto_Erro_Banco(e)), vbCritical, Titulo_Aplicativo);
+        Avisa_Falha(Diz_O_Feito(Texto_Erro_Banco(e)), Titulo_Aplicativo);
     }
     // The short columns as wide as their captions and values; the message takes the rest.
     for (int c = 0; c < 4; ++c)

@@ -307,25 +307,26 @@ void frmImportar::ok() {
         progresso.Atualiza_Pic = [this] { Atualiza_Pic(); };
         r = Importa_Arquivo(QDir(PastaArquivos_).filePath(Text1_->text()), progresso);
     } catch (const db::Erro& e) {
-        TelaAtual().Caixa(Diz_O_Feito(Texto_Erro_Banco(e)), vbCritical, Titulo_Aplicativo);
+        Avisa_Falha(Diz_O_Feito(Texto_Erro_Banco(e)), Titulo_Aplicativo);
     } catch (const std::exception& e) {
-        TelaAtual().Caixa(Diz_O_Feito(QString::fromLocal8Bit(e.what())), vbCritical, Titulo_Aplicativo);
+        Avisa_Falha(Diz_O_Feito(QString::fromLocal8Bit(e.what())), Titulo_Aplicativo);
     }
     TelaAtual().Ampulheta(false);
     fraDeclaracao_->hide();
     Frame1_->show();
     Label1_->setText(QStringLiteral("Selecionar a origem dos dados:"));
     try {
-        const Etapa etapa(QStringLiteral("mostrar a relação de pendências da importação"));
-        if (importacao::Tem_Pendencias_Importacao(r.declaracaoProblemas)) {
-            // The list names the declaration stored; a run that stored none names none.
-            if (r.declaracaoProblemas != 0)
-                Abre_Declaracao_Id(qint32(r.declaracaoProblemas));
-            frmErroImportacao erros(r.declaracaoProblemas, this);
-            erros.exec();
-        }
+        Etapa(QStringLiteral("mostrar a relação de pendências da importação"), [&] {
+            if (importacao::Tem_Pendencias_Importacao(r.declaracaoProblemas)) {
+                // The list names the declaration stored; a run that stored none names none.
+                if (r.declaracaoProblemas != 0)
+                    Abre_Declaracao_Id(qint32(r.declaracaoProblemas));
+                frmErroImportacao erros(r.declaracaoProblemas, this);
+                erros.exec();
+            }
+        });
     } catch (const db::Erro& e) {
-        TelaAtual().Caixa(Diz_O_Feito(Texto_Erro_Banco(e)), vbCritical, Titulo_Aplicativo);
+        Avisa_Falha(Diz_O_Feito(Texto_Erro_Banco(e)), Titulo_Aplicativo);
     }
     Limpa_Declaracao_Atual();
     // Ok stays disabled until the name changes again.

@@ -407,6 +407,35 @@ QByteArray NomeDoAjuste(const QString& sql) {
     return {};
 }
 
+// The journal modes and the locking mode the layer refuses, and why: in these the engine
+// syncs the journal once more after the commit's end is in the file (a persistent or
+// truncated journal, or the journal of a file held in exclusive mode), so a COMMIT whose
+// last sync fails would be told as failed while the file holds its work. Accepted are the
+// program's rollback journal (DELETE), a journal in memory or none (MEMORY, OFF) and the
+// write-ahead log (WAL): in each, a COMMIT that fails is done only when the step that
+// failed is the lock's lowering (confirmadaNoArquivo).
+QString AjusteRecusado(const QString& sql) {
+    const QStringView inicio = InicioDoComando(sql);
+    if (!inicio.startsWith(u"PRAGMA", Qt::CaseInsensitive))
+        return {};
+    static const QRegularExpression re(
+        QStringLiteral("^PRAGMA\\s+(?:[A-Za-z_][A-Za-z0-9_]*\\s*\\.\\s*)?(journal_mode|locking_mode)\\s*(?:=|\\()\\s*"
+                       "['\"]?([A-Za-z_]+)"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = re.match(inicio.toString());
+    if (!m.hasMatch())
+        return {};
+    const QString nome = m.captured(1).toLower();
+    const QString valor = m.captured(2).toUpper();
+    const bool recusado = nome == QLatin1String("journal_mode")
+                              ? valor == QLatin1String("TRUNCATE") || valor == QLatin1String("PERSIST")
+                              : valor == QLatin1String("EXCLUSIVE");
+    return recusado ? QStringLiteral("O modo %1 de %2 não é aceito: a confirmação de uma transação não poderia "
+                                     "dizer o que o arquivo guarda.")
+                          .arg(valor, nome)
+                    : QString();
+}
+
 // Every row this connection inserts or changes, while key numbers are kept: a key
 // given by the table or written by a statement moves the table's next number past it.
 // A key once given is not given again, so a deleted row changes nothing.
@@ -489,6 +518,8 @@ sqlite3_stmt* Conexao::prepara(const QString& sql, ComandoGuardado*& guardado) {
         guardado = achado;
         return achado->st;
     }
+    if (const QString recusa = AjusteRecusado(sql); !recusa.isEmpty())
+        throw Erro(ErroMotor, recusa);
     QByteArray texto = sql.toUtf8();
     sqlite3_stmt* st = nullptr;
     const char* resto = nullptr;

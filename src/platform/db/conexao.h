@@ -180,7 +180,10 @@ struct Conexao {
     // of the commit, so a failure before that point (a write, a sync, the journal's end,
     // the rollback after them) is never reported as the lock's. Neither the file's change
     // counter (another program may have moved it since) nor the journal's presence (its
-    // stat may fail; a journal in memory or none leaves nothing to find) tells it.
+    // stat may fail; a journal in memory or none leaves nothing to find) tells it. This
+    // holds in every mode the layer accepts (a rollback journal deleted, in memory or
+    // none, and the write-ahead log); the modes that sync a journal again after the end
+    // is in the file (TRUNCATE, PERSIST, exclusive locking) are refused as they are set.
     bool confirmadaNoArquivo(int rc) const;
     // The transaction that stands, found in the file after its COMMIT failed: done. The
     // connection, which the failure left holding the system's error (and maybe a lock),

@@ -38,10 +38,9 @@ constexpr int ContextoAjudaImprimir = 9413;
 // After work the file holds (a declaration printed, a sheet saved as the command began),
 // the box says what was done and names the step that failed.
 void Mostra_Erro(int numero, const QString& descricao) {
-    TelaAtual().Caixa(
-        Ha_Feito() ? Diz_O_Feito(descricao)
-                   : QStringLiteral("Erro em frmImprimir_Decla\nErro numero: %1\n%2").arg(numero).arg(descricao),
-        vbCritical, Titulo_Aplicativo);
+    Avisa_Falha(Ha_Feito() ? Diz_O_Feito(descricao)
+                           : QStringLiteral("Erro em frmImprimir_Decla\nErro numero: %1\n%2").arg(numero).arg(descricao),
+                Titulo_Aplicativo);
 }
 
 } // namespace
@@ -287,11 +286,15 @@ void frmImprimir_Decla::Todas() {
 }
 
 void frmImprimir_Decla::Cancelar() {
-    const Etapa etapa(QStringLiteral("fechar a janela de impressão"));
+    // The window closes all the same, and the work table is emptied again as it next
+    // opens: what failed is told by its first line, with no advice to repeat a closing
+    // that is done (nor a print an earlier Ok did), and not at all where the command's
+    // failure was told already.
     try {
-        Limpa_TabImpress();
+        Etapa(QStringLiteral("fechar a janela de impressão"), [] { Limpa_TabImpress(); });
     } catch (const db::Erro& e) {
-        Mostra_Erro(e.Number(), Texto_Erro_Banco(e));
+        if (!Falha_Mostrada_No_Comando())
+            Mostra_Erro(e.Number(), Motivo_Da_Falha(e));
     }
     QDialog::reject();
 }

@@ -37,6 +37,9 @@ namespace {
 
 // The sheet whose last load of records failed: it must not be saved over its table.
 QString FichaComCargaFalha;
+// The sheet the user typed into since it was set up and last saved: a save of it that
+// fails loses what was typed; of any other, it only leaves the table as it was.
+QString FichaDigitada;
 
 // The sheet that the engine's state (line table, value matrix, periods) describes:
 // the code and the declaration of the last set-up, empty while one is under way.
@@ -466,6 +469,8 @@ bool Configura_Ficha(int apresentacao, const QString& tipoPeriodo, int colunas,
     const QString f = ficha.isEmpty() ? Ficha_Corrente : ficha;
     // A save that waited for a box is done before the state it would save is replaced.
     Conclui_Gravacao_Pendente();
+    if (FichaDigitada == f)
+        FichaDigitada.clear();
     Montada = FichaMontada();
     const Memoria_Leituras leituras;
     const Uma_Leitura_Perdida_Mostrada uma;
@@ -654,8 +659,7 @@ bool Carrega_Registros_Ficha(const QString& ficha) {
         rs.Close();
         Carrega_Cache_Transporte(ficha);
     } catch (const db::Erro& e) {
-        TelaAtual().Caixa(Diz_O_Feito(Texto_Erro_Banco(e) + QStringLiteral(" - ") + QString::number(e.Number())),
-                          vbOKOnly, Titulo_Aplicativo);
+        Mostra_Falha(Diz_O_Feito(Texto_Erro_Banco(e) + QStringLiteral(" - ") + QString::number(e.Number())));
         FichaComCargaFalha = ficha;
         return false;
     } catch (const FalhaCalculo& f) {
@@ -814,6 +818,9 @@ bool DescreveAFicha(const QString& ficha) {
 bool FichaLida(const QString& ficha) {
     if (FichaComCargaFalha != ficha)
         return true;
+    // Nothing typed since the failed load told its read: nothing is left to store.
+    if (FichaDigitada != ficha)
+        return false;
     QString texto;
     try {
         texto = Compoe_Mensagem(QStringLiteral("001470"), ficha);
@@ -931,6 +938,10 @@ bool Mesmos_Registros(const QList<QVariantList>& guardados, const std::vector<Re
 
 } // namespace
 
+void Marca_Ficha_Digitada() {
+    FichaDigitada = Ficha_Corrente;
+}
+
 bool Grava_Ficha(const QString& ficha, const std::function<void()>& junto) {
     if (Exibindo_Mensagem) {
         // The window lost the focus to a box: its save waits for the box to close.
@@ -953,8 +964,19 @@ bool Grava_Ficha(const QString& ficha, const std::function<void()>& junto) {
         // holds now, whoever wrote them last. The stored rows are read before the rows
         // to write are worked out: a disk that cannot be read stops the save at its
         // first read, told once.
-        const QList<db::InfoCampo> campos = CamposDaTabela(tabela);
-        const QList<QVariantList> guardados = Registros_Guardados(ficha, int(campos.size()));
+        QList<db::InfoCampo> campos;
+        QList<QVariantList> guardados;
+        try {
+            campos = CamposDaTabela(tabela);
+            guardados = Registros_Guardados(ficha, int(campos.size()));
+        } catch (const db::Erro& e) {
+            // A read that fails before anything is to be written is told as what it is,
+            // unless the user typed in the sheet: then what was typed is not stored.
+            if (FichaDigitada == ficha || (aninhada && dynamic_cast<const db::TransacaoDesfeita*>(&e)))
+                throw;
+            Mostra_Falha(Texto_Erro_Banco(e) + QStringLiteral(" - ") + QString::number(e.Number()));
+            return false;
+        }
         const std::vector<RegistroNovo> registros = Registros_Da_Ficha(ficha, campos, CamposDasLinhas(tabela));
         const bool guardada = Mesmos_Registros(guardados, registros);
         if (guardada && Cache_Transporte_Guardado(ficha)) {
@@ -995,6 +1017,9 @@ bool Grava_Ficha(const QString& ficha, const std::function<void()>& junto) {
                          .arg(ficha, f.descricao));
         return false;
     }
+    // What was typed is stored (or was already): nothing of it is lost from here.
+    if (!aninhada && FichaDigitada == ficha)
+        FichaDigitada.clear();
     for (int n : Fichas_Dependentes(NumeroDaFicha(ficha)))
         Fichas_Pendentes[n] = 1;
     return true;

@@ -6,6 +6,7 @@
 #include "data/banco_dados.h"
 #include "data/caches.h"
 #include "shell/mensagens.h"
+#include "shell/protecao.h"
 #include "shell/registros.h"
 #include "shell/tela.h"
 
@@ -43,7 +44,7 @@ QString Texto_Linha(const LinhaFicha& linha) {
 }
 
 void Mostra_Falha(const QString& texto) {
-    TelaAtual().Caixa(texto, vbCritical, Titulo_Aplicativo);
+    Avisa_Falha(texto, Titulo_Aplicativo);
 }
 
 int Leituras_Perdidas = 0;

@@ -210,7 +210,14 @@ bool Ficha_Na_Declaracao(const QString& ficha);
 // A sheet unchanged since it was stored is not written: the rows a save would write
 // are those its table holds, whoever wrote them. Its transport cache is still written where it differs, and `junto` still runs (it
 // must write only what differs). A save that failed is no save: the next one writes.
+// A read that fails before anything is to be written, of a sheet the user has not typed
+// into since it was set up (Marca_Ficha_Digitada), is told as the read it is: nothing
+// typed is lost, and the stored sheet stays as it was; a sheet whose load failed and
+// that holds nothing typed is not saved, and says nothing more.
 bool Grava_Ficha(const QString& ficha, const std::function<void()>& junto = {});
+// The user typed a value into the current sheet: until it is saved, a save that fails
+// loses it.
+void Marca_Ficha_Digitada();
 bool Grava_Ficha_Ativa();
 // Does the save asked for while a box was up, when no box is up any more.
 void Conclui_Gravacao_Pendente();
@@ -326,7 +333,8 @@ QList<LinhaFicha> Linhas_Da_Coluna(const QString& ficha, int coluna);
 // ---------------------------------------------------------------------------
 // Reports
 
-// Shows a calculation failure in a box with the critical icon.
+// Shows a calculation failure in a box with the critical icon: the first failure of the
+// operation running (Avisa_Falha).
 void Mostra_Falha(const QString& texto);
 // Shows a read of the database that failed while a calculation went on without it
 // (the cell kept what it held), and counts it: a set-up that met one has not read what

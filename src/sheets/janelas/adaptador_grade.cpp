@@ -59,9 +59,12 @@ GradeAdaptada::GradeAdaptada(GradeFicha& grade, int colunasPorPeriodo)
         const bool cancela = Grid_BeforeColUpdate(*this, linha, coluna, texto, antigo);
         // A refused value stays in edit with what the check left in the cell (the
         // old value where it put it back).
-        if (cancela)
+        if (cancela) {
             if (QLineEdit* e = editor())
                 e->setText(texto);
+        } else if (texto != antigo) {
+            Marca_Ficha_Digitada();
+        }
         return !cancela;
     };
     grade_.aoTeclar = [this](int codigo) {

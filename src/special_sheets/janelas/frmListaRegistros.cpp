@@ -292,7 +292,7 @@ frmListaRegistros::frmListaRegistros(Familia familia, const QString& nomeJanela,
             if (lista_.Depois_Do_Passo())
                 lista_.Avisa_Leitura_Depois_Do_Passo(std::runtime_error(falha.toStdString()));
             else
-                TelaAtual().Caixa(falha, vbCritical, Titulo_Aplicativo);
+                Avisa_Falha(falha, Titulo_Aplicativo);
         }
         Larguras_Dos_Textos();
         Ajusta_Grade();

@@ -65,23 +65,28 @@ void frmEscala::Progresso(int valor) { ProEscala_->setValue(valor); }
 
 void frmEscala::Legenda(const QString& texto) { FraAvisos_->setTitle(texto); }
 
-void frmEscala::Cede() { QApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
+void frmEscala::Cede() { Cede_Eventos(false); }
 
 void frmEscala::executa() {
     Timer1_->stop();
-    // A failure that cuts the run short is shown; the window closes all the same.
+    // A failure that cuts the run short is shown; the window closes all the same. The
+    // command is for the list of issues: a verification stored whose list was not read
+    // leaves the list to be seen by verifying again.
     Executa_Operacao([this] {
-        const int r = VerificaPendencias(*this);
-        TelaAtual().Ampulheta(false);
-        hide();
-        const Etapa etapa(QStringLiteral("mostrar a relação de pendências"));
-        if (r > 0) {
+        int r = 0;
+        std::unique_ptr<QDialog> lista;
+        Rumo_Ao_Fim(QStringLiteral("a relação de pendências não foi mostrada; verifique a declaração de novo"), [&] {
+            r = VerificaPendencias(*this);
+            TelaAtual().Ampulheta(false);
+            hide();
             const auto& janelas = Registro().janelas;
-            if (auto it = janelas.find(QStringLiteral("frmVerifica")); it != janelas.end()) {
-                std::unique_ptr<QDialog> lista(it->second(parentWidget()));
-                lista->setWindowModality(Qt::ApplicationModal);
-                lista->exec();
-            }
+            if (auto it = janelas.find(QStringLiteral("frmVerifica")); r > 0 && it != janelas.end())
+                lista.reset(Etapa(QStringLiteral("mostrar a relação de pendências"),
+                                  [&] { return it->second(parentWidget()); }));
+        });
+        if (lista) {
+            lista->setWindowModality(Qt::ApplicationModal);
+            lista->exec();
         } else if (r == 0) {
             Cede();
             TelaAtual().Caixa(QStringLiteral("Não existe Pendência."), vbInformation, Titulo_Aplicativo);

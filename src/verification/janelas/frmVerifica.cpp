@@ -98,11 +98,9 @@ frmVerifica::frmVerifica(QWidget* pai)
     TDBGrid1_->horizontalHeader()->setStretchLastSection(true);
     TDBGrid1_->setColumnWidth(0, Twips_Em_Pixels(3400));
     TDBGrid1_->setColumnWidth(1, Twips_Em_Pixels(900));
-    try {
-        modelo_->Carrega(SQLPendencias);
-    } catch (const db::Erro& e) {
-        TelaAtual().Caixa(Diz_O_Feito(Texto_Erro_Banco(e)), vbCritical, Titulo_Aplicativo);
-    }
+    // A list that cannot be read is not shown: the failure goes to the command that
+    // opens the window, which tells it as the list not shown.
+    modelo_->Carrega(SQLPendencias);
 
     auto* imprimir = new QPushButton(QStringLiteral("&Imprimir"), this);
     imprimir->setObjectName(QStringLiteral("CmdImprimir"));

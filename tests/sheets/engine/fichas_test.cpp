@@ -91,8 +91,14 @@ TEST_F(Fichas, CargaQueFalhaNaoEGravadaPorCima) {
     // The failed load is told once: its save is not tried, to be refused in a second box.
     ASSERT_EQ(tela.textos.size(), 1) << tela.textos.join(" | ").toStdString();
     EXPECT_FALSE(tela.textos[0].contains(QStringLiteral("não foi gravada")));
-    // Nor does a later save write it.
+    // Nor does a later save write it: with nothing typed, nothing is lost and nothing more
+    // is said; with a value typed, it says the sheet was not saved.
     tela.textos.clear();
+    EXPECT_FALSE(Grava_Ficha("04A"));
+    EXPECT_EQ(Le("04A", 4, 1, 1).toDouble(), 50);
+    EXPECT_TRUE(tela.textos.isEmpty()) << tela.textos.join(" | ").toStdString();
+    Ficha_Corrente = QStringLiteral("04A");
+    Marca_Ficha_Digitada();
     EXPECT_FALSE(Grava_Ficha("04A"));
     EXPECT_EQ(Le("04A", 4, 1, 1).toDouble(), 50);
     ASSERT_EQ(tela.textos.size(), 1);

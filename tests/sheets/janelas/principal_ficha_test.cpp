@@ -322,8 +322,10 @@ TEST_F(PrincipalComFicha, GravacaoQueFalhouETentadaDeNovoAoFechar) {
 }
 
 // A sheet whose load lost a read (its lines, or its stored values) is never saved over
-// what is stored. The load's failure is told in the user's words, never the engine's,
-// and each refused save says what happened and the way out, naming the sheet shown.
+// what is stored. The load's failure is told in the user's words, never the engine's.
+// Left with nothing typed, nothing is lost and nothing more is said (a read is told as
+// a read); a value typed into it is not stored, and each refused save says so and the
+// way out, naming the sheet shown.
 TEST_F(PrincipalComFicha, FichaNaoLidaDizPorQueNaoGravaEComoSair) {
     struct Caso {
         const char* leitura;
@@ -340,28 +342,68 @@ TEST_F(PrincipalComFicha, FichaNaoLidaDizPorQueNaoGravaEComoSair) {
     auto* fora = new QLineEdit(principal.get());
     const QString recusa = Compoe_Mensagem(QStringLiteral("001470"), QStringLiteral("04A"));
     ASSERT_TRUE(recusa.startsWith(QStringLiteral("A ficha 04A não foi gravada"))) << recusa.toStdString();
-    for (const Caso& c : casos) {
-        SCOPED_TRACE(c.leitura);
-        Poe(QStringLiteral("04A"), 4, 1, 1, 40);
-        tela.textos.clear();
-        Banco_Dados.Execute(QLatin1String(c.quebra));
-        frmGenerico* ficha = AbreFicha();
-        Banco_Dados.Execute(QLatin1String(c.repara));
-        ASSERT_EQ(tela.textos.size(), 1) << tela.textos.join('|').toStdString();
-        EXPECT_FALSE(tela.textos.first().contains(QStringLiteral("no such"))) << tela.textos.first().toStdString();
-        if (c.doMotor) {
-            EXPECT_TRUE(tela.textos.first().startsWith(Compoe_Mensagem(QStringLiteral("009000"))))
-                << tela.textos.first().toStdString();
+    for (const Caso& c : casos)
+        for (bool digita : {false, true}) {
+            SCOPED_TRACE(std::string(c.leitura) + (digita ? ", digitada" : ""));
+            Poe(QStringLiteral("04A"), 4, 1, 1, 40);
+            tela.textos.clear();
+            Banco_Dados.Execute(QLatin1String(c.quebra));
+            frmGenerico* ficha = AbreFicha();
+            Banco_Dados.Execute(QLatin1String(c.repara));
+            ASSERT_EQ(tela.textos.size(), 1) << tela.textos.join('|').toStdString();
+            EXPECT_FALSE(tela.textos.first().contains(QStringLiteral("no such"))) << tela.textos.first().toStdString();
+            if (c.doMotor) {
+                EXPECT_TRUE(tela.textos.first().startsWith(Compoe_Mensagem(QStringLiteral("009000"))))
+                    << tela.textos.first().toStdString();
+            }
+            // A value typed where the lines were read: the cell takes it.
+            const bool digitada = digita && !c.doMotor;
+            if (digitada) {
+                Digita(ficha, 2, "77");
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            }
+            // The focus leaves the window, then the window closes: each save is refused,
+            // and said to be where a value was typed.
+            tela.textos.clear();
+            fora->show();
+            fora->setFocus();
+            ficha->Grade().Divisao(1)->setFocus();
+            EXPECT_TRUE(principal->Descarrega_Janelas());
+            if (digitada) {
+                ASSERT_FALSE(tela.textos.isEmpty());
+                for (const QString& t : tela.textos)
+                    EXPECT_EQ(t.toStdString(), recusa.toStdString());
+            } else {
+                EXPECT_TRUE(tela.textos.isEmpty()) << tela.textos.join('|').toStdString();
+            }
+            EXPECT_DOUBLE_EQ(Guardado04A(1), 40);
         }
-        // The focus leaves the window, then the window closes: each save is refused.
+}
+
+// The reading of the stored rows that decides whether a save writes fails on leaving the
+// sheet: with nothing typed, the box tells the read (nothing is lost, nothing said to be
+// unsaved); with a value typed, it says the sheet was not saved. The stored values stay.
+TEST_F(PrincipalComFicha, LeituraDaGravacaoDitaComoLeitura) {
+    const QString leitura = Compoe_Mensagem(QStringLiteral("009020")).section(QStringLiteral("\r\n"), 0, 0);
+    for (bool digita : {false, true}) {
+        SCOPED_TRACE(digita ? "digitada" : "nada digitado");
+        Poe(QStringLiteral("04A"), 4, 1, 1, 40);
+        frmGenerico* ficha = AbreFicha();
+        if (digita) {
+            Digita(ficha, 1, "77");
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        }
         tela.textos.clear();
-        fora->show();
-        fora->setFocus();
-        ficha->Grade().Divisao(1)->setFocus();
-        EXPECT_TRUE(principal->Descarrega_Janelas());
-        ASSERT_FALSE(tela.textos.isEmpty());
-        for (const QString& t : tela.textos)
-            EXPECT_EQ(t.toStdString(), recusa.toStdString());
+        {
+            teste::ComandoFalha comandos;
+            comandos.Arma(teste::ComandoFalha::Passo, "from PJ_T04", 1, SQLITE_IOERR_READ, true);
+            EXPECT_TRUE(principal->Descarrega_Janelas());
+            EXPECT_TRUE(comandos.Falhou());
+        }
+        ASSERT_EQ(tela.textos.size(), 1) << tela.textos.join('|').toStdString();
+        EXPECT_TRUE(tela.textos.first().contains(leitura)) << tela.textos.first().toStdString();
+        EXPECT_EQ(tela.textos.first().startsWith(QStringLiteral("A ficha 04A não foi gravada")), digita)
+            << tela.textos.first().toStdString();
         EXPECT_DOUBLE_EQ(Guardado04A(1), 40);
     }
 }
