@@ -165,16 +165,18 @@ MDIVorn::MDIVorn(QWidget* parent) : QMainWindow(parent), area_(new QMdiArea) {
         }
         // Sized again as the frame changes, and placed again where the manager put the
         // restored window, late, past the screen's edge: at the size the manager
-        // remembers from before it was maximised, not the one it was given. Moved there
-        // by the user, at the size it was given, it stays where the user put it.
+        // remembers from before it was maximised, not the one it was given. At the size
+        // it was given (at this restore or the one before, which the manager
+        // remembers), it is where the user put it, and it stays there, moved before or
+        // after the watch's first look.
         const QMargins moldura = windowHandle() ? windowHandle()->frameMargins() : QMargins();
         const QScreen* tela = screen();
         const QRect externa = Geometria_Externa(this);
-        const bool fora = tela && !tela->availableGeometry().contains(externa) && externa.size() != tamanhoRestaurada_;
-        if (moldura != molduraRestaurada_ || fora) {
-            molduraRestaurada_ = moldura;
+        const bool dada = externa.size() == tamanhoRestaurada_;
+        const bool fora = tela && !tela->availableGeometry().contains(externa) && !dada;
+        if ((moldura != molduraRestaurada_ && !dada) || fora)
             Ajusta_Restaurada();
-        }
+        molduraRestaurada_ = moldura;
     });
 
     // F1 opens the help of the window in front, in every window and dialog: a dialog's
@@ -725,7 +727,6 @@ void MDIVorn::changeEvent(QEvent* evento) {
     // it is restored, and tells the new frame by no event: the window looks at its
     // frame for a while, and is sized again whenever the frame changes.
     molduraRestaurada_ = QMargins(-1, -1, -1, -1);
-    tamanhoRestaurada_ = QSize();
     voltasRestaurada_ = 0;
     restaurada_.start();
 }

@@ -173,7 +173,8 @@ class MDIVorn : public QMainWindow {
     // Watches the frame of the window restored from maximised for a while.
     QTimer restaurada_;
     QMargins molduraRestaurada_;
-    // The size, frame included, it was given restored.
+    // The size, frame included, it was given at its last restore, which the window
+    // manager remembers for the next.
     QSize tamanhoRestaurada_;
     int voltasRestaurada_ = 0;
     // Whether the last state the window was told that was not the normal one was

@@ -2890,7 +2890,16 @@ TEST(Principal, RestauradaMovidaPeloUsuarioFicaOndeFoi) {
     Programa& p = Programa::Um();
     ASSERT_NE(p.principal, nullptr);
     const QRect tela = QGuiApplication::primaryScreen()->availableGeometry();
-    const std::shared_ptr<void> volta(nullptr, [&p](void*) {
+    // Then put back on the screen and maximised: the manager restores the window next
+    // where the user left it.
+    const std::shared_ptr<void> volta(nullptr, [&p, &tela](void*) {
+        if (!p.principal->isMaximized()) {
+            QProcess::execute(QStringLiteral("xdotool"),
+                              {QStringLiteral("windowmove"), QStringLiteral("--sync"), QString::number(p.principal->winId()),
+                               QString::number(tela.x() + p.principal->windowHandle()->frameMargins().left()),
+                               QString::number(tela.y() + p.principal->windowHandle()->frameMargins().top())});
+            EXPECT_TRUE(teste::Espera([&] { return tela.contains(Geometria_Externa(p.principal)); }));
+        }
         p.principal->showMaximized();
         EXPECT_TRUE(teste::Espera([&p] { return p.principal->isMaximized(); }));
         Espera_Moldura(p.principal);
