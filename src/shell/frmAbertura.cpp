@@ -79,9 +79,17 @@ frmAbertura::frmAbertura(Ambiente& ambiente, const QString& pastaAplicativo, QWi
     Timer1.setSingleShot(true);
     Timer1.setInterval(1000);
     // A failure the start-up let through is shown and ends the program, as a start-up
-    // that fails does.
+    // that fails does: the folder let go before the box.
     connect(&Timer1, &QTimer::timeout, this, [this] {
-        if (!Executa_Operacao([this] { Timer1_Timer(); }))
+        const bool feita = Executa_Operacao([this] {
+            try {
+                Timer1_Timer();
+            } catch (...) {
+                Encerra_Partida();
+                throw;
+            }
+        });
+        if (!feita)
             Encerra(1);
     });
     Timer1.start();

@@ -55,12 +55,27 @@ int TravaInstancia = -1;
 const QChar LF = QLatin1Char('\n');
 const QString CRLF = QStringLiteral("\r\n");
 
-// Default pointer, then the message; the program ends.
-int Encerra(const QString& texto, int estilo = vbCritical,
-            const QString& titulo = Titulo_Aplicativo) {
+// The repair's connection, kept for the compaction that follows it.
+db::Banco BancoReparado;
+
+// Default pointer, then the messages in turn; the program ends. The start has not taken
+// the folder's lock, or has let it go.
+int Recusa(const QStringList& textos, int estilo = vbCritical, const QString& titulo = Titulo_Aplicativo) {
     TelaAtual().Ampulheta(false);
-    TelaAtual().Caixa(texto, estilo, titulo);
+    for (const QString& texto : textos)
+        TelaAtual().Caixa(texto, estilo, titulo);
     return SaidaFalhaInicio;
+}
+
+// The end of a start once it may hold the folder's lock: the lock goes before the first
+// box (Encerra_Partida).
+int Encerra(const QStringList& textos, int estilo = vbCritical, const QString& titulo = Titulo_Aplicativo) {
+    Encerra_Partida();
+    return Recusa(textos, estilo, titulo);
+}
+
+int Encerra(const QString& texto, int estilo = vbCritical, const QString& titulo = Titulo_Aplicativo) {
+    return Encerra(QStringList{texto}, estilo, titulo);
 }
 
 int EncerraPastaInvalida() {
@@ -98,6 +113,11 @@ QString CaminhoPrograma(const QString& nome) {
     return Inclui_Barra(PastaPrograma) + nome;
 }
 
+// Whether the system refuses a file to this user, or the folder's medium is read-only.
+bool Recusado(int erro) {
+    return erro == EACCES || erro == EPERM || erro == EROFS;
+}
+
 // Whether the system refuses to make a file in the folder (its rights, a read-only
 // medium or share). Any other failure of the trial is the disk's, which the repair and
 // the compaction that follow report in their words.
@@ -105,21 +125,21 @@ bool Pasta_Recusa_Gravacao(const QString& pasta) {
     QByteArray modelo = QFile::encodeName(QDir(pasta).filePath(QStringLiteral(".VORN2009V21.gravacao-XXXXXX")));
     const int fd = ::mkstemp(modelo.data());
     if (fd < 0)
-        return errno == EACCES || errno == EPERM || errno == EROFS;
+        return Recusado(errno);
     ::close(fd);
     ::unlink(modelo.constData());
     return false;
 }
 
-int EncerraPastaSemGravacao() {
-    return Encerra(QStringLiteral("Não é permitido gravar na pasta do programa:") + LF + PastaPrograma + LF +
-                   QStringLiteral("Verifique se é permitido gravar nessa pasta e abra o programa novamente."));
+QString PastaSemGravacao() {
+    return QStringLiteral("Não é permitido gravar na pasta do programa:") + LF + PastaPrograma + LF +
+           QStringLiteral("Verifique se é permitido gravar nessa pasta e abra o programa novamente.");
 }
 
 // Why the start cannot hold the lock: what happened to the lock's file, the file, and
 // what the user can do.
-int EncerraTrava(const QString& oque, const QString& arquivo, const QString& remedio) {
-    return Encerra(oque + QLatin1Char(':') + LF + arquivo + LF + remedio);
+int RecusaTrava(const QString& oque, const QString& arquivo, const QString& remedio) {
+    return Recusa({oque + QLatin1Char(':') + LF + arquivo + LF + remedio});
 }
 
 // Takes the program folder's lock for the rest of the process: 0, or the program's exit
@@ -132,27 +152,42 @@ int EncerraTrava(const QString& oque, const QString& arquivo, const QString& rem
 // start locks the same file: of starts at once, or after a session that was killed,
 // the first to lock it runs and every other finds it held. There is no taking over: a
 // lock no process holds is free.
+//
+// The file is opened for writing where this user may: a network file system (NFS) keeps
+// this lock as a lock of the whole file, which it grants only on a file open for writing.
+// Where the user may only read it (another user's file), it is opened to read, which
+// the system's own lock needs no more.
 int Toma_Trava(const QString& arquivo) {
     const QByteArray nome = QFile::encodeName(arquivo);
     // No link followed, no wait on a pipe of that name, not handed to the programs this
     // one runs (which would keep the folder locked after the session).
-    constexpr int modo = O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+    const auto abre = [&nome](int modo, mode_t permissoes) {
+        return Chamadas_Trava.abre(nome.constData(), modo | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, permissoes);
+    };
     int fd = -1;
     bool existia = false;
+    int erroEscrita = 0; // why the file could not be opened for writing (0: it was)
     for (;;) {
         existia = false;
-        fd = Chamadas_Trava.abre(nome.constData(), modo | O_CREAT | O_EXCL, 0644);
+        erroEscrita = 0;
+        fd = abre(O_RDWR | O_CREAT | O_EXCL, 0666);
         if (fd >= 0) {
-            // Readable by every user of the folder whatever this one's mask: each
-            // user's start must lock this file too. Where that fails, the other user's
-            // start says it cannot read the file.
-            (void)::fchmod(fd, 0644);
+            // Readable by every user of the folder whatever this one's mask, writable by
+            // those the mask lets write: each user's start must lock this file too.
+            // Where that fails, the other user's start says it cannot read the file.
+            struct stat feito {};
+            if (::fstat(fd, &feito) == 0)
+                (void)::fchmod(fd, (feito.st_mode & 0777) | 0444);
             break;
         }
         if (errno != EEXIST)
             break;
         existia = true;
-        fd = Chamadas_Trava.abre(nome.constData(), modo, 0);
+        fd = abre(O_RDWR, 0);
+        if (fd < 0 && Recusado(errno)) {
+            erroEscrita = errno;
+            fd = abre(O_RDONLY, 0);
+        }
         // Removed between the two (by hand): made again.
         if (fd >= 0 || errno != ENOENT)
             break;
@@ -164,33 +199,43 @@ int Toma_Trava(const QString& arquivo) {
     if (!arquivoComum) {
         if (fd >= 0)
             ::close(fd);
-        return EncerraTrava(QStringLiteral("No lugar do arquivo de trava do programa há uma pasta ou outro "
-                                           "item que não é um arquivo"),
-                            arquivo, QStringLiteral("Retire ou renomeie esse item e abra o programa novamente."));
+        return RecusaTrava(QStringLiteral("No lugar do arquivo de trava do programa há uma pasta ou outro "
+                                          "item que não é um arquivo"),
+                           arquivo, QStringLiteral("Retire ou renomeie esse item e abra o programa novamente."));
     }
+    const QString deOutroUsuario = QStringLiteral("Ele pode ser de outro usuário. Se ninguém estiver usando o "
+                                                  "programa nessa pasta, apague esse arquivo e abra o programa "
+                                                  "novamente.");
     if (fd < 0) {
-        const bool recusado = erro == EACCES || erro == EPERM || erro == EROFS;
+        const bool recusado = Recusado(erro);
         if (recusado && !existia)
-            return EncerraPastaSemGravacao();
+            return Recusa({PastaSemGravacao()});
         if (recusado)
-            return EncerraTrava(QStringLiteral("Não é permitido ler o arquivo de trava do programa"), arquivo,
-                                QStringLiteral("Ele pode ser de outro usuário. Se ninguém estiver usando o programa "
-                                               "nessa pasta, apague esse arquivo e abra o programa novamente."));
+            return RecusaTrava(QStringLiteral("Não é permitido ler o arquivo de trava do programa"), arquivo,
+                               deOutroUsuario);
         const plataforma::FalhaGravacao f = plataforma::Falha_Do_Sistema(erro, true, arquivo);
-        return EncerraTrava(QStringLiteral("Não foi possível criar ou abrir o arquivo de trava do programa"), arquivo,
-                            Texto_Erro_Arquivo(f.numero, f.descricao));
+        return RecusaTrava(QStringLiteral("Não foi possível criar ou abrir o arquivo de trava do programa"), arquivo,
+                           Texto_Erro_Arquivo(f.numero, f.descricao));
     }
     if (Chamadas_Trava.trava(fd, LOCK_EX | LOCK_NB) != 0) {
         const int erroTrava = errno;
         ::close(fd);
         if (erroTrava == EWOULDBLOCK)
-            return Encerra(QStringLiteral("Já existe uma seção aberta para o aplicativo. "),
-                           vbInformation + vbSystemModal, QStringLiteral("VORN 2009 - Queltara."));
+            return Recusa({QStringLiteral("Já existe uma seção aberta para o aplicativo. ")},
+                          vbInformation + vbSystemModal, QStringLiteral("VORN 2009 - Queltara."));
+        // A file system that locks only a file open for writing, which this user may
+        // only read: the folder's medium, or the file, refuses the writing.
+        if (erroTrava == EBADF && erroEscrita == EROFS)
+            return Recusa({PastaSemGravacao()});
+        if (erroTrava == EBADF && erroEscrita != 0)
+            return RecusaTrava(QStringLiteral("Não é permitido gravar no arquivo de trava do programa, que o sistema "
+                                              "de arquivos dessa pasta só trava aberto para gravação"),
+                               arquivo, deOutroUsuario);
         const plataforma::FalhaGravacao f = plataforma::Falha_Do_Sistema(erroTrava, true, arquivo);
-        return EncerraTrava(QStringLiteral("Não foi possível travar o arquivo de trava do programa"), arquivo,
-                            Texto_Erro_Arquivo(f.numero, f.descricao) + LF +
-                                QStringLiteral("O sistema de arquivos dessa pasta pode não permitir travas: instale "
-                                               "o programa numa pasta de um disco local."));
+        return RecusaTrava(QStringLiteral("Não foi possível travar o arquivo de trava do programa"), arquivo,
+                           Texto_Erro_Arquivo(f.numero, f.descricao) + LF +
+                               QStringLiteral("O sistema de arquivos dessa pasta pode não permitir travas: instale "
+                                              "o programa numa pasta de um disco local."));
     }
     TravaInstancia = fd;
     return 0;
@@ -208,9 +253,6 @@ QString ArquivoPrograma(const QString& nome) {
 QString Ajusta4(const QString& s) {
     return s.left(4).leftJustified(4, QLatin1Char(' '));
 }
-
-// The repair's connection, kept for the compaction that follows it.
-db::Banco BancoReparado;
 
 const QString NomeCopiaCompactada = QStringLiteral("NwVORN2009V21.MDB");
 
@@ -246,8 +288,10 @@ int Compacta(Workspace w, CopiaParalela* copia = nullptr) {
     // Without a workspace the folder stays as it was: the copy goes too.
     if (!w.resultado.ok() && escrita)
         copia->Descarta();
-    if (w.resultado.numero == db::ErroGrupoAusente)
+    if (w.resultado.numero == db::ErroGrupoAusente) {
+        origem.Close();
         return Encerra(w.resultado.descricao);
+    }
     // Without a workspace the database is not touched; its opening reports why.
     if (!w.resultado.ok())
         return 0;
@@ -283,6 +327,7 @@ int Compacta(Workspace w, CopiaParalela* copia = nullptr) {
         db::Banco::SubstituiArquivo(novo, banco);
         propria = false;
     } catch (const db::Erro& e) {
+        origem.Close();
         retira();
         return EncerraFalhaBanco(Falha_Do_Reparo(e));
     }
@@ -325,35 +370,24 @@ int Verifica_Ambiente(Ambiente& ambiente) {
         return EncerraPastaInvalida();
 
     const GruposRegionais grupos = JulgaConfiguracaoRegional(ambiente.Regional());
-    if (!grupos.moeda) {
-        TelaAtual().Ampulheta(false);
-        TelaAtual().Caixa(
-            QStringLiteral(
-                "Para o sistema funcionar corretamente, alterar em Configurações "
-                "Regionais/Opções Regionais do Painel de Controle, na guia Moeda, o "
-                "símbolo decimal para ',' e o símbolo de agrupamento de dígitos para '.'"),
-            vbCritical, Titulo_Aplicativo);
-    }
-    if (!grupos.numero) {
-        TelaAtual().Ampulheta(false);
-        TelaAtual().Caixa(
-            QStringLiteral("Para o sistema funcionar corretamente, alterar em Configurações "
-                           "Regionais/Opções Regionais do Painel de Controle, na guia Número, o "
-                           "símbolo decimal para ',' , o número de dígitos decimais para 2, o "
-                           "símbolo de agrupamento de dígitos para '.' e o número de dígitos de "
-                           "grupo para 3."),
-            vbCritical, Titulo_Aplicativo);
-    }
-    if (!grupos.data) {
-        TelaAtual().Ampulheta(false);
-        TelaAtual().Caixa(
-            QStringLiteral("Para o sistema funcionar corretamente, alterar em Configurações "
-                           "Regionais/Opções Regionais do Painel de Controle, na guia Data, o "
-                           "símbolo separador para '/' e o formato da Data para 'dd/mm/aaaa'."),
-            vbCritical, Titulo_Aplicativo);
-    }
-    if (!grupos.moeda || !grupos.numero || !grupos.data)
-        return SaidaFalhaInicio;
+    QStringList regionais;
+    if (!grupos.moeda)
+        regionais << QStringLiteral("Para o sistema funcionar corretamente, alterar em Configurações "
+                                    "Regionais/Opções Regionais do Painel de Controle, na guia Moeda, o "
+                                    "símbolo decimal para ',' e o símbolo de agrupamento de dígitos para '.'");
+    if (!grupos.numero)
+        regionais << QStringLiteral("Para o sistema funcionar corretamente, alterar em Configurações "
+                                    "Regionais/Opções Regionais do Painel de Controle, na guia Número, o "
+                                    "símbolo decimal para ',' , o número de dígitos decimais para 2, o "
+                                    "símbolo de agrupamento de dígitos para '.' e o número de dígitos de "
+                                    "grupo para 3.");
+    if (!grupos.data)
+        regionais << QStringLiteral("Para o sistema funcionar corretamente, alterar em Configurações "
+                                    "Regionais/Opções Regionais do Painel de Controle, na guia Data, o "
+                                    "símbolo separador para '/' e o formato da Data para 'dd/mm/aaaa'.");
+    // One box for each group that failed, in this order; the program ends after the last.
+    if (!regionais.isEmpty())
+        return Encerra(regionais);
 
     for (const char* fonte : {"Arial", "MS Sans Serif"}) {
         if (!ambiente.ExisteFonte(QLatin1String(fonte)))
@@ -389,7 +423,7 @@ int Verifica_Ambiente(Ambiente& ambiente) {
     // The repair and the compaction write in the program folder, and so does every
     // change to a declaration: a folder that cannot be written is named before them.
     if (Pasta_Recusa_Gravacao(PastaPrograma))
-        return EncerraPastaSemGravacao();
+        return Encerra(PastaSemGravacao());
 
     // The account check of the compaction's workspace (a deliberately slow derivation)
     // and the compacted copy need nothing of the repair: they run on threads of their
@@ -531,6 +565,13 @@ void Atualiza_Municipios() {
                                 .arg(campos[0].nome, campos[1].nome, campos[2].nome),
                             {codigo, QString::fromUtf8(m.nome), QLatin1String(m.uf)});
     }
+}
+
+void Encerra_Partida() {
+    // Nothing of this process reads or writes the database once another start may run.
+    BancoReparado.Close();
+    Banco_Dados.Close();
+    Libera_Instancia();
 }
 
 void Libera_Instancia() {

@@ -66,6 +66,12 @@ int Carga_Principal(int* declaracoes = nullptr);
 // Adds the four municipalities that every database must hold, when missing.
 void Atualiza_Municipios();
 
+// The end of a start that fails once it may hold the folder's lock: the database's
+// connections closed and the lock let go, before the box that says why. While the box
+// waits, a start beside this one runs, or is told its own cause, never of a session that
+// does not run.
+void Encerra_Partida();
+
 // Lets the folder's lock go, so that another instance may start (at the end of the
 // process, and between tests). The lock's file stays.
 void Libera_Instancia();

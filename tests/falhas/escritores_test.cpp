@@ -302,10 +302,12 @@ const Permitido Permitidos[] = {
      "if (r == Escrita::Completa && QFile::exists(caminhoRecibo) && !QFile::remove(caminhoRecibo)) {", "remoção",
      "o recibo do arquivo substituído, depois que o novo arquivo está no lugar; uma remoção que falha dá a "
      "gravação por falha"},
-    {"shell/inicio.cpp", "fd = Chamadas_Trava.abre(nome.constData(), modo | O_CREAT | O_EXCL, 0644);", "arquivo aberto para escrita",
-     "o arquivo da trava de uma só sessão na pasta do programa: feito vazio uma vez, aberto só para leitura, "
-     "nunca tirado"},
-    {"shell/inicio.cpp", "(void)::fchmod(fd, 0644);", "tamanho ou permissões",
+    {"shell/inicio.cpp", "fd = abre(O_RDWR | O_CREAT | O_EXCL, 0666);", "arquivo aberto para escrita",
+     "o arquivo da trava de uma só sessão na pasta do programa: feito vazio uma vez, nunca gravado nem tirado"},
+    {"shell/inicio.cpp", "fd = abre(O_RDWR, 0);", "arquivo aberto para escrita",
+     "o arquivo da trava aberto para gravação, que a trava de um sistema de arquivos de rede pede; nada se grava "
+     "nele"},
+    {"shell/inicio.cpp", "(void)::fchmod(fd, (feito.st_mode & 0777) | 0444);", "tamanho ou permissões",
      "o arquivo da trava que esta abertura acaba de fazer, legível por todo usuário da pasta"},
     {"shell/inicio.cpp", "const int fd = ::mkstemp(modelo.data());", "pasta temporária",
      "o arquivo vazio com que o início prova que a pasta do programa pode ser gravada"},

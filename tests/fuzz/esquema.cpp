@@ -9,6 +9,8 @@
 
 #include <QDir>
 
+#include <map>
+
 #include <sqlite3.h>
 
 namespace {
@@ -18,22 +20,39 @@ QDir fontes;
 
 bool vigiando = false;
 
-int Autoriza(void*, int acao, const char*, const char*, const char*, const char*) {
-    if (!vigiando)
-        return SQLITE_OK;
-    return acao == SQLITE_ATTACH || acao == SQLITE_DETACH || acao == SQLITE_PRAGMA ? SQLITE_DENY : SQLITE_OK;
+using Autorizador = int (*)(void*, int, const char*, const char*, const char*, const char*);
+
+// The authorizer the database layer gives each connection it opens, with its data.
+struct DaCamada {
+    Autorizador autoriza = nullptr;
+    void* dados = nullptr;
+};
+std::map<sqlite3*, DaCamada> camadas; // by handle; an entry stays where it is
+
+// The input's guard, then the layer's own authorizer.
+int Autoriza(void* dados, int acao, const char* a, const char* b, const char* c, const char* d) {
+    if (vigiando && (acao == SQLITE_ATTACH || acao == SQLITE_DETACH || acao == SQLITE_PRAGMA))
+        return SQLITE_DENY;
+    const auto* camada = static_cast<const DaCamada*>(dados);
+    return camada->autoriza ? camada->autoriza(camada->dados, acao, a, b, c, d) : SQLITE_OK;
 }
 
-int Instala(sqlite3* h, const char**, const struct sqlite3_api_routines*) {
-    sqlite3_set_authorizer(h, Autoriza, nullptr);
-    return SQLITE_OK;
+} // namespace
+
+// Every connection's authorizer is set by the layer as it opens it (linked with
+// --wrap=sqlite3_set_authorizer): the guard goes in front of it.
+extern "C" int __real_sqlite3_set_authorizer(sqlite3* h, Autorizador autoriza, void* dados);
+extern "C" int __wrap_sqlite3_set_authorizer(sqlite3* h, Autorizador autoriza, void* dados) {
+    DaCamada& camada = camadas[h];
+    camada = {autoriza, dados};
+    return __real_sqlite3_set_authorizer(h, Autoriza, &camada);
 }
+
+namespace {
 
 void Inicia() {
     fontes = fuzz::FontesConstrutor(QStringLiteral("esquema"), QStringLiteral("schema"), banco);
     banco.Close();
-    // Every later connection gets the authorizer; the builder's own pragmas ran above.
-    sqlite3_auto_extension(reinterpret_cast<void (*)()>(Instala));
     banco = db::Banco::Abrir(fontes.filePath(QStringLiteral("t.db")));
 }
 

@@ -11,6 +11,7 @@
 #include "support/duplos.h"
 #include "support/saida_falha.h"
 #include "support/sem_privilegios.h"
+#include "support/trava_livre.h"
 #include "support/vfs_falha.h"
 
 #include <QCryptographicHash>
@@ -156,6 +157,7 @@ TEST_F(Inicio, CadaFalhaMostraSuaMensagemEncerraENadaMuda) {
         QStringList mensagens; // exact, or the beginning when it ends with "..."
         int estilo;
         QString titulo;
+        bool outraSessao = false; // the folder's lock is another session's
     } casos[] = {
         {"program folder on a network file system",
          [&] { ambiente.emRede = true; },
@@ -171,7 +173,8 @@ TEST_F(Inicio, CadaFalhaMostraSuaMensagemEncerraENadaMuda) {
          },
          {QStringLiteral("Já existe uma seção aberta para o aplicativo. ")},
          vbInformation + vbSystemModal,
-         QStringLiteral("VORN 2009 - Queltara.")},
+         QStringLiteral("VORN 2009 - Queltara."),
+         true},
         {"a folder at the lock's name",
          [&] { ASSERT_TRUE(QDir(pasta->caminho()).mkdir(QStringLiteral("VORN2009V21.lck"))); },
          {QStringLiteral("No lugar do arquivo de trava do programa há uma pasta ou outro item que não é um arquivo:\n") +
@@ -317,8 +320,14 @@ TEST_F(Inicio, CadaFalhaMostraSuaMensagemEncerraENadaMuda) {
 
         c.prepara();
         const QString antes = Estado();
+        // While each box waits, the start holds neither the folder's lock nor the
+        // database: a start beside it is never told of a session that does not run.
+        QList<bool> soltaNaCaixa;
+        tela.aoMostrar = [&](const QString&) { soltaNaCaixa << (teste::TravaLivre(Trava()) && !Banco_Dados.Aberto()); };
 
         EXPECT_NE(Inicia(), 0);
+        tela.aoMostrar = nullptr;
+        EXPECT_EQ(soltaNaCaixa, QList<bool>(c.mensagens.size(), !c.outraSessao));
 
         Banco_Dados.Close();
         Libera_Instancia();

@@ -1,14 +1,18 @@
 // A start of the program in a process of its own, as the tests of starts at once drive
 // it, line by line on its input and output:
-//   partida <program folder> <CNPJ> [--pausa] [--sem-privilegios]
+//   partida <program folder> <CNPJ> [--pausa] [--sem-privilegios] [--caixa-espera]
+//           [--regional-errada] [--sem-fontes]
 // It says "pronta" and waits for a line, so that two starts are let go together. With
 // --pausa it says "aberta" once the lock's file is open and waits for a line before it
 // locks it (a start slowed there, as on a loaded machine). It starts as the splash and
 // the main window do and says each box ("caixa <text>", line breaks as \n and \r), then
 // "sessao" (the main window loaded) or "recusada". A session waits for a line, stores a
 // declaration of the CNPJ, says "gravada" and waits for a line before it ends as the
-// program ends. --sem-privilegios: bound by the modes of files even as root. The
-// process ends with 0 whatever the start's outcome; anything else is a fault.
+// program ends. --sem-privilegios: bound by the modes of files even as root.
+// --caixa-espera: each box, as it is shown, says "espera" and waits for a line (a user
+// who has not answered it yet). --regional-errada, --sem-fontes: a machine whose
+// regional settings, or fonts, the start refuses. The process ends with 0 whatever the
+// start's outcome; anything else is a fault.
 
 #include "data/banco_dados.h"
 #include "shell/inicio.h"
@@ -53,8 +57,17 @@ int main(int argc, char** argv) {
     if (args.contains(QStringLiteral("--pausa")))
         Chamadas_Trava.trava = Trava_Depois_Da_Vez;
     TelaGravada tela;
+    if (args.contains(QStringLiteral("--caixa-espera")))
+        tela.aoMostrar = [](const QString&) {
+            Diz(QStringLiteral("espera"));
+            Espera_Linha();
+        };
     DefineTela(&tela);
     AmbienteFalso ambiente;
+    if (args.contains(QStringLiteral("--regional-errada")))
+        ambiente.regional.decimal = QStringLiteral(".");
+    if (args.contains(QStringLiteral("--sem-fontes")))
+        ambiente.fontes.clear();
 
     Diz(QStringLiteral("pronta"));
     Espera_Linha();

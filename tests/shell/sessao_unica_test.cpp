@@ -9,6 +9,7 @@
 #include "data/banco_dados.h"
 #include "support/banco_teste.h"
 #include "support/espera.h"
+#include "support/pasta_somente_leitura.h"
 #include "support/sem_privilegios.h"
 
 #include <QCryptographicHash>
@@ -299,6 +300,85 @@ TEST_F(SessaoUnica, DuasAberturasJuntasUmaSoRodaEAOutraDizPorque) {
             else
                 EXPECT_TRUE(QFileInfo(Trava()).isFile());
         }
+    }
+}
+
+// A start that ends after it took the lock (a folder it cannot write, the machine's
+// regional settings or fonts, the help file, the repair, the main window's loading) holds
+// no lock while its box waits: the start beside it, let go meanwhile, runs a session
+// where its machine is sound, or ends at the same cause, never told of a session that
+// does not run.
+TEST_F(SessaoUnica, PartidaQueTerminaNaoTravaAOutraEnquantoSuaCaixaEspera) {
+    std::unique_ptr<teste::PastaSomenteLeitura> somenteLeitura;
+    const QStringList semPrivilegios{QStringLiteral("--sem-privilegios")};
+    const struct {
+        const char* caso;
+        std::function<void()> prepara;
+        QStringList ambas;    // options of both starts
+        QStringList primeira; // of the first one only, whose box waits
+        bool outraRoda;       // the second runs a session; else it ends with the first one's box
+        const char* caixa;    // the beginning of the first one's box
+    } casos[] = {
+        {"pasta sem gravação com a trava de antes",
+         [&] {
+             QFile f(Trava());
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+             f.close();
+             somenteLeitura = std::make_unique<teste::PastaSomenteLeitura>(pasta->caminho());
+         },
+         semPrivilegios, {}, false, "Não é permitido gravar na pasta do programa:"},
+        {"configurações regionais", nullptr, {}, {QStringLiteral("--regional-errada")}, true,
+         "Para o sistema funcionar corretamente, alterar em Configurações Regionais"},
+        {"fontes", nullptr, {}, {QStringLiteral("--sem-fontes")}, true,
+         "Para o sistema funcionar corretamente, desmarque"},
+        {"arquivo de ajuda ausente", [this] { QFile::remove(pasta->arquivo(QStringLiteral("VORN2009V21.chm"))); },
+         {}, {}, false, "Arquivo do sistema, "},
+        {"banco danificado",
+         [this] {
+             QFile f(pasta->banco());
+             ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+             f.seek(100);
+             f.write(QByteArray(4096, '\x5a'));
+         },
+         {}, {}, false, "Não foi possível reparar o Banco de Dados!"},
+        {"versão do banco na carga da janela principal",
+         [this] { pasta->abre().Execute(QStringLiteral("Update HEADER Set Versao = 'OUTRA'")); }, {}, {}, false,
+         "Versão do banco de dados incorreta."},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        NovaPasta();
+        if (c.prepara)
+            c.prepara();
+        if (HasFatalFailure())
+            return;
+        Partida primeira(pasta->caminho(), QStringLiteral("11000000000001"),
+                         c.ambas + c.primeira + QStringList{QStringLiteral("--caixa-espera")});
+        Partida segunda(pasta->caminho(), QStringLiteral("11000000000002"), c.ambas);
+        ASSERT_TRUE(primeira.Espera(QStringLiteral("pronta")));
+        ASSERT_TRUE(segunda.Espera(QStringLiteral("pronta")));
+        primeira.Segue();
+        ASSERT_TRUE(primeira.Espera(QStringLiteral("espera")));
+        // The first one's box waits: the second one starts whole.
+        segunda.Segue();
+        QStringList caixasSegunda;
+        const bool sessao = segunda.Desfecho(caixasSegunda);
+        EXPECT_EQ(sessao, c.outraRoda) << caixasSegunda.join('|').toStdString();
+        if (sessao) {
+            segunda.Segue();
+            EXPECT_TRUE(segunda.Espera(QStringLiteral("gravada")));
+            segunda.Segue();
+        }
+        EXPECT_EQ(segunda.Fim(), 0);
+        primeira.Segue();
+        QStringList caixasPrimeira;
+        EXPECT_FALSE(primeira.Desfecho(caixasPrimeira));
+        EXPECT_EQ(primeira.Fim(), 0);
+        ASSERT_EQ(caixasPrimeira.size(), 1) << caixasPrimeira.join('|').toStdString();
+        EXPECT_TRUE(caixasPrimeira[0].startsWith(QString::fromUtf8(c.caixa))) << caixasPrimeira[0].toStdString();
+        if (!c.outraRoda)
+            EXPECT_EQ(caixasSegunda, caixasPrimeira);
+        somenteLeitura.reset();
     }
 }
 

@@ -387,53 +387,44 @@ constexpr const char* AjustesDaConexao[] = {
     "synchronous", "temp_store", "threads", "trusted_schema", "wal_autocheckpoint", "writable_schema",
 };
 
-// The name ("main.query_only", by the schema it names, main when none) of the setting of
-// the connection that the statement sets, "PRAGMA [schema.]name = value" or
-// "PRAGMA [schema.]name(value)"; empty for any other statement.
-QByteArray NomeDoAjuste(const QString& sql) {
-    const QStringView inicio = InicioDoComando(sql);
-    if (!inicio.startsWith(u"PRAGMA", Qt::CaseInsensitive))
-        return {};
-    static const QRegularExpression re(
-        QStringLiteral("^PRAGMA\\s+(?:([A-Za-z_][A-Za-z0-9_]*)\\s*\\.\\s*)?([A-Za-z_]+)\\s*[=(]"),
-        QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch m = re.match(inicio.toString());
-    if (!m.hasMatch())
-        return {};
-    const QByteArray nome = m.captured(2).toLower().toLatin1();
-    for (const char* ajuste : AjustesDaConexao)
-        if (nome == ajuste)
-            return (m.captured(1).isEmpty() ? QByteArray("main") : m.captured(1).toLower().toLatin1()) + '.' + nome;
-    return {};
+// The modes the layer accepts, each as its full name: in each of them a COMMIT that fails
+// is done only when the step that failed is the lock's lowering (confirmadaNoArquivo).
+// Refused are the journal kept or truncated (PERSIST, TRUNCATE) and the file held in
+// exclusive mode: in these the engine syncs the journal once more after the commit's end
+// is in the file, so a COMMIT whose last sync fails would be told as failed while the
+// file holds its work. SQLite takes a journal mode's value as the first mode whose name
+// begins with it ("t" is TRUNCATE, "" DELETE): only a full name is taken here, so that no
+// value can mean to the engine a mode this list does not name.
+bool ModoAceito(const QByteArray& pragma, const QByteArray& modo) {
+    if (pragma == "journal_mode")
+        return modo == "delete" || modo == "memory" || modo == "off" || modo == "wal";
+    if (pragma == "locking_mode")
+        return modo == "normal";
+    return true;
 }
 
-// The journal modes and the locking mode the layer refuses, and why: in these the engine
-// syncs the journal once more after the commit's end is in the file (a persistent or
-// truncated journal, or the journal of a file held in exclusive mode), so a COMMIT whose
-// last sync fails would be told as failed while the file holds its work. Accepted are the
-// program's rollback journal (DELETE), a journal in memory or none (MEMORY, OFF) and the
-// write-ahead log (WAL): in each, a COMMIT that fails is done only when the step that
-// failed is the lock's lowering (confirmadaNoArquivo).
-QString AjusteRecusado(const QString& sql) {
-    const QStringView inicio = InicioDoComando(sql);
-    if (!inicio.startsWith(u"PRAGMA", Qt::CaseInsensitive))
-        return {};
-    static const QRegularExpression re(
-        QStringLiteral("^PRAGMA\\s+(?:[A-Za-z_][A-Za-z0-9_]*\\s*\\.\\s*)?(journal_mode|locking_mode)\\s*(?:=|\\()\\s*"
-                       "['\"]?([A-Za-z_]+)"),
-        QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch m = re.match(inicio.toString());
-    if (!m.hasMatch())
-        return {};
-    const QString nome = m.captured(1).toLower();
-    const QString valor = m.captured(2).toUpper();
-    const bool recusado = nome == QLatin1String("journal_mode")
-                              ? valor == QLatin1String("TRUNCATE") || valor == QLatin1String("PERSIST")
-                              : valor == QLatin1String("EXCLUSIVE");
-    return recusado ? QStringLiteral("O modo %1 de %2 não é aceito: a confirmação de uma transação não poderia "
-                                     "dizer o que o arquivo guarda.")
-                          .arg(valor, nome)
-                    : QString();
+// The connection's authorizer: SQLite tells it each PRAGMA of a statement it prepares,
+// with the name, the value and the schema as it read them, whatever the text's comments,
+// quotes or brackets. A journal or locking mode the layer refuses fails the preparation,
+// before anything is set; a setting of the connection is noted for the statement
+// (Conexao::preparo), to be kept once it runs.
+int Autoriza(void* dados, int acao, const char* nome, const char* valor, const char* base, const char*) {
+    if (acao != SQLITE_PRAGMA || !nome || !valor) // a PRAGMA without a value only reads
+        return SQLITE_OK;
+    auto& c = *static_cast<Conexao*>(dados);
+    const QByteArray pragma = QByteArray(nome).toLower();
+    if (!ModoAceito(pragma, QByteArray(valor).toLower())) {
+        c.preparo.recusa = QStringLiteral("O modo %1 de %2 não é aceito: a confirmação de uma transação não poderia "
+                                          "dizer o que o arquivo guarda.")
+                               .arg(QString::fromUtf8(valor).toUpper(), QString::fromLatin1(pragma));
+        return SQLITE_DENY;
+    }
+    for (const char* ajuste : AjustesDaConexao)
+        if (pragma == ajuste) {
+            c.preparo.ajuste = (base ? QByteArray(base).toLower() : QByteArrayLiteral("main")) + '.' + pragma;
+            break;
+        }
+    return SQLITE_OK;
 }
 
 // Every row this connection inserts or changes, while key numbers are kept: a key
@@ -454,19 +445,22 @@ void AoGravarLinha(void* dados, int operacao, const char* base, const char* tabe
 
 } // namespace
 
-void Conexao::anotaAjuste(const QString& sql) {
-    const QByteArray nome = NomeDoAjuste(sql);
+void Conexao::anotaAjuste(const QByteArray& nome, const QByteArray& texto) {
     if (nome.isEmpty())
         return;
     std::erase_if(ajustes, [&nome](const Ajuste& a) { return a.nome == nome; });
-    ajustes.push_back({nome, sql.toUtf8()});
+    ajustes.push_back({nome, texto});
 }
 
 void Conexao::ajusta(const QByteArray& texto) {
     pronta();
-    if (const int rc = sqlite3_exec(h, texto.constData(), nullptr, nullptr, nullptr); rc != SQLITE_OK)
+    preparo = {};
+    if (const int rc = sqlite3_exec(h, texto.constData(), nullptr, nullptr, nullptr); rc != SQLITE_OK) {
+        if (!preparo.recusa.isEmpty())
+            throw Erro(ErroMotor, preparo.recusa);
         falha(rc);
-    anotaAjuste(QString::fromUtf8(texto));
+    }
+    anotaAjuste(preparo.ajuste, texto);
 }
 
 const Conexao::Ajuste* Conexao::ajusteDe(const QByteArray& nome) const {
@@ -518,14 +512,16 @@ sqlite3_stmt* Conexao::prepara(const QString& sql, ComandoGuardado*& guardado) {
         guardado = achado;
         return achado->st;
     }
-    if (const QString recusa = AjusteRecusado(sql); !recusa.isEmpty())
-        throw Erro(ErroMotor, recusa);
     QByteArray texto = sql.toUtf8();
     sqlite3_stmt* st = nullptr;
     const char* resto = nullptr;
+    preparo = {};
     int rc = sqlite3_prepare_v2(h, texto.constData(), int(texto.size()), &st, &resto);
-    if (rc != SQLITE_OK)
+    if (rc != SQLITE_OK) {
+        if (!preparo.recusa.isEmpty()) // a mode refused, nothing set
+            throw Erro(ErroMotor, preparo.recusa);
         falha(rc);
+    }
     preparados.fetch_add(1, std::memory_order_relaxed);
     // Nothing but blanks and comments may follow the statement: a second one would not run.
     if (resto && !InicioDoComando(QString::fromUtf8(resto)).isEmpty()) {
@@ -552,7 +548,7 @@ sqlite3_stmt* Conexao::prepara(const QString& sql, ComandoGuardado*& guardado) {
     }
     try {
         auto [novo, inserido] = comandos.emplace(
-            sql, ComandoGuardado{{}, st, true, MudaForma(sql), NomeiaSequencia(sql), !NomeDoAjuste(sql).isEmpty(),
+            sql, ComandoGuardado{{}, st, true, MudaForma(sql), NomeiaSequencia(sql), preparo.ajuste,
                                  ++relogioComandos});
         guardado = &novo->second;
         recente = {novo->first, guardado};
@@ -573,7 +569,8 @@ Comando::Comando(Conexao& c, const QString& sql) : c_(c), sql_(sql) {
     geracao_ = c.geracaoComandos;
     if (guardado_)
         textos_.swap(guardado_->textos);
-    ajuste_ = guardado_ ? guardado_->ajuste : !NomeDoAjuste(sql).isEmpty();
+    // A statement not kept was prepared just now: what SQLite read in it is still there.
+    ajuste_ = guardado_ ? guardado_->ajuste : c.preparo.ajuste;
 }
 
 Comando::~Comando() {
@@ -746,8 +743,8 @@ void Comando::liga(const QVariantList& parametros, int primeiro) {
 bool Comando::passo() {
     int rc = sqlite3_step(st_);
     if (rc == SQLITE_ROW || rc == SQLITE_DONE) {
-        if (ajuste_) // made: kept for the connection opened again
-            c_.anotaAjuste(sql_);
+        if (!ajuste_.isEmpty()) // made: kept for the connection opened again
+            c_.anotaAjuste(ajuste_, sql_.toUtf8());
         return rc == SQLITE_ROW;
     }
     sqlite3_reset(st_);
@@ -1031,6 +1028,7 @@ static void Conecta(Conexao& c) {
     }
     sqlite3_extended_result_codes(c.h, 1);
     sqlite3_busy_timeout(c.h, 5000);
+    sqlite3_set_authorizer(c.h, Autoriza, &c);
     if (c.textosFalha.isEmpty())
         CarregaTextosFalha(c);
     try {

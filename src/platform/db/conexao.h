@@ -213,8 +213,18 @@ struct Conexao {
         QByteArray texto;
     };
     std::vector<Ajuste> ajustes;
-    // Keeps the setting that the statement (a PRAGMA that sets one) made.
-    void anotaAjuste(const QString& sql);
+    // Keeps the setting (nome, "main.query_only"; none when empty) that the statement's
+    // text made.
+    void anotaAjuste(const QByteArray& nome, const QByteArray& texto);
+    // What SQLite read in the statement prepared last on the handle, as its authorizer
+    // was told: the setting of the connection it makes ("main.query_only", by the schema
+    // it names, main when none; empty for none), and why a journal or locking mode it
+    // asks for is refused (empty when none is).
+    struct Preparo {
+        QByteArray ajuste;
+        QString recusa;
+    };
+    Preparo preparo;
     // Makes a setting of the connection and keeps it, as a statement that sets it.
     void ajusta(const QByteArray& texto);
     // The setting kept under the name ("main.synchronous"), or null.
@@ -254,7 +264,7 @@ struct Conexao {
         bool emUso = false;
         bool mudaForma = false; // CREATE, ALTER or DROP: the table descriptions go
         bool nomeiaSequencia = false; // names sqlite_sequence: the kept key numbers go
-        bool ajuste = false;          // sets a setting of the connection, kept once it ran
+        QByteArray ajuste;            // the setting of the connection it makes, kept once it ran
         quint64 uso = 0;        // the clock when it was last taken
         // The room of its bound texts, lent to the Comando that runs it and given back
         // when that one ends.
@@ -396,7 +406,7 @@ private:
     quint64 geracao_ = 0;
     std::vector<TextoLigado> textos_; // bound texts and blobs, by parameter
     quint64 textosInteiros_ = 0;
-    bool ajuste_ = false; // sets a setting of the connection (a PRAGMA that sets one)
+    QByteArray ajuste_; // the setting of the connection it makes (a PRAGMA that sets one)
 };
 
 // A statement's text from its first word: the blanks and comments before it skipped.
