@@ -10,6 +10,7 @@
 #include <QDir>
 
 #include <map>
+#include <mutex>
 
 #include <sqlite3.h>
 
@@ -28,6 +29,7 @@ struct DaCamada {
     void* dados = nullptr;
 };
 std::map<sqlite3*, DaCamada> camadas; // by handle; an entry stays where it is
+std::mutex camadasTrava;
 
 // The input's guard, then the layer's own authorizer.
 int Autoriza(void* dados, int acao, const char* a, const char* b, const char* c, const char* d) {
@@ -43,9 +45,13 @@ int Autoriza(void* dados, int acao, const char* a, const char* b, const char* c,
 // --wrap=sqlite3_set_authorizer): the guard goes in front of it.
 extern "C" int __real_sqlite3_set_authorizer(sqlite3* h, Autorizador autoriza, void* dados);
 extern "C" int __wrap_sqlite3_set_authorizer(sqlite3* h, Autorizador autoriza, void* dados) {
-    DaCamada& camada = camadas[h];
-    camada = {autoriza, dados};
-    return __real_sqlite3_set_authorizer(h, Autoriza, &camada);
+    DaCamada* camada = nullptr;
+    {
+        const std::lock_guard<std::mutex> l(camadasTrava);
+        camada = &camadas[h];
+        *camada = {autoriza, dados};
+    }
+    return __real_sqlite3_set_authorizer(h, Autoriza, camada);
 }
 
 namespace {

@@ -377,7 +377,7 @@ TEST_F(SessaoUnica, PartidaQueTerminaNaoTravaAOutraEnquantoSuaCaixaEspera) {
         ASSERT_EQ(caixasPrimeira.size(), 1) << caixasPrimeira.join('|').toStdString();
         EXPECT_TRUE(caixasPrimeira[0].startsWith(QString::fromUtf8(c.caixa))) << caixasPrimeira[0].toStdString();
         if (!c.outraRoda)
-            EXPECT_EQ(caixasSegunda, caixasPrimeira);
+            EXPECT_EQ(caixasSegunda.join('|').toStdString(), caixasPrimeira.join('|').toStdString());
         somenteLeitura.reset();
     }
 }

@@ -156,7 +156,7 @@ TEST_F(TravaEmRede, PastaEmRedeTravaOArquivoAbertoParaGravar) {
         semPrivilegios.reset();
         Chamadas_Trava = Chamadas_Trava_Sistema();
         Libera_Instancia();
-        EXPECT_EQ(tela.Textos(), QStringList{c.caixa ? c.caixa() : regional});
+        EXPECT_EQ(tela.Textos().join('|').toStdString(), (c.caixa ? c.caixa() : regional).toStdString());
     }
 }
 
@@ -172,7 +172,7 @@ TEST_F(TravaEmRede, SessaoEmRedeRecusaASegunda) {
     TelaGravada outra;
     DefineTela(&outra);
     EXPECT_EQ(Inicia_Programa(ambiente, pasta->caminho()), SaidaFalhaInicio);
-    EXPECT_EQ(outra.Textos(), QStringList{QStringLiteral("Já existe uma seção aberta para o aplicativo. ")});
+    EXPECT_EQ(outra.Textos().join('|').toStdString(), "Já existe uma seção aberta para o aplicativo. ");
 }
 
 } // namespace
