@@ -4,7 +4,8 @@
 // a first start slowed between opening the lock's file and locking it; and a folder or
 // another user's unreadable file in the lock's place. Each trial is judged by how many
 // sessions ran, what every other start said, and what the database holds once the
-// sessions have stored their work and ended.
+// sessions have stored their work and ended. And a start that ends, its box left
+// waiting, beside a start let go meanwhile.
 
 #include "data/banco_dados.h"
 #include "support/banco_teste.h"
