@@ -5400,14 +5400,14 @@ QStringList Nomes_Com_Branco(const QComboBox* lista) {
 
 // The name typed into the list as a user types it: the list given the focus from the
 // keyboard, the text key by key as the X server sends its keys (Shift's own press before
-// a capital, a dead key before a letter's accent), then Tab: the name is chosen. What
-// went wrong.
+// a capital, a dead key before a letter's accent), then Tab (Enter from a record list's
+// editable list, which moves on as Tab does): the name is chosen. What went wrong.
 QStringList Digita_Nome(QComboBox* lista, const QString& nome, const QString& digitado) {
     lista->setFocus(Qt::TabFocusReason);
     if (!lista->hasFocus())
         return {QStringLiteral("%1 não recebeu o foco").arg(lista->objectName())};
     teste::Digita_Pelo_Servidor(digitado);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), lista->isEditable() ? Qt::Key_Return : Qt::Key_Tab);
     QApplication::processEvents();
     if (lista->currentText().trimmed() != nome)
         return {QStringLiteral("%1: \"%2\" digitado, \"%3\" escolhido")

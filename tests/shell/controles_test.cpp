@@ -587,10 +587,10 @@ TEST(ListaDeNomes, CadaDigitacaoComecaDeNovo) {
 const QStringList NomesDigitados = {QStringLiteral("SAO BENTO DO SAPUCAI"), QStringLiteral("SAO PAULO"),
                                     QStringLiteral("Japão"), QStringLiteral("JAMAICA"), QStringLiteral("Lucro Real")};
 
-// An editable list (the record lists') takes the typing in its line: leaving it, by Tab
-// or by choosing the name, chooses the row of the name typed, shown as the list holds
-// it; a text that names no row stays as typed and is no code. Its open list is typed in
-// as any other.
+// An editable list (the record lists') takes the typing in its line: Tab out of it
+// chooses the row of the name typed, shown as the list holds it; a text that names no
+// row stays as typed and is no code. Its open list is typed in as any other, an input
+// method's composing part of the typing.
 TEST(ListaDeNomes, EditavelEscolheONomeDigitado) {
     SemIntervaloDeBusca semIntervalo;
     const struct {
@@ -636,7 +636,14 @@ TEST(ListaDeNomes, EditavelEscolheONomeDigitado) {
     lista->setFocus(Qt::TabFocusReason);
     QTest::keyClick(lista, Qt::Key_Down, Qt::AltModifier);
     ASSERT_TRUE(teste::Espera([lista] { return lista->view()->isVisible(); }));
-    teste::Digita_Pelo_Servidor(QStringLiteral("japao"));
+    // An input method shows the accent while it composes, then commits the letter.
+    teste::Digita_Pelo_Servidor(QStringLiteral("Jap"));
+    QInputMethodEvent compondo(QStringLiteral("~"), {});
+    QApplication::sendEvent(lista->view(), &compondo);
+    QInputMethodEvent compoe;
+    compoe.setCommitString(QStringLiteral("ã"));
+    QApplication::sendEvent(lista->view(), &compoe);
+    teste::Digita_Pelo_Servidor(QStringLiteral("o"));
     QTest::keyClick(lista->view(), Qt::Key_Return);
     ASSERT_TRUE(teste::Espera([lista] { return !lista->view()->isVisible(); }));
     EXPECT_EQ(lista->currentText(), QStringLiteral("Japão"));

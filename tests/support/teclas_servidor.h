@@ -17,13 +17,14 @@ inline void Envia_Pelo_Servidor(QWidget* alvo, QEvent::Type tipo, int tecla, Qt:
                                 const QString& texto = {}) {
     QKeyEvent e(tipo, tecla, mods, texto);
     QApplication::sendEvent(alvo, &e);
-    QApplication::processEvents();
 }
 
-// A key pressed and released, as the server sends it (the modifier held in both).
+// A key pressed and released, as the server sends it (the modifier held in both), the
+// event loop run after it.
 inline void Tecla_Pelo_Servidor(QWidget* alvo, int tecla, Qt::KeyboardModifiers mods = {}, const QString& texto = {}) {
     Envia_Pelo_Servidor(alvo, QEvent::KeyPress, tecla, mods, texto);
     Envia_Pelo_Servidor(alvo, QEvent::KeyRelease, tecla, mods, texto);
+    QApplication::processEvents();
 }
 
 // The dead key of an accent (a combining mark), 0 for none.
