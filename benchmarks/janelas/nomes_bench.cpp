@@ -30,7 +30,8 @@ struct Ambiente {
         Arquivo_Banco = QStringLiteral("VORN2009V21.MDB");
         Banco_Dados = pasta.abre();
         Carrega_Tabela_Codigos(controle, QStringLiteral("CB_MUNICIPIO"), QStringLiteral("MG"));
-        programa.DefineFonte(controle, QStringLiteral("No_Municipio"), QStringLiteral("Co_Municipio"));
+        programa.DefineFonte(controle, QStringLiteral("No_Municipio"),
+                             QStringLiteral("Co_Municipio"));
         for (int i = 0; i < programa.count(); ++i)
             bruto.addItem(programa.itemText(i));
         // The toolkit's search takes the keys as one text while they come within this.
@@ -76,9 +77,10 @@ void BM_Nome_Digitado(benchmark::State& state, bool doPrograma) {
     const QString programa = Ambiente::Digita(a.programa), bruto = Ambiente::Digita(a.bruto);
     if (a.programa.count() != 853 || programa != NomeDigitado || bruto != NomeDigitado ||
         a.programa.currentIndex() < 800) {
-        state.SkipWithError(qPrintable(QStringLiteral("%1 nomes; o programa escolheu %2, o bruto %3")
-                                           .arg(a.programa.count())
-                                           .arg(programa, bruto)));
+        state.SkipWithError(
+            qPrintable(QStringLiteral("%1 nomes; o programa escolheu %2, o bruto %3")
+                           .arg(a.programa.count())
+                           .arg(programa, bruto)));
         return;
     }
     QComboBox& lista = doPrograma ? static_cast<QComboBox&>(a.programa) : a.bruto;
@@ -86,8 +88,12 @@ void BM_Nome_Digitado(benchmark::State& state, bool doPrograma) {
         benchmark::DoNotOptimize(Ambiente::Digita(lista, &state));
     state.counters["teclas"] = double(NomeDigitado.size());
 }
-BENCHMARK_CAPTURE(BM_Nome_Digitado, programa, true)->Name("nome_digitado_lista_853/programa")->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_Nome_Digitado, bruto, false)->Name("nome_digitado_lista_853/bruto")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Nome_Digitado, programa, true)
+    ->Name("nome_digitado_lista_853/programa")
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Nome_Digitado, bruto, false)
+    ->Name("nome_digitado_lista_853/bruto")
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -11,7 +11,8 @@ QString Dobra(const QString& texto) {
     sem.reserve(decomposto.size());
     for (const QChar c : decomposto) {
         const QChar::Category k = c.category();
-        if (k != QChar::Mark_NonSpacing && k != QChar::Mark_SpacingCombining && k != QChar::Mark_Enclosing)
+        if (k != QChar::Mark_NonSpacing && k != QChar::Mark_SpacingCombining &&
+            k != QChar::Mark_Enclosing)
             sem += c;
     }
     return sem.toCaseFolded();
@@ -68,7 +69,8 @@ void IndiceNomes::Troca(int linha, const QString& nome) {
     entra(linha, chave);
 }
 
-std::vector<IndiceNomes::Entrada>::const_iterator IndiceNomes::primeira(const QString& chave) const {
+std::vector<IndiceNomes::Entrada>::const_iterator
+IndiceNomes::primeira(const QString& chave) const {
     return std::lower_bound(ordem_.begin(), ordem_.end(), chave,
                             [](const Entrada& e, const QString& c) { return e.chave < c; });
 }
@@ -101,8 +103,8 @@ int IndiceNomes::Busca(const QString& digitado) const {
     // first.
     if (inicio->chave == chave)
         return inicio->linha;
-    const auto fim = std::partition_point(inicio, ordem_.end(),
-                                          [&chave](const Entrada& e) { return e.chave.startsWith(chave); });
+    const auto fim = std::partition_point(
+        inicio, ordem_.end(), [&chave](const Entrada& e) { return e.chave.startsWith(chave); });
     int linha = -1;
     for (auto i = inicio; i != fim; ++i)
         if (linha < 0 || i->linha < linha)

@@ -10,9 +10,10 @@ namespace {
 
 TEST(NomesDaLista, DigitadoEscolheONome) {
     IndiceNomes nomes;
-    nomes.Define({QStringLiteral("SAO BENTO DO SAPUCAI"), QStringLiteral("Japão"), QStringLiteral("SAO PAULO  "),
-                  QStringLiteral("SAO PEDRO DO TURVO"), QStringLiteral("SAO PEDRO"), QStringLiteral("Áustria"),
-                  QStringLiteral("Não"), QStringLiteral("Guiné-Bissau"), QStringLiteral("Guiné"),
+    nomes.Define({QStringLiteral("SAO BENTO DO SAPUCAI"), QStringLiteral("Japão"),
+                  QStringLiteral("SAO PAULO  "), QStringLiteral("SAO PEDRO DO TURVO"),
+                  QStringLiteral("SAO PEDRO"), QStringLiteral("Áustria"), QStringLiteral("Não"),
+                  QStringLiteral("Guiné-Bissau"), QStringLiteral("Guiné"),
                   QStringLiteral("Comitê Financeiro"), QStringLiteral("Nº de Ordem")});
     const struct {
         const char* digitado;

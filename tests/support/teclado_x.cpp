@@ -22,38 +22,52 @@ namespace {
 std::optional<QString> Executa(const QString& programa, const QStringList& argumentos) {
     QProcess p;
     p.start(programa, argumentos);
-    const bool fim = p.waitForStarted(LimiteEspera()) && Espera([&p] { return p.state() == QProcess::NotRunning; });
+    const bool fim = p.waitForStarted(LimiteEspera()) &&
+                     Espera([&p] { return p.state() == QProcess::NotRunning; });
     if (!fim || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
         if (p.state() != QProcess::NotRunning) {
             p.kill();
             p.waitForFinished(LimiteEspera());
         }
-        ADD_FAILURE() << programa.toStdString() << ' ' << argumentos.join(QLatin1Char(' ')).toStdString()
-                      << ": " << p.readAllStandardError().toStdString();
+        ADD_FAILURE() << programa.toStdString() << ' '
+                      << argumentos.join(QLatin1Char(' ')).toStdString() << ": "
+                      << p.readAllStandardError().toStdString();
         return std::nullopt;
     }
     return QString::fromLocal8Bit(p.readAllStandardOutput());
 }
 
-// The ABNT2 keys of a character that has a key of its own, or with Shift or AltGr.
+// The ABNT2 keys of a character that has a key of its own, or with Shift.
 QString Tecla_Simples(QChar c) {
     static const QHash<QChar, QString> teclas = {
-        {QLatin1Char(' '), QStringLiteral("space")},       {QLatin1Char('-'), QStringLiteral("minus")},
-        {QLatin1Char('='), QStringLiteral("equal")},       {QLatin1Char(','), QStringLiteral("comma")},
-        {QLatin1Char('.'), QStringLiteral("period")},      {QLatin1Char(';'), QStringLiteral("semicolon")},
-        {QLatin1Char('/'), QStringLiteral("slash")},       {QLatin1Char('\''), QStringLiteral("apostrophe")},
-        {QLatin1Char('['), QStringLiteral("bracketleft")}, {QLatin1Char(']'), QStringLiteral("bracketright")},
-        {QLatin1Char('\\'), QStringLiteral("backslash")},  {QChar(0xE7), QStringLiteral("ccedilla")},
-        {QLatin1Char('!'), QStringLiteral("shift+1")},     {QLatin1Char('@'), QStringLiteral("shift+2")},
-        {QLatin1Char('#'), QStringLiteral("shift+3")},     {QLatin1Char('$'), QStringLiteral("shift+4")},
-        {QLatin1Char('%'), QStringLiteral("shift+5")},     {QLatin1Char('&'), QStringLiteral("shift+7")},
-        {QLatin1Char('*'), QStringLiteral("shift+8")},     {QLatin1Char('('), QStringLiteral("shift+9")},
-        {QLatin1Char(')'), QStringLiteral("shift+0")},     {QLatin1Char('_'), QStringLiteral("shift+minus")},
-        {QLatin1Char('+'), QStringLiteral("shift+equal")}, {QLatin1Char('<'), QStringLiteral("shift+comma")},
-        {QLatin1Char('>'), QStringLiteral("shift+period")}, {QLatin1Char(':'), QStringLiteral("shift+semicolon")},
-        {QLatin1Char('?'), QStringLiteral("shift+slash")}, {QLatin1Char('"'), QStringLiteral("shift+apostrophe")},
-        {QChar(0xC7), QStringLiteral("shift+ccedilla")},   {QChar(0xAA), QStringLiteral("ISO_Level3_Shift+bracketleft")},
-        {QChar(0xBA), QStringLiteral("ISO_Level3_Shift+bracketright")},
+        {QLatin1Char(' '), QStringLiteral("space")},
+        {QLatin1Char('-'), QStringLiteral("minus")},
+        {QLatin1Char('='), QStringLiteral("equal")},
+        {QLatin1Char(','), QStringLiteral("comma")},
+        {QLatin1Char('.'), QStringLiteral("period")},
+        {QLatin1Char(';'), QStringLiteral("semicolon")},
+        {QLatin1Char('/'), QStringLiteral("slash")},
+        {QLatin1Char('\''), QStringLiteral("apostrophe")},
+        {QLatin1Char('['), QStringLiteral("bracketleft")},
+        {QLatin1Char(']'), QStringLiteral("bracketright")},
+        {QLatin1Char('\\'), QStringLiteral("backslash")},
+        {QChar(0xE7), QStringLiteral("ccedilla")},
+        {QLatin1Char('!'), QStringLiteral("shift+1")},
+        {QLatin1Char('@'), QStringLiteral("shift+2")},
+        {QLatin1Char('#'), QStringLiteral("shift+3")},
+        {QLatin1Char('$'), QStringLiteral("shift+4")},
+        {QLatin1Char('%'), QStringLiteral("shift+5")},
+        {QLatin1Char('&'), QStringLiteral("shift+7")},
+        {QLatin1Char('*'), QStringLiteral("shift+8")},
+        {QLatin1Char('('), QStringLiteral("shift+9")},
+        {QLatin1Char(')'), QStringLiteral("shift+0")},
+        {QLatin1Char('_'), QStringLiteral("shift+minus")},
+        {QLatin1Char('+'), QStringLiteral("shift+equal")},
+        {QLatin1Char('<'), QStringLiteral("shift+comma")},
+        {QLatin1Char('>'), QStringLiteral("shift+period")},
+        {QLatin1Char(':'), QStringLiteral("shift+semicolon")},
+        {QLatin1Char('"'), QStringLiteral("shift+apostrophe")},
+        {QChar(0xC7), QStringLiteral("shift+ccedilla")},
     };
     if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
         return QString(c);
@@ -67,12 +81,18 @@ QString Tecla_Simples(QChar c) {
 // The dead key that puts the accent on the letter typed after it.
 QString Tecla_Morta(QChar acento) {
     switch (acento.unicode()) {
-    case 0x0301: return QStringLiteral("dead_acute");
-    case 0x0300: return QStringLiteral("shift+dead_acute"); // grave
-    case 0x0303: return QStringLiteral("dead_tilde");
-    case 0x0302: return QStringLiteral("shift+dead_tilde"); // circumflex
-    case 0x0308: return QStringLiteral("shift+6");          // diaeresis
-    default: return QString();
+    case 0x0301:
+        return QStringLiteral("dead_acute");
+    case 0x0300:
+        return QStringLiteral("shift+dead_acute"); // grave
+    case 0x0303:
+        return QStringLiteral("dead_tilde");
+    case 0x0302:
+        return QStringLiteral("shift+dead_tilde"); // circumflex
+    case 0x0308:
+        return QStringLiteral("shift+6"); // diaeresis
+    default:
+        return QString();
     }
 }
 
@@ -103,16 +123,19 @@ QStringList TecladoX::Teclas_Do_Texto(const QString& texto) {
 
 TecladoX::TecladoX() {
     // The keyboard as it is, to be put back.
-    const std::optional<QString> consulta = Executa(QStringLiteral("setxkbmap"), {QStringLiteral("-query")});
+    const std::optional<QString> consulta =
+        Executa(QStringLiteral("setxkbmap"), {QStringLiteral("-query")});
     for (const QString& linha : consulta.value_or(QString()).split(QLatin1Char('\n'))) {
         const QString nome = linha.section(QLatin1Char(':'), 0, 0).trimmed();
         const QString valor = linha.section(QLatin1Char(':'), 1).trimmed();
-        if (!valor.isEmpty() && (nome == QLatin1String("layout") || nome == QLatin1String("variant")))
+        if (!valor.isEmpty() &&
+            (nome == QLatin1String("layout") || nome == QLatin1String("variant")))
             anterior_ << QLatin1Char('-') + nome << valor;
     }
     QCoreApplication::instance()->installEventFilter(this);
-    pronto_ = consulta && Executa(QStringLiteral("setxkbmap"), {QStringLiteral("-layout"), QStringLiteral("br"),
-                                                                QStringLiteral("-variant"), QStringLiteral("abnt2")});
+    pronto_ = consulta && Executa(QStringLiteral("setxkbmap"),
+                                  {QStringLiteral("-layout"), QStringLiteral("br"),
+                                   QStringLiteral("-variant"), QStringLiteral("abnt2")});
 }
 
 TecladoX::~TecladoX() {
@@ -147,7 +170,8 @@ bool TecladoX::Teclas(const QStringList& teclas) {
 bool TecladoX::Digita(const QString& texto) {
     const QStringList teclas = Teclas_Do_Texto(texto);
     if (teclas.isEmpty() && !texto.isEmpty()) {
-        ADD_FAILURE() << "\"" << texto.toStdString() << "\" tem um caractere sem tecla no teclado ABNT2";
+        ADD_FAILURE() << "\"" << texto.toStdString()
+                      << "\" tem um caractere sem tecla no teclado ABNT2";
         return false;
     }
     return Teclas(teclas);

@@ -13,15 +13,16 @@
 
 namespace teste {
 
-inline void Envia_Pelo_Servidor(QWidget* alvo, QEvent::Type tipo, int tecla, Qt::KeyboardModifiers mods,
-                                const QString& texto = {}) {
+inline void Envia_Pelo_Servidor(QWidget* alvo, QEvent::Type tipo, int tecla,
+                                Qt::KeyboardModifiers mods, const QString& texto = {}) {
     QKeyEvent e(tipo, tecla, mods, texto);
     QApplication::sendEvent(alvo, &e);
 }
 
 // A key pressed and released, as the server sends it (the modifier held in both), the
 // event loop run after it.
-inline void Tecla_Pelo_Servidor(QWidget* alvo, int tecla, Qt::KeyboardModifiers mods = {}, const QString& texto = {}) {
+inline void Tecla_Pelo_Servidor(QWidget* alvo, int tecla, Qt::KeyboardModifiers mods = {},
+                                const QString& texto = {}) {
     Envia_Pelo_Servidor(alvo, QEvent::KeyPress, tecla, mods, texto);
     Envia_Pelo_Servidor(alvo, QEvent::KeyRelease, tecla, mods, texto);
     QApplication::processEvents();
@@ -30,12 +31,18 @@ inline void Tecla_Pelo_Servidor(QWidget* alvo, int tecla, Qt::KeyboardModifiers 
 // The dead key of an accent (a combining mark), 0 for none.
 inline int Tecla_Morta(QChar acento) {
     switch (acento.unicode()) {
-    case 0x0301: return Qt::Key_Dead_Acute;
-    case 0x0300: return Qt::Key_Dead_Grave;
-    case 0x0302: return Qt::Key_Dead_Circumflex;
-    case 0x0303: return Qt::Key_Dead_Tilde;
-    case 0x0308: return Qt::Key_Dead_Diaeresis;
-    default: return 0;
+    case 0x0301:
+        return Qt::Key_Dead_Acute;
+    case 0x0300:
+        return Qt::Key_Dead_Grave;
+    case 0x0302:
+        return Qt::Key_Dead_Circumflex;
+    case 0x0303:
+        return Qt::Key_Dead_Tilde;
+    case 0x0308:
+        return Qt::Key_Dead_Diaeresis;
+    default:
+        return 0;
     }
 }
 
@@ -78,8 +85,10 @@ inline void Digita_Pelo_Servidor(const QString& texto) {
         const bool shift = letra.isUpper() && !maiusculas;
         if (shift)
             Envia_Pelo_Servidor(foco, QEvent::KeyPress, Qt::Key_Shift, Qt::ShiftModifier);
-        const int codigo = letra.toUpper().unicode() < 0x100 ? letra.toUpper().unicode() : int(Qt::Key_unknown);
-        Tecla_Pelo_Servidor(foco, codigo, shift ? Qt::ShiftModifier : Qt::NoModifier, QString(letra));
+        const int codigo =
+            letra.toUpper().unicode() < 0x100 ? letra.toUpper().unicode() : int(Qt::Key_unknown);
+        Tecla_Pelo_Servidor(foco, codigo, shift ? Qt::ShiftModifier : Qt::NoModifier,
+                            QString(letra));
         if (shift)
             Envia_Pelo_Servidor(foco, QEvent::KeyRelease, Qt::Key_Shift, Qt::NoModifier);
     }
