@@ -3,6 +3,7 @@
 #include "shell/filtros_qt.h"
 #include "shell/filtros_teclas.h"
 #include "shell/modelo_controle.h"
+#include "shell/nomes_lista.h"
 #include "shell/protecao.h"
 #include "shell/visibilidade.h"
 
@@ -256,12 +257,53 @@ void CampoNumero::focusOutEvent(QFocusEvent* evento) {
 
 namespace {
 
-// The typing of a name into one list, closed or open.
+// Whether a key types nothing of its own and belongs to the typing around it: a
+// modifier pressed for the next key (Shift for a capital, AltGr), a lock, a dead accent
+// waiting for its letter, the compose key.
+bool Parte_Da_Digitacao(const QKeyEvent& evento) {
+    if (!evento.text().isEmpty())
+        return false;
+    const int tecla = evento.key();
+    switch (tecla) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Meta:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_CapsLock:
+    case Qt::Key_NumLock:
+    case Qt::Key_ScrollLock:
+    case Qt::Key_Super_L:
+    case Qt::Key_Super_R:
+    case Qt::Key_Hyper_L:
+    case Qt::Key_Hyper_R:
+    case Qt::Key_Mode_switch:
+    case Qt::Key_Multi_key:
+    case Qt::Key_Codeinput:
+        return true;
+    default:
+        return tecla >= Qt::Key_Dead_Grave && tecla <= Qt::Key_Dead_Longsolidusoverlay;
+    }
+}
+
+bool Imprimivel(const QString& texto) {
+    return !texto.isEmpty() && std::all_of(texto.begin(), texto.end(), [](QChar c) { return c.isPrint(); });
+}
+
+// The typing of a name into one list, closed or open, and the list's names prepared
+// for it as the list fills.
 class BuscaNome : public QObject {
   public:
     explicit BuscaNome(QComboBox* lista) : QObject(lista), lista_(lista) {
         lista->installEventFilter(this);
         lista->view()->installEventFilter(this);
+        liga();
+    }
+
+    // The row whose name is the text; -1 for none.
+    int Linha(const QString& texto) {
+        confere();
+        return nomes_.Igual(texto);
     }
 
   protected:
@@ -269,6 +311,8 @@ class BuscaNome : public QObject {
         switch (evento->type()) {
         case QEvent::KeyPress:
             return tecla(objeto == lista_->view(), *static_cast<QKeyEvent*>(evento));
+        case QEvent::InputMethod:
+            return metodo(objeto == lista_->view(), *static_cast<QInputMethodEvent*>(evento));
         case QEvent::FocusIn:
         case QEvent::FocusOut:
         case QEvent::MouseButtonPress:
@@ -282,30 +326,99 @@ class BuscaNome : public QObject {
 
   private:
     static constexpr int SemDigitacao = -2; // below every row index, -1 (no row) too
+
+    // The names follow the list's model: rows in and out as they come, all of them read
+    // again where the model changes whole or another model is set.
+    void liga() {
+        modelo_ = lista_->model();
+        inteiros_ = false;
+        if (!modelo_)
+            return;
+        const auto daLista = [this](const QModelIndex& pai) { return inteiros_ && pai == lista_->rootModelIndex(); };
+        connect(modelo_, &QAbstractItemModel::rowsInserted, this, [this, daLista](const QModelIndex& pai, int p, int u) {
+            if (daLista(pai))
+                nomes_.Insere(p, nomes(p, u - p + 1));
+        });
+        connect(modelo_, &QAbstractItemModel::rowsRemoved, this, [this, daLista](const QModelIndex& pai, int p, int u) {
+            if (daLista(pai))
+                nomes_.Remove(p, u - p + 1);
+        });
+        connect(modelo_, &QAbstractItemModel::dataChanged, this,
+                [this, daLista](const QModelIndex& de, const QModelIndex& ate) {
+                    if (!daLista(de.parent()) || lista_->modelColumn() < de.column() ||
+                        lista_->modelColumn() > ate.column())
+                        return;
+                    for (int r = de.row(); r <= ate.row(); ++r)
+                        nomes_.Troca(r, lista_->itemText(r));
+                });
+        const auto todos = [this] { inteiros_ = false; };
+        connect(modelo_, &QAbstractItemModel::modelReset, this, todos);
+        connect(modelo_, &QAbstractItemModel::layoutChanged, this, todos);
+        connect(modelo_, &QAbstractItemModel::rowsMoved, this, todos);
+        confere();
+    }
+    void confere() {
+        if (modelo_ != lista_->model()) {
+            if (modelo_)
+                disconnect(modelo_, nullptr, this, nullptr);
+            liga();
+            return;
+        }
+        if (inteiros_ || !modelo_)
+            return;
+        nomes_.Define(nomes(0, modelo_->rowCount(lista_->rootModelIndex())));
+        inteiros_ = true;
+    }
+    QStringList nomes(int primeira, int quantas) const {
+        QStringList r;
+        r.reserve(quantas);
+        for (int i = primeira; i < primeira + quantas; ++i)
+            r << lista_->itemText(i);
+        return r;
+    }
+
     bool tecla(bool aberta, const QKeyEvent& evento) {
-        // An editable list takes the typing in its line.
-        if (lista_->isEditable())
+        // A closed editable list takes the typing in its line.
+        if (!aberta && lista_->isEditable())
             return false;
-        QAbstractItemView* vista = lista_->view();
-        const int atual = aberta ? vista->currentIndex().row() : lista_->currentIndex();
-        // Another choice since the last key (an arrow, the program) begins a new typing.
-        if (atual != deixada_) {
-            digitado_.clear();
-            antes_ = atual;
-        }
+        // Shift before a capital, a dead accent before its letter: the typing goes on.
+        if (Parte_Da_Digitacao(evento))
+            return false;
         const QString texto = evento.text();
-        const bool caractere = !texto.isEmpty() &&
-                               !(evento.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) &&
-                               std::all_of(texto.begin(), texto.end(), [](QChar c) { return c.isPrint(); });
-        if (caractere) {
-            digitado_ += texto;
-        } else if (evento.key() == Qt::Key_Backspace && !digitado_.isEmpty()) {
-            digitado_.chop(1);
-        } else {
-            deixada_ = SemDigitacao;
+        const bool caractere =
+            Imprimivel(texto) && !(evento.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+        if (caractere)
+            return digita(aberta, texto, false);
+        if (evento.key() == Qt::Key_Backspace && atual(aberta) == deixada_ && !digitado_.isEmpty())
+            return digita(aberta, QString(), true);
+        deixada_ = SemDigitacao;
+        return false;
+    }
+    // What an input method commits (a letter composed with its accent) is typed as a key
+    // is; what it is still composing belongs to the typing and changes nothing yet.
+    bool metodo(bool aberta, const QInputMethodEvent& evento) {
+        if (!aberta && lista_->isEditable())
             return false;
+        if (!Imprimivel(evento.commitString()) || evento.replacementLength() != 0)
+            return false;
+        return digita(aberta, evento.commitString(), false);
+    }
+    int atual(bool aberta) const {
+        return aberta ? lista_->view()->currentIndex().row() : lista_->currentIndex();
+    }
+    bool digita(bool aberta, const QString& texto, bool volta) {
+        confere();
+        QAbstractItemView* vista = lista_->view();
+        // Another choice since the last key (an arrow, the program) begins a new typing.
+        if (const int agora = atual(aberta); agora != deixada_) {
+            digitado_.clear();
+            antes_ = agora;
         }
-        int escolhida = linha();
+        if (volta)
+            digitado_.chop(1);
+        else
+            digitado_ += texto;
+        int escolhida = nomes_.Busca(digitado_);
         if (escolhida < 0)
             escolhida = antes_;
         if (aberta)
@@ -315,31 +428,38 @@ class BuscaNome : public QObject {
         deixada_ = escolhida;
         return true;
     }
-    // The row of the name typed whole, else of the first that begins with it; -1 for none.
-    int linha() const {
-        if (digitado_.isEmpty())
-            return -1;
-        int primeira = -1;
-        for (int i = 0; i < lista_->count(); ++i) {
-            const QString nome = lista_->itemText(i).trimmed();
-            if (nome.compare(digitado_, Qt::CaseInsensitive) == 0)
-                return i;
-            if (primeira < 0 && nome.startsWith(digitado_, Qt::CaseInsensitive))
-                primeira = i;
-        }
-        return primeira;
-    }
 
     QComboBox* lista_;
+    QPointer<QAbstractItemModel> modelo_;
+    bool inteiros_ = false; // the names hold every row of the model
+    IndiceNomes nomes_;
     QString digitado_;
     int antes_ = -1;               // the choice before the typing began
     int deixada_ = SemDigitacao;   // the row the last key typed left chosen
 };
 
+BuscaNome* Busca_Da_Lista(const QComboBox* lista) {
+    for (QObject* filho : lista->children())
+        if (auto* busca = dynamic_cast<BuscaNome*>(filho))
+            return busca;
+    return nullptr;
+}
+
 } // namespace
 
 void Busca_Nome_Digitado(QComboBox* lista) {
-    new BuscaNome(lista);
+    if (!Busca_Da_Lista(lista))
+        new BuscaNome(lista);
+}
+
+int Linha_Do_Nome(const QComboBox* lista, const QString& texto) {
+    if (BuscaNome* busca = Busca_Da_Lista(lista))
+        return busca->Linha(texto);
+    const QString chave = Chave_Nome(texto);
+    for (int i = 0; !chave.isEmpty() && i < lista->count(); ++i)
+        if (Chave_Nome(lista->itemText(i)) == chave)
+            return i;
+    return -1;
 }
 
 ComboDados::ComboDados(QWidget* pai) : QComboBox(pai) {
@@ -369,15 +489,10 @@ void ComboDados::recarrega() {
 }
 
 int ComboDados::linha_do_texto() const {
-    const QString texto = currentText().trimmed();
-    if (texto.isEmpty())
-        return -1;
-    if (currentIndex() >= 0 && itemText(currentIndex()).trimmed().compare(texto, Qt::CaseInsensitive) == 0)
+    const QString texto = currentText();
+    if (currentIndex() >= 0 && !texto.trimmed().isEmpty() && Chave_Nome(itemText(currentIndex())) == Chave_Nome(texto))
         return currentIndex();
-    for (int i = 0; i < count(); ++i)
-        if (itemText(i).trimmed().compare(texto, Qt::CaseInsensitive) == 0)
-            return i;
-    return -1;
+    return Linha_Do_Nome(this, texto);
 }
 
 QString ComboDados::BoundText() const {
@@ -392,14 +507,22 @@ void ComboDados::AceitaNomeDigitado() {
         completer()->setCaseSensitivity(Qt::CaseInsensitive);
         completer()->setCompletionMode(QCompleter::InlineCompletion);
     }
-    connect(lineEdit(), &QLineEdit::editingFinished, this, Protegido([this] {
-        const QString texto = currentText();
-        const int i = linha_do_texto();
-        if (i >= 0 && i != currentIndex())
+    connect(lineEdit(), &QLineEdit::editingFinished, this, Protegido(this, &ComboDados::Escolhe_Nome_Digitado));
+}
+
+void ComboDados::Escolhe_Nome_Digitado() {
+    if (!isEditable())
+        return;
+    const QString texto = currentText();
+    const int i = linha_do_texto();
+    if (i >= 0) {
+        if (i != currentIndex())
             setCurrentIndex(i);
-        else if (i < 0 && !texto.trimmed().isEmpty())
-            setEditText(texto); // stays as typed: no code
-    }));
+        if (currentText() != itemText(i))
+            setEditText(itemText(i)); // the name as the list holds it, accents and case
+    } else if (!texto.trimmed().isEmpty()) {
+        setEditText(texto); // stays as typed: no code
+    }
 }
 
 void ComboDados::showPopup() {

@@ -107,13 +107,19 @@ class CampoNumero : public QLineEdit {
     int decimais_;
 };
 
-// A list of names that is not typed into takes what is typed as a name, blanks
-// included and at any speed: each character chooses the name that equals what was
-// typed since the typing began (case aside), else the first name that begins with it;
-// where no name begins so, the list holds the choice it had before the typing.
-// Backspace takes the last character back; any other key, a click or the focus moving
-// ends the typing. In the open list the same typing moves the highlight.
+// A list of names takes what is typed as a name, blanks included and at any speed:
+// each character chooses the name that equals what was typed since the typing began,
+// else the first name that begins with it, letters compared without their accents and
+// case (Chave_Nome); where no name begins so, the list holds the choice it had before
+// the typing. A key that types nothing of its own (Shift, Caps Lock, AltGr, a dead
+// accent, the compose key) and an input method's composing belong to the typing; the
+// letter an input method commits is typed as a key is. Backspace takes the last
+// character back; any other key, a click or the focus moving ends the typing. In the
+// open list the same typing moves the highlight. An editable list takes the typing in
+// its line, the name chosen as it is left (ComboDados); its open list is as any other.
 void Busca_Nome_Digitado(QComboBox* lista);
+// The row of the list whose name is the text, compared as a typed name is; -1 for none.
+int Linha_Do_Nome(const QComboBox* lista, const QString& texto);
 
 // A combo bound to a data control: it lists the ListField of the rows and its
 // BoundText is the BoundColumn of the chosen row. It finds a name as it is typed
@@ -124,13 +130,16 @@ class ComboDados : public QComboBox {
     explicit ComboDados(QWidget* pai = nullptr);
     void DefineFonte(ControleDados& controle, const QString& listField, const QString& boundColumn);
     // The BoundColumn of the chosen row. A combo that takes typed names resolves the
-    // text shown against its own rows (case aside): a name not in the list is no code.
+    // text shown against its own rows (Linha_Do_Nome): a name not in the list is no code.
     QString BoundText() const;
     // Chooses the row whose BoundColumn is the value; none when no row has it.
     void SetBoundText(const QString& valor);
     // Lets the user type a name instead of choosing it; leaving the combo chooses the
     // row of that name, or none.
     void AceitaNomeDigitado();
+    // Chooses the row of the name typed, shown as the list holds it; a text that names
+    // no row stays as typed.
+    void Escolhe_Nome_Digitado();
     // The open list is as wide as its longest name, as far as the screen allows.
     void showPopup() override;
 

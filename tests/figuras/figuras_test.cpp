@@ -74,6 +74,8 @@
 #include "support/espera.h"
 #include "support/janelas_teste.h"
 #include "support/processador.h"
+#include "support/teclado_x.h"
+#include "support/teclas_servidor.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QAbstractSpinBox>
@@ -5397,37 +5399,54 @@ QStringList Nomes_Com_Branco(const QComboBox* lista) {
 }
 
 // The name typed into the list as a user types it: the list given the focus from the
-// keyboard, the name key by key, then Tab. What went wrong.
-QStringList Digita_Nome(QComboBox* lista, const QString& nome) {
+// keyboard, the text key by key as the X server sends its keys (Shift's own press before
+// a capital, a dead key before a letter's accent), then Tab (Enter from a record list's
+// editable list, which moves on as Tab does): the name is chosen. What went wrong.
+QStringList Digita_Nome(QComboBox* lista, const QString& nome, const QString& digitado) {
     lista->setFocus(Qt::TabFocusReason);
     if (!lista->hasFocus())
         return {QStringLiteral("%1 não recebeu o foco").arg(lista->objectName())};
-    Digita_Com_Pausas(nome);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    teste::Digita_Pelo_Servidor(digitado);
+    QTest::keyClick(QApplication::focusWidget(), lista->isEditable() ? Qt::Key_Return : Qt::Key_Tab);
     QApplication::processEvents();
     if (lista->currentText().trimmed() != nome)
         return {QStringLiteral("%1: \"%2\" digitado, \"%3\" escolhido")
-                    .arg(lista->objectName(), nome, lista->currentText().trimmed())};
+                    .arg(lista->objectName(), digitado, lista->currentText().trimmed())};
     return {};
 }
 
+// The names of the list typed as a user types them: those with a blank that a name before
+// them begins alike (Nomes_Com_Branco) as the list holds them, capitals and all; the
+// first and the last with an accent, and the last of the list, in small letters without
+// accents.
 QStringList Digita_Nomes(QComboBox* lista) {
     QStringList faltas;
     for (const QString& nome : Nomes_Com_Branco(lista))
-        faltas << Digita_Nome(lista, nome);
+        faltas << Digita_Nome(lista, nome, nome);
+    QStringList outros;
+    for (int i = 0; i < lista->count(); ++i)
+        if (const QString n = lista->itemText(i).trimmed(); n != Sem_Acentos(n))
+            outros << n;
+    if (outros.size() > 2)
+        outros = QStringList{outros.first(), outros.last()};
+    for (int i = lista->count() - 1; i >= 0; --i)
+        if (const QString n = lista->itemText(i).trimmed(); !n.isEmpty()) {
+            outros << n;
+            break;
+        }
+    outros.removeDuplicates();
+    for (const QString& nome : outros)
+        faltas << Digita_Nome(lista, nome, Sem_Acentos(nome).toLower());
     return faltas;
 }
 
-// Sheet 02 as a user fills the address: UF "SP", Tab, "SAO PAULO" typed key by key, Tab:
-// São Paulo is shown and stored, though São Bento do Sapucaí comes before it. Then
-// every list a user reaches in the sheets (in an entry where the window has one) and in
-// "Nova", through each form of taxation and the special situation: each name with a
-// blank whose first word a name before it begins with, typed key by key, chooses that
-// name. The walk over every list is made at one screen size: a list's typing is the
-// same at both.
-TEST(Listas, NomeDigitadoEscolheONome) {
+// Sheet 02 as a user fills the address, each text typed by `digita` with the focus where
+// it goes and left with Tab: UF "SP", then into the list of municipalities "SAO PAULO"
+// and "São Paulo" (over names stored without accents), each after another choice: São
+// Paulo is shown and stored, though São Bento do Sapucaí comes before it. The address is
+// put back afterwards.
+void Municipio_Digitado(const std::function<bool(const QString&)>& digita) {
     Programa& p = Programa::Um();
-    ASSERT_NE(p.principal, nullptr);
     const qint32 id02 = p.declaracaoDaFicha.at(QStringLiteral("02"));
     const QString endereco = QStringLiteral("Select Co_UF_Logradouro || '|' || Coalesce(Co_Municipio, '') "
                                             "from DECLARACAO Where In_Declaracao = ?");
@@ -5445,21 +5464,37 @@ TEST(Listas, NomeDigitadoEscolheONome) {
     auto* uf = ficha02->findChild<QLineEdit*>(QStringLiteral("TDBMUF_Logradouro"));
     auto* municipio = ficha02->findChild<QComboBox*>(QStringLiteral("cmbMunicipio"));
     ASSERT_TRUE(uf && municipio);
-    QTest::mouseClick(uf, Qt::LeftButton);
-    QTest::keyClick(uf, Qt::Key_Home);
-    QTest::keyClick(uf, Qt::Key_End, Qt::ShiftModifier);
-    Digita_Com_Pausas(QStringLiteral("SP"));
-    QTest::keyClick(uf, Qt::Key_Tab);
-    QApplication::processEvents();
+    uf->setFocus(Qt::TabFocusReason);
+    uf->selectAll();
+    ASSERT_TRUE(digita(QStringLiteral("SP")));
     ASSERT_EQ(QApplication::focusWidget(), municipio);
-    Digita_Com_Pausas(QStringLiteral("SAO PAULO"));
-    QTest::keyClick(municipio, Qt::Key_Tab);
-    QApplication::processEvents();
-    EXPECT_EQ(municipio->currentText().toStdString(), "SAO PAULO");
     const QString saoPaulo = Obtem_Campo(QStringLiteral("CB_MUNICIPIO"), QStringLiteral("No_Municipio = ? And Co_UF = ?"),
                                          QStringLiteral("Co_Municipio"), {QStringLiteral("SAO PAULO"), QStringLiteral("SP")});
     ASSERT_FALSE(saoPaulo.isEmpty());
-    EXPECT_EQ(Banco_Dados.Valor(endereco, {id02}).toString(), QStringLiteral("SP|") + saoPaulo);
+    for (const QString& digitado : {QStringLiteral("SAO PAULO"), QStringLiteral("São Paulo")}) {
+        SCOPED_TRACE(digitado.toStdString());
+        municipio->setCurrentIndex(0);
+        municipio->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(digita(digitado));
+        EXPECT_EQ(municipio->currentText().toStdString(), "SAO PAULO");
+        EXPECT_EQ(Banco_Dados.Valor(endereco, {id02}).toString().toStdString(), "SP|" + saoPaulo.toStdString());
+    }
+}
+
+// Sheet 02's municipality typed as the X server sends the keys (Municipio_Digitado). Then
+// every list a user reaches in the sheets (in an entry where the window has one) and in
+// "Nova", through each form of taxation and the special situation: the names of
+// Digita_Nomes choose that name. The walk over every list is made at one screen size: a
+// list's typing is the same at both.
+TEST(Listas, NomeDigitadoEscolheONome) {
+    Programa& p = Programa::Um();
+    ASSERT_NE(p.principal, nullptr);
+    Municipio_Digitado([](const QString& texto) {
+        teste::Digita_Pelo_Servidor(texto);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QApplication::processEvents();
+        return true;
+    });
     if (Tela_Simulada != QLatin1String("800x600"))
         return;
 
@@ -5483,7 +5518,7 @@ TEST(Listas, NomeDigitadoEscolheONome) {
         ASSERT_TRUE(forma && forma->isVisible());
         for (int i = 0; i < forma->count(); ++i) {
             const QString nomeForma = forma->itemText(i).trimmed();
-            faltas << Digita_Nome(forma, nomeForma);
+            faltas << Digita_Nome(forma, nomeForma, nomeForma);
             for (QComboBox* lista : nova->findChildren<QComboBox*>()) {
                 if (lista == forma || !lista->isVisible() || !lista->isEnabled() || lista->count() == 0)
                     continue;
@@ -5504,9 +5539,11 @@ TEST(Listas, NomeDigitadoEscolheONome) {
 }
 
 // Sheets 31 and 33 framed by the manager, the country and the condition of a party in
-// the grid's first line: each name with a blank, typed key by key into its cell with
-// the event loop running, then Tab, is the name the cell shows; a name no entry begins
-// with leaves the cell with the name it had. The line is discarded afterwards.
+// the grid's first line: each name with a blank, typed key by key into its cell as the X
+// server sends the keys, with the event loop running, then Tab, is the name the cell
+// shows, and so is a name with accents typed without them ("japao" Japão); a name no
+// entry begins with leaves the cell with the name it had. The line is discarded
+// afterwards.
 TEST(Listas, NomeDigitadoNaCelulaDaGrade) {
     Programa& p = Programa::Um();
     ASSERT_NE(p.principal, nullptr);
@@ -5524,7 +5561,7 @@ TEST(Listas, NomeDigitadoNaCelulaDaGrade) {
         const auto digita = [&](int coluna, const QString& nome) {
             grade->setFocus(Qt::TabFocusReason);
             grade->setCurrentIndex(grade->model()->index(0, coluna));
-            Digita_Com_Pausas(nome);
+            teste::Digita_Pelo_Servidor(nome);
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             QApplication::processEvents();
         };
@@ -5541,11 +5578,20 @@ TEST(Listas, NomeDigitadoNaCelulaDaGrade) {
                 // the same at both.
                 if (!ultimo.isEmpty() && Tela_Simulada != QLatin1String("800x600"))
                     break;
-                digita(c, nome.trimmed());
                 ultimo = nome.trimmed();
-                if (celula(c) != ultimo)
-                    faltas << QStringLiteral("%1 %2: \"%3\" digitado, \"%4\" na célula")
-                                  .arg(ficha, colunas[c].campo, ultimo, celula(c));
+                for (const QString& digitado : {ultimo, Sem_Acentos(ultimo).toLower()}) {
+                    if (digitado != ultimo && Sem_Acentos(ultimo) == ultimo)
+                        continue; // no accent to leave out
+                    digita(c, digitado);
+                    if (celula(c) != ultimo)
+                        faltas << QStringLiteral("%1 %2: \"%3\" digitado, \"%4\" na célula")
+                                      .arg(ficha, colunas[c].campo, digitado, celula(c));
+                }
+            }
+            if (colunas[c].campo.compare(QLatin1String("Co_Pais"), Qt::CaseInsensitive) == 0) {
+                digita(c, QStringLiteral("japao"));
+                EXPECT_EQ(celula(c).toStdString(), "Japão");
+                digita(c, ultimo);
             }
             ASSERT_FALSE(ultimo.isEmpty()) << colunas[c].campo.toStdString();
             digita(c, QStringLiteral("COREIA DO OESTE"));
@@ -5557,6 +5603,115 @@ TEST(Listas, NomeDigitadoNaCelulaDaGrade) {
         p.principal->Fecha_Declaracao_Tela();
     }
     EXPECT_TRUE(faltas.isEmpty()) << faltas.join(QLatin1Char('\n')).toStdString();
+}
+
+// Names typed on the keyboard of the X server (XTest), its layout the Brazilian one with
+// dead accents, under the window manager: capitals come after Shift's own press, a
+// letter's accent as a dead key before it. Each kind of list: sheet 02's closed list of
+// municipalities (Municipio_Digitado);
+// "Nova"'s forms of taxation, and its special situation in the open list, where the
+// toolkit composes the accented letter; a record list's editable country; the country
+// and condition cells of sheet 31's grid. Each chooses the name typed.
+TEST(Listas, NomeDigitadoNoTecladoDoServidor) {
+    if (!Sob_Gerenciador() || !teste::TecladoX::Disponivel())
+        GTEST_SKIP() << "sem servidor X, xdotool ou setxkbmap: nenhuma tecla vem do teclado";
+    if (Tela_Simulada != QLatin1String("800x600"))
+        GTEST_SKIP() << "as teclas são as mesmas nos dois tamanhos de tela";
+    Programa& p = Programa::Um();
+    ASSERT_NE(p.principal, nullptr);
+    teste::TecladoX teclado;
+    ASSERT_TRUE(teclado.Pronto());
+    const auto ativa = [](QWidget* janela) {
+        janela->activateWindow();
+        return teste::Espera([janela] { return QApplication::activeWindow() == janela; });
+    };
+    const auto digita = [&teclado](const QString& texto) {
+        return teclado.Digita(texto) && teclado.Teclas({QStringLiteral("Tab")});
+    };
+
+    {
+        SCOPED_TRACE("ficha 02");
+        Municipio_Digitado([&](const QString& texto) { return ativa(p.principal) && digita(texto); });
+    }
+
+    {
+        SCOPED_TRACE("Nova");
+        const QStringList faltas = Com_Janela_Do_Menu("mnuNova_Decla", [&](QWidget* nova) {
+            ASSERT_TRUE(ativa(nova));
+            for (const auto& [nome, texto] : {std::pair{"mskCNPJ", QStringLiteral("33000167000101")},
+                                              std::pair{"TDBMPerInicial", QStringLiteral("0101")}}) {
+                auto* campo = nova->findChild<CampoMascara*>(QLatin1String(nome));
+                campo->setFocus(Qt::TabFocusReason);
+                ASSERT_TRUE(digita(texto));
+            }
+            auto* forma = nova->findChild<QComboBox*>(QStringLiteral("cboFormaTributacao"));
+            ASSERT_TRUE(forma && forma->isVisible());
+            for (const QString& nome : {QStringLiteral("Lucro Presumido"), QStringLiteral("Isenta do IRPJ")}) {
+                forma->setFocus(Qt::TabFocusReason);
+                ASSERT_TRUE(digita(nome));
+                EXPECT_EQ(forma->currentText().toStdString(), nome.toStdString());
+            }
+            auto* especial = nova->findChild<QAbstractButton*>(QStringLiteral("optSituacaoDeclaracao1"));
+            QTest::mouseClick(especial, Qt::LeftButton, {}, QPoint(6, especial->height() / 2));
+            auto* evento = nova->findChild<QComboBox*>(QStringLiteral("cboSitEsp"));
+            ASSERT_TRUE(evento && evento->isVisible());
+            evento->setFocus(Qt::TabFocusReason);
+            ASSERT_TRUE(teclado.Teclas({QStringLiteral("alt+Down")}));
+            ASSERT_TRUE(teste::Espera([evento] { return evento->view()->isVisible(); }));
+            ASSERT_TRUE(teclado.Digita(QStringLiteral("Cisão Parcial")));
+            ASSERT_TRUE(teclado.Teclas({QStringLiteral("Return")}));
+            ASSERT_TRUE(teste::Espera([evento] { return !evento->view()->isVisible(); }));
+            EXPECT_EQ(evento->currentText().toStdString(), "Cisão Parcial");
+        });
+        EXPECT_TRUE(faltas.isEmpty()) << faltas.join(QLatin1Char('\n')).toStdString();
+    }
+
+    {
+        SCOPED_TRACE("ficha 55");
+        const auto volta = qScopeGuard([&p] { p.principal->Fecha_Declaracao_Tela(); });
+        QWidget* janela = Abre_Na_Janela_Ativa(QStringLiteral("55"));
+        ASSERT_NE(janela, nullptr);
+        Espera_Moldura(p.principal);
+        ASSERT_TRUE(ativa(p.principal));
+        auto* incluir = janela->findChild<QPushButton*>(QStringLiteral("cmdIncluir"));
+        ASSERT_NE(incluir, nullptr);
+        QTest::mouseClick(incluir, Qt::LeftButton);
+        auto* pais = janela->findChild<ComboDados*>(QStringLiteral("cmbPais"));
+        ASSERT_TRUE(pais && pais->isEditable() && pais->isEnabled());
+        pais->setFocus(Qt::TabFocusReason);
+        pais->lineEdit()->selectAll();
+        ASSERT_TRUE(digita(QStringLiteral("Japão")));
+        EXPECT_EQ(pais->currentText().toStdString(), "Japão");
+        EXPECT_EQ(pais->BoundText().toStdString(), "125");
+        QTest::mouseClick(janela->findChild<QPushButton*>(QStringLiteral("cmdCancelar")), Qt::LeftButton);
+    }
+
+    {
+        SCOPED_TRACE("ficha 31");
+        const auto volta = qScopeGuard([&p] { p.principal->Fecha_Declaracao_Tela(); });
+        p.Mostra(p.declaracaoDaFicha.at(QStringLiteral("31")));
+        auto* janela = qobject_cast<frmGenericoBound*>(Abre_Na_Janela_Ativa(QStringLiteral("31")));
+        ASSERT_NE(janela, nullptr);
+        Espera_Moldura(p.principal);
+        ASSERT_TRUE(ativa(p.principal));
+        QTableView* grade = janela->Grade();
+        const auto& colunas = janela->Lista().Colunas();
+        for (const auto& [campo, nome] :
+             {std::pair{"Co_Pais", QStringLiteral("Japão")},
+              std::pair{"In_Condicao_Pessoa", QStringLiteral("Interposta Pessoa - Transação com Vinculada")}}) {
+            SCOPED_TRACE(campo);
+            int coluna = 0;
+            while (coluna < colunas.size() && colunas[coluna].campo.compare(QLatin1String(campo), Qt::CaseInsensitive))
+                ++coluna;
+            ASSERT_LT(coluna, colunas.size());
+            grade->setFocus(Qt::TabFocusReason);
+            grade->setCurrentIndex(grade->model()->index(0, coluna));
+            ASSERT_TRUE(digita(nome));
+            EXPECT_FALSE(janela->Lista().Rejeitada());
+            EXPECT_EQ(grade->model()->index(0, coluna).data().toString().trimmed().toStdString(), nome.toStdString());
+        }
+        janela->Lista().Descarta_Linha();
+    }
 }
 
 // "Nova" framed by the manager: a period start typed, its day selected with a double

@@ -17,6 +17,7 @@
 #include "support/banco_teste.h"
 #include "shell/aplicacao.h"
 #include "support/espera.h"
+#include "support/teclas_servidor.h"
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
@@ -484,14 +485,18 @@ class SemIntervaloDeBusca {
 };
 
 // Names as a list holds them (a longer name before one it begins with), typed into the
-// closed list and into the open one, a key at a time and each as after a pause: the
-// name typed, blanks included, is chosen; the name typed whole wins over a longer one
-// listed first; where no name begins with what was typed the list keeps the choice it
-// had, and Backspace takes the last key back.
+// closed list and into the open one, a key at a time as the X server sends the keys
+// (teclas_servidor.h) and each as after a pause: the name typed, blanks included, is
+// chosen, whatever its capitals and accents, a key that types nothing of its own (Shift,
+// Caps Lock, AltGr, a dead accent) going on with the typing; the name typed whole wins
+// over a longer one listed first; where no name begins with what was typed the list
+// keeps the choice it had, and Backspace takes the last key back.
 TEST(ListaDeNomes, NomeDigitadoEscolheONome) {
     const QStringList nomes = {QStringLiteral("SAO BENTO DO SAPUCAI"), QStringLiteral("SAO PEDRO DO TURVO"),
                                QStringLiteral("SAO PAULO"), QStringLiteral("SAO PEDRO"), QStringLiteral("SAO ROQUE"),
-                               QStringLiteral("Áustria")};
+                               QStringLiteral("Áustria"), QStringLiteral("Japão"), QStringLiteral("Lucro Real"),
+                               QStringLiteral("Lucro Presumido"), QStringLiteral("Imune do IRPJ"),
+                               QStringLiteral("Isenta do IRPJ"), QStringLiteral("Não")};
     const struct {
         const char* antes; // the choice before the typing ("": none)
         const char* digitado;
@@ -506,6 +511,14 @@ TEST(ListaDeNomes, NomeDigitadoEscolheONome) {
         {"SAO ROQUE", "SAO PAULOO", "SAO ROQUE"},
         {"SAO ROQUE", "SAO\b\b\b", "SAO ROQUE"},
         {"", "áus", "Áustria"},
+        {"", "São Paulo", "SAO PAULO"},
+        {"", "Lucro Presumido", "Lucro Presumido"},
+        {"", "Isenta do IRPJ", "Isenta do IRPJ"},
+        {"", "JAPÃO", "Japão"},
+        {"", "japao", "Japão"},
+        {"", "nao", "Não"},
+        {"", "⇪SAO PAULO", "SAO PAULO"},
+        {"", "Lucro ⌥Presumido", "Lucro Presumido"},
     };
     SemIntervaloDeBusca semIntervalo;
     for (const bool aberta : {false, true}) {
@@ -522,12 +535,12 @@ TEST(ListaDeNomes, NomeDigitadoEscolheONome) {
             if (aberta) {
                 QTest::keyClick(lista, Qt::Key_Down, Qt::AltModifier);
                 ASSERT_TRUE(teste::Espera([lista] { return lista->view()->isVisible(); }));
-                Digita_Teclas(lista->view(), QString::fromUtf8(c.digitado));
+                teste::Digita_Pelo_Servidor(QString::fromUtf8(c.digitado));
                 // Enter takes the name shown; with none shown, Esc closes the list.
                 QTest::keyClick(lista->view(), *c.escolhido ? Qt::Key_Return : Qt::Key_Escape);
                 ASSERT_TRUE(teste::Espera([lista] { return !lista->view()->isVisible(); }));
             } else {
-                Digita_Teclas(lista, QString::fromUtf8(c.digitado));
+                teste::Digita_Pelo_Servidor(QString::fromUtf8(c.digitado));
             }
             EXPECT_EQ(lista->currentText().toStdString(), c.escolhido);
             EXPECT_EQ(lista->BoundText().toStdString(),
@@ -569,6 +582,100 @@ TEST(ListaDeNomes, CadaDigitacaoComecaDeNovo) {
     lista->setCurrentIndex(0);
     Digita_Teclas(lista, QStringLiteral("RIO G"));
     EXPECT_EQ(lista->currentText(), QStringLiteral("RIO GRANDE"));
+}
+
+const QStringList NomesDigitados = {QStringLiteral("SAO BENTO DO SAPUCAI"), QStringLiteral("SAO PAULO"),
+                                    QStringLiteral("Japão"), QStringLiteral("JAMAICA"), QStringLiteral("Lucro Real")};
+
+// An editable list (the record lists') takes the typing in its line: Tab out of it
+// chooses the row of the name typed, shown as the list holds it; a text that names no
+// row stays as typed and is no code. Its open list is typed in as any other, an input
+// method's composing part of the typing.
+TEST(ListaDeNomes, EditavelEscolheONomeDigitado) {
+    SemIntervaloDeBusca semIntervalo;
+    const struct {
+        const char* digitado;
+        const char* mostrado;
+        int codigo; // -1: none
+    } casos[] = {
+        {"japao", "Japão", 2},
+        {"JAPÃO", "Japão", 2},
+        {"São Paulo", "SAO PAULO", 1},
+        {"  lucro real ", "Lucro Real", 4},
+        {"Japan", "Japan", -1},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.digitado);
+        QWidget janela;
+        auto* lista = new ComboDados(&janela);
+        auto* outro = new QLineEdit(&janela);
+        auto* leiaute = new QVBoxLayout(&janela);
+        leiaute->addWidget(lista);
+        leiaute->addWidget(outro);
+        for (int i = 0; i < NomesDigitados.size(); ++i)
+            lista->addItem(NomesDigitados.at(i), QString::number(i));
+        lista->AceitaNomeDigitado();
+        lista->setCurrentIndex(3);
+        janela.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&janela));
+        lista->setFocus(Qt::TabFocusReason);
+        lista->lineEdit()->selectAll();
+        teste::Digita_Pelo_Servidor(QString::fromUtf8(c.digitado));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ASSERT_TRUE(outro->hasFocus());
+        EXPECT_EQ(lista->currentText().toStdString(), c.mostrado);
+        EXPECT_EQ(lista->BoundText().toStdString(), c.codigo < 0 ? "" : std::to_string(c.codigo));
+    }
+    // The open list: the highlight follows the name typed without its accent.
+    QWidget janela;
+    auto* lista = new ComboDados(&janela);
+    lista->addItems(NomesDigitados);
+    lista->AceitaNomeDigitado();
+    janela.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&janela));
+    lista->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(lista, Qt::Key_Down, Qt::AltModifier);
+    ASSERT_TRUE(teste::Espera([lista] { return lista->view()->isVisible(); }));
+    // An input method shows the accent while it composes, then commits the letter.
+    teste::Digita_Pelo_Servidor(QStringLiteral("Jap"));
+    QInputMethodEvent compondo(QStringLiteral("~"), {});
+    QApplication::sendEvent(lista->view(), &compondo);
+    QInputMethodEvent compoe;
+    compoe.setCommitString(QStringLiteral("ã"));
+    QApplication::sendEvent(lista->view(), &compoe);
+    teste::Digita_Pelo_Servidor(QStringLiteral("o"));
+    QTest::keyClick(lista->view(), Qt::Key_Return);
+    ASSERT_TRUE(teste::Espera([lista] { return !lista->view()->isVisible(); }));
+    EXPECT_EQ(lista->currentText(), QStringLiteral("Japão"));
+}
+
+// The names follow the list as it is filled again, emptied and changed while it has the
+// focus: a name typed is found among the names it holds then.
+TEST(ListaDeNomes, NomesSeguemALista) {
+    SemIntervaloDeBusca semIntervalo;
+    QWidget janela;
+    auto* lista = new ComboDados(&janela);
+    lista->addItems({QStringLiteral("ALEMANHA"), QStringLiteral("Japão")});
+    janela.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&janela));
+    lista->setFocus(Qt::TabFocusReason);
+    const auto digita = [lista](const QString& texto) {
+        teste::Tecla_Pelo_Servidor(lista, Qt::Key_Escape); // the typing before ends
+        lista->setCurrentIndex(-1);
+        teste::Digita_Pelo_Servidor(texto);
+        return lista->currentText();
+    };
+    EXPECT_EQ(digita(QStringLiteral("japao")), QStringLiteral("Japão"));
+    lista->clear();
+    lista->addItems({QStringLiteral("Jamaica"), QStringLiteral("Jordânia")});
+    lista->insertItem(0, QStringLiteral("Japão"));
+    EXPECT_EQ(digita(QStringLiteral("ja")), QStringLiteral("Japão"));
+    EXPECT_EQ(digita(QStringLiteral("jordania")), QStringLiteral("Jordânia"));
+    lista->setItemText(0, QStringLiteral("Quênia"));
+    EXPECT_EQ(digita(QStringLiteral("japao")), QString());
+    EXPECT_EQ(digita(QStringLiteral("quenia")), QStringLiteral("Quênia"));
+    lista->removeItem(0);
+    EXPECT_EQ(digita(QStringLiteral("jordania")), QStringLiteral("Jordânia"));
 }
 
 TEST(Formularios, CoresPorGrupoDeCampos) {

@@ -731,6 +731,7 @@ QString ListaVinculada::Total_Rodape() const { return total_; }
 CriticaBound ListaVinculada::Critica_Celula(int linha, int coluna, const QString& valorDigitado) {
     Editando_Celula_Bound = false;
     rejeitada_ = false;
+    recusaSemAviso_ = false;
     motivo_.clear();
     CriticaBound r{false, valorDigitado};
     if (coluna < 0 || coluna >= colunas_.size())
@@ -789,6 +790,7 @@ CriticaBound ListaVinculada::Critica_Celula(int linha, int coluna, const QString
             if (!valor.left(1).toUpper().contains(QRegularExpression(QStringLiteral("^[SN]$")))) {
                 r.cancela = true;
                 recusa(coluna, QStringLiteral("Digite S (Sim) ou N (Não)."));
+                recusaSemAviso_ = true;
                 return r;
             }
             r.texto = valor.left(1).toUpper();
@@ -803,6 +805,7 @@ CriticaBound ListaVinculada::Critica_Celula(int linha, int coluna, const QString
                 r.cancela = true;
                 recusa(coluna, c.tipo == -2 ? QStringLiteral("Escolha um país da lista.")
                                             : QStringLiteral("Escolha uma condição da lista."));
+                recusaSemAviso_ = true;
                 return r;
             }
             r.texto = valor;

@@ -206,6 +206,9 @@ public:
     bool Rejeitada() const { return rejeitada_; }
     // Tells why the row being edited cannot be written.
     void Avisa_Recusa();
+    // Whether the last cell check refused its value without a box (no entry of the
+    // cell's list, neither S nor N): a key that would leave the cell tells why it stays.
+    bool Recusa_Sem_Aviso() const { return recusaSemAviso_; }
     // Why the row being edited cannot be written (a refused cell, the total cap, a
     // failure, told by its first line); empty when nothing refused it.
     const QString& Motivo() const { return motivo_; }
@@ -272,6 +275,7 @@ private:
     bool temPaisN_ = false;
     bool duasLinhas_ = false;
     bool rejeitada_ = false;
+    bool recusaSemAviso_ = false;
     bool calada_ = false;
     QString motivo_;
     QString total_;

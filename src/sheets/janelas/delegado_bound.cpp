@@ -65,9 +65,13 @@ bool DelegadoBound::eventFilter(QObject* objeto, QEvent* evento) {
                 dica = SubmitModelCache;
             else
                 return QStyledItemDelegate::eventFilter(objeto, evento);
-            // A refused value keeps the cell in edit; an accepted one leaves it at once.
+            // A refused value keeps the cell in edit, and the user is told why where the
+            // check said nothing (a name that is no entry of the list); an accepted one
+            // leaves it at once.
             if (Confirma(editor))
                 emit closeEditor(editor, dica);
+            else if (lista_.Recusa_Sem_Aviso())
+                lista_.Avisa_Recusa();
             return true;
         }
         return QStyledItemDelegate::eventFilter(objeto, evento);

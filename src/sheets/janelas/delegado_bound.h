@@ -2,7 +2,8 @@
 // The cell editors of a bound list grid. The country and person-condition columns
 // are edited through a drop-down of their list's entries, which stores the entry's
 // code and offers nothing else; the other columns through a line of text. A value
-// that the cell check refuses keeps its cell in edit: Tab and Enter do not leave it.
+// that the cell check refuses keeps its cell in edit: Tab and Enter do not leave it, and
+// say why where the check did not.
 
 #include "sheets/grade/lista_vinculada.h"
 

@@ -678,13 +678,10 @@ bool frmListaRegistros::eventFilter(QObject* objeto, QEvent* evento) {
                 // A combo that takes typed names chooses the row of the name first, so that
                 // the fields the choice opens are open when the focus moves on.
                 QWidget* dono = w;
-                while (dono && !qobject_cast<QComboBox*>(dono))
+                while (dono && !qobject_cast<ComboDados*>(dono))
                     dono = dono->parentWidget();
-                if (auto* combo = qobject_cast<QComboBox*>(dono); combo && combo->isEditable()) {
-                    const int i = combo->findText(combo->currentText().trimmed(), Qt::MatchFixedString);
-                    if (i >= 0 && i != combo->currentIndex())
-                        combo->setCurrentIndex(i);
-                }
+                if (auto* combo = qobject_cast<ComboDados*>(dono))
+                    combo->Escolhe_Nome_Digitado();
                 // Enter moves on as Tab does.
                 focusNextChild();
                 return true;

@@ -15,6 +15,7 @@
 #include "shell/registros.h"
 #include "support/comando_falha.h"
 #include "support/espera.h"
+#include "support/teclas_servidor.h"
 
 #include <sqlite3.h>
 
@@ -353,41 +354,72 @@ TEST_F(ListaOperacao, PaisEscolhidoNaListaETextoRecusado) {
     EXPECT_EQ(g()->model()->index(0, Coluna("Co_Pais")).data().toString(), QStringLiteral("Alemanha"));
 }
 
-// The country and the condition typed into their cells' lists key by key, the event
-// loop running between keys and Qt's own search interval at nothing (each key as after
-// a pause): a name with blanks chooses the name typed, stored by its code; where no
-// name begins with what was typed, the cell keeps the name it had.
-TEST_F(ListaOperacao, NomeComBrancosDigitadoNaLista) {
+// The country and the condition typed into their cells' lists key by key as the X server
+// sends the keys (Shift's own press before a capital, a dead key before an accented
+// letter), the event loop running between keys and Qt's own search interval at nothing
+// (each key as after a pause): a name with blanks chooses the name typed, and so does a
+// name typed without its accents or with them where it has none, stored by its code;
+// where no name begins with what was typed, the cell keeps the name it had, and a new
+// party's country left so empty keeps its cell in edit at Tab with a box that says why.
+TEST_F(ListaOperacao, NomeDigitadoNaLista) {
     const int intervalo = QApplication::keyboardInputInterval();
     QApplication::setKeyboardInputInterval(0);
     const auto volta = qScopeGuard([intervalo] { QApplication::setKeyboardInputInterval(intervalo); });
     Seq_Exportacao_Atual = Operacao(QStringLiteral("30"));
     AbreJanela(QStringLiteral("31"));
-    const auto digita = [this](const char* campo, const QString& teclas) {
+    const auto digita = [this](int linha, const char* campo, const QString& teclas) {
         g()->setFocus();
-        g()->setCurrentIndex(g()->model()->index(0, Coluna(campo)));
-        for (const QChar c : teclas) {
-            QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
-            QApplication::processEvents();
-        }
+        g()->setCurrentIndex(g()->model()->index(linha, Coluna(campo)));
+        teste::Digita_Pelo_Servidor(teclas);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QApplication::processEvents();
     };
-    digita("No_Empresa", QStringLiteral("ALFA"));
-    digita("Co_Pais", QStringLiteral("COREIA DO SUL"));
-    EXPECT_FALSE(janela->Lista().Rejeitada());
-    digita("In_Condicao_Pessoa", QStringLiteral("interposta pessoa"));
-    ASSERT_TRUE(janela->EncerraLinha()) << tela.textos.join('|').toStdString();
-    EXPECT_EQ(Banco_Dados
-                  .Valor(QStringLiteral("Select Co_Pais || '|' || In_Condicao_Pessoa from "
-                                        "TC_REMETENTES_DESTINATARIO_DIVISAS"))
-                  .toString(),
-              QStringLiteral("048|2"));
-    EXPECT_EQ(g()->model()->index(0, Coluna("Co_Pais")).data().toString(), QStringLiteral("Coreia do Sul"));
+    const QString armazenada = QStringLiteral("Select Co_Pais || '|' || In_Condicao_Pessoa from "
+                                              "TC_REMETENTES_DESTINATARIO_DIVISAS Where No_Empresa = ?");
+    const struct {
+        const char* empresa;
+        const char* pais;
+        const char* condicao;
+        const char* guardado;
+        const char* mostrado;
+    } casos[] = {
+        {"ALFA", "COREIA DO SUL", "interposta pessoa", "048|2", "Coreia do Sul"},
+        {"BETA", "japao", "interposta pessoa - transacao com vinculada", "125|2", "Japão"},
+        {"GAMA", "JAPÃO", "Residente/Domiciliada em País", "125|3", "Japão"},
+    };
+    // The line of a party: the rows are shown in their stored order.
+    const auto linhaDe = [this](const char* empresa) {
+        for (int l = 0; l < janela->Lista().Linhas(); ++l)
+            if (g()->model()->index(l, Coluna("No_Empresa")).data().toString() == QLatin1String(empresa))
+                return l;
+        return -1;
+    };
+    const auto pais = [this](int l) { return g()->model()->index(l, Coluna("Co_Pais")).data().toString(); };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.empresa);
+        const int nova = janela->Lista().Linhas();
+        digita(nova, "No_Empresa", QString::fromUtf8(c.empresa));
+        digita(nova, "Co_Pais", QString::fromUtf8(c.pais));
+        EXPECT_FALSE(janela->Lista().Rejeitada());
+        digita(nova, "In_Condicao_Pessoa", QString::fromUtf8(c.condicao));
+        ASSERT_TRUE(janela->EncerraLinha()) << tela.textos.join('|').toStdString();
+        EXPECT_EQ(Banco_Dados.Valor(armazenada, {QString::fromUtf8(c.empresa)}).toString().toStdString(), c.guardado);
+        EXPECT_EQ(pais(linhaDe(c.empresa)).toStdString(), c.mostrado);
+    }
     // A name no country begins with: the cell keeps the country it had.
-    digita("Co_Pais", QStringLiteral("COREIA DO OESTE"));
+    digita(linhaDe("ALFA"), "Co_Pais", QStringLiteral("COREIA DO OESTE"));
     EXPECT_FALSE(janela->Lista().Rejeitada());
-    EXPECT_EQ(g()->model()->index(0, Coluna("Co_Pais")).data().toString(), QStringLiteral("Coreia do Sul"));
+    EXPECT_EQ(pais(linhaDe("ALFA")), QStringLiteral("Coreia do Sul"));
+    const int linha = janela->Lista().Linhas();
+
+    // A new party's country that is none: the cell stays in edit, and a box says why.
+    digita(linha, "No_Empresa", QStringLiteral("DELTA"));
+    tela.textos.clear();
+    digita(linha, "Co_Pais", QStringLiteral("Japan"));
+    EXPECT_TRUE(janela->Editando());
+    EXPECT_EQ(g()->currentIndex().column(), Coluna("Co_Pais"));
+    ASSERT_EQ(tela.textos.size(), 1);
+    EXPECT_TRUE(tela.textos[0].contains(QStringLiteral("Escolha um país da lista."))) << tela.textos[0].toStdString();
 }
 
 TEST_F(ListaOperacao, LinhaQueNaoSePodeGravarFicaComAJanelaSeOUsuarioNaoADescarta) {

@@ -1,0 +1,180 @@
+#include "teclado_x.h"
+
+#include "support/espera.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QHash>
+#include <QProcess>
+#include <QStandardPaths>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace teste {
+
+namespace {
+
+// Runs the program to its end with the event loop running; its output, or none (a
+// failure added) when it did not run or failed.
+std::optional<QString> Executa(const QString& programa, const QStringList& argumentos) {
+    QProcess p;
+    p.start(programa, argumentos);
+    const bool fim = p.waitForStarted(LimiteEspera()) &&
+                     Espera([&p] { return p.state() == QProcess::NotRunning; });
+    if (!fim || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        if (p.state() != QProcess::NotRunning) {
+            p.kill();
+            p.waitForFinished(LimiteEspera());
+        }
+        ADD_FAILURE() << programa.toStdString() << ' '
+                      << argumentos.join(QLatin1Char(' ')).toStdString() << ": "
+                      << p.readAllStandardError().toStdString();
+        return std::nullopt;
+    }
+    return QString::fromLocal8Bit(p.readAllStandardOutput());
+}
+
+// The ABNT2 keys of a character that has a key of its own, or with Shift.
+QString Tecla_Simples(QChar c) {
+    static const QHash<QChar, QString> teclas = {
+        {QLatin1Char(' '), QStringLiteral("space")},
+        {QLatin1Char('-'), QStringLiteral("minus")},
+        {QLatin1Char('='), QStringLiteral("equal")},
+        {QLatin1Char(','), QStringLiteral("comma")},
+        {QLatin1Char('.'), QStringLiteral("period")},
+        {QLatin1Char(';'), QStringLiteral("semicolon")},
+        {QLatin1Char('/'), QStringLiteral("slash")},
+        {QLatin1Char('\''), QStringLiteral("apostrophe")},
+        {QLatin1Char('['), QStringLiteral("bracketleft")},
+        {QLatin1Char(']'), QStringLiteral("bracketright")},
+        {QLatin1Char('\\'), QStringLiteral("backslash")},
+        {QChar(0xE7), QStringLiteral("ccedilla")},
+        {QLatin1Char('!'), QStringLiteral("shift+1")},
+        {QLatin1Char('@'), QStringLiteral("shift+2")},
+        {QLatin1Char('#'), QStringLiteral("shift+3")},
+        {QLatin1Char('$'), QStringLiteral("shift+4")},
+        {QLatin1Char('%'), QStringLiteral("shift+5")},
+        {QLatin1Char('&'), QStringLiteral("shift+7")},
+        {QLatin1Char('*'), QStringLiteral("shift+8")},
+        {QLatin1Char('('), QStringLiteral("shift+9")},
+        {QLatin1Char(')'), QStringLiteral("shift+0")},
+        {QLatin1Char('_'), QStringLiteral("shift+minus")},
+        {QLatin1Char('+'), QStringLiteral("shift+equal")},
+        {QLatin1Char('<'), QStringLiteral("shift+comma")},
+        {QLatin1Char('>'), QStringLiteral("shift+period")},
+        {QLatin1Char(':'), QStringLiteral("shift+semicolon")},
+        {QLatin1Char('"'), QStringLiteral("shift+apostrophe")},
+        {QChar(0xC7), QStringLiteral("shift+ccedilla")},
+    };
+    if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
+        return QString(c);
+    if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+        return QString(c);
+    if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
+        return QStringLiteral("shift+") + c.toLower();
+    return teclas.value(c);
+}
+
+// The dead key that puts the accent on the letter typed after it.
+QString Tecla_Morta(QChar acento) {
+    switch (acento.unicode()) {
+    case 0x0301:
+        return QStringLiteral("dead_acute");
+    case 0x0300:
+        return QStringLiteral("shift+dead_acute"); // grave
+    case 0x0303:
+        return QStringLiteral("dead_tilde");
+    case 0x0302:
+        return QStringLiteral("shift+dead_tilde"); // circumflex
+    case 0x0308:
+        return QStringLiteral("shift+6"); // diaeresis
+    default:
+        return QString();
+    }
+}
+
+} // namespace
+
+bool TecladoX::Disponivel() {
+    return QGuiApplication::platformName() == QLatin1String("xcb") &&
+           !QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty() &&
+           !QStandardPaths::findExecutable(QStringLiteral("setxkbmap")).isEmpty();
+}
+
+QStringList TecladoX::Teclas_Do_Texto(const QString& texto) {
+    QStringList teclas;
+    for (const QChar c : texto) {
+        if (const QString simples = Tecla_Simples(c); !simples.isEmpty()) {
+            teclas << simples;
+            continue;
+        }
+        const QString partes = QString(c).normalized(QString::NormalizationForm_D);
+        const QString letra = partes.size() == 2 ? Tecla_Simples(partes.at(0)) : QString();
+        const QString morta = partes.size() == 2 ? Tecla_Morta(partes.at(1)) : QString();
+        if (letra.isEmpty() || morta.isEmpty())
+            return {};
+        teclas << morta << letra;
+    }
+    return teclas;
+}
+
+TecladoX::TecladoX() {
+    // The keyboard as it is, to be put back.
+    const std::optional<QString> consulta =
+        Executa(QStringLiteral("setxkbmap"), {QStringLiteral("-query")});
+    for (const QString& linha : consulta.value_or(QString()).split(QLatin1Char('\n'))) {
+        const QString nome = linha.section(QLatin1Char(':'), 0, 0).trimmed();
+        const QString valor = linha.section(QLatin1Char(':'), 1).trimmed();
+        if (!valor.isEmpty() &&
+            (nome == QLatin1String("layout") || nome == QLatin1String("variant")))
+            anterior_ << QLatin1Char('-') + nome << valor;
+    }
+    QCoreApplication::instance()->installEventFilter(this);
+    pronto_ = consulta && Executa(QStringLiteral("setxkbmap"),
+                                  {QStringLiteral("-layout"), QStringLiteral("br"),
+                                   QStringLiteral("-variant"), QStringLiteral("abnt2")});
+}
+
+TecladoX::~TecladoX() {
+    if (!anterior_.isEmpty())
+        Executa(QStringLiteral("setxkbmap"), anterior_);
+}
+
+bool TecladoX::eventFilter(QObject* objeto, QEvent* evento) {
+    // A key reaches the program's window once, before its widgets.
+    if (evento->type() == QEvent::KeyRelease && objeto->isWindowType())
+        ++soltas_;
+    return false;
+}
+
+bool TecladoX::Teclas(const QStringList& teclas) {
+    if (!pronto_) {
+        ADD_FAILURE() << "o teclado ABNT2 não está no servidor";
+        return false;
+    }
+    for (const QString& tecla : teclas) {
+        const int esperadas = soltas_ + int(tecla.count(QLatin1Char('+'))) + 1;
+        if (!Executa(QStringLiteral("xdotool"), {QStringLiteral("key"), tecla}))
+            return false;
+        if (!Espera([this, esperadas] { return soltas_ >= esperadas; })) {
+            ADD_FAILURE() << "a tecla " << tecla.toStdString() << " não chegou ao programa";
+            return false;
+        }
+    }
+    return true;
+}
+
+bool TecladoX::Digita(const QString& texto) {
+    const QStringList teclas = Teclas_Do_Texto(texto);
+    if (teclas.isEmpty() && !texto.isEmpty()) {
+        ADD_FAILURE() << "\"" << texto.toStdString()
+                      << "\" tem um caractere sem tecla no teclado ABNT2";
+        return false;
+    }
+    return Teclas(teclas);
+}
+
+} // namespace teste
