@@ -396,6 +396,46 @@ namespace {
 
 void Foca(QWidget* w);
 
+// The list that takes typed names and holds the control, if any (its own line editor
+// is a child of it).
+QComboBox* Lista_Digitada(QWidget* w) {
+    while (w && !qobject_cast<QComboBox*>(w))
+        w = w->parentWidget();
+    auto* lista = qobject_cast<QComboBox*>(w);
+    return lista && lista->isEditable() ? lista : nullptr;
+}
+
+// A name typed into a list is matched to its row as the list is left; the fields that
+// choice opens must be open before a key that moves the focus on (Tab, Shift+Tab,
+// Enter) looks for the next field, as they are when the row is chosen from the open
+// list. The list's own matching decides the row, and a name of no row chooses none.
+void Escolhe_Nome_Digitado(QComboBox* lista) {
+    if (auto* dados = qobject_cast<ComboDados*>(lista)) {
+        const QString codigo = dados->BoundText();
+        if (!codigo.isEmpty() && dados->itemData(dados->currentIndex()).toString() != codigo)
+            dados->SetBoundText(codigo);
+        return;
+    }
+    const int i = lista->findText(lista->currentText().trimmed(), Qt::MatchFixedString);
+    if (i >= 0 && i != lista->currentIndex())
+        lista->setCurrentIndex(i);
+}
+
+// Enter moves on from every field of the panel; Tab and Shift+Tab as the toolkit
+// takes them, without Ctrl or Alt.
+bool Move_Para_Outro_Campo(const QKeyEvent& k) {
+    switch (k.key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return true;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        return !(k.modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 void frmListaRegistros::Inicia() {
@@ -672,20 +712,12 @@ bool frmListaRegistros::eventFilter(QObject* objeto, QEvent* evento) {
             auto* k = static_cast<QKeyEvent*>(evento);
             if (w == grade_ && !lista_.Editando())
                 Le_Lista_Se_Preciso(); // a cursor move on a list that holds no rows reads them
+            if (Move_Para_Outro_Campo(*k))
+                if (QComboBox* lista = Lista_Digitada(w))
+                    Escolhe_Nome_Digitado(lista);
             // Enter on a button presses it (the application sees to that for every
-            // window); on the fields it moves on.
+            // window); on the fields it moves on as Tab does.
             if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
-                // A combo that takes typed names chooses the row of the name first, so that
-                // the fields the choice opens are open when the focus moves on.
-                QWidget* dono = w;
-                while (dono && !qobject_cast<QComboBox*>(dono))
-                    dono = dono->parentWidget();
-                if (auto* combo = qobject_cast<QComboBox*>(dono); combo && combo->isEditable()) {
-                    const int i = combo->findText(combo->currentText().trimmed(), Qt::MatchFixedString);
-                    if (i >= 0 && i != combo->currentIndex())
-                        combo->setCurrentIndex(i);
-                }
-                // Enter moves on as Tab does.
                 focusNextChild();
                 return true;
             }
