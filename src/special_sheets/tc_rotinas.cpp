@@ -17,13 +17,6 @@ namespace {
 
 const QString Tabela = QStringLiteral("TC_ENTRADAS_SAIDAS_EXTERIOR");
 
-// A combo whose chosen row has an empty name shows an empty text: no code, or a code
-// of zeros (the "none" row of the code tables).
-bool Sem_Codigo(const QVariant& v) {
-    static const QRegularExpression zeros(QStringLiteral("^0*$"));
-    return zeros.match(v.toString().trimmed()).hasMatch();
-}
-
 motor::Valor Numero(const QVariantMap& c, const char* campo) {
     return Valor_Entrada(c.value(QLatin1String(campo)));
 }
@@ -41,6 +34,11 @@ bool Marcada(const QVariant& v) {
 }
 
 } // namespace
+
+bool Codigo_Nao_Informado(const QVariant& codigo) {
+    static const QRegularExpression zeros(QStringLiteral("^0*$"));
+    return zeros.match(codigo.toString().trimmed()).hasMatch();
+}
 
 bool Ajuste_Exigido(const QString& ficha, int tipo, bool caixaMarcada) {
     if (ficha.startsWith(QLatin1String("32")))
@@ -143,7 +141,7 @@ std::optional<FalhaCritica> Critica_Operacao(const QVariantMap& c, bool incluind
         return FalhaCritica{ficha + QLatin1String(sufixo), QLatin1String(campo), {}};
     };
     const QVariant codigoTipo = c.value(QStringLiteral("Co_Tipo_Operacao"));
-    if (Sem_Codigo(codigoTipo))
+    if (Codigo_Nao_Informado(codigoTipo))
         return falha("0030", "Co_Tipo_Operacao");
     const int tipo = codigoTipo.toString().trimmed().toInt();
     const bool bensServicosDireitos = tipo >= 1 && tipo <= 3;
@@ -153,13 +151,13 @@ std::optional<FalhaCritica> Critica_Operacao(const QVariantMap& c, bool incluind
         return falha("0050", "No_Descricao");
     if (tipo == 1) {
         const QString ncm = Texto(c, "Co_Produto_NCM");
-        if (ncm.isEmpty())
+        if (Codigo_Nao_Informado(ncm))
             return falha("0070", "Co_Produto_NCM");
         if (ncm.size() != 8)
             return falha("0180", "Co_Produto_NCM");
         if (!Positivo(c, "Qt_produto_NCM"))
             return falha("0080", "Qt_produto_NCM");
-        if (Sem_Codigo(c.value(QStringLiteral("Co_Unidade_Medida"))))
+        if (Codigo_Nao_Informado(c.value(QStringLiteral("Co_Unidade_Medida"))))
             return falha("0090", "Co_Unidade_Medida");
     }
     if (bensServicosDireitos && Numero(c, "Va_Preco_Medio_Apurado") > Numero(c, "Va_Total"))
@@ -167,7 +165,7 @@ std::optional<FalhaCritica> Critica_Operacao(const QVariantMap& c, bool incluind
     const bool exigido =
         Ajuste_Exigido(ficha, tipo, Marcada(c.value(QStringLiteral("In_Op_Sujeita_Ajuste"))));
     if (exigido) {
-        if (Sem_Codigo(c.value(QStringLiteral("In_Metodo_Ajuste"))))
+        if (Codigo_Nao_Informado(c.value(QStringLiteral("In_Metodo_Ajuste"))))
             return falha("0120", "In_Metodo_Ajuste");
         if (!Positivo(c, "Va_Preco_Medio_Praticado"))
             return falha("0130", "Va_Preco_Medio_Praticado");
@@ -177,9 +175,9 @@ std::optional<FalhaCritica> Critica_Operacao(const QVariantMap& c, bool incluind
         if (!Positivo(c, "Va_Juros"))
             return falha("0060", "Va_Juros");
         const QString cnc = Texto(c, "Co_Natureza_CNC");
-        if (cnc.isEmpty())
+        if (Codigo_Nao_Informado(cnc))
             return falha("0100", "Co_Natureza_CNC");
-        if (Sem_Codigo(c.value(QStringLiteral("Co_Moeda"))))
+        if (Codigo_Nao_Informado(c.value(QStringLiteral("Co_Moeda"))))
             return falha("0110", "Co_Moeda");
         if (!CNC_Valido(cnc))
             return falha("0190", "Co_Natureza_CNC");

@@ -47,6 +47,13 @@ bool Unidade_Se_Aplica(int tipo);
 // The Tag groups the type paints white ("CPO1" ...), for Cor_Campos.
 QStringList Grupos_Brancos_Operacao(int tipo);
 
+// A code of an operation that names nothing: blank or zeros only. The lists' "none"
+// rows ("0", "000"), the table's defaults of the NCM and CNC codes ("00000000",
+// "00000") and the delivery file, which writes an empty code as zeros, all have it
+// so, and the import reads it back as no code: where a type needs the code, the
+// window and the verification ask for it as for an empty one.
+bool Codigo_Nao_Informado(const QVariant& codigo);
+
 // The field checks on leaving: an NCM code is empty or valid (NCM_Valido); a CNC code,
 // only in the normal situation and when given, has 5 digits that begin a row of CB_CNC.
 bool NCM_Operacao_Valido(const QString& texto);

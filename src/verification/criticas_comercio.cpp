@@ -5,6 +5,7 @@
 
 #include "data/banco_dados.h"
 #include "shell/registros.h"
+#include "special_sheets/tc_rotinas.h"
 #include "verification/auxiliares.h"
 #include "verification/criticas_leitura.h"
 #include "verification/pendencias.h"
@@ -54,11 +55,12 @@ void CriticaOperacao(CamposLidos& rs, const QString& ficha, const QString& c, bo
         grava("0050");
     else if (financeira && Numero(rs, "Va_Juros") == motor::Valor{})
         grava("0060");
+    // A code of zeros is the file's form of no code, as the import reads it back.
     if (t == QLatin1String("1")) {
-        const qsizetype ncm = Texto(rs, "Co_Produto_NCM").trimmed().size();
-        if (ncm == 0)
+        const QString ncm = Texto(rs, "Co_Produto_NCM").trimmed();
+        if (Codigo_Nao_Informado(ncm))
             grava("0070");
-        else if (ncm < 8)
+        else if (ncm.size() < 8)
             grava("0180");
         if (Numero(rs, "Qt_produto_NCM") == motor::Valor{})
             grava("0080");
@@ -67,11 +69,11 @@ void CriticaOperacao(CamposLidos& rs, const QString& ficha, const QString& c, bo
     }
     if (financeira) {
         const QString natureza = Texto(rs, "Co_Natureza_CNC");
-        if (natureza.trimmed().isEmpty())
+        if (Codigo_Nao_Informado(natureza))
             grava("0100");
         else if (normal && !cnc.Existe(natureza))
             grava("0190");
-        if (Texto(rs, "Co_Moeda").trimmed().isEmpty())
+        if (Codigo_Nao_Informado(Texto(rs, "Co_Moeda")))
             grava("0110");
     }
     // Types "1", "2", "3" and a blank type, written out.

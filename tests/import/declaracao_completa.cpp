@@ -13,6 +13,7 @@
 #include "shell/registros.h"
 #include "special_sheets/ipi_rotinas.h"
 #include "special_sheets/recb_rotinas.h"
+#include "special_sheets/tc_rotinas.h"
 
 #include <QRegularExpression>
 
@@ -105,11 +106,94 @@ QStringList Linhas_Declaracao(qint64 id, bool dobra) {
     return linhas;
 }
 
+void Codigo_CNC() {
+    Banco_Dados.Execute(QStringLiteral("Insert Or Ignore Into CB_CNC (Co_Natureza_CNC, No_Natureza_CNC) "
+                                       "Values (?, 'JUROS DE EMPRESTIMOS')"),
+                        {QLatin1String(CodigoCNC)});
+}
+
+QVariantMap Operacao_Limpa() {
+    return {{"No_Descricao", ""},          {"Va_Total", 0.0},
+            {"Co_Produto_NCM", ""},        {"Qt_produto_NCM", 0.0},
+            {"Co_Unidade_Medida", "0"},    {"In_Op_Sujeita_Ajuste", false},
+            {"In_Metodo_Ajuste", "0"},     {"Va_Preco_Medio_Praticado", 0.0},
+            {"Va_Preco_Medio_Apurado", 0.0}, {"Va_Ajuste", 0.0},
+            {"Va_Juros", 0.0},             {"Va_Taxa_Juros_Minimo", 0.0},
+            {"Va_Taxa_Juros_Maximo", 0.0}, {"Co_Natureza_CNC", ""},
+            {"Co_Moeda", "000"}};
+}
+
+const QList<OperacaoExemplo>& Operacoes_Exemplo() {
+    // Sheet 30 asks the method and the prices of an operation subject to arbitration
+    // (the goods here), sheet 32 of every operation of types 1 to 3.
+    static const QList<OperacaoExemplo> operacoes = {
+        {"30", "1", {{"No_Descricao", "GRAOS DE SOJA"}, {"Va_Total", 10000.0}, {"Co_Produto_NCM", "12010090"},
+                     {"Qt_produto_NCM", 1000.0}, {"Co_Unidade_Medida", "10"}, {"In_Op_Sujeita_Ajuste", true},
+                     {"In_Metodo_Ajuste", "1"}, {"Va_Preco_Medio_Praticado", 12.0},
+                     {"Va_Preco_Medio_Apurado", 10.0}, {"Va_Ajuste", 200.0}}, 10000},
+        {"30", "2", {{"No_Descricao", "FRETE INTERNACIONAL"}, {"Va_Total", 7000.0}}, 7000},
+        {"30", "3", {{"No_Descricao", "LICENCA DE MARCA"}, {"Va_Total", 6000.0}}, 6000},
+        {"30", "4", {{"Va_Juros", 3000.0}, {"Va_Taxa_Juros_Minimo", 1.5}, {"Va_Taxa_Juros_Maximo", 4.25},
+                     {"Co_Natureza_CNC", CodigoCNC}, {"Co_Moeda", "978"}, {"Va_Ajuste", 150.0}}, 3000},
+        {"30", "5", {{"Va_Total", 800.0}, {"Va_Ajuste", 20.0}}, 800},
+        {"32", "1", {{"No_Descricao", "PECAS DE REPOSICAO"}, {"Va_Total", 9000.0}, {"Co_Produto_NCM", "84713012"},
+                     {"Qt_produto_NCM", 50.0}, {"Co_Unidade_Medida", "11"}, {"In_Metodo_Ajuste", "1"},
+                     {"Va_Preco_Medio_Praticado", 200.0}, {"Va_Preco_Medio_Apurado", 180.0}}, 9000},
+        {"32", "2", {{"No_Descricao", "ASSISTENCIA TECNICA"}, {"Va_Total", 5000.0}, {"In_Metodo_Ajuste", "2"},
+                     {"Va_Preco_Medio_Praticado", 40.0}, {"Va_Preco_Medio_Apurado", 30.0}}, 5000},
+        {"32", "3", {{"No_Descricao", "DIREITOS AUTORAIS"}, {"Va_Total", 4000.0}, {"In_Metodo_Ajuste", "4"},
+                     {"Va_Preco_Medio_Praticado", 30.0}, {"Va_Preco_Medio_Apurado", 25.0}}, 4000},
+        {"32", "4", {{"Va_Juros", 2500.0}, {"Va_Taxa_Juros_Minimo", 2.0}, {"Va_Taxa_Juros_Maximo", 6.0},
+                     {"Co_Natureza_CNC", CodigoCNC}, {"Co_Moeda", "840"}}, 2500},
+        {"32", "5", {{"Va_Total", 700.0}, {"Va_Ajuste", 10.0}}, 700},
+    };
+    return operacoes;
+}
+
 namespace {
+
+// The kinds of operation that the filler's one operation of each sheet is not, as their
+// window saves them, each with one party; then each operation's count of parties and
+// its number in the sheet's fixed order.
+void Outras_Operacoes(qint32 id) {
+    Codigo_CNC();
+    for (const OperacaoExemplo& o : Operacoes_Exemplo()) {
+        const QString ficha = QLatin1String(o.ficha);
+        const QString tipo = QLatin1String(o.tipo);
+        if (Banco_Dados
+                .Valor(QStringLiteral("Select Count(*) from TC_ENTRADAS_SAIDAS_EXTERIOR Where In_Declaracao = ? "
+                                      "And In_Ficha = ? And Co_Tipo_Operacao = ?"),
+                       {id, ficha, tipo})
+                .toInt() > 0)
+            continue;
+        QVariantMap v = Operacao_Limpa();
+        v.insert(o.abertos);
+        v.insert(QStringLiteral("Co_Tipo_Operacao"), tipo);
+        Completa_Operacao(v);
+        v.insert(QStringLiteral("In_Declaracao"), id);
+        v.insert(QStringLiteral("In_Ficha"), ficha);
+        Banco_Dados.Execute(QStringLiteral("Insert Into TC_ENTRADAS_SAIDAS_EXTERIOR (%1) Values (%2)")
+                                .arg(v.keys().join(u','), QStringList(v.size(), QStringLiteral("?")).join(u',')),
+                            v.values());
+        Banco_Dados.Execute(
+            QStringLiteral("Insert Into TC_REMETENTES_DESTINATARIO_DIVISAS (In_Seq_Ent_Sai, In_Ficha, N, "
+                           "No_Empresa, Co_Pais, Co_Pais_N, In_Condicao_Pessoa, Va_Operacao) Values "
+                           "(last_insert_rowid(), ?, 1, 'ACME TRADING LTD', '249', 249, '1', ?)"),
+            {QString::number(ficha.toInt() + 1), o.parte});
+    }
+    Banco_Dados.Execute(
+        QStringLiteral(
+            "Update TC_ENTRADAS_SAIDAS_EXTERIOR Set Qt_Remetentes_Destinatarios = (Select Count(*) from "
+            "TC_REMETENTES_DESTINATARIO_DIVISAS p Where p.In_Seq_Ent_Sai = TC_ENTRADAS_SAIDAS_EXTERIOR.In_Seq_Ent_Sai), "
+            "Nu_Ordem = (Select n from (Select In_Seq_Ent_Sai As s, row_number() Over (Partition By In_Ficha Order By "
+            "Co_Tipo_Operacao, Va_Total Desc, Va_Juros Desc, In_Seq_Ent_Sai) As n from TC_ENTRADAS_SAIDAS_EXTERIOR "
+            "Where In_Declaracao = ?) Where s = TC_ENTRADAS_SAIDAS_EXTERIOR.In_Seq_Ent_Sai) Where In_Declaracao = ?"),
+        {id, id});
+}
 
 // The groups of a parent row and its children as their windows leave them: operations
 // numbered per sheet and counting their parties, exports of goods and imports of
-// services, parties numbered with a country,
+// services and one of each other kind, parties numbered with a country,
 // companies with a country and their result's profit, establishments with the month
 // flags of their period, balances assessed within it and their six blank credit and
 // debit rows, lists numbered.
@@ -148,6 +232,7 @@ void Completa_Grupos(qint32 id) {
                        "No_Unidade_Medida = 'QUILOGRAMA LIQUIDO' Where In_Declaracao = ? And "
                        "In_Ficha = '30'"),
         {id});
+    Outras_Operacoes(id);
     Banco_Dados.Execute(
         QStringLiteral("Update LE_LUCROS_EXTERIOR Set Co_Pais = '249' Where In_Declaracao = ?"),
         {id});

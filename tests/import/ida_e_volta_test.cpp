@@ -109,10 +109,11 @@ TEST_P(IdaEVolta, DeclaracaoVoltaIgual) {
         QStringLiteral("ida-%1").arg(
             QString::fromLatin1(GetParam().nome).section(u',', 0, 0).left(16).replace(u' ', u'-')));
 
-    // A fresh database.
+    // A fresh database, with the code of exchange contracts of the financial operations.
     Banco_Dados.Close();
     teste::PastaPrograma outra;
     Banco_Dados = outra.abre();
+    Codigo_CNC();
     tela.caixas.clear();
     const importacao::ResultadoImportacao r = importacao::LerDisquete(g.caminho);
     const QStringList problemas = [&] {
@@ -273,21 +274,19 @@ TEST_F(RegraQuebrada, RegistroFicaForaOsOutrosFicam) {
          "1 = 1",
          1,
          0},
+        // The sheet holds one of each type: the one more after them is refused.
         {"a second export of type 5",
          [&](QList<QByteArray>& c) {
              QByteArray segunda = tipo5;
-             segunda.replace(4, 4, "0003");
+             segunda.replace(4, 4, "0006");
              c.insert(r32, segunda);
-             QByteArray primeira = tipo5;
-             primeira.replace(4, 4, "0002");
-             c.insert(r32, primeira);
          },
-         r32 + 1,
+         r32,
          {QStringLiteral("900035 R30 07")},
          "TC_ENTRADAS_SAIDAS_EXTERIOR",
          "In_Ficha = '30'",
-         2,
-         1},
+         5,
+         0},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);

@@ -261,10 +261,6 @@ class Cooperativa : public VerificadaEImportada, public ::testing::WithParamInte
         escolhas.In_Comercio_Eletronico = QStringLiteral("0");
         const qint32 id = Nova(escolhas, false);
         Completa_Sem_IPI(id);
-        // The partner's row of sheet 50 without the pay, which only sheet 51A takes.
-        Banco_Dados.Execute(QStringLiteral("Update PJ_DIRIGENTES_SOCIOS_TITULAR Set Va_Trabalho = 0 Where "
-                                           "In_Declaracao = ? And In_Ficha = '50'"),
-                            {id});
         // The answers of sheet 61B that presumed profit asks.
         if (UmDe(QLatin1String(f.forma), QStringLiteral("2 5")))
             Banco_Dados.Execute(QStringLiteral("Update PJ_INFORMACOES_GERAIS_PRESUMIDO Set Linha_11 = '2', "

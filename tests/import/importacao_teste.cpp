@@ -20,6 +20,8 @@
 #include <QFile>
 #include <QRegularExpression>
 
+#include <utility>
+
 void ImportacaoTeste::SetUp() {
     EntregaTeste::SetUp();
     exec.reset();
@@ -227,13 +229,13 @@ void Guarda_Semente(const QByteArray& arquivo, const QString& nome) {
 }
 
 // What the declaration needs besides its IPI sheets to verify without error: the
-// company's data, a partner who is also paid, the yes/no answers of sheet 61A and a
-// balance sheet.
+// company's data, a partner who is also paid (the pay on sheet 51A only, as the
+// windows keep it), the yes/no answers of sheet 61A and a balance sheet.
 void Completa_Sem_IPI(qint32 id) {
-    for (const char* ficha : {"50", "51A"})
+    for (const auto& [ficha, pago] : {std::pair{"50", 0.0}, std::pair{"51A", 1000.0}})
         Banco_Dados.Execute(QStringLiteral("Insert into PJ_DIRIGENTES_SOCIOS_TITULAR (In_Declaracao, In_Ficha, "
-                                           "Nu_CPF_CNPJ, Va_Trabalho, N) Values (?, ?, '12345678909', 1000, 1)"),
-                            {id, QLatin1String(ficha)});
+                                           "Nu_CPF_CNPJ, Va_Trabalho, N) Values (?, ?, '12345678909', ?, 1)"),
+                            {id, QLatin1String(ficha), pago});
     Como_Janelas(id);
     Banco_Dados.Execute(QStringLiteral("Update %1 Set Linha_11 = '2', Linha_12 = '2', Linha_13 = '2' Where "
                                        "In_Declaracao = ?")

@@ -73,8 +73,8 @@ RegNovaDeclaracao Respondida(RegNovaDeclaracao d);
 void Como_Janelas(qint32 id);
 
 // What the declaration needs besides its IPI sheets to verify without error: the
-// company's data, a partner who is also paid, the yes/no answers of sheet 61A and a
-// balance sheet.
+// company's data, a partner who is also paid (the pay on sheet 51A only, as the
+// windows keep it), the yes/no answers of sheet 61A and a balance sheet.
 void Completa_Sem_IPI(qint32 id);
 
 

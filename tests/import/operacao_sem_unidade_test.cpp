@@ -19,19 +19,6 @@ struct Caso {
     QVariantMap abertos;
 };
 
-// Every entry field as the window clears it: texts empty, amounts 0, combos on
-// code "0" (the currency "000"), the box unticked.
-QVariantMap Limpos() {
-    return {{"No_Descricao", ""},          {"Va_Total", 0.0},
-            {"Co_Produto_NCM", ""},        {"Qt_produto_NCM", 0.0},
-            {"Co_Unidade_Medida", "0"},    {"In_Op_Sujeita_Ajuste", false},
-            {"In_Metodo_Ajuste", "0"},     {"Va_Preco_Medio_Praticado", 0.0},
-            {"Va_Preco_Medio_Apurado", 0.0}, {"Va_Ajuste", 0.0},
-            {"Va_Juros", 0.0},             {"Va_Taxa_Juros_Minimo", 0.0},
-            {"Va_Taxa_Juros_Maximo", 0.0}, {"Co_Natureza_CNC", ""},
-            {"Co_Moeda", "000"}};
-}
-
 const QVariantMap Servico{{"No_Descricao", "ASSISTENCIA TECNICA"}, {"Va_Total", 5000.0}};
 // Sheet 32 asks the method and both prices of types 1 to 3.
 const QVariantMap ServicoImportado{{"No_Descricao", "ASSISTENCIA TECNICA"},
@@ -40,7 +27,7 @@ const QVariantMap ServicoImportado{{"No_Descricao", "ASSISTENCIA TECNICA"},
                                    {"Va_Preco_Medio_Praticado", 40.0},
                                    {"Va_Preco_Medio_Apurado", 30.0}};
 const QVariantMap Financeira{{"Va_Juros", 300.0},
-                             {"Co_Natureza_CNC", "32010"},
+                             {"Co_Natureza_CNC", CodigoCNC},
                              {"Co_Moeda", "840"}};
 const QVariantMap NaoEspecificada{{"Va_Total", 800.0}, {"Va_Ajuste", 20.0}};
 
@@ -53,13 +40,6 @@ const Caso Casos[] = {
 
 class OperacaoSemUnidade : public ImportacaoTeste, public ::testing::WithParamInterface<Caso> {
   protected:
-    // The shipped table holds only the "none" code: a code of exchange contracts for
-    // the financial operation, in the database it is typed in and in the one it is
-    // imported into.
-    static void Codigo_CNC() {
-        Banco_Dados.Execute(QStringLiteral("Insert Into CB_CNC (Co_Natureza_CNC, No_Natureza_CNC) "
-                                           "Values ('32010', 'JUROS DE EMPRESTIMOS')"));
-    }
     void TearDown() override {
         Modo_TC.clear();
         ImportacaoTeste::TearDown();
@@ -73,16 +53,20 @@ TEST_P(OperacaoSemUnidade, VoltaSemPendencia) {
     Como_Janelas(id);
     Completa(id);
 
-    // The sheet's first operation altered into one of the type.
+    // The sheet's operation of the type saved again through its family, as the window
+    // leaves every field.
     Ficha_Corrente = QLatin1String(c.ficha);
     QString tipoAnterior;
     {
         ListaRegistros l(Familia_TC(&tipoAnterior));
         l.Carrega_Ficha();
-        ASSERT_GT(l.Linhas(), 0);
-        tipoAnterior = l.Valor(0, QStringLiteral("Co_Tipo_Operacao")).toString();
-        ASSERT_TRUE(l.Altera_Registro(0));
-        QVariantMap campos = Limpos();
+        int linha = l.Linhas() - 1;
+        while (linha >= 0 && l.Valor(linha, QStringLiteral("Co_Tipo_Operacao")).toString() != QLatin1String(c.tipo))
+            --linha;
+        ASSERT_GE(linha, 0);
+        tipoAnterior = QLatin1String(c.tipo);
+        ASSERT_TRUE(l.Altera_Registro(linha));
+        QVariantMap campos = Operacao_Limpa();
         campos.insert(QStringLiteral("Co_Tipo_Operacao"), QLatin1String(c.tipo));
         for (auto it = c.abertos.begin(); it != c.abertos.end(); ++it)
             campos.insert(it.key(), it.value());

@@ -7,6 +7,7 @@
 #include "shell/controles.h"
 #include "special_sheets/janelas/frmBE_RelBensExterior.h"
 
+#include <QImage>
 #include <QPushButton>
 #include <QTableView>
 #include <QTreeWidget>
@@ -93,6 +94,55 @@ TEST_F(FichaBens, TipoEscolhidoNaArvoreETipoDigitadoRecusado) {
     EXPECT_EQ(k.lblTipoAtivo->text(), QStringLiteral("Quotas"));
     EXPECT_EQ(Rodape(QStringLiteral("Va_AnoAnterior")), QStringLiteral("1,50"));
     EXPECT_EQ(k.Grade()->model()->index(0, 1).data().toString(), QStringLiteral("Alemanha"));
+}
+
+// The pixels of the label drawn as it stands that are dark enough to read on the grey
+// of a closed panel.
+int Pontos_Escuros(QLabel* rotulo) {
+    const QImage imagem = rotulo->grab().toImage();
+    int escuros = 0;
+    for (int y = 0; y < imagem.height(); ++y)
+        for (int x = 0; x < imagem.width(); ++x)
+            escuros += qGray(imagem.pixel(x, y)) < 100 ? 1 : 0;
+    return escuros;
+}
+
+// The type's name beside its code is shown, and can be read, once the row is saved and
+// the list is browsed (the panel closed), as the cursor moves to another row, and when
+// the sheet is opened again.
+TEST_F(FichaBens, NomeDoTipoLegivelComAListaPercorrida) {
+    frmBE_RelBensExterior& j = Abre(QStringLiteral("55"));
+    for (const char* tipo : {"0102", "0301"}) {
+        j.cmdIncluir->setFocus();
+        Tecla(Qt::Key_Return);
+        ASSERT_EQ(Modo_BE, QStringLiteral("INCLUIR"));
+        Tecla(Qt::Key_Tab);
+        ASSERT_EQ(Foco(), j.TDBMTipoAtivo);
+        Campo(QLatin1String(tipo));
+        Campo(QStringLiteral("Alemanha"));
+        Campo(QStringLiteral("Bem em Berlim"));
+        Campo(QStringLiteral("0"));
+        Digita(QLatin1String(tipo) == QLatin1String("0102") ? QStringLiteral("200") : QStringLiteral("100"));
+        Tecla(Qt::Key_Return);
+        ASSERT_EQ(Foco(), j.cmdOk) << Nome_Foco().toStdString();
+        Tecla(Qt::Key_Return);
+        ASSERT_EQ(Modo_BE, QStringLiteral("GRID")) << tela.Textos().join('|').toStdString();
+        EXPECT_FALSE(j.lblTipoAtivo->isEnabled());
+        EXPECT_EQ(j.lblTipoAtivo->text(), QLatin1String(tipo) == QLatin1String("0102") ? QStringLiteral("Quotas")
+                                                                                      : QStringLiteral("Terrenos"));
+        EXPECT_GT(Pontos_Escuros(j.lblTipoAtivo), 0) << tipo;
+    }
+    // The quotas, worth more, come first; the cursor on the land's row shows its type.
+    j.Grade()->setFocus();
+    Tecla(Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(j.lblTipoAtivo->text(), QStringLiteral("Quotas"));
+    Tecla(Qt::Key_Down);
+    EXPECT_EQ(j.lblTipoAtivo->text(), QStringLiteral("Terrenos"));
+    EXPECT_GT(Pontos_Escuros(j.lblTipoAtivo), 0);
+
+    frmBE_RelBensExterior& k = Abre(QStringLiteral("55"));
+    EXPECT_EQ(k.lblTipoAtivo->text(), QStringLiteral("Quotas"));
+    EXPECT_GT(Pontos_Escuros(k.lblTipoAtivo), 0);
 }
 
 // The label cuts a long type name; the tool tip keeps it whole.

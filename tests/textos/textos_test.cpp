@@ -213,6 +213,7 @@ TEST_P(ArquivoDeEntrega, GravadoOuRecusadoPeloCampoEImportadoComoDobrado) {
     Banco_Dados.Close();
     teste::PastaPrograma limpa;
     Banco_Dados = limpa.abre();
+    Codigo_CNC(); // the financial operations' code, which the shipped list lacks
     tela.caixas.clear();
     const importacao::ResultadoImportacao r = importacao::LerDisquete(g.caminho);
     EXPECT_TRUE(r.armazenada) << tela.Textos().join(u'|').toStdString();

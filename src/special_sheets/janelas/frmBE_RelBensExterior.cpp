@@ -36,6 +36,9 @@ frmBE_RelBensExterior::frmBE_RelBensExterior(QWidget* pai)
     TDBMTipoAtivo->setFixedWidth(60);
     lblTipoAtivo = new QLabel(Picture3);
     lblTipoAtivo->setObjectName(QStringLiteral("lblTipoAtivo"));
+    // The type's name is a value of the current item: while the list is browsed, the
+    // panel closed, it reads black on the grey as the fields' values do.
+    lblTipoAtivo->setStyleSheet(QStringLiteral("QLabel:disabled { color: black; }"));
     trvTipoAtivo = new QTreeWidget(Picture3);
     trvTipoAtivo->setObjectName(QStringLiteral("trvTipoAtivo"));
     trvTipoAtivo->setHeaderHidden(true);

@@ -396,6 +396,30 @@ namespace {
 
 void Foca(QWidget* w);
 
+// The list that takes typed names and holds the control, if any (its own line editor
+// is a child of it).
+ComboDados* Lista_Digitada(QWidget* w) {
+    while (w && !qobject_cast<ComboDados*>(w))
+        w = w->parentWidget();
+    auto* lista = qobject_cast<ComboDados*>(w);
+    return lista && lista->isEditable() ? lista : nullptr;
+}
+
+// Enter moves on from every field of the panel; Tab and Shift+Tab as the toolkit
+// takes them, without Ctrl or Alt.
+bool Move_Para_Outro_Campo(const QKeyEvent& k) {
+    switch (k.key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return true;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        return !(k.modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 void frmListaRegistros::Inicia() {
@@ -672,17 +696,16 @@ bool frmListaRegistros::eventFilter(QObject* objeto, QEvent* evento) {
             auto* k = static_cast<QKeyEvent*>(evento);
             if (w == grade_ && !lista_.Editando())
                 Le_Lista_Se_Preciso(); // a cursor move on a list that holds no rows reads them
+            // A name typed into a list is matched to its row as the list is left; the
+            // fields that choice opens must be open before a key that moves the focus on
+            // looks for the next field, as they are when the row is chosen from the open
+            // list. A name of no row chooses none.
+            if (Move_Para_Outro_Campo(*k))
+                if (ComboDados* lista = Lista_Digitada(w))
+                    lista->Escolhe_Nome_Digitado();
             // Enter on a button presses it (the application sees to that for every
-            // window); on the fields it moves on.
+            // window); on the fields it moves on as Tab does.
             if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
-                // A combo that takes typed names chooses the row of the name first, so that
-                // the fields the choice opens are open when the focus moves on.
-                QWidget* dono = w;
-                while (dono && !qobject_cast<ComboDados*>(dono))
-                    dono = dono->parentWidget();
-                if (auto* combo = qobject_cast<ComboDados*>(dono))
-                    combo->Escolhe_Nome_Digitado();
-                // Enter moves on as Tab does.
                 focusNextChild();
                 return true;
             }
