@@ -159,24 +159,29 @@ MDIVorn::MDIVorn(QWidget* parent) : QMainWindow(parent), area_(new QMdiArea) {
     setWindowState(Qt::WindowMaximized);
     restaurada_.setInterval(100);
     connect(&restaurada_, &QTimer::timeout, this, [this] {
-        if (windowState() != Qt::WindowNoState || ++voltasRestaurada_ > 30) {
+        if (windowState() != Qt::WindowNoState) {
             restaurada_.stop();
             return;
         }
-        // Sized again as the frame changes, and placed again where the manager put the
-        // restored window, late, past the screen's edge: at the size the manager
-        // remembers from before it was maximised, not the one it was given. At the size
-        // it was given (at this restore or the one before, which the manager
-        // remembers), it is where the user put it, and it stays there, moved before or
-        // after the watch's first look.
-        const QMargins moldura = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+        // Watched to its end, the restore leaves the window a size of its own, which the
+        // manager keeps for the next.
+        if (++voltasRestaurada_ > 30) {
+            restaurada_.stop();
+            semTamanho_ = false;
+            return;
+        }
+        // A restore that brings no size of its own (until one after the start,
+        // maximised, has been watched to its end) has the program's size and place,
+        // again as the manager frames and places it, a moment later, and where the
+        // manager maximises it again on the way. A later one is sized only where it
+        // lands past the screen's free area at a size the program did not give it:
+        // anything else is what the user gave it, size and place, and stays.
         const QScreen* tela = screen();
         const QRect externa = Geometria_Externa(this);
         const bool dada = externa.size() == tamanhoRestaurada_;
-        const bool fora = tela && !tela->availableGeometry().contains(externa) && !dada;
-        if ((moldura != molduraRestaurada_ && !dada) || fora)
+        const bool fora = tela && !tela->availableGeometry().contains(externa);
+        if (semTamanho_ ? (!dada || fora) : (!dada && fora))
             Ajusta_Restaurada();
-        molduraRestaurada_ = moldura;
     });
 
     // F1 opens the help of the window in front, in every window and dialog: a dialog's
@@ -723,10 +728,9 @@ void MDIVorn::changeEvent(QEvent* evento) {
     if (!deMaximizada)
         return;
     // The window system restores the size it remembered, which its frame may push past
-    // the screen; a window manager frames the restored window a moment after it says
-    // it is restored, and tells the new frame by no event: the window looks at its
-    // frame for a while, and is sized again whenever the frame changes.
-    molduraRestaurada_ = QMargins(-1, -1, -1, -1);
+    // the screen; a window manager frames and places the restored window a moment after
+    // it says it is restored, and tells the new frame by no event: the window looks at
+    // itself for a while.
     voltasRestaurada_ = 0;
     restaurada_.start();
 }

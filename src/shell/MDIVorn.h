@@ -170,12 +170,13 @@ class MDIVorn : public QMainWindow {
     int larguraNavegador_ = 0;
     bool declaracaoEmTela_ = false;
     QTimer guardaLargura_;
-    // Watches the frame of the window restored from maximised for a while.
+    // Watches the window restored from maximised for a while.
     QTimer restaurada_;
-    QMargins molduraRestaurada_;
-    // The size, frame included, it was given at its last restore, which the window
-    // manager remembers for the next.
+    // The size, frame included, the program gave it.
     QSize tamanhoRestaurada_;
+    // No restore has been watched to its end since the start, maximised: the next
+    // brings no size of its own.
+    bool semTamanho_ = true;
     int voltasRestaurada_ = 0;
     // Whether the last state the window was told that was not the normal one was
     // maximised (or full screen): the state a change comes from, as the window system

@@ -93,8 +93,7 @@ void CampoMascara::keyPressEvent(QKeyEvent* evento) {
         QLineEdit::keyPressEvent(evento);
         return;
     }
-    for (const QChar c : texto)
-        digita(c);
+    digita(texto);
     evento->accept();
 }
 
@@ -105,10 +104,33 @@ void CampoMascara::inputMethodEvent(QInputMethodEvent* evento) {
         QLineEdit::inputMethodEvent(evento);
         return;
     }
-    for (const QChar c : evento->commitString())
-        if (c.isPrint())
-            digita(c);
+    digita(evento->commitString());
     evento->accept();
+}
+
+void CampoMascara::digita(const QString& texto) {
+    // One key is one edit: the selection typed over blanked, the places a spelled fixed
+    // text gives back and the characters themselves reach the field's handlers as one
+    // change, the one the key leaves. A handler shown the blanked selection on its own
+    // would take it for a field the user emptied.
+    const QString antes = text();
+    const int cursorAntes = cursorPosition();
+    const bool selecao = hasSelectedText();
+    {
+        const QSignalBlocker umaEdicao(this);
+        for (const QChar c : texto)
+            if (c.isPrint())
+                digita(c);
+    }
+    // Told in the order the field tells its own edits.
+    if (selecao && !hasSelectedText())
+        emit selectionChanged();
+    if (text() != antes) {
+        emit textEdited(text());
+        emit textChanged(text());
+    }
+    if (cursorPosition() != cursorAntes)
+        emit cursorPositionChanged(cursorAntes, cursorPosition());
 }
 
 void CampoMascara::cursor_no_vazio() {
@@ -177,8 +199,8 @@ void CampoMascara::digita(QChar c) {
         s.soletrando = !fixo.isEmpty();
         s.base = displayText();
     }
-    // What a handler of the field's edits does to it (a check that empties it) ends the
-    // sequence: the next key starts from where the caret then stands.
+    // What a handler of the field's edits does to it after the key (a check that empties
+    // it) ends the sequence: the next key starts from where the caret then stands.
     bool intacto = true;
     if (s.soletrando && c == s.fixo.at(s.soletrados)) {
         // Spelling the fixed text before the first place: until it is spelled whole,

@@ -73,6 +73,8 @@ class CampoMascara : public QLineEdit {
     void cursor_no_vazio();
     int proximo_lugar(int posicao) const;
     bool aceita(QChar c, int lugar) const;
+    // The characters of one key or one commit of an input tool, told as one edit.
+    void digita(const QString& texto);
     void digita(QChar c);
     // Writes the character (a blank empties the place); whether the field then shows
     // just that change.

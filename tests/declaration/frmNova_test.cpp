@@ -284,19 +284,19 @@ int X_Do_Caractere(QLineEdit* campo, int indice) {
     return campo->width() - 3;
 }
 
-// Each date field of the window holding a date taken, part of it selected as a user
-// selects it, and new digits typed over the selection as keys: no box while the blanks
-// the selection left are being filled, the new date taken, and on leaving nothing but
-// the notice the new date gives.
-TEST_F(NovaDigitada, DataDigitadaSobreASelecao) {
-    struct Campo {
-        const char* campo;
-        std::function<void(NovaDigitada&)> prepara;
-        const char* aviso; // the notice a new date gives ("" none)
-        std::function<QString()> guardada; // the DDMM the record holds
-    };
-    const Campo campos[] = {
-        {"TDBMPerInicial", [](NovaDigitada& t) { t.Preenche("mskCNPJ", CNPJ_A); }, "000050",
+// The window's date fields: the choices that show each one, the notice a new date
+// gives, the message that refuses a date, and the DDMM the record holds.
+struct CampoData {
+    const char* campo;
+    std::function<void(NovaDigitada&)> prepara;
+    const char* aviso; // "" none
+    const char* erro;
+    std::function<QString()> guardada;
+};
+
+std::vector<CampoData> Campos_Data() {
+    return {
+        {"TDBMPerInicial", [](NovaDigitada& t) { t.Preenche("mskCNPJ", CNPJ_A); }, "000050", "000030",
          [] { return DadosNovaDeclaracao.Da_Periodo_Inicial.texto(); }},
         {"TDBMDataEvento",
          [](NovaDigitada& t) {
@@ -304,7 +304,7 @@ TEST_F(NovaDigitada, DataDigitadaSobreASelecao) {
              t.Escolhe("cboSitEsp", QStringLiteral("1"));
              t.LucroReal();
          },
-         "", [] { return DadosNovaDeclaracao.Da_Evento.texto().left(4); }},
+         "", "000020", [] { return DadosNovaDeclaracao.Da_Evento.texto().left(4); }},
         {"TDBMDataDesenquadramento",
          [](NovaDigitada& t) {
              t.Preenche("mskCNPJ", CNPJ_A);
@@ -312,14 +312,21 @@ TEST_F(NovaDigitada, DataDigitadaSobreASelecao) {
              t.Escolhe("cboFormaTributacao", QStringLiteral("6"));
              t.Clica("chkDesenquadramento");
          },
-         "000095", [] { return DadosNovaDeclaracao.Da_Desenquadramento.texto().left(4); }},
+         "000095", "000080", [] { return DadosNovaDeclaracao.Da_Desenquadramento.texto().left(4); }},
         {"TDBMDataInclusaoSimples",
          [](NovaDigitada& t) {
              t.LucroReal();
              t.Clica("chkInclusaoSimples");
          },
-         "000230", [] { return DadosNovaDeclaracao.Da_Desenquadramento.texto().left(4); }},
+         "000230", "000210", [] { return DadosNovaDeclaracao.Da_Desenquadramento.texto().left(4); }},
     };
+}
+
+// Each date field of the window holding a date taken, part of it selected as a user
+// selects it, and new digits typed over the selection as keys: no box while the blanks
+// the selection left are being filled, the new date taken, and on leaving nothing but
+// the notice the new date gives.
+TEST_F(NovaDigitada, DataDigitadaSobreASelecao) {
     enum Jeito { CliqueDuploNoDia, ShiftSetaNoDia, CliqueDuploNoMes, Tudo, Meio };
     const struct {
         Jeito jeito;
@@ -333,7 +340,7 @@ TEST_F(NovaDigitada, DataDigitadaSobreASelecao) {
         {Tudo, "tudo", "2006", "2006"},
         {Meio, "do segundo dígito do dia ao primeiro do mês", "20", "0207"},
     };
-    for (const Campo& c : campos) {
+    for (const CampoData& c : Campos_Data()) {
         for (const auto& j : jeitos) {
             SCOPED_TRACE(std::string(c.campo) + ", " + j.nome);
             Abre();
@@ -397,6 +404,47 @@ TEST_F(NovaDigitada, DataComBrancoRecusadaAoSair) {
     EXPECT_EQ(tela.Textos(), QStringList{Compoe_Mensagem(QStringLiteral("000030"))});
     EXPECT_EQ(campo->Value(), QStringLiteral("0107"));
     EXPECT_EQ(DadosNovaDeclaracao.Da_Periodo_Inicial.texto(), QStringLiteral("0107"));
+}
+
+// Each date field holding a date taken, its whole text selected (Ctrl+A; Home, then
+// Shift+End) and two digits typed over it, a key at a time: the field shows them as
+// typed, with no box; leaving it (Shift+Tab: Tab from the desenquadramento date reaches
+// Cancelar, for which the checks on leaving are skipped) refuses them with the field's
+// message, and the date taken before comes back, the focus kept. Typing over the
+// selection first blanks it, which the field's check while typed must not take for a
+// field the user emptied.
+TEST_F(NovaDigitada, DataParcialSobreTudoRecusadaAoSair) {
+    for (const CampoData& c : Campos_Data()) {
+        for (const bool ctrlA : {true, false}) {
+            SCOPED_TRACE(std::string(c.campo) + (ctrlA ? ", Ctrl+A" : ", Home e Shift+End"));
+            Abre();
+            c.prepara(*this);
+            auto* campo = W<CampoMascara>(c.campo);
+            ASSERT_TRUE(campo->isVisible() && campo->isEnabled());
+            Preenche(c.campo, QStringLiteral("0107"));
+            ASSERT_EQ(c.guardada(), QStringLiteral("0107"));
+            campo->setFocus(Qt::MouseFocusReason);
+            if (ctrlA) {
+                QTest::keyClick(campo, Qt::Key_A, Qt::ControlModifier);
+            } else {
+                QTest::keyClick(campo, Qt::Key_Home);
+                QTest::keyClick(campo, Qt::Key_End, Qt::ShiftModifier);
+            }
+            ASSERT_EQ(campo->selectedText(), campo->text());
+            tela.caixas.clear();
+            for (const QChar d : QStringLiteral("15")) {
+                QTest::keyClicks(campo, QString(d));
+                QApplication::processEvents();
+            }
+            EXPECT_EQ(campo->displayText().toStdString(), "15/  ");
+            EXPECT_TRUE(tela.Textos().isEmpty()) << tela.Textos().join(QLatin1Char('\n')).toStdString();
+            QTest::keyClick(campo, Qt::Key_Backtab, Qt::ShiftModifier);
+            EXPECT_EQ(tela.Textos(), QStringList{Compoe_Mensagem(QLatin1String(c.erro))});
+            EXPECT_EQ(campo->Value().toStdString(), "0107");
+            EXPECT_EQ(c.guardada().toStdString(), "0107");
+            EXPECT_TRUE(campo->hasFocus());
+        }
+    }
 }
 
 // Ok of a new declaration without economic information asks whether to go on (000045,

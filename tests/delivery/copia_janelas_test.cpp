@@ -277,15 +277,16 @@ TEST_F(JanelasCopia, RecuperacaoQueNaoLeSuaListaNaoAbre) {
 }
 
 // Each dialog's folder tree opens at the folder it starts at, far down its file
-// system: the folder chosen, open, in view.
+// system or 12 levels below its root: the folder chosen, open, its name in view.
 TEST_F(JanelasCopia, ArvoreAbreNaPastaEscolhida) {
-    const QString distante = teste::Pasta_Distante(destino->caminho());
-    for (const auto& [janela, chave] : {std::pair{"frmUtil_Backup", PreferenciaPastaCopia},
-                                        std::pair{"frmUtil_Restaurar", PreferenciaPastaRestauracao}}) {
-        ASSERT_TRUE(Grava_Preferencia(chave, distante));
-        auto j = Abre(janela);
-        EXPECT_EQ(Pasta_Escolhida(j.get()), distante) << janela;
-        EXPECT_TRUE(teste::Pasta_Em_Vista(j.get(), distante)) << janela;
+    for (const QString& pasta : {teste::Pasta_Distante(destino->caminho()), teste::Pasta_Funda(destino->caminho(), 12)}) {
+        for (const auto& [janela, chave] : {std::pair{"frmUtil_Backup", PreferenciaPastaCopia},
+                                            std::pair{"frmUtil_Restaurar", PreferenciaPastaRestauracao}}) {
+            ASSERT_TRUE(Grava_Preferencia(chave, pasta));
+            auto j = Abre(janela);
+            EXPECT_EQ(Pasta_Escolhida(j.get()), pasta) << janela;
+            EXPECT_TRUE(teste::Pasta_Em_Vista(j.get(), pasta)) << janela << " " << pasta.toStdString();
+        }
     }
 }
 

@@ -3,6 +3,7 @@
 #include "shell/cabecalho_grade.h"
 #include "shell/formularios.h"
 #include "support/janelas_teste.h"
+#include "support/pasta_em_vista.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -403,12 +404,12 @@ void Confere_Textos_Itens(QAbstractItemView* vista, QStringList& faltas) {
     }
 }
 
-// A folder tree: the folder it stands on shows in its view.
+// A folder tree: the name of the folder it stands on shows in its view.
 void Confere_Pasta(QTreeView* arvore, QStringList& faltas) {
     const QModelIndex atual = arvore->currentIndex();
     if (!atual.isValid() || !qobject_cast<QFileSystemModel*>(arvore->model()))
         return;
-    if (!arvore->viewport()->rect().contains(arvore->visualRect(atual)))
+    if (!teste::Nome_Em_Vista(arvore, atual))
         faltas << QStringLiteral("a pasta escolhida %1 não está à vista em %2 (%3)")
                       .arg(atual.data().toString(), Nome(arvore), Texto(arvore->visualRect(atual)));
 }

@@ -4,17 +4,37 @@
 # that windows get their title bars and borders from the manager. The command runs
 # with Qt's X11 platform; its exit status is this script's. With --sem-gerenciador the
 # display has no window manager: nothing frames the windows or gives them the keyboard.
+# With --gerenciador=xfwm4 (or metacity, where it is installed) another manager frames
+# them, each placing, maximising and restoring windows in its own way. The command
+# finds the manager's name in VORN_GERENCIADOR, empty where there is none.
 #
-#   gerenciador.sh [--sem-gerenciador] 800x600 comando [argumentos...]
+#   gerenciador.sh [--sem-gerenciador | --gerenciador=NOME] 800x600 comando [argumentos...]
 set -euo pipefail
-gerenciado=1
-if [ "$1" = "--sem-gerenciador" ]; then
-    gerenciado=0
+gerente_nome=openbox
+case "$1" in
+--sem-gerenciador)
+    gerente_nome=""
     shift
-fi
+    ;;
+--gerenciador=*)
+    gerente_nome="${1#--gerenciador=}"
+    shift
+    ;;
+esac
 tela="$1"
 shift
-for programa in Xvfb openbox; do
+necessarios=(Xvfb)
+case "$gerente_nome" in
+"") ;;
+openbox) necessarios+=(openbox) ;;
+xfwm4) necessarios+=(xfwm4 dbus-run-session xprop) ;;
+metacity) necessarios+=(metacity xprop) ;;
+*)
+    echo "gerenciador desconhecido: $gerente_nome" >&2
+    exit 1
+    ;;
+esac
+for programa in "${necessarios[@]}"; do
     if ! command -v "$programa" >/dev/null; then
         echo "$programa não está instalado (scripts/instala-dependencias o instala)" >&2
         exit 1
@@ -24,9 +44,22 @@ done
 pasta="$(mktemp -d)"
 xvfb=""
 gerente=""
+sessao=""
 encerra() {
-    [ -n "$gerente" ] && kill "$gerente" 2>/dev/null && wait "$gerente" 2>/dev/null
-    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null && wait "$xvfb" 2>/dev/null
+    if [ -n "$gerente" ]; then
+        kill "$gerente" 2>/dev/null || true
+    fi
+    if [ -n "$sessao" ]; then
+        # The manager's session bus ends with the manager, its child.
+        [ -n "$gerente" ] || kill "$sessao" 2>/dev/null || true
+        wait "$sessao" 2>/dev/null || true
+    elif [ -n "$gerente" ]; then
+        wait "$gerente" 2>/dev/null || true
+    fi
+    if [ -n "$xvfb" ]; then
+        kill "$xvfb" 2>/dev/null || true
+        wait "$xvfb" 2>/dev/null || true
+    fi
     rm -rf "$pasta"
 }
 trap encerra EXIT
@@ -57,14 +90,48 @@ espera Xvfb
 export DISPLAY=":$pronto"
 
 # The manager reads and writes its own settings in the temporary folder, and says
-# when it manages the screen.
-if [ "$gerenciado" = 1 ]; then
+# when it manages the screen: openbox by a command it runs then, the others by the
+# mark every manager leaves on the screen's root window, watched as it comes.
+case "$gerente_nome" in
+openbox)
     aviso openbox
     XDG_CONFIG_HOME="$pasta" XDG_CACHE_HOME="$pasta" \
         openbox --sm-disable --startup "sh -c 'echo pronto > $pasta/openbox'" 2>"$pasta/openbox.log" &
     gerente=$!
     espera openbox
-fi
+    ;;
+xfwm4 | metacity)
+    coproc espia { exec xprop -root -spy 2>/dev/null; }
+    if [ "$gerente_nome" = xfwm4 ]; then
+        # Its settings come from a service on a session bus of its own, which ends
+        # with it.
+        XDG_CONFIG_HOME="$pasta" XDG_CACHE_HOME="$pasta" NO_AT_BRIDGE=1 \
+            dbus-run-session -- xfwm4 --compositor=off --sm-client-disable >"$pasta/xfwm4.log" 2>&1 &
+        sessao=$!
+    else
+        XDG_CONFIG_HOME="$pasta" XDG_CACHE_HOME="$pasta" \
+            metacity --sm-disable --compositor=none >"$pasta/metacity.log" 2>&1 &
+        gerente=$!
+    fi
+    pronto=""
+    while IFS= read -r -t "$limite" -u "${espia[0]}" linha; do
+        case "$linha" in
+        "_NET_SUPPORTING_WM_CHECK(WINDOW)"*)
+            pronto=1
+            break
+            ;;
+        esac
+    done
+    kill "$espia_PID" 2>/dev/null && wait "$espia_PID" 2>/dev/null || true
+    if [ -z "$pronto" ]; then
+        echo "$gerente_nome não ficou pronto em $limite s" >&2
+        exit 1
+    fi
+    if [ -n "$sessao" ]; then
+        gerente="$(pgrep -P "$sessao" -x xfwm4)"
+    fi
+    ;;
+esac
 
 # The X libraries the program loads on this platform only, under the sanitizers of
 # the test command.
@@ -73,5 +140,5 @@ if [ -n "${ASAN_OPTIONS:-}" ]; then
 fi
 
 status=0
-QT_QPA_PLATFORM=xcb "$@" || status=$?
+VORN_GERENCIADOR="$gerente_nome" QT_QPA_PLATFORM=xcb "$@" || status=$?
 exit "$status"

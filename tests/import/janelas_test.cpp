@@ -117,14 +117,17 @@ TEST_F(JanelasImportacao, ComecaNaPastaDaUltimaImportacao) {
     EXPECT_EQ(std::make_unique<frmImportar>()->PastaArquivos(), arquivos.caminho() + QLatin1Char('/'));
 }
 
-// The folder tree opens at the folder last imported from, far down its file system:
-// the folder chosen, open, in view.
+// The folder tree opens at the folder last imported from, far down its file system or
+// 8 and 12 levels below its root in the window's narrow tree: the folder chosen, open,
+// its name in view.
 TEST_F(JanelasImportacao, ArvoreAbreNaPastaEscolhida) {
-    const QString distante = teste::Pasta_Distante(arquivos.caminho());
-    ASSERT_TRUE(Grava_Preferencia(PreferenciaPastaImportacao, distante));
-    frmImportar j;
-    j.show();
-    EXPECT_TRUE(teste::Pasta_Em_Vista(&j, distante));
+    for (const QString& pasta : {teste::Pasta_Distante(arquivos.caminho()), teste::Pasta_Funda(arquivos.caminho(), 8),
+                                 teste::Pasta_Funda(arquivos.caminho(), 12)}) {
+        ASSERT_TRUE(Grava_Preferencia(PreferenciaPastaImportacao, pasta));
+        frmImportar j;
+        j.show();
+        EXPECT_TRUE(teste::Pasta_Em_Vista(&j, pasta)) << pasta.toStdString();
+    }
 }
 
 // A run shows the progress panel with the declaration as the run reads it; the issues

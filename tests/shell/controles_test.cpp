@@ -378,6 +378,75 @@ TEST(CamposDeEntrada, TeclaRecusadaNaoPulaLugares) {
     EXPECT_EQ(campo->displayText().toStdString(), "11.2  .   /    -  ");
 }
 
+// One key typed into a masked field is one edit, told once with the text the key
+// leaves: over a selection, the blanks it leaves and the character together, so that a
+// check while typed never sees the field blank as if the user had emptied it; the
+// places a whole CNPJ typed over its root gives back; a fixed text's first letter,
+// which only blanks the selection; several characters in one key event or in one
+// commit of an input tool. A key its place refuses tells nothing. The caret's move is
+// told after the edit, as the field tells its own.
+TEST(CamposDeEntrada, UmaTeclaUmaEdicao) {
+    enum Via { Tecla, UmEvento, Metodo };
+    QStringList cnpj;
+    for (const QChar d : QStringLiteral("11222333000181"))
+        cnpj << QString(d);
+    const struct {
+        const char* caso;
+        QString formato, valor;
+        Via via;
+        QStringList teclas;
+        const char* mostrado;
+    } casos[] = {
+        {"data, 15 sobre tudo", QStringLiteral("99\\/99"), QStringLiteral("0101"), Tecla, {"1", "5"}, "15/  "},
+        {"letra recusada", QStringLiteral("99\\/99"), QStringLiteral("0101"), Tecla, {"a"}, "01/01"},
+        {"CNPJ inteiro sobre a raiz", Mascara_Com_Raiz(QStringLiteral("11222333")), QStringLiteral("000272"), Tecla,
+         cnpj, "11.222.333/0001-81"},
+        {"texto fixo soletrado", QStringLiteral("\\A\\B99"), QStringLiteral("12"), Tecla, {"A"}, "AB  "},
+        {"dois caracteres numa tecla", QStringLiteral("99\\/99"), QStringLiteral("0101"), UmEvento, {"15"}, "15/  "},
+        {"ferramenta de entrada", QStringLiteral("99\\/99"), QStringLiteral("0101"), Metodo, {"15"}, "15/  "},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        QWidget janela;
+        auto* campo = new CampoMascara(&janela);
+        campo->SetFormat(c.formato);
+        campo->resize(200, 24);
+        janela.show();
+        campo->SetValue(c.valor);
+        campo->setFocus();
+        QTest::keyClick(campo, Qt::Key_Home);
+        QTest::keyClick(campo, Qt::Key_End, Qt::ShiftModifier);
+        ASSERT_TRUE(campo->hasSelectedText());
+        QStringList edicoes; // the text shown as each edit is told
+        int mudancas = 0;
+        int cursor = -1;
+        QObject::connect(campo, &QLineEdit::textEdited, campo, [&] { edicoes << campo->displayText(); });
+        QObject::connect(campo, &QLineEdit::textChanged, campo, [&] { ++mudancas; });
+        QObject::connect(campo, &QLineEdit::cursorPositionChanged, campo, [&](int, int novo) {
+            EXPECT_EQ(mudancas, edicoes.size()) << "o cursor foi dito antes da edição";
+            cursor = novo;
+        });
+        for (const QString& tecla : c.teclas) {
+            SCOPED_TRACE(tecla.toStdString());
+            const QString antes = campo->displayText();
+            const int cursorAntes = campo->cursorPosition();
+            edicoes.clear();
+            mudancas = 0;
+            cursor = -1;
+            switch (c.via) {
+            case Tecla: QTest::keyClicks(campo, tecla); break;
+            case UmEvento: TeclaComTexto(campo, tecla); break;
+            case Metodo: Compoe(campo, tecla); break;
+            }
+            const QString depois = campo->displayText();
+            EXPECT_EQ(edicoes.join(QLatin1Char('|')).toStdString(), depois == antes ? "" : depois.toStdString());
+            EXPECT_EQ(mudancas, edicoes.size());
+            EXPECT_EQ(cursor, campo->cursorPosition() == cursorAntes ? -1 : campo->cursorPosition());
+        }
+        EXPECT_EQ(campo->displayText().toStdString(), c.mostrado);
+    }
+}
+
 // Every letter of the mask language, the ones no field of the program uses among them:
 // the value reads the places the field shows, whatever the case marks and the letters
 // before them, and a value set comes back as it was.

@@ -1,12 +1,13 @@
 #pragma once
 // Test support for the folder pickers (the Dir1 tree of the backup, restore and import
-// dialogs): a folder placed far down its file system, and the wait until the picker
-// shows it as the user must see it.
+// dialogs): a folder placed far down its file system or deep below its root, and the
+// wait until the picker shows it as the user must see it.
 
 #include "support/espera.h"
 
 #include <QDir>
 #include <QFileSystemModel>
+#include <QStorageInfo>
 #include <QTreeView>
 
 #include <gtest/gtest.h>
@@ -24,7 +25,37 @@ inline QString Pasta_Distante(const QString& base) {
     return pasta;
 }
 
-// Waits until the window's folder tree stands on the folder, opened, with its row
+// A folder the given number of levels below the root of the base's file system (one
+// below the base where the base is already as deep), as a user's folders lie down a
+// disk: the tree indents each level.
+inline QString Pasta_Funda(const QString& base, int niveis) {
+    const QString caminho = QDir(base).absolutePath();
+    const QString relativo = QDir(QStorageInfo(caminho).rootPath()).relativeFilePath(caminho);
+    int nivel = relativo.isEmpty() || relativo == QLatin1String(".") ? 0 : int(relativo.count(QLatin1Char('/'))) + 1;
+    QString pasta = caminho;
+    do
+        pasta += ++nivel < niveis ? QStringLiteral("/nível %1").arg(nivel, 2, 10, QLatin1Char('0'))
+                                  : QStringLiteral("/Declarações da filial");
+    while (nivel < niveis);
+    EXPECT_TRUE(QDir().mkpath(pasta)) << pasta.toStdString();
+    return pasta;
+}
+
+// Whether the row's name shows in the tree's visible area: whole, or from its start
+// (with room for no more than one indentation before it) where it is wider than the
+// area. The row's own rectangle runs to the end of the names column, which is as wide
+// as the longest row shown.
+inline bool Nome_Em_Vista(const QTreeView* arvore, const QModelIndex& linha) {
+    const QRect r = arvore->visualRect(linha);
+    const QRect nome(r.topLeft(), QSize(qMin(r.width(), arvore->sizeHintForIndex(linha).width()), r.height()));
+    const QRect area = arvore->viewport()->rect();
+    if (nome.isEmpty() || nome.top() < area.top() || nome.bottom() > area.bottom())
+        return false;
+    return area.contains(nome) ||
+           (nome.width() > area.width() && nome.left() >= 0 && nome.left() <= arvore->indentation());
+}
+
+// Waits until the window's folder tree stands on the folder, opened, with its name
 // inside the tree's visible area.
 inline ::testing::AssertionResult Pasta_Em_Vista(QWidget* janela, const QString& pasta) {
     auto* arvore = janela->findChild<QTreeView*>(QStringLiteral("Dir1"));
@@ -34,16 +65,17 @@ inline ::testing::AssertionResult Pasta_Em_Vista(QWidget* janela, const QString&
     const auto vista = [&] {
         const QModelIndex atual = arvore->currentIndex();
         return atual.isValid() && QDir(modelo->filePath(atual)) == QDir(pasta) && arvore->isExpanded(atual) &&
-               arvore->viewport()->rect().contains(arvore->visualRect(atual));
+               Nome_Em_Vista(arvore, atual);
     };
     if (Espera(vista))
         return ::testing::AssertionSuccess();
     const QModelIndex atual = arvore->currentIndex();
     const QRect r = arvore->visualRect(atual);
     return ::testing::AssertionFailure() << "a árvore está em " << modelo->filePath(atual).toStdString()
-                                         << (arvore->isExpanded(atual) ? ", aberta" : ", fechada") << ", linha em "
-                                         << r.y() << " de altura " << r.height() << "; a área visível tem "
-                                         << arvore->viewport()->height();
+                                         << (arvore->isExpanded(atual) ? ", aberta" : ", fechada") << ", nome em ("
+                                         << r.x() << "," << r.y() << ") de " << arvore->sizeHintForIndex(atual).width()
+                                         << " x " << r.height() << "; a área visível tem "
+                                         << arvore->viewport()->width() << " x " << arvore->viewport()->height();
 }
 
 } // namespace teste

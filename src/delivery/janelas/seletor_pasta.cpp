@@ -39,6 +39,12 @@ SeletorPasta::SeletorPasta(const QString& rotuloUnidade, const QString& rotuloPa
     dir1_->setHeaderHidden(true);
     for (int c = 1; c < modelo_->columnCount(); ++c)
         dir1_->hideColumn(c);
+    // The names column is as wide as the rows shown, their indentation included, and
+    // at least as wide as the tree (eventFilter), so that a row is marked across it: a
+    // folder deep down its file system scrolls into view sideways, where a column held
+    // to the tree's width would leave no room for its name.
+    dir1_->header()->setStretchLastSection(false);
+    dir1_->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     dir1_->setMouseTracking(true);
     lblDiretorio->setBuddy(dir1_);
     raiz->addWidget(lblUnidade);
@@ -72,10 +78,14 @@ SeletorPasta::SeletorPasta(const QString& rotuloUnidade, const QString& rotuloPa
     connect(modelo_, &QAbstractItemModel::rowsInserted, this, agenda);
     connect(modelo_, &QAbstractItemModel::rowsRemoved, this, agenda);
     connect(modelo_, &QAbstractItemModel::layoutChanged, this, agenda);
+    // The column takes its width, and the tree its sideways range, after the rows.
+    connect(dir1_->header(), &QHeaderView::sectionResized, this, agenda);
+    connect(dir1_->horizontalScrollBar(), &QScrollBar::rangeChanged, this, agenda);
     dir1_->installEventFilter(this);
     dir1_->viewport()->installEventFilter(this);
-    // The user scrolling with the bar takes the tree over.
-    connect(dir1_->verticalScrollBar(), &QScrollBar::actionTriggered, this, [this] { aMostrar_.clear(); });
+    // The user scrolling with a bar takes the tree over.
+    for (QScrollBar* barra : {dir1_->verticalScrollBar(), dir1_->horizontalScrollBar()})
+        connect(barra, &QScrollBar::actionTriggered, this, [this] { aMostrar_.clear(); });
     carregaUnidades();
     connect(drvDrive_, &QComboBox::currentIndexChanged, this, &SeletorPasta::mudaUnidade);
 }
@@ -155,12 +165,20 @@ void SeletorPasta::mostraPasta() {
     // Its subfolders open below it, its parents above.
     dir1_->expand(indice);
     dir1_->scrollTo(indice, QAbstractItemView::PositionAtCenter);
+    // Its name whole, with the branch of its parent where the tree has room for both;
+    // else from its start, the tool tip holding the rest.
+    QScrollBar* lado = dir1_->horizontalScrollBar();
+    const int inicio = dir1_->visualRect(indice).left() + lado->value();
+    const int fim = inicio + dir1_->sizeHintForIndex(indice).width();
+    lado->setValue(qMin(qMax(0, fim - dir1_->viewport()->width()), qMax(0, inicio - dir1_->indentation())));
 }
 
 bool SeletorPasta::eventFilter(QObject* objeto, QEvent* evento) {
     switch (evento->type()) {
     case QEvent::Show:
     case QEvent::Resize:
+        if (objeto == dir1_->viewport())
+            dir1_->header()->setMinimumSectionSize(dir1_->viewport()->width());
         // Shown or given its size, the tree can place the folder.
         if (objeto == dir1_ && !aMostrar_.isEmpty())
             mostra_.start();
