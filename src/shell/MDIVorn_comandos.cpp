@@ -83,18 +83,11 @@ void MDIVorn::Executa_Comando(const QString& nome, const std::function<void()>& 
     if (Executa_Operacao([&] { Rumo_Ao_Fim(QStringLiteral("use %1 de novo").arg(comandoNome), comando); }))
         return;
     // The command was cut short after its failure was shown: the menus and the toolbar
-    // it locked are usable again, set by what the database holds.
+    // it locked are usable again, set by what the database holds. A failure of that
+    // reading is another one, told after the command's; the menus stay usable.
     Habilita_Menus(true);
     Habilita_Toolbar(true);
-    // The failure was just shown: the same failure here, a disk that stays failing,
-    // is undone without a box of its own, and the menus stay usable for the next
-    // command to say it again.
-    const int nivel = Nivel_Operacao();
-    try {
-        Estado_Por_Declaracoes();
-    } catch (...) {
-        Desfaz_Operacao(nivel, QString());
-    }
+    Executa_Operacao([this] { Estado_Por_Declaracoes(); });
 }
 
 // Step 10: the declaration that Declaracao_Atual names, at its remembered node.
