@@ -62,6 +62,7 @@ struct Operacao {
     // The last failure that left a mark, with the marks open when it did.
     std::exception_ptr falha;
     QList<Marcacao> marcasDaFalha;
+    QString caixa; // the text of its last box of a failure
 };
 thread_local std::vector<Operacao> Operacoes;
 // The yields to the window system running now.
@@ -276,6 +277,13 @@ bool Falha_A_Mostrar() {
 bool Avisa_Falha(const QString& texto, const QString& titulo) {
     if (!Falha_A_Mostrar())
         return false;
+    // The same words again in one operation (a step tried again on a disk that stays
+    // failing) tell nothing new: the user has just read them.
+    if (Operacao* o = Atual()) {
+        if (o->caixa == texto)
+            return true;
+        o->caixa = texto;
+    }
     // A failure while the box of another is up (a timer, the window behind it painted
     // again) is told after it, and a text the user is reading, or is to read, once.
     thread_local bool mostrando = false;

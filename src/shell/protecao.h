@@ -151,9 +151,10 @@ bool Ha_Feito();
 // the boundary that ends it (shown by a handler and thrown on); every other failure is
 // told, a later one of the same operation or command too. Outside a handler, true.
 bool Falha_A_Mostrar();
-// Shows the box of a failure, unless it is one told already (Falha_A_Mostrar); a failure
-// that comes while the box of another is up (a timer, a paint) is shown after it, once
-// for each text. False when not shown.
+// Shows the box of a failure, unless it is one told already (Falha_A_Mostrar) or its words
+// are those the operation running has just shown; a failure that comes while the box of
+// another is up (a timer, a paint) is shown after it, once for each text. False when the
+// failure was told already.
 bool Avisa_Falha(const QString& texto, const QString& titulo);
 
 // Yields to the window system inside the operation running: what the events run then

@@ -324,10 +324,10 @@ TEST_F(Principal, QuadroDeCadaComando) {
     qunsetenv("XDG_CONFIG_HOME");
 }
 
-// A command cut short by a disk that stays failing: the user reads its failure, then the
-// failure of the reading that sets the menus after it (another one), and the menus are
-// usable again.
-TEST_F(Principal, ComandoQueODiscoEncerraMostraCadaFalha) {
+// A command cut short by a disk that stays failing: the user reads the failure once (the
+// reading that sets the menus after it fails in the same words, which the command has just
+// shown), and the menus are usable again.
+TEST_F(Principal, ComandoQueODiscoEncerraMostraAFalhaUmaVez) {
     teste::VfsFalha vfs;
     Banco_Dados.Close();
     Banco_Dados = pasta.abre();
@@ -340,7 +340,7 @@ TEST_F(Principal, ComandoQueODiscoEncerraMostraCadaFalha) {
     Executa("mnuCopia_Seguranca");
     vfs.Desarma();
     EXPECT_TRUE(vfs.Falhou());
-    EXPECT_EQ(tela.caixas.size(), 2) << tela.Textos().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(tela.caixas.size(), 1) << tela.Textos().join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(janela->Item(QStringLiteral("mnuDeclaracao"))->isEnabled());
     EXPECT_TRUE(janela->Item(QStringLiteral("mnuCopia_Seguranca"))->isEnabled());
     Banco_Dados.Close();

@@ -115,7 +115,8 @@ TEST_F(TrabalhoDaOperacao, CadaOperacaoDizSoOQueElaFez) {
 }
 
 // The same failure, shown by a handler on its way up, is not told again by the boundary
-// that ends it; a failure after it, of the same step, operation or command, is told.
+// that ends it; a failure after it, of the same step, operation or command, is told,
+// unless in the words the operation has just shown.
 TEST_F(TrabalhoDaOperacao, AMesmaFalhaUmaVezCadaOutraASuaVez) {
     const auto mostraESegue = [](const std::function<void()>& f) {
         return [f] {
@@ -150,6 +151,12 @@ TEST_F(TrabalhoDaOperacao, AMesmaFalhaUmaVezCadaOutraASuaVez) {
              Outra();
          },
          {Comum, DeOutra}},
+        {"o mesmo passo tentado de novo falha com as mesmas palavras",
+         [] {
+             Executa_Operacao(Falha);
+             Falha();
+         },
+         {Comum}},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);
