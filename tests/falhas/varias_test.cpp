@@ -16,6 +16,7 @@
 
 #include <QPointer>
 #include <QPushButton>
+#include <QTableView>
 
 #include <sqlite3.h>
 
@@ -265,5 +266,71 @@ TEST_P(VariasDeclaracoes, FalhaNaSegundaENaUltimaDizAsFeitasEAsQueFaltam) {
 
 INSTANTIATE_TEST_SUITE_P(Comandos, VariasDeclaracoes, ::testing::ValuesIn(Comandos),
                          [](const ::testing::TestParamInfo<Varias>& i) { return std::string(i.param.nome); });
+
+// Two failures in a row in one command: Ok in its window fails (the window stays), Ok
+// again works and closes it, and the disk fails from then on as the main window shows
+// what was chosen (Abrir) or made (Nova). The failure after the window is told all the
+// same, after the one in it, and with what the window stored.
+class FalhaDepoisDaJanela : public ProgramaNaBancada {};
+
+TEST_F(FalhaDepoisDaJanela, DitaDepoisDeOutraFalhaNaJanela) {
+    const auto lendo = [this](bool seguintes) {
+        vfs_->Arma(VfsFalha::Leitura, 1, VfsFalha::CodigoDe(VfsFalha::Leitura), seguintes);
+    };
+    qsizetype naJanela = -1; // the boxes when the window closed
+    bool ficou = false;      // the window stayed after the first Ok
+    // The two presses of Ok, the first with the next read failing once.
+    const auto duasVezes = [&](QWidget* w, const char* ok) {
+        QPointer<QWidget> janela = w;
+        lendo(false);
+        Clica(w, ok);
+        ficou = janela && janela->isVisible();
+        if (!ficou)
+            return;
+        Clica(w, ok);
+        naJanela = b_.telaFalhas.caixas.size();
+        if (!janela || !janela->isVisible())
+            lendo(true);
+    };
+    const struct {
+        const char* acao;
+        const char* janela;
+        PassoJanela passo;
+        const char* feito; // what the box after the window begins with
+    } casos[] = {
+        {"mnuAbrir_Decla", "frmAbrir_Decla",
+         [&](QWidget* w) {
+             ClicaLinha(w->findChild<QTableView*>(QStringLiteral("grdAbrir")), 0);
+             duasVezes(w, "cmdOk");
+         },
+         nullptr},
+        {"mnuNova_Decla", "frmNova",
+         [&](QWidget* w) {
+             Escolhe_Nova(w, CNPJ_B, QStringLiteral("1"));
+             duasVezes(w, "cmdOK");
+         },
+         "A declaração foi incluída, mas não foi possível"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.acao);
+        Restaura();
+        naJanela = -1;
+        passos_ = {{QLatin1String(c.janela), c.passo}};
+        ASSERT_TRUE(Executa(c.acao, {}));
+        const QStringList textos = b_.telaFalhas.Textos();
+        std::cout << "[ janela ] " << c.acao << " ["
+                  << textos.join(QStringLiteral(" | ")).replace(QLatin1Char('\n'), QLatin1Char(' ')).toStdString()
+                  << "]\n";
+        EXPECT_TRUE(ficou) << textos.join(QStringLiteral(" | ")).toStdString();
+        ASSERT_GE(naJanela, 1) << "a janela não fechou: " << textos.join(QStringLiteral(" | ")).toStdString();
+        ASSERT_GT(textos.size(), naJanela) << "a falha depois da janela não foi dita: "
+                                           << textos.join(QStringLiteral(" | ")).toStdString();
+        EXPECT_EQ(CaixasDeFalha(base_, textos.mid(0, naJanela)), 1) << textos.join(QStringLiteral(" | ")).toStdString();
+        if (c.feito)
+            EXPECT_TRUE(textos[naJanela].startsWith(QString::fromUtf8(c.feito))) << textos[naJanela].toStdString();
+        else
+            EXPECT_EQ(CaixasDeFalha(base_, {textos[naJanela]}), 1) << textos[naJanela].toStdString();
+    }
+}
 
 } // namespace
