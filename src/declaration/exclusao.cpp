@@ -6,7 +6,7 @@
 #include "shell/protecao.h"
 #include "shell/registros.h"
 
-Resultado Exclui_Declaracao(qint32 id) {
+Resultado Exclui_Declaracao(qint32 id, const QString& nome) {
     try {
         db::Transacao t(Banco_Dados);
         Banco_Dados.Execute(QStringLiteral("Delete from DECLARACAO Where In_Declaracao = ?"), {id});
@@ -14,7 +14,9 @@ Resultado Exclui_Declaracao(qint32 id) {
     } catch (const db::Erro& e) {
         return Resultado_Da_Falha(e);
     }
-    Registra_Feito(QStringLiteral("A declaração foi excluída"));
+    Registra_Feito(nome.isEmpty() ? QStringLiteral("A declaração foi excluída")
+                                  : QStringLiteral("A declaração de %1 foi excluída").arg(nome),
+                   nome);
     if (Declaracao_Atual.In_Declaracao == id)
         Limpa_Declaracao_Atual();
     return Resultado::Sucesso();

@@ -7,8 +7,8 @@
 
 // Deletes the declaration's DECLARACAO row (every row that hangs from it goes with it
 // through the schema's cascades) in one transaction; when it is the open declaration,
-// no declaration stays open.
-Resultado Exclui_Declaracao(qint32 id);
+// no declaration stays open. `nome`, where given, names it as done (Registra_Feito).
+Resultado Exclui_Declaracao(qint32 id, const QString& nome = QString());
 
 // The list both dialogs show: the live declarations, by name, kind, situation and CNPJ.
 QString Fonte_Lista_Declaracoes();

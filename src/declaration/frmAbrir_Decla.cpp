@@ -23,6 +23,8 @@ namespace {
 
 // The help topic of the window ("Abrir Declaração").
 constexpr int ContextoAjudaAbrir = 9411;
+// Where a list row keeps its declaration's name.
+constexpr int PapelNome = Qt::UserRole + 1;
 
 } // namespace
 
@@ -43,6 +45,9 @@ void Carrega_Grade_Declaracoes(QStandardItemModel* modelo) {
             new QStandardItem(Formata_Coluna_Lista(4, texto("In_Evento"))),
             new QStandardItem(Formata_Coluna_Lista(5, texto("Da_Evento")))};
         linha.first()->setData(rs.Valor(QStringLiteral("In_Declaracao")), Qt::UserRole);
+        linha.first()->setData(Nome_Da_Declaracao(texto("Nu_CNPJ"), texto("In_Situacao_Declaracao"),
+                                                  texto("In_Retificadora")),
+                               PapelNome);
         for (QStandardItem* i : linha)
             i->setEditable(false);
         modelo->appendRow(linha);
@@ -51,6 +56,10 @@ void Carrega_Grade_Declaracoes(QStandardItemModel* modelo) {
 
 qint32 Id_Da_Linha(const QStandardItemModel* modelo, int linha) {
     return modelo->item(linha, 0)->data(Qt::UserRole).toInt();
+}
+
+QString Nome_Da_Linha(const QStandardItemModel* modelo, int linha) {
+    return modelo->item(linha, 0)->data(PapelNome).toString();
 }
 
 frmAbrir_Decla::frmAbrir_Decla(QWidget* parent) : QDialog(parent) {

@@ -33,7 +33,11 @@ QPushButton* Botao(const QString& nome, const QString& texto) {
 } // namespace
 
 frmConfirma_Exclusao::frmConfirma_Exclusao(const QList<qint32>& selecionadas, QWidget* parent)
-    : QDialog(parent), ids_(selecionadas) {
+    : frmConfirma_Exclusao(selecionadas, QStringList(), parent) {}
+
+frmConfirma_Exclusao::frmConfirma_Exclusao(const QList<qint32>& selecionadas, const QStringList& nomes,
+                                           QWidget* parent)
+    : QDialog(parent), ids_(selecionadas), nomes_(nomes) {
     setObjectName(QStringLiteral("frmConfirma_Exclusao"));
     setWindowTitle(QStringLiteral("Excluir Declaração"));
     auto* raiz = new QVBoxLayout(this);
@@ -73,7 +77,7 @@ frmConfirma_Exclusao::frmConfirma_Exclusao(const QList<qint32>& selecionadas, QW
             l->addWidget(t);
             l->addWidget(c);
             connect(t, &QPushButton::clicked, this, Protegido(this, &frmConfirma_Exclusao::todas));
-            connect(c, &QPushButton::clicked, this, &QDialog::reject);
+            connect(c, &QPushButton::clicked, this, &frmConfirma_Exclusao::reject);
         }
         raiz->addWidget(painel_[p]);
     }
@@ -100,11 +104,12 @@ bool frmConfirma_Exclusao::exclui(qint32 id) {
     progresso_->setVisible(true);
     progresso_->setValue(50);
     TelaAtual().Cede();
-    const Resultado r = Exclui_Declaracao(id);
+    const Resultado r = Exclui_Declaracao(id, nomes_.value(contador_));
     progresso_->setValue(100);
     progresso_->setVisible(false);
     if (!r.ok()) {
-        // After another declaration deleted in the same press (Todas), the box says so.
+        // After another declaration deleted in the same press (Todas), the box says so,
+        // and names those not deleted.
         Avisa_Falha(Diz_O_Feito(r.descricao), windowTitle());
         return false;
     }
@@ -112,13 +117,13 @@ bool frmConfirma_Exclusao::exclui(qint32 id) {
 }
 
 // What follows a deletion in the same press: the next declaration shown, or deleted. A
-// failure there closes the window (the list behind it is read again), and the box says
-// that the others chosen were not deleted.
+// failure there closes the window (the list behind it is read again); its box names the
+// declarations not deleted.
 void frmConfirma_Exclusao::seguinte(const std::function<void()>& passo) {
     try {
-        Rumo_Ao_Fim(QStringLiteral("as outras declarações escolhidas não foram excluídas; escolha-as de novo"), passo);
+        passo();
     } catch (...) {
-        reject();
+        QDialog::reject();
         throw;
     }
 }
@@ -130,7 +135,7 @@ void frmConfirma_Exclusao::proxima() {
         return;
     }
     lblEliminar_->setText(QStringLiteral("Confirma exclusão ?"));
-    mostra();
+    Etapa(QStringLiteral("mostrar a declaração seguinte"), [this] { mostra(); });
 }
 
 void frmConfirma_Exclusao::sim() {
@@ -141,14 +146,22 @@ void frmConfirma_Exclusao::sim() {
     painel_[0]->setEnabled(true);
     painel_[1]->setEnabled(true);
     if (!ok) {
-        reject();
+        QDialog::reject();
         return;
     }
     seguinte([this] { proxima(); });
 }
 
 void frmConfirma_Exclusao::nao() {
+    Dispensa(nomes_.value(contador_));
     proxima();
+}
+
+void frmConfirma_Exclusao::reject() {
+    // Those the user did not get to are let go with the window.
+    for (int k = contador_; k < ids_.size(); ++k)
+        Dispensa(nomes_.value(k));
+    QDialog::reject();
 }
 
 void frmConfirma_Exclusao::todas() {
@@ -157,8 +170,14 @@ void frmConfirma_Exclusao::todas() {
     lblEliminar_->setText(QStringLiteral("Aguarde..."));
     seguinte([this] {
         for (; contador_ < ids_.size(); ++contador_) {
-            mostra();
-            if (!exclui(ids_[contador_]))
+            const QString nome = nomes_.value(contador_);
+            const bool ok = Etapa(nome.isEmpty() ? QStringLiteral("excluir a declaração seguinte")
+                                                 : QStringLiteral("excluir a declaração de %1").arg(nome),
+                                  [&] {
+                                      mostra();
+                                      return exclui(ids_[contador_]);
+                                  });
+            if (!ok)
                 break;
         }
     });
@@ -239,9 +258,16 @@ void frmExcluir_Decla::todas() {
 
 void frmExcluir_Decla::ok() {
     QList<qint32> ids;
-    for (int r : ordem_)
+    QStringList nomes;
+    for (int r : ordem_) {
         ids << Id_Da_Linha(modelo_, r);
-    frmConfirma_Exclusao confirma(ids, this);
+        nomes << Nome_Da_Linha(modelo_, r);
+        // Chosen and not deleted yet: what remains of the command until it is deleted or
+        // the user lets it go.
+        A_Fazer(nomes.last(), {QStringLiteral("a declaração de %1 não foi excluída"),
+                               QStringLiteral("as declarações de %1 não foram excluídas")});
+    }
+    frmConfirma_Exclusao confirma(ids, nomes, this);
     confirma.exec();
     ordem_.clear();
     Etapa(QStringLiteral("ler novamente a lista de declarações"), [this] {

@@ -17,8 +17,12 @@ class QWidget;
 class frmConfirma_Exclusao : public QDialog {
     Q_OBJECT
   public:
-    // The declarations selected, in selection order.
+    // The declarations selected, in selection order, with their names for the boxes.
     frmConfirma_Exclusao(const QList<qint32>& selecionadas, QWidget* parent = nullptr);
+    frmConfirma_Exclusao(const QList<qint32>& selecionadas, const QStringList& nomes, QWidget* parent = nullptr);
+
+    // Esc and Cancelar: the declarations not deleted yet are let go.
+    void reject() override;
 
   private:
     void mostra();
@@ -30,6 +34,7 @@ class frmConfirma_Exclusao : public QDialog {
     void seguinte(const std::function<void()>& passo);
 
     QList<qint32> ids_;
+    QStringList nomes_;
     int contador_ = 0;
     QWidget* painel_[2];
     QLabel* lblEliminar_;

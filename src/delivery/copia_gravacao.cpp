@@ -313,13 +313,16 @@ void Informa_Falha_Copia(int numero, const QString& descricao, bool ultima, int 
         else
             cancela = true;
     } else if (!ultima) {
+        // The user chooses whether the run goes on: the box claims nothing of the others.
         if (TelaAtual().Caixa(Texto_Erro_Arquivo(numero, descricao) + QStringLiteral("\n\n") + pergunta, vbYesNo + icone,
                               Titulo_Aplicativo) != vbYes) {
             cancela = true;
             InterrompeOperacaoCopia = true;
         }
     } else {
-        Avisa_Falha(Texto_Erro_Arquivo(numero, descricao), Titulo_Aplicativo);
+        // The run ends here: after declarations done in it, the box names them and those
+        // not done.
+        Avisa_Falha(Diz_O_Feito(Texto_Erro_Arquivo(numero, descricao)), Titulo_Aplicativo);
     }
     TelaAtual().Ampulheta(true);
 }
@@ -329,10 +332,14 @@ namespace {
 // The failure of one declaration's copy, by its error number.
 void Trata_Falha_Gravacao(int numero, const QString& descricao, bool ultima, const QString& pasta) {
     if (numero == 61) {
-        // Either answer of a question would end this declaration alike: a notice.
+        // Either answer of a question would end this declaration alike: a notice. At the
+        // last declaration it ends the run: after others done, it names them and this one.
         TelaAtual().Ampulheta(false);
         Mensagem_Habilitada = true;
-        Mensagem(QStringLiteral("001230"), vbCritical, QString(), QStorageInfo(pasta).rootPath());
+        const QString raiz = QStorageInfo(pasta).rootPath();
+        Mensagem(QStringLiteral("001230"), vbCritical, QString(), raiz, std::nullopt, std::nullopt, std::nullopt,
+                 std::nullopt, ultima && Ha_Feito() ? Diz_O_Feito(Compoe_Mensagem(QStringLiteral("001230"), raiz))
+                                                    : QString());
         TelaAtual().Ampulheta(true);
         return;
     }
@@ -365,37 +372,44 @@ void GravarCopia(const QString& pasta, qint64 id, double& livre, bool ultima) {
         Trata_Falha_Gravacao(e.Number(), Texto_Erro_Banco(e), ultima, pasta);
         return;
     }
+    const QString nome = Nome_Da_Declaracao(propria.Nu_CNPJ, propria.In_Situacao_Declaracao, propria.In_Retificadora);
     const QString raiz = Inclui_Barra(pasta) + propria.Nu_CNPJ.left(8);
     // The declaration's own copy is replaced where it lies; a new one never takes the
     // name of another declaration's copy.
     QString existente, caminho;
     bool nova = false; // a name where nothing stood
     QList<TabelaCopia> leiaute;
+    int resposta = vbYes;
     try {
         leiaute = Leiaute_Ou_Falha();
         existente = Localiza_Com(raiz, propria, leiaute);
         caminho = existente.isEmpty() ? Inclui_Barra(raiz) + Nome_Livre_Com(raiz, propria, leiaute) : existente;
         nova = !QFileInfo::exists(caminho) && !QFileInfo(caminho).isSymLink();
+        // The question's text is read from the database too: a read that fails is this
+        // declaration's failure, told with the question whether to go on.
+        if (!existente.isEmpty()) {
+            Mensagem_Habilitada = true;
+            resposta = Mensagem(QStringLiteral("001220"), vbYesNoCancel + vbQuestion, QString(),
+                                Descricao_Declaracao_Copia(propria));
+        }
     } catch (const db::Erro& e) {
         Trata_Falha_Gravacao(e.Number(), Texto_Erro_Banco(e), ultima, pasta);
         return;
     }
-    if (!existente.isEmpty()) {
-        Mensagem_Habilitada = true;
-        const int r = Mensagem(QStringLiteral("001220"), vbYesNoCancel + vbQuestion, QString(),
-                               Descricao_Declaracao_Copia(propria));
-        if (r == vbNo)
-            return;
-        if (r != vbYes) {
+    if (resposta != vbYes) {
+        // Let go by the user: not what remains of the run.
+        Dispensa(nome);
+        if (resposta != vbNo) {
             CancelaGravacaoCopia = true;
             InterrompeOperacaoCopia = true;
-            return;
         }
+        return;
     }
 
     QByteArray texto;
     const Resultado montada = Monta_Copia_Com(id, texto, leiaute);
     if (montada.numero == CopiaCancelada) {
+        Dispensa(nome);
         TelaAtual().Caixa(QStringLiteral("Gravação da cópia de segurança atual cancelada."), vbInformation,
                           Titulo_Aplicativo);
         return;
@@ -432,8 +446,7 @@ void GravarCopia(const QString& pasta, qint64 id, double& livre, bool ultima) {
         return;
     }
     ++QtdCopiasGravadas;
-    Registra_Feito(QStringLiteral("A cópia de segurança da declaração de %1 foi gravada")
-                       .arg(Formata_Arroba(propria.Nu_CNPJ, QLatin1String(MascaraCNPJ))));
+    Registra_Feito(QStringLiteral("A cópia de segurança da declaração de %1 foi gravada").arg(nome), nome);
     livre -= double(texto.size());
     if (ultima && QtdCopiasGravadas > 0) {
         Progresso(99);

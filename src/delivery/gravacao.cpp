@@ -278,9 +278,9 @@ Gravacao GravarDisqueteZOL(qint32 declaracao, const QString& unidade, const Vere
                     }
                     return fim(ResultadoGravacao::Falhou);
                 }
-                Registra_Feito(QStringLiteral("A declaração de %1 foi gravada para entrega")
-                                   .arg(Formata_Arroba(T("Nu_CNPJ").trimmed(), QLatin1String(MascaraCNPJ))));
-                Fim_Alcancado();
+                const QString gravada =
+                    Nome_Da_Declaracao(T("Nu_CNPJ"), T("In_Situacao_Declaracao"), T("In_Retificadora"));
+                Registra_Feito(QStringLiteral("A declaração de %1 foi gravada para entrega").arg(gravada), gravada);
                 TelaAtual().Caixa(QStringLiteral("O Recibo será impresso somente após a transmissão da declaração."),
                                   vbInformation, TituloGravar);
                 Mostra(progresso, QStringLiteral("Verificando pendências da declaração"));

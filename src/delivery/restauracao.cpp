@@ -139,6 +139,10 @@ void Trata_Falha_Recuperacao(int numero, const QString& descricao, bool ultima) 
 
 } // namespace
 
+QString Nome_Da_Copia(const DeclaracaoCopia& d) {
+    return Nome_Da_Declaracao(d.Nu_CNPJ, d.In_Situacao_Declaracao, d.In_Retificadora);
+}
+
 bool Versao_Aceita(const QString& versao) {
     return versao == VersaoBanco || versao == QLatin1String("VORN2009V20200") ||
            versao == QLatin1String("VORN2009V10100") || versao == QLatin1String("VORN2009V10110");
@@ -207,10 +211,20 @@ void Restaura(const ItemCopia& item, const QStringList& linhas, bool ultima, Res
         CancelaRecuperacaoCopia = true;
         return;
     }
+    const QString nome = Nome_Da_Copia(d);
     qint64 antigo = 0;
+    int resposta = vbYes;
     if (r.ok()) {
         try {
             antigo = Localiza_Declaracao_Copia(d.Nu_CNPJ, d.In_Situacao_Declaracao, d.In_Retificadora);
+            // The question's text is read from the database too: a read that fails is this
+            // file's failure, told with the question whether to go on.
+            if (antigo > 0) {
+                Mensagem_Habilitada = true;
+                resposta = Mensagem(QStringLiteral("001330"), vbYesNoCancel + vbQuestion, QString(),
+                                    Descricao_Declaracao(d.Nu_CNPJ, d.No_Nome_Empresarial, d.In_Situacao_Declaracao,
+                                                         d.In_Retificadora));
+            }
         } catch (const db::Erro& e) {
             r = Resultado_Da_Falha(e);
         }
@@ -219,16 +233,12 @@ void Restaura(const ItemCopia& item, const QStringList& linhas, bool ultima, Res
         Trata_Falha_Recuperacao(r.numero, r.descricao, ultima);
         return;
     }
-    if (antigo > 0) {
-        Mensagem_Habilitada = true;
-        const int resposta =
-            Mensagem(QStringLiteral("001330"), vbYesNoCancel + vbQuestion, QString(),
-                     Descricao_Declaracao(d.Nu_CNPJ, d.No_Nome_Empresarial, d.In_Situacao_Declaracao, d.In_Retificadora));
-        if (resposta != vbYes) {
-            CancelaRecuperacaoCopia = true;
-            InterrompeOperacaoCopia = resposta != vbNo;
-            return;
-        }
+    if (resposta != vbYes) {
+        // Let go by the user: not what remains of the run.
+        Dispensa(nome);
+        CancelaRecuperacaoCopia = true;
+        InterrompeOperacaoCopia = resposta != vbNo;
+        return;
     }
 
     Carga carga(leiaute, antigo);
@@ -245,10 +255,10 @@ void Restaura(const ItemCopia& item, const QStringList& linhas, bool ultima, Res
         Progresso(99);
         Conclui_Recuperacao(carga.novo(), antigo);
         transacao.Commit();
-        Registra_Feito(QStringLiteral("A declaração de %1 foi recuperada")
-                           .arg(Formata_Arroba(d.Nu_CNPJ, QLatin1String(MascaraCNPJ))));
+        Registra_Feito(QStringLiteral("A declaração de %1 foi recuperada").arg(nome), nome);
     } catch (const Cancelada&) {
         Desfaz_Recuperacao(carga.novo());
+        Dispensa(nome);
         TelaAtual().Caixa(QStringLiteral("Recuperação da cópia de segurança atual cancelada."), vbInformation,
                           Titulo_Aplicativo);
         CancelaRecuperacaoCopia = true;

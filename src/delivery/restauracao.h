@@ -23,6 +23,9 @@ struct ItemCopia {
     QString caminho;
 };
 
+// The copy's declaration as a box names it (Nome_Da_Declaracao).
+QString Nome_Da_Copia(const DeclaracaoCopia& d);
+
 // The versions whose copies are accepted: this program's, "VORN2009V20200",
 // "VORN2009V10100" and "VORN2009V10110".
 bool Versao_Aceita(const QString& versao);

@@ -338,7 +338,8 @@ ResultadoImportacao LerDisquete(const QString& caminho, const Progresso& progres
                 // transaction, they are there exactly when the declaration is.
                 resultado.problemas = Grava_Problemas(exec, exec.Declaracao_Importada);
                 t.Commit();
-                Registra_Feito(QStringLiteral("A declaração foi importada"));
+                const QString nome = QFileInfo(caminho).fileName();
+                Registra_Feito(QStringLiteral("A declaração do arquivo %1 foi importada").arg(nome), nome);
             }
             TelaAtual().Ampulheta(false);
         } catch (const db::Erro& erro) {

@@ -68,11 +68,20 @@ void Abandona_Documento() {
 
 enum class FimDocumento { Entregue, Cancelado, Falhou, Encerra };
 
+// The box of a failure that ends a declaration's document. Where it ends the run too (a
+// failure that stops it, or the last declaration's) after documents of the run were
+// printed, the box says so and names those not printed.
+void Avisa_Fim_Documento(const QString& texto, bool fimDoRun, const QString& titulo) {
+    if (!texto.isEmpty())
+        Avisa_Falha(fimDoRun ? Diz_O_Feito(texto) : texto, titulo);
+    TelaAtual().Ampulheta(false);
+}
+
 // Prints one declaration's document with the body, its stores in one transaction:
 // committed once the document is delivered, rolled back with the document abandoned
 // on Cancel, on a failed save (named to the user; the run goes on) and on an error
-// of the driver (shown; the run ends).
-FimDocumento Imprime_Documento(qint32 id, const std::function<void()>& corpo) {
+// of the driver (shown; the run ends). `ultima`: the run's last declaration.
+FimDocumento Imprime_Documento(qint32 id, bool ultima, const std::function<void()>& corpo) {
     try {
         db::Transacao transacao(Banco_Dados);
         DeclaracaoImpressao = Banco_Dados.OpenRecordset(
@@ -85,10 +94,12 @@ FimDocumento Imprime_Documento(qint32 id, const std::function<void()>& corpo) {
         // Cancel: the guard rolls the stores back as the exception leaves it.
         if (CancelaImpressaoDeclaracao)
             throw CancelamentoImpressao{};
-        const QString cnpj = DeclaracaoImpressao.Valor(QStringLiteral("Nu_CNPJ")).toString().trimmed();
+        const auto campo = [](const char* c) { return DeclaracaoImpressao.Valor(QLatin1String(c)).toString(); };
+        const QString nome =
+            Nome_Da_Declaracao(campo("Nu_CNPJ"), campo("In_Situacao_Declaracao"), campo("In_Retificadora"));
         Printer().EndDoc();
         transacao.Commit();
-        Registra_Feito(QStringLiteral("A declaração de %1 foi impressa").arg(Formata_Arroba(cnpj, QLatin1String(MascaraCNPJ))));
+        Registra_Feito(QStringLiteral("A declaração de %1 foi impressa").arg(nome), nome);
         return FimDocumento::Entregue;
     } catch (const CancelamentoImpressao&) {
         Memoria_Leituras::Esquece();
@@ -97,23 +108,21 @@ FimDocumento Imprime_Documento(qint32 id, const std::function<void()>& corpo) {
     } catch (const FalhaGravacaoImpressao& f) {
         Memoria_Leituras::Esquece();
         Abandona_Documento();
-        TelaAtual().Caixa(
-            QStringLiteral("A ficha %1 não pôde ser gravada durante a impressão. As fichas desta "
-                           "declaração ficam como estavam e o seu documento não foi impresso.")
-                    .arg(f.ficha) +
-                (f.motivo.isEmpty() ? QString() : QLatin1Char('\n') + f.motivo),
-            vbCritical, Titulo_Aplicativo);
+        Avisa_Fim_Documento(QStringLiteral("A ficha %1 não pôde ser gravada durante a impressão. As fichas desta "
+                                           "declaração ficam como estavam e o seu documento não foi impresso.")
+                                    .arg(f.ficha) +
+                                (f.motivo.isEmpty() ? QString() : QLatin1Char('\n') + f.motivo),
+                            ultima, Titulo_Aplicativo);
         return FimDocumento::Falhou;
     } catch (const db::Erro& e) {
         Memoria_Leituras::Esquece();
         Abandona_Documento();
-        // After documents of the run were printed, the box says so.
-        TrataErroImpressao(e.Number(), Diz_O_Feito(Texto_Erro_Banco(e)));
+        Avisa_Fim_Documento(Texto_Erro_Impressao(e.Number(), Texto_Erro_Banco(e)), true, QStringLiteral("Atenção!"));
         return FimDocumento::Encerra;
     } catch (const impressao::Erro& e) {
         Memoria_Leituras::Esquece();
         Abandona_Documento();
-        TrataErroImpressao(e.Number(), e.Description());
+        Avisa_Fim_Documento(Texto_Erro_Impressao(e.Number(), e.Description()), true, QStringLiteral("Atenção!"));
         return FimDocumento::Encerra;
     }
 }
@@ -145,39 +154,47 @@ void Impressao_Declaracao() {
         if (CancelaImpressaoDeclaracao)
             return;
         tela.Ampulheta(true);
-        Imprime_Documento(Declaracao_Atual.In_Declaracao, [] { Impressao_FichaCorrente(); });
+        Imprime_Documento(Declaracao_Atual.In_Declaracao, true, [] { Impressao_FichaCorrente(); });
         ImprimeFichaCorrente = false;
         tela.Ampulheta(false);
         return;
     }
     const QList<qint32> ids = DeclaracoesImpressao;
     const QStringList pastas = PastasImpressao;
-    // The run is for every declaration chosen: one that fails after others were printed
-    // leaves it, and those after it, to be printed again.
-    Rumo_Ao_Fim(QStringLiteral("as declarações que faltavam não foram impressas; imprima-as de novo"), [&] {
-        for (const qint32 id : ids) {
-            NumPagina = 0;
-            if (CancelaImpressaoDeclaracao)
-                break;
-            tela.Ampulheta(true);
-            const FimDocumento fim = Etapa(QStringLiteral("imprimir a declaração seguinte"), [&] {
-                return Imprime_Documento(id, [&] {
-                    Carrega_Declaracao_Atual(DeclaracaoImpressao);
-                    Monta_Fichas_Declaracao();
-                    if (ImprimeDeclaracaoCompleta) {
-                        Impressao_Pasta(QStringLiteral("TODAS"));
-                    } else {
-                        for (const QString& pasta : pastas) {
-                            if (CancelaImpressaoDeclaracao)
-                                return;
-                            Impressao_Pasta(pasta);
-                        }
+    // The run is for every declaration chosen, named as it starts: one that fails, and
+    // those after it where the run ends, remain to be printed.
+    for (const qint32 id : ids) {
+        db::Recordset rs = Banco_Dados.OpenRecordset(
+            QStringLiteral("SELECT Nu_CNPJ, In_Situacao_Declaracao, In_Retificadora FROM DECLARACAO "
+                           "WHERE In_Declaracao = ?"),
+            db::dbOpenSnapshot, {id});
+        if (!rs.Eof())
+            A_Fazer(Nome_Da_Declaracao(rs.Valor(0).toString(), rs.Valor(1).toString(), rs.Valor(2).toString()),
+                    {QStringLiteral("a declaração de %1 não foi impressa"),
+                     QStringLiteral("as declarações de %1 não foram impressas")});
+    }
+    for (qsizetype k = 0; k < ids.size(); ++k) {
+        NumPagina = 0;
+        if (CancelaImpressaoDeclaracao)
+            break;
+        tela.Ampulheta(true);
+        const FimDocumento fim = Etapa(QStringLiteral("imprimir a declaração seguinte"), [&] {
+            return Imprime_Documento(ids[k], k == ids.size() - 1, [&] {
+                Carrega_Declaracao_Atual(DeclaracaoImpressao);
+                Monta_Fichas_Declaracao();
+                if (ImprimeDeclaracaoCompleta) {
+                    Impressao_Pasta(QStringLiteral("TODAS"));
+                } else {
+                    for (const QString& pasta : pastas) {
+                        if (CancelaImpressaoDeclaracao)
+                            return;
+                        Impressao_Pasta(pasta);
                     }
-                });
+                }
             });
-            tela.Ampulheta(false);
-            if (fim == FimDocumento::Encerra || fim == FimDocumento::Cancelado)
-                break;
-        }
-    });
+        });
+        tela.Ampulheta(false);
+        if (fim == FimDocumento::Encerra || fim == FimDocumento::Cancelado)
+            break;
+    }
 }

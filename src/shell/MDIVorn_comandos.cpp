@@ -80,21 +80,19 @@ void MDIVorn::Executa_Comando(const QString& nome, const std::function<void()>& 
     QString comandoNome = QString(nome).remove(QLatin1Char('&')).trimmed();
     while (comandoNome.endsWith(QLatin1Char('.')))
         comandoNome.chop(1);
-    if (Executa_Operacao([&] { Rumo_Ao_Fim(QStringLiteral("use %1 de novo").arg(comandoNome), comando); }))
-        return;
-    // The command was cut short after its failure was shown: the menus and the toolbar
-    // it locked are usable again, set by what the database holds.
-    Habilita_Menus(true);
-    Habilita_Toolbar(true);
-    // The failure was just shown: the same failure here, a disk that stays failing,
-    // is undone without a box of its own, and the menus stay usable for the next
-    // command to say it again.
-    const int nivel = Nivel_Operacao();
-    try {
-        Estado_Por_Declaracoes();
-    } catch (...) {
-        Desfaz_Operacao(nivel, QString());
-    }
+    Executa_Operacao([&] {
+        Rumo_Ao_Fim(QStringLiteral("use %1 de novo").arg(comandoNome), [&] {
+            if (Executa_Operacao(comando))
+                return;
+            // The command was cut short after its failure was shown: the menus and the
+            // toolbar it locked are usable again, set by what the database holds. A
+            // failure of that reading is told after the command's, with what the command
+            // did and whether it reached its end; the menus stay usable.
+            Habilita_Menus(true);
+            Habilita_Toolbar(true);
+            Estado_Por_Declaracoes();
+        });
+    });
 }
 
 // Step 10: the declaration that Declaracao_Atual names, at its remembered node.

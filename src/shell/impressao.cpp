@@ -83,14 +83,17 @@ void Executa_Trabalho_Impressao(int tipo) {
     }
 }
 
-void TrataErroImpressao(int numero, const QString& descricao) {
-    const QString arquivo = Codigo_Erro_Arquivo(numero);
+QString Texto_Erro_Impressao(int numero, const QString& descricao) {
     if (numero == impressao::ErroImpressora)
-        Avisa_Falha(QStringLiteral("Não foi possível imprimir, verifique a impressora."), QStringLiteral("Atenção!"));
-    else if (!arquivo.isEmpty())
-        Avisa_Falha(Texto_Erro_Arquivo(numero, descricao), QStringLiteral("Atenção!"));
-    else if (numero != 0)
-        Avisa_Falha(descricao, QStringLiteral("Atenção!"));
+        return QStringLiteral("Não foi possível imprimir, verifique a impressora.");
+    if (!Codigo_Erro_Arquivo(numero).isEmpty())
+        return Texto_Erro_Arquivo(numero, descricao);
+    return numero != 0 ? descricao : QString();
+}
+
+void TrataErroImpressao(int numero, const QString& descricao) {
+    if (const QString texto = Texto_Erro_Impressao(numero, descricao); !texto.isEmpty())
+        Avisa_Falha(texto, QStringLiteral("Atenção!"));
     TelaAtual().Ampulheta(false);
 }
 

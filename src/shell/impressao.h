@@ -110,6 +110,8 @@ void Abandona_Documento(const impressao::Erro& erro);
 // non-zero error its description; each in a critical box captioned "Atenção!"; then
 // the default pointer.
 void TrataErroImpressao(int numero, const QString& descricao);
+// The text TrataErroImpressao shows for the error; empty for 0 (nothing to show).
+QString Texto_Erro_Impressao(int numero, const QString& descricao);
 
 // The issue reports (the pending issues of verification, the import errors) on
 // Printer(), laid out from their left margin. Texto_Relatorio prints the text at x

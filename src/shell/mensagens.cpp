@@ -106,8 +106,8 @@ int Mensagem(const QString& codigo, int botoes, const QString& rotulo, const Par
 }
 
 int Mensagem_Falha(const QString& texto, const QString& rotulo, const std::optional<QString>& modo) {
-    // The first failure of the operation running is shown; after it, a sheet in edit
-    // mode still sets its navigation as the box would have left it.
+    // A failure is shown once (Falha_A_Mostrar); where it was told already, a sheet in
+    // edit mode still sets its navigation as the box would have left it.
     const bool mostra = Falha_A_Mostrar();
     if (!mostra && Modo_Edicao != QLatin1String("Edicao"))
         return vbOK;

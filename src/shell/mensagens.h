@@ -61,8 +61,8 @@ int Mensagem(const QString& codigo, int botoes, const QString& rotulo = QString(
              const std::optional<QString>& modo = std::nullopt,
              const QString& textoExplicito = QString());
 
-// A failure's text in a critical box, in edit mode too: the first failure of the
-// operation running is never silent, and a later one was told by it (Falha_A_Mostrar).
+// A failure's text in a critical box, in edit mode too: a failure is never silent, and
+// is told once on its way up (Falha_A_Mostrar).
 // rotulo and modo as for Mensagem.
 int Mensagem_Falha(const QString& texto, const QString& rotulo = QString(),
                    const std::optional<QString>& modo = std::nullopt);

@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QThread>
 
+#include <algorithm>
 #include <exception>
 #include <new>
 #include <vector>
@@ -26,22 +27,49 @@ struct Marcacao {
     bool alcancado = false; // of a way to the end: the end reached
 };
 
+// A declaration a command over several has to do, and whether it is settled (done, or
+// let go by the user).
+struct Pendencia {
+    QString nome;
+    Restante restante;
+    bool resolvida = false;
+};
+
+// Puts the state of each declaration in `mais` over the one in `lista`: the later word
+// about a declaration holds.
+void Junta(QList<Pendencia>& lista, const QList<Pendencia>& mais) {
+    for (const Pendencia& p : mais) {
+        auto it = std::find_if(lista.begin(), lista.end(), [&p](const Pendencia& q) { return q.nome == p.nome; });
+        if (it == lista.end()) {
+            lista.append(p);
+            continue;
+        }
+        it->resolvida = p.resolvida;
+        if (!p.restante.um.isEmpty())
+            it->restante = p.restante;
+    }
+}
+
 // An operation running: the boundary the user's action entered, with every boundary it
 // runs in its own course. Where it runs: the event loop's level and the yields to the
 // window system around it.
 struct Operacao {
     int laco = 0;
     int cessoes = 0;
-    QStringList feitos;      // what it stored
-    QList<Marcacao> marcas;  // its steps and ways to the end, open now (the innermost last)
+    QStringList feitos;          // what it stored
+    QList<Pendencia> pendencias; // the declarations it named to do, and those it settled
+    QList<Marcacao> marcas;      // its steps and ways to the end, open now (the innermost last)
     // The last failure that left a mark, with the marks open when it did.
     std::exception_ptr falha;
     QList<Marcacao> marcasDaFalha;
-    bool contada = false; // a failure of it has been shown
+    QString caixa; // the text of its last box of a failure
 };
 thread_local std::vector<Operacao> Operacoes;
 // The yields to the window system running now.
 thread_local int Cessoes = 0;
+// The failures told on their way up to the boundary that ends them, while it runs (the
+// innermost boundary's last): the same failure is not told again.
+thread_local std::vector<std::exception_ptr> Ditas;
 
 int Laco_Atual() {
     return QThread::currentThread()->loopLevel();
@@ -62,22 +90,22 @@ void Junta(QStringList& feitos, const QStringList& mais) {
             feitos << f;
 }
 
-// Whether the operation `acima` ran from the event loop of `abaixo` (a window it shows),
-// not from a yield of it.
-bool Abriu(const Operacao& abaixo, const Operacao& acima) {
-    return abaixo.laco < acima.laco && abaixo.cessoes == acima.cessoes;
+bool Dita(const std::exception_ptr& falha) {
+    return falha && std::find(Ditas.begin(), Ditas.end(), falha) != Ditas.end();
 }
 
 // A boundary from its start to its end: an operation of its own where none runs here.
-// An operation that ran from the event loop of the one below it (its window) gives
-// that one what it did as it ends.
+// An operation that ran inside the one below it (from the event loop of its window or of
+// a box, or while it yielded) gives that one what it did and what it left to do as it
+// ends. The failures told inside it end with it: none crosses a boundary.
 class Limite {
   public:
-    Limite() : propria_(Atual() == nullptr) {
+    Limite() : propria_(Atual() == nullptr), ditas_(Ditas.size()) {
         if (propria_)
             Operacoes.push_back(Operacao{Laco_Atual(), Cessoes});
     }
     ~Limite() {
+        Ditas.resize(ditas_);
         if (!propria_)
             return;
         Operacao fim = std::move(Operacoes.back());
@@ -85,16 +113,15 @@ class Limite {
         if (Operacoes.empty())
             return;
         Operacao& abaixo = Operacoes.back();
-        if (!Abriu(abaixo, fim))
-            return;
         Junta(abaixo.feitos, fim.feitos);
-        abaixo.contada = abaixo.contada || fim.contada;
+        Junta(abaixo.pendencias, fim.pendencias);
     }
     Limite(const Limite&) = delete;
     Limite& operator=(const Limite&) = delete;
 
   private:
     bool propria_;
+    size_t ditas_;
 };
 
 QString Texto_Bruto(const std::exception_ptr& falha) {
@@ -113,6 +140,36 @@ QString Texto_Bruto(const std::exception_ptr& falha) {
     }
 }
 
+// What remains of the command the code running belongs to: the declarations named to do
+// and not settled, over every operation of its course, in the boxes' words.
+QString Restante_Do_Comando() {
+    QList<Pendencia> todas;
+    for (const Operacao& o : Operacoes)
+        Junta(todas, o.pendencias);
+    // The names of each wording together, in the order they were named.
+    QList<std::pair<Restante, QStringList>> grupos;
+    for (const Pendencia& p : std::as_const(todas)) {
+        if (p.resolvida)
+            continue;
+        auto g = std::find_if(grupos.begin(), grupos.end(),
+                              [&p](const auto& x) { return x.first.um == p.restante.um; });
+        if (g == grupos.end())
+            grupos.append({p.restante, {p.nome}});
+        else
+            g->second << p.nome;
+    }
+    QStringList partes;
+    for (const auto& [restante, nomes] : std::as_const(grupos)) {
+        if (nomes.size() == 1) {
+            partes << restante.um.arg(nomes.first());
+            continue;
+        }
+        partes << restante.varios.arg(QStringList(nomes.mid(0, nomes.size() - 1)).join(QStringLiteral(", ")) +
+                                      QStringLiteral(" e ") + nomes.last());
+    }
+    return partes.join(QStringLiteral("; "));
+}
+
 // The box's words for a failure (falha, when it is known) after the work of the
 // operation running.
 QString Compoe(const QString& texto, const std::exception_ptr& falha) {
@@ -127,6 +184,9 @@ QString Compoe(const QString& texto, const std::exception_ptr& falha) {
         if (m->tipo == Marca::Rumo && !m->alcancado && falta.isEmpty())
             falta = m->texto;
     }
+    // The declarations still to do come first: the way to the end names the command.
+    if (const QString restante = Restante_Do_Comando(); !restante.isEmpty())
+        falta = falta.isEmpty() ? restante : restante + QStringLiteral("; ") + falta;
     const QString motivo = QString(texto).replace(QLatin1String("\r\n"), QLatin1String("\n"))
                                .replace(QLatin1Char('\r'), QLatin1Char('\n'))
                                .section(QLatin1Char('\n'), 0, 0, QString::SectionSkipEmpty)
@@ -140,9 +200,23 @@ QString Texto_Da_Falha(const std::exception_ptr& falha) {
     return Compoe(Texto_Bruto(falha), falha);
 }
 
-void Registra_Feito(const QString& feito) {
-    if (Operacao* o = Atual())
-        Junta(o->feitos, {feito});
+void Registra_Feito(const QString& feito, const QString& nome) {
+    Operacao* o = Atual();
+    if (!o)
+        return;
+    Junta(o->feitos, {feito});
+    if (!nome.isEmpty())
+        Junta(o->pendencias, {Pendencia{nome, {}, true}});
+}
+
+void A_Fazer(const QString& nome, const Restante& restante) {
+    if (Operacao* o = Atual(); o && !nome.isEmpty())
+        Junta(o->pendencias, {Pendencia{nome, restante, false}});
+}
+
+void Dispensa(const QString& nome) {
+    if (Operacao* o = Atual(); o && !nome.isEmpty())
+        Junta(o->pendencias, {Pendencia{nome, {}, true}});
 }
 
 bool Ha_Feito() {
@@ -191,32 +265,43 @@ QString Diz_O_Feito(const QString& texto) {
 }
 
 bool Falha_A_Mostrar() {
-    Operacao* o = Atual();
-    return !o || !std::exchange(o->contada, true);
-}
-
-bool Falha_Mostrada_No_Comando() {
-    if (!Atual())
+    const std::exception_ptr falha = std::current_exception();
+    if (!falha)
+        return true;
+    if (Dita(falha))
         return false;
-    for (auto a = Operacoes.crbegin(); a != Operacoes.crend(); ++a) {
-        if (a->contada)
-            return true;
-        if (std::next(a) == Operacoes.crend() || !Abriu(*std::next(a), *a))
-            return false;
-    }
-    return false;
+    Ditas.push_back(falha);
+    return true;
 }
 
 bool Avisa_Falha(const QString& texto, const QString& titulo) {
     if (!Falha_A_Mostrar())
         return false;
-    // A failure while the box of another is up (the window behind it painted again,
-    // a timer) is undone without a box of its own: the user reads the first.
-    static bool mostrando = false;
-    if (mostrando)
-        return false;
+    // The same words again in one operation (a step tried again on a disk that stays
+    // failing) tell nothing new: the user has just read them.
+    if (Operacao* o = Atual()) {
+        if (o->caixa == texto)
+            return true;
+        o->caixa = texto;
+    }
+    // A failure while the box of another is up (a timer, the window behind it painted
+    // again) is told after it, and a text the user is reading, or is to read, once.
+    thread_local bool mostrando = false;
+    thread_local QString naTela;
+    thread_local QList<std::pair<QString, QString>> seguintes;
+    if (mostrando) {
+        if (texto != naTela && !seguintes.contains({texto, titulo}))
+            seguintes.append({texto, titulo});
+        return true;
+    }
     mostrando = true;
-    TelaAtual().Caixa(texto, vbCritical, titulo);
+    for (std::pair<QString, QString> caixa{texto, titulo};; caixa = seguintes.takeFirst()) {
+        naTela = caixa.first;
+        TelaAtual().Caixa(caixa.first, vbCritical, caixa.second);
+        if (seguintes.isEmpty())
+            break;
+    }
+    naTela.clear();
     mostrando = false;
     return true;
 }
@@ -258,7 +343,9 @@ bool Executa_Operacao(const std::function<void()>& operacao) {
         operacao();
         return true;
     } catch (...) {
-        texto = Texto_Da_Falha(std::current_exception());
+        // A failure shown on its way here was told: it is undone without a box.
+        if (!Dita(std::current_exception()))
+            texto = Texto_Da_Falha(std::current_exception());
     }
     Desfaz_Operacao(nivel, texto);
     return false;

@@ -68,14 +68,30 @@ QString Texto_Da_Falha(const std::exception_ptr& falha);
 // entered from an event loop that the operation runs (a modal window's, a box's) or
 // while it yields to the window system is an operation of its own, which starts with
 // nothing done: a press of Ok never tells the work of an earlier press, nor does any
-// event while the window is up. When such an operation ends, what it stored and whether
-// its failure was shown go back to the operation that ran its event loop, as the
-// window's result: the command that opened the window tells, in its later steps, what
-// was done in it.
+// event while the window is up. When such an operation ends, what it stored and what it
+// left to do go back to the operation it ran inside, as the window's result: the command
+// that opened the window tells, in its later steps, what was done in it and what was not.
 
 // What the operation running has done that the file holds (a commit that returned, a
-// file in place), in words a box can begin with ("A declaração foi incluída").
-void Registra_Feito(const QString& feito);
+// file in place), in words a box can begin with ("A declaração foi incluída"). `nome`,
+// where given, is a declaration the command had to do (A_Fazer), now done.
+void Registra_Feito(const QString& feito, const QString& nome = QString());
+
+// ---- a command over several declarations
+//
+// A command that works through several declarations in one run (delete, write for
+// delivery, print, backup, restore) names each one to do as the run starts; each is
+// settled as it is done (Registra_Feito with its name) or as the user lets it go
+// (Dispensa: answered No, cancelled). Until then it is what remains of the command: the
+// box of a failure after work done names it ("001491"), in the operation that named it
+// and in every one it runs or that runs it, and "não precisa ser feito de novo" is said
+// only when none remains.
+struct Restante {
+    QString um;     // with the name for %1: "a declaração de %1 não foi impressa"
+    QString varios; // with the names for %1: "as declarações de %1 não foram impressas"
+};
+void A_Fazer(const QString& nome, const Restante& restante);
+void Dispensa(const QString& nome);
 
 namespace protecao_detalhe {
 enum class Marca { Etapa, Rumo };
@@ -130,17 +146,15 @@ void Fim_Alcancado();
 QString Diz_O_Feito(const QString& texto);
 // Whether the operation running has done work the file holds.
 bool Ha_Feito();
-// Whether a failure of the operation running is to be shown now: true for its first,
-// which the caller then shows; false once one was shown (the failure of a later step of
-// the same operation, a disk that stays failing, or of the command whose window ran the
-// operation, was told by then and is not told again).
+// Whether the failure being handled is to be shown now. "Shown" belongs to the failure,
+// not to an operation: false only for the same failure, told already on its way up to
+// the boundary that ends it (shown by a handler and thrown on); every other failure is
+// told, a later one of the same operation or command too. Outside a handler, true.
 bool Falha_A_Mostrar();
-// Whether a failure of the user's command has been shown: by the operation running, or
-// in the command whose window runs it (an earlier press there, the command before its
-// window showed). The closing of the window of a command that failed tells no other.
-bool Falha_Mostrada_No_Comando();
-// Shows the box of a failure of the operation running, when it is the first; false
-// when not shown.
+// Shows the box of a failure, unless it is one told already (Falha_A_Mostrar) or its words
+// are those the operation running has just shown; a failure that comes while the box of
+// another is up (a timer, a paint) is shown after it, once for each text. False when the
+// failure was told already.
 bool Avisa_Falha(const QString& texto, const QString& titulo);
 
 // Yields to the window system inside the operation running: what the events run then

@@ -125,6 +125,16 @@ QString Descricao_Declaracao(const QString& cnpj, const QString& nome, const QSt
            QStringLiteral("Tipo: ") + tipo;
 }
 
+QString Nome_Da_Declaracao(const QString& cnpj, const QString& situacao, const QString& retificadora) {
+    QStringList outros;
+    if (Valor_Numerico(retificadora) != 0)
+        outros << QStringLiteral("retificadora");
+    if (Valor_Numerico(situacao) != 0)
+        outros << QStringLiteral("ano-calendário ") + AnoExercicioAtual;
+    const QString nome = Formata_Arroba(cnpj.trimmed(), QString::fromLatin1(MascaraCNPJ));
+    return outros.isEmpty() ? nome : nome + QStringLiteral(" (") + outros.join(QStringLiteral(", ")) + QLatin1Char(')');
+}
+
 namespace {
 
 QString Texto_Trimestres(QString texto, const QString& trimestres, bool comRegime) {

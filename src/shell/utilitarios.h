@@ -32,6 +32,10 @@ QString Formata_Coluna_Lista(int coluna, const QString& valor);
 // "Nome Empresarial: ", the name, "CNPJ: ", "Ano-calendário: ", "Tipo: ", line by line.
 QString Descricao_Declaracao(const QString& cnpj, const QString& nome, const QString& situacao,
                              const QString& retificadora);
+// A declaration as a box names it among others: its CNPJ with the mask, and its kind and
+// year where they are not the original of the calendar year ("11.222.333/0001-81
+// (retificadora, ano-calendário 2009)"), so that two declarations of one company differ.
+QString Nome_Da_Declaracao(const QString& cnpj, const QString& situacao, const QString& retificadora);
 
 // "Apuração do IRPJ e da CSLL por Trimestre:" and the quarters assessed with their regimes.
 QString Texto_Periodos_Apuracao(const QString& trimestres);

@@ -181,8 +181,8 @@ TEST_F(DeclaracaoTeste, ExcluirSoAsConfirmadas) {
 // Several declarations chosen, the disk failing (once) after the first is deleted, as
 // the next one is read to be shown, or deleted with Todas: the first stays deleted, the
 // others stay, the confirmation closes (the next one's question is never asked over the
-// texts of the one deleted) and the one box says what was deleted and that the others
-// chosen were not, never that nothing remains to be done.
+// texts of the one deleted) and the one box names what was deleted and the others chosen
+// as not deleted, never that nothing remains to be done.
 TEST_F(DeclaracaoTeste, ExclusaoDeVariasQueFalhaDepoisDaPrimeira) {
     // The statement that fails, and which of its steps once the first declaration is
     // shown (a read steps to its row and to its end; Todas reads the first again before
@@ -211,8 +211,11 @@ TEST_F(DeclaracaoTeste, ExclusaoDeVariasQueFalhaDepoisDaPrimeira) {
         ASSERT_EQ(grade->model()->rowCount(), 3);
         Filho<QPushButton>(&janela, "cmdTodas")->click();
         QList<qint32> ids;
-        for (int r = 0; r < 3; ++r)
+        QStringList nomes;
+        for (int r = 0; r < 3; ++r) {
             ids << Id_Da_Linha(static_cast<QStandardItemModel*>(grade->model()), r);
+            nomes << Nome_Da_Linha(static_cast<QStandardItemModel*>(grade->model()), r);
+        }
         teste::ComandoFalha falha;
         bool fechou = false;
         QTimer::singleShot(0, [&] {
@@ -232,8 +235,10 @@ TEST_F(DeclaracaoTeste, ExclusaoDeVariasQueFalhaDepoisDaPrimeira) {
         EXPECT_EQ(existe(ids[1]) + existe(ids[2]), 2);
         ASSERT_EQ(tela.caixas.size(), 1) << tela.Textos().join(QStringLiteral(" | ")).toStdString();
         const QString& texto = tela.caixas[0].texto;
-        EXPECT_TRUE(texto.startsWith(QStringLiteral("A declaração foi excluída, mas"))) << texto.toStdString();
-        EXPECT_TRUE(texto.contains(QStringLiteral("as outras declarações escolhidas não foram excluídas"))) << texto.toStdString();
+        EXPECT_TRUE(texto.startsWith(QStringLiteral("A declaração de %1 foi excluída, mas").arg(nomes[0])))
+            << texto.toStdString();
+        EXPECT_TRUE(texto.contains(QStringLiteral("as declarações de %1 e %2 não foram excluídas").arg(nomes[1], nomes[2])))
+            << texto.toStdString();
         EXPECT_FALSE(texto.contains(QStringLiteral("não precisa ser feito de novo"))) << texto.toStdString();
         // The list read again shows the two left.
         EXPECT_EQ(grade->model()->rowCount(), 2);

@@ -194,8 +194,9 @@ class TelaQueConta : public TelaGravada {
 
 // The disk fails as the catalogue text of the first question of a backup (001220, a
 // copy already there) or of a restore (001330, the declaration already there) is read,
-// inside the progress window's timer: the failure is shown in the catalogue's words,
-// the window closes, nothing escapes it and no declaration changes.
+// inside the progress window's timer: the failure is this declaration's, shown as the
+// copy's own failures are, in the catalogue's words (the last declaration: no question
+// to go on), the window closes, nothing escapes it and no declaration changes.
 TEST_F(JanelasCopia, LeituraQueFalhaNaPrimeiraPerguntaNaoEscapaDaJanela) {
     const qint32 id = Completa(CNPJ_A);
     const QString copia = Grava(id);
@@ -236,7 +237,8 @@ TEST_F(JanelasCopia, LeituraQueFalhaNaPrimeiraPerguntaNaoEscapaDaJanela) {
         vfs.Desarma();
         EXPECT_TRUE(vfs.Falhou()) << nome;
         EXPECT_FALSE(j->isVisible()) << nome;
-        EXPECT_EQ(tela.Textos().join(QLatin1Char('|')).toStdString(), erroDisco.toStdString()) << nome;
+        ASSERT_EQ(tela.caixas.size(), 1) << nome << ": " << tela.Textos().join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(tela.caixas[0].texto.startsWith(erroDisco)) << nome << ": " << tela.caixas[0].texto.toStdString();
         EXPECT_EQ(Banco_Dados.NivelTransacao(), 0) << nome;
         EXPECT_EQ(Conteudo(id), antes) << nome;
         EXPECT_EQ(Conta_Declaracoes(), 1) << nome;

@@ -14,6 +14,8 @@
 #include <QFile>
 #include <QRegularExpression>
 
+#include <algorithm>
+
 void Bancada::Monta() {
     // The program folder inside a folder of the bench's own: the previous year's folder
     // the program looks for beside it is then this bench's, whatever else runs.
@@ -170,4 +172,19 @@ bool TemMensagemCatalogo(const QString& banco, const QString& texto) {
         if (p.match(normal).hasMatch())
             return true;
     return false;
+}
+
+qsizetype CaixasDeFalha(const QString& banco, const QStringList& textos) {
+    static QStringList causas;
+    if (causas.isEmpty()) {
+        db::Banco b = db::Banco::AbrirParaLeitura(banco);
+        db::Recordset rs = b.OpenRecordset(QStringLiteral("Select No_Mensagem from CB_MENSAGENS Where CO_MENSAGEM "
+                                                          "Between '009000' And '009050'"),
+                                           db::dbOpenSnapshot);
+        for (; !rs.Eof(); rs.MoveNext())
+            causas << rs.Valor(0).toString().section(QLatin1String("##"), 0, 0);
+    }
+    return std::count_if(textos.begin(), textos.end(), [](const QString& t) {
+        return std::any_of(causas.begin(), causas.end(), [&t](const QString& c) { return t.contains(c); });
+    });
 }

@@ -89,3 +89,6 @@ QStringList RecuperaComoNoInicio(const QString& banco);
 bool TemMensagemCatalogo(const QString& banco, const QString& texto);
 // The problem when no box of the bench holds a message of the catalogue (empty: one does).
 QStringList SemMensagemCatalogo(const QString& banco, const TelaFalhas& tela);
+// The boxes that tell a failure: those that give its cause in the catalogue's words (the
+// first lines of the database's failure texts, read from the file the bench starts from).
+qsizetype CaixasDeFalha(const QString& banco, const QStringList& textos);

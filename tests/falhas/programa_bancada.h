@@ -102,8 +102,8 @@ inline const std::map<QString, PassoJanela> Percurso = {
     {QStringLiteral("frmGerar_Decla"), [](QWidget* w) { PrimeiraLinhaEOk(w, "grdMEK", "cmdOK"); }},
 };
 
-// Nova's choices for a company of real profit, with the assessment given, and its Ok.
-inline void Preenche_Nova(QWidget* w, const QString& cnpj, const QString& apuracao) {
+// Nova's choices for a company of real profit, with the assessment given.
+inline void Escolhe_Nova(QWidget* w, const QString& cnpj, const QString& apuracao) {
     DigitaCampo(w, "mskCNPJ", cnpj);
     DigitaCampo(w, "TDBMPerInicial", QStringLiteral("0101"));
     EscolheCodigo(w, "cboFormaTributacao", QStringLiteral("1"));
@@ -115,6 +115,11 @@ inline void Preenche_Nova(QWidget* w, const QString& cnpj, const QString& apurac
     for (const char* opcao : {"chkInformacoesEconomicas1", "chkIPI"})
         if (auto* c = w->findChild<QCheckBox*>(QLatin1String(opcao)); c && c->isEnabled())
             c->click();
+}
+
+// The same, and its Ok.
+inline void Preenche_Nova(QWidget* w, const QString& cnpj, const QString& apuracao) {
+    Escolhe_Nova(w, cnpj, apuracao);
     Clica(w, "cmdOK");
 }
 

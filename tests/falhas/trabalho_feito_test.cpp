@@ -10,8 +10,8 @@
 // a sheet typed in is saved as the command starts, with the sheet saved alone). After it,
 // no box says that the work was not done or is to be repeated; before it, no box says it
 // was done; short of it, no box says that nothing remains to be done; with the sheet
-// saved alone, no box says the sheet was not; one box tells a failure; a failure that
-// left the command undone reaches the user in a message of the catalogue.
+// saved alone, no box says the sheet was not; a failure once is told in one box; a
+// failure that left the command undone reaches the user in a message of the catalogue.
 
 #include "entrega_teste.h"
 #include "programa_bancada.h"
@@ -109,23 +109,6 @@ const QRegularExpression NaoFeito(QStringLiteral("não (foi|foram) (concluíd|gr
 const QRegularExpression Feito(QStringLiteral("com sucesso|O que foi feito está gravado"));
 // Words that tell the command as having reached its end.
 const QRegularExpression NoFim(QStringLiteral("não precisa ser feito de novo"));
-
-// The boxes that tell a failure: those that give its cause in the catalogue's words
-// (the first lines of the database's failure texts, read from the file the bench starts from).
-qsizetype CaixasDeFalha(const QString& banco, const QStringList& textos) {
-    static QStringList causas;
-    if (causas.isEmpty()) {
-        db::Banco b = db::Banco::AbrirParaLeitura(banco);
-        db::Recordset rs = b.OpenRecordset(QStringLiteral("Select No_Mensagem from CB_MENSAGENS Where CO_MENSAGEM "
-                                                          "Between '009000' And '009050'"),
-                                           db::dbOpenSnapshot);
-        for (; !rs.Eof(); rs.MoveNext())
-            causas << rs.Valor(0).toString().section(QLatin1String("##"), 0, 0);
-    }
-    return std::count_if(textos.begin(), textos.end(), [](const QString& t) {
-        return std::any_of(causas.begin(), causas.end(), [&t](const QString& c) { return t.contains(c); });
-    });
-}
 
 // The program over the bench, its commands run as the user runs them.
 class ComandosNaBancada : public ProgramaNaBancada {
@@ -307,7 +290,9 @@ TEST_P(TrabalhoFeito, FalhaDepoisDoTrabalhoGravadoDizOQueFoiFeito) {
             }
             if (falhou && !depois)
                 p += SemMensagemCatalogo(base_, b_.telaFalhas);
-            if (const qsizetype n = CaixasDeFalha(base_, textos); n > 1)
+            // One failure, one box; a disk that goes on failing fails later steps too,
+            // each told after the one before.
+            if (const qsizetype n = CaixasDeFalha(base_, textos); modo == Uma && n > 1)
                 p << QStringLiteral("%1 caixas de falha num comando: [%2]").arg(n).arg(textos.join(QStringLiteral(" | ")));
             if (d.caixas > limpo.caixas + CaixasPorCaso)
                 p << QStringLiteral("%1 caixas num caso: [%2]").arg(d.caixas).arg(textos.join(QStringLiteral(" | ")));
@@ -336,7 +321,8 @@ INSTANTIATE_TEST_SUITE_P(Comandos, TrabalhoFeito, ::testing::ValuesIn(Comandos),
 // step (once, and from then on). The second operation's box tells only its own work,
 // never the first's: where the file does not hold the second's work, no box says that
 // it, or the command, was done; where it does, none says it was not; no box says that
-// nothing remains unless the file holds the whole command; one box of failure.
+// nothing remains unless the file holds the whole command; one box for the one failure
+// (a disk that stays failing fails the command's later steps too, each told).
 struct DuasOperacoes {
     const char* nome;
     const char* acao;      // the menu item
@@ -354,7 +340,7 @@ void PrintTo(const DuasOperacoes& c, std::ostream* os) { *os << c.nome; }
 
 const DuasOperacoes Duas[] = {
     // Excluir, then Excluir again in the window that stays open.
-    {"Exclui", "mnuExcluir_Decla", nullptr, "foi excluída"},
+    {"Exclui", "mnuExcluir_Decla", nullptr, "11.444.777/0001-61 foi excluída"},
     // Gravar para Entrega of two declarations: the first written (the second then read
     // and verified), then the second written.
     {"GravaDuas", "mnuGravar_Disq", nullptr, "11.444.777/0001-61 foi gravada para entrega"},
@@ -533,14 +519,16 @@ TEST_P(SegundaOperacao, CaixaDizSoOQueAOperacaoQueFalhouFez) {
                          .arg(Diferencas(d.retrato, primeira.retrato).join(QLatin1Char(' ')),
                               Diferencas(d.retrato, ambas.retrato).join(QLatin1Char(' ')));
             for (const QString& t : textos) {
-                if (!feita && (t.contains(QLatin1String(c.feito2)) || Feito.match(t).hasMatch()))
+                // A box after the second's failure may tell the first's work (the command's
+                // later step failing too): only the second's, named, is its claim.
+                if (!feita && t.contains(QLatin1String(c.feito2)))
                     p << QStringLiteral("a segunda não foi feita e foi dita feita: [%1]").arg(t);
                 if ((!feita || d.retrato != ambas.retrato) && NoFim.match(t).hasMatch())
                     p << QStringLiteral("fim não alcançado e dito alcançado: [%1]").arg(t);
                 if (feita && (c.naoFeito2 ? QRegularExpression(QString::fromUtf8(c.naoFeito2)) : NaoFeito).match(t).hasMatch())
                     p << QStringLiteral("feita e dita não feita: [%1]").arg(t);
             }
-            if (const qsizetype n = CaixasDeFalha(base_, textos); n > 1)
+            if (const qsizetype n = CaixasDeFalha(base_, textos); !seguintes && n > 1)
                 p << QStringLiteral("%1 caixas de falha: [%2]").arg(n).arg(textos.join(QStringLiteral(" | ")));
             if (vfs_->Falhou() && !feita)
                 p += SemMensagemCatalogo(base_, b_.telaFalhas);

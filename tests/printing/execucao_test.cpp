@@ -82,15 +82,18 @@ TEST_F(Execucao, CadaDeclaracaoEUmDocumentoNumeradoDe1EGuardaOQueRecalculou) {
 }
 
 // A run of two declarations whose second fails to be read as it starts: the first is
-// printed, and the one box says so, names the step and that the rest is to be printed
-// again; a run whose first fails says nothing was printed.
+// printed, and the one box says so, names the step and the declaration not printed; a
+// run whose first fails says nothing was printed.
 TEST_F(Execucao, FalhaDepoisDeUmaImpressaDizOQueFoiImpresso) {
     const qint32 a = Cria_Preenchida();
     const qint32 b = Cria(Com_Todas_Opcoes(Escolhas(CNPJ_B, "2", "0", "1")));
     Preenche(b);
-    const QString cnpjA = Formata_Arroba(Banco_Dados.Valor(QStringLiteral("SELECT Nu_CNPJ FROM DECLARACAO WHERE "
-                                                                           "In_Declaracao = ?"), {a}).toString(),
-                                         QLatin1String(MascaraCNPJ));
+    const auto cnpj = [](qint32 id) {
+        return Formata_Arroba(
+            Banco_Dados.Valor(QStringLiteral("SELECT Nu_CNPJ FROM DECLARACAO WHERE In_Declaracao = ?"), {id}).toString(),
+            QLatin1String(MascaraCNPJ));
+    };
+    const QString cnpjA = cnpj(a);
     // The first document's reads of its declaration, counted.
     const QByteArray leitura = "SELECT * FROM DECLARACAO WHERE In_Declaracao = ?";
     int porDocumento = 0;
@@ -120,7 +123,8 @@ TEST_F(Execucao, FalhaDepoisDeUmaImpressaDizOQueFoiImpresso) {
             EXPECT_TRUE(t.startsWith(QStringLiteral("A declaração de %1 foi impressa, mas não foi possível imprimir a "
                                                     "declaração seguinte.").arg(cnpjA)))
                 << t.toStdString();
-            EXPECT_TRUE(t.endsWith(QStringLiteral("as declarações que faltavam não foram impressas; imprima-as de novo.")))
+            EXPECT_TRUE(t.endsWith(QStringLiteral("o comando não chegou ao fim: a declaração de %1 não foi impressa.")
+                                       .arg(cnpj(b))))
                 << t.toStdString();
         }
     }

@@ -299,8 +299,9 @@ TEST_F(Mensagens, MensagemLidaDepoisDeUmDesfazimentoQueFalha) {
 // calls): the box says what was done, names the step that failed (the innermost the
 // failure left, never one that failed before and was handled) and gives what failed by
 // its first line; before the command's end it says what remains instead of that nothing
-// does. One box for the operation, however many of its steps fail. The words are the
-// catalogue's, and the same before it is read.
+// does. Each failure its box: one that a boundary inside the operation told is followed
+// by the box of a later one. The words are the catalogue's, and the same before it is
+// read.
 TEST_F(Mensagens, TrabalhoFeitoDitoComAEtapaQueFalhou) {
     const auto falha = [] { throw db::Erro(db::ErroMotor, QStringLiteral("Primeira linha.\nRepita a operação.")); };
     const QString comum = QStringLiteral("Primeira linha.\nRepita a operação. - 3000");
@@ -316,7 +317,8 @@ TEST_F(Mensagens, TrabalhoFeitoDitoComAEtapaQueFalhou) {
     const struct {
         const char* caso;
         std::function<void()> operacao;
-        QString texto; // of the one box shown
+        QString texto;        // of the last box shown
+        QString antes = {};   // of a box before it, where one failure came before
     } casos[] = {
         {"nada feito", falha, comum},
         {"feito e a etapa seguinte falha",
@@ -419,13 +421,13 @@ TEST_F(Mensagens, TrabalhoFeitoDitoComAEtapaQueFalhou) {
              Etapa(QStringLiteral("atualizar os menus"), falha);
          },
          caixa("A declaração foi gravada para entrega", "atualizar os menus")},
-        {"uma caixa para a operação",
+        {"uma caixa para cada falha da operação",
          [&] {
              Registra_Feito(QStringLiteral("A declaração foi incluída"));
              Executa_Operacao([&] { Etapa(QStringLiteral("abrir a ficha 01"), falha); });
              Etapa(QStringLiteral("abrir a declaração"), falha);
          },
-         caixa("A declaração foi incluída", "abrir a ficha 01")},
+         caixa("A declaração foi incluída", "abrir a declaração"), caixa("A declaração foi incluída", "abrir a ficha 01")},
     };
     for (bool lido : {false, true}) {
         if (lido)
@@ -434,8 +436,8 @@ TEST_F(Mensagens, TrabalhoFeitoDitoComAEtapaQueFalhou) {
             SCOPED_TRACE(std::string(c.caso) + (lido ? " (catálogo)" : ""));
             tela.caixas.clear();
             Executa_Operacao(c.operacao);
-            ASSERT_EQ(tela.caixas.size(), 1) << tela.Textos().join(QStringLiteral(" | ")).toStdString();
-            EXPECT_EQ(tela.caixas[0].texto, c.texto);
+            const QStringList esperadas = c.antes.isEmpty() ? QStringList{c.texto} : QStringList{c.antes, c.texto};
+            EXPECT_EQ(tela.Textos(), esperadas);
         }
     }
     // Outside any boundary there is nothing to tell.

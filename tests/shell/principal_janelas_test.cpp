@@ -324,8 +324,9 @@ TEST_F(Principal, QuadroDeCadaComando) {
     qunsetenv("XDG_CONFIG_HOME");
 }
 
-// A command cut short by a disk that stays failing: the user reads the failure once,
-// not again for the menus set after it, and the menus are usable again.
+// A command cut short by a disk that stays failing: the user reads the failure once (the
+// reading that sets the menus after it fails in the same words, which the command has just
+// shown), and the menus are usable again.
 TEST_F(Principal, ComandoQueODiscoEncerraMostraAFalhaUmaVez) {
     teste::VfsFalha vfs;
     Banco_Dados.Close();

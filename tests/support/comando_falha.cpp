@@ -18,6 +18,7 @@ struct Regra {
     int codigo;
     bool seguintes;
     int contagem = 0;
+    std::function<void()> acao; // run as the k-th call begins
 };
 
 // The start-up's check and copy run on two threads: the rules are read under a lock.
@@ -49,6 +50,12 @@ void ComandoFalha::Arma(Chamada chamada, const QByteArray& trecho, int k, int co
     armada = true;
 }
 
+void ComandoFalha::AoChegar(Chamada chamada, const QByteArray& trecho, int k, std::function<void()> acao) {
+    const std::lock_guard<std::mutex> l(trava);
+    regras.push_back({chamada, trecho, k, SQLITE_OK, false, 0, std::move(acao)});
+    armada = true;
+}
+
 void ComandoFalha::ArmaConfirmacaoSemDesfazimento() {
     Arma(Execucao, "COMMIT", 1, SQLITE_IOERR_FSYNC);
     Arma(Execucao, "ROLLBACK", 1, SQLITE_IOERR_WRITE, true);
@@ -73,20 +80,32 @@ bool ComandoFalha::Falhou() const {
 int ComandoFalha::Antes(Chamada chamada, const char* texto, int tamanho) {
     if (!armada.load(std::memory_order_relaxed))
         return SQLITE_OK;
-    const std::lock_guard<std::mutex> l(trava);
-    if (regras.empty() || !texto)
-        return SQLITE_OK;
-    const QByteArray sql = QByteArray::fromRawData(texto, tamanho < 0 ? qsizetype(std::strlen(texto)) : tamanho);
+    std::function<void()> acao;
     int codigo = SQLITE_OK;
-    for (Regra& r : regras) {
-        if (r.chamada != chamada || !sql.contains(r.trecho))
-            continue;
-        ++r.contagem;
-        if (codigo == SQLITE_OK && (r.contagem == r.k || (r.seguintes && r.contagem > r.k)))
-            codigo = r.codigo;
+    {
+        const std::lock_guard<std::mutex> l(trava);
+        if (regras.empty() || !texto)
+            return SQLITE_OK;
+        const QByteArray sql =
+            QByteArray::fromRawData(texto, tamanho < 0 ? qsizetype(std::strlen(texto)) : tamanho);
+        for (Regra& r : regras) {
+            if (r.chamada != chamada || !sql.contains(r.trecho))
+                continue;
+            ++r.contagem;
+            if (r.acao) {
+                if (r.contagem == r.k)
+                    acao = r.acao;
+                continue;
+            }
+            if (codigo == SQLITE_OK && (r.contagem == r.k || (r.seguintes && r.contagem > r.k)))
+                codigo = r.codigo;
+        }
+        if (codigo != SQLITE_OK)
+            falhou = true;
     }
-    if (codigo != SQLITE_OK)
-        falhou = true;
+    // Outside the lock: the action may arm another rule.
+    if (acao)
+        acao();
     return codigo;
 }
 

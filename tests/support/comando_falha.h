@@ -11,6 +11,8 @@
 
 #include <QByteArray>
 
+#include <functional>
+
 #include <vector>
 
 namespace teste {
@@ -26,6 +28,10 @@ class ComandoFalha {
 
     // Adds a rule (k >= 1).
     void Arma(Chamada chamada, const QByteArray& trecho, int k, int codigo, bool seguintes = false);
+    // Runs the action as the k-th call of the kind on a text holding the piece begins,
+    // the call then going through (a disk that starts failing right there, armed by the
+    // action on the failing file system). Counted as a rule.
+    void AoChegar(Chamada chamada, const QByteArray& trecho, int k, std::function<void()> acao);
     // The next commit failing on the disk, and every rollback after it not taking
     // place: the transaction stands in the engine until the layer closes the connection.
     void ArmaConfirmacaoSemDesfazimento();

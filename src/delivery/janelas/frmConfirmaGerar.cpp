@@ -123,10 +123,18 @@ frmConfirmaGerar::frmConfirmaGerar(QList<qint32> declaracoes, QWidget* pai)
     fraDrive_->hide();
     panBotoes_->hide();
     lblmensagem_->hide();
-    for (qint32 id : declaracoes_)
-        cnpjs_ << Formata_Arroba(Obtem_Campo(QStringLiteral("DECLARACAO"), QStringLiteral("In_Declaracao = ?"),
-                                             QStringLiteral("Nu_CNPJ"), {id}),
-                                 QLatin1String(MascaraCNPJ));
+    // Each declaration is what remains of the command until it is written (Cancelar and
+    // Encerrar leave it not written: it may be one the window could not judge).
+    for (qint32 id : declaracoes_) {
+        db::Recordset rs = Banco_Dados.OpenRecordset(
+            QStringLiteral("Select Nu_CNPJ, In_Situacao_Declaracao, In_Retificadora from DECLARACAO "
+                           "Where In_Declaracao = ?"),
+            db::dbOpenSnapshot, {id});
+        nomes_ << (rs.Eof() ? QString()
+                            : Nome_Da_Declaracao(rs.Valor(0).toString(), rs.Valor(1).toString(), rs.Valor(2).toString()));
+        A_Fazer(nomes_.last(), {QStringLiteral("a declaração de %1 não foi gravada para entrega"),
+                                QStringLiteral("as declarações de %1 não foram gravadas para entrega")});
+    }
     Mostra_Declaracao();
     Dimensiona_Externo(this, 6300, 5400);
     Ao_Mudar_Moldura(this, [this] { Dimensiona_Externo(this, 6300, 5400); });
@@ -180,7 +188,7 @@ void frmConfirmaGerar::CarregaUnidades() {
 bool frmConfirmaGerar::CarregaDeclaracao(qint32 id) {
     const RegDeclaracao antes = Declaracao_Atual;
     try {
-        return Etapa(QStringLiteral("ler a declaração de %1").arg(cnpjs_.value(atual_)), [&] {
+        return Etapa(QStringLiteral("ler a declaração de %1").arg(nomes_.value(atual_)), [&] {
             Mostra_Declaracao();
             db::Recordset rs = Banco_Dados.OpenRecordset(
                 QStringLiteral("Select * from DECLARACAO Where In_Declaracao = ?"), db::dbOpenSnapshot, {id});
@@ -198,15 +206,9 @@ bool frmConfirmaGerar::CarregaDeclaracao(qint32 id) {
 }
 
 void frmConfirmaGerar::VerificaDeclaracaoGravar() {
-    // Until the user writes it, the declaration is one the command has not written: a
-    // verification stored and a later step failing leave it to be written again.
-    Rumo_Ao_Fim(Falta_Gravar(), [this] { Verifica_E_Mostra(); });
-}
-
-// What remains of the command while the declaration being handled is not written: its
-// CNPJ read as the window opened, so that saying it needs no read.
-QString frmConfirmaGerar::Falta_Gravar() const {
-    return QStringLiteral("a declaração de %1 não foi gravada para entrega; grave-a de novo").arg(cnpjs_.value(atual_));
+    // Until the user writes it, the declaration is one the command has not written
+    // (A_Fazer): a verification stored and a later step failing leave it to be written.
+    Verifica_E_Mostra();
 }
 
 void frmConfirmaGerar::Verifica_E_Mostra() {
@@ -274,11 +276,9 @@ void frmConfirmaGerar::Gravar() {
         Cede();
     };
     const qint32 id = declaracoes_[atual_];
-    // The command's end is the file in place (the writer says so as it is).
-    Rumo_Ao_Fim(Falta_Gravar(), [&] {
-        Etapa(QStringLiteral("gravar a declaração para entrega"), [&] {
-            entrega::GravarDisqueteZOL(id, cboUnidade_->currentData().toString(), Veredito_Verificacao(), progresso);
-        });
+    // The declaration is done once its file is in place (the writer says so as it is).
+    Etapa(QStringLiteral("gravar a declaração para entrega"), [&] {
+        entrega::GravarDisqueteZOL(id, cboUnidade_->currentData().toString(), Veredito_Verificacao(), progresso);
     });
     panBotoes_->setEnabled(true);
     panBotoes_->show();

@@ -35,14 +35,13 @@ class frmConfirmaGerar : public QDialog, public ProgressoVerificacao {
     bool CarregaDeclaracao(qint32 id);
     void VerificaDeclaracaoGravar();
     void Verifica_E_Mostra();
-    QString Falta_Gravar() const;
     void Proxima_Declaracao_Gravar();
     void Gravar();
     void Pendencias();
     void Mostra_Declaracao();
 
     QList<qint32> declaracoes_;
-    QStringList cnpjs_;
+    QStringList nomes_; // each declaration as the boxes name it, read as the window opens
     int atual_ = 0;
     QGroupBox* FraPendencias_;
     QProgressBar* ProEscala_;

@@ -75,6 +75,11 @@ void frmUtil_Backup::ok() {
         ids << Id_Da_Linha(modelo_, r);
     if (ids.isEmpty())
         return;
+    // The run is for every declaration chosen: those it leaves undone remain.
+    for (int r : std::as_const(linhas))
+        A_Fazer(Nome_Da_Linha(modelo_, r),
+                {QStringLiteral("a cópia de segurança da declaração de %1 não foi gravada"),
+                 QStringLiteral("as cópias de segurança das declarações de %1 não foram gravadas")});
     InterrompeOperacaoCopia = false;
     {
         frmUtil_Conf_Backup_Restaura progresso(seletor_->Pasta(), ids, this);

@@ -139,23 +139,35 @@ void frmUtil_Conf_Backup_Restaura::copia() {
     EspacoLivreDisco(pasta_, EspacoLivreUnidade, EspacoTotalUnidade);
     for (int k = 0; k < declaracoes_.size(); ++k) {
         const qint64 id = declaracoes_[k];
+        QString nome;
         try {
             db::Recordset rs = Banco_Dados.OpenRecordset(
                 QStringLiteral("Select * from DECLARACAO Where In_Declaracao = ?"), db::dbOpenSnapshot, {id});
             if (!rs.Eof()) {
                 Exibe_Dados_Declaracao(this, rs);
                 Centraliza_Pelos_Textos(this);
+                const auto campo = [&rs](const char* c) { return rs.Valor(QLatin1String(c)).toString(); };
+                nome = Nome_Da_Declaracao(campo("Nu_CNPJ"), campo("In_Situacao_Declaracao"), campo("In_Retificadora"));
             }
         } catch (const db::Erro&) {
             // GravarCopia reads the row again and reports a failure.
         }
         progresso_->setValue(0);
-        do {
-            GravarCopia(pasta_, id, EspacoLivreUnidade, k == declaracoes_.size() - 1);
-            EspacoLivreDisco(pasta_, EspacoLivreUnidade, EspacoTotalUnidade);
-            if (InterrompeOperacaoCopia)
-                return;
-        } while (!CancelaGravacaoCopia && ErroRepetirCopia != 0);
+        // A failure that ends the run names this declaration's step.
+        const bool interrompida =
+            Etapa(nome.isEmpty() ? QStringLiteral("gravar a cópia de segurança da declaração seguinte")
+                                 : QStringLiteral("gravar a cópia de segurança da declaração de %1").arg(nome),
+                  [&] {
+                      do {
+                          GravarCopia(pasta_, id, EspacoLivreUnidade, k == declaracoes_.size() - 1);
+                          EspacoLivreDisco(pasta_, EspacoLivreUnidade, EspacoTotalUnidade);
+                          if (InterrompeOperacaoCopia)
+                              return true;
+                      } while (!CancelaGravacaoCopia && ErroRepetirCopia != 0);
+                      return false;
+                  });
+        if (interrompida)
+            return;
         CancelaGravacaoCopia = false;
     }
 }
@@ -166,7 +178,9 @@ void frmUtil_Conf_Backup_Restaura::restaura() {
         exibe(d.No_Nome_Empresarial, d.Nu_CNPJ, d.In_Situacao_Declaracao, d.In_Retificadora);
         Centraliza_Pelos_Textos(this);
         progresso_->setValue(0);
-        Recupera_Copia(copias_[k], k == copias_.size() - 1);
+        // A failure that ends the run names this declaration's step.
+        Etapa(QStringLiteral("recuperar a declaração de %1").arg(Nome_Da_Copia(d)),
+              [&] { Recupera_Copia(copias_[k], k == copias_.size() - 1); });
         if (InterrompeOperacaoCopia)
             return;
         CancelaRecuperacaoCopia = false;

@@ -85,6 +85,10 @@ void frmUtil_Restaurar::ok() {
         escolhidas << copias_.value(r);
     if (escolhidas.isEmpty())
         return;
+    // The run is for every copy chosen: those it leaves undone remain.
+    for (const ItemCopia& c : std::as_const(escolhidas))
+        A_Fazer(Nome_Da_Copia(c.dados), {QStringLiteral("a declaração de %1 não foi recuperada"),
+                                         QStringLiteral("as declarações de %1 não foram recuperadas")});
     InterrompeOperacaoCopia = false;
     {
         frmUtil_Conf_Backup_Restaura progresso(escolhidas, this);

@@ -20,6 +20,7 @@
 #include "shell/protecao.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -305,7 +306,11 @@ void frmImportar::ok() {
             ProgressBar1_->repaint();
         };
         progresso.Atualiza_Pic = [this] { Atualiza_Pic(); };
-        r = Importa_Arquivo(QDir(PastaArquivos_).filePath(Text1_->text()), progresso);
+        const QString caminho = QDir(PastaArquivos_).filePath(Text1_->text());
+        // What remains of the command until the file's declaration is imported.
+        A_Fazer(QFileInfo(caminho).fileName(), {QStringLiteral("a declaração do arquivo %1 não foi importada"),
+                                                QStringLiteral("as declarações dos arquivos %1 não foram importadas")});
+        r = Importa_Arquivo(caminho, progresso);
     } catch (const db::Erro& e) {
         Avisa_Falha(Diz_O_Feito(Texto_Erro_Banco(e)), Titulo_Aplicativo);
     } catch (const std::exception& e) {

@@ -288,13 +288,11 @@ void frmImprimir_Decla::Todas() {
 void frmImprimir_Decla::Cancelar() {
     // The window closes all the same, and the work table is emptied again as it next
     // opens: what failed is told by its first line, with no advice to repeat a closing
-    // that is done (nor a print an earlier Ok did), and not at all where the command's
-    // failure was told already.
+    // that is done (nor a print an earlier Ok did).
     try {
         Etapa(QStringLiteral("fechar a janela de impressão"), [] { Limpa_TabImpress(); });
     } catch (const db::Erro& e) {
-        if (!Falha_Mostrada_No_Comando())
-            Mostra_Erro(e.Number(), Motivo_Da_Falha(e));
+        Mostra_Erro(e.Number(), Motivo_Da_Falha(e));
     }
     QDialog::reject();
 }

@@ -333,8 +333,8 @@ QList<LinhaFicha> Linhas_Da_Coluna(const QString& ficha, int coluna);
 // ---------------------------------------------------------------------------
 // Reports
 
-// Shows a calculation failure in a box with the critical icon: the first failure of the
-// operation running (Avisa_Falha).
+// Shows a calculation failure in a box with the critical icon, unless it was told already
+// (Avisa_Falha).
 void Mostra_Falha(const QString& texto);
 // Shows a read of the database that failed while a calculation went on without it
 // (the cell kept what it held), and counts it: a set-up that met one has not read what
