@@ -6,6 +6,7 @@
 #include "shell/visibilidade.h"
 
 #include <QFocusEvent>
+#include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -19,6 +20,7 @@
 #include <QStyleOptionButton>
 #include <QStyleOptionSlider>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 #include <exception>
@@ -58,20 +60,36 @@ bool Enter_Aperta_Botao(QObject* alvo, const QEvent* evento) {
     return true;
 }
 
-// The window that takes the keyboard when the window that had it goes: the modal
-// dialog still in front, else the program's main window. A window manager would give it
-// back too; with none, the keyboard would go to no window until a click.
-void Devolve_Teclado() {
-    // The window hidden may still count as the active one until the window system
-    // says where the keyboard went.
-    if (QWidget* ativa = QApplication::activeWindow(); ativa && ativa->isVisible())
-        return;
-    QWidget* seguinte = QApplication::activeModalWidget();
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (!seguinte && qobject_cast<QMainWindow*>(w) && w->isVisible())
-            seguinte = w;
-    if (seguinte && seguinte->isVisible())
-        seguinte->activateWindow();
+// Whether a held key goes on acting through its repeats: it moves the cursor or the
+// focus, erases, or types into a field that takes text. Any other key held down presses
+// once (Enter, keypad Enter, Space, Esc, an access key with Alt, a box's own letter), and
+// no repeat reaches a button, where any key may press (Space, the arrows that choose an
+// option).
+bool Segue_Repetindo(const QKeyEvent* tecla) {
+    const QWidget* foco = QApplication::focusWidget();
+    if (!foco || qobject_cast<const QAbstractButton*>(foco))
+        return false;
+    switch (tecla->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Backspace:
+    case Qt::Key_Delete:
+        return true;
+    default:
+        break;
+    }
+    const QString texto = tecla->text();
+    return !texto.isEmpty() && texto.front().isPrint() &&
+           !(tecla->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) &&
+           foco->inputMethodQuery(Qt::ImEnabled).toBool();
 }
 
 // The application's style. A scroll bar's thumb is drawn darker than the track it runs
@@ -151,10 +169,37 @@ Aplicacao::Aplicacao(int& argc, char** argv) : QApplication(argc, argv) {
     vistas.setColor(QPalette::Inactive, QPalette::HighlightedText, Qt::black);
     setPalette(vistas, "QAbstractItemView");
     connect(this, &QApplication::focusChanged, this, &Aplicacao::Foco_Recebido);
+    connect(this, &QGuiApplication::focusWindowChanged, this, &Aplicacao::Teclado_Mudou);
+}
+
+// The window system says which window of the program has the keyboard, or that none has.
+void Aplicacao::Teclado_Mudou(QWindow* janela) { temTeclado_ = janela != nullptr; }
+
+// The window that takes the keyboard when the window that had it goes: the modal
+// dialog still in front, else the program's main window. A window manager would give it
+// back too; with none, the keyboard would go to no window until a click. Only where the
+// program had it: the window system last gave it one of the program's windows, and no
+// window of the program still shown has it. The window that had it may be hidden, or
+// gone (a box answered is deleted at once, before the window system says where the
+// keyboard went; the dialog under it, given the keyboard then, may close before the
+// window system has said so). Once the window system says the keyboard left the program
+// (the user went to another program's window), it stays there.
+void Aplicacao::Devolve_Teclado() {
+    if (!temTeclado_)
+        return;
+    if (const QWindow* janela = QGuiApplication::focusWindow(); janela && janela->isVisible())
+        return;
+    QWidget* seguinte = QApplication::activeModalWidget();
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (!seguinte && qobject_cast<QMainWindow*>(w) && w->isVisible())
+            seguinte = w;
+    if (seguinte && seguinte->isVisible())
+        seguinte->activateWindow();
 }
 
 Aplicacao::~Aplicacao() {
     disconnect(this, &QApplication::focusChanged, this, &Aplicacao::Foco_Recebido);
+    disconnect(this, &QGuiApplication::focusWindowChanged, this, &Aplicacao::Teclado_Mudou);
     QObject::disconnect(cursor_);
 }
 
@@ -226,35 +271,43 @@ void Aplicacao::Foco_Recebido(QWidget* antes, QWidget* agora) {
     cursor_ = Segue_Cursor(agora);
 }
 
-// The repeats of a held Enter. Enter presses the focused button, a dialog's default
-// button or a window's Ok, and opens a tree's sheet: a repeat would press the button the
-// first press brought up (a confirmation's "Sim") or the one it left the focus on, or
-// skip on past lines the user meant to type into. Held down, Enter counts once, as Space
-// held down presses a button once. The window system repeats a key as a release and a
-// press at one moment, some time after the key went down; the toolkit marks them as a
-// repeat only when it finds both waiting together, so a press from the keyboard at the
-// moment of the last release, a while after the key went down, is a repeat too.
-bool Aplicacao::Repeticao_De_Enter(const QEvent* evento) {
-    if (evento->type() != QEvent::KeyPress && evento->type() != QEvent::KeyRelease)
+// The repeats of a held key. A key presses once however long it is held: Enter presses
+// the focused button, a dialog's default button or a window's Ok, and opens a tree's
+// sheet; Space presses the focused button as it goes up; an access key presses its
+// button and a box's letter answers it. A repeat would press the button the first press
+// brought up (a confirmation's "Sim") or the one it left the focus on, or skip on past
+// lines the user meant to type into. Only keys that move, erase or type into a field go on
+// through their repeats (Segue_Repetindo). The window system repeats a key as a release
+// and a press at one moment, some time after the key went down; the toolkit marks them
+// as a repeat only when it finds both waiting together, so a press from the keyboard at
+// the moment of that key's last release, a while after it went down, is a repeat too.
+// The release is let through (Space pressed a button as it went up, once: the repeat's
+// press that would put it down again is dropped). The press comes first as the request
+// to override the shortcuts: a repeat dropped there tries no shortcut (an access key),
+// and its press is dropped after it. Each is judged alike however many times it is
+// dispatched (to the window, then to its control).
+bool Aplicacao::Repeticao_Que_Aperta(const QEvent* evento) {
+    const QEvent::Type tipo = evento->type();
+    if (tipo != QEvent::KeyPress && tipo != QEvent::KeyRelease && tipo != QEvent::ShortcutOverride)
         return false;
     const auto* tecla = static_cast<const QKeyEvent*>(evento);
-    if (tecla->key() != Qt::Key_Return && tecla->key() != Qt::Key_Enter)
-        return false;
     // Keys the program or a test sends carry no key of the keyboard, nor its moments.
-    const bool doTeclado = tecla->nativeScanCode() != 0;
-    if (evento->type() == QEvent::KeyRelease) {
-        if (doTeclado)
-            soltura_ = {tecla->key(), tecla->timestamp()};
+    const quint32 codigo = tecla->nativeScanCode();
+    if (tipo == QEvent::KeyRelease) {
+        if (codigo != 0)
+            soltura_ = {codigo, tecla->timestamp()};
         return false;
     }
     // The shortest delay before a held key repeats that the window system is set to.
     constexpr quint64 AtrasoDaRepeticao = 100;
-    const bool repeticao = tecla->isAutoRepeat() ||
-                           (doTeclado && soltura_ == std::pair<int, quint64>(tecla->key(), tecla->timestamp()) &&
-                            tecla->timestamp() >= descida_ + AtrasoDaRepeticao);
-    if (!repeticao && doTeclado)
-        descida_ = tecla->timestamp();
-    return repeticao;
+    const auto descida = descidas_.constFind(codigo);
+    const bool repeticao =
+        tecla->isAutoRepeat() ||
+        (codigo != 0 && soltura_ == std::pair(codigo, tecla->timestamp()) &&
+         (descida == descidas_.cend() || tecla->timestamp() >= *descida + AtrasoDaRepeticao));
+    if (!repeticao && codigo != 0)
+        descidas_.insert(codigo, tecla->timestamp());
+    return repeticao && !Segue_Repetindo(tecla);
 }
 
 bool Aplicacao::notify(QObject* alvo, QEvent* evento) {
@@ -262,7 +315,7 @@ bool Aplicacao::notify(QObject* alvo, QEvent* evento) {
     try {
         if (evento->type() == QEvent::ToolTip && (Dica_Texto_Cortado(alvo, evento) || Dica_Propria_Na_Tela(alvo, evento)))
             return true;
-        if (Repeticao_De_Enter(evento)) {
+        if (Repeticao_Que_Aperta(evento)) {
             evento->accept();
             return true;
         }

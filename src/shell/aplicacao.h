@@ -6,12 +6,14 @@
 // and the box says that a failure was not handled, with its text.
 
 #include <QApplication>
+#include <QHash>
 #include <QPointer>
 
 #include <utility>
 #include <vector>
 
 class QMdiSubWindow;
+class QWindow;
 
 class Aplicacao : public QApplication {
   public:
@@ -25,8 +27,12 @@ class Aplicacao : public QApplication {
   private:
     // Brings the control that took the focus into view, as far as the way it came asks.
     void Foco_Recebido(QWidget* antes, QWidget* agora);
-    // Whether the event is a repeat of a held Enter, which is dropped.
-    bool Repeticao_De_Enter(const QEvent* evento);
+    // Hands the keyboard on when the window that had it is hidden by the program.
+    void Devolve_Teclado();
+    void Teclado_Mudou(QWindow* janela);
+    // Whether the key event is a repeat of a held key that would press something, which
+    // is dropped.
+    bool Repeticao_Que_Aperta(const QEvent* evento);
 
     // The focused text field's caret, followed into view.
     QMetaObject::Connection cursor_;
@@ -41,8 +47,11 @@ class Aplicacao : public QApplication {
     // the steps that open it give its controls the focus.
     std::vector<QPointer<QMdiSubWindow>> molduras_;
     QPointer<QMdiSubWindow> abrindo_;
-    // The key and the moment of the last release of Enter on the keyboard, and the
-    // moment it last went down.
-    std::pair<int, quint64> soltura_;
-    quint64 descida_ = 0;
+    // The key (its code on the keyboard) and the moment of the last release of a key on
+    // the keyboard, and the moment each key last went down.
+    std::pair<quint32, quint64> soltura_;
+    QHash<quint32, quint64> descidas_;
+    // Whether the program has the keyboard: the window system last gave it one of its
+    // windows.
+    bool temTeclado_ = false;
 };

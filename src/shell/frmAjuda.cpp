@@ -46,11 +46,9 @@ class TeclaAjuda : public QObject {
         if (tecla->key() != Qt::Key_F1 ||
             (tecla->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
             return false;
-        // A key held down opens the topic once.
-        if (!tecla->isAutoRepeat()) {
-            auto* widget = static_cast<QWidget*>(objeto);
-            Executa_Operacao([widget] { Ajuda_Contexto(widget, Contexto_Ajuda_De(widget)); });
-        }
+        // Held down, it opens the topic once: the application object drops its repeats.
+        auto* widget = static_cast<QWidget*>(objeto);
+        Executa_Operacao([widget] { Ajuda_Contexto(widget, Contexto_Ajuda_De(widget)); });
         return true;
     }
 };

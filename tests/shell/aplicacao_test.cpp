@@ -16,6 +16,13 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
+#include <QHBoxLayout>
+#include <QListWidget>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTest>
+#include <QVBoxLayout>
+#include <QWindow>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QTimer>
@@ -113,115 +120,277 @@ TEST_F(UltimaFronteira, CatalogoIlegivelAindaDizQueODiscoFalhou) {
 
 namespace {
 
-// A key event as the application object is given it: from the keyboard (a scan code) or
-// sent by the program (none), at a moment in milliseconds, marked a repeat by the toolkit
-// or not.
+// A key of the keyboard: its key, its code on the keyboard (the X server's, which the
+// toolkit passes on), the text it types and its modifiers.
 struct Tecla {
-    QEvent::Type tipo;
+    const char* nome;
     int tecla;
     quint32 codigo;
+    const char* texto;
+    Qt::KeyboardModifiers modificadores = Qt::NoModifier;
+};
+
+const Tecla Enter{"Enter", Qt::Key_Return, 36, "\r"};
+const Tecla EnterNumerico{"Enter do teclado numérico", Qt::Key_Enter, 104, "\r", Qt::KeypadModifier};
+const Tecla Espaco{"Espaço", Qt::Key_Space, 65, " "};
+const Tecla Esc{"Esc", Qt::Key_Escape, 9, "\x1b"};
+
+// One event of the key as the application object is given it: down or up, from the
+// keyboard or sent by the program (no code), at a moment in milliseconds from the case's
+// start, marked a repeat by the toolkit or not.
+struct Passo {
+    QEvent::Type tipo;
     quint64 momento;
+    bool doTeclado = true;
     bool repeticao = false;
 };
 
-void Envia(QWidget* alvo, const Tecla& t) {
-    QKeyEvent evento(t.tipo, t.tecla, Qt::NoModifier, t.codigo, 0, 0, QString(), t.repeticao);
-    evento.setTimestamp(t.momento);
+constexpr auto Desce = QEvent::KeyPress;
+constexpr auto Sobe = QEvent::KeyRelease;
+
+// The moments of each case, after those of the cases before it.
+quint64 Base() {
+    static quint64 base = 10'000'000;
+    return base += 100'000;
+}
+
+void Envia(QWidget* alvo, const Tecla& t, const Passo& p, quint64 base) {
+    QKeyEvent evento(p.tipo, t.tecla, t.modificadores, p.doTeclado ? t.codigo : 0, 0, 0, QString::fromUtf8(t.texto),
+                     p.repeticao);
+    evento.setTimestamp(base + p.momento);
     QApplication::sendEvent(alvo, &evento);
 }
 
-constexpr auto Desce = QEvent::KeyPress;
-constexpr auto Sobe = QEvent::KeyRelease;
-constexpr quint32 Teclado = 36; // Return's scan code
-constexpr quint32 Programa = 0;
+// The control the window system sends a key to: the focused control of the window in
+// front.
+QWidget* Recebe_Teclas() {
+    QWidget* janela = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : QApplication::activeWindow();
+    QWidget* foco = janela ? janela->focusWidget() : nullptr;
+    return foco ? foco : janela;
+}
 
-// Enter held down presses the focused button once, however its repeats come (marked by
+// Sends the key's events in order, each to the control that then has the keyboard and in
+// whatever loop then runs (a press may open a window that runs its own), then runs
+// `depois` (which closes what the key left open). Waits until it has run.
+void Envia_Em_Ordem(const Tecla& t, const std::vector<Passo>& passos, const std::function<void()>& depois) {
+    const quint64 base = Base();
+    bool feito = false;
+    auto passo = std::make_shared<std::function<void(size_t)>>();
+    *passo = [&, proprio = std::weak_ptr(passo)](size_t i) {
+        if (i == passos.size()) {
+            depois();
+            feito = true;
+            return;
+        }
+        // The next one first: an event that opens a window runs it in that window's loop.
+        QTimer::singleShot(0, [seguinte = proprio.lock(), i] { (*seguinte)(i + 1); });
+        if (QWidget* alvo = Recebe_Teclas())
+            Envia(alvo, t, passos[i], base);
+    };
+    QTimer::singleShot(0, [passo] { (*passo)(0); });
+    EXPECT_TRUE(teste::Espera([&feito] { return feito; }));
+}
+
+// A window shown with the keyboard, the control focused.
+void Mostra_Com_Foco(QWidget* janela, QWidget* controle) {
+    janela->show();
+    janela->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(janela, teste::LimiteEspera()));
+    controle->setFocus();
+}
+
+// A key held down as the window system sends it: down, then twice repeated as a release
+// and a press at one moment, then up.
+const std::vector<Passo> Segurada = {{Desce, 0}, {Sobe, 500}, {Desce, 500}, {Sobe, 533}, {Desce, 533}, {Sobe, 600}};
+
+// A key held down presses the focused button once, however its repeats come (marked by
 // the toolkit, or as a release and a press at one moment a while after the key went
-// down); Enter pressed twice presses it twice, on the keyboard however fast, from the
-// program however close together.
-TEST(EnterSegurado, ApertaOBotaoUmaVez) {
+// down), and a key held since before the window had the keyboard presses nothing; a key
+// pressed twice presses twice, on the keyboard however fast, from the program however
+// close together. Enter presses as it goes down, Space as it goes up.
+TEST(TeclaSegurada, ApertaOBotaoUmaVez) {
     const struct {
         const char* caso;
-        std::vector<Tecla> teclas; // moments from 0, each case moved past the last one's
+        std::vector<Passo> passos;
         int cliques;
     } casos[] = {
-        {"segurado, repetições como soltura e pressão no mesmo momento",
-         {{Desce, Qt::Key_Return, Teclado, 0}, {Sobe, Qt::Key_Return, Teclado, 500}, {Desce, Qt::Key_Return, Teclado, 500},
-          {Sobe, Qt::Key_Return, Teclado, 533}, {Desce, Qt::Key_Return, Teclado, 533}, {Sobe, Qt::Key_Return, Teclado, 600}},
-         1},
-        {"segurado, repetições marcadas",
-         {{Desce, Qt::Key_Enter, Teclado, 0}, {Desce, Qt::Key_Enter, Teclado, 500, true},
-          {Desce, Qt::Key_Enter, Teclado, 533, true}, {Sobe, Qt::Key_Enter, Teclado, 600}},
-         1},
-        {"duas vezes no teclado",
-         {{Desce, Qt::Key_Return, Teclado, 0}, {Sobe, Qt::Key_Return, Teclado, 80}, {Desce, Qt::Key_Return, Teclado, 200},
-          {Sobe, Qt::Key_Return, Teclado, 280}},
-         2},
+        {"segurada, repetições como soltura e pressão no mesmo momento", Segurada, 1},
+        {"segurada, repetições marcadas", {{Desce, 0}, {Desce, 500, true, true}, {Desce, 533, true, true}, {Sobe, 600}}, 1},
+        {"segurada desde antes de a janela ter o teclado",
+         {{Sobe, 500}, {Desce, 500}, {Sobe, 533}, {Desce, 533}, {Sobe, 600}},
+         0},
+        {"duas vezes no teclado", {{Desce, 0}, {Sobe, 80}, {Desce, 200}, {Sobe, 280}}, 2},
         {"duas vezes no teclado, a segunda no momento em que a primeira subiu",
-         {{Desce, Qt::Key_Return, Teclado, 0}, {Sobe, Qt::Key_Return, Teclado, 60}, {Desce, Qt::Key_Return, Teclado, 60},
-          {Sobe, Qt::Key_Return, Teclado, 120}},
+         {{Desce, 0}, {Sobe, 60}, {Desce, 60}, {Sobe, 120}},
          2},
         {"duas vezes pelo programa, no mesmo momento",
-         {{Desce, Qt::Key_Return, Programa, 0}, {Sobe, Qt::Key_Return, Programa, 0}, {Desce, Qt::Key_Return, Programa, 0},
-          {Sobe, Qt::Key_Return, Programa, 0}},
+         {{Desce, 0, false}, {Sobe, 0, false}, {Desce, 0, false}, {Sobe, 0, false}},
          2},
     };
-    quint64 base = 10'000'000;
-    for (const auto& c : casos) {
-        SCOPED_TRACE(c.caso);
-        QWidget janela;
-        auto* botao = new QPushButton(QStringLiteral("Ok"), &janela);
-        int cliques = 0;
-        QObject::connect(botao, &QPushButton::clicked, [&cliques] { ++cliques; });
-        janela.show();
-        botao->setFocus();
-        for (Tecla t : c.teclas) {
-            t.momento += base;
-            Envia(botao, t);
+    for (const Tecla& tecla : {Enter, EnterNumerico, Espaco}) {
+        for (const auto& c : casos) {
+            SCOPED_TRACE(std::string(tecla.nome) + ", " + c.caso);
+            QWidget janela;
+            auto* botao = new QPushButton(QStringLiteral("Ok"), &janela);
+            int cliques = 0;
+            QObject::connect(botao, &QPushButton::clicked, [&cliques] { ++cliques; });
+            Mostra_Com_Foco(&janela, botao);
+            const quint64 base = Base();
+            for (const Passo& p : c.passos)
+                Envia(botao, tecla, p, base);
+            EXPECT_EQ(cliques, c.cliques);
         }
-        EXPECT_EQ(cliques, c.cliques);
-        base += 10'000;
     }
 }
 
-// Enter held down on a button that opens a confirmation with its "Sim" the default: the
-// repeats reach the confirmation and press nothing there; the key let go, a new press
-// answers it.
-TEST(EnterSegurado, RepeticaoNaoRespondeAConfirmacaoQueAbriu) {
-    QWidget janela;
-    auto* excluir = new QPushButton(QStringLiteral("Excluir"), &janela);
-    int sim = 0;
-    int simNasRepeticoes = -1;
-    int aberturas = 0;
-    QObject::connect(excluir, &QPushButton::clicked, [&] {
-        ++aberturas;
-        QDialog confirma(&janela);
-        auto* botaoSim = new QPushButton(QStringLiteral("Sim"), &confirma);
-        botaoSim->setDefault(true);
-        QObject::connect(botaoSim, &QPushButton::clicked, &confirma, [&] {
-            ++sim;
-            confirma.accept();
+// A key held down on a button that opens a confirmation whose "Sim" has the focus: the
+// first press opens it (Enter as it goes down, Space as it goes up at its first repeat),
+// the repeats reach it and press nothing there, however they come; the key let go, a new
+// press answers it.
+TEST(TeclaSegurada, RepeticaoNaoRespondeAConfirmacaoQueAbriu) {
+    for (const Tecla& tecla : {Enter, EnterNumerico, Espaco}) {
+        SCOPED_TRACE(tecla.nome);
+        QWidget janela;
+        auto* excluir = new QPushButton(QStringLiteral("Excluir"), &janela);
+        QPointer<QDialog> confirma;
+        int sim = 0;
+        QObject::connect(excluir, &QPushButton::clicked, [&] {
+            QDialog dialogo(&janela);
+            confirma = &dialogo;
+            auto* botaoSim = new QPushButton(QStringLiteral("Sim"), &dialogo);
+            botaoSim->setDefault(true);
+            QObject::connect(botaoSim, &QPushButton::clicked, &dialogo, [&] {
+                ++sim;
+                dialogo.accept();
+            });
+            dialogo.exec();
         });
-        QTimer::singleShot(0, &confirma, [&] {
-            constexpr quint64 b = 20'000'000;
-            QWidget* foco = confirma.focusWidget() ? confirma.focusWidget() : &confirma;
-            for (const Tecla& t : {Tecla{Sobe, Qt::Key_Return, Teclado, b + 500}, Tecla{Desce, Qt::Key_Return, Teclado, b + 500},
-                                   Tecla{Desce, Qt::Key_Return, Teclado, b + 533, true}})
-                Envia(foco, t);
+        Mostra_Com_Foco(&janela, excluir);
+        std::vector<Passo> passos = Segurada;
+        passos.insert(passos.end() - 1, {{Desce, 566, true, true}, {Desce, 590, true, true}});
+        bool abriu = false;
+        int simNasRepeticoes = -1;
+        // Once the key is up, in the confirmation's loop: the answers so far, then a new
+        // press.
+        Envia_Em_Ordem(tecla, passos, [&] {
+            abriu = !confirma.isNull();
             simNasRepeticoes = sim;
-            for (const Tecla& t : {Tecla{Sobe, Qt::Key_Return, Teclado, b + 600}, Tecla{Desce, Qt::Key_Return, Teclado, b + 900}})
-                Envia(foco, t);
-            if (confirma.isVisible())
-                confirma.reject();
+            const quint64 base = Base();
+            for (const Passo& p : {Passo{Desce, 0}, Passo{Sobe, 50}})
+                if (QWidget* alvo = Recebe_Teclas())
+                    Envia(alvo, tecla, p, base);
+            if (confirma && confirma->isVisible())
+                confirma->reject();
         });
-        confirma.exec();
-    });
-    janela.show();
-    excluir->setFocus();
-    Envia(excluir, {Desce, Qt::Key_Return, Teclado, 20'000'000});
-    EXPECT_EQ(aberturas, 1);
-    EXPECT_EQ(simNasRepeticoes, 0) << "a repetição do Enter respondeu Sim";
-    EXPECT_EQ(sim, 1) << "o Enter pressionado de novo não respondeu Sim";
+        EXPECT_TRUE(abriu) << "a confirmação não abriu";
+        EXPECT_EQ(simNasRepeticoes, 0) << "a repetição respondeu Sim";
+        EXPECT_EQ(sim, 1) << "a tecla pressionada de novo não respondeu Sim";
+    }
+}
+
+// A key held down on a box answers it once: its repeats reach the window under it and
+// press nothing there (Esc does not close it, Enter does not press its default button,
+// Space does not press its focused one).
+TEST(TeclaSegurada, RespostaNaoPassaParaAJanelaDeBaixo) {
+    for (const Tecla& tecla : {Esc, Enter, Espaco}) {
+        SCOPED_TRACE(tecla.nome);
+        QDialog dialogo;
+        dialogo.setWindowModality(Qt::ApplicationModal);
+        auto* gravar = new QPushButton(QStringLiteral("Gravar"), &dialogo);
+        gravar->setDefault(true);
+        int gravou = 0;
+        QObject::connect(gravar, &QPushButton::clicked, [&gravou] { ++gravou; });
+        Mostra_Com_Foco(&dialogo, gravar);
+        QPointer<QDialog> caixa = new QDialog(&dialogo);
+        auto* ok = new QPushButton(QStringLiteral("Ok"), caixa);
+        ok->setDefault(true);
+        QObject::connect(ok, &QPushButton::clicked, caixa, &QDialog::accept);
+        int respostas = 0;
+        QObject::connect(caixa, &QDialog::finished, [&respostas] { ++respostas; });
+        caixa->setAttribute(Qt::WA_DeleteOnClose);
+        caixa->setWindowModality(Qt::ApplicationModal);
+        caixa->show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(caixa, teste::LimiteEspera()));
+        ok->setFocus();
+        Envia_Em_Ordem(tecla, Segurada, [] {});
+        EXPECT_EQ(respostas, 1);
+        EXPECT_TRUE(dialogo.isVisible()) << "a repetição fechou a janela de baixo";
+        EXPECT_EQ(gravou, 0) << "a repetição apertou o botão da janela de baixo";
+        if (caixa)
+            caixa->close();
+    }
+}
+
+// An access key held down (Alt and the button's letter) presses its button once: its
+// repeats, marked by the toolkit as they come from the window system, press it no more,
+// however long after the first (a box with one question after another, each answered by
+// the same letter). A letter typed again after Alt was let go presses it again.
+TEST(TeclaSegurada, TeclaDeAcessoApertaUmaVez) {
+    QDialog confirma;
+    auto* sim = new QPushButton(QStringLiteral("&Sim"), &confirma);
+    auto* nao = new QPushButton(QStringLiteral("&Não"), &confirma);
+    auto* layout = new QHBoxLayout(&confirma);
+    layout->addWidget(sim);
+    layout->addWidget(nao);
+    int respostas = 0;
+    QObject::connect(sim, &QPushButton::clicked, [&respostas] { ++respostas; });
+    Mostra_Com_Foco(&confirma, nao);
+    QWindow* janela = confirma.windowHandle();
+    qt_handleKeyEvent(janela, QEvent::KeyPress, Qt::Key_Alt, Qt::NoModifier);
+    qt_handleKeyEvent(janela, QEvent::KeyPress, Qt::Key_S, Qt::AltModifier, QStringLiteral("s"));
+    // The button clicks a moment after its key, as a click is seen.
+    ASSERT_TRUE(teste::Espera([&] { return respostas == 1 && !sim->isDown(); }));
+    for (int i = 0; i < 3; ++i) {
+        qt_handleKeyEvent(janela, QEvent::KeyRelease, Qt::Key_S, Qt::AltModifier, QStringLiteral("s"), true);
+        qt_handleKeyEvent(janela, QEvent::KeyPress, Qt::Key_S, Qt::AltModifier, QStringLiteral("s"), true);
+        EXPECT_FALSE(sim->isDown()) << "a repetição " << i << " apertou Sim";
+    }
+    qt_handleKeyEvent(janela, QEvent::KeyRelease, Qt::Key_S, Qt::AltModifier, QStringLiteral("s"));
+    EXPECT_EQ(respostas, 1);
+    qt_handleKeyEvent(janela, QEvent::KeyPress, Qt::Key_S, Qt::AltModifier, QStringLiteral("s"));
+    EXPECT_TRUE(teste::Espera([&] { return respostas == 2; })) << "a letra de novo não apertou Sim";
+    qt_handleKeyEvent(janela, QEvent::KeyRelease, Qt::Key_S, Qt::AltModifier, QStringLiteral("s"));
+    qt_handleKeyEvent(janela, QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier);
+}
+
+// Keys held down that move, erase or type into a field act at each repeat, however the
+// repeats come: Backspace erases a letter each time, a letter or Space types itself, Down
+// moves down a list. A list takes no typing: a letter held there searches once.
+TEST(TeclaSegurada, MoveApagaEDigitaACadaRepeticao) {
+    const Tecla apaga{"Backspace", Qt::Key_Backspace, 22, "\b"};
+    const Tecla letra{"a", Qt::Key_A, 38, "a"};
+    const Tecla desce{"seta para baixo", Qt::Key_Down, 116, ""};
+    const Tecla letraB{"b", Qt::Key_B, 56, "b"};
+    std::vector<Passo> passos = Segurada;
+    passos.insert(passos.end() - 1, {Desce, 566, true, true});
+    const struct {
+        const Tecla& tecla;
+        bool lista;        // else a text field
+        const char* antes; // the field's text, or the list's current row
+        const char* depois;
+    } casos[] = {
+        {apaga, false, "abcdef", "ab"},
+        {letra, false, "", "aaaa"},
+        {Espaco, false, "x", "x    "},
+        {desce, true, "0", "4"},
+        {letraB, true, "0", "1"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.tecla.nome);
+        QWidget janela;
+        auto* layout = new QVBoxLayout(&janela);
+        auto* campo = new QLineEdit(QString::fromUtf8(c.antes));
+        auto* lista = new QListWidget;
+        for (const char* nome : {"a0", "b1", "b2", "c3", "c4", "c5", "c6", "c7"})
+            lista->addItem(QString::fromUtf8(nome));
+        layout->addWidget(campo);
+        layout->addWidget(lista);
+        Mostra_Com_Foco(&janela, c.lista ? static_cast<QWidget*>(lista) : campo);
+        if (c.lista)
+            lista->setCurrentRow(QString::fromUtf8(c.antes).toInt());
+        Envia_Em_Ordem(c.tecla, passos, [] {});
+        EXPECT_EQ(c.lista ? QString::number(lista->currentRow()) : campo->text(), QString::fromUtf8(c.depois));
+    }
 }
 
 } // namespace

@@ -1,0 +1,662 @@
+// Keys as the X server sends them. A key held down on a button that deletes, writes or
+// answers presses it once: the server's own repeats, however they reach the program,
+// answer none of the questions the press brings up. And a window the program hides while
+// the user works in another program's window leaves the keyboard there, with a window
+// manager and without one.
+
+#include "data/caches.h"
+#include "declaration/declaracao_teste.h"
+#include "declaration/janelas.h"
+#include "declaration/janelas_gerais.h"
+#include "delivery/copia_gravacao.h"
+#include "delivery/janelas/janelas_copia.h"
+#include "moldura.h"
+#include "sheets/janelas/registro_fichas.h"
+#include "shell/MDIVorn.h"
+#include "shell/aplicacao.h"
+#include "shell/fichas_declaracao.h"
+#include "shell/preferencias.h"
+#include "shell/principal.h"
+#include "shell/registros.h"
+#include "shell/tela_qt.h"
+#include "special_sheets/janelas/registro.h"
+#include "special_sheets/janelas/registro_fichas_bens.h"
+#include "support/espera.h"
+#include "support/janelas_teste.h"
+#include "support/programa_teste.h"
+
+#include <QAbstractButton>
+#include <QAbstractNativeEventFilter>
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMessageBox>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QtGui/qguiapplication_platform.h>
+
+#include <xcb/xcb.h>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <map>
+#include <memory>
+
+namespace {
+
+bool Sob_X() {
+    return QGuiApplication::platformName() == QLatin1String("xcb");
+}
+
+bool Tem_Xdotool() {
+    return !QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty();
+}
+
+// Whether the program's window has the keyboard, as the window system has told the
+// program.
+bool Tem_O_Teclado(const QWidget* janela) {
+    return QGuiApplication::focusWindow() == janela->windowHandle();
+}
+
+// Waits until the program's window has the keyboard.
+[[nodiscard]] bool Espera_O_Teclado(const QWidget* janela) {
+    return teste::Espera([janela] { return Tem_O_Teclado(janela); });
+}
+
+// Runs xdotool, which sends keys to the X server as the keyboard does.
+void Xdotool(const QStringList& argumentos) {
+    EXPECT_EQ(QProcess::execute(QStringLiteral("xdotool"), argumentos), 0)
+        << argumentos.join(' ').toStdString();
+}
+
+// The keys the program reads from the X server, key by key: how often each went down and
+// came up, and how often a key went down again with no other between (the server's
+// repeats of a held key).
+class TeclasDoServidor : public QAbstractNativeEventFilter {
+  public:
+    TeclasDoServidor() { QCoreApplication::instance()->installNativeEventFilter(this); }
+    ~TeclasDoServidor() override { QCoreApplication::instance()->removeNativeEventFilter(this); }
+    TeclasDoServidor(const TeclasDoServidor&) = delete;
+    TeclasDoServidor& operator=(const TeclasDoServidor&) = delete;
+    bool nativeEventFilter(const QByteArray& tipo, void* mensagem, qintptr*) override {
+        if (tipo != "xcb_generic_event_t")
+            return false;
+        const auto* e = static_cast<const xcb_generic_event_t*>(mensagem);
+        const uint8_t resposta = e->response_type & 0x7f;
+        if (resposta == XCB_KEY_PRESS) {
+            const xcb_keycode_t tecla = reinterpret_cast<const xcb_key_press_event_t*>(e)->detail;
+            repeticoes += tecla == ultima_;
+            ultima_ = tecla;
+            ++descidas_[tecla];
+        } else if (resposta == XCB_KEY_RELEASE) {
+            ++subidas_[reinterpret_cast<const xcb_key_release_event_t*>(e)->detail];
+        }
+        return false;
+    }
+    // Every key that went down has come up.
+    bool Soltas() const {
+        for (const auto& [tecla, vezes] : descidas_) {
+            const auto subiu = subidas_.find(tecla);
+            if (subiu == subidas_.end() || subiu->second < vezes)
+                return false;
+        }
+        return true;
+    }
+    int repeticoes = 0;
+
+  private:
+    xcb_keycode_t ultima_ = 0;
+    std::map<xcb_keycode_t, int> descidas_, subidas_;
+};
+
+// Holds the key down on the keyboard as a user does (xdotool's names: "space", "Return",
+// "KP_Enter", "alt+o"): down until what its press brings up is there (`pronta`) and the X
+// server has repeated the key three times more as the program reads its keys, then up.
+// The event loop runs throughout, so that a window the press brings up runs its own. Once
+// the program has read every key up, `confere` runs, in whatever loop runs then; it closes
+// what the key left open. False when the repeats never came.
+bool Segura(const QString& tecla, const std::function<bool()>& pronta,
+            const std::function<void()>& confere) {
+    TeclasDoServidor teclas;
+    enum class Fase { Descendo, Repetindo, Subindo, Feita } fase = Fase::Descendo;
+    int repeticoes = 0;
+    QTimer vigia;
+    QObject::connect(&vigia, &QTimer::timeout, [&] {
+        if (fase == Fase::Descendo && pronta()) {
+            fase = Fase::Repetindo;
+            repeticoes = teclas.repeticoes;
+        } else if (fase == Fase::Repetindo && teclas.repeticoes >= repeticoes + 3) {
+            fase = Fase::Subindo;
+            Xdotool({QStringLiteral("keyup"), tecla});
+        } else if (fase == Fase::Subindo && teclas.Soltas()) {
+            fase = Fase::Feita;
+            vigia.stop();
+            confere();
+        }
+    });
+    vigia.start(10);
+    Xdotool({QStringLiteral("keydown"), tecla});
+    const bool feita = teste::Espera([&fase] { return fase == Fase::Feita; });
+    if (!feita)
+        Xdotool({QStringLiteral("keyup"), tecla});
+    return feita;
+}
+
+// Whether the modal window in front is the one of the name (a box of the program when
+// none is given) and has the keyboard.
+bool Na_Frente(const char* nome = nullptr) {
+    QWidget* janela = QApplication::activeModalWidget();
+    const bool essa = janela && (nome ? janela->objectName() == QLatin1String(nome)
+                                      : qobject_cast<QMessageBox*>(janela) != nullptr);
+    return essa && QGuiApplication::focusWindow() == janela->windowHandle();
+}
+
+// Runs the step in the modal window that `abre` brings up (its object's name), once it is
+// up with the keyboard; then closes it, if the step left it open.
+bool Na_Janela(const std::function<void()>& abre, const char* nome,
+               const std::function<void(QDialog*)>& passo) {
+    bool feito = false;
+    QTimer vigia;
+    QObject::connect(&vigia, &QTimer::timeout, [&] {
+        auto* janela = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!janela || janela->objectName() != QLatin1String(nome))
+            return;
+        vigia.stop();
+        EXPECT_TRUE(Espera_O_Teclado(janela)) << nome << " não recebeu o teclado";
+        passo(janela);
+        feito = true;
+        if (janela->isVisible())
+            janela->reject();
+    });
+    vigia.start(20);
+    abre();
+    vigia.stop();
+    EXPECT_TRUE(feito) << nome << " não abriu";
+    return feito;
+}
+
+// The program's box in front, if one is: its text.
+QString Caixa_Na_Frente() {
+    auto* caixa = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    return caixa ? caixa->text() : QString();
+}
+
+// Answers the box in front with its button of the text (a box without it is closed).
+void Responde(const QString& botao) {
+    auto* caixa = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(caixa, nullptr);
+    for (QAbstractButton* b : caixa->buttons())
+        if (b->text() == botao) {
+            b->click();
+            return;
+        }
+    ADD_FAILURE() << "a caixa não tem " << botao.toStdString() << ": "
+                  << caixa->text().toStdString();
+    caixa->done(QDialog::Rejected);
+}
+
+const QString CNPJ_C = QStringLiteral("33000167000101");
+const QString CNPJ_D = QStringLiteral("77888999000181");
+const QString CNPJ_Nova = QStringLiteral("55666777000181");
+
+class TeclaSegurada : public teste::ProgramaTeste {
+  protected:
+    void Registra() override {
+        Registra_Janelas_Declaracao();
+        Registra_Janelas_Gerais();
+        Registra_Janelas_Fichas();
+        Registra_Janelas_Especiais();
+        Registra_Fichas_Bens();
+        Registra_Janelas_Copia();
+    }
+    void SetUp() override {
+        if (!Sob_X() || !Tem_Xdotool())
+            GTEST_SKIP() << "sem servidor X ou xdotool: nenhuma tecla se repete";
+        ProgramaTeste::SetUp();
+        // Four declarations, the first with a donation on sheet 57, there as the program
+        // starts.
+        Banco_Dados = pasta.abre();
+        AnoCalendarioAtual = QStringLiteral("2008");
+        AnoExercicioAtual = QStringLiteral("2009");
+        Carrega_Tab_Simbolos();
+        Carrega_Tab_Mascaras();
+        Carrega_Tab_Fichas();
+        Carrega_Tabelas_Fichas();
+        for (const QString& cnpj : {CNPJ_A, CNPJ_B, CNPJ_C, CNPJ_D}) {
+            RegNovaDeclaracao d = Escolhas(cnpj, "1", "1", "1");
+            d.In_Doacoes_Eleitorais = "1";
+            DadosNovaDeclaracao = d;
+            ASSERT_TRUE(Cria_Declaracao(0, QString(), false).ok());
+        }
+        Limpa_Declaracao_Atual();
+        doadora_ = Id(CNPJ_A);
+        Banco_Dados.Execute(
+            QStringLiteral(
+                "Insert into PJ_DOACOES_ELEITORAIS (In_Declaracao, Valor) Values (?, 1)"),
+            {doadora_});
+        Banco_Dados.Close();
+        principal = Inicia();
+        ASSERT_NE(principal, nullptr);
+        ASSERT_TRUE(Espera_O_Teclado(principal));
+    }
+    static qint32 Id(const QString& cnpj) {
+        return Banco_Dados
+            .Valor(QStringLiteral("Select In_Declaracao from DECLARACAO Where Nu_CNPJ = ?"), {cnpj})
+            .toInt();
+    }
+    static int Declaracoes() {
+        return Banco_Dados.Valor(QStringLiteral("Select count(*) from DECLARACAO")).toInt();
+    }
+    // Boxes as the program shows them, windows of their own that take the keys.
+    void Caixas_Reais() { DefineTela(&telaQt_); }
+    void Caixas_Gravadas() { DefineTela(&tela); }
+    QAction* Comando(const char* nome) const { return principal->Item(QLatin1String(nome)); }
+
+    qint32 doadora_ = 0;
+    QTemporaryDir copias_;
+    TelaQt telaQt_;
+};
+
+// Each key held on each button: the window the press brings up stays open, nothing
+// deleted, created or restored, until the user answers it; on Excluir's confirmation with
+// several declarations, a key held on "Sim" deletes one. Space presses a button as it goes
+// up, at the first of the server's repeats, whose press must not put the question's own
+// button down; Enter presses as it goes down; an access key through the toolkit's
+// shortcuts.
+TEST_F(TeclaSegurada, ApertaUmaVezEmCadaBotaoQueExcluiGravaOuResponde) {
+    // Sheet 57's Excluir: the box asks, the row stays.
+    {
+        SCOPED_TRACE("ficha 57, Excluir");
+        Na_Janela([this] { Comando("mnuAbrir_Decla")->trigger(); }, "frmAbrir_Decla",
+                  [](QDialog* abrir) {
+                      auto* grade = abrir->findChild<QTableView*>(QStringLiteral("grdAbrir"));
+                      ASSERT_NE(grade, nullptr);
+                      for (int l = 0; l < grade->model()->rowCount(); ++l)
+                          if (grade->model()->index(l, 0).data().toString().remove(
+                                  QRegularExpression(QStringLiteral("\\D"))) == CNPJ_A)
+                              grade->setCurrentIndex(grade->model()->index(l, 0));
+                      abrir->findChild<QPushButton*>(QStringLiteral("cmdOk"))->click();
+                  });
+        ASSERT_EQ(Declaracao_Atual.In_Declaracao, doadora_)
+            << tela.Textos().join('|').toStdString();
+        // Its node, in whichever folder holds it, clicked as the user does.
+        for (int p = 0; p <= Qtd_Pastas; ++p) {
+            if (!principal->cmdForms(p)->isVisible())
+                continue;
+            QTest::mouseClick(principal->cmdForms(p), Qt::LeftButton);
+            QTreeWidget* arvore = principal->trvForms(p);
+            const auto nos =
+                arvore->findItems(QStringLiteral("- F57"), Qt::MatchEndsWith | Qt::MatchRecursive);
+            if (nos.isEmpty())
+                continue;
+            for (QTreeWidgetItem* acima = nos.first()->parent(); acima; acima = acima->parent())
+                acima->setExpanded(true);
+            arvore->scrollToItem(nos.first());
+            QTest::mouseClick(arvore->viewport(), Qt::LeftButton, {},
+                              arvore->visualItemRect(nos.first()).center());
+            break;
+        }
+        ASSERT_TRUE(teste::Espera(
+            [this] { return principal->Janela_Filha() && Ficha_Corrente == QLatin1String("57"); }));
+        QWidget* ficha = principal->Janela_Filha();
+        auto* excluir = ficha->findChild<QPushButton*>(QStringLiteral("cmdExcluir"));
+        ASSERT_TRUE(excluir && excluir->isEnabled());
+        const QString linhas =
+            QStringLiteral("Select count(*) from PJ_DOACOES_ELEITORAIS Where In_Declaracao = %1")
+                .arg(doadora_);
+        Caixas_Reais();
+        for (const char* tecla : {"space", "Return", "alt+x"}) {
+            SCOPED_TRACE(tecla);
+            principal->activateWindow();
+            ASSERT_TRUE(Espera_O_Teclado(principal));
+            excluir->setFocus(Qt::TabFocusReason);
+            QString pergunta;
+            EXPECT_TRUE(Segura(
+                QString::fromLatin1(tecla), [] { return Na_Frente(); },
+                [&] {
+                    pergunta = Caixa_Na_Frente();
+                    EXPECT_EQ(Banco_Dados.Valor(linhas).toInt(), 1)
+                        << "a linha foi excluída sem que se confirmasse";
+                    if (!pergunta.isEmpty())
+                        Responde(QStringLiteral("Não"));
+                }))
+                << "a tecla não se repetiu";
+            EXPECT_TRUE(pergunta.startsWith(QStringLiteral("Confirma"))) << pergunta.toStdString();
+            EXPECT_EQ(Banco_Dados.Valor(linhas).toInt(), 1);
+        }
+        Caixas_Gravadas();
+        Comando("mnuFechar_Decla")->trigger();
+    }
+
+    // Nova's Ok, no economic information ticked: the question stays, nothing created.
+    {
+        SCOPED_TRACE("Nova, Ok");
+        Na_Janela([this] { Comando("mnuNova_Decla")->trigger(); }, "frmNova",
+                  [this](QDialog* nova) {
+                      // Typed from the start of each field, as a user who clicks into it at its
+                      // start.
+                      for (const auto& [campo, texto] :
+                           {std::pair{"mskCNPJ", CNPJ_Nova},
+                            std::pair{"TDBMPerInicial", QStringLiteral("0101")}}) {
+                          auto* c = teste::Filho<QLineEdit>(nova, campo);
+                          c->setFocus();
+                          c->selectAll();
+                          QTest::keyClicks(c, texto);
+                          QTest::keyClick(c, Qt::Key_Tab);
+                      }
+                      for (const auto& [lista, codigo] :
+                           {std::pair{"cboFormaTributacao", "1"}, std::pair{"cboQualificacao", "1"},
+                            std::pair{"cboApuracao", "1"}})
+                          teste::Escolhe(nova, lista, QLatin1String(codigo));
+                      for (const char* opcao : {"optPJSujeitaAliquota15_2", "optRTT2"})
+                          teste::Filho<QAbstractButton>(nova, opcao)->click();
+                      auto* ok = teste::Filho<QPushButton>(nova, "cmdOK");
+                      ASSERT_TRUE(teste::Espera([ok] { return ok->isEnabled(); }))
+                          << tela.Textos().join('|').toStdString();
+                      const int antes = Declaracoes();
+                      Caixas_Reais();
+                      for (const char* tecla : {"space", "Return"}) {
+                          SCOPED_TRACE(tecla);
+                          ok->setFocus(Qt::TabFocusReason);
+                          QString pergunta;
+                          EXPECT_TRUE(Segura(
+                              QString::fromLatin1(tecla), [] { return Na_Frente(); },
+                              [&] {
+                                  pergunta = Caixa_Na_Frente();
+                                  EXPECT_EQ(Declaracoes(), antes)
+                                      << "a declaração foi criada sem que se confirmasse";
+                                  if (!pergunta.isEmpty())
+                                      Responde(QStringLiteral("Não"));
+                              }))
+                              << "a tecla não se repetiu";
+                          EXPECT_TRUE(pergunta.startsWith(
+                              QStringLiteral("Nenhuma das Informações Econômicas")))
+                              << pergunta.toStdString();
+                          EXPECT_EQ(Declaracoes(), antes);
+                          ASSERT_TRUE(nova->isVisible());
+                          ASSERT_TRUE(Espera_O_Teclado(nova));
+                      }
+                      Caixas_Gravadas();
+                  });
+    }
+
+    // Recuperar over the declaration its copy holds, written by the program into the
+    // folder Recuperar starts at: the question stays, nothing restored (the name given
+    // since the copy stays).
+    {
+        SCOPED_TRACE("Recuperar, Ok");
+        double livre = 1e12;
+        GravarCopia(copias_.path(), doadora_, livre, true);
+        ASSERT_TRUE(Grava_Preferencia(PreferenciaPastaRestauracao, copias_.path()));
+        const QString nome =
+            QStringLiteral("Select No_Nome_Empresarial from DECLARACAO Where In_Declaracao = %1")
+                .arg(doadora_);
+        Banco_Dados.Execute(
+            QStringLiteral("Update DECLARACAO Set No_Nome_Empresarial = 'DEPOIS DA COPIA' "
+                           "Where In_Declaracao = ?"),
+            {doadora_});
+        Na_Janela([this] { Comando("mnuRecup_Seguranca")->trigger(); }, "frmUtil_Restaurar",
+                  [&](QDialog* recuperar) {
+                      auto* grade = teste::Filho<QTableView>(recuperar, "grdGeraBkp_Restaura");
+                      ASSERT_EQ(grade->model()->rowCount(), 1);
+                      grade->selectRow(0);
+                      auto* ok = teste::Filho<QPushButton>(recuperar, "cmdOk");
+                      ASSERT_TRUE(ok->isEnabled());
+                      Caixas_Reais();
+                      for (const char* tecla : {"space", "Return", "alt+o"}) {
+                          SCOPED_TRACE(tecla);
+                          ASSERT_TRUE(Espera_O_Teclado(recuperar));
+                          ok->setFocus(Qt::TabFocusReason);
+                          QString pergunta;
+                          EXPECT_TRUE(Segura(
+                              QString::fromLatin1(tecla), [] { return Na_Frente(); },
+                              [&] {
+                                  pergunta = Caixa_Na_Frente();
+                                  EXPECT_EQ(Banco_Dados.Valor(nome).toString(),
+                                            QStringLiteral("DEPOIS DA COPIA"))
+                                      << "a cópia foi recuperada sem que se confirmasse";
+                                  if (!pergunta.isEmpty())
+                                      Responde(QStringLiteral("Não"));
+                              }))
+                              << "a tecla não se repetiu";
+                          EXPECT_FALSE(pergunta.isEmpty()) << "nenhuma pergunta";
+                          ASSERT_TRUE(teste::Espera([recuperar] {
+                              return QApplication::activeModalWidget() == recuperar;
+                          })) << "Recuperar não voltou";
+                          grade->selectRow(0);
+                      }
+                      EXPECT_EQ(Banco_Dados.Valor(nome).toString(),
+                                QStringLiteral("DEPOIS DA COPIA"));
+                      Caixas_Gravadas();
+                  });
+    }
+
+    // Excluir: held on Ok, the confirmation stays with nothing deleted; held on the
+    // confirmation's "Sim" with every declaration chosen, one goes at each hold.
+    {
+        SCOPED_TRACE("Excluir");
+        Na_Janela(
+            [this] { Comando("mnuExcluir_Decla")->trigger(); }, "frmExcluir_Decla",
+            [](QDialog* excluir) {
+                auto* grade = teste::Filho<QTableView>(excluir, "grdExcluir");
+                auto* ok = teste::Filho<QPushButton>(excluir, "cmdOk");
+                const int todas = Declaracoes();
+                for (const char* tecla : {"space", "Return", "KP_Enter", "alt+o"}) {
+                    SCOPED_TRACE(tecla);
+                    ASSERT_TRUE(Espera_O_Teclado(excluir));
+                    grade->selectRow(0);
+                    ASSERT_TRUE(ok->isEnabled());
+                    ok->setFocus(Qt::TabFocusReason);
+                    bool aberta = false;
+                    EXPECT_TRUE(Segura(
+                        QString::fromLatin1(tecla),
+                        [] { return Na_Frente("frmConfirma_Exclusao"); },
+                        [&] {
+                            auto* confirma =
+                                qobject_cast<QDialog*>(QApplication::activeModalWidget());
+                            aberta = confirma && confirma->objectName() ==
+                                                     QLatin1String("frmConfirma_Exclusao");
+                            EXPECT_EQ(Declaracoes(), todas) << "excluída sem que se confirmasse";
+                            if (aberta)
+                                confirma->reject();
+                        }))
+                        << "a tecla não se repetiu";
+                    EXPECT_TRUE(aberta) << "a confirmação não ficou aberta";
+                    EXPECT_EQ(Declaracoes(), todas);
+                }
+                ASSERT_TRUE(Espera_O_Teclado(excluir));
+                teste::Filho<QPushButton>(excluir, "cmdTodas")->click();
+                Na_Janela([ok] { ok->click(); }, "frmConfirma_Exclusao",
+                          [&](QDialog* confirma) {
+                              auto* sim = teste::Filho<QPushButton>(confirma, "cmdSim1");
+                              int restam = todas;
+                              for (const char* tecla : {"space", "Return", "alt+s"}) {
+                                  SCOPED_TRACE(tecla);
+                                  sim->setFocus(Qt::TabFocusReason);
+                                  // Ready once the press has deleted one and the next one is shown.
+                                  const auto excluiu = [&restam, sim] {
+                                      return Declaracoes() < restam && sim->isEnabled();
+                                  };
+                                  EXPECT_TRUE(Segura(QString::fromLatin1(tecla), excluiu, [] {}))
+                                      << "a tecla não se repetiu";
+                                  EXPECT_EQ(Declaracoes(), --restam)
+                                      << "a tecla segurada não excluiu uma declaração";
+                                  ASSERT_TRUE(confirma->isVisible()) << "a confirmação fechou";
+                              }
+                          });
+            });
+    }
+}
+
+// The user goes to the window (its X id): the window manager gives it the keyboard, as a
+// click on it does; false with none.
+bool Ativa_Pelo_Gerenciador(const QString& janela) {
+    return QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"),
+                                                         QStringLiteral("--sync"), janela}) == 0;
+}
+
+// This test program run with this option is another program: a plain application with
+// one window.
+const char* const OpcaoOutroPrograma = "--outro-programa";
+
+int Outro_Programa(int& argc, char** argv) {
+    QApplication app(argc, argv);
+    QWidget janela;
+    janela.setWindowTitle(QStringLiteral("outro programa"));
+    janela.resize(300, 200);
+    janela.show();
+    return app.exec();
+}
+
+// Another program with a window of its own, in a process of its own.
+class OutroPrograma {
+  public:
+    OutroPrograma() {
+        processo_.start(QCoreApplication::applicationFilePath(),
+                        {QLatin1String(OpcaoOutroPrograma)});
+        EXPECT_TRUE(processo_.waitForStarted(teste::LimiteEspera()))
+            << "o outro programa não começou";
+        EXPECT_TRUE(teste::Espera(
+            [this] {
+                QProcess busca;
+                busca.start(QStringLiteral("xdotool"),
+                            {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                             QStringLiteral("--pid"), QString::number(processo_.processId())});
+                busca.waitForFinished(teste::LimiteEspera());
+                janela_ = QString::fromLatin1(busca.readAllStandardOutput())
+                              .section(QLatin1Char('\n'), 0, 0)
+                              .trimmed();
+                return !janela_.isEmpty();
+            },
+            100))
+            << "a janela do outro programa não apareceu";
+    }
+    ~OutroPrograma() {
+        processo_.kill();
+        processo_.waitForFinished(teste::LimiteEspera());
+    }
+    OutroPrograma(const OutroPrograma&) = delete;
+    OutroPrograma& operator=(const OutroPrograma&) = delete;
+    // The user goes to this window; with no window manager, it takes the keyboard from
+    // the server.
+    void Toma_O_Teclado() const {
+        if (!Ativa_Pelo_Gerenciador(janela_))
+            Xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), janela_});
+    }
+    // Whether this window has the keyboard, as the X server tells.
+    bool Tem_O_Teclado() const {
+        QProcess foco;
+        foco.start(QStringLiteral("xdotool"), {QStringLiteral("getwindowfocus")});
+        foco.waitForFinished(teste::LimiteEspera());
+        return QString::fromLatin1(foco.readAllStandardOutput()).trimmed() == janela_;
+    }
+
+  private:
+    QProcess processo_;
+    QString janela_;
+};
+
+// The program hides one of its windows: a dialog closed after its work, a box answered
+// over a dialog. With the user in another program's window, the keyboard stays there and
+// no window of the program takes it; with the keyboard in the window hidden, it goes to
+// the window under it, as the user is taken back there. With a window manager and
+// without one.
+TEST(Teclado, JanelaEscondidaSoDevolveOTecladoQueOProgramaTinha) {
+    if (!Sob_X() || !Tem_Xdotool())
+        GTEST_SKIP() << "sem servidor X ou xdotool";
+    OutroPrograma outro;
+    QMainWindow principal;
+    principal.setWindowTitle(QStringLiteral("principal"));
+    principal.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&principal, teste::LimiteEspera()));
+    // What the program hides: the dialog; the box over it; the box, deleted as it is
+    // answered, and the dialog closed at once after it, before the window system has said
+    // where the keyboard went.
+    enum Caso { Dialogo, Caixa, CaixaEDialogo };
+    const char* const nomes[] = {"diálogo fechado depois do trabalho",
+                                 "caixa respondida sobre um diálogo",
+                                 "caixa respondida e o diálogo fechado logo depois"};
+    for (const Caso caso : {Dialogo, Caixa, CaixaEDialogo}) {
+        const bool caixa = caso != Dialogo;
+        for (const bool comOutro : {true, false}) {
+            SCOPED_TRACE(std::string(nomes[caso]) +
+                         (comOutro ? ", o teclado noutro programa" : ", o teclado no programa"));
+            // The user back in the main window: with no window manager, a click on it
+            // gives it the keyboard.
+            const QString id = QString::number(principal.winId());
+            if (!Ativa_Pelo_Gerenciador(id))
+                Xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), id,
+                         QStringLiteral("5"), QStringLiteral("5"), QStringLiteral("click"),
+                         QStringLiteral("1")});
+            ASSERT_TRUE(Espera_O_Teclado(&principal));
+            // The program's modal windows take the keyboard as they show.
+            QDialog dialogo(&principal);
+            dialogo.setWindowTitle(QStringLiteral("dialogo"));
+            dialogo.setWindowModality(Qt::ApplicationModal);
+            dialogo.show();
+            ASSERT_TRUE(Espera_O_Teclado(&dialogo));
+            std::unique_ptr<QDialog> pergunta;
+            if (caixa) {
+                pergunta = std::make_unique<QDialog>(&dialogo);
+                pergunta->setWindowTitle(QStringLiteral("caixa"));
+                pergunta->setWindowModality(Qt::ApplicationModal);
+                pergunta->show();
+                ASSERT_TRUE(Espera_O_Teclado(pergunta.get()));
+            }
+            QWidget* debaixo = caso == Caixa ? static_cast<QWidget*>(&dialogo) : &principal;
+            if (comOutro) {
+                outro.Toma_O_Teclado();
+                ASSERT_TRUE(teste::Espera(
+                    [&outro] { return outro.Tem_O_Teclado() && !QGuiApplication::focusWindow(); },
+                    50))
+                    << "o outro programa não recebeu o teclado";
+            }
+            // The work ends: the program writes what it did (here the main window's title),
+            // and the window system's notice of it is read before the window hides.
+            IdaEVolta ida;
+            principal.setWindowTitle(principal.windowTitle() + QLatin1Char('.'));
+            ASSERT_TRUE(ida.Faz());
+            if (caso == Dialogo)
+                dialogo.hide();
+            if (caso == Caixa)
+                pergunta->hide();
+            if (caso == CaixaEDialogo) {
+                pergunta.reset();
+                dialogo.hide();
+            }
+            ASSERT_TRUE(ida.Faz());
+            if (comOutro) {
+                EXPECT_TRUE(outro.Tem_O_Teclado()) << "o programa tomou o teclado do outro";
+                EXPECT_EQ(QGuiApplication::focusWindow(), nullptr);
+            } else {
+                EXPECT_TRUE(teste::Espera([debaixo] { return Tem_O_Teclado(debaixo); }))
+                    << "a janela de baixo não recebeu o teclado";
+            }
+        }
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 2 && std::strcmp(argv[1], OpcaoOutroPrograma) == 0)
+        return Outro_Programa(argc, argv);
+    // The folders Recuperar starts at are kept in settings of the test's own.
+    QTemporaryDir configuracao;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(configuracao.path()));
+    Aplicacao app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
