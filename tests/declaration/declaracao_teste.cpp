@@ -45,6 +45,16 @@ RegNovaDeclaracao Escolhas(const QString& cnpj, const QString& forma, const QStr
     return DadosNovaDeclaracao;
 }
 
+void Abre_Banco_Do_Ano(teste::PastaPrograma& pasta) {
+    Banco_Dados = pasta.abre();
+    AnoCalendarioAtual = QStringLiteral("2008");
+    AnoExercicioAtual = QStringLiteral("2009");
+    Carrega_Tab_Simbolos();
+    Carrega_Tab_Mascaras();
+    Carrega_Tab_Fichas();
+    Carrega_Tabelas_Fichas();
+}
+
 void DeclaracaoTeste::SetUp() {
     if (!pasta)
         pasta = std::make_unique<teste::PastaPrograma>();

@@ -26,6 +26,11 @@
 inline const QString CNPJ_A = QStringLiteral("11222333000181");
 inline const QString CNPJ_B = QStringLiteral("11444777000161");
 
+// Opens the folder's database as Banco_Dados for the tests' year (2008, exercise 2009)
+// with the symbol, mask and sheet caches loaded: declarations can then be made in it
+// before a test starts the program over the same folder.
+void Abre_Banco_Do_Ano(teste::PastaPrograma& pasta);
+
 // A receipt number with both check digits right, from its first ten digits.
 QString Recibo_Valido(const QString& dez);
 

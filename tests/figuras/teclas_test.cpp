@@ -4,7 +4,6 @@
 // the user works in another program's window leaves the keyboard there, with a window
 // manager and without one.
 
-#include "data/caches.h"
 #include "declaration/declaracao_teste.h"
 #include "declaration/janelas.h"
 #include "declaration/janelas_gerais.h"
@@ -227,13 +226,7 @@ class TeclaSegurada : public teste::ProgramaTeste {
         ProgramaTeste::SetUp();
         // Four declarations, the first with a donation on sheet 57, there as the program
         // starts.
-        Banco_Dados = pasta.abre();
-        AnoCalendarioAtual = QStringLiteral("2008");
-        AnoExercicioAtual = QStringLiteral("2009");
-        Carrega_Tab_Simbolos();
-        Carrega_Tab_Mascaras();
-        Carrega_Tab_Fichas();
-        Carrega_Tabelas_Fichas();
+        Abre_Banco_Do_Ano(pasta);
         for (const QString& cnpj : {CNPJ_A, CNPJ_B, CNPJ_C, CNPJ_D}) {
             RegNovaDeclaracao d = Escolhas(cnpj, "1", "1", "1");
             d.In_Doacoes_Eleitorais = "1";
@@ -369,6 +362,9 @@ TEST_F(TeclaSegurada, ApertaUmaVezEmCadaBotaoQueExcluiGravaOuResponde) {
                       Caixas_Reais();
                       for (const char* tecla : {"space", "Return"}) {
                           SCOPED_TRACE(tecla);
+                          // The window manager gives the new window the keyboard a moment
+                          // after it shows: a key sent before goes to the window under it.
+                          ASSERT_TRUE(Espera_O_Teclado(nova));
                           ok->setFocus(Qt::TabFocusReason);
                           QString pergunta;
                           EXPECT_TRUE(Segura(

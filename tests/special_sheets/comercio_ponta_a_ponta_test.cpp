@@ -7,7 +7,6 @@
 #include "declaration/declaracao_teste.h"
 
 #include "data/banco_dados.h"
-#include "data/caches.h"
 #include "declaration/janelas.h"
 #include "declaration/janelas_gerais.h"
 #include "sheets/engine/motor.h"
@@ -77,13 +76,7 @@ class ComercioPontaAPonta : public teste::ProgramaTeste {
     // The declaration, with operations abroad, companies abroad, participations and
     // e-commerce, made before the program starts.
     void Cria() {
-        Banco_Dados = pasta.abre();
-        AnoCalendarioAtual = QStringLiteral("2008");
-        AnoExercicioAtual = QStringLiteral("2009");
-        Carrega_Tab_Simbolos();
-        Carrega_Tab_Mascaras();
-        Carrega_Tab_Fichas();
-        Carrega_Tabelas_Fichas();
+        Abre_Banco_Do_Ano(pasta);
         RegNovaDeclaracao d = Escolhas(CNPJ_A, "1", "1", "1");
         d.In_Oper_Exterior = d.In_Oper_Exterior_Pessoa = d.In_Lucro_Exterior = d.In_Participacao_Coligadas = "1";
         DadosNovaDeclaracao = d;

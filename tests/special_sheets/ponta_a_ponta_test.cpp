@@ -8,7 +8,6 @@
 #include "support/programa_teste.h"
 
 #include "data/banco_dados.h"
-#include "data/caches.h"
 #include "declaration/janelas.h"
 #include "declaration/janelas_gerais.h"
 #include "sheets/engine/motor.h"
@@ -70,13 +69,7 @@ class ListasPontaAPonta : public teste::ProgramaTeste {
     // The declarations, made in the database before the start: a total split (event
     // "5", sheets 50, 51A and 53) and an immune entity (sheet 51B).
     void Cria_Declaracoes() {
-        Banco_Dados = pasta.abre();
-        AnoCalendarioAtual = QStringLiteral("2008");
-        AnoExercicioAtual = QStringLiteral("2009");
-        Carrega_Tab_Simbolos();
-        Carrega_Tab_Mascaras();
-        Carrega_Tab_Fichas();
-        Carrega_Tabelas_Fichas();
+        Abre_Banco_Do_Ano(pasta);
         RegNovaDeclaracao d = Escolhas(CNPJ_A, "1", "2", "1", "1", "0", "0101", "3006");
         d.In_Evento = "5";
         d.Da_Evento = "30062009";
