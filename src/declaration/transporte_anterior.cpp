@@ -223,6 +223,7 @@ void Recupera_DadosCadastrais(qint32 novaId, const QString& pasta) {
     }
     pessoas << novaId;
 
+    const bool aninhada = Banco_Dados.NivelTransacao() > 0;
     try {
         // A savepoint of its own: a failure undoes the copy and nothing else.
         db::Transacao t(Banco_Dados);
@@ -237,6 +238,8 @@ void Recupera_DadosCadastrais(qint32 novaId, const QString& pasta) {
                            QStringLiteral("A declaração nova ou o seu representante não foi encontrado."));
         t.Commit();
     } catch (const db::Erro& e) {
+        if (aninhada && dynamic_cast<const db::TransacaoDesfeita*>(&e))
+            throw; // the new declaration went with it: its creation tells the loss
         Informa(pasta, Texto_Erro_Banco(e));
         return;
     }
@@ -276,6 +279,7 @@ void Recupera_BensExterior(qint32 novaId) {
     Bens_Anterior.clear();
     if (bens.isEmpty())
         return;
+    const bool aninhada = Banco_Dados.NivelTransacao() > 0;
     try {
         const QList<db::InfoCampo> campos = Banco_Dados.Campos(QStringLiteral("PJ_BENS_EXTERIOR"));
         const int n = static_cast<int>(campos.size());
@@ -299,6 +303,8 @@ void Recupera_BensExterior(qint32 novaId) {
         }
         t.Commit();
     } catch (const db::Erro& e) {
+        if (aninhada && dynamic_cast<const db::TransacaoDesfeita*>(&e))
+            throw; // the new declaration went with it: its creation tells the loss
         Informa(Pasta_Aberta, Texto_Erro_Banco(e));
     }
 }

@@ -35,7 +35,9 @@ bool Tem_BensExteriorAnterior(const QString& pasta);
 // DECLARACAO and REPRESENTANTE_RESPONSAVEL rows and the four mirrored fields of
 // Declaracao_Atual. The municipality is copied only for the folder that
 // Localiza_DeclaracaoAnterior returned. A failure to write is reported and leaves the
-// rows as they were; the declaration goes on without the carry-over.
+// rows as they were; the declaration goes on without the carry-over. A failure that
+// loses the transaction the new declaration is made in goes on to its maker, which
+// tells it.
 void Recupera_DadosCadastrais(qint32 novaId, const QString& pasta);
 
 // How many assets abroad the source declaration of the company had, as read with its
@@ -44,7 +46,8 @@ int Ler_BensExteriorAnterior(const QString& cnpj);
 
 // Appends one PJ_BENS_EXTERIOR row to the new declaration per asset read, each with a
 // new key and the previous end value (position 6) as its start value (position 5).
-// A failure is reported and appends nothing.
+// A failure is reported and appends nothing; one that loses the new declaration's
+// transaction goes on to its maker, as above.
 void Recupera_BensExterior(qint32 novaId);
 
 // Lets go of what was read when pasta is the folder Localiza_DeclaracaoAnterior

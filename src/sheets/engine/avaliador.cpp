@@ -186,6 +186,8 @@ Valor Avalia_Formula(const QString& formula, int linha, int coluna, const QStrin
         if (falhou)
             *falhou = true;
         return resultado;
+    } catch (const db::TransacaoDesfeita&) {
+        throw; // a caller's transaction, lost with the read: the caller tells it
     } catch (const db::Erro& e) {
         Mostra_Leitura_Perdida(Texto_Erro_Banco(e) + LinhaNomeada(ficha, linha));
         if (falhou)

@@ -417,6 +417,11 @@ bool Configura_Ficha_Agrupada(int apresentacao, const QString& tipoPeriodo, int 
     Monta_Colunas_Grid(tipoPeriodo, ficha);
     try {
         Carrega_Linhas_Ficha(apresentacao, f);
+    } catch (const db::TransacaoDesfeita&) {
+        // The set-up opens no transaction: the one lost is its caller's, which tells the
+        // loss and what went with it.
+        FichaComCargaFalha = f;
+        throw;
     } catch (const db::Erro& e) {
         // A sheet shown as a command that did its work ends (a declaration opened again):
         // the box says the work is done.
@@ -658,6 +663,11 @@ bool Carrega_Registros_Ficha(const QString& ficha) {
         }
         rs.Close();
         Carrega_Cache_Transporte(ficha);
+    } catch (const db::TransacaoDesfeita&) {
+        // The load opens no transaction: the one lost is its caller's, which tells the
+        // loss and what went with it.
+        FichaComCargaFalha = ficha;
+        throw;
     } catch (const db::Erro& e) {
         Mostra_Falha(Diz_O_Feito(Texto_Erro_Banco(e) + QStringLiteral(" - ") + QString::number(e.Number())));
         FichaComCargaFalha = ficha;
@@ -1057,6 +1067,7 @@ bool Recalcula_Declaracao(bool gravaNovamente) {
     struct Restaura {
         ~Restaura() { Recalculando_Declaracao = false; }
     } restaura;
+    const bool aninhada = Banco_Dados.NivelTransacao() > 0;
     // When the run's transaction is lost (a disk or lock failure), every sheet saved so
     // far goes with it, and a sheet saved after it would be computed from stale ones:
     // the run stops, and says that nothing of it was kept.
@@ -1139,6 +1150,10 @@ bool Recalcula_Declaracao(bool gravaNovamente) {
         }
         execucao.Commit();
     } catch (const db::Erro& e) {
+        // The caller's transaction went with the run's: the caller tells its loss, with
+        // what else of its own went with it.
+        if (aninhada && dynamic_cast<const db::TransacaoDesfeita*>(&e))
+            throw;
         return perdida(e); // a failed commit keeps nothing either
     }
     return ok;

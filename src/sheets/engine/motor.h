@@ -180,7 +180,10 @@ bool Montagem_Ficha(const QString& ficha, QString& tipoPeriodo, int& colunas);
 // unless semAtualizar.
 void Monta_Ficha(bool semAtualizar = false);
 // Sets up a sheet. Without a code, Ficha_Corrente for a window; with a code, in the
-// background, ending with its save. False when the sheet could not be set up or saved.
+// background, ending with its save. False when the sheet could not be set up or saved
+// (told to the user). Inside a caller's transaction, a failure that loses it
+// (db::TransacaoDesfeita) is not told here: it is thrown on, the sheet left unread, and
+// the caller, whose work went with it, tells it once.
 bool Configura_Ficha(int apresentacao, const QString& tipoPeriodo, int colunas,
                      const QString& ficha = QString());
 void Monta_Colunas_Grid(const QString& tipoPeriodo, const QString& ficha = QString());
@@ -195,7 +198,8 @@ QList<AtualizacaoPrevia> Fichas_A_Atualizar(const QString& ficha);
 QList<int> Fichas_Dependentes(int numero);
 
 QString Monta_SQL_Ficha(const QString& ficha, QVariantList& parametros);
-// False when a record could not be loaded; the sheet is then not saved.
+// False when a record could not be loaded; the sheet is then not saved. The loss of a
+// caller's transaction is thrown on, as Configura_Ficha throws it.
 bool Carrega_Registros_Ficha(const QString& ficha);
 void Inicializa_Grid();
 bool Ficha_Na_Declaracao(const QString& ficha);
@@ -235,7 +239,10 @@ extern OperacoesFichasEspeciais Operacoes_Fichas_Especiais;
 
 // Recalculates and saves every generic sheet of the open declaration in the order
 // of its sheet list (the shell's Fichas_Declaracao, which whoever loaded the
-// declaration has built). True when every sheet was saved.
+// declaration has built). True when every sheet was saved. The run is one transaction:
+// when it is lost (a disk or lock failure), nothing of the run is kept and the user is
+// told so, once; inside a caller's transaction (an import), whose work went with it,
+// the loss is thrown on (db::TransacaoDesfeita) for the caller to tell.
 bool Recalcula_Declaracao(bool gravaNovamente);
 
 // ---------------------------------------------------------------------------
@@ -256,6 +263,8 @@ QList<int> Linhas_Cache_Transporte();
 // ---------------------------------------------------------------------------
 // Transports
 
+// The transported lines of the sheet set up. A read that fails is shown and counted
+// (Mostra_Leitura_Perdida); the loss of a caller's transaction with it is thrown on.
 void Calcula_Transportes(const QString& ficha);
 // A value out of range gives 0, or, when foraDoIntervalo is given, sets it and is
 // returned as it is, for the caller to report.
@@ -284,9 +293,10 @@ motor::Valor Transporte_Codificado(const QString& codigo, int linha, int periodo
 // ---------------------------------------------------------------------------
 // Formulas and recalculation
 
-// The value of a line formula in a grid column. Never throws: a failure is shown in a
-// box; falhou (when given) is set when a grouped or coded formula failed, and the
-// value is then what stood when it failed.
+// The value of a line formula in a grid column. A failure is shown in a box; falhou
+// (when given) is set when a grouped or coded formula failed, and the value is then
+// what stood when it failed. Throws only the loss of a caller's transaction
+// (db::TransacaoDesfeita), which the caller tells.
 motor::Valor Avalia_Formula(const QString& formula, int linha, int coluna, const QString& ficha,
                             bool* falhou = nullptr);
 motor::Valor Avalia_Expressao(const QString& formula, int coluna);

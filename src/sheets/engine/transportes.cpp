@@ -438,6 +438,8 @@ void Calcula_Transportes(const QString& ficha) {
         }
     } catch (const FalhaCalculo& f) {
         Mostra_Falha(f.descricao);
+    } catch (const db::TransacaoDesfeita&) {
+        throw; // a caller's transaction, lost with the read: the caller tells it
     } catch (const db::Erro& e) {
         Mostra_Leitura_Perdida(Texto_Erro_Banco(e));
     }
