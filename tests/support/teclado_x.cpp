@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
 
 namespace teste {
@@ -163,6 +164,45 @@ bool TecladoX::Teclas(const QStringList& teclas) {
             ADD_FAILURE() << "a tecla " << tecla.toStdString() << " não chegou ao programa";
             return false;
         }
+    }
+    return true;
+}
+
+bool TecladoX::Juntas(const QStringList& teclas, const QString& descida) {
+    if (!pronto_) {
+        ADD_FAILURE() << "o teclado ABNT2 não está no servidor";
+        return false;
+    }
+    int esperadas = soltas_;
+    for (const QString& tecla : teclas)
+        esperadas += int(tecla.count(QLatin1Char('+'))) + 1;
+    // Run from this thread, which dispatches no event until xdotool is done: every key
+    // is on the program's connection before the program reads any.
+    QList<QStringList> envios = {
+        QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("0")} + teclas};
+    if (!descida.isEmpty())
+        envios << QStringList{QStringLiteral("keydown"), descida};
+    for (const QStringList& argumentos : envios)
+        if (QProcess::execute(QStringLiteral("xdotool"), argumentos) != 0) {
+            ADD_FAILURE() << "xdotool " << argumentos.join(QLatin1Char(' ')).toStdString();
+            return false;
+        }
+    if (!Espera([this, esperadas] { return soltas_ >= esperadas; })) {
+        ADD_FAILURE() << "as teclas " << teclas.join(QLatin1Char(' ')).toStdString()
+                      << " não chegaram ao programa";
+        return false;
+    }
+    auto postado = std::make_shared<bool>(false);
+    QMetaObject::invokeMethod(this, [postado] { *postado = true; }, Qt::QueuedConnection);
+    return Espera([postado] { return *postado; });
+}
+
+bool TecladoX::Solta(const QString& tecla) {
+    const int esperadas = soltas_ + 1;
+    if (QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("keyup"), tecla}) != 0 ||
+        !Espera([this, esperadas] { return soltas_ >= esperadas; })) {
+        ADD_FAILURE() << "a tecla " << tecla.toStdString() << " não subiu";
+        return false;
     }
     return true;
 }

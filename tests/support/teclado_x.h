@@ -5,9 +5,9 @@
 // composes, the letter the input method commits). The display's keyboard is the
 // Brazilian ABNT2 one while the object lives, its dead accents on their own keys.
 //
-// Each key is sent once the program has taken the release of the one before, the event
-// loop running: keys that arrive together are read by the toolkit in one pass, which
-// hands a composed letter over before the keys read with it.
+// Digita and Teclas send each key once the program has taken the release of the one
+// before, the event loop running; Juntas sends keys together, as a fast typist or a
+// program busy for a moment has them arrive.
 
 #include <QObject>
 #include <QString>
@@ -35,6 +35,12 @@ class TecladoX : public QObject {
     bool Teclas(const QStringList& teclas);
     // The text typed key by key (Teclas_Do_Texto).
     bool Digita(const QString& texto);
+    // The keys sent one after the other while the program reads none, then, if named, the
+    // key `descida` pressed and left down: the program reads them all in one batch. True
+    // once it has taken every release and run what it posted as it read them.
+    bool Juntas(const QStringList& teclas, const QString& descida = {});
+    // The key left down by Juntas let up, once the program has taken its release.
+    bool Solta(const QString& tecla);
 
   protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
