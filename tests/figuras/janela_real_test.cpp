@@ -15,10 +15,10 @@
 #include "shell/formularios.h"
 #include "shell/mensagens.h"
 #include "support/espera.h"
+#include "support/teclado_x.h"
 
 #include <QApplication>
 #include <QKeyEvent>
-#include <QProcess>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QTest>
@@ -31,18 +31,7 @@
 
 namespace {
 
-// Runs xdotool, which sends keys and moves the pointer as the keyboard and the mouse do.
-void Xdotool(const QStringList& argumentos) {
-    QProcess x;
-    x.start(QStringLiteral("xdotool"), argumentos);
-    if (!x.waitForFinished(teste::LimiteEspera())) {
-        x.kill();
-        x.waitForFinished(teste::LimiteEspera());
-    }
-    EXPECT_TRUE(x.exitStatus() == QProcess::NormalExit && x.exitCode() == 0)
-        << "xdotool " << argumentos.join(QLatin1Char(' ')).toStdString() << ": "
-        << x.readAllStandardError().toStdString();
-}
+using teste::Xdotool;
 
 // Under a window manager, which frames the windows, with xdotool to reach them.
 bool Com_Xdotool() {

@@ -23,6 +23,7 @@
 #include "support/espera.h"
 #include "support/janelas_teste.h"
 #include "support/programa_teste.h"
+#include "support/teclado_x.h"
 
 #include <QAbstractButton>
 #include <QAbstractNativeEventFilter>
@@ -55,6 +56,8 @@
 
 namespace {
 
+using teste::Xdotool;
+
 bool Sob_X() {
     return QGuiApplication::platformName() == QLatin1String("xcb");
 }
@@ -72,12 +75,6 @@ bool Tem_O_Teclado(const QWidget* janela) {
 // Waits until the program's window has the keyboard.
 [[nodiscard]] bool Espera_O_Teclado(const QWidget* janela) {
     return teste::Espera([janela] { return Tem_O_Teclado(janela); });
-}
-
-// Runs xdotool, which sends keys to the X server as the keyboard does.
-void Xdotool(const QStringList& argumentos) {
-    EXPECT_EQ(QProcess::execute(QStringLiteral("xdotool"), argumentos), 0)
-        << argumentos.join(' ').toStdString();
 }
 
 // The keys the program reads from the X server, key by key: how often each went down and

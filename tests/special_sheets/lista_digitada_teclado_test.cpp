@@ -13,6 +13,7 @@
 #include "shell/navegacao.h"
 #include "special_sheets/janelas/frmTC_ExpImp.h"
 #include "support/espera.h"
+#include "support/teclado_x.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
@@ -31,16 +32,7 @@
 
 namespace {
 
-// Runs xdotool, which sends keys as the keyboard does.
-void Xdotool(const QStringList& argumentos) {
-    QProcess x;
-    x.start(QStringLiteral("xdotool"), argumentos);
-    if (!x.waitForFinished(teste::LimiteEspera()) || x.exitCode() != 0) {
-        x.kill();
-        x.waitForFinished(teste::LimiteEspera());
-        ADD_FAILURE() << "xdotool " << argumentos.join(' ').toStdString() << " failed";
-    }
-}
+using teste::Xdotool;
 
 void Tecla(const QString& teclas) { Xdotool({QStringLiteral("key"), QStringLiteral("--clearmodifiers"), teclas}); }
 

@@ -99,6 +99,21 @@ QString Tecla_Morta(QChar acento) {
 
 } // namespace
 
+bool Xdotool(const QStringList& argumentos) {
+    QProcess x;
+    x.start(QStringLiteral("xdotool"), argumentos);
+    const bool fim = x.waitForFinished(LimiteEspera());
+    if (!fim) {
+        x.kill();
+        x.waitForFinished(LimiteEspera());
+    }
+    if (fim && x.exitStatus() == QProcess::NormalExit && x.exitCode() == 0)
+        return true;
+    ADD_FAILURE() << "xdotool " << argumentos.join(QLatin1Char(' ')).toStdString() << ": "
+                  << (fim ? x.readAllStandardError().toStdString() : std::string("não terminou"));
+    return false;
+}
+
 bool TecladoX::Disponivel() {
     return QGuiApplication::platformName() == QLatin1String("xcb") &&
            !QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty() &&
@@ -183,10 +198,8 @@ bool TecladoX::Juntas(const QStringList& teclas, const QString& descida) {
     if (!descida.isEmpty())
         envios << QStringList{QStringLiteral("keydown"), descida};
     for (const QStringList& argumentos : envios)
-        if (QProcess::execute(QStringLiteral("xdotool"), argumentos) != 0) {
-            ADD_FAILURE() << "xdotool " << argumentos.join(QLatin1Char(' ')).toStdString();
+        if (!Xdotool(argumentos))
             return false;
-        }
     if (!Espera([this, esperadas] { return soltas_ >= esperadas; })) {
         ADD_FAILURE() << "as teclas " << teclas.join(QLatin1Char(' ')).toStdString()
                       << " não chegaram ao programa";
@@ -199,7 +212,7 @@ bool TecladoX::Juntas(const QStringList& teclas, const QString& descida) {
 
 bool TecladoX::Solta(const QString& tecla) {
     const int esperadas = soltas_ + 1;
-    if (QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("keyup"), tecla}) != 0 ||
+    if (!Xdotool({QStringLiteral("keyup"), tecla}) ||
         !Espera([this, esperadas] { return soltas_ >= esperadas; })) {
         ADD_FAILURE() << "a tecla " << tecla.toStdString() << " não subiu";
         return false;

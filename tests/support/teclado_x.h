@@ -15,6 +15,11 @@
 
 namespace teste {
 
+// Runs xdotool to its end from this thread, which dispatches no event meanwhile: what it
+// sends waits on the program's connection until the caller lets the loop run. False, a
+// failure added, when it did not run, did not end or failed.
+bool Xdotool(const QStringList& argumentos);
+
 class TecladoX : public QObject {
   public:
     // Whether keys can be sent: the program on an X display and xdotool at hand.
