@@ -226,7 +226,7 @@ void Aplicacao::Foco_Recebido(QWidget* antes, QWidget* agora) {
     foco_ = agora;
     if (saiu && (!agora || agora->window() != saiu->window() || qobject_cast<QMenuBar*>(agora))) {
         QWidget* janela = saiu->window();
-        std::erase_if(deixados_, [janela](const auto& d) { return !d.first || d.first == janela; });
+        std::erase_if(deixados_, [janela](const auto& par) { return !par.first || par.first == janela; });
         deixados_.emplace_back(janela, saiu);
     }
     // The menu bar keeps the keyboard for its menus and lies in no scrolled area.
@@ -234,7 +234,7 @@ void Aplicacao::Foco_Recebido(QWidget* antes, QWidget* agora) {
         return;
     Qt::FocusReason razao = razaoFoco_;
     const auto deixado = std::find_if(deixados_.begin(), deixados_.end(),
-                                      [janela = agora->window()](const auto& d) { return d.first == janela; });
+                                      [janela = agora->window()](const auto& par) { return par.first == janela; });
     if (deixado != deixados_.end()) {
         const QPointer<QWidget> controle = deixado->second;
         deixados_.erase(deixado);

@@ -281,13 +281,13 @@ TEST_F(JanelasCopia, RecuperacaoQueNaoLeSuaListaNaoAbre) {
 // Each dialog's folder tree opens at the folder it starts at, far down its file
 // system or 12 levels below its root: the folder chosen, open, its name in view.
 TEST_F(JanelasCopia, ArvoreAbreNaPastaEscolhida) {
-    for (const QString& pasta : {teste::Pasta_Distante(destino->caminho()), teste::Pasta_Funda(destino->caminho(), 12)}) {
+    for (const QString& escolhida : {teste::Pasta_Distante(destino->caminho()), teste::Pasta_Funda(destino->caminho(), 12)}) {
         for (const auto& [janela, chave] : {std::pair{"frmUtil_Backup", PreferenciaPastaCopia},
                                             std::pair{"frmUtil_Restaurar", PreferenciaPastaRestauracao}}) {
-            ASSERT_TRUE(Grava_Preferencia(chave, pasta));
+            ASSERT_TRUE(Grava_Preferencia(chave, escolhida));
             auto j = Abre(janela);
-            EXPECT_EQ(Pasta_Escolhida(j.get()), pasta) << janela;
-            EXPECT_TRUE(teste::Pasta_Em_Vista(j.get(), pasta)) << janela << " " << pasta.toStdString();
+            EXPECT_EQ(Pasta_Escolhida(j.get()), escolhida) << janela;
+            EXPECT_TRUE(teste::Pasta_Em_Vista(j.get(), escolhida)) << janela << " " << escolhida.toStdString();
         }
     }
 }

@@ -113,8 +113,9 @@ TEST_P(PerdaDaTransacaoDoChamador, DitaUmaVezPorQuemAPerdeu) {
             EXPECT_EQ(CaixasDeFalha(c.bancada().Banco(), textos), 1) << "a perda não foi nomeada: " << textos[0].toStdString();
             // From then on the catalogue may not be read either: the box then gives the
             // cause alone.
-            if (!seguintes)
+            if (!seguintes) {
                 EXPECT_TRUE(textos[0].startsWith(QString::fromUtf8(p.caixa))) << textos[0].toStdString();
+            }
         }
 }
 

@@ -196,18 +196,18 @@ class Restaurada : public DeclaracaoTeste {
 // and place by the user, maximised and restored, it keeps them; moved by the user past
 // the screen's edge, a restore brings it whole onto the screen again.
 TEST_F(Restaurada, GuardaOTamanhoEOLugarDoUsuario) {
-    const QRect tela = QGuiApplication::primaryScreen()->availableGeometry();
-    const QSize doPrograma = QSize(Pixels(12000), Pixels(9000)).boundedTo(tela.size());
+    const QRect livre = QGuiApplication::primaryScreen()->availableGeometry();
+    const QSize doPrograma = QSize(Pixels(12000), Pixels(9000)).boundedTo(livre.size());
     Alterna();
     QRect externa = Geometria_Externa(principal.get());
-    EXPECT_TRUE(tela.contains(externa)) << Texto(externa).toStdString() << " fora de " << Texto(tela).toStdString();
+    EXPECT_TRUE(livre.contains(externa)) << Texto(externa).toStdString() << " fora de " << Texto(livre).toStdString();
     EXPECT_EQ(externa.size(), doPrograma) << Texto(externa).toStdString();
     if (!Com_Xdotool())
         return; // without a manager nothing resizes or moves the window but the program
 
-    Da_Tamanho_E_Lugar(QSize(680, 510), tela.topLeft() + QPoint(40, 30));
+    Da_Tamanho_E_Lugar(QSize(680, 510), livre.topLeft() + QPoint(40, 30));
     const QRect dada = Geometria_Externa(principal.get());
-    ASSERT_TRUE(tela.contains(dada)) << Texto(dada).toStdString();
+    ASSERT_TRUE(livre.contains(dada)) << Texto(dada).toStdString();
     ASSERT_NE(dada.size(), doPrograma) << "o arrasto do canto não mudou o tamanho";
     for (int vez = 0; vez < 2; ++vez) {
         SCOPED_TRACE(vez);
@@ -220,8 +220,8 @@ TEST_F(Restaurada, GuardaOTamanhoEOLugarDoUsuario) {
 
     // Past the right edge by half its width, where the manager lets the user put it
     // (metacity keeps a window whole on the screen).
-    Da_Tamanho_E_Lugar(dada.size(), QPoint(tela.right() - dada.width() / 2, dada.top()));
-    if (tela.contains(Geometria_Externa(principal.get()))) {
+    Da_Tamanho_E_Lugar(dada.size(), QPoint(livre.right() - dada.width() / 2, dada.top()));
+    if (livre.contains(Geometria_Externa(principal.get()))) {
         std::cout << "o gerenciador " << qgetenv("VORN_GERENCIADOR").toStdString()
                   << " mantém a janela inteira na tela\n";
         return;
@@ -229,7 +229,7 @@ TEST_F(Restaurada, GuardaOTamanhoEOLugarDoUsuario) {
     Alterna();
     Alterna();
     externa = Geometria_Externa(principal.get());
-    EXPECT_TRUE(tela.contains(externa)) << Texto(externa).toStdString() << " fora de " << Texto(tela).toStdString();
+    EXPECT_TRUE(livre.contains(externa)) << Texto(externa).toStdString() << " fora de " << Texto(livre).toStdString();
 }
 
 } // namespace

@@ -121,12 +121,12 @@ TEST_F(JanelasImportacao, ComecaNaPastaDaUltimaImportacao) {
 // 8 and 12 levels below its root in the window's narrow tree: the folder chosen, open,
 // its name in view.
 TEST_F(JanelasImportacao, ArvoreAbreNaPastaEscolhida) {
-    for (const QString& pasta : {teste::Pasta_Distante(arquivos.caminho()), teste::Pasta_Funda(arquivos.caminho(), 8),
+    for (const QString& escolhida : {teste::Pasta_Distante(arquivos.caminho()), teste::Pasta_Funda(arquivos.caminho(), 8),
                                  teste::Pasta_Funda(arquivos.caminho(), 12)}) {
-        ASSERT_TRUE(Grava_Preferencia(PreferenciaPastaImportacao, pasta));
+        ASSERT_TRUE(Grava_Preferencia(PreferenciaPastaImportacao, escolhida));
         frmImportar j;
         j.show();
-        EXPECT_TRUE(teste::Pasta_Em_Vista(&j, pasta)) << pasta.toStdString();
+        EXPECT_TRUE(teste::Pasta_Em_Vista(&j, escolhida)) << escolhida.toStdString();
     }
 }
 

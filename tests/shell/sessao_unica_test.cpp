@@ -377,8 +377,9 @@ TEST_F(SessaoUnica, PartidaQueTerminaNaoTravaAOutraEnquantoSuaCaixaEspera) {
         EXPECT_EQ(primeira.Fim(), 0);
         ASSERT_EQ(caixasPrimeira.size(), 1) << caixasPrimeira.join('|').toStdString();
         EXPECT_TRUE(caixasPrimeira[0].startsWith(QString::fromUtf8(c.caixa))) << caixasPrimeira[0].toStdString();
-        if (!c.outraRoda)
+        if (!c.outraRoda) {
             EXPECT_EQ(caixasSegunda.join('|').toStdString(), caixasPrimeira.join('|').toStdString());
+        }
         somenteLeitura.reset();
     }
 }
