@@ -8,8 +8,6 @@
 #include <QFocusEvent>
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
-#include <QInputMethodEvent>
-#include <QInputMethodQueryEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -19,13 +17,10 @@
 #include <QPalette>
 #include <QPushButton>
 #include <QProxyStyle>
-#include <QScopeGuard>
 #include <QStyleOptionButton>
 #include <QStyleOptionSlider>
 #include <QWidget>
 #include <QWindow>
-
-#include <xcb/xcb.h>
 
 #include <algorithm>
 #include <exception>
@@ -175,7 +170,7 @@ Aplicacao::Aplicacao(int& argc, char** argv) : QApplication(argc, argv) {
     setPalette(vistas, "QAbstractItemView");
     connect(this, &QApplication::focusChanged, this, &Aplicacao::Foco_Recebido);
     connect(this, &QGuiApplication::focusWindowChanged, this, &Aplicacao::Teclado_Mudou);
-    installNativeEventFilter(this);
+    installNativeEventFilter(&ordem_);
 }
 
 // The window system says which window of the program has the keyboard, or that none has.
@@ -204,7 +199,7 @@ void Aplicacao::Devolve_Teclado() {
 }
 
 Aplicacao::~Aplicacao() {
-    removeNativeEventFilter(this);
+    removeNativeEventFilter(&ordem_);
     disconnect(this, &QApplication::focusChanged, this, &Aplicacao::Foco_Recebido);
     disconnect(this, &QGuiApplication::focusWindowChanged, this, &Aplicacao::Teclado_Mudou);
     QObject::disconnect(cursor_);
@@ -317,142 +312,11 @@ bool Aplicacao::Repeticao_Que_Aperta(const QEvent* evento) {
     return repeticao && !Segue_Repetindo(tecla);
 }
 
-// Letters composed with a dead key, in the order they were typed. On the X window system
-// the toolkit reads the keys in batches and offers each press to the input method before
-// queuing it for delivery after the batch; the input method swallows a dead key's press
-// and, at the letter after it, hands the composed letter to the focus at once. When the
-// program is busy for a moment or the user types fast, the keys read before the letter
-// still wait in the queue: "N", the dead tilde, "a", "o" would come as "ãNo", and a Tab
-// typed before the letter would leave it behind in the field the Tab left. So each key
-// read is noted in the order read, and crossed off as it is delivered (the presses the
-// input method swallowed go with the next one delivered); a letter composed while keys
-// read before it still wait is held back, and given just before the first key read after
-// it is delivered, or, when none was, once the batch has been delivered (the toolkit
-// delivers a batch before it runs what was posted while reading it). It goes to whatever
-// then has the focus: a control that takes no input method gets it as the key that
-// typed it, as the window system would have given it there. A letter composed with
-// nothing waiting goes through at once, as before.
-bool Aplicacao::nativeEventFilter(const QByteArray& tipo, void* mensagem, qintptr*) {
-    if (tipo != "xcb_generic_event_t")
-        return false;
-    const auto* evento = static_cast<const xcb_generic_event_t*>(mensagem);
-    const uint8_t resposta = evento->response_type & 0x7f;
-    if (resposta != XCB_KEY_PRESS && resposta != XCB_KEY_RELEASE)
-        return false;
-    // Press and release have one layout.
-    const auto* tecla = reinterpret_cast<const xcb_key_press_event_t*>(evento);
-    lidas_.push_back({++ordemLida_, resposta == XCB_KEY_PRESS ? QEvent::KeyPress : QEvent::KeyRelease,
-                      tecla->detail, tecla->time});
-    // Keys the toolkit never delivers (to a window a modal one blocks) are not kept for ever.
-    constexpr std::size_t MaximoLidas = 256;
-    if (lidas_.size() > MaximoLidas)
-        lidas_.pop_front();
-    return false;
-}
-
-// A key from the keyboard is being delivered: the first time it is dispatched (as the
-// request to override the shortcuts, for a press), it is crossed off with the keys read
-// before it, and the letters composed before it go first.
-void Aplicacao::Tecla_Entregue(const QEvent* evento) {
-    const QEvent::Type tipo = evento->type();
-    if ((tipo != QEvent::KeyPress && tipo != QEvent::KeyRelease && tipo != QEvent::ShortcutOverride) ||
-        lidas_.empty())
-        return;
-    const auto* tecla = static_cast<const QKeyEvent*>(evento);
-    const QEvent::Type lida = tipo == QEvent::KeyRelease ? QEvent::KeyRelease : QEvent::KeyPress;
-    const auto achada = std::find_if(lidas_.begin(), lidas_.end(), [&](const TeclaLida& l) {
-        return l.tipo == lida && l.codigo == tecla->nativeScanCode() &&
-               l.momento == static_cast<quint32>(tecla->timestamp());
-    });
-    if (tecla->nativeScanCode() == 0 || achada == lidas_.end())
-        return;
-    const quint64 ordem = achada->ordem;
-    lidas_.erase(lidas_.begin(), achada + 1);
-    ++entregues_;
-    Entrega_Compostos(ordem);
-}
-
-// Holds back a letter the input method composed while keys read before its own still
-// wait to be delivered, or while letters composed before it are held.
-bool Aplicacao::Retem_Composto(QEvent* evento) {
-    if (evento->type() != QEvent::InputMethod || entregando_ || lidas_.empty())
-        return false;
-    auto* composto = static_cast<QInputMethodEvent*>(evento);
-    if (composto->commitString().isEmpty() || !composto->preeditString().isEmpty() ||
-        (compostos_.empty() && lidas_.size() < 2))
-        return false;
-    // The key being read is the last one noted: the letter that composed it.
-    compostos_.push_back({lidas_.back().ordem, composto->commitString()});
-    if (!entregaMarcada_)
-        Marca_Entrega();
-    composto->accept();
-    return true;
-}
-
-// Once the keys read with the letter have been delivered, the letters still held go. The
-// toolkit delivers the keys of a batch before it runs what was posted while reading them,
-// save where a key's handler runs the event loop inside (a box shown): there what was
-// posted may run first, and the letter waits on while keys read before it still come.
-// A key read before it that no longer comes (swallowed by the input method, or for a
-// window a modal one blocks) keeps it no longer.
-void Aplicacao::Marca_Entrega() {
-    entregaMarcada_ = true;
-    const quint64 entregues = entregues_;
-    QMetaObject::invokeMethod(
-        this,
-        [this, entregues] {
-            entregaMarcada_ = false;
-            if (compostos_.empty())
-                return;
-            const quint64 primeiro = compostos_.front().ordem;
-            const bool antes = std::any_of(lidas_.begin(), lidas_.end(),
-                                           [primeiro](const TeclaLida& l) { return l.ordem < primeiro; });
-            if (antes && entregues_ != entregues)
-                Marca_Entrega();
-            else
-                Entrega_Compostos(ordemLida_ + 1);
-        },
-        Qt::QueuedConnection);
-}
-
-// Gives the letters held back that were composed before the key of that order.
-void Aplicacao::Entrega_Compostos(quint64 ate) {
-    while (!compostos_.empty() && compostos_.front().ordem < ate) {
-        const QString texto = compostos_.front().texto;
-        compostos_.pop_front();
-        entregando_ = true;
-        const auto fim = qScopeGuard([this] { entregando_ = false; });
-        Entrega_Texto(texto);
-    }
-}
-
-// The composed text to the focus as it is now: through the input method where the focus
-// takes one, else as the key that types it.
-void Aplicacao::Entrega_Texto(const QString& texto) {
-    const QPointer<QObject> foco = QGuiApplication::focusObject();
-    if (!foco)
-        return;
-    QInputMethodQueryEvent consulta(Qt::ImEnabled);
-    QCoreApplication::sendEvent(foco, &consulta);
-    if (consulta.value(Qt::ImEnabled).toBool()) {
-        QInputMethodEvent composto;
-        composto.setCommitString(texto);
-        QCoreApplication::sendEvent(foco, &composto);
-        return;
-    }
-    const int codigo = texto.size() == 1 ? texto.front().toUpper().unicode() : static_cast<int>(Qt::Key_unknown);
-    for (const QEvent::Type tipo : {QEvent::KeyPress, QEvent::KeyRelease}) {
-        QKeyEvent tecla(tipo, codigo, QGuiApplication::keyboardModifiers(), texto);
-        if (foco)
-            QCoreApplication::sendEvent(foco, &tecla);
-    }
-}
-
 bool Aplicacao::notify(QObject* alvo, QEvent* evento) {
     const int nivel = Nivel_Operacao();
     try {
-        Tecla_Entregue(evento);
-        if (Retem_Composto(evento))
+        const OrdemTeclas::Despacho despacho(ordem_, alvo, evento);
+        if (despacho.Retido())
             return true;
         if (evento->type() == QEvent::ToolTip && (Dica_Texto_Cortado(alvo, evento) || Dica_Propria_Na_Tela(alvo, evento)))
             return true;

@@ -5,19 +5,19 @@
 // and end the program: what the event's handler began in the database is rolled back
 // and the box says that a failure was not handled, with its text.
 
-#include <QAbstractNativeEventFilter>
+#include "shell/ordem_teclas.h"
+
 #include <QApplication>
 #include <QHash>
 #include <QPointer>
 
-#include <deque>
 #include <utility>
 #include <vector>
 
 class QMdiSubWindow;
 class QWindow;
 
-class Aplicacao : public QApplication, private QAbstractNativeEventFilter {
+class Aplicacao : public QApplication {
   public:
     Aplicacao(int& argc, char** argv);
     // The windows still open go with the application object, whose ending moves the
@@ -35,15 +35,6 @@ class Aplicacao : public QApplication, private QAbstractNativeEventFilter {
     // Whether the key event is a repeat of a held key that would press something, which
     // is dropped.
     bool Repeticao_Que_Aperta(const QEvent* evento);
-
-    // The keys in the order the window system sent them, and the letters composed with a
-    // dead key held back until the keys sent before them have been delivered.
-    bool nativeEventFilter(const QByteArray& tipo, void* mensagem, qintptr* resultado) override;
-    void Tecla_Entregue(const QEvent* evento);
-    bool Retem_Composto(QEvent* evento);
-    void Marca_Entrega();
-    void Entrega_Compostos(quint64 ate);
-    static void Entrega_Texto(const QString& texto);
 
     // The focused text field's caret, followed into view.
     QMetaObject::Connection cursor_;
@@ -65,25 +56,7 @@ class Aplicacao : public QApplication, private QAbstractNativeEventFilter {
     // Whether the program has the keyboard: the window system last gave it one of its
     // windows.
     bool temTeclado_ = false;
-    // Each key press and release read from the window system and not yet delivered, in
-    // the order read (a number that grows), with its key's code and moment; the
-    // input method swallows some, which go once a later key is delivered.
-    struct TeclaLida {
-        quint64 ordem;
-        QEvent::Type tipo;
-        quint32 codigo;
-        quint32 momento;
-    };
-    std::deque<TeclaLida> lidas_;
-    quint64 ordemLida_ = 0;
-    quint64 entregues_ = 0; // keys from the keyboard delivered so far
-    // The text of each letter the input method composed while keys read before it still
-    // waited, with the order of the key that composed it.
-    struct Composto {
-        quint64 ordem;
-        QString texto;
-    };
-    std::deque<Composto> compostos_;
-    bool entregaMarcada_ = false;
-    bool entregando_ = false;
+    // The keys in the order the window system sent them, and the letters composed with a
+    // dead key held back until the keys sent before them have been delivered.
+    OrdemTeclas ordem_;
 };

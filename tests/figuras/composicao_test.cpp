@@ -3,10 +3,13 @@
 // key reaches the program before it reads any. The program's controls that compose (a
 // text field, an editable list's line, an open list) get the letters in the order typed;
 // a Tab typed before the letter takes the letter with it to the next control, whether that
-// control composes or not. Typed key by key, nothing changes.
+// control composes or not. Typed key by key, nothing changes. The program busy while the
+// keys come (a key whose work yields to the event loop and leaves the user's keys for
+// later), and more keys waiting than it once kept track of, change nothing either.
 
 #include "shell/aplicacao.h"
 #include "shell/controles.h"
+#include "shell/protecao.h"
 #include "support/espera.h"
 #include "support/teclado_x.h"
 
@@ -15,6 +18,7 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QLineEdit>
+#include <QShortcut>
 #include <QTest>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -183,6 +187,78 @@ TEST_F(Composicao, LacoDentroDeUmaTeclaNaoAdiantaALetra) {
         ASSERT_TRUE(teclado.Juntas({QStringLiteral("n"), QStringLiteral("Return"), QStringLiteral("x"),
                                     QStringLiteral("dead_tilde"), QStringLiteral("a")}));
         EXPECT_EQ(campo->text().toStdString(), "nxã");
+    }
+}
+
+// The program busy while the keys come: it reads none while they are sent, and where
+// asked the first key (F2) starts a work that yields to the event loop three times,
+// leaving the user's keys for later as the program's long runs do, so that the keys sent
+// with it wait until it ends. Short, or with more keys waiting than the program once kept
+// track of (over 256 presses and releases), every letter comes in its place: in a text
+// field, in an editable list's line, and in the field a Tab before the text moves to.
+TEST_F(Composicao, ProgramaOcupadoNaoTiraALetraDoLugar) {
+    teste::TecladoX& teclado = *teclado_;
+    const QString curto = QStringLiteral("Ação Maçã");
+    QStringList vezes;
+    for (int i = 0; i < 12; ++i)
+        vezes << curto;
+    const QString longo = vezes.join(QLatin1Char(' '));
+    ASSERT_GT(teste::TecladoX::Teclas_Do_Texto(longo).size(), 256 / 2);
+
+    enum Controle { Campo, Editavel, Tabulado };
+    const struct {
+        Controle controle;
+        const QString& texto;
+        bool trabalha;
+    } casos[] = {
+        {Campo, curto, true}, {Editavel, curto, true}, {Tabulado, curto, true},
+        {Campo, longo, false}, {Editavel, longo, false}, {Tabulado, longo, false},
+        {Campo, longo, true}, {Editavel, longo, true}, {Tabulado, longo, true},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::to_string(int(c.controle)) + (c.trabalha ? ", F2 trabalha: " : ": ") +
+                     c.texto.toStdString());
+        QWidget janela;
+        auto* campo = new CampoTexto;
+        ComboDados* editavel = Lista(&janela, true);
+        auto* seguinte = new CampoTexto;
+        ASSERT_TRUE(Mostra(janela, {campo, seguinte, editavel}));
+        int trabalhos = 0;
+        QShortcut ocupa(QKeySequence(Qt::Key_F2), &janela);
+        QObject::connect(&ocupa, &QShortcut::activated, [&trabalhos] {
+            for (int i = 0; i < 3; ++i)
+                Cede_Eventos(false);
+            ++trabalhos;
+        });
+        QStringList teclas;
+        if (c.trabalha)
+            teclas << QStringLiteral("F2");
+        if (c.controle == Tabulado)
+            teclas << teste::TecladoX::Teclas_Do_Texto(QStringLiteral("ab")) << QStringLiteral("Tab");
+        teclas << teste::TecladoX::Teclas_Do_Texto(c.texto);
+        switch (c.controle) {
+        case Campo:
+        case Tabulado:
+            campo->setFocus(Qt::TabFocusReason);
+            ASSERT_TRUE(teclado.Juntas(teclas));
+            EXPECT_EQ(trabalhos, int(c.trabalha));
+            if (c.controle == Campo) {
+                EXPECT_EQ(campo->text().toStdString(), c.texto.toStdString());
+            } else {
+                EXPECT_EQ(campo->text().toStdString(), "ab");
+                EXPECT_EQ(seguinte->text().toStdString(), c.texto.toStdString());
+            }
+            break;
+        case Editavel:
+            editavel->setFocus(Qt::TabFocusReason);
+            editavel->lineEdit()->selectAll();
+            ASSERT_TRUE(teclado.Juntas(teclas));
+            EXPECT_EQ(trabalhos, int(c.trabalha));
+            ASSERT_TRUE(teclado.Teclas({QStringLiteral("Tab")}));
+            EXPECT_FALSE(editavel->hasFocus());
+            EXPECT_EQ(editavel->currentText().toStdString(), c.texto.toStdString());
+            break;
+        }
     }
 }
 
