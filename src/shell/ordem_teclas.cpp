@@ -7,13 +7,19 @@
 #include <QKeyEvent>
 #include <QPointer>
 #include <QScopeGuard>
+#include <QThread>
 
 #include <xcb/xcb.h>
 
 #include <algorithm>
 #include <utility>
 
-OrdemTeclas::Despacho::Despacho(OrdemTeclas& ordem, QObject* alvo, QEvent* evento) : ordem_(ordem) {
+// Events dispatched in other threads (the application sees them too) reach neither the
+// keys nor the event loop that reads them.
+OrdemTeclas::Despacho::Despacho(OrdemTeclas& ordem, QObject* alvo, QEvent* evento)
+    : ordem_(ordem), contado_(QThread::currentThread() == ordem.thread()) {
+    if (!contado_)
+        return;
     // What the letters given here set off is dispatched inside this event.
     ++ordem_.profundidade_;
     try {
@@ -29,7 +35,7 @@ OrdemTeclas::Despacho::Despacho(OrdemTeclas& ordem, QObject* alvo, QEvent* event
 // its loop left waiting are delivered in the pass that goes on now, and a check of what
 // was read, left for then, is posted.
 OrdemTeclas::Despacho::~Despacho() {
-    if (--ordem_.profundidade_ <= ordem_.profundidadeLida_ && ordem_.conferenciaAdiada_) {
+    if (contado_ && --ordem_.profundidade_ <= ordem_.profundidadeLida_ && ordem_.conferenciaAdiada_) {
         ordem_.conferenciaAdiada_ = false;
         ordem_.Marca_Conferencia();
     }

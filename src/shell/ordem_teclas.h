@@ -47,6 +47,7 @@ class OrdemTeclas : public QObject, public QAbstractNativeEventFilter {
 
       private:
         OrdemTeclas& ordem_;
+        const bool contado_;
         bool retido_ = false;
     };
 
