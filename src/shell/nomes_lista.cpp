@@ -27,6 +27,7 @@ QString Chave_Nome(const QString& nome) {
 void IndiceNomes::Define(const QStringList& nomes) {
     chaves_.clear();
     ordem_.clear();
+    ordenadas_ = 0;
     Insere(0, nomes);
 }
 
@@ -35,13 +36,15 @@ void IndiceNomes::Insere(int linha, const QStringList& nomes) {
     const int n = int(nomes.size());
     if (n == 0)
         return;
-    for (Entrada& e : ordem_)
-        if (e.linha >= linha)
-            e.linha += n;
+    // Rows added at the end, as a list fills, move no row already in.
+    if (linha < Linhas())
+        for (Entrada& e : ordem_)
+            if (e.linha >= linha)
+                e.linha += n;
     for (int i = 0; i < n; ++i) {
         const QString chave = Chave_Nome(nomes.at(i));
         chaves_.insert(linha + i, chave);
-        entra(linha + i, chave);
+        ordem_.push_back({chave, linha + i});
     }
 }
 
@@ -51,7 +54,10 @@ void IndiceNomes::Remove(int primeira, int quantas) {
     if (quantas == 0)
         return;
     const int fim = primeira + quantas;
-    std::erase_if(ordem_, [&](const Entrada& e) { return e.linha >= primeira && e.linha < fim; });
+    const auto fora = [&](const Entrada& e) { return e.linha >= primeira && e.linha < fim; };
+    // The entries that stay keep their places: the ordered ones stay in order before the others.
+    ordenadas_ -= std::size_t(std::count_if(ordem_.begin(), ordem_.begin() + std::ptrdiff_t(ordenadas_), fora));
+    std::erase_if(ordem_, fora);
     for (Entrada& e : ordem_)
         if (e.linha >= fim)
             e.linha -= quantas;
@@ -64,23 +70,32 @@ void IndiceNomes::Troca(int linha, const QString& nome) {
     const QString chave = Chave_Nome(nome);
     if (chave == chaves_.at(linha))
         return;
+    ordena();
     sai(linha);
     chaves_[linha] = chave;
     entra(linha, chave);
 }
 
+void IndiceNomes::ordena() const {
+    if (ordenadas_ == ordem_.size())
+        return;
+    const auto meio = ordem_.begin() + std::ptrdiff_t(ordenadas_);
+    std::sort(meio, ordem_.end());
+    std::inplace_merge(ordem_.begin(), meio, ordem_.end());
+    ordenadas_ = ordem_.size();
+}
+
 std::vector<IndiceNomes::Entrada>::const_iterator
 IndiceNomes::primeira(const QString& chave) const {
+    ordena();
     return std::lower_bound(ordem_.begin(), ordem_.end(), chave,
                             [](const Entrada& e, const QString& c) { return e.chave < c; });
 }
 
 void IndiceNomes::entra(int linha, const QString& chave) {
-    const auto antes = [](const Entrada& a, const Entrada& b) {
-        return a.chave < b.chave || (a.chave == b.chave && a.linha < b.linha);
-    };
     const Entrada nova{chave, linha};
-    ordem_.insert(std::lower_bound(ordem_.begin(), ordem_.end(), nova, antes), nova);
+    ordem_.insert(std::lower_bound(ordem_.begin(), ordem_.end(), nova), nova);
+    ++ordenadas_;
 }
 
 void IndiceNomes::sai(int linha) {
@@ -88,6 +103,7 @@ void IndiceNomes::sai(int linha) {
     for (auto i = primeira(chave); i != ordem_.end() && i->chave == chave; ++i)
         if (i->linha == linha) {
             ordem_.erase(i);
+            --ordenadas_;
             return;
         }
 }
@@ -104,7 +120,7 @@ int IndiceNomes::Busca(const QString& digitado) const {
     if (inicio->chave == chave)
         return inicio->linha;
     const auto fim = std::partition_point(
-        inicio, ordem_.end(), [&chave](const Entrada& e) { return e.chave.startsWith(chave); });
+        inicio, ordem_.cend(), [&chave](const Entrada& e) { return e.chave.startsWith(chave); });
     int linha = -1;
     for (auto i = inicio; i != fim; ++i)
         if (linha < 0 || i->linha < linha)

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstddef>
 #include <vector>
 
 // The name as it is compared: its blanks at both ends dropped, every letter without
@@ -15,7 +16,9 @@
 QString Chave_Nome(const QString& nome);
 
 // The names of a list by their rows, kept as the list changes, with what a typed text
-// chooses among them.
+// chooses among them. Rows added come into the order at the next search, all of them in
+// one sort: a list filled row by row costs its rows' sort once, not a pass over the
+// names already in for each row.
 class IndiceNomes {
   public:
     void Define(const QStringList& nomes);
@@ -36,12 +39,20 @@ class IndiceNomes {
     struct Entrada {
         QString chave;
         int linha;
+        bool operator<(const Entrada& outra) const {
+            return chave < outra.chave || (chave == outra.chave && linha < outra.linha);
+        }
     };
     // The first entry at or after the key in the order (key, row).
     std::vector<Entrada>::const_iterator primeira(const QString& chave) const;
     void entra(int linha, const QString& chave);
     void sai(int linha);
+    // The entries added since the last search put in the order.
+    void ordena() const;
 
-    QStringList chaves_;         // by row
-    std::vector<Entrada> ordem_; // by key, then row: the names that begin alike stand together
+    QStringList chaves_; // by row
+    // By key, then row, up to `ordenadas_`: the names that begin alike stand together.
+    // The entries after it came since and wait for the next search.
+    mutable std::vector<Entrada> ordem_;
+    mutable std::size_t ordenadas_ = 0;
 };

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 namespace {
 
 TEST(NomesDaLista, DigitadoEscolheONome) {
@@ -76,6 +78,69 @@ TEST(NomesDaLista, AcompanhaALista) {
     EXPECT_EQ(nomes.Igual(QStringLiteral("alfa")), 2);
     nomes.Define({});
     EXPECT_EQ(nomes.Busca(QStringLiteral("A")), -1);
+}
+
+// The names as a list fills, grows and changes in any order, searched between any two
+// changes or not at all: every search answers as a plain pass over the list's names in
+// their rows does. Names that fold to one another and begin alike, so that rows tie on
+// their keys and on what was typed.
+TEST(NomesDaLista, QualquerSequenciaDeMudancasResponde) {
+    const QStringList nomes = {QStringLiteral("SAO PAULO"), QStringLiteral("São Paulo"), QStringLiteral("SAO"),
+                               QStringLiteral("SANTOS"),    QStringLiteral("Santa Luzia"), QStringLiteral("JAPAO"),
+                               QStringLiteral("Japão"),     QStringLiteral("JAMAICA"),   QStringLiteral("Ja")};
+    QStringList digitados = {QStringLiteral("S"), QStringLiteral("sa"), QStringLiteral("SANT"), QStringLiteral("j"),
+                             QStringLiteral("JAP"), QStringLiteral("x")};
+    digitados += nomes;
+    // What the list's rows answer, their keys read one by one.
+    const auto busca = [](const QStringList& chaves, const QString& digitado) {
+        const qsizetype inteiro = chaves.indexOf(Chave_Nome(digitado));
+        if (inteiro >= 0)
+            return int(inteiro);
+        for (int i = 0; i < chaves.size(); ++i)
+            if (chaves.at(i).startsWith(Chave_Nome(digitado)))
+                return i;
+        return -1;
+    };
+    std::mt19937 sorte(106);
+    const auto ate = [&sorte](int n) { return int(std::uniform_int_distribution<int>(0, n)(sorte)); };
+    IndiceNomes indice;
+    QStringList linhas;
+    for (int passo = 0; passo < 1500; ++passo) {
+        const int mudanca = ate(9);
+        const QString nome = nomes.at(ate(int(nomes.size()) - 1));
+        if (mudanca <= 4) { // rows at the end, as a list fills
+            indice.Insere(int(linhas.size()), {nome});
+            linhas << nome;
+        } else if (mudanca == 5) { // rows before another
+            const int linha = ate(int(linhas.size()));
+            const QStringList novas = {nome, nomes.at(ate(int(nomes.size()) - 1))};
+            indice.Insere(linha, novas);
+            for (int i = 0; i < novas.size(); ++i)
+                linhas.insert(linha + i, novas.at(i));
+        } else if (mudanca == 6 && !linhas.isEmpty()) {
+            const int primeira = ate(int(linhas.size()) - 1);
+            const int quantas = ate(qMin(3, int(linhas.size()) - primeira));
+            indice.Remove(primeira, quantas);
+            linhas.remove(primeira, quantas);
+        } else if (mudanca == 7 && !linhas.isEmpty()) {
+            const int linha = ate(int(linhas.size()) - 1);
+            indice.Troca(linha, nome);
+            linhas[linha] = nome;
+        } else if (mudanca == 8 && ate(20) == 0) { // the list emptied or read again whole
+            linhas = linhas.mid(0, ate(int(linhas.size())));
+            indice.Define(linhas);
+        }
+        if (ate(3) != 0)
+            continue; // several changes before the next search
+        ASSERT_EQ(indice.Linhas(), linhas.size()) << passo;
+        QStringList chaves;
+        for (const QString& l : std::as_const(linhas))
+            chaves << Chave_Nome(l);
+        for (const QString& d : std::as_const(digitados)) {
+            ASSERT_EQ(indice.Busca(d), busca(chaves, d)) << passo << " " << d.toStdString();
+            ASSERT_EQ(indice.Igual(d), int(chaves.indexOf(Chave_Nome(d)))) << passo << " " << d.toStdString();
+        }
+    }
 }
 
 } // namespace

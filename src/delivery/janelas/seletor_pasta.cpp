@@ -13,6 +13,66 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+namespace {
+
+// The folder tree. Its names column is as wide as its rows, so a folder deep down its
+// file system lies to the right of the tree's width. The view's own scrolling to a row
+// (after a key, a click or the program's choice) would put the column's start, where
+// nothing of such a name is, at the tree's left edge: sideways the tree scrolls instead
+// only as far as shows the row's name whole, or from its start where the name is wider
+// than the tree. Left and Right close, open and move between folders wherever the tree
+// stands sideways (the view's own Left and Right scroll sideways once it is scrolled,
+// taking the name out of view).
+class ArvoreDePastas : public QTreeView {
+  public:
+    void scrollTo(const QModelIndex& indice, ScrollHint dica) override {
+        QScrollBar* lado = horizontalScrollBar();
+        const int antes = lado->value();
+        QTreeView::scrollTo(indice, dica);
+        if (!indice.isValid())
+            return;
+        const int largura = viewport()->width();
+        const int inicio = visualRect(indice).left() + lado->value();
+        const int fim = inicio + sizeHintForIndex(indice).width();
+        int valor = antes;
+        // From its left: its start, with its own branch where the whole name still shows.
+        if (inicio < valor)
+            valor = qMin(inicio, qMax(inicio - indentation(), fim - largura));
+        // From its right: its end at the right edge, or its start at the left one.
+        else if (fim > valor + largura)
+            valor = qMin(inicio, fim - largura);
+        lado->setValue(qMax(0, valor));
+    }
+
+  protected:
+    void keyPressEvent(QKeyEvent* evento) override {
+        const QModelIndex atual = currentIndex();
+        const int tecla = evento->key();
+        if ((tecla != Qt::Key_Left && tecla != Qt::Key_Right) || !atual.isValid() ||
+            (evento->modifiers() & ~Qt::KeypadModifier)) {
+            QTreeView::keyPressEvent(evento);
+            return;
+        }
+        QModelIndex vai = atual;
+        if (tecla == Qt::Key_Left) {
+            if (isExpanded(atual))
+                collapse(atual);
+            else if (atual.parent().isValid() && atual.parent() != rootIndex())
+                vai = atual.parent();
+        } else if (!isExpanded(atual)) {
+            if (model()->hasChildren(atual))
+                expand(atual);
+        } else if (model()->rowCount(atual) > 0) {
+            vai = model()->index(0, 0, atual);
+        }
+        if (vai != atual)
+            setCurrentIndex(vai);
+        evento->accept();
+    }
+};
+
+} // namespace
+
 QString Raiz_Unidade(const QString& caminho) {
     const QStorageInfo s(caminho);
     return s.isValid() ? s.rootPath() : QDir::rootPath();
@@ -33,7 +93,7 @@ SeletorPasta::SeletorPasta(const QString& rotuloUnidade, const QString& rotuloPa
     modelo_ = new QFileSystemModel(this);
     modelo_->setFilter(QDir::Dirs | QDir::NoDotAndDotDot);
     modelo_->setReadOnly(true);
-    dir1_ = new QTreeView;
+    dir1_ = new ArvoreDePastas;
     dir1_->setObjectName(QStringLiteral("Dir1"));
     dir1_->setModel(modelo_);
     dir1_->setHeaderHidden(true);
@@ -162,15 +222,10 @@ void SeletorPasta::mostraPasta() {
     const QModelIndex indice = modelo_->index(aMostrar_);
     if (!indice.isValid())
         return;
-    // Its subfolders open below it, its parents above.
+    // Its subfolders open below it, its parents above; its name in view sideways (the
+    // tool tip holds the rest of a name wider than the tree).
     dir1_->expand(indice);
     dir1_->scrollTo(indice, QAbstractItemView::PositionAtCenter);
-    // Its name whole, with the branch of its parent where the tree has room for both;
-    // else from its start, the tool tip holding the rest.
-    QScrollBar* lado = dir1_->horizontalScrollBar();
-    const int inicio = dir1_->visualRect(indice).left() + lado->value();
-    const int fim = inicio + dir1_->sizeHintForIndex(indice).width();
-    lado->setValue(qMin(qMax(0, fim - dir1_->viewport()->width()), qMax(0, inicio - dir1_->indentation())));
 }
 
 bool SeletorPasta::eventFilter(QObject* objeto, QEvent* evento) {

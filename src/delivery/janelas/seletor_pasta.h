@@ -1,7 +1,9 @@
 #pragma once
 // The drive and folder choice of the backup, restore and import dialogs: the mounted
 // file systems as the drive list (DrvDrive) and a folder tree of the chosen one (Dir1).
-// The folder chosen for the user is shown open, in view, once the tree has read it.
+// The folder chosen for the user is shown open, in view, once the tree has read it; the
+// name of the folder the tree stands on stays in view whatever moves it there (a key, a
+// click, the program).
 
 #include <QTimer>
 #include <QWidget>
