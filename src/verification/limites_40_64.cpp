@@ -96,18 +96,26 @@ void LimitesFicha61(MotorLimites& m) {
         m.Simples(QStringLiteral("611005"));
     else if (normal && L(1) == Zero)
         GravaPendencia(QStringLiteral("611010"), m.FichaSelecionada, {.sequencia = AnoDaDeclaracao});
+    // The whole value of a field, as the delivery file writes it; Null, empty or text
+    // read as 0 and never stop the run.
+    const auto Campo = [&](const QString& nome) { return Inteiro(m.NumeroCampo(f, nome, 2)); };
+    // Arbitrated profit answers none of the questions (its window disables them) and the
+    // import refuses the sheet's record that holds an answer: one stored by an earlier
+    // program is named here, before the file is written, in the import's words.
+    if (d.In_Forma_Tributacao == "3")
+        for (int linha : {11, 12, 13})
+            if (Campo(QStringLiteral("Linha_%1").arg(linha)) != 0)
+                m.Linha(QStringLiteral("900715"), linha);
     if (!normal || !UmDe(d.In_Forma_Tributacao, {"2", "5"}))
         return;
-    // The whole value of a field; Null, empty or text read as 0 and never stop the run.
-    const auto Campo = [&](const char* nome) { return Inteiro(m.NumeroCampo(f, QString::fromLatin1(nome), 2)); };
-    if (Campo("Linha_11") == 0)
+    if (Campo(QStringLiteral("Linha_11")) == 0)
         m.Simples(QStringLiteral("611040"));
-    if (Campo("Linha_11") == 2 &&
+    if (Campo(QStringLiteral("Linha_11")) == 2 &&
         SomaCamposCondicao(QStringLiteral("PJ_INFORMACOES_GERAIS_PRESUMIDO"), QStringLiteral("Linha_02"),
                            QStringLiteral("In_Coluna = 2")) > Zero &&
-        Campo("Linha_13") == 0)
+        Campo(QStringLiteral("Linha_13")) == 0)
         m.Simples(QStringLiteral("611060"));
-    if (Campo("Linha_12") == 0)
+    if (Campo(QStringLiteral("Linha_12")) == 0)
         m.Simples(QStringLiteral("611050"));
 }
 
@@ -156,8 +164,13 @@ void LimitesFicha62(MotorLimites& m) {
 void LimitesFicha64(MotorLimites& m) {
     const FichaLimites& f = m.Ficha(64);
     const bool imune = Declaracao_Atual.In_Forma_Tributacao == "6" || Declaracao_Atual.In_Forma_Tributacao == "7";
-    if (imune && ValorNumerico(f.Campo(0, QStringLiteral("In_Entidade_Imune_Isenta"))) == Zero)
+    const Valor resposta = ValorNumerico(f.Campo(0, QStringLiteral("In_Entidade_Imune_Isenta")));
+    if (imune && resposta == Zero)
         GravaPendencia(QStringLiteral("640010"), QStringLiteral("64"));
+    // Only immune and exempt entities answer the question (the window disables it for
+    // the others) and the import refuses the record of any other that holds an answer.
+    if (!imune && resposta != Zero)
+        GravaPendencia(QStringLiteral("900715"), QStringLiteral("64"));
     if (!m.FichaPreenchida(64, 33))
         GravaPendencia(QStringLiteral("640020"), QStringLiteral("64"));
 }

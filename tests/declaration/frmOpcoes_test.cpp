@@ -14,6 +14,7 @@
 #include "shell/navegacao.h"
 #include "shell/registro_janelas.h"
 #include "support/espera.h"
+#include "support/janelas_teste.h"
 
 #include <QApplication>
 #include <QRadioButton>
@@ -59,14 +60,7 @@ class FichasOpcoes : public DeclaracaoTeste {
     // Opens the sheet the way the dispatcher does: by the window kind it names.
     frmGenerico& Abre(const QString& ficha) {
         janela.reset();
-        Ficha_Corrente = ficha;
-        const JanelaFicha destino = Janela_Da_Ficha(ficha);
-        Contexto_Ajuda = destino.contexto;
-        janela.reset(static_cast<frmGenerico*>(Registro().fichas.at(destino.janela)()));
-        janela->resize(1000, 700);
-        janela->show();
-        janela->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(janela.get(), teste::LimiteEspera()));
+        janela.reset(static_cast<frmGenerico*>(teste::Abre_Janela_Ficha(ficha)));
         return *janela;
     }
     frmOpcoesFicha& Opcoes() { return *static_cast<frmOpcoesFicha*>(janela.get()); }

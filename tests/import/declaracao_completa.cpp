@@ -17,6 +17,10 @@
 
 #include <QRegularExpression>
 
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
 RegNovaDeclaracao Real() {
     RegNovaDeclaracao d =
         Escolhas(CNPJ_A, QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("1"));
@@ -104,6 +108,15 @@ QStringList Linhas_Declaracao(qint64 id, bool dobra) {
     }
     linhas.sort();
     return linhas;
+}
+
+void Compara_Linhas(const QStringList& escrita, const QStringList& importada) {
+    for (qsizetype i = 0; i < std::max(escrita.size(), importada.size()); ++i)
+        if (escrita.value(i) != importada.value(i)) {
+            ADD_FAILURE() << "first difference at row " << i << "\n  written:  " << escrita.value(i).toStdString()
+                          << "\n  imported: " << importada.value(i).toStdString();
+            return;
+        }
 }
 
 void Codigo_CNC() {

@@ -42,3 +42,7 @@ void Completa(qint32 id);
 // markers left out. Folded: texts as the file holds them, and an empty value, null
 // and zero told apart from nothing else; else every value as stored.
 QStringList Linhas_Declaracao(qint64 id, bool dobra = true);
+
+// Fails the running test at the first row where the declaration written and the one
+// imported differ (a row missing on either side included), showing both.
+void Compara_Linhas(const QStringList& escrita, const QStringList& importada);

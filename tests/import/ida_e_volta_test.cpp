@@ -137,13 +137,7 @@ TEST_P(IdaEVolta, DeclaracaoVoltaIgual) {
     EXPECT_EQ(resumo, avisos) << problemas.join(u'\n').toStdString();
 
     const QStringList importada = Linhas_Declaracao(r.declaracao);
-    for (qsizetype i = 0; i < std::max(original.size(), importada.size()); ++i)
-        if (original.value(i) != importada.value(i)) {
-            ADD_FAILURE() << "first difference at row " << i
-                          << "\n  written:  " << original.value(i).toStdString()
-                          << "\n  imported: " << importada.value(i).toStdString();
-            break;
-        }
+    Compara_Linhas(original, importada);
     EXPECT_EQ(original.size(), importada.size());
     EXPECT_EQ(
         Banco_Dados.Valor(QStringLiteral("Select No_Nome_Empresarial from DECLARACAO")).toString(),

@@ -30,20 +30,9 @@ class VerificadaEImportada : public ImportacaoTeste {
         verificacao.emplace();
     }
     void TearDown() override {
-        if (outra) {
-            Banco_Dados.Close();
-            Banco_Dados = pasta->abre();
-        }
+        Volta_Ao_Banco();
         verificacao.reset();
         ImportacaoTeste::TearDown();
-    }
-    // Imports the file into a fresh database, which stays open to the test's end.
-    importacao::ResultadoImportacao Importa_Em_Banco_Novo(const QString& caminho) {
-        Banco_Dados.Close();
-        outra = std::make_unique<teste::PastaPrograma>();
-        Banco_Dados = outra->abre();
-        tela.caixas.clear();
-        return importacao::LerDisquete(caminho);
     }
     // A quarterly declaration of real profit whose four quarters of sheet 06 hold
     // 500.000.000.000,00 each: its gross revenue total is beyond what it can hold.
@@ -64,7 +53,6 @@ class VerificadaEImportada : public ImportacaoTeste {
     qint32 Fevereiro_Credor();
 
     std::optional<VerificacaoRegistrada> verificacao;
-    std::unique_ptr<teste::PastaPrograma> outra;
 };
 
 struct Mes {

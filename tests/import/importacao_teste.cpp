@@ -27,6 +27,27 @@ void ImportacaoTeste::SetUp() {
     exec.reset();
 }
 
+void ImportacaoTeste::TearDown() {
+    Volta_Ao_Banco();
+    EntregaTeste::TearDown();
+}
+
+importacao::ResultadoImportacao ImportacaoTeste::Importa_Em_Banco_Novo(const QString& caminho) {
+    Banco_Dados.Close();
+    pastaImportacao = std::make_unique<teste::PastaPrograma>();
+    Banco_Dados = pastaImportacao->abre();
+    tela.caixas.clear();
+    return importacao::LerDisquete(caminho);
+}
+
+void ImportacaoTeste::Volta_Ao_Banco() {
+    if (!pastaImportacao)
+        return;
+    Banco_Dados.Close();
+    Banco_Dados = pasta->abre();
+    pastaImportacao.reset();
+}
+
 VerificacaoRegistrada::VerificacaoRegistrada() : etapas(Etapas_Verificacao()) {
     Registra_Limites_Legais();
     Registra_Criticas_Exterior();

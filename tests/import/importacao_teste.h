@@ -33,6 +33,7 @@ class VerificacaoRegistrada {
 class ImportacaoTeste : public EntregaTeste {
   protected:
     void SetUp() override;
+    void TearDown() override;
 
     // A run over the text (one character per byte), reading from its start.
     importacao::Execucao& Corrida(const QString& texto);
@@ -51,7 +52,14 @@ class ImportacaoTeste : public EntregaTeste {
     // The errors (level "2") among those issues.
     static QStringList Erros(const QStringList& pendencias);
 
+    // Imports the file into a fresh database, which stays open as Banco_Dados until the
+    // test ends or Volta_Ao_Banco; boxes recorded from the run's start.
+    importacao::ResultadoImportacao Importa_Em_Banco_Novo(const QString& caminho);
+    // Opens the test's own database again.
+    void Volta_Ao_Banco();
+
     std::unique_ptr<importacao::Execucao> exec;
+    std::unique_ptr<teste::PastaPrograma> pastaImportacao; // the fresh database of an import
 };
 
 // A record of the sheet as the writer would make it: the key at its start (a key of

@@ -137,12 +137,7 @@ TEST_F(OperacoesExterior, CadaTipoComSuaParteVerificadoGravadoEImportadoVoltaIgu
     ASSERT_TRUE(r.armazenada) << tela.Textos().join(u'\n').toStdString();
     EXPECT_EQ(Problemas_Gravados(), QStringList());
     const QStringList importada = Linhas_Declaracao(r.declaracao);
-    for (qsizetype i = 0; i < std::max(original.size(), importada.size()); ++i)
-        if (original.value(i) != importada.value(i)) {
-            ADD_FAILURE() << "first difference at row " << i << "\n  written:  " << original.value(i).toStdString()
-                          << "\n  imported: " << importada.value(i).toStdString();
-            break;
-        }
+    Compara_Linhas(original, importada);
     EXPECT_EQ(original.size(), importada.size());
     const QStringList depois = Verifica(qint32(r.declaracao));
     EXPECT_EQ(Erros(depois), QStringList()) << depois.join(u'\n').toStdString();

@@ -3,6 +3,9 @@
 // name, typing into a field and leaving it, choosing a code in a list, and acting on a
 // modal window once it is up; the colour a field is drawn with.
 
+#include "shell/navegacao.h"
+#include "shell/registro_janelas.h"
+#include "shell/registros.h"
 #include "support/espera.h"
 
 #include <QApplication>
@@ -50,6 +53,21 @@ inline void Teclas(const QString& texto) {
         else
             QTest::sendKeyEvent(QTest::Click, foco, Qt::Key_unknown, QString(c), Qt::NoModifier);
     }
+}
+
+// Opens the window of a sheet the way the sheet dispatcher does (the sheet current, the
+// help context it names), at a size that shows it whole, shown and active. The caller
+// owns it.
+inline QWidget* Abre_Janela_Ficha(const QString& ficha) {
+    Ficha_Corrente = ficha;
+    const JanelaFicha destino = Janela_Da_Ficha(ficha);
+    Contexto_Ajuda = destino.contexto;
+    QWidget* janela = Registro().fichas.at(destino.janela)();
+    janela->resize(1000, 700);
+    janela->show();
+    janela->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(janela, LimiteEspera()));
+    return janela;
 }
 
 inline void Escolhe(QWidget* janela, const char* combo, const QString& codigo) {

@@ -93,11 +93,31 @@ void RolaSeNoFim(GradeValores& g, int r) {
 // Commits a pending edit; false when the cell check refused it.
 bool Confirma(GradeValores& g) { return !g.EditActive() || g.EncerraEdicao(); }
 
-void EntregaOpcao(GradeValores& g, const QString& opcao, QString& resposta) {
-    if (resposta.trimmed().isEmpty() || resposta == QLatin1String("0"))
-        resposta = QStringLiteral("1");
-    if (Foca_Opcao_Grade && Foca_Opcao_Grade(opcao, resposta.toInt()))
+// Hands the focus to the option group that continues the grid, at the button of its
+// answer, an unanswered group at its first button. The window sets the answer only when
+// the group takes the focus: a group it hides or disables (or no window to show it)
+// keeps its answer, and the cursor stays in the grid.
+void EntregaOpcao(GradeValores& g, const QString& opcao, const QString& resposta) {
+    const int indice = resposta.trimmed().isEmpty() || resposta == QLatin1String("0") ? 1 : resposta.toInt();
+    if (Foca_Opcao_Grade && Foca_Opcao_Grade(opcao, indice))
         g.SetMarqueeStyle(5);
+}
+
+// Tab, Enter or Down past the last input cell of a sheet that an option group continues:
+// sheet 61A from any column, sheet 61B from its third grid column at the last useful line
+// of its second value column. Form of taxation "3" answers none of 61B's questions, so
+// there the cursor stays. False where no group continues the grid from the cursor.
+bool Entrega_Ao_Fim(GradeValores& g, int r, int c) {
+    if (Ficha_Corrente == QLatin1String("61A")) {
+        EntregaOpcao(g, QStringLiteral("optEscrituracao"), Opcao_61A_Linha_11);
+        return true;
+    }
+    if (Ficha_Corrente == QLatin1String("61B") && c == 3 && r == Dados_Ficha.Nu_Ult_Lin_Util_col2 &&
+        Declaracao_Atual.In_Forma_Tributacao.texto() != QLatin1String("3")) {
+        EntregaOpcao(g, QStringLiteral("optLivroContabil"), Opcao_61B_Linha_11);
+        return true;
+    }
+    return false;
 }
 
 // False when the cursor is on the last input cell and nothing follows it in the grid.
@@ -125,16 +145,7 @@ bool Tecla_Tab(GradeValores& g) {
         return true;
     }
     // Last column: hand-off to the option pair that continues some sheets.
-    if (Ficha_Corrente == QLatin1String("61A")) {
-        EntregaOpcao(g, QStringLiteral("optEscrituracao"), Opcao_61A_Linha_11);
-        return true;
-    }
-    if (Ficha_Corrente == QLatin1String("61B") && c == 3 && r == Dados_Ficha.Nu_Ult_Lin_Util_col2 &&
-        Declaracao_Atual.In_Forma_Tributacao.texto() != QLatin1String("3")) {
-        EntregaOpcao(g, QStringLiteral("optLivroContabil"), Opcao_61B_Linha_11);
-        return true;
-    }
-    return false;
+    return Entrega_Ao_Fim(g, r, c);
 }
 
 // False when Shift+Tab finds no input cell before the cursor nor an option to hand to.
@@ -192,14 +203,9 @@ void Tecla_Abaixo(GradeValores& g) {
         Vai(g, proxima, c);
         return;
     }
-    if (Ficha_Corrente == QLatin1String("61A")) {
-        EntregaOpcao(g, QStringLiteral("optEscrituracao"), Opcao_61A_Linha_11);
-    } else if (Ficha_Corrente == QLatin1String("61B") && c == 3 && r == Dados_Ficha.Nu_Ult_Lin_Util_col2) {
-        if (Declaracao_Atual.In_Forma_Tributacao.texto() != QLatin1String("3"))
-            EntregaOpcao(g, QStringLiteral("optLivroContabil"), Opcao_61B_Linha_11);
-        else
-            EntregaOpcao(g, QStringLiteral("optRegime"), Opcao_61B_Linha_12);
-    }
+    // As Tab from there: sheet 61B of form "3", whose questions are all disabled, keeps
+    // the cursor and every answer.
+    Entrega_Ao_Fim(g, r, c);
 }
 
 bool Ficha27() { return Ficha_Corrente == QLatin1String("27"); }

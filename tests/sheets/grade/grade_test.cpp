@@ -7,6 +7,7 @@
 #include "../engine/fichas_teste.h"
 
 #include "data/banco_dados.h"
+#include "sheets/engine/motor.h"
 #include "sheets/grade/entrada_grade.h"
 #include "sheets/grade/navegacao_grade.h"
 #include "shell/mensagens.h"
@@ -274,6 +275,46 @@ TEST_F(Entrada, TabNasPontasDaGradePassaOFoco) {
             EXPECT_TRUE(g.linha == c.linha && g.coluna == c.coluna) << "the cursor stays";
         }
     }
+}
+
+// Down, Tab or Enter past the last input cell of sheet 61A hands the focus to the
+// question that continues the grid, asking for its first answer when it has none. The
+// answer is the window's to set, when its question takes the focus: without a window,
+// or with one whose question is hidden or disabled, no key answers it and the cursor
+// stays where it is.
+TEST_F(Entrada, SoAJanelaRespondeAPerguntaQueContinuaAGrade) {
+    FichaNavegacao();
+    Ficha_Corrente = QStringLiteral("61A");
+    enum Janela { Nenhuma, Recusa, Aceita };
+    struct Caso {
+        Janela janela;
+        const char* resposta; // the answer afterwards
+        int marquee;          // the cell highlight: 5 off once the focus is handed over
+    };
+    const Caso casos[] = {{Nenhuma, "0", 2}, {Recusa, "0", 2}, {Aceita, "1", 5}};
+    QStringList pedidos;
+    for (const Caso& c : casos)
+        for (const int tecla : {40, 9, 13}) {
+            SCOPED_TRACE(testing::Message() << "window " << c.janela << " key " << tecla);
+            Opcao_61A_Linha_11 = QStringLiteral("0");
+            pedidos.clear();
+            Foca_Opcao_Grade = nullptr;
+            if (c.janela != Nenhuma)
+                Foca_Opcao_Grade = [&pedidos, aceita = c.janela == Aceita](const QString& opcao, int indice) {
+                    pedidos << opcao + QLatin1Char('/') + QString::number(indice);
+                    if (aceita)
+                        Opcao_61A_Linha_11 = QString::number(indice);
+                    return aceita;
+                };
+            GradeFalsa g;
+            g.linha = 4, g.coluna = 4;
+            EXPECT_EQ(Grid_KeyDown(tecla, 0, g), 0);
+            EXPECT_EQ(Opcao_61A_Linha_11, QLatin1String(c.resposta));
+            EXPECT_EQ(pedidos, c.janela == Nenhuma ? QStringList() : QStringList{QStringLiteral("optEscrituracao/1")});
+            EXPECT_EQ(g.marquee, c.marquee);
+            EXPECT_TRUE(g.linha == 4 && g.coluna == 4 && g.saida == 0);
+        }
+    Foca_Opcao_Grade = nullptr;
 }
 
 TEST_F(Entrada, CliqueForaDaListaVoltaAUmaLinhaDeEntrada) {
