@@ -177,24 +177,43 @@ void frmOpcoesFicha::Habilita_Painel(QWidget* painel, bool habilitado) {
     }
 }
 
+namespace {
+
+void Desmarca(QButtonGroup* botoes) {
+    if (QAbstractButton* marcado = botoes->checkedButton()) {
+        botoes->setExclusive(false);
+        marcado->setChecked(false);
+        botoes->setExclusive(true);
+    }
+}
+
+} // namespace
+
 void frmOpcoesFicha::Mostra_Respostas() {
     for (Grupo& g : grupos_) {
         // Index 0 is a button only where "0" is an answer of its own (29A's "NÃO").
         QAbstractButton* b = g.resposta->trimmed().isEmpty() ? nullptr : g.botoes->button(g.resposta->trimmed().toInt());
-        if (b) {
+        if (b)
             b->setChecked(true);
-        } else if (QAbstractButton* marcado = g.botoes->checkedButton()) {
-            g.botoes->setExclusive(false);
-            marcado->setChecked(false);
-            g.botoes->setExclusive(true);
-        }
+        else
+            Desmarca(g.botoes);
     }
 }
 
 void frmOpcoesFicha::Ativa() {
     for (Grupo& g : grupos_) {
-        if (!g.quadro->isVisibleTo(this))
+        // A question the declaration's choices do not ask (hidden, or shown greyed out)
+        // has no answer. One stored there by an earlier version of the program (a key
+        // that answered a greyed-out question) would be written into the delivery file
+        // and refused by its import with the sheet's values, and the user could not
+        // take it back through the window: it is cleared, and the sheet stores it so.
+        if (!g.quadro->isVisibleTo(this) || !g.quadro->isEnabledTo(this)) {
+            if (!g.resposta->trimmed().isEmpty() && *g.resposta != QLatin1String("0")) {
+                *g.resposta = QStringLiteral("0");
+                Desmarca(g.botoes);
+            }
             continue;
+        }
         if (g.botoes->checkedButton()) {
             if (QAbstractButton* b = g.botoes->button(g.resposta->trimmed().toInt()))
                 b->setChecked(true);

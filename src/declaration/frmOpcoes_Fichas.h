@@ -39,8 +39,8 @@ public:
     QRadioButton* Botao(const QString& nome, int indice) const;
     // Selects the button of each group's answer (none for "0").
     void Mostra_Respostas();
-    // The activation rule: the panel enabled by the declaration's form of taxation,
-    // and each applying group's answer set again from its buttons.
+    // The activation rule: each applying group's answer set again from its buttons; a
+    // group the declaration's choices do not ask answers nothing.
     virtual void Ativa();
 
 protected:
@@ -120,14 +120,10 @@ class frmInformacoesPrevidenciarias : public frmOpcoesFicha {
     Q_OBJECT
 public:
     frmInformacoesPrevidenciarias();
-    void Ativa() override;
 
 protected:
     bool Desce_Primeiro(int linha) const override;
     void Enter_Botao(int grupo) override;
-
-private:
-    QFrame* painel_ = nullptr;
 };
 
 // Sheet 27: two value columns per period, the incentive lines in blue, and the

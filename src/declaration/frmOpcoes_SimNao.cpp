@@ -50,19 +50,14 @@ bool frmResumoEntradaSaida::Desce_Primeiro(int linha) const { return linha == Da
 
 frmInformacoesPrevidenciarias::frmInformacoesPrevidenciarias()
     : frmOpcoesFicha(1, QStringLiteral("frmInformacoesPrevidenciarias")) {
-    painel_ = Painel_Pergunta(this);
-    Adiciona_Grupo(painel_, QStringLiteral("optSimNao"), &Opcao_64_Imune_Isenta, 0,
+    QFrame* painel = Painel_Pergunta(this);
+    Adiciona_Grupo(painel, QStringLiteral("optSimNao"), &Opcao_64_Imune_Isenta, 0,
                    QStringLiteral("ENTIDADE IMUNE/ISENTA DE CONTRIBUIÇÃO PREVIDENCIÁRIA:"),
                    {{1, QStringLiteral("SIM")}, {2, QStringLiteral("NÃO")}});
-    Coloca_Painel(painel_, true);
+    Coloca_Painel(painel, true);
     // Only immune and exempt entities answer the question.
     const QString forma = Declaracao_Atual.In_Forma_Tributacao.texto();
-    Habilita_Painel(painel_, forma == QLatin1String("6") || forma == QLatin1String("7"));
-}
-
-void frmInformacoesPrevidenciarias::Ativa() {
-    if (painel_->isEnabled())
-        frmOpcoesFicha::Ativa();
+    Habilita_Painel(painel, forma == QLatin1String("6") || forma == QLatin1String("7"));
 }
 
 bool frmInformacoesPrevidenciarias::Desce_Primeiro(int linha) const {

@@ -160,24 +160,50 @@ TEST_F(FichasOpcoes, RespostaEscolhidaGuardadaEmTodosOsRegistrosEMostradaAoReabr
     }
 }
 
+// The form of taxation decides which questions are asked. A question it does not ask
+// answers nothing: an answer stored there (by an earlier version of the program, whose
+// Down key answered 61B's greyed-out question) is cleared when the sheet opens and
+// stored so when it closes, since the delivery file would carry it and its import
+// refuse the sheet's values with it.
 TEST_F(FichasOpcoes, FormaDeTributacaoHabilitaAPergunta) {
     struct Caso {
         const char* ficha;
         const char* forma;
         const char* quadro;    // the question's frame
         bool visivel, habilitado;
+        const char* campo;     // the answer stored before opening
+        const char* guardada;
+        const char* final;     // the answer once opened, and stored on closing
     };
+    // clang-format off
     const Caso casos[] = {
-        {"61B", "2", "fraLivroContabil", true, true},  {"61B", "2", "fraEstoques", true, true},
-        {"61B", "3", "fraRegime", true, false},        {"61B", "3", "fraLivroContabil", false, false},
-        {"64", "1", "fraSimNao", true, false},         {"64", "6", "fraSimNao", true, true},
+        {"61B", "2", "fraLivroContabil", true,  true,  "Linha_11",                 "2", "2"},
+        {"61B", "2", "fraRegime",        true,  true,  "Linha_12",                 "2", "2"},
+        {"61B", "2", "fraEstoques",      true,  true,  "Linha_13",                 "3", "3"},
+        {"61B", "3", "fraRegime",        true,  false, "Linha_12",                 "2", "0"},
+        {"61B", "3", "fraLivroContabil", false, false, "Linha_11",                 "1", "0"},
+        {"61B", "3", "fraEstoques",      false, false, "Linha_13",                 "3", "0"},
+        {"64",  "1", "fraSimNao",        true,  false, "In_Entidade_Imune_Isenta", "1", "0"},
+        {"64",  "1", "fraSimNao",        true,  false, "In_Entidade_Imune_Isenta", "0", "0"},
+        {"64",  "6", "fraSimNao",        true,  true,  "In_Entidade_Imune_Isenta", "2", "2"},
+        {"64",  "6", "fraSimNao",        true,  true,  "In_Entidade_Imune_Isenta", "0", "0"},
+    };
+    // clang-format on
+    const auto resposta = [](const QString& campo) -> const QString& {
+        if (campo == QLatin1String("Linha_11"))
+            return Opcao_61B_Linha_11;
+        if (campo == QLatin1String("Linha_12"))
+            return Opcao_61B_Linha_12;
+        if (campo == QLatin1String("Linha_13"))
+            return Opcao_61B_Linha_13;
+        return Opcao_64_Imune_Isenta;
     };
     for (const Caso& c : casos) {
-        SCOPED_TRACE(std::string(c.ficha) + " forma " + c.forma + " " + c.quadro);
+        SCOPED_TRACE(std::string(c.ficha) + " forma " + c.forma + " " + c.quadro + " " + c.guardada);
         Declara(c.forma);
         const QString ficha = QLatin1String(c.ficha);
-        if (ficha == QLatin1String("61B"))
-            Guarda(ficha, QStringLiteral("Linha_12"), QStringLiteral("2"));
+        const QString campo = QLatin1String(c.campo);
+        Guarda(ficha, campo, QLatin1String(c.guardada));
         Abre(ficha);
         QWidget* quadro = janela->findChild<QWidget*>(QLatin1String(c.quadro));
         ASSERT_NE(quadro, nullptr);
@@ -185,12 +211,15 @@ TEST_F(FichasOpcoes, FormaDeTributacaoHabilitaAPergunta) {
         if (c.visivel) {
             EXPECT_EQ(quadro->isEnabled(), c.habilitado);
         }
-        // A disabled question keeps its answer as loaded; an unanswered one stays "0".
-        if (ficha == QLatin1String("61B"))
-            EXPECT_EQ(Opcao_61B_Linha_12, QStringLiteral("2"));
-        else
-            EXPECT_EQ(Opcao_64_Imune_Isenta, QStringLiteral("0"));
+        EXPECT_EQ(resposta(campo), QLatin1String(c.final));
+        // What the buttons show is what is stored.
+        const QString opcao = quadro->findChild<QRadioButton*>()->objectName().section(u'_', 0, 0);
+        EXPECT_EQ(Marcado(opcao), QString::fromLatin1(c.final) == QLatin1String("0")
+                                      ? QString()
+                                      : opcao + QLatin1Char('_') + QLatin1String(c.final));
+        janela->close();
         janela.reset();
+        EXPECT_EQ(Guardados(ficha, campo), QStringList{QLatin1String(c.final)});
         Limpa_Declaracao_Atual();
     }
 }

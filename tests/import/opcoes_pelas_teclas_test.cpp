@@ -5,9 +5,10 @@
 // unanswered one with its first button; a question the window disables or hides keeps
 // its answer, and the cursor stays in the grid. The declaration the keys leave is
 // verified, written for delivery and imported into a fresh database: nothing is
-// refused and every value comes back. An answer stored by an earlier program where the
-// form takes none is named by the verification; written all the same, the import's
-// list tells the record it refused.
+// refused and every value comes back. An answer stored by an earlier version of the
+// program where the form takes none is named by the verification (written all the
+// same, the import's list tells the record it refused) and cleared by the sheet's
+// window, which offers no answer there.
 
 #include "declaracao_completa.h"
 #include "importacao_teste.h"
@@ -30,11 +31,13 @@
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <algorithm>
@@ -270,11 +273,12 @@ TEST_F(OpcoesPelasTeclas, SoAPerguntaOferecidaRecebeOFocoEADeclaracaoVoltaInteir
 }
 
 // A declaration of arbitrated profit whose sheet 61B holds the "Caixa" answer that an
-// earlier program stored at Down from the grid's end. The window shows it on its
-// disabled question and no key changes it; the verification names it, an error that
-// keeps the file from being written. Written all the same and imported through the
-// dialog, the run ends with its message and then the list of issues names the record
-// refused and its field.
+// earlier version of the program stored at Down from the grid's end. The verification
+// names it, an error that keeps the file from being written; written all the same and
+// imported through the dialog, the run ends with its message and then the list of issues
+// names the record refused and its field. The user's way out is the sheet: it opens with
+// the greyed-out question unanswered, no key answers it, and closing it stores it so;
+// verified again, the declaration is written and its import takes it back whole.
 TEST_F(OpcoesPelasTeclas, RespostaQueAFormaNaoTomaEhNomeadaAntesDeGravar) {
     const VerificacaoRegistrada verificacao;
     const qint32 id = Nova(Formas[2].escolhas(), false);
@@ -284,34 +288,64 @@ TEST_F(OpcoesPelasTeclas, RespostaQueAFormaNaoTomaEhNomeadaAntesDeGravar) {
     Banco_Dados.Execute(QStringLiteral("Update PJ_INFORMACOES_GERAIS_PRESUMIDO Set Linha_01 = 500000, Linha_03 = 45000, "
                                        "Linha_09 = 360000, Linha_10 = 1200000 Where In_Declaracao = ? And In_Coluna = 2"),
                         {id});
+    const QString nomeada = QStringLiteral("900715 2 61B Ano da Declaração - Linha 12");
+    Modo_Edicao = QStringLiteral("Menu");
+    QStringList erros = Erros(Verifica(id));
+    EXPECT_TRUE(erros.contains(nomeada)) << erros.join(u'\n').toStdString();
+    const entrega::Gravacao antiga = Grava(id);
+    ASSERT_EQ(antiga.resultado, entrega::ResultadoGravacao::Gravada) << tela.Textos().join(u'\n').toStdString();
+    QTemporaryDir guardada;
+    ASSERT_TRUE(guardada.isValid());
+    const QString arquivoAntigo = guardada.filePath(QFileInfo(antiga.caminho).fileName());
+    ASSERT_TRUE(QFile::copy(antiga.caminho, arquivoAntigo));
+    QDir(QFileInfo(antiga.caminho).path()).removeRecursively();
+
+    Modo_Edicao = QStringLiteral("Edicao");
     Abre_Declaracao_Id(id);
     Monta_Fichas_Declaracao();
     Abre(QStringLiteral("61B"));
-    auto* caixa = janela->findChild<QRadioButton*>(QStringLiteral("optRegime_1"));
-    ASSERT_NE(caixa, nullptr);
-    EXPECT_TRUE(caixa->isChecked());
-    EXPECT_FALSE(caixa->isEnabled());
+    for (const char* botao : {"optRegime_1", "optRegime_2"}) {
+        auto* b = janela->findChild<QRadioButton*>(QLatin1String(botao));
+        ASSERT_NE(b, nullptr);
+        EXPECT_FALSE(b->isChecked()) << botao;
+        EXPECT_FALSE(b->isEnabled()) << botao;
+    }
+    EXPECT_EQ(Opcao_61B_Linha_12, QStringLiteral("0"));
     for (const Tecla& t : Teclas) {
         SCOPED_TRACE(t.nome);
         Pressiona(t, 1200000);
-        EXPECT_EQ(Opcao_61B_Linha_12, QStringLiteral("1"));
+        EXPECT_EQ(Opcao_61B_Linha_12, QStringLiteral("0"));
         EXPECT_TRUE(Foco_Na_Grade());
     }
     janela->close();
     janela.reset();
+    EXPECT_EQ(Banco_Dados
+                  .Valor(QStringLiteral("Select Count(*) from PJ_INFORMACOES_GERAIS_PRESUMIDO Where In_Declaracao = ? "
+                                        "And Linha_12 <> '0'"),
+                         {id})
+                  .toInt(),
+              0);
 
     Modo_Edicao = QStringLiteral("Menu");
-    const QStringList erros = Erros(Verifica(id));
-    EXPECT_TRUE(erros.contains(QStringLiteral("900715 2 61B Ano da Declaração - Linha 12"))) << erros.join(u'\n').toStdString();
-
+    erros = Erros(Verifica(id));
+    EXPECT_FALSE(erros.join(u'\n').contains(QLatin1String("900715"))) << erros.join(u'\n').toStdString();
+    const QStringList original = Linhas_Declaracao(id);
     const entrega::Gravacao g = Grava(id);
     ASSERT_EQ(g.resultado, entrega::ResultadoGravacao::Gravada) << tela.Textos().join(u'\n').toStdString();
+    const importacao::ResultadoImportacao r = Importa_Em_Banco_Novo(g.caminho);
+    ASSERT_TRUE(r.armazenada) << Problemas_Gravados().join(u'\n').toStdString();
+    EXPECT_EQ(Problemas_Gravados(), QStringList());
+    Compara_Linhas(original, Linhas_Declaracao(r.declaracao));
+    Volta_Ao_Banco();
+    QDir(QFileInfo(g.caminho).path()).removeRecursively();
+
+    // The file written with the old answer, imported through the dialog.
     Limpa_Declaracao_Atual();
     Banco_Dados.Execute(QStringLiteral("Delete from DECLARACAO"));
     tela.caixas.clear();
     frmImportar j;
     j.show();
-    j.findChild<SeletorPasta*>()->DefinePasta(QFileInfo(g.caminho).absolutePath());
+    j.findChild<SeletorPasta*>()->DefinePasta(guardada.path());
     QApplication::processEvents();
     QStringList lista;
     auto vigia = teste::QuandoAparecer(QStringLiteral("frmErroImportacao"), [&](QWidget* relacao) {
@@ -325,7 +359,7 @@ TEST_F(OpcoesPelasTeclas, RespostaQueAFormaNaoTomaEhNomeadaAntesDeGravar) {
         QTest::mouseClick(Filho<QPushButton>(relacao, "ComFechar"), Qt::LeftButton);
     });
     auto* nome = Filho<QLineEdit>(&j, "Text1");
-    QTest::keyClicks(nome, QFileInfo(g.caminho).fileName());
+    QTest::keyClicks(nome, QFileInfo(arquivoAntigo).fileName());
     QTest::keyClick(nome, Qt::Key_Return);
     EXPECT_EQ(tela.Textos(), QStringList{Obtem_Mensagem(QStringLiteral("900005"))});
     ASSERT_EQ(lista.size(), 1) << lista.join(u'\n').toStdString();
