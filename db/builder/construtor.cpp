@@ -128,7 +128,6 @@ void Constroi(const QString& pastaFontes, const QString& arquivoBanco) {
     QList<ErroFonte> erros;
     {
         db::Banco banco = db::Banco::Cria(temporario);
-        banco.Execute(QStringLiteral("PRAGMA journal_mode=MEMORY"));
         banco.Execute(QStringLiteral("PRAGMA synchronous=OFF"));
         banco.BeginTrans();
         banco.Execute(QStringLiteral("PRAGMA defer_foreign_keys=ON"));
@@ -150,9 +149,6 @@ void Constroi(const QString& pastaFontes, const QString& arquivoBanco) {
             }
         } else {
             banco.Rollback();
-        }
-        if (erros.isEmpty()) {
-            banco.Execute(QStringLiteral("PRAGMA journal_mode=DELETE"));
         }
         banco.Close();
     }

@@ -392,12 +392,15 @@ constexpr const char* AjustesDaConexao[] = {
 // Refused are the journal kept or truncated (PERSIST, TRUNCATE) and the file held in
 // exclusive mode: in these the engine syncs the journal once more after the commit's end
 // is in the file, so a COMMIT whose last sync fails would be told as failed while the
-// file holds its work. SQLite takes a journal mode's value as the first mode whose name
-// begins with it ("t" is TRUNCATE, "" DELETE): only a full name is taken here, so that no
-// value can mean to the engine a mode this list does not name.
+// file holds its work. Refused too are the journal in memory and none (MEMORY, OFF): no
+// journal on the disk puts the file back when a write of the COMMIT fails, which leaves
+// it damaged, or told as failed while it holds the work. SQLite takes a journal mode's
+// value as the first mode whose name begins with it ("t" is TRUNCATE, "" DELETE): only a
+// full name is taken here, so that no value can mean to the engine a mode this list does
+// not name.
 bool ModoAceito(const QByteArray& pragma, const QByteArray& modo) {
     if (pragma == "journal_mode")
-        return modo == "delete" || modo == "memory" || modo == "off" || modo == "wal";
+        return modo == "delete" || modo == "wal";
     if (pragma == "locking_mode")
         return modo == "normal";
     return true;
