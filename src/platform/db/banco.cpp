@@ -4,6 +4,8 @@
 #include "erro_motor.h"
 #include "recordset_impl.h"
 
+#include "platform/arquivo/arquivo_novo.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -1486,6 +1488,13 @@ void Banco::SincronizaArquivo(const QString& arquivo) { SincronizaArquivoNoDisco
 void Banco::SubstituiArquivo(const QString& novo, const QString& antigo) {
     if (!QFileInfo(novo).isFile())
         throw Erro(ErroArquivoNaoEncontrado, QStringLiteral("Não foi possível encontrar o arquivo '%1'.").arg(novo));
+    // The new file serves the users of the old one (a database the folder's users share):
+    // it takes its owner, group and permissions before the sync writes them with it.
+    const int fd = ::open(QFile::encodeName(novo).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        throw Erro(ErroMotor, QStringLiteral("Não foi possível abrir '%1' para gravação.").arg(novo));
+    plataforma::Herda_Permissoes(fd, antigo);
+    ::close(fd);
     SincronizaArquivoNoDisco(novo);
     if (::rename(QFile::encodeName(novo).constData(), QFile::encodeName(antigo).constData()) != 0)
         throw Erro(ErroMotor, QStringLiteral("Não foi possível substituir '%1' por '%2'.").arg(antigo, novo));
