@@ -128,7 +128,6 @@ void Constroi(const QString& pastaFontes, const QString& arquivoBanco) {
     QList<ErroFonte> erros;
     {
         db::Banco banco = db::Banco::Cria(temporario);
-        banco.Execute(QStringLiteral("PRAGMA journal_mode=MEMORY"));
         banco.Execute(QStringLiteral("PRAGMA synchronous=OFF"));
         banco.BeginTrans();
         banco.Execute(QStringLiteral("PRAGMA defer_foreign_keys=ON"));
@@ -151,9 +150,6 @@ void Constroi(const QString& pastaFontes, const QString& arquivoBanco) {
         } else {
             banco.Rollback();
         }
-        if (erros.isEmpty()) {
-            banco.Execute(QStringLiteral("PRAGMA journal_mode=DELETE"));
-        }
         banco.Close();
     }
     if (!erros.isEmpty()) {
@@ -166,24 +162,20 @@ void Constroi(const QString& pastaFontes, const QString& arquivoBanco) {
 
 // ---------------------------------------------------------------- credentials and program folder
 
-void EscreveCredenciais(const QString& pastaFontes, const QString& pastaSaida) {
-    QString origem = QDir(pastaFontes).filePath(QStringLiteral("credenciais.ini"));
-    db::Credenciais c = db::LeCredenciais(origem);
-    QString destino = QDir(pastaSaida).filePath(QStringLiteral("VORN2009V21.ini"));
-    QFile::remove(destino + QStringLiteral(".novo"));
-    if (!QFile::copy(origem, destino + QStringLiteral(".novo")))
-        throw db::Erro(db::ErroMotor, QStringLiteral("Não foi possível gravar '%1'.").arg(destino));
-    QFile::remove(destino);
-    QFile::rename(destino + QStringLiteral(".novo"), destino);
-    db::EscreveArquivoGrupo(QDir(pastaSaida).filePath(QStringLiteral("VORN2009V21.mdw")), c.usuario, c.senha);
-}
-
+// A copy of origem put in place of destino in one step, with destino's users.
 static void CopiaSubstituindo(const QString& origem, const QString& destino) {
     QString temporario = destino + QStringLiteral(".novo");
     QFile::remove(temporario);
     if (!QFile::copy(origem, temporario))
         throw db::Erro(db::ErroMotor, QStringLiteral("Não foi possível copiar '%1' para '%2'.").arg(origem, destino));
     db::Banco::SubstituiArquivo(temporario, destino);
+}
+
+void EscreveCredenciais(const QString& pastaFontes, const QString& pastaSaida) {
+    QString origem = QDir(pastaFontes).filePath(QStringLiteral("credenciais.ini"));
+    db::Credenciais c = db::LeCredenciais(origem);
+    CopiaSubstituindo(origem, QDir(pastaSaida).filePath(QStringLiteral("VORN2009V21.ini")));
+    db::EscreveArquivoGrupo(QDir(pastaSaida).filePath(QStringLiteral("VORN2009V21.mdw")), c.usuario, c.senha);
 }
 
 void Instala(const QString& pastaConstruida, const QString& pastaPrograma) {

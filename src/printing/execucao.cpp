@@ -78,9 +78,12 @@ void Avisa_Fim_Documento(const QString& texto, bool fimDoRun, const QString& tit
 }
 
 // Prints one declaration's document with the body, its stores in one transaction:
-// committed once the document is delivered, rolled back with the document abandoned
+// committed before the document is delivered, rolled back with the document abandoned
 // on Cancel, on a failed save (named to the user; the run goes on) and on an error
-// of the driver (shown; the run ends). `ultima`: the run's last declaration.
+// of the driver, the COMMIT's included (shown; the run ends). So a document delivered is
+// one whose declaration's work is done, and no later failure of it tells it as not
+// printed; a document whose ending fails leaves the sheets its print recalculated
+// stored, as printing them stores them. `ultima`: the run's last declaration.
 FimDocumento Imprime_Documento(qint32 id, bool ultima, const std::function<void()>& corpo) {
     try {
         db::Transacao transacao(Banco_Dados);
@@ -97,8 +100,8 @@ FimDocumento Imprime_Documento(qint32 id, bool ultima, const std::function<void(
         const auto campo = [](const char* c) { return DeclaracaoImpressao.Valor(QLatin1String(c)).toString(); };
         const QString nome =
             Nome_Da_Declaracao(campo("Nu_CNPJ"), campo("In_Situacao_Declaracao"), campo("In_Retificadora"));
-        Printer().EndDoc();
         transacao.Commit();
+        Printer().EndDoc();
         Registra_Feito(QStringLiteral("A declaração de %1 foi impressa").arg(nome), nome);
         return FimDocumento::Entregue;
     } catch (const CancelamentoImpressao&) {

@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <iostream>
+#include <optional>
 
 namespace {
 
@@ -34,6 +35,9 @@ struct Varias {
     Tipo tipo;
     const char* acao;   // the menu item
     const char* trecho; // a statement each declaration's work steps through as often
+    // Where given, the disk fails at the first step of this kind after the declaration's
+    // statement, and not the statement itself.
+    std::optional<teste::VfsFalha::Operacao> disco = std::nullopt;
 };
 
 void PrintTo(const Varias& c, std::ostream* os) { *os << c.nome; }
@@ -42,6 +46,10 @@ const Varias Comandos[] = {
     {"Exclui", Tipo::Exclui, "mnuExcluir_Decla", "Delete from DECLARACAO Where In_Declaracao = ?"},
     {"GravaParaEntrega", Tipo::Grava, "mnuGravar_Disq", "Select * from REPRESENTANTE_RESPONSAVEL Where"},
     {"Imprime", Tipo::Imprime, "mnuImpr_Decla", "SELECT * FROM DECLARACAO WHERE In_Declaracao = ?"},
+    // The declaration's document ended, the COMMIT of what its print stored fails as its
+    // journal cannot be deleted: the document is printed all the same.
+    {"ImprimeEAConfirmacaoFalha", Tipo::Imprime, "mnuImpr_Decla", "SELECT * FROM DECLARACAO WHERE In_Declaracao = ?",
+     teste::VfsFalha::Apagamento},
     // Over the earlier copies: each declaration's question (001220, 001330) is read.
     {"CopiaDeSeguranca", Tipo::Copia, "mnuCopia_Seguranca", "from CB_MENSAGENS Where CO_MENSAGEM = ?"},
     {"Recupera", Tipo::Recupera, "mnuRecup_Seguranca", "from CB_MENSAGENS Where CO_MENSAGEM = ?"},
@@ -220,6 +228,12 @@ TEST_P(VariasDeclaracoes, FalhaNaSegundaENaUltimaDizAsFeitasEAsQueFaltam) {
                 teste::ComandoFalha falha;
                 const int k = porDeclaracao * (qual - 1) + 1;
                 if (!Executa(entrada, [&] {
+                        if (c.disco) {
+                            falha.AoChegar(teste::ComandoFalha::Passo, c.trecho, k, [this, &c, seguintes] {
+                                vfs_->Arma(*c.disco, 1, VfsFalha::CodigoDe(*c.disco), seguintes);
+                            });
+                            return;
+                        }
                         falha.Arma(teste::ComandoFalha::Passo, c.trecho, k, SQLITE_IOERR_READ);
                         // From then on: every read of the disk after it fails too.
                         if (seguintes)
@@ -228,7 +242,7 @@ TEST_P(VariasDeclaracoes, FalhaNaSegundaENaUltimaDizAsFeitasEAsQueFaltam) {
                             });
                     }))
                     p << QStringLiteral("o comando não voltou");
-                falhou = falha.Falhou();
+                falhou = c.disco ? vfs_->Falhou() : falha.Falhou();
             }
             if (!falhou)
                 p << QStringLiteral("a falha não aconteceu");

@@ -20,7 +20,9 @@
 #include <fcntl.h>
 #include <functional>
 #include <iostream>
+#include <optional>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -782,3 +784,76 @@ TEST_F(ArquivoNovoTest, CriaPastaDizOQueFalhou) {
     EXPECT_EQ(comoPai->numero, 76);
     EXPECT_EQ(Le(pasta.arquivo("arquivo")), anterior);
 }
+
+namespace {
+
+// A file put in place of another keeps who may use it, whatever this process's mask: its
+// permissions, its group and, where this user may give a file away (root), its owner. So
+// a database the users of a folder share, or a file a user opened to a group, stays
+// theirs. Every way the program puts a file in place of another: the writer, with a file
+// made without a name or named from the start, and a copy renamed over the database (its
+// compaction, an installation).
+TEST(ArquivoNoLugar, GuardaPermissoesGrupoEDonoDoAnterior) {
+    const bool root = ::geteuid() == 0;
+    // A group other than this user's own: one of its others, or one of the test's as root.
+    std::optional<gid_t> grupo;
+    if (root) {
+        grupo = 4242;
+    } else {
+        std::vector<gid_t> grupos(size_t(std::max(0, ::getgroups(0, nullptr))));
+        grupos.resize(size_t(std::max(0, ::getgroups(int(grupos.size()), grupos.data()))));
+        for (const gid_t g : grupos)
+            if (g != ::getegid())
+                grupo = g;
+    }
+    const uid_t dono = root ? 4243 : ::geteuid();
+    const struct {
+        const char* nome;
+        std::function<bool(const QString&)> poe;
+    } formas[] = {
+        {"gravador, arquivo sem nome",
+         [](const QString& c) { return !plataforma::Grava_Arquivo_Novo(c, QByteArrayLiteral("NOVO")); }},
+        {"gravador, arquivo com nome",
+         [](const QString& c) {
+             teste::SaidaFalha saida;
+             saida.RecusaSemNome(true);
+             return !plataforma::Grava_Arquivo_Novo(c, QByteArrayLiteral("NOVO"));
+         }},
+        {"cópia renomeada sobre o banco",
+         [](const QString& c) {
+             Escreve(c + QStringLiteral(".novo"), QByteArrayLiteral("NOVO"));
+             db::Banco::SubstituiArquivo(c + QStringLiteral(".novo"), c);
+             return true;
+         }},
+    };
+    const struct {
+        mode_t modo;
+        bool doGrupo; // the file given to the other group
+    } anteriores[] = {{0666, false}, {0664, true}, {0640, true}, {0600, false}};
+    teste::PastaTemporaria pasta;
+    const QString caminho = pasta.arquivo(QStringLiteral("VORN2009V21.MDB"));
+    const QByteArray nome = QFile::encodeName(caminho);
+    const mode_t mascara = ::umask(022);
+    for (const auto& f : formas)
+        for (const auto& a : anteriores) {
+            SCOPED_TRACE(testing::Message() << f.nome << ", " << std::oct << a.modo << (a.doGrupo ? " do grupo" : ""));
+            QFile::remove(caminho);
+            Escreve(caminho, QByteArrayLiteral("ANTERIOR"));
+            ASSERT_EQ(::chown(nome.constData(), dono, a.doGrupo && grupo ? *grupo : gid_t(-1)), 0) << std::strerror(errno);
+            ASSERT_EQ(::chmod(nome.constData(), a.modo), 0);
+            struct stat antes {}, depois {};
+            ASSERT_EQ(::stat(nome.constData(), &antes), 0);
+            ASSERT_TRUE(f.poe(caminho));
+            ASSERT_EQ(::stat(nome.constData(), &depois), 0);
+            EXPECT_EQ(Le(caminho), "NOVO");
+            EXPECT_NE(depois.st_ino, antes.st_ino);
+            EXPECT_EQ(depois.st_mode & 07777, a.modo);
+            EXPECT_EQ(depois.st_gid, antes.st_gid);
+            EXPECT_EQ(depois.st_uid, antes.st_uid);
+        }
+    ::umask(mascara);
+    if (!grupo)
+        GTEST_SKIP() << "no group of this user's other than its own: the group was not changed";
+}
+
+} // namespace

@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <cstring>
 #include <functional>
+#include <iostream>
 #include <utility>
 
 #include <gtest/gtest.h>
@@ -781,10 +782,10 @@ TEST_F(BancoFalhaTest, CompactacaoDeixaAConexaoSincronizada) {
 // nothing runs on a connection without it, and the next call opens it whole.
 TEST_F(BancoFalhaTest, ConexaoReabertaGuardaSeusAjustes) {
     banco.Execute("INSERT INTO A VALUES (1, 'a')");
-    // Settings a caller makes: a cache of its own, a journal in memory (the database
-    // builder), read-only (the previous year's database), in this order.
+    // Settings a caller makes: a cache of its own, temporary tables in memory, read-only
+    // (the previous year's database), in this order.
     banco.Execute("-- a cache of its own\nPRAGMA cache_size = -4321");
-    banco.Valor("PRAGMA journal_mode=MEMORY");
+    banco.Execute("PRAGMA temp_store = MEMORY");
     banco.Execute("PRAGMA query_only = ON");
     const std::pair<const char*, QVariant> ajustes[] = {
         {"PRAGMA foreign_keys", 1},
@@ -792,7 +793,7 @@ TEST_F(BancoFalhaTest, ConexaoReabertaGuardaSeusAjustes) {
         {"PRAGMA busy_timeout", 5000},
         {"SELECT 'á' < 'b' COLLATE PTBR", 1},
         {"PRAGMA cache_size", -4321},
-        {"PRAGMA journal_mode", "memory"},
+        {"PRAGMA temp_store", 2},
         {"PRAGMA query_only", 1},
     };
     const auto confere = [&] {
@@ -1014,38 +1015,108 @@ TEST_F(BancoFalhaTest, ConfirmacaoDizOQueOArquivoGuarda) {
     EXPECT_EQ(conta("B"), 16);
 }
 
-// A COMMIT that fails, in each journal mode the program's files use (the program's
-// rollback journal, the builder's journal in memory with no sync, and none), with
-// another program writing the file right after the failure, and the journal's stat
-// failing: it is told as done only when a fresh opening of the file holds the
-// transaction's work, whole. Done are the failures of the lock's lowering, after the
-// transaction's end is in the file; a failure of the transaction's last write (once,
-// the engine putting the file back; or from then on, a journal left to roll it back or,
-// without one on the disk, a torn file) is told as failed, whatever the file's change
-// counter, the rows counted or the journal's stat say. A transaction whose only write
-// is the file's version number is judged alike.
+namespace {
+
+// The journal modes the layer accepts, each as the program's files may be in it: the
+// rollback journal every connection sets, and the write-ahead log another tool may leave
+// a file in (the previous year's database).
+const char* const ModosAceitos[] = {"delete", "wal"};
+
+// A COMMIT that fails, on a file of its own copied from `inicial`: the file opened in the
+// case's journal mode, the transaction's work (400 rows, or only the file's version
+// number) and what a fresh opening of the file holds afterwards.
+struct ConfirmacaoEmModo {
+    QString inicial;
+    const char* modo;
+    bool soVersao = false;
+
+    Banco Abre(const QString& f) const {
+        Banco b = Banco::Abrir(f);
+        EXPECT_EQ(b.Valor(QString("PRAGMA journal_mode=%1").arg(modo)).toString().toStdString(), modo);
+        return b;
+    }
+    void Trabalha(Banco& b) const {
+        if (soVersao)
+            b.Execute("PRAGMA user_version = 7");
+        else
+            b.Execute("INSERT INTO A WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                      "WHERE i < 400) SELECT i, 'a' FROM n");
+    }
+    // Steps of the kind in the COMMIT, counted on a copy of the file.
+    int Passos(const QString& copia, VfsFalha& vfs, VfsFalha::Operacao tipo) const {
+        if (!QFile::copy(inicial, copia))
+            return -1;
+        Banco b = Abre(copia);
+        b.BeginTrans();
+        Trabalha(b);
+        vfs.Conta();
+        b.CommitTrans();
+        return vfs.Contagem(tipo);
+    }
+    struct Fresca {
+        QString integridade;
+        qint64 linhas = -1, versao = -1, outras = -1;
+        bool Tem(bool obra, bool versaoSo) const {
+            return integridade == "ok" && linhas == (obra && !versaoSo ? 400 : 0) && versao == (obra && versaoSo ? 7 : 0);
+        }
+    };
+    static Fresca Le(const QString& f) {
+        Fresca r;
+        try {
+            Banco fresca = Banco::Abrir(f);
+            r.integridade = fresca.Valor("PRAGMA integrity_check").toString();
+            r.linhas = fresca.Valor("SELECT count(*) FROM A").toLongLong();
+            r.versao = fresca.Valor("PRAGMA user_version").toLongLong();
+            r.outras = fresca.Valor("SELECT count(*) FROM B").toLongLong();
+        } catch (const Erro& e) {
+            r.integridade = e.Description();
+        }
+        return r;
+    }
+    // The program writes on: a transaction after the failure is in the file.
+    void EscreveDepois(const QString& f) const {
+        try {
+            Banco b = Abre(f);
+            Transacao t(b);
+            b.Execute("INSERT INTO A VALUES (-1, 'z')");
+            t.Commit();
+            b.Close();
+            EXPECT_EQ(Banco::Abrir(f).Valor("SELECT count(*) FROM A WHERE Nu = -1").toInt(), 1);
+        } catch (const Erro& e) {
+            ADD_FAILURE() << "no write after the failure: " << e.Description().toStdString();
+        }
+    }
+};
+
+// A COMMIT that fails, in each journal mode the layer accepts, with another program
+// writing the file right after the failure, and the journal's stat failing: it is told as
+// done only when a fresh opening of the file holds the transaction's work, whole, and as
+// failed only when it holds none of it. Done are the failures of the lock's lowering,
+// after the transaction's end is in the file; a failure of the transaction's last write
+// (once, the engine putting the file back; or from then on, a journal or a log left that
+// a fresh opening puts right) is told as failed, whatever the file's change counter, the
+// rows counted or the journal's stat say. A transaction whose only write is the file's
+// version number is judged alike.
 TEST_F(BancoFalhaTest, ConfirmacaoFeitaSoQuandoOArquivoAGuardaInteira) {
-    enum Obra { Linhas, Versao };
     enum Falha { TravaSolta, UltimaEscrita, UltimaEscritaEmDiante };
     struct Caso {
         const char* modo;
-        Obra obra;
+        bool soVersao;
         Falha falha;
         bool outra;  // another connection writes right after the failure
         bool estado; // the journal's stat fails then
         bool feita;
     };
     const Caso casos[] = {
-        {"delete", Linhas, TravaSolta, false, false, true},
-        {"delete", Linhas, TravaSolta, true, false, true},
-        {"delete", Versao, TravaSolta, false, false, true},
-        {"delete", Linhas, UltimaEscrita, true, false, false},
-        {"delete", Linhas, UltimaEscritaEmDiante, false, true, false},
-        {"delete", Versao, UltimaEscrita, false, false, false},
-        {"memory", Linhas, TravaSolta, false, false, true},
-        {"memory", Linhas, UltimaEscritaEmDiante, false, false, false},
-        {"off", Linhas, TravaSolta, true, false, true},
-        {"off", Linhas, UltimaEscrita, false, false, false},
+        {"delete", false, TravaSolta, false, false, true},
+        {"delete", false, TravaSolta, true, false, true},
+        {"delete", true, TravaSolta, false, false, true},
+        {"delete", false, UltimaEscrita, true, false, false},
+        {"delete", false, UltimaEscritaEmDiante, false, true, false},
+        {"delete", true, UltimaEscrita, false, false, false},
+        {"wal", false, UltimaEscrita, false, false, false},
+        {"wal", false, UltimaEscritaEmDiante, false, false, false},
+        {"wal", true, UltimaEscrita, false, false, false},
     };
     banco.Close();
     const QString inicial = pasta.arquivo("inicial.db");
@@ -1053,53 +1124,28 @@ TEST_F(BancoFalhaTest, ConfirmacaoFeitaSoQuandoOArquivoAGuardaInteira) {
     int n = 0;
     for (const Caso& c : casos) {
         const char* falhas[] = {"trava solta recusada", "última escrita falha", "última escrita falha em diante"};
-        SCOPED_TRACE(testing::Message() << c.modo << ", " << (c.obra == Linhas ? "400 linhas" : "versão") << ", "
+        SCOPED_TRACE(testing::Message() << c.modo << ", " << (c.soVersao ? "versão" : "400 linhas") << ", "
                                         << falhas[c.falha] << (c.outra ? ", outra conexão grava" : "")
                                         << (c.estado ? ", estado do diário falha" : ""));
+        const ConfirmacaoEmModo m{inicial, c.modo, c.soVersao};
         // Each case on a file of its own, as it was made.
         const QString nome = pasta.arquivo(QString("caso%1.db").arg(++n));
         ASSERT_TRUE(QFile::copy(inicial, nome));
-        const auto abre = [&c](const QString& f) {
-            Banco b = Banco::Abrir(f);
-            b.Valor(QString("PRAGMA journal_mode=%1").arg(c.modo));
-            if (QByteArray(c.modo) != "delete")
-                b.Execute("PRAGMA synchronous=OFF");
-            return b;
-        };
-        // The transaction's work, without its COMMIT.
-        const auto trabalha = [&c](Banco& b) {
-            if (c.obra == Linhas)
-                b.Execute("INSERT INTO A WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
-                          "WHERE i < 400) SELECT i, 'a' FROM n");
-            else
-                b.Execute("PRAGMA user_version = 7");
-        };
-        // The writes of the COMMIT, counted on a copy of the file: the last is failed.
-        int escritas = 0;
-        {
-            const QString copia = nome + ".copia";
-            ASSERT_TRUE(QFile::copy(nome, copia));
-            Banco b = abre(copia);
-            b.BeginTrans();
-            trabalha(b);
-            vfs.Conta();
-            b.CommitTrans();
-            escritas = vfs.Contagem(VfsFalha::Escrita);
-        }
-        ASSERT_GT(escritas, 1);
+        const int escritas = m.Passos(nome + ".copia", vfs, VfsFalha::Escrita);
+        ASSERT_GT(escritas, 0);
 
-        banco = abre(nome);
+        banco = m.Abre(nome);
         bool feita = false;
         try {
             Transacao t(banco);
-            trabalha(banco);
+            m.Trabalha(banco);
             if (c.falha == TravaSolta)
                 vfs.ArmaDestrancaDoSistema(1, EIO);
             else
                 vfs.Arma(VfsFalha::Escrita, escritas, SQLITE_IOERR_WRITE, c.falha == UltimaEscritaEmDiante);
             vfs.DepoisDaFalha([&] {
                 if (c.estado)
-                    vfs.ArmaEstadoDoSistema("-journal", EIO);
+                    vfs.ArmaEstadoDoSistema(QByteArray(c.modo) == "wal" ? "-wal" : "-journal", EIO);
                 if (c.outra) {
                     try {
                         Banco outra = Banco::Abrir(nome);
@@ -1121,43 +1167,83 @@ TEST_F(BancoFalhaTest, ConfirmacaoFeitaSoQuandoOArquivoAGuardaInteira) {
         EXPECT_EQ(banco.NivelTransacao(), 0);
         banco.Close();
 
-        // What a fresh opening of the file holds.
-        qint64 linhas = -1, versao = -1, outras = -1;
-        QString integridade;
-        try {
-            Banco fresca = Banco::Abrir(nome);
-            integridade = fresca.Valor("PRAGMA integrity_check").toString();
-            linhas = fresca.Valor("SELECT count(*) FROM A").toLongLong();
-            versao = fresca.Valor("PRAGMA user_version").toLongLong();
-            outras = fresca.Valor("SELECT count(*) FROM B").toLongLong();
-        } catch (const Erro& e) {
-            integridade = e.Description();
+        const ConfirmacaoEmModo::Fresca f = ConfirmacaoEmModo::Le(nome);
+        EXPECT_TRUE(f.Tem(feita, c.soVersao)) << (feita ? "told as done" : "told as failed") << " over a file with "
+                                              << f.linhas << " rows, version " << f.versao << ", integrity "
+                                              << f.integridade.toStdString();
+        if (c.outra) {
+            EXPECT_EQ(f.outras, 1) << "the other connection's row";
         }
-        const qint64 esperadas = c.obra == Linhas ? 400 : 0;
-        if (feita) {
-            EXPECT_EQ(integridade.toStdString(), "ok") << "told as done over a file that does not hold it whole";
-            EXPECT_EQ(linhas, esperadas);
-            EXPECT_EQ(versao, c.obra == Versao ? 7 : 0);
-        } else if (QByteArray(c.modo) == "delete") {
-            EXPECT_EQ(integridade.toStdString(), "ok");
-            EXPECT_EQ(linhas, 0);
-            EXPECT_EQ(versao, 0);
-        }
-        if (c.outra && integridade == "ok") {
-            EXPECT_EQ(outras, 1) << "the other connection's row";
-        }
-        // The program writes on: a transaction after the failure is in the file.
-        if (integridade == "ok") {
-            try {
-                banco = abre(nome);
-                Transacao t(banco);
-                banco.Execute("INSERT INTO A VALUES (-1, 'z')");
-                t.Commit();
-                EXPECT_EQ(Banco::Abrir(nome).Valor("SELECT count(*) FROM A WHERE Nu = -1").toInt(), 1);
-            } catch (const Erro& e) {
-                ADD_FAILURE() << "no write after the failure: " << e.Description().toStdString();
-            }
-            banco.Close();
-        }
+        m.EscreveDepois(nome);
     }
 }
+
+// Every step of a COMMIT failing in turn, once and from then on, in each journal mode the
+// layer accepts: a write, sync, truncate, delete or read of a file, a file's opening, the
+// lock raised for the write and its lowering at the end. Told as done, a fresh opening of
+// the file holds the transaction's work whole; told as failed, none of it; the file is
+// sound either way, and the program writes on.
+TEST_F(BancoFalhaTest, CadaPassoDaConfirmacaoQueFalhaDizOQueOArquivoGuarda) {
+    const struct {
+        VfsFalha::Operacao tipo;
+        std::function<void(VfsFalha&, int, bool)> arma;
+    } tipos[] = {
+        {VfsFalha::Escrita,
+         [](VfsFalha& v, int k, bool s) { v.Arma(VfsFalha::Escrita, k, s ? SQLITE_FULL : SQLITE_IOERR_WRITE, s); }},
+        {VfsFalha::Sincronia, [](VfsFalha& v, int k, bool s) { v.Arma(VfsFalha::Sincronia, k, SQLITE_IOERR_FSYNC, s); }},
+        {VfsFalha::Truncagem,
+         [](VfsFalha& v, int k, bool s) { v.Arma(VfsFalha::Truncagem, k, SQLITE_IOERR_TRUNCATE, s); }},
+        {VfsFalha::Apagamento,
+         [](VfsFalha& v, int k, bool s) { v.Arma(VfsFalha::Apagamento, k, SQLITE_IOERR_DELETE, s); }},
+        {VfsFalha::Leitura, [](VfsFalha& v, int k, bool s) { v.ArmaLeituraDoSistema(k, EIO, s); }},
+        {VfsFalha::Abertura, [](VfsFalha& v, int k, bool s) { v.ArmaAberturaDoSistema(k, EIO, s); }},
+        {VfsFalha::Tranca, [](VfsFalha& v, int k, bool s) { v.ArmaTrancaDoSistema(k, EIO, s); }},
+        {VfsFalha::Destranca, [](VfsFalha& v, int k, bool s) { v.ArmaDestrancaDoSistema(k, EIO, s); }},
+    };
+    banco.Close();
+    const QString inicial = pasta.arquivo("inicial.db");
+    ASSERT_TRUE(QFile::copy(arquivo, inicial));
+    int n = 0;
+    for (const char* modo : ModosAceitos) {
+        const ConfirmacaoEmModo m{inicial, modo};
+        int passos = 0, feitas = 0;
+        for (const auto& t : tipos) {
+            const int k_max = m.Passos(pasta.arquivo(QString("conta%1.db").arg(++n)), vfs, t.tipo);
+            ASSERT_GE(k_max, 0);
+            passos += k_max;
+            for (int k = 1; k <= k_max; ++k)
+                for (const bool seguintes : {false, true}) {
+                    SCOPED_TRACE(testing::Message() << modo << ", " << VfsFalha::Nome(t.tipo) << ' ' << k << " de "
+                                                    << k_max << (seguintes ? " em diante" : ""));
+                    const QString nome = pasta.arquivo(QString("caso%1.db").arg(++n));
+                    ASSERT_TRUE(QFile::copy(inicial, nome));
+                    banco = m.Abre(nome);
+                    bool feita = false;
+                    try {
+                        Transacao tr(banco);
+                        m.Trabalha(banco);
+                        t.arma(vfs, k, seguintes);
+                        tr.Commit();
+                        feita = true;
+                    } catch (const Erro&) {
+                    }
+                    const bool falhou = vfs.Falhou();
+                    vfs.Desarma();
+                    EXPECT_TRUE(falhou);
+                    EXPECT_EQ(banco.NivelTransacao(), 0);
+                    banco.Close();
+                    feitas += feita;
+                    const ConfirmacaoEmModo::Fresca f = ConfirmacaoEmModo::Le(nome);
+                    EXPECT_TRUE(f.Tem(feita, false)) << (feita ? "told as done" : "told as failed") << " over a file with "
+                                                     << f.linhas << " rows, integrity " << f.integridade.toStdString();
+                    if (f.integridade == "ok")
+                        m.EscreveDepois(nome);
+                }
+        }
+        // The walk reached the COMMIT's own steps, some after its end is in the file.
+        EXPECT_GT(passos, 3) << modo;
+        std::cout << "[ confirmação ] " << modo << ": " << passos << " passos, " << feitas << " casos ditos feitos\n";
+    }
+}
+
+} // namespace

@@ -331,9 +331,10 @@ TEST_F(BancoTest, GravacaoConfirmadaFicaNoProprioArquivo) {
 }
 
 // The modes in which a COMMIT's last sync comes after its end is in the file (a journal
-// kept or truncated, a file held in exclusive mode) are refused, however the statement is
-// written and whichever way it is sent: the connection stays in its mode, opened again
-// too. The modes whose failed COMMIT the layer can judge are taken.
+// kept or truncated, a file held in exclusive mode) and those without a journal on the
+// disk (in memory, none) are refused, however the statement is written and whichever way
+// it is sent: the connection stays in its mode, opened again too. The modes whose failed
+// COMMIT the layer can judge are taken.
 TEST_F(BancoTest, ModosDeDiarioQueACamadaRecusa) {
     const struct {
         const char* comando;
@@ -345,9 +346,10 @@ TEST_F(BancoTest, ModosDeDiarioQueACamadaRecusa) {
         {"/* a note */ PRAGMA journal_mode = \"PERSIST\"", false},
         {"PRAGMA locking_mode=EXCLUSIVE", false},
         {"PRAGMA main . locking_mode = exclusive", false},
+        {"PRAGMA journal_mode=MEMORY", false},
+        {"PRAGMA main.journal_mode=off", false},
         {"PRAGMA journal_mode", true},
-        {"PRAGMA journal_mode=MEMORY", true},
-        {"PRAGMA journal_mode=OFF", true},
+        {"PRAGMA journal_mode=WAL", true},
         {"PRAGMA journal_mode=DELETE", true},
         {"PRAGMA locking_mode=NORMAL", true},
         {"PRAGMA locking_mode", true},

@@ -45,7 +45,8 @@ const Via Vias[] = {
     {"OpenRecordset", [](Banco& b, const QString& sql) { b.OpenRecordset(sql, dbOpenSnapshot); }},
 };
 
-// A journal kept or truncated, or the file held in exclusive mode, asked for in any text
+// A journal kept, truncated, in memory or none, or the file held in exclusive mode, asked
+// for in any text
 // SQLite takes for it, is refused before anything is set: the connection stays in the
 // program's journal mode and normal locking, on every way in and inside a transaction,
 // which goes on and commits its work. A value SQLite would read as a mode by its first
@@ -64,6 +65,15 @@ TEST_F(ModosSqlite, ModoRecusadoEmQualquerTextoQueOSQLiteAceita) {
         "PRAGMA main.journal_mode = t",
         "PRAGMA journal_mode('PERS')",
         "PRAGMA temp.journal_mode=TRUNCATE",
+        "PRAGMA main.journal_mode=off",
+        "PRAGMA journal_mode = OFF",
+        "PRAGMA \"journal_mode\"('Off')",
+        "PRAGMA [main].journal_mode=[MEMORY]",
+        "pragma JOURNAL_MODE = \"memory\"",
+        "PRAGMA `main`./* x */journal_mode=Memory",
+        "PRAGMA journal_mode(o)",
+        "PRAGMA journal_mode='m'",
+        "PRAGMA temp.journal_mode=OFF",
         "PRAGMA locking_mode=[EXCLUSIVE]",
         "PRAGMA \"locking_mode\"('exclusive')",
         "PRAGMA [main]./* x */locking_mode=Exclusive",
@@ -112,9 +122,10 @@ TEST_F(ModosSqlite, ModoAceitoEmQualquerTextoEPosto) {
         const char* consulta;
         const char* esperado;
     } casos[] = {
-        {"PRAGMA \"journal_mode\" = [MEMORY]", "PRAGMA journal_mode", "memory"},
-        {"PRAGMA /* x */ [main].journal_mode='off'", "PRAGMA journal_mode", "off"},
+        {"PRAGMA \"journal_mode\" = [WAL]", "PRAGMA journal_mode", "wal"},
+        {"PRAGMA /* x */ [main].journal_mode='delete'", "PRAGMA journal_mode", "delete"},
         {"PRAGMA journal_mode(`WAL`)", "PRAGMA journal_mode", "wal"},
+        {"pragma Main.JOURNAL_MODE = \"Wal\"", "PRAGMA journal_mode", "wal"},
         {"PRAGMA journal_mode", "PRAGMA journal_mode", "delete"},
         {"SELECT * FROM pragma_journal_mode", "PRAGMA journal_mode", "delete"},
         {"PRAGMA [locking_mode]=NORMAL", "PRAGMA locking_mode", "normal"},
@@ -140,7 +151,7 @@ TEST_F(ModosSqlite, AjusteEmQualquerTextoVoltaComAConexaoReaberta) {
         const char* valor;
     } ajustes[] = {
         {"PRAGMA /* x */ cache_size = -4321", "PRAGMA cache_size", "-4321"},
-        {"PRAGMA [main].\"journal_mode\" = [MEMORY]", "PRAGMA journal_mode", "memory"},
+        {"PRAGMA [main].\"journal_size_limit\" = [65536]", "PRAGMA journal_size_limit", "65536"},
         {"PRAGMA `synchronous`('NORMAL')", "PRAGMA synchronous", "1"},
         {"PRAGMA -- x\n\"query_only\" = ON", "PRAGMA query_only", "1"},
     };

@@ -41,8 +41,8 @@ class Execucao : public ImpressaoTeste {
         ImprimeDeclaracaoCompleta = true;
         Impressao_Declaracao();
     }
-    // The values of the generic sheets' tables.
-    QString Valores() {
+    // The values of the generic sheets' tables; of one declaration's rows where given.
+    QString Valores(qint32 id = 0) {
         QString r;
         QSet<QString> vistas;
         for (const LinhaTabFichas& l : Tab_Fichas) {
@@ -53,8 +53,18 @@ class Execucao : public ImpressaoTeste {
                 !Montagem_Ficha(l[TF_Nu_Ficha].toString(), tipo, colunas))
                 continue;
             vistas.insert(t);
+            const bool daDeclaracao =
+                id != 0 && Banco_Dados
+                                   .Valor(QStringLiteral("SELECT count(*) FROM pragma_table_info(?) "
+                                                         "WHERE name = 'In_Declaracao'"),
+                                          {t})
+                                   .toInt() > 0;
+            if (id != 0 && !daDeclaracao)
+                continue;
             db::Recordset rs = Banco_Dados.OpenRecordset(
-                QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(t), db::dbOpenSnapshot);
+                daDeclaracao ? QStringLiteral("SELECT * FROM %1 WHERE In_Declaracao = ? ORDER BY rowid").arg(t)
+                             : QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(t),
+                db::dbOpenSnapshot, daDeclaracao ? QVariantList{id} : QVariantList{});
             for (; !rs.Eof(); rs.MoveNext())
                 for (int i = 0; i < rs.FieldCount(); ++i)
                     r += rs.Valor(i).toString() + QLatin1Char('|');
@@ -127,6 +137,117 @@ TEST_F(Execucao, FalhaDepoisDeUmaImpressaDizOQueFoiImpresso) {
                                        .arg(cnpj(b))))
                 << t.toStdString();
         }
+    }
+}
+
+// A declaration's print ending in a failure, once and from then on: the COMMIT of what it
+// stored, or the end of its document (the printer, or the file a PDF is written to), for
+// the current sheet, one declaration and the first or second of two. Every document
+// ended is told as printed and every other one is not, in the one box; a box after a
+// document printed gives the failure's first line, never the advice to repeat, and says
+// what remains. A COMMIT that fails leaves the declaration's values as they were and
+// delivers no document; a document that cannot be ended leaves its recalculated sheets
+// stored, as printing them stores them.
+TEST_F(Execucao, FalhaAoFimDaDeclaracaoSoDizImpressoODocumentoEntregue) {
+    const auto cnpj = [](qint32 id) {
+        return Formata_Arroba(
+            Banco_Dados.Valor(QStringLiteral("SELECT Nu_CNPJ FROM DECLARACAO WHERE In_Declaracao = ?"), {id}).toString(),
+            QLatin1String(MascaraCNPJ));
+    };
+    enum Onde { Confirmacao, FimDoDocumento };
+    const struct {
+        const char* nome;
+        int declaracoes; // 0: the current sheet of the open declaration
+        int falha;       // the document whose end fails, counted from 1
+    } casos[] = {
+        {"ficha corrente", 0, 1},
+        {"uma declaração", 1, 1},
+        {"a primeira de duas", 2, 1},
+        {"a segunda de duas", 2, 2},
+    };
+    for (const auto& c : casos) {
+        // The declaration whose print fails is the one filled by Cria_Preenchida, whose
+        // print changes its values.
+        QList<qint32> ids;
+        // Before each run: the boxes cleared, the printer as new (where a run left its
+        // position, the next one would break its pages elsewhere).
+        const auto limpa = [&] {
+            tela.caixas.clear();
+            impressora = ImpressoraGravada();
+        };
+        const auto prepara = [&] {
+            Banco_Dados.Execute(QStringLiteral("DELETE FROM DECLARACAO"));
+            const qint32 b = Cria(Com_Todas_Opcoes(Escolhas(CNPJ_B, "2", "0", "1")));
+            Preenche(b);
+            const qint32 a = Cria_Preenchida();
+            ids = c.declaracoes == 2 ? c.falha == 2 ? QList<qint32>{b, a} : QList<qint32>{a, b} : QList<qint32>{a};
+        };
+        const auto imprime = [&] {
+            Executa_Operacao([&] {
+                if (c.declaracoes == 0) {
+                    NumPagina = 0; // as the progress window's loading sets it
+                    Ficha_Corrente = QStringLiteral("04A");
+                    ImprimeFichaCorrente = true;
+                    Impressao_Declaracao();
+                } else {
+                    Imprime_Completas(ids);
+                }
+            });
+        };
+        // A run with the failure; `novos`: the failing declaration's values not yet
+        // recalculated by a print.
+        const auto confere = [&](Onde onde, bool seguintes, qsizetype fim, bool novos) {
+            SCOPED_TRACE(testing::Message() << c.nome << (onde == Confirmacao ? ", confirmação" : ", fim do documento")
+                                            << (seguintes ? ", em diante" : ", uma vez"));
+            limpa();
+            if (onde == FimDoDocumento)
+                (seguintes ? impressora.falhaDesde : impressora.falhaNaChamada) = int(fim);
+            const QString antes = Valores(ids[c.falha - 1]);
+            {
+                teste::ComandoFalha falha;
+                if (onde == Confirmacao)
+                    falha.Arma(teste::ComandoFalha::Execucao, "COMMIT", c.falha, SQLITE_IOERR_WRITE, seguintes);
+                imprime();
+                EXPECT_TRUE(onde == FimDoDocumento || falha.Falhou());
+            }
+            EXPECT_TRUE(impressora.chamadas.contains(QStringLiteral("!")) || onde == Confirmacao);
+            EXPECT_EQ(impressora.chamadas.count(QStringLiteral("F")), c.falha - 1);
+            ASSERT_EQ(tela.caixas.size(), 1) << tela.Textos().join('|').toStdString();
+            const QString& t = tela.caixas[0].texto;
+            for (int k = 0; k < ids.size(); ++k) {
+                const QString impressa = QStringLiteral("A declaração de %1 foi impressa").arg(cnpj(ids[k]));
+                EXPECT_EQ(t.contains(impressa), k < c.falha - 1) << k << ": " << t.toStdString();
+                if (k < c.falha - 1) {
+                    EXPECT_FALSE(t.contains(QStringLiteral("%1 não foi impressa").arg(cnpj(ids[k])))) << t.toStdString();
+                } else if (c.falha > 1) {
+                    EXPECT_TRUE(t.contains(cnpj(ids[k]) + QStringLiteral(" não foi impressa"))) << t.toStdString();
+                }
+            }
+            if (c.falha > 1) {
+                EXPECT_FALSE(t.contains(QStringLiteral("repita"), Qt::CaseInsensitive)) << t.toStdString();
+            }
+            EXPECT_FALSE(t.contains(QStringLiteral("não precisa ser feito de novo"))) << t.toStdString();
+            if (onde == Confirmacao) {
+                EXPECT_EQ(Valores(ids[c.falha - 1]), antes);
+            } else if (novos && c.declaracoes > 0) {
+                EXPECT_NE(Valores(ids[c.falha - 1]), antes);
+            }
+            EXPECT_EQ(Banco_Dados.NivelTransacao(), 0);
+        };
+        // A COMMIT that fails leaves the declarations as they were for the next run.
+        prepara();
+        for (const bool seguintes : {false, true})
+            confere(Confirmacao, seguintes, -1, true);
+        // The printer's call that ends the document, in a run without a fault.
+        limpa();
+        imprime();
+        qsizetype fim = -1;
+        for (int k = 0; k < c.falha; ++k)
+            fim = impressora.chamadas.indexOf(QStringLiteral("F"), fim + 1);
+        ASSERT_GE(fim, 0) << c.nome;
+        prepara();
+        for (const bool seguintes : {false, true})
+            confere(FimDoDocumento, seguintes, fim, !seguintes);
     }
 }
 

@@ -19,6 +19,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QLockFile>
+#include <QScopeGuard>
 #include <QSettings>
 
 #include <gtest/gtest.h>
@@ -28,6 +29,7 @@
 #include <memory>
 #include <new>
 #include <stdexcept>
+#include <vector>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -432,6 +434,69 @@ TEST_F(Inicio, TravaFeitaPorUmUsuarioServeAoOutro) {
     teste::SemPrivilegiosDeArquivos outroUsuario;
     EXPECT_EQ(Inicia_Programa(ambiente, pasta->caminho()), 0) << tela.Textos().join("|").toStdString();
     EXPECT_TRUE(tela.caixas.isEmpty()) << tela.Textos().join("|").toStdString();
+}
+
+// Two users of one program folder who share its database, open to the folder's group
+// (0664, both of them members) or to every user (0666), under masks that keep the writing
+// of new files to their owner (022). The first user's start, whose compaction puts a new
+// file in the database's place, leaves it as shared as it was, and the second user's start
+// and main window work on it. Where the test cannot be another user (not root), this
+// user's start and what it leaves.
+TEST_F(Inicio, BancoCompartilhadoSegueCompartilhadoDepoisDaPartida) {
+    const bool root = ::geteuid() == 0;
+    const gid_t grupo = 4242;
+    const struct {
+        const char* nome;
+        mode_t pasta;
+        mode_t banco;
+        bool doGrupo;
+    } casos[] = {{"do grupo", 0775, 0664, true}, {"de todos", 0777, 0666, false}};
+    const mode_t mascara = ::umask(022);
+    const auto volta = qScopeGuard([mascara] { ::umask(mascara); });
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        pasta = std::make_unique<teste::PastaPrograma>();
+        QFile ajuda(pasta->arquivo(QStringLiteral("VORN2009V21.chm")));
+        ASSERT_TRUE(ajuda.open(QIODevice::WriteOnly));
+        ajuda.write("ITSF");
+        ajuda.close();
+        const QByteArray dir = QFile::encodeName(pasta->caminho()), banco = QFile::encodeName(pasta->banco());
+        if (root && c.doGrupo) {
+            ASSERT_EQ(::chown(dir.constData(), 0, grupo), 0);
+            ASSERT_EQ(::chown(banco.constData(), 0, grupo), 0);
+        }
+        ASSERT_EQ(::chmod(dir.constData(), c.pasta), 0);
+        ASSERT_EQ(::chmod(banco.constData(), c.banco), 0);
+        struct stat antes {}, depois {};
+        ASSERT_EQ(::stat(banco.constData(), &antes), 0);
+        // Each user with a group of its own, and the folder's where it is shared with it.
+        const auto inicia = [&](uid_t usuario) {
+            const teste::ComoOutroUsuario como(usuario, usuario, c.doGrupo ? std::vector<gid_t>{grupo}
+                                                                           : std::vector<gid_t>{});
+            EXPECT_EQ(como.Ativo(), root);
+            tela = TelaGravada();
+            declaracoes = -1;
+            const int saida = Inicia();
+            Banco_Dados.Close();
+            Area_Trabalho = db::AreaTrabalho();
+            Libera_Instancia();
+            return saida;
+        };
+        ASSERT_EQ(inicia(4243), 0) << tela.Textos().join("|").toStdString();
+        ASSERT_EQ(::stat(banco.constData(), &depois), 0);
+        EXPECT_NE(depois.st_ino, antes.st_ino) << "the compaction put no file in place";
+        EXPECT_EQ(depois.st_mode & 07777, c.banco);
+        if (c.doGrupo) {
+            EXPECT_EQ(depois.st_gid, antes.st_gid);
+        }
+        if (!root)
+            continue;
+        EXPECT_EQ(inicia(4244), 0) << tela.Textos().join("|").toStdString();
+        EXPECT_TRUE(tela.caixas.isEmpty()) << tela.Textos().join("|").toStdString();
+        EXPECT_GE(declaracoes, 0);
+    }
+    if (!root)
+        GTEST_SKIP() << "not root: no second user to start the program";
 }
 
 // The help file copied with its name in capitals (from a medium that keeps no case) is

@@ -393,10 +393,9 @@ bool ArquivoNovo::Cria() {
             return -1;
         }))
         return false;
-    // A file replaced keeps its permissions, as the user left them.
-    struct stat antigo {};
-    if (!nomes_ && ::stat(QFile::encodeName(caminho_).constData(), &antigo) == 0 && S_ISREG(antigo.st_mode))
-        ::fchmod(fd_, antigo.st_mode & 07777);
+    // A file replaced keeps its users, as the user left them.
+    if (!nomes_)
+        Herda_Permissoes(fd_, caminho_);
     return true;
 }
 
@@ -536,6 +535,18 @@ void ArquivoNovo::Descarta() {
     Esquece_Provisorio(temporario_);
     Solta();
     buffer_.clear();
+}
+
+void Herda_Permissoes(int fd, const QString& antigo) {
+    struct stat velho {}, novo {};
+    if (::stat(QFile::encodeName(antigo).constData(), &velho) != 0 || !S_ISREG(velho.st_mode) || ::fstat(fd, &novo) != 0)
+        return;
+    // Owner and group at once where the system lets this user (root); else the group
+    // alone. A change of either takes the set-id bits away: the permissions come last.
+    if ((novo.st_uid != velho.st_uid || novo.st_gid != velho.st_gid) && ::fchown(fd, velho.st_uid, velho.st_gid) != 0 &&
+        novo.st_gid != velho.st_gid)
+        (void)::fchown(fd, uid_t(-1), velho.st_gid);
+    (void)::fchmod(fd, velho.st_mode & 07777);
 }
 
 std::optional<FalhaGravacao> Grava_Arquivo_Novo(const QString& caminho, const QByteArray& bytes) {

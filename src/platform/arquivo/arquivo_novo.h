@@ -134,6 +134,13 @@ std::optional<FalhaGravacao> Grava_Arquivo_Novo(const QString& caminho, const QB
 std::optional<FalhaGravacao> Grava_Arquivo_Novo(const std::function<QString(int)>& nome, const QByteArray& bytes,
                                                 QString& posto);
 
+// Gives the file open at fd the owner, group and permissions of the regular file at
+// antigo, whose place it is to take: the users of the file before it (a database the users
+// of a folder share, a file opened to a group) are its users. The owner only where this
+// user may give a file away, the group where it is one of this user's; what the system
+// refuses stays as the file was made. Nothing where no regular file stands at antigo.
+void Herda_Permissoes(int fd, const QString& antigo);
+
 // Makes the folder and those of its parents that are missing (a folder already there
 // is kept as it is). The folders made are added to feitas, outermost first. nullopt
 // when the folder stands; otherwise the file error number of the failure (61 disk full,

@@ -4,6 +4,8 @@
 #include "erro_motor.h"
 #include "recordset_impl.h"
 
+#include "platform/arquivo/arquivo_novo.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -392,12 +394,15 @@ constexpr const char* AjustesDaConexao[] = {
 // Refused are the journal kept or truncated (PERSIST, TRUNCATE) and the file held in
 // exclusive mode: in these the engine syncs the journal once more after the commit's end
 // is in the file, so a COMMIT whose last sync fails would be told as failed while the
-// file holds its work. SQLite takes a journal mode's value as the first mode whose name
-// begins with it ("t" is TRUNCATE, "" DELETE): only a full name is taken here, so that no
-// value can mean to the engine a mode this list does not name.
+// file holds its work. Refused too are the journal in memory and none (MEMORY, OFF): no
+// journal on the disk puts the file back when a write of the COMMIT fails, which leaves
+// it damaged, or told as failed while it holds the work. SQLite takes a journal mode's
+// value as the first mode whose name begins with it ("t" is TRUNCATE, "" DELETE): only a
+// full name is taken here, so that no value can mean to the engine a mode this list does
+// not name.
 bool ModoAceito(const QByteArray& pragma, const QByteArray& modo) {
     if (pragma == "journal_mode")
-        return modo == "delete" || modo == "memory" || modo == "off" || modo == "wal";
+        return modo == "delete" || modo == "wal";
     if (pragma == "locking_mode")
         return modo == "normal";
     return true;
@@ -1483,6 +1488,13 @@ void Banco::SincronizaArquivo(const QString& arquivo) { SincronizaArquivoNoDisco
 void Banco::SubstituiArquivo(const QString& novo, const QString& antigo) {
     if (!QFileInfo(novo).isFile())
         throw Erro(ErroArquivoNaoEncontrado, QStringLiteral("Não foi possível encontrar o arquivo '%1'.").arg(novo));
+    // The new file serves the users of the old one (a database the folder's users share):
+    // it takes its owner, group and permissions before the sync writes them with it.
+    const int fd = ::open(QFile::encodeName(novo).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        throw Erro(ErroMotor, QStringLiteral("Não foi possível abrir '%1' para gravação.").arg(novo));
+    plataforma::Herda_Permissoes(fd, antigo);
+    ::close(fd);
     SincronizaArquivoNoDisco(novo);
     if (::rename(QFile::encodeName(novo).constData(), QFile::encodeName(antigo).constData()) != 0)
         throw Erro(ErroMotor, QStringLiteral("Não foi possível substituir '%1' por '%2'.").arg(antigo, novo));
