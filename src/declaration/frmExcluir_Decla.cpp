@@ -169,26 +169,24 @@ void frmConfirma_Exclusao::reject() {
     QDialog::reject();
 }
 
-// Every declaration from the one shown on, the panes held until the last is deleted:
-// the window closes only at the end.
+// Every declaration from the one shown on, the panes held until the window closes at the
+// end.
 void frmConfirma_Exclusao::todas() {
-    {
-        const JanelaOcupada ocupada(this, {painel_[0], painel_[1]});
-        lblEliminar_->setText(QStringLiteral("Aguarde..."));
-        seguinte([this] {
-            for (; contador_ < ids_.size(); ++contador_) {
-                const QString nome = nomes_.value(contador_);
-                const bool ok = Etapa(nome.isEmpty() ? QStringLiteral("excluir a declaração seguinte")
-                                                     : QStringLiteral("excluir a declaração de %1").arg(nome),
-                                      [&] {
-                                          mostra();
-                                          return exclui(ids_[contador_]);
-                                      });
-                if (!ok)
-                    break;
-            }
-        });
-    }
+    const JanelaOcupada ocupada(this, {painel_[0], painel_[1]});
+    lblEliminar_->setText(QStringLiteral("Aguarde..."));
+    seguinte([this] {
+        for (; contador_ < ids_.size(); ++contador_) {
+            const QString nome = nomes_.value(contador_);
+            const bool ok = Etapa(nome.isEmpty() ? QStringLiteral("excluir a declaração seguinte")
+                                                 : QStringLiteral("excluir a declaração de %1").arg(nome),
+                                  [&] {
+                                      mostra();
+                                      return exclui(ids_[contador_]);
+                                  });
+            if (!ok)
+                break;
+        }
+    });
     accept();
 }
 

@@ -285,7 +285,7 @@ void frmImportar::ok() {
     {
         // Esc, Cancelar and the frame's close close the window only outside a run.
         const JanelaOcupada ocupada(this, {cmdOk_, cmdCancelar_, cmdAjuda_});
-        Importa();
+        importa();
     }
     // Ok stays disabled until the name changes again.
     cmdOk_->setEnabled(false);
@@ -293,7 +293,7 @@ void frmImportar::ok() {
 
 // The file named imported, the progress panel in place of the source panel, then the
 // list of the issues it left.
-void frmImportar::Importa() {
+void frmImportar::importa() {
     Grava_Preferencia(PreferenciaPastaImportacao, QDir::cleanPath(PastaArquivos_));
     Frame1_->hide();
     fraDeclaracao_->show();
