@@ -6,6 +6,7 @@
 #include "shell/controles.h"
 #include "shell/formularios.h"
 #include "shell/frmAjuda.h"
+#include "shell/janela_ocupada.h"
 #include "shell/tela.h"
 #include "shell/protecao.h"
 
@@ -66,6 +67,7 @@ frmConfirma_Exclusao::frmConfirma_Exclusao(const QList<qint32>& selecionadas, co
         painel_[p]->setObjectName(QStringLiteral("picBotoes%1").arg(p));
         auto* l = new QHBoxLayout(painel_[p]);
         QPushButton* s = Botao(QStringLiteral("cmdSim%1").arg(p), QStringLiteral("&Sim"));
+        sim_[p] = s;
         QPushButton* n = Botao(QStringLiteral("cmdNao%1").arg(p), QStringLiteral("&Não"));
         l->addWidget(s);
         l->addWidget(n);
@@ -84,6 +86,7 @@ frmConfirma_Exclusao::frmConfirma_Exclusao(const QList<qint32>& selecionadas, co
     const bool varias = ids_.size() > 1;
     painel_[0]->setVisible(!varias);
     painel_[1]->setVisible(varias);
+    Pergunta_Pronta(sim_[varias ? 1 : 0]);
     Largura_Do_Titulo(this);
     mostra();
 }
@@ -136,15 +139,17 @@ void frmConfirma_Exclusao::proxima() {
     }
     lblEliminar_->setText(QStringLiteral("Confirma exclusão ?"));
     Etapa(QStringLiteral("mostrar a declaração seguinte"), [this] { mostra(); });
+    // Several declarations: pane 1's question.
+    Pergunta_Pronta(sim_[1]);
 }
 
 void frmConfirma_Exclusao::sim() {
-    painel_[0]->setEnabled(false);
-    painel_[1]->setEnabled(false);
-    lblEliminar_->setText(QStringLiteral("Aguarde..."));
-    const bool ok = exclui(ids_[contador_]);
-    painel_[0]->setEnabled(true);
-    painel_[1]->setEnabled(true);
+    bool ok = false;
+    {
+        const JanelaOcupada ocupada(this, {painel_[0], painel_[1]});
+        lblEliminar_->setText(QStringLiteral("Aguarde..."));
+        ok = exclui(ids_[contador_]);
+    }
     if (!ok) {
         QDialog::reject();
         return;
@@ -164,9 +169,10 @@ void frmConfirma_Exclusao::reject() {
     QDialog::reject();
 }
 
+// Every declaration from the one shown on, the panes held until the window closes at the
+// end.
 void frmConfirma_Exclusao::todas() {
-    painel_[0]->setEnabled(false);
-    painel_[1]->setEnabled(false);
+    const JanelaOcupada ocupada(this, {painel_[0], painel_[1]});
     lblEliminar_->setText(QStringLiteral("Aguarde..."));
     seguinte([this] {
         for (; contador_ < ids_.size(); ++contador_) {

@@ -37,6 +37,7 @@ class frmConfirma_Exclusao : public QDialog {
     QStringList nomes_;
     int contador_ = 0;
     QWidget* painel_[2];
+    QPushButton* sim_[2]; // each pane's Sim, the question's default button
     QLabel* lblEliminar_;
     QProgressBar* progresso_;
 };

@@ -24,9 +24,9 @@
 #include "support/janelas_teste.h"
 #include "support/programa_teste.h"
 #include "support/teclado_x.h"
+#include "tecla_segurada.h"
 
 #include <QAbstractButton>
-#include <QAbstractNativeEventFilter>
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
@@ -43,15 +43,11 @@
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
-#include <QtGui/qguiapplication_platform.h>
-
-#include <xcb/xcb.h>
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <functional>
-#include <map>
 #include <memory>
 
 namespace {
@@ -75,79 +71,6 @@ bool Tem_O_Teclado(const QWidget* janela) {
 // Waits until the program's window has the keyboard.
 [[nodiscard]] bool Espera_O_Teclado(const QWidget* janela) {
     return teste::Espera([janela] { return Tem_O_Teclado(janela); });
-}
-
-// The keys the program reads from the X server, key by key: how often each went down and
-// came up, and how often a key went down again with no other between (the server's
-// repeats of a held key).
-class TeclasDoServidor : public QAbstractNativeEventFilter {
-  public:
-    TeclasDoServidor() { QCoreApplication::instance()->installNativeEventFilter(this); }
-    ~TeclasDoServidor() override { QCoreApplication::instance()->removeNativeEventFilter(this); }
-    TeclasDoServidor(const TeclasDoServidor&) = delete;
-    TeclasDoServidor& operator=(const TeclasDoServidor&) = delete;
-    bool nativeEventFilter(const QByteArray& tipo, void* mensagem, qintptr*) override {
-        if (tipo != "xcb_generic_event_t")
-            return false;
-        const auto* e = static_cast<const xcb_generic_event_t*>(mensagem);
-        const uint8_t resposta = e->response_type & 0x7f;
-        if (resposta == XCB_KEY_PRESS) {
-            const xcb_keycode_t tecla = reinterpret_cast<const xcb_key_press_event_t*>(e)->detail;
-            repeticoes += tecla == ultima_;
-            ultima_ = tecla;
-            ++descidas_[tecla];
-        } else if (resposta == XCB_KEY_RELEASE) {
-            ++subidas_[reinterpret_cast<const xcb_key_release_event_t*>(e)->detail];
-        }
-        return false;
-    }
-    // Every key that went down has come up.
-    bool Soltas() const {
-        for (const auto& [tecla, vezes] : descidas_) {
-            const auto subiu = subidas_.find(tecla);
-            if (subiu == subidas_.end() || subiu->second < vezes)
-                return false;
-        }
-        return true;
-    }
-    int repeticoes = 0;
-
-  private:
-    xcb_keycode_t ultima_ = 0;
-    std::map<xcb_keycode_t, int> descidas_, subidas_;
-};
-
-// Holds the key down on the keyboard as a user does (xdotool's names: "space", "Return",
-// "KP_Enter", "alt+o"): down until what its press brings up is there (`pronta`) and the X
-// server has repeated the key three times more as the program reads its keys, then up.
-// The event loop runs throughout, so that a window the press brings up runs its own. Once
-// the program has read every key up, `confere` runs, in whatever loop runs then; it closes
-// what the key left open. False when the repeats never came.
-bool Segura(const QString& tecla, const std::function<bool()>& pronta,
-            const std::function<void()>& confere) {
-    TeclasDoServidor teclas;
-    enum class Fase { Descendo, Repetindo, Subindo, Feita } fase = Fase::Descendo;
-    int repeticoes = 0;
-    QTimer vigia;
-    QObject::connect(&vigia, &QTimer::timeout, [&] {
-        if (fase == Fase::Descendo && pronta()) {
-            fase = Fase::Repetindo;
-            repeticoes = teclas.repeticoes;
-        } else if (fase == Fase::Repetindo && teclas.repeticoes >= repeticoes + 3) {
-            fase = Fase::Subindo;
-            Xdotool({QStringLiteral("keyup"), tecla});
-        } else if (fase == Fase::Subindo && teclas.Soltas()) {
-            fase = Fase::Feita;
-            vigia.stop();
-            confere();
-        }
-    });
-    vigia.start(10);
-    Xdotool({QStringLiteral("keydown"), tecla});
-    const bool feita = teste::Espera([&fase] { return fase == Fase::Feita; });
-    if (!feita)
-        Xdotool({QStringLiteral("keyup"), tecla});
-    return feita;
 }
 
 // Whether the modal window in front is the one of the name (a box of the program when

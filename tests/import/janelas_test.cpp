@@ -18,6 +18,7 @@
 #include "support/pasta_em_vista.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -27,6 +28,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <QtTest/qtestspontaneevent.h>
 
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -130,8 +132,8 @@ TEST_F(JanelasImportacao, ArvoreAbreNaPastaEscolhida) {
     }
 }
 
-// A run shows the progress panel with the declaration as the run reads it; the issues
-// it left open their list, whose closing deletes them and nothing else.
+// A run shows the progress panel with the declaration as the run reads it, and holds the
+// window; the issues it left open their list, whose closing deletes them and nothing else.
 TEST_F(JanelasImportacao, ExecucaoPainelListaDePendenciasEFechamento) {
     auto j = Dialogo();
     QWidget* janela = j.get();
@@ -147,6 +149,12 @@ TEST_F(JanelasImportacao, ExecucaoPainelListaDePendenciasEFechamento) {
         EXPECT_TRUE(Filho<QWidget>(janela, "fraDeclaracao")->isVisible());
         for (const char* b : {"cmdOk", "cmdCancelar", "cmdAjuda"})
             EXPECT_FALSE(Filho<QPushButton>(janela, b)->isEnabled()) << b;
+        // Esc and the frame's close leave the window to the run.
+        QTest::keyClick(janela, Qt::Key_Escape);
+        QCloseEvent fecha;
+        QSpontaneKeyEvent::setSpontaneous(&fecha);
+        QApplication::instance()->notify(janela, &fecha);
+        EXPECT_TRUE(janela->isVisible());
         // At the start: no name, the empty CNPJ mask, no year, "Original".
         EXPECT_EQ(Filho<QLabel>(janela, "lblNome")->text(), QString());
         EXPECT_EQ(Filho<QLabel>(janela, "lblCGC")->text(), QStringLiteral("  .   .   /    -  "));

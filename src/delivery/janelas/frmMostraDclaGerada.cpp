@@ -7,6 +7,7 @@
 #include "shell/controles.h"
 #include "shell/formularios.h"
 #include "shell/frmAjuda.h"
+#include "shell/janela_ocupada.h"
 #include "shell/mensagens.h"
 #include "shell/principal.h"
 #include "shell/tela.h"
@@ -144,13 +145,16 @@ void frmMostraDclaGerada::Todas() {
         Grid_->selectAll();
 }
 
-void frmMostraDclaGerada::Botoes(bool ligados) {
-    for (QPushButton* b : {cmdOk_, cmdTodas_, cmdCancelar_, cmdAjuda_})
-        b->setEnabled(ligados);
+void frmMostraDclaGerada::Ok() {
+    Percorre_Selecionadas();
+    cmdTodas_->setEnabled(!linhas_.isEmpty());
+    Selecao_Mudou();
 }
 
-void frmMostraDclaGerada::Ok() {
-    Botoes(false);
+// Each row chosen transmitted or its receipt printed, the window's buttons held until
+// the last is done.
+void frmMostraDclaGerada::Percorre_Selecionadas() {
+    const JanelaOcupada ocupada(this, {cmdOk_, cmdTodas_, cmdCancelar_, cmdAjuda_});
     QList<int> selecionadas;
     for (const QModelIndex& i : Grid_->selectionModel()->selectedRows())
         selecionadas << i.row();
@@ -182,7 +186,4 @@ void frmMostraDclaGerada::Ok() {
                               vbCritical, windowTitle());
         }
     }
-    Botoes(true);
-    cmdTodas_->setEnabled(!linhas_.isEmpty());
-    Selecao_Mudou();
 }

@@ -23,8 +23,8 @@ class frmMostraDclaGerada : public QDialog {
     void Preenche();
     void Selecao_Mudou();
     void Ok();
+    void Percorre_Selecionadas();
     void Todas();
-    void Botoes(bool ligados);
 
     QList<entrega::DeclaracaoGravada> linhas_;
     QTableView* Grid_;

@@ -10,6 +10,7 @@
 #include "shell/controles.h"
 #include "shell/formularios.h"
 #include "shell/frmAjuda.h"
+#include "shell/janela_ocupada.h"
 #include "shell/mensagens.h"
 #include "shell/mensagens_banco.h"
 #include "shell/preferencias.h"
@@ -259,9 +260,6 @@ void frmImportar::keyPressEvent(QKeyEvent* evento) {
 
 void frmImportar::reject() {
     Executa_Operacao([&] {
-        // Esc and Cancelar close the window only outside a run.
-        if (!cmdCancelar_->isEnabled())
-            return;
         Limpa_Declaracao_Atual();
         QDialog::reject();
     });
@@ -284,6 +282,18 @@ void frmImportar::Atualiza_Pic() {
 void frmImportar::ok() {
     if (!cmdOk_->isEnabled())
         return;
+    {
+        // Esc, Cancelar and the frame's close close the window only outside a run.
+        const JanelaOcupada ocupada(this, {cmdOk_, cmdCancelar_, cmdAjuda_});
+        importa();
+    }
+    // Ok stays disabled until the name changes again.
+    cmdOk_->setEnabled(false);
+}
+
+// The file named imported, the progress panel in place of the source panel, then the
+// list of the issues it left.
+void frmImportar::importa() {
     Grava_Preferencia(PreferenciaPastaImportacao, QDir::cleanPath(PastaArquivos_));
     Frame1_->hide();
     fraDeclaracao_->show();
@@ -292,8 +302,6 @@ void frmImportar::ok() {
     // No declaration is open while a run goes on; the panel starts blank.
     Limpa_Declaracao_Atual();
     Atualiza_Pic();
-    for (QPushButton* b : {cmdOk_, cmdCancelar_, cmdAjuda_})
-        b->setEnabled(false);
     TelaAtual().Ampulheta(true);
     importacao::ResultadoImportacao r;
     try {
@@ -334,7 +342,4 @@ void frmImportar::ok() {
         Avisa_Falha(Diz_O_Feito(Texto_Erro_Banco(e)), Titulo_Aplicativo);
     }
     Limpa_Declaracao_Atual();
-    // Ok stays disabled until the name changes again.
-    cmdCancelar_->setEnabled(true);
-    cmdAjuda_->setEnabled(true);
 }

@@ -41,6 +41,7 @@ class frmImportar : public QDialog {
     void carregaArquivos(const QString& pasta);
     void copiaSelecionado();
     void ok();
+    void importa();
 
     QLabel* Label1_;
     QGroupBox* Frame1_;
