@@ -139,6 +139,55 @@ TEST_P(EstadosConfirmacao, GravarSoSemErros) {
 INSTANTIATE_TEST_SUITE_P(Estados, EstadosConfirmacao, ::testing::ValuesIn(Estados),
                          [](const auto& i) { return std::string(i.param.nome); });
 
+// The verdict on each declaration of several comes ready for the keyboard, the next
+// ones' as the first, whatever answered the one before: the first button that acts on
+// it has the focus (Gravar where it may be written, Pendências where errors keep it
+// from being written), so Space and the access keys go on through the run.
+TEST_F(JanelasEntrega, CadaDeclaracaoDeVariasProntaParaOTeclado) {
+    const QString CNPJ_C = QStringLiteral("12345678000195");
+    const qint32 a = Correta(CNPJ_A);
+    const qint32 b = Correta(CNPJ_B);
+    const qint32 c = Correta(CNPJ_C);
+    // The second has an error; the third warnings only.
+    Achados([b, c] {
+        if (Declaracao_Atual.In_Declaracao == b)
+            GravaPendencia(QStringLiteral("020010"), QStringLiteral("02"));
+        else if (Declaracao_Atual.In_Declaracao == c)
+            GravaPendencia(QStringLiteral("030055"), QStringLiteral("03"));
+    });
+    struct Passo {
+        const char* cnpj;   // the declaration shown
+        const char* foco;   // the button focused as its verdict shows
+        Qt::Key tecla;      // then pressed on it, or with Alt (an access key)
+        Qt::KeyboardModifiers modificadores;
+    };
+    const Passo passos[] = {
+        {"11.222.333/0001-81", "cmdGravar", Qt::Key_Space, Qt::NoModifier},
+        {"11.444.777/0001-61", "cmdExibirpendencias", Qt::Key_C, Qt::AltModifier},
+        {"12.345.678/0001-95", "cmdGravar", Qt::Key_Space, Qt::NoModifier},
+    };
+    frmConfirmaGerar j({a, b, c});
+    j.show();
+    QApplication::setActiveWindow(&j);
+    for (const Passo& p : passos) {
+        SCOPED_TRACE(p.foco);
+        // An access key clicks its button a moment after the key, as a click is seen.
+        ASSERT_TRUE(teste::Espera([&] {
+            return Filho<QLabel>(&j, "lblCGC")->text().contains(QLatin1String(p.cnpj)) &&
+                   Filho<QWidget>(&j, "panBotoes")->isVisible();
+        }));
+        ASSERT_NE(j.focusWidget(), nullptr);
+        EXPECT_EQ(j.focusWidget()->objectName(), QLatin1String(p.foco));
+        QTest::keyClick(j.focusWidget(), p.tecla, p.modificadores);
+    }
+    EXPECT_TRUE(teste::Espera([&j] { return !j.isVisible(); }));
+    const QDir gravadas(QDir(PastaPrograma).filePath(PastaGravadas));
+    QStringList pastas = gravadas.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    EXPECT_EQ(pastas.size(), 2) << pastas.join(u'|').toStdString() << tela.Textos().join(u'|').toStdString();
+    EXPECT_TRUE(pastas.join(u'|').contains(CNPJ_A.left(8)));
+    EXPECT_TRUE(pastas.join(u'|').contains(CNPJ_C.left(8)));
+}
+
 // The issue list of an earlier run is replaced only by a run that finished: one cut
 // short keeps it, and the write stays off.
 TEST_F(JanelasEntrega, VerificacaoInterrompidaGuardaAListaAnterior) {

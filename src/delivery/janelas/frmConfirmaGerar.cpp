@@ -255,6 +255,7 @@ void frmConfirmaGerar::Verifica_E_Mostra() {
     fraDrive_->show();
     panBotoes_->show();
     lblmensagem_->show();
+    Botao_Pronto();
     TelaAtual().Ampulheta(false);
     // A run cut short was told: the window shows the declaration as it had it, and does
     // not read it again to tell the same failure twice.
@@ -284,9 +285,24 @@ void frmConfirmaGerar::Gravar() {
     panBotoes_->show();
     if (entrega::Gravacao_Cancelada != 0) {
         entrega::Gravacao_Cancelada = 0;
+        Botao_Pronto();
         return; // another unit may be chosen
     }
     Proxima_Declaracao_Gravar();
+}
+
+// The verdict on each declaration comes ready for the keyboard, the next one's as the
+// first: the panel's buttons were hidden while the declaration was judged, which left
+// the window with no control focused, so Enter, Space and the access keys would do
+// nothing until a Tab or a click. The first button that acts on the verdict takes the
+// focus inside the window (the window itself is not brought forward): Gravar where the
+// declaration may be written, else Pendências, else Cancelar.
+void frmConfirmaGerar::Botao_Pronto() {
+    for (QPushButton* b : {cmdGravar_, cmdExibirpendencias_, cmdCancelar_})
+        if (b->isEnabled() && b->isVisibleTo(this)) {
+            b->setFocus(Qt::OtherFocusReason);
+            return;
+        }
 }
 
 void frmConfirmaGerar::Proxima_Declaracao_Gravar() {

@@ -35,6 +35,7 @@ class frmConfirmaGerar : public QDialog, public ProgressoVerificacao {
     bool CarregaDeclaracao(qint32 id);
     void VerificaDeclaracaoGravar();
     void Verifica_E_Mostra();
+    void Botao_Pronto();
     void Proxima_Declaracao_Gravar();
     void Gravar();
     void Pendencias();
