@@ -34,12 +34,19 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QShowEvent>
 #include <QSplitter>
 #include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QWindow>
+#include <QWindowStateChangeEvent>
+#include <QtGui/qguiapplication_platform.h>
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
 
 namespace {
 
@@ -69,6 +76,46 @@ bool Na_Grade(QWidget* controle, QWidget* janela) {
 
 // The main window that is hooked to the shell's logic.
 MDIVorn* Principal_ = nullptr;
+
+// The window a property of type WINDOW names, or none.
+xcb_window_t Janela_Nomeada(xcb_connection_t* conexao, xcb_window_t janela, xcb_atom_t propriedade) {
+    xcb_get_property_reply_t* resposta =
+        xcb_get_property_reply(conexao, xcb_get_property(conexao, 0, janela, propriedade, XCB_ATOM_WINDOW, 0, 1), nullptr);
+    xcb_window_t nomeada = XCB_WINDOW_NONE;
+    if (resposta && resposta->format == 32 && xcb_get_property_value_length(resposta) == 4)
+        nomeada = *static_cast<const xcb_window_t*>(xcb_get_property_value(resposta));
+    std::free(resposta);
+    return nomeada;
+}
+
+// The connection to the X server where the windows are on one, else none.
+xcb_connection_t* Conexao_X() {
+    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 && QGuiApplication::platformName() == QLatin1String("xcb") ? x11->connection() : nullptr;
+}
+
+// Whether something other than the program sizes the window when it is maximised and
+// restored. On X that is a window manager, which, while it runs, names a window of its
+// own on the root window and on that window itself; the toolkit's other platforms size
+// a maximised window themselves.
+bool Sistema_Maximiza(QWidget* janela) {
+    xcb_connection_t* conexao = Conexao_X();
+    if (!conexao)
+        return true;
+    static constexpr char nome[] = "_NET_SUPPORTING_WM_CHECK";
+    xcb_intern_atom_reply_t* atomo =
+        xcb_intern_atom_reply(conexao, xcb_intern_atom(conexao, 1, sizeof nome - 1, nome), nullptr);
+    const xcb_atom_t verificacao = atomo ? atomo->atom : xcb_atom_t(XCB_ATOM_NONE);
+    std::free(atomo);
+    xcb_query_tree_reply_t* arvore =
+        xcb_query_tree_reply(conexao, xcb_query_tree(conexao, xcb_window_t(janela->winId())), nullptr);
+    const xcb_window_t raiz = arvore ? arvore->root : xcb_window_t(XCB_WINDOW_NONE);
+    std::free(arvore);
+    if (verificacao == XCB_ATOM_NONE || raiz == XCB_WINDOW_NONE)
+        return false;
+    const xcb_window_t gerenciador = Janela_Nomeada(conexao, raiz, verificacao);
+    return gerenciador != XCB_WINDOW_NONE && Janela_Nomeada(conexao, gerenciador, verificacao) == gerenciador;
+}
 
 // Keeps a sheet window at least as tall as its layout needs at the window's width, the
 // height of its wrapped texts included. A layout's least size leaves those out, and
@@ -153,36 +200,10 @@ MDIVorn::MDIVorn(QWidget* parent) : QMainWindow(parent), area_(new QMdiArea) {
         larguraNavegador_ = picTreeView_->width();
         guardaLargura_.start();
     });
-    // The window opens maximised; restored, it takes the size of an 800 x 600 screen,
-    // frame included (changeEvent).
+    // The window opens maximised (showEvent). A caller that gives it a size before it
+    // shows has a plain window of that size.
     resize(800, 600);
     setWindowState(Qt::WindowMaximized);
-    restaurada_.setInterval(100);
-    connect(&restaurada_, &QTimer::timeout, this, [this] {
-        if (windowState() != Qt::WindowNoState) {
-            restaurada_.stop();
-            return;
-        }
-        // Watched to its end, the restore leaves the window a size of its own, which the
-        // manager keeps for the next.
-        if (++voltasRestaurada_ > 30) {
-            restaurada_.stop();
-            semTamanho_ = false;
-            return;
-        }
-        // A restore that brings no size of its own (until one after the start,
-        // maximised, has been watched to its end) has the program's size and place,
-        // again as the manager frames and places it, a moment later, and where the
-        // manager maximises it again on the way. A later one is sized only where it
-        // lands past the screen's free area at a size the program did not give it:
-        // anything else is what the user gave it, size and place, and stays.
-        const QScreen* tela = screen();
-        const QRect externa = Geometria_Externa(this);
-        const bool dada = externa.size() == tamanhoRestaurada_;
-        const bool fora = tela && !tela->availableGeometry().contains(externa);
-        if (semTamanho_ ? (!dada || fora) : (!dada && fora))
-            Ajusta_Restaurada();
-    });
 
     // F1 opens the help of the window in front, in every window and dialog: a dialog's
     // own context, or the sheet window's (the main window's context) as "Conteúdo" does.
@@ -700,6 +721,11 @@ bool MDIVorn::Confirma_Enter() {
 // ---- closing
 
 bool MDIVorn::eventFilter(QObject* objeto, QEvent* evento) {
+    if (inicio_ == Inicio::Mostrando && objeto == windowHandle() && evento->type() == QEvent::Expose &&
+        windowHandle()->isExposed()) {
+        windowHandle()->removeEventFilter(this);
+        QMetaObject::invokeMethod(this, &MDIVorn::Maximiza_No_Inicio, Qt::QueuedConnection);
+    }
     // The navigator shows again (a declaration opened) at the width chosen.
     if (objeto == picTreeView_ && evento->type() == QEvent::Show) {
         const int total = divisor_->width();
@@ -708,38 +734,71 @@ bool MDIVorn::eventFilter(QObject* objeto, QEvent* evento) {
     return QMainWindow::eventFilter(objeto, evento);
 }
 
-void MDIVorn::changeEvent(QEvent* evento) {
-    QMainWindow::changeEvent(evento);
-    if (evento->type() != QEvent::WindowStateChange)
+// The window is maximised at its first showing. On X the window system restores it to
+// the size and place it had before, and a window shown maximised has had none: it is
+// first shown in its normal state, then, framed and placed by the window manager, given
+// its normal size and place, and only then maximised. From there on the window system,
+// or the user, sizes and places it; with no window manager, the program maximises and
+// restores it (changeEvent).
+void MDIVorn::showEvent(QShowEvent* evento) {
+    QMainWindow::showEvent(evento);
+    if (inicio_ != Inicio::Aguarda || evento->spontaneous())
         return;
-    if (windowState() != Qt::WindowNoState) {
-        restaurada_.stop();
-        // Minimised from maximised, it comes back maximised.
-        if (!(windowState() & Qt::WindowMinimized) || (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
-            vinhaMaximizada_ = windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen);
+    if (!isMaximized() || !Conexao_X()) {
+        inicio_ = Inicio::Feito;
         return;
     }
-    // Restored from maximised. Not the state the event says it comes from: a window
-    // manager that maximises the window late, as the user restores it, reports the
-    // changes crossed (maximised, normal, maximised again, and normal told as coming
-    // from the normal state).
-    const bool deMaximizada = vinhaMaximizada_;
-    vinhaMaximizada_ = false;
-    if (!deMaximizada)
-        return;
-    // The window system restores the size it remembered, which its frame may push past
-    // the screen; a window manager frames and places the restored window a moment after
-    // it says it is restored, and tells the new frame by no event: the window looks at
-    // itself for a while.
-    voltasRestaurada_ = 0;
-    restaurada_.start();
+    inicio_ = Inicio::Mostrando;
+    setWindowState(windowState() & ~Qt::WindowMaximized);
+    // Shown until then smaller than its normal size, whatever frame it gets: a window
+    // as large as the screen is maximised by some managers on their own, and restored
+    // to another size.
+    if (const QScreen* tela = screen()) {
+        const QRect livre = tela->availableGeometry();
+        const QSize menor = QSize(Twips_Em_Pixels(12000), Twips_Em_Pixels(9000)).boundedTo(livre.size()) * 3 / 4;
+        setGeometry(QRect(livre.center() - QPoint(menor.width() / 2, menor.height() / 2), menor));
+    }
+    windowHandle()->installEventFilter(this);
 }
 
-void MDIVorn::Ajusta_Restaurada() {
-    if (windowState() != Qt::WindowNoState || !isVisible())
+// Once the window system shows the window, the manager has framed and placed it.
+void MDIVorn::Maximiza_No_Inicio() {
+    inicio_ = Inicio::Feito;
+    if (!isVisible() || windowState() != Qt::WindowNoState)
         return;
+    // The size of an 800 x 600 screen, frame included, in the middle of the screen's
+    // free area.
     Dimensiona_Externo(this, 12000, 9000);
-    tamanhoRestaurada_ = Geometria_Externa(this).size();
+    if (const QScreen* tela = screen()) {
+        const QRect livre = tela->availableGeometry();
+        const QRect externa = Geometria_Externa(this);
+        const QPoint canto(livre.x() + (livre.width() - externa.width()) / 2,
+                           livre.y() + (livre.height() - externa.height()) / 2);
+        move(pos() + canto - externa.topLeft());
+    }
+    setWindowState(Qt::WindowMaximized);
+}
+
+void MDIVorn::changeEvent(QEvent* evento) {
+    QMainWindow::changeEvent(evento);
+    if (evento->type() != QEvent::WindowStateChange || inicio_ != Inicio::Feito || !isVisible() ||
+        Sistema_Maximiza(this))
+        return;
+    // No window manager: nothing else sizes the window. Maximised, it takes the screen's
+    // free area, through the window system's window (the widget's own geometry would
+    // take the maximised state away); restored, it takes back the geometry it had.
+    const Qt::WindowStates antes = static_cast<QWindowStateChangeEvent*>(evento)->oldState();
+    const auto Cheia = [](Qt::WindowStates estado) {
+        return bool(estado & (Qt::WindowMaximized | Qt::WindowFullScreen));
+    };
+    if (Cheia(windowState()) && !Cheia(antes)) {
+        normalSemGerenciador_ = geometry();
+        if (const QScreen* tela = screen())
+            windowHandle()->setGeometry(windowState() & Qt::WindowFullScreen ? tela->geometry()
+                                                                             : tela->availableGeometry());
+    } else if (windowState() == Qt::WindowNoState && Cheia(antes) && normalSemGerenciador_.isValid()) {
+        setGeometry(normalSemGerenciador_);
+    }
 }
 
 void MDIVorn::closeEvent(QCloseEvent* evento) {

@@ -7,8 +7,7 @@
 // set by the number of declarations and the declaration is shown again.
 
 #include <QMainWindow>
-#include <QMargins>
-#include <QSize>
+#include <QRect>
 #include <QTimer>
 
 #include <array>
@@ -38,8 +37,6 @@ class MDIVorn : public QMainWindow {
     int Carrega();
 
     QMdiArea* Area() const { return area_; }
-    // Whether the window, restored from maximised, still watches its frame and place.
-    bool Vigia_Restaurada() const { return restaurada_.isActive(); }
     // Live declarations when the window loaded.
     int Declaracoes() const { return declaracoes_; }
 
@@ -125,12 +122,15 @@ class MDIVorn : public QMainWindow {
   protected:
     void closeEvent(QCloseEvent* evento) override;
     bool eventFilter(QObject* objeto, QEvent* evento) override;
-    // Restored from maximised, the window takes the size of an 800 x 600 screen, frame
-    // and title bar included, within the screen's free area.
+    // Shown the first time, the window opens maximised; restored, it has the size of an
+    // 800 x 600 screen, frame and title bar included, in the middle of the screen's free
+    // area, until the user gives it another.
+    void showEvent(QShowEvent* evento) override;
+    // Without a window manager, the program maximises and restores the window itself.
     void changeEvent(QEvent* evento) override;
 
   private:
-    void Ajusta_Restaurada();
+    void Maximiza_No_Inicio();
     void Monta_Menus();
     void Monta_Menu_Ajuda(QMenu* ajuda);
     void Monta_Toolbar();
@@ -170,18 +170,12 @@ class MDIVorn : public QMainWindow {
     int larguraNavegador_ = 0;
     bool declaracaoEmTela_ = false;
     QTimer guardaLargura_;
-    // Watches the window restored from maximised for a while.
-    QTimer restaurada_;
-    // The size, frame included, the program gave it.
-    QSize tamanhoRestaurada_;
-    // No restore has been watched to its end since the start, maximised: the next
-    // brings no size of its own.
-    bool semTamanho_ = true;
-    int voltasRestaurada_ = 0;
-    // Whether the last state the window was told that was not the normal one was
-    // maximised (or full screen): the state a change comes from, as the window system
-    // tells it, may already be the normal one when reports cross.
-    bool vinhaMaximizada_ = false;
+    // The first showing: waiting for it, shown and waiting for the window system to
+    // show it, done.
+    enum class Inicio { Aguarda, Mostrando, Feito };
+    Inicio inicio_ = Inicio::Aguarda;
+    // Without a window manager, the geometry the window had before it was maximised.
+    QRect normalSemGerenciador_;
     QTimer Timer1;
     int declaracoes_ = 0;
 };

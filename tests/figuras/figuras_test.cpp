@@ -2792,8 +2792,7 @@ TEST(Principal, RestauradaFicaNaTela) {
 }
 
 // The main window restored from maximised, then moved by the user past the screen's
-// edge while it still watches its frame after the restore: it stays where the user put
-// it.
+// edge at once: it stays where the user put it.
 TEST(Principal, RestauradaMovidaPeloUsuarioFicaOndeFoi) {
     if (!Sob_Gerenciador() || QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
         GTEST_SKIP() << "sem gerenciador de janelas ou xdotool: nada move a janela";
@@ -2814,36 +2813,11 @@ TEST(Principal, RestauradaMovidaPeloUsuarioFicaOndeFoi) {
         EXPECT_TRUE(teste::Espera([&p] { return p.principal->isMaximized(); }));
         Espera_Moldura(p.principal);
     });
-    // The first restore after the start is the program's, size and place, for as long
-    // as the window watches it: the user's move is tried on a later one.
     p.principal->showNormal();
     Espera_Restaurada(p.principal);
-    // Restored, framed by the manager and sized on its frame, within the screen: moved
-    // while the window still watches (the manager took no longer than the watch).
-    bool movida = false;
-    for (int vez = 0; vez < 3 && !movida; ++vez) {
-        p.principal->showMaximized();
-        ASSERT_TRUE(teste::Espera([&p] { return p.principal->isMaximized() && !p.principal->Vigia_Restaurada(); }));
-        Espera_Moldura(p.principal);
-        // Maximised on an 800 x 600 screen, the window is as large as it is restored.
-        const QRect maximizada = p.principal->geometry();
-        p.principal->showNormal();
-        ASSERT_TRUE(teste::Espera([&] {
-            const QRect externa = Geometria_Externa(p.principal);
-            return !p.principal->isMaximized() && p.principal->geometry() != maximizada &&
-                   externa != p.principal->geometry() && tela.contains(externa) &&
-                   externa.size() == QSize(Pixels(12000), Pixels(9000));
-        }));
-        Espera_Moldura(p.principal);
-        if (!p.principal->Vigia_Restaurada())
-            continue;
-        QProcess::execute(QStringLiteral("xdotool"),
-                          {QStringLiteral("windowmove"), QStringLiteral("--sync"), QString::number(p.principal->winId()),
-                           QString::number(tela.right() - 200), QString::number(tela.top() + 40)});
-        movida = p.principal->Vigia_Restaurada();
-    }
-    ASSERT_TRUE(movida) << "o gerenciador levou mais do que a vigia da janela para enquadrá-la";
-    ASSERT_TRUE(teste::Espera([&p] { return !p.principal->Vigia_Restaurada(); }));
+    QProcess::execute(QStringLiteral("xdotool"),
+                      {QStringLiteral("windowmove"), QStringLiteral("--sync"), QString::number(p.principal->winId()),
+                       QString::number(tela.right() - 200), QString::number(tela.top() + 40)});
     Espera_Moldura(p.principal);
     const QRect externa = Geometria_Externa(p.principal);
     EXPECT_NEAR(externa.x(), tela.right() - 200, 2) << "a janela voltou para (" << externa.x() << "," << externa.y() << ")";

@@ -1,8 +1,9 @@
 // The program's windows under a real X server, with each window manager and with none
 // (tests/figuras/gerenciador.sh), driven as a user drives them: keys and the mouse
 // reach the program through the server (XTest, by xdotool). A start typed over the
-// whole text of Nova's period start; the main window restored from maximised, resized
-// by its corner and moved by its title bar.
+// whole text of Nova's period start; the main window maximised and restored by its title
+// bar's button, by a double click on the title bar and by the program, resized by its
+// corner and moved by its title bar.
 
 #include "../declaration/declaracao_teste.h"
 #include "../declaration/janela_nova.h"
@@ -18,6 +19,7 @@
 #include "support/teclado_x.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QKeyEvent>
 #include <QScreen>
 #include <QStandardPaths>
@@ -28,6 +30,7 @@
 
 #include <iostream>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -107,36 +110,101 @@ TEST_F(JanelaReal, InicioParcialSobreASelecaoRecusadoAoSair) {
 
 // ---- the main window restored
 
-// The main window as the program starts it: maximised, on the screen.
+// The ways the user maximises and restores the main window: the title bar's maximise
+// button, a double click on the title bar, and the program's own calls (the only way
+// without a window manager).
+enum class Maneira { Botao, DuploClique, Programa };
+
 class Restaurada : public DeclaracaoTeste {
   protected:
-    void SetUp() override {
-        DeclaracaoTeste::SetUp();
-        principal = std::make_unique<MDIVorn>();
-        principal->show();
-        ASSERT_TRUE(teste::Espera([this] { return principal->isMaximized() && principal->isVisible(); }));
-        Espera_Moldura(principal.get());
-    }
     void TearDown() override {
         principal.reset();
         DeclaracaoTeste::TearDown();
     }
 
-    // The frame's title bar double-clicked, as the user maximises and restores the
-    // window under every manager; without one, the program's own calls.
-    void Alterna() {
+    // The main window as the program starts it, shown and maximised; a new one each
+    // time, so that its first restore comes after the start. The old one goes after the
+    // new one has taken the shell's logic, which it leaves in place.
+    void Abre() {
+        auto nova = std::make_unique<MDIVorn>();
+        principal = std::move(nova);
+        principal->show();
+        ASSERT_TRUE(teste::Espera([this] { return principal->isMaximized() && principal->isVisible(); }));
+        Espera_Moldura(principal.get());
+    }
+
+    // A point of the title bar: the middle of the part of the bar that lies on the
+    // screen, moved sideways by the distance given.
+    QPoint Barra(int lado = 0) const {
+        const QRect externa = Geometria_Externa(principal.get());
+        const int barra = principal->windowHandle()->frameMargins().top();
+        const QRect vista = QRect(externa.topLeft(), QSize(externa.width(), barra)) &
+                            QGuiApplication::primaryScreen()->geometry();
+        return vista.center() + QPoint(lado, 0);
+    }
+
+    // The middle of the title bar's maximise button, found in a picture of the bar: the
+    // managers draw the close button at the bar's right end and the maximise button
+    // just before it. In the middle half of the bar's height (clear of its border and
+    // rounded corners), the columns that differ from the bar's background left of the
+    // buttons make a mark for each button; a border is narrower than a mark. None where
+    // the bar shows no maximise button.
+    std::optional<QPoint> Botao_Maximizar() const {
+        const QRect externa = Geometria_Externa(principal.get());
+        const int barra = principal->windowHandle()->frameMargins().top();
+        const int largura = qMin(160, externa.width() / 2);
+        const QPoint origem(externa.right() + 1 - largura, externa.top() + barra / 4);
+        const QImage faixa =
+            QGuiApplication::primaryScreen()->grabWindow(0, origem.x(), origem.y(), largura, barra / 2).toImage();
+        const auto Difere = [&faixa](int x) {
+            for (int y = 0; y < faixa.height(); ++y) {
+                const QColor a = faixa.pixelColor(x, y), b = faixa.pixelColor(0, y);
+                if (qMax(qAbs(a.red() - b.red()), qMax(qAbs(a.green() - b.green()), qAbs(a.blue() - b.blue()))) > 60)
+                    return true;
+            }
+            return false;
+        };
+        QList<std::pair<int, int>> marcas;
+        for (int x = faixa.width() - 1; x >= 0 && marcas.size() < 2;) {
+            if (!Difere(x)) {
+                --x;
+                continue;
+            }
+            const int fim = x;
+            while (x >= 0 && Difere(x))
+                --x;
+            if (fim - x >= 4)
+                marcas.append({x + 1, fim});
+        }
+        if (marcas.size() < 2)
+            return std::nullopt;
+        return QPoint(origem.x() + (marcas[1].first + marcas[1].second) / 2, externa.top() + barra / 2);
+    }
+
+    // Maximised or restored, the other state, the way given, and waited for.
+    void Alterna(Maneira maneira) {
         const bool maximizada = principal->isMaximized();
-        if (Com_Xdotool()) {
-            const QRect externa = Geometria_Externa(principal.get());
-            const int barra = principal->windowHandle()->frameMargins().top();
-            ASSERT_GT(barra, 0) << "a janela não tem barra de título";
-            Xdotool({QStringLiteral("mousemove"), QString::number(externa.center().x()),
-                     QString::number(externa.top() + barra / 2), QStringLiteral("click"), QStringLiteral("--repeat"),
-                     QStringLiteral("2"), QStringLiteral("1")});
-        } else if (maximizada) {
-            principal->showNormal();
-        } else {
-            principal->showMaximized();
+        const auto clica = [](const QPoint& p, int vezes) {
+            Xdotool({QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y()), QStringLiteral("click"),
+                     QStringLiteral("--repeat"), QString::number(vezes), QStringLiteral("1")});
+        };
+        switch (maneira) {
+        case Maneira::Botao: {
+            const std::optional<QPoint> botao = Botao_Maximizar();
+            ASSERT_TRUE(botao) << "a barra de título não mostra o botão de maximizar";
+            clica(*botao, 1);
+            break;
+        }
+        case Maneira::DuploClique:
+            ASSERT_GT(principal->windowHandle()->frameMargins().top(), 0) << "a janela não tem barra de título";
+            clica(Barra(), 2);
+            break;
+        case Maneira::Programa:
+            if (maximizada)
+                principal->showNormal();
+            else
+                principal->showMaximized();
+            break;
         }
         if (maximizada) {
             Espera_Restaurada(principal.get());
@@ -160,10 +228,9 @@ class Restaurada : public DeclaracaoTeste {
         passo(QStringList{QStringLiteral("mousemove")} + ponto(de + distancia));
         passo({QStringLiteral("mouseup"), QStringLiteral("1")});
     }
-    // Resized by the frame's lower right corner and moved by its title bar so that its
-    // frame's top left corner is at the point.
-    void Da_Tamanho_E_Lugar(const QSize& tamanho, const QPoint& canto) {
-        QRect externa = Geometria_Externa(principal.get());
+    // Resized by the frame's lower right corner.
+    void Da_Tamanho(const QSize& tamanho) {
+        const QRect externa = Geometria_Externa(principal.get());
         // The corner's grip: on the frame's lower border where it has one, else just
         // outside the corner, where a manager that draws no border takes the pointer.
         // Where that lies off the screen the user cannot reach it: the size is asked of
@@ -179,57 +246,111 @@ class Restaurada : public DeclaracaoTeste {
                      QString::number(interno.width()), QString::number(interno.height())});
         }
         Espera_Moldura(principal.get());
-        externa = Geometria_Externa(principal.get());
-        const QPoint barra(externa.center().x(), externa.top() + principal->windowHandle()->frameMargins().top() / 2);
-        Arrasta(barra, canto - externa.topLeft());
+    }
+    // Moved by its title bar so that its frame's top left corner is at the point. The
+    // bar is taken at a point of its own each time, left or right of its middle: a
+    // manager takes a press where the last one was on the bar, a moment before, as a
+    // double click, wherever the bar has gone since.
+    void Leva_A(const QPoint& canto) {
+        lado_ = -lado_;
+        Arrasta(Barra(lado_), canto - Geometria_Externa(principal.get()).topLeft());
         Espera_Moldura(principal.get());
     }
-    static QString Texto(const QRect& r) {
-        return QStringLiteral("(%1,%2 %3x%4)").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+    static std::string Texto(const QRect& r) {
+        return QStringLiteral("(%1,%2 %3x%4)").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).toStdString();
     }
+    std::string Externa() const { return Texto(Geometria_Externa(principal.get())); }
 
     std::unique_ptr<MDIVorn> principal;
+    int lado_ = 30;
 };
 
-// The first restore after the start brings no size of its own: the window takes the
-// size of an 800 x 600 screen, frame included, within the screen. Given another size
-// and place by the user, maximised and restored, it keeps them; moved by the user past
-// the screen's edge, a restore brings it whole onto the screen again.
+// Each way of maximising and restoring, from the start: maximised, the window fills
+// the screen's free area (without a window manager too, where the program sizes it).
+// The first restore brings the size of an 800 x 600 screen, frame included, in the
+// middle of the free area. Sized by its corner and moved by its title bar right after
+// that restore, it keeps the size and place the user gave it, and has them again at
+// each restore; moved again right after a restore, it stays there; parked partly past
+// the screen's bottom edge, maximised and restored, it comes back at its size where it
+// was parked.
 TEST_F(Restaurada, GuardaOTamanhoEOLugarDoUsuario) {
     const QRect livre = QGuiApplication::primaryScreen()->availableGeometry();
-    const QSize doPrograma = QSize(Pixels(12000), Pixels(9000)).boundedTo(livre.size());
-    Alterna();
-    QRect externa = Geometria_Externa(principal.get());
-    EXPECT_TRUE(livre.contains(externa)) << Texto(externa).toStdString() << " fora de " << Texto(livre).toStdString();
-    EXPECT_EQ(externa.size(), doPrograma) << Texto(externa).toStdString();
-    if (!Com_Xdotool())
-        return; // without a manager nothing resizes or moves the window but the program
+    const QSize tamanho = QSize(Pixels(12000), Pixels(9000)).boundedTo(livre.size());
+    const QRect doPrograma(livre.x() + (livre.width() - tamanho.width()) / 2,
+                           livre.y() + (livre.height() - tamanho.height()) / 2, tamanho.width(), tamanho.height());
+    const struct {
+        Maneira maneira;
+        const char* nome;
+    } maneiras[] = {
+        {Maneira::Botao, "botão de maximizar"},
+        {Maneira::DuploClique, "duplo clique na barra de título"},
+        {Maneira::Programa, "programa"},
+    };
+    for (const auto& [maneira, nome] : maneiras) {
+        SCOPED_TRACE(nome);
+        // Without a manager nothing but the program maximises, restores, sizes or
+        // moves the window.
+        if (maneira != Maneira::Programa && !Com_Xdotool())
+            continue;
+        Abre();
+        if (maneira == Maneira::Botao && !Botao_Maximizar()) {
+            std::cout << "o gerenciador " << qgetenv("VORN_GERENCIADOR").toStdString()
+                      << " não põe o botão de maximizar na barra de título\n";
+            continue;
+        }
+        EXPECT_EQ(Externa(), Texto(livre)) << "maximizada no início";
+        Alterna(maneira);
+        EXPECT_EQ(Externa(), Texto(doPrograma)) << "na primeira restauração";
+        if (!Com_Xdotool()) {
+            Alterna(maneira);
+            EXPECT_EQ(Externa(), Texto(livre)) << "maximizada de novo";
+            Alterna(maneira);
+            EXPECT_EQ(Externa(), Texto(doPrograma)) << "restaurada de novo";
+            continue;
+        }
 
-    Da_Tamanho_E_Lugar(QSize(680, 510), livre.topLeft() + QPoint(40, 30));
-    const QRect dada = Geometria_Externa(principal.get());
-    ASSERT_TRUE(livre.contains(dada)) << Texto(dada).toStdString();
-    ASSERT_NE(dada.size(), doPrograma) << "o arrasto do canto não mudou o tamanho";
-    for (int vez = 0; vez < 2; ++vez) {
-        SCOPED_TRACE(vez);
-        Alterna();
-        ASSERT_TRUE(principal->isMaximized());
-        Alterna();
-        externa = Geometria_Externa(principal.get());
-        EXPECT_EQ(Texto(externa).toStdString(), Texto(dada).toStdString());
-    }
+        Da_Tamanho(QSize(680, 510));
+        const QRect dimensionada = Geometria_Externa(principal.get());
+        ASSERT_NE(dimensionada.size(), doPrograma.size()) << "o arrasto do canto não mudou o tamanho";
+        // Clear of the screen's edges, where a manager holds a window dragged near them.
+        const QPoint lugares[] = {livre.topLeft() + QPoint(60, 45), livre.topLeft() + QPoint(80, 60),
+                                  livre.topLeft() + QPoint(40, 30)};
+        Leva_A(lugares[0]);
+        QRect dada = Geometria_Externa(principal.get());
+        EXPECT_EQ(Texto(dada), Texto(QRect(lugares[0], dimensionada.size()))) << "dimensionada e movida";
+        for (int vez = 1; vez <= 2; ++vez) {
+            SCOPED_TRACE(vez);
+            Alterna(maneira);
+            EXPECT_EQ(Externa(), Texto(livre)) << "maximizada";
+            Alterna(maneira);
+            EXPECT_EQ(Externa(), Texto(dada)) << "restaurada";
+            Leva_A(lugares[vez]);
+            dada = Geometria_Externa(principal.get());
+            EXPECT_EQ(Texto(dada), Texto(QRect(lugares[vez], dimensionada.size()))) << "movida logo depois";
+        }
 
-    // Past the right edge by half its width, where the manager lets the user put it
-    // (metacity keeps a window whole on the screen).
-    Da_Tamanho_E_Lugar(dada.size(), QPoint(livre.right() - dada.width() / 2, dada.top()));
-    if (livre.contains(Geometria_Externa(principal.get()))) {
-        std::cout << "o gerenciador " << qgetenv("VORN_GERENCIADOR").toStdString()
-                  << " mantém a janela inteira na tela\n";
-        return;
+        // Half past the bottom edge, where the manager lets the user put it.
+        Leva_A(QPoint(dada.x(), livre.bottom() + 1 - dada.height() / 2));
+        const QRect estacionada = Geometria_Externa(principal.get());
+        if (livre.contains(estacionada)) {
+            std::cout << "o gerenciador " << qgetenv("VORN_GERENCIADOR").toStdString()
+                      << " mantém a janela inteira na tela\n";
+            continue;
+        }
+        Alterna(maneira);
+        EXPECT_EQ(Externa(), Texto(livre)) << "maximizada";
+        Alterna(maneira);
+        // Or, where the manager brings a restored window whole onto the screen (metacity),
+        // at its size as near as it can be to where it was.
+        const QRect inteira(qBound(livre.left(), estacionada.x(), livre.right() + 1 - estacionada.width()),
+                            qBound(livre.top(), estacionada.y(), livre.bottom() + 1 - estacionada.height()),
+                            estacionada.width(), estacionada.height());
+        if (Externa() == Texto(inteira))
+            std::cout << "o gerenciador " << qgetenv("VORN_GERENCIADOR").toStdString()
+                      << " traz a janela restaurada inteira para a tela\n";
+        else
+            EXPECT_EQ(Externa(), Texto(estacionada)) << "restaurada depois de estacionada fora da tela";
     }
-    Alterna();
-    Alterna();
-    externa = Geometria_Externa(principal.get());
-    EXPECT_TRUE(livre.contains(externa)) << Texto(externa).toStdString() << " fora de " << Texto(livre).toStdString();
 }
 
 } // namespace

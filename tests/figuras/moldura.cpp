@@ -80,7 +80,7 @@ void Espera_Moldura(QWidget* janela) {
 }
 
 void Espera_Restaurada(MDIVorn* principal) {
-    const auto restaurada = [principal] { return !principal->isMaximized() && !principal->Vigia_Restaurada(); };
+    const auto restaurada = [principal] { return !principal->isMaximized(); };
     for (int vez = 0; vez < 10; ++vez) {
         ASSERT_TRUE(teste::Espera(restaurada)) << "a janela não foi restaurada";
         Espera_Moldura(principal);

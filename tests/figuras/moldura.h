@@ -47,8 +47,7 @@ class IdaEVolta : public QAbstractNativeEventFilter {
 // waited for (however slow the machine, no time makes it come).
 void Espera_Moldura(QWidget* janela);
 
-// The main window restored from maximised: the window manager frames and places it a
-// moment after it is restored, and the window watches that for a while. Waits until it
-// is not maximised, its watch is over and its frame has settled, over again where the
-// manager maximised it again on the way (its reports crossed) and the watch began anew.
+// The main window restored from maximised: waits until it is not maximised and its frame
+// has settled, over again where the manager maximised it again on the way (its reports
+// crossed).
 void Espera_Restaurada(MDIVorn* principal);
