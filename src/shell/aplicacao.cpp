@@ -184,22 +184,25 @@ void Aplicacao::Teclado_Mudou(QWindow* janela) { temTeclado_ = janela != nullptr
 // The window that takes the keyboard when the window that had it goes: the modal
 // dialog still in front, else the program's main window. A window manager would give it
 // back too; with none, the keyboard would go to no window until a click. Only where the
-// program had it: the window system last gave it one of the program's windows, and no
-// window of the program still shown has it. The window that had it may be hidden, or
-// gone (a box answered is deleted at once, before the window system says where the
-// keyboard went; the dialog under it, given the keyboard then, may close before the
-// window system has said so). Once the window system says the keyboard left the program
-// (the user went to another program's window), it stays there.
+// program has it: the X server, asked now, says the keyboard is in one of the program's
+// windows, or in none (it fell back from the window hidden) while the window system last
+// gave it to the program. The program reads the window system's notices after the keys
+// and work before them: the user may have gone to another program's window while it was
+// busy, and the keyboard stays there. The window that had it may be hidden, or gone (a box
+// answered is deleted at once, before the window system says where the keyboard went; the
+// dialog under it, given the keyboard then, may close before the window system has said
+// so).
 void Aplicacao::Devolve_Teclado() {
-    if (!temTeclado_)
-        return;
     if (const QWindow* janela = QGuiApplication::focusWindow(); janela && janela->isVisible())
         return;
     QWidget* seguinte = QApplication::activeModalWidget();
     for (QWidget* w : QApplication::topLevelWidgets())
         if (!seguinte && qobject_cast<QMainWindow*>(w) && w->isVisible())
             seguinte = w;
-    if (seguinte && seguinte->isVisible())
+    if (!seguinte || !seguinte->isVisible())
+        return;
+    const DonoTeclado dono = Dono_Do_Teclado();
+    if (dono == DonoTeclado::Programa || (dono != DonoTeclado::Outro && temTeclado_))
         seguinte->activateWindow();
 }
 
@@ -472,6 +475,11 @@ bool Aplicacao::notify(QObject* alvo, QEvent* evento) {
                 Ordena_Tabulacao(w);
             else if (Move_O_Foco(evento))
                 Ordena_Tabulacao(Escopo_Tabulacao(w));
+            // A window the program shows while another program has the keyboard waits
+            // without it.
+            if (evento->type() == QEvent::Show && !evento->spontaneous() && w->isWindow() &&
+                (w->windowType() == Qt::Window || w->windowType() == Qt::Dialog))
+                Mostra_Sem_Tomar_Teclado(w);
             // A window the program hides (a box answered, a dialog closed) may have the
             // keyboard, or be about to get it from the window system (a box answered
             // gives it back to the dialog under it, which then closes before the window

@@ -5,6 +5,8 @@
 // and end the program: what the event's handler began in the database is rolled back
 // and the box says that a failure was not handled, with its text.
 
+#include "shell/dono_teclado.h"
+
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QHash>
@@ -29,7 +31,8 @@ class Aplicacao : public QApplication, private QAbstractNativeEventFilter {
   private:
     // Brings the control that took the focus into view, as far as the way it came asks.
     void Foco_Recebido(QWidget* antes, QWidget* agora);
-    // Hands the keyboard on when the window that had it is hidden by the program.
+    // Hands the keyboard on when the window that had it is hidden by the program, where the
+    // window system says the program has it.
     void Devolve_Teclado();
     void Teclado_Mudou(QWindow* janela);
     // Whether the key event is a repeat of a held key that would press something, which
@@ -62,9 +65,12 @@ class Aplicacao : public QApplication, private QAbstractNativeEventFilter {
     // the keyboard, and the moment each key last went down.
     std::pair<quint32, quint64> soltura_;
     QHash<quint32, quint64> descidas_;
-    // Whether the program has the keyboard: the window system last gave it one of its
-    // windows.
+    // Whether the window system last told the program that one of its windows has the
+    // keyboard (it tells late: the program reads it after the keys and work before it).
     bool temTeclado_ = false;
+    // The user's hand-overs of the keyboard, which the gate of every request for it lets
+    // through.
+    VigiaTeclado vigiaTeclado_;
     // Each key press and release read from the window system and not yet delivered, in
     // the order read (a number that grows), with its key's code and moment; the
     // input method swallows some, which go once a later key is delivered.
