@@ -179,7 +179,11 @@ Aplicacao::Aplicacao(int& argc, char** argv) : QApplication(argc, argv) {
 }
 
 // The window system says which window of the program has the keyboard, or that none has.
-void Aplicacao::Teclado_Mudou(QWindow* janela) { temTeclado_ = janela != nullptr; }
+void Aplicacao::Teclado_Mudou(QWindow* janela) {
+    temTeclado_ = janela != nullptr;
+    if (temTeclado_)
+        Fim_Da_Partida();
+}
 
 // The window that takes the keyboard when the window that had it goes: the modal
 // dialog still in front, else the program's main window. A window manager would give it
@@ -476,10 +480,14 @@ bool Aplicacao::notify(QObject* alvo, QEvent* evento) {
             else if (Move_O_Foco(evento))
                 Ordena_Tabulacao(Escopo_Tabulacao(w));
             // A window the program shows while another program has the keyboard waits
-            // without it.
+            // without it; the main window, shown as the program starts, takes it as the
+            // user launched it.
             if (evento->type() == QEvent::Show && !evento->spontaneous() && w->isWindow() &&
-                (w->windowType() == Qt::Window || w->windowType() == Qt::Dialog))
+                (w->windowType() == Qt::Window || w->windowType() == Qt::Dialog)) {
+                if (qobject_cast<QMainWindow*>(w) && !temTeclado_)
+                    Partida_Do_Teclado(w);
                 Mostra_Sem_Tomar_Teclado(w);
+            }
             // A window the program hides (a box answered, a dialog closed) may have the
             // keyboard, or be about to get it from the window system (a box answered
             // gives it back to the dialog under it, which then closes before the window

@@ -29,6 +29,7 @@ std::atomic<xcb_atom_t> marcaGerente_{XCB_NONE}; // _NET_SUPPORTING_WM_CHECK
 std::atomic<xcb_atom_t> estado_{XCB_NONE};       // _NET_WM_STATE
 std::atomic<xcb_atom_t> modal_{XCB_NONE};        // _NET_WM_STATE_MODAL
 std::atomic<xcb_timestamp_t> entrega_{XCB_CURRENT_TIME};
+std::atomic<xcb_window_t> partida_{XCB_NONE}; // the main window until the start's hand-over lands
 xcb_atom_t protocolos_ = XCB_NONE; // WM_PROTOCOLS
 xcb_atom_t ofertaFoco_ = XCB_NONE; // WM_TAKE_FOCUS
 uint8_t entrada_ = 0;              // the input extension's major opcode, 0 without it
@@ -78,12 +79,13 @@ DonoTeclado Dono(xcb_connection_t* c) {
     return DonoTeclado::Outro;
 }
 
-// Whether a request for the keyboard made at that moment on the connection goes to the
-// server.
-bool Pode_Tomar(xcb_connection_t* c, xcb_timestamp_t momento) {
+// Whether a request for the keyboard for the window, made at that moment on the
+// connection, goes to the server.
+bool Pode_Tomar(xcb_connection_t* c, xcb_window_t janela, xcb_timestamp_t momento) {
     if (c == nullptr || c != conexao_.load())
         return true;
-    if (momento != XCB_CURRENT_TIME && momento == entrega_.load())
+    if ((momento != XCB_CURRENT_TIME && momento == entrega_.load()) ||
+        (janela != XCB_NONE && janela == partida_.load()))
         return true;
     return Dono(c) != DonoTeclado::Outro;
 }
@@ -104,13 +106,20 @@ DonoTeclado Dono_Do_Teclado() {
 
 void Mostra_Sem_Tomar_Teclado(QWidget* janela) {
     QWindow* nativa = janela->windowHandle();
-    if (!nativa || !conexao_.load())
+    if (!nativa || !conexao_.load() || nativa->winId() == partida_.load())
         return;
     // The window's own choice (the attribute, read as it was made) where no other program
     // has the keyboard; the toolkit reads the mark as it maps the window.
     const bool outro = Dono_Do_Teclado() == DonoTeclado::Outro;
     nativa->setProperty("_q_showWithoutActivating", outro || janela->testAttribute(Qt::WA_ShowWithoutActivating));
 }
+
+void Partida_Do_Teclado(QWidget* principal) {
+    if (QWindow* nativa = principal->windowHandle(); nativa && conexao_.load())
+        partida_ = static_cast<xcb_window_t>(nativa->winId());
+}
+
+void Fim_Da_Partida() { partida_ = XCB_NONE; }
 
 VigiaTeclado::VigiaTeclado() {
     auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
@@ -128,6 +137,7 @@ VigiaTeclado::VigiaTeclado() {
         xcb_query_extension_reply(c, xcb_query_extension(c, sizeof nome - 1, nome), nullptr));
     entrada_ = extensao && extensao->present ? extensao->major_opcode : 0;
     entrega_ = XCB_CURRENT_TIME;
+    partida_ = XCB_NONE;
     conexao_ = c;
     QCoreApplication::instance()->installNativeEventFilter(this);
 }
@@ -194,7 +204,7 @@ extern "C" {
 xcb_void_cookie_t xcb_set_input_focus(xcb_connection_t* c, uint8_t volta, xcb_window_t janela, xcb_timestamp_t momento) {
     using Funcao = xcb_void_cookie_t (*)(xcb_connection_t*, uint8_t, xcb_window_t, xcb_timestamp_t);
     static const auto original = Original<Funcao>("xcb_set_input_focus");
-    if (!Pode_Tomar(c, momento))
+    if (!Pode_Tomar(c, janela, momento))
         return xcb_no_operation(c);
     return original(c, volta, janela, momento);
 }
@@ -208,7 +218,7 @@ xcb_void_cookie_t xcb_send_event(xcb_connection_t* c, uint8_t propaga, xcb_windo
     std::memcpy(&mensagem, evento, sizeof mensagem);
     const xcb_atom_t ativa = ativaJanela_.load();
     if ((mensagem.response_type & 0x7f) == XCB_CLIENT_MESSAGE && mensagem.format == 32 && ativa != XCB_NONE &&
-        mensagem.type == ativa && !Pode_Tomar(c, mensagem.data.data32[1]))
+        mensagem.type == ativa && !Pode_Tomar(c, mensagem.window, mensagem.data.data32[1]))
         return xcb_no_operation(c);
     return original(c, propaga, destino, mascara, evento);
 }

@@ -33,6 +33,11 @@ DonoTeclado Dono_Do_Teclado();
 // the window manager is told not to give it the keyboard as it maps it.
 void Mostra_Sem_Tomar_Teclado(QWidget* janela);
 
+// The program's start is the user's hand-over: its main window, shown once as the program
+// starts, takes the keyboard as it did, until the program first has it.
+void Partida_Do_Teclado(QWidget* principal);
+void Fim_Da_Partida();
+
 // Follows, on the X connection, the user's hand-overs of the keyboard to the program, and
 // switches the gate on for the connection while it lives.
 class VigiaTeclado : public QAbstractNativeEventFilter {
