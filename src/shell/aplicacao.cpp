@@ -29,6 +29,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <utility>
 
 namespace {
 
@@ -187,16 +188,19 @@ void Aplicacao::Teclado_Mudou(QWindow* janela) {
 
 // The window that takes the keyboard when the window that had it goes: the modal
 // dialog still in front, else the program's main window. A window manager would give it
-// back too; with none, the keyboard would go to no window until a click. Only where the
-// program has it: the X server, asked now, says the keyboard is in one of the program's
-// windows, or in none (it fell back from the window hidden) while the window system last
-// gave it to the program. The program reads the window system's notices after the keys
-// and work before them: the user may have gone to another program's window while it was
-// busy, and the keyboard stays there. The window that had it may be hidden, or gone (a box
-// answered is deleted at once, before the window system says where the keyboard went; the
-// dialog under it, given the keyboard then, may close before the window system has said
-// so).
+// back too, though not always to the program (it may hand it to another program's window
+// while the program hides two of its own at once); with none, the keyboard would go to no
+// window until a click. Only where the program had it as it hid the window: the X server,
+// asked as the window began to hide, said the keyboard was in one of the program's
+// windows, or in none while the window system last gave it to the program. The program
+// reads the window system's notices after the keys and work before them: the user may
+// have gone to another program's window while it was busy, and the keyboard stays there.
+// The window that had it may be hidden, or gone (a box answered is deleted at once, before
+// the window system says where the keyboard went; the dialog under it, given the keyboard
+// then, may close before the window system has said so): the hand-overs of one turn of the
+// event loop follow the first one's decision.
 void Aplicacao::Devolve_Teclado() {
+    const std::optional<DonoTeclado> antes = std::exchange(donoAntes_, std::nullopt);
     if (const QWindow* janela = QGuiApplication::focusWindow(); janela && janela->isVisible())
         return;
     QWidget* seguinte = QApplication::activeModalWidget();
@@ -205,9 +209,19 @@ void Aplicacao::Devolve_Teclado() {
             seguinte = w;
     if (!seguinte || !seguinte->isVisible())
         return;
-    const DonoTeclado dono = Dono_Do_Teclado();
-    if (dono == DonoTeclado::Programa || (dono != DonoTeclado::Outro && temTeclado_))
-        seguinte->activateWindow();
+    const DonoTeclado dono = antes.value_or(Dono_Do_Teclado());
+    if (!devolvendo_ && dono != DonoTeclado::Programa && (dono == DonoTeclado::Outro || !temTeclado_))
+        return;
+    if (!devolvendo_) {
+        devolvendo_ = true;
+        QMetaObject::invokeMethod(this, [this] { devolvendo_ = false; }, Qt::QueuedConnection);
+    }
+    Devolve_A(seguinte);
+}
+
+void Aplicacao::Antes_De_Esconder(bool visivel) {
+    if (!visivel && !devolvendo_)
+        donoAntes_ = Dono_Do_Teclado();
 }
 
 Aplicacao::~Aplicacao() {
@@ -487,6 +501,9 @@ bool Aplicacao::notify(QObject* alvo, QEvent* evento) {
                 if (qobject_cast<QMainWindow*>(w) && !temTeclado_)
                     Partida_Do_Teclado(w);
                 Mostra_Sem_Tomar_Teclado(w);
+                if (QWindow* nativa = w->windowHandle())
+                    connect(nativa, &QWindow::visibleChanged, this, &Aplicacao::Antes_De_Esconder,
+                            Qt::UniqueConnection);
             }
             // A window the program hides (a box answered, a dialog closed) may have the
             // keyboard, or be about to get it from the window system (a box answered

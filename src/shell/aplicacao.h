@@ -13,6 +13,7 @@
 #include <QPointer>
 
 #include <deque>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -35,6 +36,9 @@ class Aplicacao : public QApplication, private QAbstractNativeEventFilter {
     // window system says the program has it.
     void Devolve_Teclado();
     void Teclado_Mudou(QWindow* janela);
+    // A window of the program about to be hidden: where the keyboard is before the window
+    // manager hands it on.
+    void Antes_De_Esconder(bool visivel);
     // Whether the key event is a repeat of a held key that would press something, which
     // is dropped.
     bool Repeticao_Que_Aperta(const QEvent* evento);
@@ -68,6 +72,11 @@ class Aplicacao : public QApplication, private QAbstractNativeEventFilter {
     // Whether the window system last told the program that one of its windows has the
     // keyboard (it tells late: the program reads it after the keys and work before it).
     bool temTeclado_ = false;
+    // Where the X server said the keyboard was as the program began to hide its last window
+    // hidden; and whether the program is handing the keyboard on in this turn of the event
+    // loop (a box answered and the dialog under it closed at once are one hand-over).
+    std::optional<DonoTeclado> donoAntes_;
+    bool devolvendo_ = false;
     // The user's hand-overs of the keyboard, which the gate of every request for it lets
     // through.
     VigiaTeclado vigiaTeclado_;

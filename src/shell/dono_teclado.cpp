@@ -30,6 +30,7 @@ std::atomic<xcb_atom_t> estado_{XCB_NONE};       // _NET_WM_STATE
 std::atomic<xcb_atom_t> modal_{XCB_NONE};        // _NET_WM_STATE_MODAL
 std::atomic<xcb_timestamp_t> entrega_{XCB_CURRENT_TIME};
 std::atomic<xcb_window_t> partida_{XCB_NONE}; // the main window until the start's hand-over lands
+std::atomic<xcb_window_t> devolucao_{XCB_NONE}; // the window the program hands the keyboard on to
 xcb_atom_t protocolos_ = XCB_NONE; // WM_PROTOCOLS
 xcb_atom_t ofertaFoco_ = XCB_NONE; // WM_TAKE_FOCUS
 uint8_t entrada_ = 0;              // the input extension's major opcode, 0 without it
@@ -85,7 +86,7 @@ bool Pode_Tomar(xcb_connection_t* c, xcb_window_t janela, xcb_timestamp_t moment
     if (c == nullptr || c != conexao_.load())
         return true;
     if ((momento != XCB_CURRENT_TIME && momento == entrega_.load()) ||
-        (janela != XCB_NONE && janela == partida_.load()))
+        (janela != XCB_NONE && (janela == partida_.load() || janela == devolucao_.load())))
         return true;
     return Dono(c) != DonoTeclado::Outro;
 }
@@ -120,6 +121,14 @@ void Partida_Do_Teclado(QWidget* principal) {
 }
 
 void Fim_Da_Partida() { partida_ = XCB_NONE; }
+
+void Devolve_A(QWidget* janela) {
+    QWindow* nativa = janela->windowHandle();
+    if (nativa && conexao_.load())
+        devolucao_ = static_cast<xcb_window_t>(nativa->winId());
+    janela->activateWindow();
+    devolucao_ = XCB_NONE;
+}
 
 VigiaTeclado::VigiaTeclado() {
     auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;

@@ -38,6 +38,11 @@ void Mostra_Sem_Tomar_Teclado(QWidget* janela);
 void Partida_Do_Teclado(QWidget* principal);
 void Fim_Da_Partida();
 
+// The program hands the keyboard on to its window, where it had the keyboard as it hid the
+// window that had it: the request goes through the gate whatever the window manager did
+// with the keyboard since.
+void Devolve_A(QWidget* janela);
+
 // Follows, on the X connection, the user's hand-overs of the keyboard to the program, and
 // switches the gate on for the connection while it lives.
 class VigiaTeclado : public QAbstractNativeEventFilter {
