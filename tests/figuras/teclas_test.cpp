@@ -1,8 +1,8 @@
 // Keys as the X server sends them. A key held down on a button that deletes, writes or
 // answers presses it once: the server's own repeats, however they reach the program,
-// answer none of the questions the press brings up. And a window the program hides while
-// the user works in another program's window leaves the keyboard there, with a window
-// manager and without one.
+// answer none of the questions the press brings up. And a window the program shows or
+// hides while the user works in another program's window leaves the keyboard there, under
+// each window manager and without one.
 
 #include "declaration/declaracao_teste.h"
 #include "declaration/janelas.h"
