@@ -228,6 +228,8 @@ Aplicacao::~Aplicacao() {
     removeNativeEventFilter(this);
     disconnect(this, &QApplication::focusChanged, this, &Aplicacao::Foco_Recebido);
     disconnect(this, &QGuiApplication::focusWindowChanged, this, &Aplicacao::Teclado_Mudou);
+    for (QWindow* janela : QGuiApplication::allWindows())
+        disconnect(janela, &QWindow::visibleChanged, this, &Aplicacao::Antes_De_Esconder);
     QObject::disconnect(cursor_);
 }
 

@@ -24,8 +24,8 @@ class Aplicacao : public QApplication, private QAbstractNativeEventFilter {
   public:
     Aplicacao(int& argc, char** argv);
     // The windows still open go with the application object, whose ending moves the
-    // focus one last time: the members that follow it are gone by then, so it is no
-    // longer followed.
+    // focus and hides them one last time: the members that follow these are gone by then,
+    // so they are no longer followed.
     ~Aplicacao() override;
     bool notify(QObject* alvo, QEvent* evento) override;
 
