@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <utility>
 
 namespace {
 
@@ -174,34 +175,56 @@ Aplicacao::Aplicacao(int& argc, char** argv) : QApplication(argc, argv) {
 }
 
 // The window system says which window of the program has the keyboard, or that none has.
-void Aplicacao::Teclado_Mudou(QWindow* janela) { temTeclado_ = janela != nullptr; }
+void Aplicacao::Teclado_Mudou(QWindow* janela) {
+    temTeclado_ = janela != nullptr;
+    if (temTeclado_)
+        Fim_Da_Partida();
+}
 
 // The window that takes the keyboard when the window that had it goes: the modal
 // dialog still in front, else the program's main window. A window manager would give it
-// back too; with none, the keyboard would go to no window until a click. Only where the
-// program had it: the window system last gave it one of the program's windows, and no
-// window of the program still shown has it. The window that had it may be hidden, or
-// gone (a box answered is deleted at once, before the window system says where the
-// keyboard went; the dialog under it, given the keyboard then, may close before the
-// window system has said so). Once the window system says the keyboard left the program
-// (the user went to another program's window), it stays there.
+// back too, though not always to the program (it may hand it to another program's window
+// while the program hides two of its own at once); with none, the keyboard would go to no
+// window until a click. Only where the program had it as it hid the window: the X server,
+// asked as the window began to hide, said the keyboard was in one of the program's
+// windows, or in none while the window system last gave it to the program. The program
+// reads the window system's notices after the keys and work before them: the user may
+// have gone to another program's window while it was busy, and the keyboard stays there.
+// The window that had it may be hidden, or gone (a box answered is deleted at once, before
+// the window system says where the keyboard went; the dialog under it, given the keyboard
+// then, may close before the window system has said so): the hand-overs of one turn of the
+// event loop follow the first one's decision.
 void Aplicacao::Devolve_Teclado() {
-    if (!temTeclado_)
-        return;
+    const std::optional<DonoTeclado> antes = std::exchange(donoAntes_, std::nullopt);
     if (const QWindow* janela = QGuiApplication::focusWindow(); janela && janela->isVisible())
         return;
     QWidget* seguinte = QApplication::activeModalWidget();
     for (QWidget* w : QApplication::topLevelWidgets())
         if (!seguinte && qobject_cast<QMainWindow*>(w) && w->isVisible())
             seguinte = w;
-    if (seguinte && seguinte->isVisible())
-        seguinte->activateWindow();
+    if (!seguinte || !seguinte->isVisible())
+        return;
+    const DonoTeclado dono = antes.value_or(Dono_Do_Teclado());
+    if (!devolvendo_ && dono != DonoTeclado::Programa && (dono == DonoTeclado::Outro || !temTeclado_))
+        return;
+    if (!devolvendo_) {
+        devolvendo_ = true;
+        QMetaObject::invokeMethod(this, [this] { devolvendo_ = false; }, Qt::QueuedConnection);
+    }
+    Devolve_A(seguinte);
+}
+
+void Aplicacao::Antes_De_Esconder(bool visivel) {
+    if (!visivel && !devolvendo_)
+        donoAntes_ = Dono_Do_Teclado();
 }
 
 Aplicacao::~Aplicacao() {
     removeNativeEventFilter(&ordem_);
     disconnect(this, &QApplication::focusChanged, this, &Aplicacao::Foco_Recebido);
     disconnect(this, &QGuiApplication::focusWindowChanged, this, &Aplicacao::Teclado_Mudou);
+    for (QWindow* janela : QGuiApplication::allWindows())
+        disconnect(janela, &QWindow::visibleChanged, this, &Aplicacao::Antes_De_Esconder);
     QObject::disconnect(cursor_);
 }
 
@@ -336,6 +359,18 @@ bool Aplicacao::notify(QObject* alvo, QEvent* evento) {
                 Ordena_Tabulacao(w);
             else if (Move_O_Foco(evento))
                 Ordena_Tabulacao(Escopo_Tabulacao(w));
+            // A window the program shows while another program has the keyboard waits
+            // without it; the main window, shown as the program starts, takes it as the
+            // user launched it.
+            if (evento->type() == QEvent::Show && !evento->spontaneous() && w->isWindow() &&
+                (w->windowType() == Qt::Window || w->windowType() == Qt::Dialog)) {
+                if (qobject_cast<QMainWindow*>(w) && !temTeclado_)
+                    Partida_Do_Teclado(w);
+                Mostra_Sem_Tomar_Teclado(w);
+                if (QWindow* nativa = w->windowHandle())
+                    connect(nativa, &QWindow::visibleChanged, this, &Aplicacao::Antes_De_Esconder,
+                            Qt::UniqueConnection);
+            }
             // A window the program hides (a box answered, a dialog closed) may have the
             // keyboard, or be about to get it from the window system (a box answered
             // gives it back to the dialog under it, which then closes before the window

@@ -1,8 +1,8 @@
 // Keys as the X server sends them. A key held down on a button that deletes, writes or
 // answers presses it once: the server's own repeats, however they reach the program,
-// answer none of the questions the press brings up. And a window the program hides while
-// the user works in another program's window leaves the keyboard there, with a window
-// manager and without one.
+// answer none of the questions the press brings up. And a window the program shows or
+// hides while the user works in another program's window leaves the keyboard there, under
+// each window manager and without one.
 
 #include "declaration/declaracao_teste.h"
 #include "declaration/janelas.h"
@@ -31,9 +31,11 @@
 #include <QApplication>
 #include <QDialog>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMessageBox>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -43,9 +45,14 @@
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QWindow>
+#include <QtGui/qguiapplication_platform.h>
+
+#include <xcb/xcb.h>
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -73,37 +80,53 @@ bool Tem_O_Teclado(const QWidget* janela) {
     return teste::Espera([janela] { return Tem_O_Teclado(janela); });
 }
 
-// Whether the modal window in front is the one of the name (a box of the program when
-// none is given) and has the keyboard.
-bool Na_Frente(const char* nome = nullptr) {
-    QWidget* janela = QApplication::activeModalWidget();
+// The modal window in front if it is the one of the name (a box of the program when none
+// is given).
+QDialog* Modal_Na_Frente(const char* nome = nullptr) {
+    auto* janela = qobject_cast<QDialog*>(QApplication::activeModalWidget());
     const bool essa = janela && (nome ? janela->objectName() == QLatin1String(nome)
                                       : qobject_cast<QMessageBox*>(janela) != nullptr);
-    return essa && QGuiApplication::focusWindow() == janela->windowHandle();
+    return essa ? janela : nullptr;
+}
+
+// Whether the modal window in front is the one of the name and has the keyboard.
+bool Na_Frente(const char* nome = nullptr) {
+    const QDialog* janela = Modal_Na_Frente(nome);
+    return janela && QGuiApplication::focusWindow() == janela->windowHandle();
+}
+
+// Runs the step in the modal window of the name (a box when none is given) that `abre`
+// brings up, from inside its event loop, once it is in front; `abre` returns once the
+// window is gone. False when the window never came.
+bool Quando_Na_Frente(const std::function<void()>& abre, const char* nome,
+                      const std::function<void(QDialog*)>& passo) {
+    bool feito = false;
+    QTimer vigia;
+    QObject::connect(&vigia, &QTimer::timeout, [&] {
+        QDialog* janela = Modal_Na_Frente(nome);
+        if (!janela)
+            return;
+        vigia.stop();
+        passo(janela);
+        feito = true;
+    });
+    vigia.start(20);
+    abre();
+    vigia.stop();
+    EXPECT_TRUE(feito) << (nome ? nome : "a caixa") << " não abriu";
+    return feito;
 }
 
 // Runs the step in the modal window that `abre` brings up (its object's name), once it is
 // up with the keyboard; then closes it, if the step left it open.
 bool Na_Janela(const std::function<void()>& abre, const char* nome,
                const std::function<void(QDialog*)>& passo) {
-    bool feito = false;
-    QTimer vigia;
-    QObject::connect(&vigia, &QTimer::timeout, [&] {
-        auto* janela = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!janela || janela->objectName() != QLatin1String(nome))
-            return;
-        vigia.stop();
+    return Quando_Na_Frente(abre, nome, [&](QDialog* janela) {
         EXPECT_TRUE(Espera_O_Teclado(janela)) << nome << " não recebeu o teclado";
         passo(janela);
-        feito = true;
         if (janela->isVisible())
             janela->reject();
     });
-    vigia.start(20);
-    abre();
-    vigia.stop();
-    EXPECT_TRUE(feito) << nome << " não abriu";
-    return feito;
 }
 
 // The program's box in front, if one is: its text.
@@ -129,6 +152,27 @@ void Responde(const QString& botao) {
 const QString CNPJ_C = QStringLiteral("33000167000101");
 const QString CNPJ_D = QStringLiteral("77888999000181");
 const QString CNPJ_Nova = QStringLiteral("55666777000181");
+
+// Nova filled with a new declaration's choices and no economic information ticked, so that
+// its Ok asks whether to go on: its Ok once enabled, else none.
+QPushButton* Preenche_Nova(QDialog* nova) {
+    // Typed from the start of each field, as a user who clicks into it at its start.
+    for (const auto& [campo, texto] :
+         {std::pair{"mskCNPJ", CNPJ_Nova}, std::pair{"TDBMPerInicial", QStringLiteral("0101")}}) {
+        auto* c = teste::Filho<QLineEdit>(nova, campo);
+        c->setFocus();
+        c->selectAll();
+        QTest::keyClicks(c, texto);
+        QTest::keyClick(c, Qt::Key_Tab);
+    }
+    for (const auto& [lista, codigo] : {std::pair{"cboFormaTributacao", "1"}, std::pair{"cboQualificacao", "1"},
+                                        std::pair{"cboApuracao", "1"}})
+        teste::Escolhe(nova, lista, QLatin1String(codigo));
+    for (const char* opcao : {"optPJSujeitaAliquota15_2", "optRTT2"})
+        teste::Filho<QAbstractButton>(nova, opcao)->click();
+    auto* ok = teste::Filho<QPushButton>(nova, "cmdOK");
+    return teste::Espera([ok] { return ok->isEnabled(); }) ? ok : nullptr;
+}
 
 class TeclaSegurada : public teste::ProgramaTeste {
   protected:
@@ -258,26 +302,8 @@ TEST_F(TeclaSegurada, ApertaUmaVezEmCadaBotaoQueExcluiGravaOuResponde) {
         SCOPED_TRACE("Nova, Ok");
         Na_Janela([this] { Comando("mnuNova_Decla")->trigger(); }, "frmNova",
                   [this](QDialog* nova) {
-                      // Typed from the start of each field, as a user who clicks into it at its
-                      // start.
-                      for (const auto& [campo, texto] :
-                           {std::pair{"mskCNPJ", CNPJ_Nova},
-                            std::pair{"TDBMPerInicial", QStringLiteral("0101")}}) {
-                          auto* c = teste::Filho<QLineEdit>(nova, campo);
-                          c->setFocus();
-                          c->selectAll();
-                          QTest::keyClicks(c, texto);
-                          QTest::keyClick(c, Qt::Key_Tab);
-                      }
-                      for (const auto& [lista, codigo] :
-                           {std::pair{"cboFormaTributacao", "1"}, std::pair{"cboQualificacao", "1"},
-                            std::pair{"cboApuracao", "1"}})
-                          teste::Escolhe(nova, lista, QLatin1String(codigo));
-                      for (const char* opcao : {"optPJSujeitaAliquota15_2", "optRTT2"})
-                          teste::Filho<QAbstractButton>(nova, opcao)->click();
-                      auto* ok = teste::Filho<QPushButton>(nova, "cmdOK");
-                      ASSERT_TRUE(teste::Espera([ok] { return ok->isEnabled(); }))
-                          << tela.Textos().join('|').toStdString();
+                      auto* ok = Preenche_Nova(nova);
+                      ASSERT_TRUE(ok) << tela.Textos().join('|').toStdString();
                       const int antes = Declaracoes();
                       Caixas_Reais();
                       for (const char* tecla : {"space", "Return"}) {
@@ -424,14 +450,25 @@ bool Ativa_Pelo_Gerenciador(const QString& janela) {
 }
 
 // This test program run with this option is another program: a plain application with
-// one window.
+// one window, which writes a line on its output for each key it gets ("Return" for Enter).
 const char* const OpcaoOutroPrograma = "--outro-programa";
+
+class JanelaDoOutro : public QWidget {
+  protected:
+    void keyPressEvent(QKeyEvent* evento) override {
+        std::fputs(evento->key() == Qt::Key_Return ? "Return\n" : "tecla\n", stdout);
+        std::fflush(stdout);
+    }
+};
 
 int Outro_Programa(int& argc, char** argv) {
     QApplication app(argc, argv);
-    QWidget janela;
+    JanelaDoOutro janela;
+    janela.setFocusPolicy(Qt::StrongFocus);
     janela.setWindowTitle(QStringLiteral("outro programa"));
-    janela.resize(300, 200);
+    // Near a corner of the screen, clear of where a click without a window manager
+    // brings the user back to the program's windows.
+    janela.setGeometry(540, 400, 220, 160);
     janela.show();
     return app.exec();
 }
@@ -478,11 +515,63 @@ class OutroPrograma {
         foco.waitForFinished(teste::LimiteEspera());
         return QString::fromLatin1(foco.readAllStandardOutput()).trimmed() == janela_;
     }
+    // The Enters its window has got so far (read as the event loop runs).
+    int Enters() {
+        saida_ += processo_.readAllStandardOutput();
+        return int(saida_.count("Return\n"));
+    }
 
   private:
     QProcess processo_;
     QString janela_;
+    QByteArray saida_;
 };
+
+// The user goes back to the program's window: through the window manager, or, with none,
+// giving it the keyboard through the server.
+void Volta_Ao_Programa(const QWidget* janela) {
+    const QString id = QString::number(janela->winId());
+    if (!Ativa_Pelo_Gerenciador(id))
+        Xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), id});
+    EXPECT_TRUE(Espera_O_Teclado(janela)) << janela->objectName().toStdString() << " não recebeu o teclado";
+}
+
+// The keys typed in the program, which reads them only once the user has gone to the other
+// program: the program is busy a moment after the keys (it reads nothing while xdotool
+// runs), and the user moves on meanwhile.
+void Teclas_E_Vai_Ao_Outro(const QStringList& teclas, const OutroPrograma& outro) {
+    Xdotool(QStringList{QStringLiteral("key")} + teclas);
+    outro.Toma_O_Teclado();
+}
+
+// Once the program has done what the keys asked (`feito`) and the window manager what came
+// of it, the other program still has the keyboard and an Enter typed goes there; where it
+// did not, the Enter goes where the keyboard went, as a user's would.
+void Enter_No_Outro(OutroPrograma& outro, const std::function<bool()>& feito) {
+    EXPECT_TRUE(teste::Espera(feito)) << "o programa não fez o que as teclas pediam";
+    IdaEVolta ida;
+    ASSERT_TRUE(ida.Faz());
+    ASSERT_TRUE(ida.Faz());
+    const bool doOutro = outro.Tem_O_Teclado();
+    EXPECT_TRUE(doOutro) << "o programa tomou o teclado do outro programa";
+    const int antes = outro.Enters();
+    Xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+    if (doOutro)
+        EXPECT_TRUE(teste::Espera([&] { return outro.Enters() > antes; })) << "o Enter não chegou ao outro programa";
+    ASSERT_TRUE(ida.Faz());
+}
+
+// Whether the window is on the screen, as the window system says.
+std::function<bool()> Exposta(QWidget* janela) {
+    return [janela = QPointer<QWidget>(janela)] {
+        return janela && janela->windowHandle() && janela->windowHandle()->isExposed();
+    };
+}
+
+// The program's window hidden (or gone).
+std::function<bool()> Escondida(QWidget* janela) {
+    return [janela = QPointer<QWidget>(janela)] { return !janela || !janela->isVisible(); };
+}
 
 // The program hides one of its windows: a dialog closed after its work, a box answered
 // over a dialog. With the user in another program's window, the keyboard stays there and
@@ -562,6 +651,109 @@ TEST(Teclado, JanelaEscondidaSoDevolveOTecladoQueOProgramaTinha) {
             }
         }
     }
+}
+
+class TecladoNoOutro : public TeclaSegurada {};
+
+// The user presses a key that shows or closes one of the program's windows and, while the
+// program is busy, goes to another program's window: the keyboard stays there. Nova shown
+// by its shortcut, the box its Ok brings up, that box answered and closing, Nova closing;
+// Excluir's confirmation shown, answered "Sim" and closing after its deletion, Excluir
+// closing. After each, an Enter typed goes to the other program and answers nothing in
+// the program: no declaration created or deleted, the window shown still waiting.
+TEST_F(TecladoNoOutro, JanelaMostradaOuFechadaDepoisDeUmMomentoOcupadoDeixaOTecladoNoOutroPrograma) {
+    OutroPrograma outro;
+    Caixas_Reais();
+    const int todas = Declaracoes();
+    {
+        SCOPED_TRACE("Nova");
+        Volta_Ao_Programa(principal);
+        bool novaVista = false;
+        Quando_Na_Frente(
+            [&] {
+                Teclas_E_Vai_Ao_Outro({QStringLiteral("ctrl+n")}, outro);
+                EXPECT_TRUE(teste::Espera([&] { return novaVista; }));
+            },
+            "frmNova",
+            [&](QDialog* nova) {
+                Enter_No_Outro(outro, Exposta(nova));
+                EXPECT_TRUE(nova->isVisible());
+                // The user back in Nova fills it in; the boxes its choices bring up are
+                // answered as they come.
+                Volta_Ao_Programa(nova);
+                Caixas_Gravadas();
+                QPushButton* ok = Preenche_Nova(nova);
+                Caixas_Reais();
+                ASSERT_TRUE(ok);
+                ok->setFocus(Qt::TabFocusReason);
+                bool caixaVista = false;
+                Quando_Na_Frente(
+                    [&] {
+                        Teclas_E_Vai_Ao_Outro({QStringLiteral("Return")}, outro);
+                        EXPECT_TRUE(teste::Espera([&] { return caixaVista; }));
+                    },
+                    nullptr,
+                    [&](QDialog* caixa) {
+                        Enter_No_Outro(outro, Exposta(caixa));
+                        EXPECT_TRUE(caixa->isVisible()) << "a caixa foi respondida";
+                        EXPECT_EQ(Declaracoes(), todas) << "a declaração foi criada";
+                        // "Não", and the box closes.
+                        Volta_Ao_Programa(caixa);
+                        Teclas_E_Vai_Ao_Outro({QStringLiteral("Tab"), QStringLiteral("Return")}, outro);
+                        EXPECT_TRUE(teste::Espera(Escondida(caixa)));
+                        caixaVista = true;
+                    });
+                Enter_No_Outro(outro, [] { return true; });
+                EXPECT_TRUE(nova->isVisible());
+                EXPECT_EQ(Declaracoes(), todas) << "a declaração foi criada";
+                Volta_Ao_Programa(nova);
+                Teclas_E_Vai_Ao_Outro({QStringLiteral("Escape")}, outro);
+                EXPECT_TRUE(teste::Espera(Escondida(nova)));
+                novaVista = true;
+            });
+        Enter_No_Outro(outro, [] { return true; });
+        EXPECT_EQ(Declaracoes(), todas);
+    }
+    {
+        SCOPED_TRACE("Excluir");
+        Volta_Ao_Programa(principal);
+        Na_Janela([this] { Comando("mnuExcluir_Decla")->trigger(); }, "frmExcluir_Decla", [&](QDialog* excluir) {
+            auto* grade = teste::Filho<QTableView>(excluir, "grdExcluir");
+            auto* ok = teste::Filho<QPushButton>(excluir, "cmdOk");
+            grade->selectRow(0);
+            ASSERT_TRUE(ok->isEnabled());
+            ok->setFocus(Qt::TabFocusReason);
+            bool confirmacaoVista = false;
+            Quando_Na_Frente(
+                [&] {
+                    Teclas_E_Vai_Ao_Outro({QStringLiteral("Return")}, outro);
+                    EXPECT_TRUE(teste::Espera([&] { return confirmacaoVista; }));
+                },
+                "frmConfirma_Exclusao",
+                [&](QDialog* confirma) {
+                    Enter_No_Outro(outro, Exposta(confirma));
+                    EXPECT_TRUE(confirma->isVisible()) << "a confirmação foi respondida";
+                    EXPECT_EQ(Declaracoes(), todas) << "excluída sem que se confirmasse";
+                    // "Sim": one deleted, and the confirmation closes.
+                    Volta_Ao_Programa(confirma);
+                    teste::Filho<QPushButton>(confirma, "cmdSim1")->setFocus(Qt::TabFocusReason);
+                    Teclas_E_Vai_Ao_Outro({QStringLiteral("Return")}, outro);
+                    EXPECT_TRUE(teste::Espera(Escondida(confirma)));
+                    confirmacaoVista = true;
+                });
+            // Once the confirmation's command has ended: the list read again, its grid
+            // given the focus.
+            Enter_No_Outro(outro, [] { return true; });
+            EXPECT_EQ(Declaracoes(), todas - 1);
+            EXPECT_TRUE(excluir->isVisible());
+            Volta_Ao_Programa(excluir);
+            Teclas_E_Vai_Ao_Outro({QStringLiteral("Escape")}, outro);
+            EXPECT_TRUE(teste::Espera(Escondida(excluir)));
+        });
+        Enter_No_Outro(outro, [] { return true; });
+        EXPECT_EQ(Declaracoes(), todas - 1);
+    }
+    Caixas_Gravadas();
 }
 
 } // namespace

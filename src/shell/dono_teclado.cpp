@@ -1,0 +1,258 @@
+#include "shell/dono_teclado.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QVariant>
+#include <QWidget>
+#include <QWindow>
+#include <QtGui/qguiapplication_platform.h>
+
+#include <xcb/xcb.h>
+
+#include <dlfcn.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace {
+
+// The program's X connection while the watch lives, the names the gate reads on it, and
+// the moment of the user's last hand-over of the keyboard. The gate may be called from any
+// thread the toolkit sends requests from: what it reads is atomic.
+std::atomic<xcb_connection_t*> conexao_{nullptr};
+std::atomic<xcb_atom_t> ativaJanela_{XCB_NONE};  // _NET_ACTIVE_WINDOW
+std::atomic<xcb_atom_t> marcaGerente_{XCB_NONE}; // _NET_SUPPORTING_WM_CHECK
+std::atomic<xcb_atom_t> estado_{XCB_NONE};       // _NET_WM_STATE
+std::atomic<xcb_atom_t> modal_{XCB_NONE};        // _NET_WM_STATE_MODAL
+std::atomic<xcb_timestamp_t> entrega_{XCB_CURRENT_TIME};
+std::atomic<xcb_window_t> partida_{XCB_NONE}; // the main window until the start's hand-over lands
+std::atomic<xcb_window_t> devolucao_{XCB_NONE}; // the window the program hands the keyboard on to
+xcb_atom_t protocolos_ = XCB_NONE; // WM_PROTOCOLS
+xcb_atom_t ofertaFoco_ = XCB_NONE; // WM_TAKE_FOCUS
+uint8_t entrada_ = 0;              // the input extension's major opcode, 0 without it
+
+// The input extension's events that press: a button, a touch.
+constexpr uint16_t XI_ButtonPress = 4;
+constexpr uint16_t XI_TouchBegin = 18;
+
+struct Libera {
+    void operator()(void* p) const { std::free(p); }
+};
+template <class T> using Resposta = std::unique_ptr<T, Libera>;
+
+xcb_atom_t Atomo(xcb_connection_t* c, const char* nome) {
+    const Resposta<xcb_intern_atom_reply_t> r(
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(nome)), nome), nullptr));
+    return r ? r->atom : XCB_NONE;
+}
+
+// The client a window belongs to: the server gives each client a range of its own.
+uint32_t Cliente(const xcb_setup_t* setup, xcb_window_t janela) { return janela & ~setup->resource_id_mask; }
+
+DonoTeclado Dono(xcb_connection_t* c) {
+    const Resposta<xcb_get_input_focus_reply_t> foco(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+    if (!foco)
+        return DonoTeclado::Desconhecido;
+    const xcb_window_t janela = foco->focus;
+    if (janela == XCB_NONE || janela == XCB_INPUT_FOCUS_POINTER_ROOT)
+        return DonoTeclado::Ninguem;
+    const xcb_setup_t* setup = xcb_get_setup(c);
+    const xcb_window_t raiz = xcb_setup_roots_iterator(setup).data->root;
+    if (janela == raiz)
+        return DonoTeclado::Ninguem;
+    if (Cliente(setup, janela) == setup->resource_id_base)
+        return DonoTeclado::Programa;
+    // The window manager holds it on a window of its own while it hands the keyboard on.
+    if (const xcb_atom_t marca = marcaGerente_.load(); marca != XCB_NONE) {
+        const Resposta<xcb_get_property_reply_t> gerente(xcb_get_property_reply(
+            c, xcb_get_property(c, 0, raiz, marca, XCB_ATOM_WINDOW, 0, 1), nullptr));
+        if (gerente && gerente->type == XCB_ATOM_WINDOW && xcb_get_property_value_length(gerente.get()) == 4) {
+            xcb_window_t janelaGerente;
+            std::memcpy(&janelaGerente, xcb_get_property_value(gerente.get()), sizeof janelaGerente);
+            if (Cliente(setup, janelaGerente) == Cliente(setup, janela))
+                return DonoTeclado::Ninguem;
+        }
+    }
+    return DonoTeclado::Outro;
+}
+
+// Whether a request for the keyboard for the window, made at that moment on the
+// connection, goes to the server.
+bool Pode_Tomar(xcb_connection_t* c, xcb_window_t janela, xcb_timestamp_t momento) {
+    if (c == nullptr || c != conexao_.load())
+        return true;
+    if ((momento != XCB_CURRENT_TIME && momento == entrega_.load()) ||
+        (janela != XCB_NONE && (janela == partida_.load() || janela == devolucao_.load())))
+        return true;
+    return Dono(c) != DonoTeclado::Outro;
+}
+
+template <class Funcao> Funcao Original(const char* nome) {
+    void* f = dlsym(RTLD_NEXT, nome);
+    if (!f)
+        qFatal("%s não encontrada na biblioteca do X", nome);
+    return reinterpret_cast<Funcao>(f);
+}
+
+} // namespace
+
+DonoTeclado Dono_Do_Teclado() {
+    xcb_connection_t* c = conexao_.load();
+    return c ? Dono(c) : DonoTeclado::Desconhecido;
+}
+
+void Mostra_Sem_Tomar_Teclado(QWidget* janela) {
+    QWindow* nativa = janela->windowHandle();
+    if (!nativa || !conexao_.load() || nativa->winId() == partida_.load())
+        return;
+    // The window's own choice (the attribute, read as it was made) where no other program
+    // has the keyboard; the toolkit reads the mark as it maps the window.
+    const bool outro = Dono_Do_Teclado() == DonoTeclado::Outro;
+    nativa->setProperty("_q_showWithoutActivating", outro || janela->testAttribute(Qt::WA_ShowWithoutActivating));
+}
+
+void Partida_Do_Teclado(QWidget* principal) {
+    if (QWindow* nativa = principal->windowHandle(); nativa && conexao_.load())
+        partida_ = static_cast<xcb_window_t>(nativa->winId());
+}
+
+void Fim_Da_Partida() { partida_ = XCB_NONE; }
+
+void Devolve_A(QWidget* janela) {
+    QWindow* nativa = janela->windowHandle();
+    if (nativa && conexao_.load())
+        devolucao_ = static_cast<xcb_window_t>(nativa->winId());
+    janela->activateWindow();
+    devolucao_ = XCB_NONE;
+}
+
+VigiaTeclado::VigiaTeclado() {
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+    if (!c)
+        return;
+    ativaJanela_ = Atomo(c, "_NET_ACTIVE_WINDOW");
+    marcaGerente_ = Atomo(c, "_NET_SUPPORTING_WM_CHECK");
+    estado_ = Atomo(c, "_NET_WM_STATE");
+    modal_ = Atomo(c, "_NET_WM_STATE_MODAL");
+    protocolos_ = Atomo(c, "WM_PROTOCOLS");
+    ofertaFoco_ = Atomo(c, "WM_TAKE_FOCUS");
+    const char nome[] = "XInputExtension";
+    const Resposta<xcb_query_extension_reply_t> extensao(
+        xcb_query_extension_reply(c, xcb_query_extension(c, sizeof nome - 1, nome), nullptr));
+    entrada_ = extensao && extensao->present ? extensao->major_opcode : 0;
+    entrega_ = XCB_CURRENT_TIME;
+    partida_ = XCB_NONE;
+    conexao_ = c;
+    QCoreApplication::instance()->installNativeEventFilter(this);
+}
+
+VigiaTeclado::~VigiaTeclado() {
+    if (!conexao_.load())
+        return;
+    QCoreApplication::instance()->removeNativeEventFilter(this);
+    conexao_ = nullptr;
+}
+
+// The user hands the keyboard to the program: a button pressed (the wheel's turns aside) or
+// a touch in one of its windows, through the input extension or the core protocol, or the
+// window manager offering it. The toolkit asks for the keyboard as it reads the press, at
+// the press's moment.
+bool VigiaTeclado::nativeEventFilter(const QByteArray& tipo, void* mensagem, qintptr*) {
+    if (tipo != "xcb_generic_event_t")
+        return false;
+    const auto* evento = static_cast<const xcb_generic_event_t*>(mensagem);
+    const auto roda = [](uint32_t botao) { return botao >= 4 && botao <= 7; };
+    switch (evento->response_type & 0x7f) {
+    case XCB_BUTTON_PRESS: {
+        const auto* botao = reinterpret_cast<const xcb_button_press_event_t*>(evento);
+        if (!roda(botao->detail))
+            entrega_ = botao->time;
+        break;
+    }
+    case XCB_GE_GENERIC: {
+        // A device event of the input extension: its kind, then the device, its moment and
+        // its button.
+        const auto* generico = reinterpret_cast<const xcb_ge_generic_event_t*>(evento);
+        if (entrada_ == 0 || generico->extension != entrada_ ||
+            (generico->event_type != XI_ButtonPress && generico->event_type != XI_TouchBegin))
+            break;
+        xcb_timestamp_t momento;
+        uint32_t botao;
+        std::memcpy(&momento, reinterpret_cast<const char*>(evento) + 12, sizeof momento);
+        std::memcpy(&botao, reinterpret_cast<const char*>(evento) + 16, sizeof botao);
+        if (generico->event_type == XI_TouchBegin || !roda(botao))
+            entrega_ = momento;
+        break;
+    }
+    case XCB_CLIENT_MESSAGE: {
+        const auto* mensagemCliente = reinterpret_cast<const xcb_client_message_event_t*>(evento);
+        if (mensagemCliente->format == 32 && mensagemCliente->type == protocolos_ && protocolos_ != XCB_NONE &&
+            mensagemCliente->data.data32[0] == ofertaFoco_)
+            entrega_ = mensagemCliente->data.data32[1];
+        break;
+    }
+    default:
+        break;
+    }
+    return false;
+}
+
+// The requests by which a client takes the keyboard: setting the focus itself (with no
+// window manager), asking the window manager to activate a window, and marking a window
+// modal as it is about to map (a window manager may give a modal window the keyboard as it
+// maps it, whatever else the window asks). The program's own definitions stand before the
+// library's for the toolkit (the executable exports them); each asks the gate, then passes
+// the request on to the library, sends it without the mark, or sends nothing in its place.
+extern "C" {
+
+xcb_void_cookie_t xcb_set_input_focus(xcb_connection_t* c, uint8_t volta, xcb_window_t janela, xcb_timestamp_t momento) {
+    using Funcao = xcb_void_cookie_t (*)(xcb_connection_t*, uint8_t, xcb_window_t, xcb_timestamp_t);
+    static const auto original = Original<Funcao>("xcb_set_input_focus");
+    if (!Pode_Tomar(c, janela, momento))
+        return xcb_no_operation(c);
+    return original(c, volta, janela, momento);
+}
+
+xcb_void_cookie_t xcb_send_event(xcb_connection_t* c, uint8_t propaga, xcb_window_t destino, uint32_t mascara,
+                                 const char* evento) {
+    using Funcao = xcb_void_cookie_t (*)(xcb_connection_t*, uint8_t, xcb_window_t, uint32_t, const char*);
+    static const auto original = Original<Funcao>("xcb_send_event");
+    // An event sent is 32 bytes long whatever its kind.
+    xcb_client_message_event_t mensagem;
+    std::memcpy(&mensagem, evento, sizeof mensagem);
+    const xcb_atom_t ativa = ativaJanela_.load();
+    if ((mensagem.response_type & 0x7f) == XCB_CLIENT_MESSAGE && mensagem.format == 32 && ativa != XCB_NONE &&
+        mensagem.type == ativa && !Pode_Tomar(c, mensagem.window, mensagem.data.data32[1]))
+        return xcb_no_operation(c);
+    return original(c, propaga, destino, mascara, evento);
+}
+
+// A window marked modal while another program has the keyboard goes on the screen
+// unmarked for the window manager; the toolkit keeps it modal for the program's windows.
+xcb_void_cookie_t xcb_change_property(xcb_connection_t* c, uint8_t modo, xcb_window_t janela, xcb_atom_t propriedade,
+                                      xcb_atom_t tipo, uint8_t formato, uint32_t quantos, const void* dados) {
+    using Funcao = xcb_void_cookie_t (*)(xcb_connection_t*, uint8_t, xcb_window_t, xcb_atom_t, xcb_atom_t, uint8_t,
+                                         uint32_t, const void*);
+    static const auto original = Original<Funcao>("xcb_change_property");
+    const xcb_atom_t estado = estado_.load();
+    const xcb_atom_t modal = modal_.load();
+    if (estado == XCB_NONE || propriedade != estado || tipo != XCB_ATOM_ATOM || formato != 32 ||
+        modo != XCB_PROP_MODE_REPLACE || c != conexao_.load())
+        return original(c, modo, janela, propriedade, tipo, formato, quantos, dados);
+    std::vector<xcb_atom_t> estados(quantos);
+    std::memcpy(estados.data(), dados, quantos * sizeof(xcb_atom_t));
+    if (std::find(estados.begin(), estados.end(), modal) == estados.end() || Dono(c) != DonoTeclado::Outro)
+        return original(c, modo, janela, propriedade, tipo, formato, quantos, dados);
+    std::erase(estados, modal);
+    if (estados.empty())
+        return xcb_delete_property(c, janela, propriedade);
+    return original(c, modo, janela, propriedade, tipo, formato, static_cast<uint32_t>(estados.size()),
+                    estados.data());
+}
+
+} // extern "C"
