@@ -556,8 +556,9 @@ void Enter_No_Outro(OutroPrograma& outro, const std::function<bool()>& feito) {
     EXPECT_TRUE(doOutro) << "o programa tomou o teclado do outro programa";
     const int antes = outro.Enters();
     Xdotool({QStringLiteral("key"), QStringLiteral("Return")});
-    if (doOutro)
+    if (doOutro) {
         EXPECT_TRUE(teste::Espera([&] { return outro.Enters() > antes; })) << "o Enter não chegou ao outro programa";
+    }
     ASSERT_TRUE(ida.Faz());
 }
 
