@@ -61,6 +61,8 @@ QScreen* Tela_Da_Janela(const QWidget* janela) {
 QSize Moldura(const QWidget* janela) {
     return Geometria_Externa(janela).size() - janela->size();
 }
+// Runs `recoloca` once, when the window system first gives the window another frame.
+void Uma_Vez_Ao_Mudar_Moldura(QWidget* janela, std::function<void()> recoloca);
 
 // Moves the window so that the top left corner of its frame is at the point. The
 // toolkit's move places the frame by the frame it remembers, which may be none where
@@ -129,8 +131,14 @@ void Centraliza_Pelos_Textos(QWidget* janela) {
         if (w->layout() && !w->isHidden())
             w->layout()->activate();
     Altura_Dos_Textos(janela);
-    if (janela->size() != antes)
-        Centraliza_Form(janela);
+    if (janela->size() == antes)
+        return;
+    Centraliza_Form(janela);
+    // Placed before the window manager framed it (its texts came as it showed, before the
+    // manager's answer, as on a busy machine): the manager frames it where it stands, its
+    // title bar above the place. It is placed again by its outer size once the frame comes.
+    if (Moldura(janela).isNull())
+        Uma_Vez_Ao_Mudar_Moldura(janela, [janela] { Centraliza_Form(janela); });
 }
 
 void Coloca_No_Topo(QWidget* janela) {
@@ -277,11 +285,13 @@ void Altura_Dos_Textos(QWidget* janela) {
 
 namespace {
 // Watches a window's frame: when the window system gives it another frame (on the
-// first showing under a window manager), the window is sized again.
+// first showing under a window manager), the window is sized again; a watch for once
+// ends there.
 class VigiaMoldura : public QObject {
   public:
-    VigiaMoldura(QWidget* janela, std::function<void()> redimensiona)
-        : QObject(janela), janela_(janela), redimensiona_(std::move(redimensiona)), moldura_(Moldura(janela)) {
+    VigiaMoldura(QWidget* janela, std::function<void()> redimensiona, bool umaVez = false)
+        : QObject(janela), janela_(janela), redimensiona_(std::move(redimensiona)), moldura_(Moldura(janela)),
+          umaVez_(umaVez) {
         janela->installEventFilter(this);
     }
     bool eventFilter(QObject* objeto, QEvent* evento) override {
@@ -293,9 +303,14 @@ class VigiaMoldura : public QObject {
         case QEvent::Show:
         case QEvent::WindowActivate:
         case QEvent::Paint:
-            if (objeto == janela_ && Moldura(janela_) != moldura_) {
+            if (objeto == janela_ && Moldura(janela_) != moldura_ && !feito_) {
                 moldura_ = Moldura(janela_);
-                QTimer::singleShot(0, this, [this] { redimensiona_(); });
+                feito_ = umaVez_;
+                QTimer::singleShot(0, this, [this] {
+                    redimensiona_();
+                    if (umaVez_)
+                        deleteLater();
+                });
             }
             break;
         default:
@@ -308,7 +323,20 @@ class VigiaMoldura : public QObject {
     QWidget* janela_;
     std::function<void()> redimensiona_;
     QSize moldura_;
+    bool umaVez_;
+    bool feito_ = false;
 };
+
+// The watch for the frame a window placed before it was framed awaits: one per window,
+// however often it is placed before the frame comes.
+constexpr char VigiaDoLugar[] = "VigiaDoLugar";
+
+void Uma_Vez_Ao_Mudar_Moldura(QWidget* janela, std::function<void()> recoloca) {
+    if (janela->findChild<VigiaMoldura*>(QLatin1String(VigiaDoLugar), Qt::FindDirectChildrenOnly))
+        return;
+    auto* vigia = new VigiaMoldura(janela, std::move(recoloca), true);
+    vigia->setObjectName(QLatin1String(VigiaDoLugar));
+}
 } // namespace
 
 void Ao_Mudar_Moldura(QWidget* janela, std::function<void()> redimensiona) {

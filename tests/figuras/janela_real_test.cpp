@@ -3,7 +3,8 @@
 // reach the program through the server (XTest, by xdotool). A start typed over the
 // whole text of Nova's period start; the main window maximised and restored by its title
 // bar's button, by a double click on the title bar and by the program, resized by its
-// corner and moved by its title bar.
+// corner and moved by its title bar; a window placed by its texts before the manager
+// framed it.
 
 #include "../declaration/declaracao_teste.h"
 #include "../declaration/janela_nova.h"
@@ -19,11 +20,13 @@
 #include "support/teclado_x.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QImage>
 #include <QKeyEvent>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QTest>
+#include <QVBoxLayout>
 #include <QWindow>
 
 #include <gtest/gtest.h>
@@ -350,6 +353,51 @@ TEST_F(Restaurada, GuardaOTamanhoEOLugarDoUsuario) {
                       << " traz a janela restaurada inteira para a tela\n";
         else
             EXPECT_EQ(Externa(), Texto(estacionada)) << "restaurada depois de estacionada fora da tela";
+    }
+}
+
+// ---- a window placed by its texts
+
+// Where a window placed by its texts stands apart from its place: centred sideways,
+// 500 twips below the middle of the screen, by its size with the frame the window system
+// gave it (none without a manager).
+QPoint Fora_Do_Lugar(const QWidget* janela) {
+    const QRect tela = QGuiApplication::primaryScreen()->geometry();
+    const QRect externa = Geometria_Externa(janela);
+    return externa.topLeft() - QPoint(tela.x() + (tela.width() - externa.width()) / 2,
+                                      tela.y() + (tela.height() - externa.height()) / 2 + Pixels(500));
+}
+
+// A window whose wrapped text grows it (a company's long name in the backup's window)
+// stands where its texts place it, its frame included. The texts may come as it shows,
+// before the window manager framed it, as on a busy machine where the manager answers
+// late: once, and twice before the frame. The window is placed again when the frame
+// comes, and only then: moved afterwards, it stays where it was moved.
+TEST(Colocada, PelosTextosQueChegamAntesDaMoldura) {
+    const QString palavras = QStringLiteral("COMERCIO DE PRODUTOS ALIMENTICIOS E BEBIDAS DO VALE LTDA ");
+    for (const int vezes : {1, 2}) {
+        SCOPED_TRACE(vezes);
+        QDialog janela;
+        auto* rotulo = new RotuloQuebrado;
+        rotulo->setMinimumWidth(360);
+        (new QVBoxLayout(&janela))->addWidget(rotulo);
+        Centraliza_Form(&janela);
+        janela.show();
+        // No event read since the show: the manager's frame, if one comes, is not in.
+        for (int vez = 1; vez <= vezes; ++vez) {
+            rotulo->setText(palavras.repeated(vez * 2));
+            Centraliza_Pelos_Textos(&janela);
+        }
+        Espera_Moldura(&janela);
+        const QPoint desvio = Fora_Do_Lugar(&janela);
+        EXPECT_TRUE(desvio.isNull()) << "a janela está " << desvio.x() << " pixels à direita e " << desvio.y()
+                                     << " abaixo do seu lugar";
+        const QPoint movida = Geometria_Externa(&janela).topLeft() + QPoint(-40, 30);
+        janela.move(movida);
+        Espera_Moldura(&janela);
+        janela.activateWindow();
+        Espera_Moldura(&janela);
+        EXPECT_EQ(Geometria_Externa(&janela).topLeft(), movida) << "a janela movida voltou ao centro";
     }
 }
 
