@@ -315,7 +315,7 @@ TEST(CamposDeEntrada, CadaDigitoCaiNoSeuLugar) {
             campo->SetFormat(m.formato);
             campo->resize(campo->fontMetrics().horizontalAdvance(m.mostrado) + 60, 24);
             janela.show();
-            ASSERT_TRUE(QTest::qWaitForWindowExposed(&janela));
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&janela, teste::LimiteEspera()));
             const int y = campo->height() / 2;
             QString digitado = m.digitos;
             switch (jeito) {
@@ -599,7 +599,7 @@ TEST(ListaDeNomes, NomeDigitadoEscolheONome) {
                 lista->addItem(nomes.at(i), QString::number(i));
             lista->setCurrentIndex(lista->findText(QString::fromUtf8(c.antes)));
             janela.show();
-            ASSERT_TRUE(QTest::qWaitForWindowExposed(&janela));
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&janela, teste::LimiteEspera()));
             lista->setFocus(Qt::TabFocusReason);
             if (aberta) {
                 QTest::keyClick(lista, Qt::Key_Down, Qt::AltModifier);
@@ -631,7 +631,7 @@ TEST(ListaDeNomes, CadaDigitacaoComecaDeNovo) {
     lista->addItems({QStringLiteral("RIO CLARO"), QStringLiteral("RIO GRANDE"), QStringLiteral("SANTOS"),
                      QStringLiteral("SAO PAULO")});
     janela.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&janela));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&janela, teste::LimiteEspera()));
     lista->setFocus(Qt::TabFocusReason);
     Digita_Teclas(lista, QStringLiteral("RIO C"));
     EXPECT_EQ(lista->currentText(), QStringLiteral("RIO CLARO"));
@@ -686,7 +686,7 @@ TEST(ListaDeNomes, EditavelEscolheONomeDigitado) {
         lista->AceitaNomeDigitado();
         lista->setCurrentIndex(3);
         janela.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&janela));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&janela, teste::LimiteEspera()));
         lista->setFocus(Qt::TabFocusReason);
         lista->lineEdit()->selectAll();
         teste::Digita_Pelo_Servidor(QString::fromUtf8(c.digitado));
@@ -701,7 +701,7 @@ TEST(ListaDeNomes, EditavelEscolheONomeDigitado) {
     lista->addItems(NomesDigitados);
     lista->AceitaNomeDigitado();
     janela.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&janela));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&janela, teste::LimiteEspera()));
     lista->setFocus(Qt::TabFocusReason);
     QTest::keyClick(lista, Qt::Key_Down, Qt::AltModifier);
     ASSERT_TRUE(teste::Espera([lista] { return lista->view()->isVisible(); }));
@@ -726,7 +726,7 @@ TEST(ListaDeNomes, NomesSeguemALista) {
     auto* lista = new ComboDados(&janela);
     lista->addItems({QStringLiteral("ALEMANHA"), QStringLiteral("Japão")});
     janela.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&janela));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&janela, teste::LimiteEspera()));
     lista->setFocus(Qt::TabFocusReason);
     const auto digita = [lista](const QString& texto) {
         teste::Tecla_Pelo_Servidor(lista, Qt::Key_Escape); // the typing before ends
