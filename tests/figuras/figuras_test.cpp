@@ -2660,7 +2660,7 @@ bool Segura_Enter(const std::function<void()>& confere) {
             return;
         feito = true;
         vigia.stop();
-        QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("keyup"), QStringLiteral("Return")});
+        teste::Xdotool({QStringLiteral("keyup"), QStringLiteral("Return")});
         // The release reaches the program before the answer to what it asks after it.
         IdaEVolta ida;
         EXPECT_TRUE(ida.Faz());
@@ -2668,10 +2668,10 @@ bool Segura_Enter(const std::function<void()>& confere) {
         confere();
     });
     vigia.start(10);
-    QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("keydown"), QStringLiteral("Return")});
+    teste::Xdotool({QStringLiteral("keydown"), QStringLiteral("Return")});
     const bool veio = teste::Espera([&feito] { return feito; });
     if (!veio)
-        QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("keyup"), QStringLiteral("Return")});
+        teste::Xdotool({QStringLiteral("keyup"), QStringLiteral("Return")});
     return veio;
 }
 
@@ -2803,10 +2803,11 @@ TEST(Principal, RestauradaMovidaPeloUsuarioFicaOndeFoi) {
     // where the user left it.
     const std::shared_ptr<void> volta(nullptr, [&p, &tela](void*) {
         if (!p.principal->isMaximized()) {
-            QProcess::execute(QStringLiteral("xdotool"),
-                              {QStringLiteral("windowmove"), QStringLiteral("--sync"), QString::number(p.principal->winId()),
-                               QString::number(tela.x() + p.principal->windowHandle()->frameMargins().left()),
-                               QString::number(tela.y() + p.principal->windowHandle()->frameMargins().top())});
+            teste::Xdotool(
+                {QStringLiteral("windowmove"), QStringLiteral("--sync"),
+                 QString::number(p.principal->winId()),
+                 QString::number(tela.x() + p.principal->windowHandle()->frameMargins().left()),
+                 QString::number(tela.y() + p.principal->windowHandle()->frameMargins().top())});
             EXPECT_TRUE(teste::Espera([&] { return tela.contains(Geometria_Externa(p.principal)); }));
         }
         p.principal->showMaximized();
@@ -2815,9 +2816,8 @@ TEST(Principal, RestauradaMovidaPeloUsuarioFicaOndeFoi) {
     });
     p.principal->showNormal();
     Espera_Restaurada(p.principal);
-    QProcess::execute(QStringLiteral("xdotool"),
-                      {QStringLiteral("windowmove"), QStringLiteral("--sync"), QString::number(p.principal->winId()),
-                       QString::number(tela.right() - 200), QString::number(tela.top() + 40)});
+    teste::Xdotool({QStringLiteral("windowmove"), QStringLiteral("--sync"), QString::number(p.principal->winId()),
+                    QString::number(tela.right() - 200), QString::number(tela.top() + 40)});
     Espera_Moldura(p.principal);
     const QRect externa = Geometria_Externa(p.principal);
     EXPECT_NEAR(externa.x(), tela.right() - 200, 2) << "a janela voltou para (" << externa.x() << "," << externa.y() << ")";
@@ -5059,8 +5059,7 @@ QWidget* Dica_Na_Tela() {
 
 // The pointer, moved on the X server as the user's hand moves it.
 void Move_Ponteiro(const QPoint& p) {
-    QProcess::execute(QStringLiteral("xdotool"),
-                      {QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y())});
+    teste::Xdotool({QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y())});
 }
 
 // The pointer comes from the corner of the screen to rest on the point, as the user's

@@ -443,10 +443,11 @@ TEST_F(TeclaSegurada, ApertaUmaVezEmCadaBotaoQueExcluiGravaOuResponde) {
 }
 
 // The user goes to the window (its X id): the window manager gives it the keyboard, as a
-// click on it does; false with none.
+// click on it does; false with none (gerenciador.sh names the manager). Bounded: a
+// manager slow to answer on a busy machine fails the test rather than hanging it.
 bool Ativa_Pelo_Gerenciador(const QString& janela) {
-    return QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"),
-                                                         QStringLiteral("--sync"), janela}) == 0;
+    return !qEnvironmentVariableIsEmpty("VORN_GERENCIADOR") &&
+           Xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), janela});
 }
 
 // This test program run with this option is another program: a plain application with
