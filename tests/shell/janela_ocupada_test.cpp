@@ -5,6 +5,7 @@
 // window and the box it shows, each release only what they hold.
 
 #include "shell/janela_ocupada.h"
+#include "support/espera.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -37,7 +38,7 @@ struct Janela {
         QObject::connect(atalho, &QShortcut::activated, [this] { ++atalhos; });
         dialogo.show();
         dialogo.activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&dialogo));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&dialogo, teste::LimiteEspera()));
         campo->setFocus();
     }
     // Esc typed into the field, then to the window itself; the window system's close.
@@ -115,7 +116,7 @@ TEST(JanelaOcupada, DuasDeUmaVezUmaAposOutraEUmaQueFalha) {
         caixa.setModal(true);
         caixa.show();
         caixa.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&caixa));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&caixa, teste::LimiteEspera()));
         {
             const JanelaOcupada dentro(&caixa, {});
             QTest::keyClick(&caixa, Qt::Key_Escape);
