@@ -24,6 +24,8 @@ int main(int argc, char** argv) {
 
     frmAbertura abertura(ambiente, QCoreApplication::applicationDirPath());
     abertura.show();
+    // With no window manager, nothing else gives the splash the keyboard.
+    abertura.activateWindow();
     const int saida = app.exec();
 
     Libera_Instancia();

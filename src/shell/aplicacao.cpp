@@ -175,10 +175,12 @@ Aplicacao::Aplicacao(int& argc, char** argv) : QApplication(argc, argv) {
 }
 
 // The window system says which window of the program has the keyboard, or that none has.
+// The start's hand-over ends once its main window has it.
 void Aplicacao::Teclado_Mudou(QWindow* janela) {
     temTeclado_ = janela != nullptr;
-    if (temTeclado_)
-        Fim_Da_Partida();
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (janela && w->windowHandle() == janela && qobject_cast<QMainWindow*>(w))
+            Fim_Da_Partida();
 }
 
 // The window that takes the keyboard when the window that had it goes: the modal
@@ -365,7 +367,7 @@ bool Aplicacao::notify(QObject* alvo, QEvent* evento) {
             if (evento->type() == QEvent::Show && !evento->spontaneous() && w->isWindow() &&
                 (w->windowType() == Qt::Window || w->windowType() == Qt::Dialog)) {
                 if (qobject_cast<QMainWindow*>(w) && !temTeclado_)
-                    Partida_Do_Teclado(w);
+                    Partida_Do_Teclado();
                 Mostra_Sem_Tomar_Teclado(w);
                 if (QWindow* nativa = w->windowHandle())
                     connect(nativa, &QWindow::visibleChanged, this, &Aplicacao::Antes_De_Esconder,

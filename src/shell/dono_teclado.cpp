@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 namespace {
@@ -29,8 +30,11 @@ std::atomic<xcb_atom_t> marcaGerente_{XCB_NONE}; // _NET_SUPPORTING_WM_CHECK
 std::atomic<xcb_atom_t> estado_{XCB_NONE};       // _NET_WM_STATE
 std::atomic<xcb_atom_t> modal_{XCB_NONE};        // _NET_WM_STATE_MODAL
 std::atomic<xcb_timestamp_t> entrega_{XCB_CURRENT_TIME};
-std::atomic<xcb_window_t> partida_{XCB_NONE}; // the main window until the start's hand-over lands
+std::atomic<bool> partida_{false}; // the start, until its main window has the keyboard
 std::atomic<xcb_window_t> devolucao_{XCB_NONE}; // the window the program hands the keyboard on to
+// The windows that went on the screen without their modal mark, until they are on it.
+std::mutex semMarcaTrava_;
+std::vector<xcb_window_t> semMarca_;
 xcb_atom_t protocolos_ = XCB_NONE; // WM_PROTOCOLS
 xcb_atom_t ofertaFoco_ = XCB_NONE; // WM_TAKE_FOCUS
 uint8_t entrada_ = 0;              // the input extension's major opcode, 0 without it
@@ -61,15 +65,20 @@ DonoTeclado Dono(xcb_connection_t* c) {
     if (janela == XCB_NONE || janela == XCB_INPUT_FOCUS_POINTER_ROOT)
         return DonoTeclado::Ninguem;
     const xcb_setup_t* setup = xcb_get_setup(c);
-    const xcb_window_t raiz = xcb_setup_roots_iterator(setup).data->root;
-    if (janela == raiz)
-        return DonoTeclado::Ninguem;
     if (Cliente(setup, janela) == setup->resource_id_base)
         return DonoTeclado::Programa;
-    // The window manager holds it on a window of its own while it hands the keyboard on.
-    if (const xcb_atom_t marca = marcaGerente_.load(); marca != XCB_NONE) {
-        const Resposta<xcb_get_property_reply_t> gerente(xcb_get_property_reply(
-            c, xcb_get_property(c, 0, raiz, marca, XCB_ATOM_WINDOW, 0, 1), nullptr));
+    // Each screen of the display has a root of its own, and the window manager of each
+    // screen marks it: the program's windows may be on any of them.
+    const xcb_atom_t marca = marcaGerente_.load();
+    for (xcb_screen_iterator_t tela = xcb_setup_roots_iterator(setup); tela.rem; xcb_screen_next(&tela)) {
+        const xcb_window_t raiz = tela.data->root;
+        if (janela == raiz)
+            return DonoTeclado::Ninguem;
+        // The window manager holds it on a window of its own while it hands the keyboard on.
+        if (marca == XCB_NONE)
+            continue;
+        const Resposta<xcb_get_property_reply_t> gerente(
+            xcb_get_property_reply(c, xcb_get_property(c, 0, raiz, marca, XCB_ATOM_WINDOW, 0, 1), nullptr));
         if (gerente && gerente->type == XCB_ATOM_WINDOW && xcb_get_property_value_length(gerente.get()) == 4) {
             xcb_window_t janelaGerente;
             std::memcpy(&janelaGerente, xcb_get_property_value(gerente.get()), sizeof janelaGerente);
@@ -85,10 +94,33 @@ DonoTeclado Dono(xcb_connection_t* c) {
 bool Pode_Tomar(xcb_connection_t* c, xcb_window_t janela, xcb_timestamp_t momento) {
     if (c == nullptr || c != conexao_.load())
         return true;
-    if ((momento != XCB_CURRENT_TIME && momento == entrega_.load()) ||
-        (janela != XCB_NONE && (janela == partida_.load() || janela == devolucao_.load())))
+    if (partida_.load() || (momento != XCB_CURRENT_TIME && momento == entrega_.load()) ||
+        (janela != XCB_NONE && janela == devolucao_.load()))
         return true;
     return Dono(c) != DonoTeclado::Outro;
+}
+
+// A window that went on the screen unmarked gets its modal mark back once it is there
+// (the window manager asked as a mapped window's state changes): the window manager has
+// placed it without the keyboard, and holds it from then on as the modal window it is,
+// handing the keyboard back to the window under it as it closes once the user has come
+// back to it.
+void Marca_Modal(xcb_window_t janela) {
+    xcb_connection_t* c = conexao_.load();
+    const Resposta<xcb_query_tree_reply_t> arvore(xcb_query_tree_reply(c, xcb_query_tree(c, janela), nullptr));
+    if (!arvore)
+        return;
+    xcb_client_message_event_t mensagem{};
+    mensagem.response_type = XCB_CLIENT_MESSAGE;
+    mensagem.format = 32;
+    mensagem.window = janela;
+    mensagem.type = estado_.load();
+    mensagem.data.data32[0] = 1; // add
+    mensagem.data.data32[1] = modal_.load();
+    mensagem.data.data32[3] = 1; // asked by the application
+    xcb_send_event(c, 0, arvore->root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&mensagem));
+    xcb_flush(c);
 }
 
 template <class Funcao> Funcao Original(const char* nome) {
@@ -107,7 +139,7 @@ DonoTeclado Dono_Do_Teclado() {
 
 void Mostra_Sem_Tomar_Teclado(QWidget* janela) {
     QWindow* nativa = janela->windowHandle();
-    if (!nativa || !conexao_.load() || nativa->winId() == partida_.load())
+    if (!nativa || !conexao_.load() || partida_.load())
         return;
     // The window's own choice (the attribute, read as it was made) where no other program
     // has the keyboard; the toolkit reads the mark as it maps the window.
@@ -115,12 +147,9 @@ void Mostra_Sem_Tomar_Teclado(QWidget* janela) {
     nativa->setProperty("_q_showWithoutActivating", outro || janela->testAttribute(Qt::WA_ShowWithoutActivating));
 }
 
-void Partida_Do_Teclado(QWidget* principal) {
-    if (QWindow* nativa = principal->windowHandle(); nativa && conexao_.load())
-        partida_ = static_cast<xcb_window_t>(nativa->winId());
-}
+void Partida_Do_Teclado() { partida_ = true; }
 
-void Fim_Da_Partida() { partida_ = XCB_NONE; }
+void Fim_Da_Partida() { partida_ = false; }
 
 void Devolve_A(QWidget* janela) {
     QWindow* nativa = janela->windowHandle();
@@ -146,7 +175,6 @@ VigiaTeclado::VigiaTeclado() {
         xcb_query_extension_reply(c, xcb_query_extension(c, sizeof nome - 1, nome), nullptr));
     entrada_ = extensao && extensao->present ? extensao->major_opcode : 0;
     entrega_ = XCB_CURRENT_TIME;
-    partida_ = XCB_NONE;
     conexao_ = c;
     QCoreApplication::instance()->installNativeEventFilter(this);
 }
@@ -156,6 +184,7 @@ VigiaTeclado::~VigiaTeclado() {
         return;
     QCoreApplication::instance()->removeNativeEventFilter(this);
     conexao_ = nullptr;
+    partida_ = false;
 }
 
 // The user hands the keyboard to the program: a button pressed (the wheel's turns aside) or
@@ -187,6 +216,19 @@ bool VigiaTeclado::nativeEventFilter(const QByteArray& tipo, void* mensagem, qin
         std::memcpy(&botao, reinterpret_cast<const char*>(evento) + 16, sizeof botao);
         if (generico->event_type == XI_TouchBegin || !roda(botao))
             entrega_ = momento;
+        break;
+    }
+    case XCB_MAP_NOTIFY:
+    case XCB_DESTROY_NOTIFY: {
+        // Both events carry the window at the same place.
+        const xcb_window_t janela = reinterpret_cast<const xcb_map_notify_event_t*>(evento)->window;
+        bool marca = false;
+        {
+            const std::lock_guard trava(semMarcaTrava_);
+            marca = std::erase(semMarca_, janela) > 0;
+        }
+        if (marca && (evento->response_type & 0x7f) == XCB_MAP_NOTIFY)
+            Marca_Modal(janela);
         break;
     }
     case XCB_CLIENT_MESSAGE: {
@@ -233,7 +275,8 @@ xcb_void_cookie_t xcb_send_event(xcb_connection_t* c, uint8_t propaga, xcb_windo
 }
 
 // A window marked modal while another program has the keyboard goes on the screen
-// unmarked for the window manager; the toolkit keeps it modal for the program's windows.
+// unmarked for the window manager, and gets the mark back once there (Marca_Modal); the
+// toolkit keeps it modal for the program's windows.
 xcb_void_cookie_t xcb_change_property(xcb_connection_t* c, uint8_t modo, xcb_window_t janela, xcb_atom_t propriedade,
                                       xcb_atom_t tipo, uint8_t formato, uint32_t quantos, const void* dados) {
     using Funcao = xcb_void_cookie_t (*)(xcb_connection_t*, uint8_t, xcb_window_t, xcb_atom_t, xcb_atom_t, uint8_t,
@@ -246,9 +289,15 @@ xcb_void_cookie_t xcb_change_property(xcb_connection_t* c, uint8_t modo, xcb_win
         return original(c, modo, janela, propriedade, tipo, formato, quantos, dados);
     std::vector<xcb_atom_t> estados(quantos);
     std::memcpy(estados.data(), dados, quantos * sizeof(xcb_atom_t));
-    if (std::find(estados.begin(), estados.end(), modal) == estados.end() || Dono(c) != DonoTeclado::Outro)
+    if (std::find(estados.begin(), estados.end(), modal) == estados.end() || partida_.load() ||
+        Dono(c) != DonoTeclado::Outro)
         return original(c, modo, janela, propriedade, tipo, formato, quantos, dados);
     std::erase(estados, modal);
+    {
+        const std::lock_guard trava(semMarcaTrava_);
+        if (std::find(semMarca_.begin(), semMarca_.end(), janela) == semMarca_.end())
+            semMarca_.push_back(janela);
+    }
     if (estados.empty())
         return xcb_delete_property(c, janela, propriedade);
     return original(c, modo, janela, propriedade, tipo, formato, static_cast<uint32_t>(estados.size()),

@@ -33,9 +33,10 @@ DonoTeclado Dono_Do_Teclado();
 // the window manager is told not to give it the keyboard as it maps it.
 void Mostra_Sem_Tomar_Teclado(QWidget* janela);
 
-// The program's start is the user's hand-over: its main window, shown once as the program
-// starts, takes the keyboard as it did, until the program first has it.
-void Partida_Do_Teclado(QWidget* principal);
+// The program's start is the user's hand-over: every window it shows (the splash, a box it
+// ends with or asks, the main window) comes in front with the keyboard, as the user
+// launched it, until the main window has the keyboard or the start ends.
+void Partida_Do_Teclado();
 void Fim_Da_Partida();
 
 // The program hands the keyboard on to its window, where it had the keyboard as it hid the

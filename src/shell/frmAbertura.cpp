@@ -3,6 +3,7 @@
 #include "shell/protecao.h"
 
 #include "shell/MDIVorn.h"
+#include "shell/dono_teclado.h"
 #include "shell/inicio.h"
 #include "shell/tela.h"
 #include "shell/twips.h"
@@ -42,6 +43,9 @@ frmAbertura::frmAbertura(Ambiente& ambiente, const QString& pastaAplicativo, QWi
     // The emblem is the program's icon on every window, set once for all of them.
     QApplication::setWindowIcon(QIcon(Emblema()));
     setFixedSize(Twips_Em_Pixels(8040), Twips_Em_Pixels(5220));
+    // The user launched the program: the splash and every window the start shows come in
+    // front with the keyboard, wherever it was, until the main window has it.
+    Partida_Do_Teclado();
 
     auto* ministerio = new QLabel(QStringLiteral("Ministério da Pelvora"), this);
     auto* secretaria = new QLabel(QStringLiteral("Secretaria da Orvala do Brasil"), this);
@@ -137,6 +141,7 @@ void frmAbertura::Anima_Abertura() {
 }
 
 void frmAbertura::Encerra(int saida) {
+    Fim_Da_Partida();
     TelaAtual().Ampulheta(false);
     hide();
     QCoreApplication::exit(saida);
