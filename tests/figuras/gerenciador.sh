@@ -5,22 +5,24 @@
 # with Qt's X11 platform; its exit status is this script's. With --sem-gerenciador the
 # display has no window manager: nothing frames the windows or gives them the keyboard.
 # With --gerenciador=xfwm4 (or metacity, where it is installed) another manager frames
-# them, each placing, maximising and restoring windows in its own way. The command
-# finds the manager's name in VORN_GERENCIADOR, empty where there is none.
+# them, each placing, maximising and restoring windows in its own way. With
+# --segunda-tela the display has two screens of that size, and the manager and the
+# command are on the second. The command finds the manager's name in VORN_GERENCIADOR,
+# empty where there is none.
 #
-#   gerenciador.sh [--sem-gerenciador | --gerenciador=NOME] 800x600 comando [argumentos...]
+#   gerenciador.sh [--sem-gerenciador | --gerenciador=NOME] [--segunda-tela] 800x600 comando [argumentos...]
 set -euo pipefail
 gerente_nome=openbox
-case "$1" in
---sem-gerenciador)
-    gerente_nome=""
+telas=1
+while :; do
+    case "$1" in
+    --sem-gerenciador) gerente_nome="" ;;
+    --gerenciador=*) gerente_nome="${1#--gerenciador=}" ;;
+    --segunda-tela) telas=2 ;;
+    *) break ;;
+    esac
     shift
-    ;;
---gerenciador=*)
-    gerente_nome="${1#--gerenciador=}"
-    shift
-    ;;
-esac
+done
 tela="$1"
 shift
 necessarios=(Xvfb)
@@ -84,10 +86,17 @@ espera() { # the first line the program writes into its pipe
 
 # The server chooses a free display and writes its number once it takes clients.
 aviso display
-Xvfb -displayfd 3 -screen 0 "${tela}x24" -dpi 96 -nolisten tcp 3>"$pasta/display" 2>"$pasta/xvfb.log" &
+segunda=()
+if [ "$telas" = 2 ]; then
+    segunda=(-screen 1 "${tela}x24")
+fi
+Xvfb -displayfd 3 -screen 0 "${tela}x24" "${segunda[@]}" -dpi 96 -nolisten tcp 3>"$pasta/display" 2>"$pasta/xvfb.log" &
 xvfb=$!
 espera Xvfb
 export DISPLAY=":$pronto"
+if [ "$telas" = 2 ]; then
+    DISPLAY="$DISPLAY.1"
+fi
 
 # The manager reads and writes its own settings in the temporary folder, and says
 # when it manages the screen: openbox by a command it runs then, the others by the

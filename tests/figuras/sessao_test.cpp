@@ -19,6 +19,7 @@
 #include "shell/inicio.h"
 #include "shell/registro_janelas.h"
 #include "shell/tela_qt.h"
+#include "outro_programa.h"
 #include "support/espera.h"
 #include "support/processador.h"
 
@@ -27,6 +28,8 @@
 #include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QFile>
 #include <QPointer>
 #include <QProcess>
@@ -527,9 +530,126 @@ TEST(ProgramaReal, LacoQueTerminaComAJanelaAbertaEncerraLimpo) {
     EXPECT_FALSE(saida.contains(QLatin1String("Sanitizer"))) << saida.toStdString();
 }
 
+// The program launched while the user works in another program's window, from that window
+// as from a terminal or a file manager: the start is the user's own hand-over, and every
+// window it shows comes in front of the other program with the keyboard. The splash first;
+// then the box that ends the start (a session already open in the folder, the help file
+// missing), which an Enter typed answers, not the other program; or, on a screen narrower
+// than 800 pixels, the warning the start goes on after, to the main window, which has the
+// keyboard in turn.
+class Partida : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            GTEST_SKIP() << "sem servidor X";
+        outro_ = std::make_unique<OutroPrograma>();
+    }
+    // The user in the other program's window; then the program launched in the process.
+    void Lanca_Do_Outro(Programa& programa, QProcess& processo) {
+        outro_->Toma_O_Teclado();
+        ASSERT_TRUE(teste::Espera([this] { return outro_->Tem_O_Teclado(); })) << "o outro programa não tem o teclado";
+        enters_ = outro_->Enters();
+        ASSERT_TRUE(programa.Lanca(processo, programa.Ambiente()));
+    }
+    // The process's window of the title once it has the keyboard and stands in front of the
+    // other program's window (a window manager may raise it a moment after it gives it the
+    // keyboard), the splash having had the keyboard before it; none when it never came.
+    xcb_window_t Na_Frente_Com_O_Teclado(const QProcess& processo, const QString& titulo, xcb_window_t exceto = 0) {
+        xcb_window_t janela = XCB_NONE;
+        const bool veio = teste::Espera([&] {
+            const xcb_window_t foco = x::Com_O_Teclado();
+            janela = XCB_NONE;
+            if (x::Processo(foco) != processo.processId())
+                return processo.state() != QProcess::Running;
+            if (x::Titulo(foco) == QLatin1String("VORN 2009"))
+                abertura_ = foco;
+            if (foco != exceto && x::Titulo(foco) == titulo)
+                janela = foco;
+            return janela != XCB_NONE && x::Na_Frente_De(janela, outro_->Janela());
+        });
+        const xcb_window_t foco = x::Com_O_Teclado();
+        EXPECT_TRUE(veio && janela != XCB_NONE)
+            << titulo.toStdString() << " não veio à frente com o teclado; o teclado está em \""
+            << x::Titulo(foco).toStdString() << "\", "
+            << (x::Na_Frente_De(foco, outro_->Janela()) ? "à frente do" : "atrás do") << " outro programa";
+        if (!veio || janela == XCB_NONE)
+            return XCB_NONE;
+        EXPECT_NE(abertura_, xcb_window_t(XCB_NONE)) << "a abertura não recebeu o teclado";
+        if (abertura_ != XCB_NONE && processo.state() == QProcess::Running)
+            EXPECT_TRUE(x::Na_Frente_De(abertura_, outro_->Janela())) << "a abertura está atrás do outro programa";
+        return janela;
+    }
+    // Nothing typed reached the other program.
+    void Nada_No_Outro() { EXPECT_EQ(outro_->Enters(), enters_) << "o Enter chegou ao outro programa"; }
+
+    std::unique_ptr<OutroPrograma> outro_;
+    xcb_window_t abertura_ = XCB_NONE;
+    int enters_ = 0;
+};
+
+TEST_F(Partida, CaixaQueEncerraAPartidaVemNaFrenteComOTeclado) {
+    if (QGuiApplication::primaryScreen()->geometry().width() < 800)
+        GTEST_SKIP() << "numa tela pequena o aviso vem antes";
+    const struct {
+        const char* caso;
+        bool sessaoAberta;  // a session of the folder is open
+        bool semAjuda;      // the help file is missing
+        const char* titulo; // the box's
+    } casos[] = {
+        {"uma sessão já aberta", true, false, "VORN 2009 - Queltara."},
+        {"o arquivo de ajuda faltando", false, true, "VORN 2009 V2.1"},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.caso);
+        abertura_ = XCB_NONE;
+        Programa programa;
+        if (caso.sessaoAberta) {
+            ASSERT_FALSE(programa.Inicia().isEmpty()) << "a sessão não abriu";
+        }
+        if (caso.semAjuda) {
+            ASSERT_TRUE(QFile::remove(programa.Pasta() + QStringLiteral("/VORN2009V21.chm")));
+        }
+        QProcess partida;
+        const std::shared_ptr<void> fim(nullptr, [&partida](void*) { Termina(partida); });
+        ASSERT_NO_FATAL_FAILURE(Lanca_Do_Outro(programa, partida));
+        ASSERT_NE(Na_Frente_Com_O_Teclado(partida, QString::fromUtf8(caso.titulo)), xcb_window_t(XCB_NONE));
+        Xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+        ASSERT_TRUE(partida.waitForFinished(teste::LimiteEspera())) << "o Enter não respondeu a caixa";
+        EXPECT_NE(partida.exitCode(), 0);
+        Nada_No_Outro();
+        if (caso.sessaoAberta) {
+            EXPECT_EQ(programa.Processo().state(), QProcess::Running) << "a sessão aberta terminou";
+        }
+    }
+}
+
+TEST_F(Partida, AvisoDeTelaPequenaVemNaFrenteComOTecladoEAPartidaSegue) {
+    if (QGuiApplication::primaryScreen()->geometry().width() >= 800)
+        GTEST_SKIP() << "a tela tem 800 pixels de largura ou mais: não há aviso";
+    Programa programa;
+    QProcess& partida = programa.Processo();
+    ASSERT_NO_FATAL_FAILURE(Lanca_Do_Outro(programa, partida));
+    xcb_window_t aviso = XCB_NONE;
+    {
+        SCOPED_TRACE("o aviso");
+        aviso = Na_Frente_Com_O_Teclado(partida, QStringLiteral("VORN 2009 V2.1"));
+    }
+    ASSERT_NE(aviso, xcb_window_t(XCB_NONE));
+    Xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+    // The start goes on: the main window, with the program's title too, takes the keyboard.
+    SCOPED_TRACE("a janela principal");
+    ASSERT_NE(Na_Frente_Com_O_Teclado(partida, QStringLiteral("VORN 2009 V2.1"), aviso), xcb_window_t(XCB_NONE));
+    Nada_No_Outro();
+    Xdotool({QStringLiteral("key"), QStringLiteral("ctrl+s")});
+    ASSERT_TRUE(partida.waitForFinished(teste::LimiteEspera())) << "Ctrl+S não encerrou o programa";
+    EXPECT_EQ(partida.exitCode(), 0);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 2 && std::strcmp(argv[1], OpcaoOutroPrograma) == 0)
+        return Outro_Programa(argc, argv);
     if (argc == 3 && std::strcmp(argv[1], OpcaoAteOFimDoLaco) == 0) {
         const QString pasta = QString::fromLocal8Bit(argv[2]);
         return ProgramaAteOFimDoLaco(argc, argv, pasta);

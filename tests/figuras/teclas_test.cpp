@@ -10,9 +10,11 @@
 #include "delivery/copia_gravacao.h"
 #include "delivery/janelas/janelas_copia.h"
 #include "moldura.h"
+#include "outro_programa.h"
 #include "sheets/janelas/registro_fichas.h"
 #include "shell/MDIVorn.h"
 #include "shell/aplicacao.h"
+#include "shell/dono_teclado.h"
 #include "shell/fichas_declaracao.h"
 #include "shell/preferencias.h"
 #include "shell/principal.h"
@@ -25,9 +27,11 @@
 #include "support/programa_teste.h"
 #include "support/teclado_x.h"
 #include "tecla_segurada.h"
+#include "verification/janelas/registro.h"
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QDeadlineTimer>
 #include <QApplication>
 #include <QDialog>
 #include <QGuiApplication>
@@ -43,6 +47,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QWindow>
@@ -50,9 +55,13 @@
 
 #include <xcb/xcb.h>
 
+#include <dlfcn.h>
+#include <link.h>
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -149,6 +158,41 @@ void Responde(const QString& botao) {
     caixa->done(QDialog::Rejected);
 }
 
+// The declaration of the CNPJ opened through Abrir, its Ok pressed.
+void Abre_Declaracao(MDIVorn* principal, const QString& cnpj) {
+    Na_Janela([principal] { principal->Item(QStringLiteral("mnuAbrir_Decla"))->trigger(); }, "frmAbrir_Decla",
+              [&cnpj](QDialog* abrir) {
+                  auto* grade = abrir->findChild<QTableView*>(QStringLiteral("grdAbrir"));
+                  ASSERT_NE(grade, nullptr);
+                  for (int l = 0; l < grade->model()->rowCount(); ++l)
+                      if (grade->model()->index(l, 0).data().toString().remove(QRegularExpression(QStringLiteral("\\D"))) ==
+                          cnpj)
+                          grade->setCurrentIndex(grade->model()->index(l, 0));
+                  abrir->findChild<QPushButton*>(QStringLiteral("cmdOk"))->click();
+              });
+}
+
+// The sheet's node, in whichever folder holds it, clicked as the user does; once the
+// sheet is open in the main window.
+void Abre_No(MDIVorn* principal, const QString& ficha) {
+    for (int p = 0; p <= Qtd_Pastas; ++p) {
+        if (!principal->cmdForms(p)->isVisible())
+            continue;
+        QTest::mouseClick(principal->cmdForms(p), Qt::LeftButton);
+        QTreeWidget* arvore = principal->trvForms(p);
+        const auto nos = arvore->findItems(QStringLiteral("- F") + ficha, Qt::MatchEndsWith | Qt::MatchRecursive);
+        if (nos.isEmpty())
+            continue;
+        for (QTreeWidgetItem* acima = nos.first()->parent(); acima; acima = acima->parent())
+            acima->setExpanded(true);
+        arvore->scrollToItem(nos.first());
+        QTest::mouseClick(arvore->viewport(), Qt::LeftButton, {}, arvore->visualItemRect(nos.first()).center());
+        break;
+    }
+    ASSERT_TRUE(teste::Espera([principal, &ficha] { return principal->Janela_Filha() && Ficha_Corrente == ficha; }))
+        << "a ficha " << ficha.toStdString() << " não abriu";
+}
+
 const QString CNPJ_C = QStringLiteral("33000167000101");
 const QString CNPJ_D = QStringLiteral("77888999000181");
 const QString CNPJ_Nova = QStringLiteral("55666777000181");
@@ -183,6 +227,7 @@ class TeclaSegurada : public teste::ProgramaTeste {
         Registra_Janelas_Especiais();
         Registra_Fichas_Bens();
         Registra_Janelas_Copia();
+        Registra_Janelas_Verificacao();
     }
     void SetUp() override {
         if (!Sob_X() || !Tem_Xdotool())
@@ -236,37 +281,10 @@ TEST_F(TeclaSegurada, ApertaUmaVezEmCadaBotaoQueExcluiGravaOuResponde) {
     // Sheet 57's Excluir: the box asks, the row stays.
     {
         SCOPED_TRACE("ficha 57, Excluir");
-        Na_Janela([this] { Comando("mnuAbrir_Decla")->trigger(); }, "frmAbrir_Decla",
-                  [](QDialog* abrir) {
-                      auto* grade = abrir->findChild<QTableView*>(QStringLiteral("grdAbrir"));
-                      ASSERT_NE(grade, nullptr);
-                      for (int l = 0; l < grade->model()->rowCount(); ++l)
-                          if (grade->model()->index(l, 0).data().toString().remove(
-                                  QRegularExpression(QStringLiteral("\\D"))) == CNPJ_A)
-                              grade->setCurrentIndex(grade->model()->index(l, 0));
-                      abrir->findChild<QPushButton*>(QStringLiteral("cmdOk"))->click();
-                  });
+        Abre_Declaracao(principal, CNPJ_A);
         ASSERT_EQ(Declaracao_Atual.In_Declaracao, doadora_)
             << tela.Textos().join('|').toStdString();
-        // Its node, in whichever folder holds it, clicked as the user does.
-        for (int p = 0; p <= Qtd_Pastas; ++p) {
-            if (!principal->cmdForms(p)->isVisible())
-                continue;
-            QTest::mouseClick(principal->cmdForms(p), Qt::LeftButton);
-            QTreeWidget* arvore = principal->trvForms(p);
-            const auto nos =
-                arvore->findItems(QStringLiteral("- F57"), Qt::MatchEndsWith | Qt::MatchRecursive);
-            if (nos.isEmpty())
-                continue;
-            for (QTreeWidgetItem* acima = nos.first()->parent(); acima; acima = acima->parent())
-                acima->setExpanded(true);
-            arvore->scrollToItem(nos.first());
-            QTest::mouseClick(arvore->viewport(), Qt::LeftButton, {},
-                              arvore->visualItemRect(nos.first()).center());
-            break;
-        }
-        ASSERT_TRUE(teste::Espera(
-            [this] { return principal->Janela_Filha() && Ficha_Corrente == QLatin1String("57"); }));
+        ASSERT_NO_FATAL_FAILURE(Abre_No(principal, QStringLiteral("57")));
         QWidget* ficha = principal->Janela_Filha();
         auto* excluir = ficha->findChild<QPushButton*>(QStringLiteral("cmdExcluir"));
         ASSERT_TRUE(excluir && excluir->isEnabled());
@@ -442,92 +460,6 @@ TEST_F(TeclaSegurada, ApertaUmaVezEmCadaBotaoQueExcluiGravaOuResponde) {
     }
 }
 
-// The user goes to the window (its X id): the window manager gives it the keyboard, as a
-// click on it does; false with none (gerenciador.sh names the manager). Bounded: a
-// manager slow to answer on a busy machine fails the test rather than hanging it.
-bool Ativa_Pelo_Gerenciador(const QString& janela) {
-    return !qEnvironmentVariableIsEmpty("VORN_GERENCIADOR") &&
-           Xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), janela});
-}
-
-// This test program run with this option is another program: a plain application with
-// one window, which writes a line on its output for each key it gets ("Return" for Enter).
-const char* const OpcaoOutroPrograma = "--outro-programa";
-
-class JanelaDoOutro : public QWidget {
-  protected:
-    void keyPressEvent(QKeyEvent* evento) override {
-        std::fputs(evento->key() == Qt::Key_Return ? "Return\n" : "tecla\n", stdout);
-        std::fflush(stdout);
-    }
-};
-
-int Outro_Programa(int& argc, char** argv) {
-    QApplication app(argc, argv);
-    JanelaDoOutro janela;
-    janela.setFocusPolicy(Qt::StrongFocus);
-    janela.setWindowTitle(QStringLiteral("outro programa"));
-    // Near a corner of the screen, clear of where a click without a window manager
-    // brings the user back to the program's windows.
-    janela.setGeometry(540, 400, 220, 160);
-    janela.show();
-    return app.exec();
-}
-
-// Another program with a window of its own, in a process of its own.
-class OutroPrograma {
-  public:
-    OutroPrograma() {
-        processo_.start(QCoreApplication::applicationFilePath(),
-                        {QLatin1String(OpcaoOutroPrograma)});
-        EXPECT_TRUE(processo_.waitForStarted(teste::LimiteEspera()))
-            << "o outro programa não começou";
-        EXPECT_TRUE(teste::Espera(
-            [this] {
-                QProcess busca;
-                busca.start(QStringLiteral("xdotool"),
-                            {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                             QStringLiteral("--pid"), QString::number(processo_.processId())});
-                busca.waitForFinished(teste::LimiteEspera());
-                janela_ = QString::fromLatin1(busca.readAllStandardOutput())
-                              .section(QLatin1Char('\n'), 0, 0)
-                              .trimmed();
-                return !janela_.isEmpty();
-            },
-            100))
-            << "a janela do outro programa não apareceu";
-    }
-    ~OutroPrograma() {
-        processo_.kill();
-        processo_.waitForFinished(teste::LimiteEspera());
-    }
-    OutroPrograma(const OutroPrograma&) = delete;
-    OutroPrograma& operator=(const OutroPrograma&) = delete;
-    // The user goes to this window; with no window manager, it takes the keyboard from
-    // the server.
-    void Toma_O_Teclado() const {
-        if (!Ativa_Pelo_Gerenciador(janela_))
-            Xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), janela_});
-    }
-    // Whether this window has the keyboard, as the X server tells.
-    bool Tem_O_Teclado() const {
-        QProcess foco;
-        foco.start(QStringLiteral("xdotool"), {QStringLiteral("getwindowfocus")});
-        foco.waitForFinished(teste::LimiteEspera());
-        return QString::fromLatin1(foco.readAllStandardOutput()).trimmed() == janela_;
-    }
-    // The Enters its window has got so far (read as the event loop runs).
-    int Enters() {
-        saida_ += processo_.readAllStandardOutput();
-        return int(saida_.count("Return\n"));
-    }
-
-  private:
-    QProcess processo_;
-    QString janela_;
-    QByteArray saida_;
-};
-
 // The user goes back to the program's window: through the window manager, or, with none,
 // giving it the keyboard through the server.
 void Volta_Ao_Programa(const QWidget* janela) {
@@ -655,6 +587,117 @@ TEST(Teclado, JanelaEscondidaSoDevolveOTecladoQueOProgramaTinha) {
     }
 }
 
+// The toolkit reaches the X server through the program's gate: the executable's own
+// definitions of the three requests by which a client takes the keyboard are the ones the
+// process finds by name (the toolkit's X library asks for them by name, and for no other
+// way of taking the keyboard); and the toolkit's own requests are held back while another
+// program has the keyboard: a window's request to be activated, and a modal window shown
+// without the keyboard (a window manager that gives a modal window the keyboard as it
+// maps it, whatever else it asks, gives it none).
+TEST(Teclado, OsPedidosDoToolkitPassamPelaPorta) {
+    if (!Sob_X() || !Tem_Xdotool())
+        GTEST_SKIP() << "sem servidor X ou xdotool";
+    const std::pair<const char*, void*> pedidos[] = {
+        {"xcb_set_input_focus", reinterpret_cast<void*>(&xcb_set_input_focus)},
+        {"xcb_send_event", reinterpret_cast<void*>(&xcb_send_event)},
+        {"xcb_change_property", reinterpret_cast<void*>(&xcb_change_property)},
+    };
+    for (const auto& [nome, proprio] : pedidos)
+        EXPECT_EQ(dlsym(RTLD_DEFAULT, nome), proprio) << nome << " não é a da porta: o programa não a exporta";
+    // The toolkit's X library, as the process loaded it, and the names it imports.
+    QString biblioteca;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* achada) {
+            if (std::strstr(info->dlpi_name, "libQt6XcbQpa"))
+                *static_cast<QString*>(achada) = QString::fromLocal8Bit(info->dlpi_name);
+            return 0;
+        },
+        &biblioteca);
+    ASSERT_FALSE(biblioteca.isEmpty()) << "a biblioteca X do toolkit não foi carregada";
+    QProcess nm;
+    nm.start(QStringLiteral("nm"), {QStringLiteral("-D"), QStringLiteral("--undefined-only"), biblioteca});
+    ASSERT_TRUE(nm.waitForFinished(teste::LimiteEspera()) && nm.exitCode() == 0) << "nm não leu " << biblioteca.toStdString();
+    QStringList importadas;
+    for (const QByteArray& linha : nm.readAllStandardOutput().split('\n'))
+        if (const QByteArray nome = linha.trimmed().split(' ').last(); !nome.isEmpty())
+            importadas << QString::fromLatin1(nome.split('@').first());
+    for (const auto& [nome, proprio] : pedidos)
+        EXPECT_TRUE(importadas.contains(QLatin1String(nome))) << biblioteca.toStdString() << " não pede " << nome;
+    for (const char* outra : {"xcb_set_input_focus_checked", "xcb_send_event_checked", "xcb_change_property_checked",
+                              "XSetInputFocus", "XSendEvent", "XChangeProperty"})
+        EXPECT_FALSE(importadas.contains(QLatin1String(outra)))
+            << biblioteca.toStdString() << " toma o teclado por " << outra << ", fora da porta";
+
+    OutroPrograma outro;
+    QWidget janela;
+    janela.setWindowTitle(QStringLiteral("janela"));
+    janela.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&janela, teste::LimiteEspera()));
+    Volta_Ao_Programa(&janela);
+    outro.Toma_O_Teclado();
+    ASSERT_TRUE(teste::Espera([&outro] { return outro.Tem_O_Teclado() && !QGuiApplication::focusWindow(); }))
+        << "o outro programa não recebeu o teclado";
+    IdaEVolta ida;
+    janela.windowHandle()->requestActivate();
+    ASSERT_TRUE(ida.Faz());
+    ASSERT_TRUE(ida.Faz());
+    EXPECT_TRUE(outro.Tem_O_Teclado()) << "o pedido da janela tomou o teclado do outro programa";
+    // A modal window of the toolkit's own, shown without the keyboard as the program shows
+    // its windows while another program has it.
+    QWindow modal;
+    modal.setTitle(QStringLiteral("modal"));
+    modal.setModality(Qt::ApplicationModal);
+    modal.resize(200, 100);
+    modal.setProperty("_q_showWithoutActivating", true);
+    modal.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&modal, teste::LimiteEspera()));
+    ASSERT_TRUE(ida.Faz());
+    ASSERT_TRUE(ida.Faz());
+    EXPECT_TRUE(outro.Tem_O_Teclado()) << "a janela modal tomou o teclado do outro programa";
+}
+
+// On the second screen of a display, where the window manager holds the keyboard on a
+// window of its own while no program's window has it (as it starts), nobody has the
+// keyboard: a dialog the program shows takes it.
+TEST(Teclado, NaSegundaTelaOGerenciadorNaoEhOutroPrograma) {
+    if (!Sob_X() || !qEnvironmentVariable("DISPLAY").endsWith(QLatin1String(".1")))
+        GTEST_SKIP() << "não é a segunda tela de um display";
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* c = x11->connection();
+    const xcb_setup_t* setup = xcb_get_setup(c);
+    const xcb_window_t foco = x::Com_O_Teclado();
+    ASSERT_NE(foco, xcb_window_t(XCB_NONE));
+    ASSERT_NE(foco, xcb_window_t(XCB_INPUT_FOCUS_POINTER_ROOT));
+    // The window manager's own window: a client of its, as its mark on the screen says.
+    const char nome[] = "_NET_SUPPORTING_WM_CHECK";
+    std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> atomo(
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, sizeof nome - 1, nome), nullptr), &std::free);
+    ASSERT_TRUE(atomo);
+    xcb_window_t raizDaTela = XCB_NONE;
+    {
+        std::unique_ptr<xcb_query_tree_reply_t, decltype(&std::free)> arvore(
+            xcb_query_tree_reply(c, xcb_query_tree(c, foco), nullptr), &std::free);
+        ASSERT_TRUE(arvore);
+        raizDaTela = arvore->root;
+    }
+    std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> marca(
+        xcb_get_property_reply(c, xcb_get_property(c, 0, raizDaTela, atomo->atom, XCB_ATOM_WINDOW, 0, 1), nullptr),
+        &std::free);
+    ASSERT_TRUE(marca && xcb_get_property_value_length(marca.get()) == 4) << "não há gerenciador de janelas nessa tela";
+    xcb_window_t gerente = XCB_NONE;
+    std::memcpy(&gerente, xcb_get_property_value(marca.get()), sizeof gerente);
+    ASSERT_EQ(foco & ~setup->resource_id_mask, gerente & ~setup->resource_id_mask)
+        << "o teclado não está numa janela do gerenciador";
+    ASSERT_NE(raizDaTela, xcb_setup_roots_iterator(setup).data->root) << "a janela não está na segunda tela";
+
+    EXPECT_EQ(Dono_Do_Teclado(), DonoTeclado::Ninguem);
+    QDialog dialogo;
+    dialogo.setWindowTitle(QStringLiteral("dialogo"));
+    dialogo.setWindowModality(Qt::ApplicationModal);
+    dialogo.show();
+    EXPECT_TRUE(Espera_O_Teclado(&dialogo)) << "o diálogo não recebeu o teclado";
+}
+
 class TecladoNoOutro : public TeclaSegurada {};
 
 // The user presses a key that shows or closes one of the program's windows and, while the
@@ -754,6 +797,125 @@ TEST_F(TecladoNoOutro, JanelaMostradaOuFechadaDepoisDeUmMomentoOcupadoDeixaOTecl
         });
         Enter_No_Outro(outro, [] { return true; });
         EXPECT_EQ(Declaracoes(), todas - 1);
+    }
+    Caixas_Gravadas();
+}
+
+// A busy program: once it has taken the window off the screen, it does nothing more until
+// the window manager has handed the keyboard on (the program's own hand-over, which
+// follows, comes too late to count).
+class OcupadoAoEsconder : public QObject {
+  public:
+    explicit OcupadoAoEsconder(QWidget* janela) : janela_(janela->windowHandle()), id_(janela->winId()) {
+        janela_->installEventFilter(this);
+    }
+    ~OcupadoAoEsconder() override {
+        if (janela_)
+            janela_->removeEventFilter(this);
+    }
+    OcupadoAoEsconder(const OcupadoAoEsconder&) = delete;
+    OcupadoAoEsconder& operator=(const OcupadoAoEsconder&) = delete;
+    // Whether the program was held busy until the window manager acted.
+    bool Parou() const { return parou_; }
+
+  protected:
+    bool eventFilter(QObject*, QEvent* evento) override {
+        if (evento->type() != QEvent::Hide || qEnvironmentVariableIsEmpty("VORN_GERENCIADOR"))
+            return false;
+        // The X server's focus, asked on the test's own connection: no event of the
+        // program's is read meanwhile.
+        const QDeadlineTimer limite(teste::LimiteEspera());
+        for (;;) {
+            const xcb_window_t foco = x::Com_O_Teclado();
+            if ((foco != id_ && foco != XCB_NONE && foco != XCB_INPUT_FOCUS_POINTER_ROOT && x::Processo(foco) != 0) ||
+                limite.hasExpired())
+                break;
+            QThread::yieldCurrentThread();
+        }
+        parou_ = !limite.hasExpired();
+        return false;
+    }
+
+  private:
+    QPointer<QWindow> janela_;
+    xcb_window_t id_;
+    bool parou_ = false;
+};
+
+// The user goes back to the program's window the way the window manager offers (Alt+Tab),
+// or, with none, by a click on it.
+void Volta_Com_Alt_Tab(QWidget* janela) {
+    if (qEnvironmentVariableIsEmpty("VORN_GERENCIADOR"))
+        Xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), QString::number(janela->winId()),
+                 QStringLiteral("5"), QStringLiteral("5"), QStringLiteral("click"), QStringLiteral("1")});
+    else
+        Xdotool({QStringLiteral("key"), QStringLiteral("alt+Tab")});
+}
+
+// A window the program shows while the user is in another program comes without the
+// keyboard; the user comes back to it with Alt+Tab, reads it and closes it with Esc, and the
+// keyboard stays with the program, the program busy as it closes: Ctrl+N then shows Nova
+// with the keyboard, and nothing typed reaches the other program. Verificar's list of
+// issues (Ctrl+P over an open declaration) and Nova (Ctrl+N).
+TEST_F(TecladoNoOutro, JanelaAQueOUsuarioVoltouDeixaOTecladoNoProgramaAoFechar) {
+    OutroPrograma outro;
+    Caixas_Reais();
+    // A declaration open, one of its sheets in the main window.
+    Volta_Ao_Programa(principal);
+    Abre_Declaracao(principal, CNPJ_A);
+    ASSERT_NO_FATAL_FAILURE(Abre_No(principal, QStringLiteral("57")));
+    const struct {
+        const char* caso;
+        const char* tecla;
+        const char* janela;
+    } casos[] = {
+        {"Verificar, a relação de pendências", "ctrl+p", "frmVerifica"},
+        {"Nova", "ctrl+n", "frmNova"},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.caso);
+        Volta_Ao_Programa(principal);
+        int teclas = 0;
+        bool fechada = false;
+        Quando_Na_Frente(
+            [&] {
+                Teclas_E_Vai_Ao_Outro({QString::fromLatin1(caso.tecla)}, outro);
+                EXPECT_TRUE(teste::Espera([&] { return fechada; }));
+            },
+            caso.janela,
+            [&](QDialog* janela) {
+                EXPECT_TRUE(teste::Espera(Exposta(janela)));
+                IdaEVolta ida;
+                ASSERT_TRUE(ida.Faz());
+                EXPECT_TRUE(outro.Tem_O_Teclado()) << "a janela tomou o teclado do outro programa";
+                Volta_Com_Alt_Tab(janela);
+                ASSERT_TRUE(Espera_O_Teclado(janela)) << "o usuário não voltou à janela";
+                // The Alt of Alt+Tab went down in the other program: its keys from here on.
+                teclas = outro.Teclas();
+                const OcupadoAoEsconder ocupado(janela);
+                Xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
+                EXPECT_TRUE(teste::Espera(Escondida(janela)));
+                EXPECT_TRUE(ocupado.Parou() || qEnvironmentVariableIsEmpty("VORN_GERENCIADOR"))
+                    << "o programa não esperou o gerenciador de janelas";
+                fechada = true;
+            });
+        ASSERT_TRUE(fechada);
+        EXPECT_TRUE(Espera_O_Teclado(principal)) << "a janela principal não recebeu o teclado";
+        EXPECT_FALSE(outro.Tem_O_Teclado()) << "o teclado foi ao outro programa";
+        // Keys typed now are the program's.
+        bool novaFechada = false;
+        Na_Janela(
+            [&] {
+                Xdotool({QStringLiteral("key"), QStringLiteral("ctrl+n")});
+                EXPECT_TRUE(teste::Espera([&] { return novaFechada; }));
+            },
+            "frmNova",
+            [&](QDialog* nova) {
+                Xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
+                EXPECT_TRUE(teste::Espera(Escondida(nova)));
+                novaFechada = true;
+            });
+        EXPECT_EQ(outro.Teclas(), teclas) << "teclas chegaram ao outro programa";
     }
     Caixas_Gravadas();
 }

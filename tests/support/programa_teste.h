@@ -42,6 +42,9 @@ class ProgramaTeste : public ::testing::Test {
     void TearDown() override {
         if (principal)
             principal->close();
+        // The main window closed goes now, with the hooks it registered: the next test's
+        // main window registers its own.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         Registro() = RegistroJanelas();
         Banco_Dados.Close();
         Area_Trabalho = db::AreaTrabalho();
