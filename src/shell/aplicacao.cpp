@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <initializer_list>
 #include <utility>
 
 namespace {
@@ -46,15 +47,23 @@ bool Move_O_Foco(const QEvent* evento) {
     }
 }
 
+// The event as a key press when it is a press of one of the keys with no modifier but
+// the keypad's; else none.
+const QKeyEvent* Pressao_De(const QEvent* evento, std::initializer_list<int> teclas) {
+    if (evento->type() != QEvent::KeyPress)
+        return nullptr;
+    const auto* tecla = static_cast<const QKeyEvent*>(evento);
+    if ((tecla->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier ||
+        std::find(teclas.begin(), teclas.end(), tecla->key()) == teclas.end())
+        return nullptr;
+    return tecla;
+}
+
 // Enter on a push button presses it, as a click does, whatever the window makes of
 // Enter on its other controls (many move on as Tab does, a dialog presses its default
 // button): the key is the button's.
 bool Enter_Aperta_Botao(QObject* alvo, const QEvent* evento) {
-    if (evento->type() != QEvent::KeyPress)
-        return false;
-    const auto* tecla = static_cast<const QKeyEvent*>(evento);
-    if ((tecla->key() != Qt::Key_Return && tecla->key() != Qt::Key_Enter) ||
-        (tecla->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+    if (!Pressao_De(evento, {Qt::Key_Return, Qt::Key_Enter}))
         return false;
     auto* botao = qobject_cast<QPushButton*>(alvo);
     if (!botao || !botao->isEnabled() || !botao->isVisible())
@@ -71,11 +80,8 @@ bool Enter_Aperta_Botao(QObject* alvo, const QEvent* evento) {
 // it, so that the window stores it through its own handlers. At the group's first or last
 // answer the key is spent: it scrolls no area around the group and reaches no window.
 bool Seta_Escolhe_Opcao(QObject* alvo, QEvent* evento) {
-    if (evento->type() != QEvent::KeyPress)
-        return false;
-    const auto* tecla = static_cast<const QKeyEvent*>(evento);
-    if ((tecla->key() != Qt::Key_Up && tecla->key() != Qt::Key_Down) ||
-        (tecla->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+    const QKeyEvent* tecla = Pressao_De(evento, {Qt::Key_Up, Qt::Key_Down});
+    if (!tecla)
         return false;
     auto* botao = qobject_cast<QRadioButton*>(alvo);
     if (!botao || !botao->isEnabled())
