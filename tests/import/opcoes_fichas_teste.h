@@ -4,6 +4,7 @@
 // registered, the sheets in edit mode, a sheet's window open and its grid's cursor put
 // where a key hands the focus on to a question.
 
+#include "declaracao_completa.h"
 #include "importacao_teste.h"
 
 #include "declaration/janelas_gerais.h"
@@ -18,8 +19,11 @@
 #include "support/janelas_teste.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QTableView>
 
+#include <functional>
 #include <memory>
 
 // Operations abroad with a related party, so that sheet 29A is among the declaration's
@@ -96,6 +100,37 @@ class OpcoesFichasTeste : public ImportacaoTeste {
         ASSERT_EQ(g.Bookmark(), linha);
         ASSERT_EQ(g.Col(), coluna);
         Valores()->setFocus();
+    }
+    // The declaration, out of the sheets' edit mode (menu commands): verified, the
+    // verification naming no answer the form takes none of; written for delivery and
+    // imported into a fresh database, which refuses nothing (forms 8 and 9 have the period
+    // results and the tax typed in, never imported: each of those records draws the
+    // warning 900025 alone) and takes every row back. `importada` looks at the imported
+    // declaration (its id) before the test's database comes back with no declaration.
+    void Grava_E_Importa(qint32 id, const std::function<void(qint32)>& importada = {}) {
+        Modo_Edicao = QStringLiteral("Menu");
+        const QStringList pendencias = Verifica(id);
+        EXPECT_FALSE(pendencias.join(u'\n').contains(QLatin1String("900715"))) << pendencias.join(u'\n').toStdString();
+        const QStringList original = Linhas_Declaracao(id);
+        const entrega::Gravacao g = Grava(id);
+        ASSERT_EQ(g.resultado, entrega::ResultadoGravacao::Gravada) << tela.Textos().join(u'\n').toStdString();
+        const importacao::ResultadoImportacao r = Importa_Em_Banco_Novo(g.caminho);
+        ASSERT_TRUE(r.armazenada) << tela.Textos().join(u'\n').toStdString() << "\n"
+                                  << Problemas_Gravados().join(u'\n').toStdString();
+        EXPECT_EQ(tela.Textos(), QStringList{Obtem_Mensagem(QStringLiteral("900005"))});
+        QStringList recusas;
+        for (const QString& p : Problemas_Gravados())
+            if (!p.startsWith(QLatin1String("900025 ")))
+                recusas << p;
+        EXPECT_EQ(recusas.join(u'\n').toStdString(), "");
+        Compara_Linhas(original, Linhas_Declaracao(r.declaracao));
+        if (importada)
+            importada(r.declaracao);
+        Volta_Ao_Banco();
+        Limpa_Declaracao_Atual();
+        Banco_Dados.Execute(QStringLiteral("Delete from DECLARACAO"));
+        QDir(QFileInfo(g.caminho).path()).removeRecursively();
+        Modo_Edicao = QStringLiteral("Edicao");
     }
     // Whether the open declaration has the sheet.
     static bool TemFicha(const QString& ficha) {

@@ -12,7 +12,6 @@
 // declarations written for delivery and imported into a fresh database come back with
 // every answer.
 
-#include "declaracao_completa.h"
 #include "opcoes_fichas_teste.h"
 
 #include "declaration/frmNova.h"
@@ -26,8 +25,6 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QDir>
-#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -323,22 +320,7 @@ TEST_F(OpcoesPelasSetas, CadaRespostaPelasSetasGuardadaEImportada) {
         Confere_Guardadas(id);
 
         // Written for delivery and imported into a fresh database: every answer back.
-        Modo_Edicao = QStringLiteral("Menu");
-        const QStringList pendencias = Verifica(id);
-        EXPECT_FALSE(pendencias.join(u'\n').contains(QLatin1String("900715"))) << pendencias.join(u'\n').toStdString();
-        const QStringList original = Linhas_Declaracao(id);
-        const entrega::Gravacao g = Grava(id);
-        ASSERT_EQ(g.resultado, entrega::ResultadoGravacao::Gravada) << tela.Textos().join(u'\n').toStdString();
-        const importacao::ResultadoImportacao r = Importa_Em_Banco_Novo(g.caminho);
-        ASSERT_TRUE(r.armazenada) << tela.Textos().join(u'\n').toStdString() << "\n"
-                                  << Problemas_Gravados().join(u'\n').toStdString();
-        Confere_Guardadas(r.declaracao);
-        Compara_Linhas(original, Linhas_Declaracao(r.declaracao));
-        Volta_Ao_Banco();
-        Limpa_Declaracao_Atual();
-        Banco_Dados.Execute(QStringLiteral("Delete from DECLARACAO"));
-        QDir(QFileInfo(g.caminho).path()).removeRecursively();
-        Modo_Edicao = QStringLiteral("Edicao");
+        ASSERT_NO_FATAL_FAILURE(Grava_E_Importa(id, [this](qint32 importada) { Confere_Guardadas(importada); }));
     }
 }
 

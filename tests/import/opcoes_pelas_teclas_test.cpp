@@ -155,31 +155,8 @@ TEST_F(OpcoesPelasTeclas, SoAPerguntaOferecidaRecebeOFocoEADeclaracaoVoltaInteir
             }
         }
         // The last key's answers and every value typed are in the declaration, which the
-        // verification finds nothing against, and which its import takes back whole (menu
-        // commands, out of the sheets' edit mode).
-        Modo_Edicao = QStringLiteral("Menu");
-        const QStringList pendencias = Verifica(id);
-        EXPECT_FALSE(pendencias.join(u'\n').contains(QLatin1String("900715"))) << pendencias.join(u'\n').toStdString();
-        const QStringList original = Linhas_Declaracao(id);
-        const entrega::Gravacao g = Grava(id);
-        ASSERT_EQ(g.resultado, entrega::ResultadoGravacao::Gravada) << tela.Textos().join(u'\n').toStdString();
-        const importacao::ResultadoImportacao r = Importa_Em_Banco_Novo(g.caminho);
-        ASSERT_TRUE(r.armazenada) << tela.Textos().join(u'\n').toStdString() << "\n"
-                                  << Problemas_Gravados().join(u'\n').toStdString();
-        EXPECT_EQ(tela.Textos(), QStringList{Obtem_Mensagem(QStringLiteral("900005"))});
-        // Nothing refused. Forms 8 and 9 have the period results and the tax typed in,
-        // never imported: each of those records draws the warning 900025 alone.
-        QStringList recusas;
-        for (const QString& p : Problemas_Gravados())
-            if (!p.startsWith(QLatin1String("900025 ")))
-                recusas << p;
-        EXPECT_EQ(recusas.join(u'\n').toStdString(), "");
-        Compara_Linhas(original, Linhas_Declaracao(r.declaracao));
-        Volta_Ao_Banco();
-        Limpa_Declaracao_Atual();
-        Banco_Dados.Execute(QStringLiteral("Delete from DECLARACAO"));
-        QDir(QFileInfo(g.caminho).path()).removeRecursively();
-        Modo_Edicao = QStringLiteral("Edicao");
+        // verification finds nothing against, and which its import takes back whole.
+        ASSERT_NO_FATAL_FAILURE(Grava_E_Importa(id));
     }
 }
 
