@@ -8,6 +8,7 @@
 #include <QFocusEvent>
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
+#include <QButtonGroup>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -17,6 +18,7 @@
 #include <QPalette>
 #include <QPushButton>
 #include <QProxyStyle>
+#include <QRadioButton>
 #include <QStyleOptionButton>
 #include <QStyleOptionSlider>
 #include <QWidget>
@@ -24,6 +26,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <initializer_list>
 #include <utility>
 
 namespace {
@@ -44,20 +47,65 @@ bool Move_O_Foco(const QEvent* evento) {
     }
 }
 
+// The event as a key press when it is a press of one of the keys with no modifier but
+// the keypad's; else none.
+const QKeyEvent* Pressao_De(const QEvent* evento, std::initializer_list<int> teclas) {
+    if (evento->type() != QEvent::KeyPress)
+        return nullptr;
+    const auto* tecla = static_cast<const QKeyEvent*>(evento);
+    if ((tecla->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier ||
+        std::find(teclas.begin(), teclas.end(), tecla->key()) == teclas.end())
+        return nullptr;
+    return tecla;
+}
+
 // Enter on a push button presses it, as a click does, whatever the window makes of
 // Enter on its other controls (many move on as Tab does, a dialog presses its default
 // button): the key is the button's.
 bool Enter_Aperta_Botao(QObject* alvo, const QEvent* evento) {
-    if (evento->type() != QEvent::KeyPress)
-        return false;
-    const auto* tecla = static_cast<const QKeyEvent*>(evento);
-    if ((tecla->key() != Qt::Key_Return && tecla->key() != Qt::Key_Enter) ||
-        (tecla->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+    if (!Pressao_De(evento, {Qt::Key_Return, Qt::Key_Enter}))
         return false;
     auto* botao = qobject_cast<QPushButton*>(alvo);
     if (!botao || !botao->isEnabled() || !botao->isVisible())
         return false;
     botao->click();
+    return true;
+}
+
+// Up and Down on an option button choose the previous and the next answer of its group
+// (its QButtonGroup, else the auto-exclusive option buttons beside it), in the group's
+// order whatever the buttons' layout: the toolkit moves only to a button that stands above
+// or below, so that answers side by side were out of the keys' reach. A disabled or hidden
+// answer is passed over. The answer takes the focus and is clicked, as the mouse chooses
+// it, so that the window stores it through its own handlers. At the group's first or last
+// answer the key is spent: it scrolls no area around the group and reaches no window.
+bool Seta_Escolhe_Opcao(QObject* alvo, QEvent* evento) {
+    const QKeyEvent* tecla = Pressao_De(evento, {Qt::Key_Up, Qt::Key_Down});
+    if (!tecla)
+        return false;
+    auto* botao = qobject_cast<QRadioButton*>(alvo);
+    if (!botao || !botao->isEnabled())
+        return false;
+    QList<QAbstractButton*> grupo;
+    if (botao->group()) {
+        grupo = botao->group()->buttons();
+    } else if (botao->autoExclusive() && botao->parentWidget()) {
+        for (QObject* filho : botao->parentWidget()->children())
+            if (auto* r = qobject_cast<QRadioButton*>(filho); r && r->autoExclusive() && !r->group())
+                grupo << r;
+    } else {
+        return false;
+    }
+    const qsizetype passo = tecla->key() == Qt::Key_Down ? 1 : -1;
+    for (qsizetype i = grupo.indexOf(botao) + passo; i >= 0 && i < grupo.size(); i += passo) {
+        QAbstractButton* vizinho = grupo[i];
+        if (!vizinho->isEnabled() || !vizinho->isVisible())
+            continue;
+        vizinho->setFocus(passo > 0 ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        vizinho->click();
+        break;
+    }
+    evento->accept();
     return true;
 }
 
@@ -349,7 +397,7 @@ bool Aplicacao::notify(QObject* alvo, QEvent* evento) {
             evento->accept();
             return true;
         }
-        if (Enter_Aperta_Botao(alvo, evento))
+        if (Enter_Aperta_Botao(alvo, evento) || Seta_Escolhe_Opcao(alvo, evento))
             return true;
         // Tab follows the window as it now reads: its first focus as it shows, and each
         // move of the focus after panels came and went.

@@ -11,22 +11,12 @@
 // window, which offers no answer there.
 
 #include "declaracao_completa.h"
-#include "importacao_teste.h"
+#include "opcoes_fichas_teste.h"
 
 #include "data/caches.h"
-#include "declaration/janelas_gerais.h"
 #include "import/janelas/frmImportar.h"
-#include "import/janelas/registro.h"
 #include "delivery/janelas/seletor_pasta.h"
-#include "sheets/engine/motor.h"
-#include "sheets/grade/entrada_grade.h"
-#include "sheets/janelas/adaptador_grade.h"
-#include "sheets/janelas/frmGenerico.h"
-#include "shell/fichas_declaracao.h"
-#include "shell/grade.h"
-#include "shell/registro_janelas.h"
 #include "support/espera.h"
-#include "support/janelas_teste.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>
@@ -57,12 +47,6 @@ struct Forma {
     const char* ficha61; // the sheet 61 of the form (none for immune and exempt entities)
 };
 
-RegNovaDeclaracao ComExterior(RegNovaDeclaracao d) {
-    d.In_Oper_Exterior = "1";
-    d.In_Oper_Exterior_Pessoa = "1";
-    return Respondida(d);
-}
-
 // clang-format off
 const Forma Formas[] = {
     {"1", [] { return ComExterior(Escolhas(CNPJ_A, "1", "1", "1")); }, "61A"},
@@ -74,36 +58,6 @@ const Forma Formas[] = {
     {"7", [] { return Respondida(Escolhas(CNPJ_A, "7", "1", "06")); }, nullptr},
     {"8", [] { return ComExterior(Escolhas(CNPJ_A, "8", "2", "1", "0", "0", "0101", "3112", "3222")); }, "61A"},
     {"9", [] { return ComExterior(Escolhas(CNPJ_A, "9", "0", "1", "0", "0", "0101", "3112", "3242")); }, "61A"},
-};
-// clang-format on
-
-// The questions a key may hand the focus to: the sheet, the option array that continues
-// its grid, the answer a hand-off may set, whether the window offers the question under
-// the form (a question it hides or disables takes nothing), and whether it is reached
-// from the grid's last input cell (else by Shift+Tab from its first).
-struct Pergunta {
-    const char* ficha;
-    const char* opcao;
-    QString* resposta;
-    bool (*oferecida)(const QString& forma);
-    bool doFim;
-    const char* zera; // the statement that leaves the sheet's questions unanswered
-};
-
-bool Sempre(const QString&) { return true; }
-bool Presumido(const QString& f) { return f == QLatin1String("2") || f == QLatin1String("5"); }
-bool ImuneIsenta(const QString& f) { return f == QLatin1String("6") || f == QLatin1String("7"); }
-
-// clang-format off
-const Pergunta Perguntas[] = {
-    {"61A", "optEscrituracao",  &Opcao_61A_Linha_11,      Sempre,      true,
-     "Update PJ_INFORMACOES_GERAIS_LUCRO_REAL Set Linha_11 = '0', Linha_12 = '0', Linha_13 = '0', Linha_14 = '0'"},
-    {"61B", "optLivroContabil", &Opcao_61B_Linha_11,      Presumido,   true,
-     "Update PJ_INFORMACOES_GERAIS_PRESUMIDO Set Linha_11 = '0', Linha_12 = '0', Linha_13 = '0', In_Escrituracao = '0'"},
-    {"29A", "optSimNao",        &Opcao_29A_PJ_Enquadrada, Sempre,      false,
-     "Update TC_RESUMO_ENTRADA_SAIDA_EXTERIOR Set In_PJ_Enquadrada = '0'"},
-    {"64",  "optSimNao",        &Opcao_64_Imune_Isenta,   ImuneIsenta, false,
-     "Update PJ_INFORMACOES_PREVIDENCIARIAS Set In_Entidade_Imune_Isenta = '0'"},
 };
 // clang-format on
 
@@ -132,43 +86,8 @@ const Tecla Teclas[] = {{"Shift+Tab", Qt::Key_Backtab, Qt::ShiftModifier},
                         {"Enter", Qt::Key_Return, Qt::NoModifier},
                         {"Down", Qt::Key_Down, Qt::NoModifier}};
 
-class OpcoesPelasTeclas : public ImportacaoTeste {
+class OpcoesPelasTeclas : public OpcoesFichasTeste {
   protected:
-    void SetUp() override {
-        ImportacaoTeste::SetUp();
-        Registra_Janelas_Gerais();
-        Registra_Janelas_Importacao();
-        Modo_Edicao = QStringLiteral("Edicao");
-    }
-    void TearDown() override {
-        janela.reset();
-        Modo_Edicao = QStringLiteral("Menu");
-        Registro() = RegistroJanelas();
-        ImportacaoTeste::TearDown();
-    }
-
-    void Abre(const QString& ficha) {
-        janela.reset();
-        janela.reset(static_cast<frmGenerico*>(teste::Abre_Janela_Ficha(ficha)));
-    }
-    QTableView* Valores() { return janela->Grade().Divisao(1); }
-    bool Foco_Na_Grade() {
-        QWidget* f = QApplication::focusWidget();
-        return f && (f == &janela->Grade() || janela->Grade().isAncestorOf(f));
-    }
-    // Puts the cursor on the last input line of the sheet's last grid column, or on the
-    // first input line of its first value column, and gives the grid the focus.
-    void Cursor(bool noFim) {
-        GradeAdaptada& g = janela->Adaptador();
-        const int coluna = noFim ? Dados_Ficha.Nu_Max_Colunas : Dados_Ficha.Nu_Pri_Col_Captacaocol1;
-        const QList<int>& entrada = Listas_Linhas[Slot_Coluna_Layout(Colunas_Periodo, coluna) - 1][Lista_Entrada];
-        ASSERT_FALSE(entrada.isEmpty());
-        const int linha = noFim ? entrada.last() : entrada.first();
-        g.SetCurrentCell(linha, coluna);
-        ASSERT_EQ(g.Bookmark(), linha);
-        ASSERT_EQ(g.Col(), coluna);
-        Valores()->setFocus();
-    }
     // The sheet's key, with a value typed into the last cell first; returns the answers
     // before the key.
     QStringList Pressiona(const Tecla& t, int digitado) {
@@ -184,14 +103,6 @@ class OpcoesPelasTeclas : public ImportacaoTeste {
         QTest::keyClick(QApplication::focusWidget(), t.tecla, t.modificadores);
         return antes;
     }
-    static bool TemFicha(const QString& ficha) {
-        for (const LinhaFichaDeclaracao& f : Fichas_Declaracao)
-            if (f[FD_Codigo].trimmed() == ficha)
-                return true;
-        return false;
-    }
-
-    std::unique_ptr<frmGenerico> janela;
 };
 
 TEST_F(OpcoesPelasTeclas, SoAPerguntaOferecidaRecebeOFocoEADeclaracaoVoltaInteira) {
@@ -244,31 +155,8 @@ TEST_F(OpcoesPelasTeclas, SoAPerguntaOferecidaRecebeOFocoEADeclaracaoVoltaInteir
             }
         }
         // The last key's answers and every value typed are in the declaration, which the
-        // verification finds nothing against, and which its import takes back whole (menu
-        // commands, out of the sheets' edit mode).
-        Modo_Edicao = QStringLiteral("Menu");
-        const QStringList pendencias = Verifica(id);
-        EXPECT_FALSE(pendencias.join(u'\n').contains(QLatin1String("900715"))) << pendencias.join(u'\n').toStdString();
-        const QStringList original = Linhas_Declaracao(id);
-        const entrega::Gravacao g = Grava(id);
-        ASSERT_EQ(g.resultado, entrega::ResultadoGravacao::Gravada) << tela.Textos().join(u'\n').toStdString();
-        const importacao::ResultadoImportacao r = Importa_Em_Banco_Novo(g.caminho);
-        ASSERT_TRUE(r.armazenada) << tela.Textos().join(u'\n').toStdString() << "\n"
-                                  << Problemas_Gravados().join(u'\n').toStdString();
-        EXPECT_EQ(tela.Textos(), QStringList{Obtem_Mensagem(QStringLiteral("900005"))});
-        // Nothing refused. Forms 8 and 9 have the period results and the tax typed in,
-        // never imported: each of those records draws the warning 900025 alone.
-        QStringList recusas;
-        for (const QString& p : Problemas_Gravados())
-            if (!p.startsWith(QLatin1String("900025 ")))
-                recusas << p;
-        EXPECT_EQ(recusas.join(u'\n').toStdString(), "");
-        Compara_Linhas(original, Linhas_Declaracao(r.declaracao));
-        Volta_Ao_Banco();
-        Limpa_Declaracao_Atual();
-        Banco_Dados.Execute(QStringLiteral("Delete from DECLARACAO"));
-        QDir(QFileInfo(g.caminho).path()).removeRecursively();
-        Modo_Edicao = QStringLiteral("Edicao");
+        // verification finds nothing against, and which its import takes back whole.
+        ASSERT_NO_FATAL_FAILURE(Grava_E_Importa(id));
     }
 }
 

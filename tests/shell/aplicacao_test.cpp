@@ -11,15 +11,21 @@
 #include "support/banco_teste.h"
 #include "support/duplos.h"
 #include "support/espera.h"
+#include "support/teclas_servidor.h"
 #include "support/vfs_falha.h"
 
 #include <QApplication>
+#include <QButtonGroup>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QListWidget>
 #include <QLineEdit>
 #include <QPointer>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -33,6 +39,7 @@
 #include <memory>
 #include <vector>
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -391,6 +398,127 @@ TEST(TeclaSegurada, MoveApagaEDigitaACadaRepeticao) {
         Envia_Em_Ordem(c.tecla, passos, [] {});
         EXPECT_EQ(c.lista ? QString::number(lista->currentRow()) : campo->text(), QString::fromUtf8(c.depois));
     }
+}
+
+// An option group as a window lays it out: its buttons side by side or one under the
+// other, in a QButtonGroup or auto-exclusive among their siblings (a caption among
+// them), in a frame inside a scrolled area with room to scroll both ways; each button
+// counts its clicks. The states give each button: 'o' enabled, 'd' disabled, 'h' hidden.
+struct GrupoDeOpcoes {
+    QWidget janela;
+    QScrollArea* area = nullptr;
+    std::vector<QRadioButton*> botoes;
+    std::vector<int> cliques;
+
+    GrupoDeOpcoes(bool ladoALado, bool emQButtonGroup, const char* estados) {
+        auto* leiaute = new QVBoxLayout(&janela);
+        area = new QScrollArea;
+        area->setWidgetResizable(true);
+        area->setFixedHeight(200);
+        leiaute->addWidget(area);
+        auto* conteudo = new QWidget;
+        auto* coluna = new QVBoxLayout(conteudo);
+        coluna->addSpacing(400);
+        auto* quadro = new QWidget;
+        QBoxLayout* respostas = ladoALado ? static_cast<QBoxLayout*>(new QHBoxLayout(quadro)) : new QVBoxLayout(quadro);
+        respostas->addWidget(new QLabel(QStringLiteral("Pergunta:"), quadro));
+        auto* grupo = emQButtonGroup ? new QButtonGroup(quadro) : nullptr;
+        const QByteArray e(estados);
+        cliques.assign(size_t(e.size()), 0);
+        for (int i = 0; i < e.size(); ++i) {
+            auto* b = new QRadioButton(QStringLiteral("Resposta %1").arg(i + 1), quadro);
+            respostas->addWidget(b);
+            if (grupo)
+                grupo->addButton(b, i + 1);
+            b->setEnabled(e[i] != 'd');
+            b->setVisible(e[i] != 'h');
+            QObject::connect(b, &QRadioButton::clicked, [this, i] { ++cliques[size_t(i)]; });
+            botoes.push_back(b);
+        }
+        coluna->addWidget(quadro);
+        coluna->addSpacing(400);
+        area->setWidget(conteudo);
+    }
+    // The button chosen, -1 for none.
+    int Marcada() const {
+        for (size_t i = 0; i < botoes.size(); ++i)
+            if (botoes[i]->isChecked())
+                return int(i);
+        return -1;
+    }
+};
+
+// Up and Down on an option button choose the previous and the next answer of its group,
+// in the group's order whatever the layout, skipping a button disabled or hidden: each
+// move clicks the answer once, as the mouse does, and gives it the focus. The group
+// starts unanswered, its first button focused, as a question handed the focus without
+// an answer. At the group's first and last answers the key does nothing, and goes no
+// further: the area around the group does not scroll. The keypad's arrows alike.
+TEST(OpcaoPelasSetas, CadaTeclaEscolheAVizinhaDoGrupo) {
+    const struct {
+        const char* caso;
+        bool ladoALado;
+        bool emQButtonGroup;
+        const char* estados;
+    } casos[] = {
+        {"duas lado a lado, QButtonGroup",                         true,  true,  "oo"},
+        {"duas lado a lado, exclusivas entre irmãs",               true,  false, "oo"},
+        {"três uma sob a outra, QButtonGroup",                     false, true,  "ooo"},
+        {"três uma sob a outra, exclusivas entre irmãs",           false, false, "ooo"},
+        {"lado a lado, uma desabilitada e uma escondida, QButtonGroup", true, true, "odoho"},
+        {"uma sob a outra, desabilitada e escondida, entre irmãs", false, false, "ohdoo"},
+    };
+    for (const bool numerico : {false, true}) {
+        const Qt::KeyboardModifiers mods = numerico ? Qt::KeypadModifier : Qt::NoModifier;
+        for (const auto& c : casos) {
+            SCOPED_TRACE(std::string(c.caso) + (numerico ? ", teclado numérico" : ""));
+            GrupoDeOpcoes g(c.ladoALado, c.emQButtonGroup, c.estados);
+            std::vector<int> alcancaveis;
+            for (int i = 0; c.estados[i]; ++i)
+                if (c.estados[i] == 'o')
+                    alcancaveis.push_back(i);
+            Mostra_Com_Foco(&g.janela, g.botoes[size_t(alcancaveis.front())]);
+            g.area->ensureWidgetVisible(g.botoes.front()->parentWidget());
+            QApplication::processEvents();
+            const int rolagem = g.area->verticalScrollBar()->value();
+            ASSERT_GT(rolagem, 0);
+            ASSERT_LT(rolagem, g.area->verticalScrollBar()->maximum());
+            std::vector<int> esperados(g.botoes.size(), 0);
+            int escolhida = -1;
+            // Each key, and the button it leaves chosen and focused.
+            const auto tecla = [&](Qt::Key k, int marcada, const char* passo) {
+                SCOPED_TRACE(passo);
+                if (marcada != std::exchange(escolhida, marcada))
+                    ++esperados[size_t(marcada)];
+                teste::Tecla_Pelo_Servidor(QApplication::focusWidget(), k, mods);
+                EXPECT_EQ(g.Marcada(), marcada);
+                EXPECT_EQ(QApplication::focusWidget(), g.botoes[size_t(marcada)]);
+                EXPECT_EQ(g.cliques, esperados);
+                EXPECT_EQ(g.area->verticalScrollBar()->value(), rolagem) << "a área rolou";
+            };
+            for (size_t i = 1; i < alcancaveis.size(); ++i)
+                tecla(Qt::Key_Down, alcancaveis[i], "Down");
+            tecla(Qt::Key_Down, alcancaveis.back(), "Down na última");
+            for (size_t i = alcancaveis.size() - 1; i-- > 0;)
+                tecla(Qt::Key_Up, alcancaveis[i], "Up");
+            tecla(Qt::Key_Up, alcancaveis.front(), "Up na primeira");
+        }
+    }
+}
+
+// Down held on the first of three answers side by side chooses the second once: no
+// repeat of the server reaches a button, whichever way it comes.
+TEST(TeclaSegurada, SetaEscolheUmaVez) {
+    const Tecla desce{"seta para baixo", Qt::Key_Down, 116, ""};
+    GrupoDeOpcoes g(true, true, "ooo");
+    g.botoes[0]->setChecked(true);
+    Mostra_Com_Foco(&g.janela, g.botoes[0]);
+    std::vector<Passo> passos = Segurada;
+    passos.insert(passos.end() - 1, {Desce, 566, true, true});
+    Envia_Em_Ordem(desce, passos, [] {});
+    EXPECT_EQ(g.Marcada(), 1);
+    EXPECT_EQ(g.cliques, (std::vector<int>{0, 1, 0}));
+    EXPECT_EQ(QApplication::focusWidget(), g.botoes[1]);
 }
 
 } // namespace
