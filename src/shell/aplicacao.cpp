@@ -264,9 +264,19 @@ void Aplicacao::Devolve_Teclado() {
     Devolve_A(seguinte);
 }
 
+// A window the program is about to hide that has the keyboard, as the X server says, hands
+// it to the window it belongs to before it leaves the screen, as a window the user came
+// back to from another program does too: a window manager would hand it on once the window
+// is gone, and may hand it to the window the user was in before (another program's, for a
+// window shown while the user was there), ahead of the program's own request.
 void Aplicacao::Antes_De_Esconder(bool visivel) {
-    if (!visivel && !devolvendo_)
-        donoAntes_ = Dono_Do_Teclado();
+    if (visivel || devolvendo_)
+        return;
+    donoAntes_ = Dono_Do_Teclado();
+    const auto* janela = qobject_cast<const QWindow*>(sender());
+    if (janela && janela == QGuiApplication::focusWindow() && donoAntes_ == DonoTeclado::Programa)
+        if (QWindow* dona = janela->transientParent(); dona && dona->isVisible())
+            Entrega_A(dona);
 }
 
 Aplicacao::~Aplicacao() {

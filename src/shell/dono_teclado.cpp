@@ -16,7 +16,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <mutex>
 #include <vector>
 
 namespace {
@@ -32,9 +31,6 @@ std::atomic<xcb_atom_t> modal_{XCB_NONE};        // _NET_WM_STATE_MODAL
 std::atomic<xcb_timestamp_t> entrega_{XCB_CURRENT_TIME};
 std::atomic<bool> partida_{false}; // the start, until its main window has the keyboard
 std::atomic<xcb_window_t> devolucao_{XCB_NONE}; // the window the program hands the keyboard on to
-// The windows that went on the screen without their modal mark, until they are on it.
-std::mutex semMarcaTrava_;
-std::vector<xcb_window_t> semMarca_;
 xcb_atom_t protocolos_ = XCB_NONE; // WM_PROTOCOLS
 xcb_atom_t ofertaFoco_ = XCB_NONE; // WM_TAKE_FOCUS
 uint8_t entrada_ = 0;              // the input extension's major opcode, 0 without it
@@ -100,29 +96,6 @@ bool Pode_Tomar(xcb_connection_t* c, xcb_window_t janela, xcb_timestamp_t moment
     return Dono(c) != DonoTeclado::Outro;
 }
 
-// A window that went on the screen unmarked gets its modal mark back once it is there
-// (the window manager asked as a mapped window's state changes): the window manager has
-// placed it without the keyboard, and holds it from then on as the modal window it is,
-// handing the keyboard back to the window under it as it closes once the user has come
-// back to it.
-void Marca_Modal(xcb_window_t janela) {
-    xcb_connection_t* c = conexao_.load();
-    const Resposta<xcb_query_tree_reply_t> arvore(xcb_query_tree_reply(c, xcb_query_tree(c, janela), nullptr));
-    if (!arvore)
-        return;
-    xcb_client_message_event_t mensagem{};
-    mensagem.response_type = XCB_CLIENT_MESSAGE;
-    mensagem.format = 32;
-    mensagem.window = janela;
-    mensagem.type = estado_.load();
-    mensagem.data.data32[0] = 1; // add
-    mensagem.data.data32[1] = modal_.load();
-    mensagem.data.data32[3] = 1; // asked by the application
-    xcb_send_event(c, 0, arvore->root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                   reinterpret_cast<const char*>(&mensagem));
-    xcb_flush(c);
-}
-
 template <class Funcao> Funcao Original(const char* nome) {
     void* f = dlsym(RTLD_NEXT, nome);
     if (!f)
@@ -150,6 +123,13 @@ void Mostra_Sem_Tomar_Teclado(QWidget* janela) {
 void Partida_Do_Teclado() { partida_ = true; }
 
 void Fim_Da_Partida() { partida_ = false; }
+
+void Entrega_A(QWindow* janela) {
+    if (conexao_.load())
+        devolucao_ = static_cast<xcb_window_t>(janela->winId());
+    janela->requestActivate();
+    devolucao_ = XCB_NONE;
+}
 
 void Devolve_A(QWidget* janela) {
     QWindow* nativa = janela->windowHandle();
@@ -218,19 +198,6 @@ bool VigiaTeclado::nativeEventFilter(const QByteArray& tipo, void* mensagem, qin
             entrega_ = momento;
         break;
     }
-    case XCB_MAP_NOTIFY:
-    case XCB_DESTROY_NOTIFY: {
-        // Both events carry the window at the same place.
-        const xcb_window_t janela = reinterpret_cast<const xcb_map_notify_event_t*>(evento)->window;
-        bool marca = false;
-        {
-            const std::lock_guard trava(semMarcaTrava_);
-            marca = std::erase(semMarca_, janela) > 0;
-        }
-        if (marca && (evento->response_type & 0x7f) == XCB_MAP_NOTIFY)
-            Marca_Modal(janela);
-        break;
-    }
     case XCB_CLIENT_MESSAGE: {
         const auto* mensagemCliente = reinterpret_cast<const xcb_client_message_event_t*>(evento);
         if (mensagemCliente->format == 32 && mensagemCliente->type == protocolos_ && protocolos_ != XCB_NONE &&
@@ -275,8 +242,7 @@ xcb_void_cookie_t xcb_send_event(xcb_connection_t* c, uint8_t propaga, xcb_windo
 }
 
 // A window marked modal while another program has the keyboard goes on the screen
-// unmarked for the window manager, and gets the mark back once there (Marca_Modal); the
-// toolkit keeps it modal for the program's windows.
+// unmarked for the window manager; the toolkit keeps it modal for the program's windows.
 xcb_void_cookie_t xcb_change_property(xcb_connection_t* c, uint8_t modo, xcb_window_t janela, xcb_atom_t propriedade,
                                       xcb_atom_t tipo, uint8_t formato, uint32_t quantos, const void* dados) {
     using Funcao = xcb_void_cookie_t (*)(xcb_connection_t*, uint8_t, xcb_window_t, xcb_atom_t, xcb_atom_t, uint8_t,
@@ -293,11 +259,6 @@ xcb_void_cookie_t xcb_change_property(xcb_connection_t* c, uint8_t modo, xcb_win
         Dono(c) != DonoTeclado::Outro)
         return original(c, modo, janela, propriedade, tipo, formato, quantos, dados);
     std::erase(estados, modal);
-    {
-        const std::lock_guard trava(semMarcaTrava_);
-        if (std::find(semMarca_.begin(), semMarca_.end(), janela) == semMarca_.end())
-            semMarca_.push_back(janela);
-    }
     if (estados.empty())
         return xcb_delete_property(c, janela, propriedade);
     return original(c, modo, janela, propriedade, tipo, formato, static_cast<uint32_t>(estados.size()),

@@ -16,6 +16,7 @@
 #include <QAbstractNativeEventFilter>
 
 class QWidget;
+class QWindow;
 
 // Who has the keyboard.
 enum class DonoTeclado {
@@ -43,6 +44,11 @@ void Fim_Da_Partida();
 // window that had it: the request goes through the gate whatever the window manager did
 // with the keyboard since.
 void Devolve_A(QWidget* janela);
+
+// The program's window that has the keyboard hands it to the window it belongs to as it
+// begins to hide: the request reaches the X server before the window leaves the screen,
+// so that the window manager has nothing to hand on, to another program's window least.
+void Entrega_A(QWindow* dona);
 
 // Follows, on the X connection, the user's hand-overs of the keyboard to the program, and
 // switches the gate on for the connection while it lives.

@@ -16,6 +16,7 @@
 #include "shell/aplicacao.h"
 #include "shell/dono_teclado.h"
 #include "shell/fichas_declaracao.h"
+#include "shell/frmAjuda.h"
 #include "shell/preferencias.h"
 #include "shell/principal.h"
 #include "shell/registros.h"
@@ -842,53 +843,70 @@ class OcupadoAoEsconder : public QObject {
     bool parou_ = false;
 };
 
-// The user goes back to the program's window the way the window manager offers (Alt+Tab),
-// or, with none, by a click on it.
-void Volta_Com_Alt_Tab(QWidget* janela) {
+// The user goes back to the program's window the way the window manager offers: Alt+Tab,
+// or the taskbar's activation of the window; with none, a click on it.
+void Volta_Pelo_Gerenciador(QWidget* janela, bool altTab) {
+    const QString id = QString::number(janela->winId());
     if (qEnvironmentVariableIsEmpty("VORN_GERENCIADOR"))
-        Xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), QString::number(janela->winId()),
-                 QStringLiteral("5"), QStringLiteral("5"), QStringLiteral("click"), QStringLiteral("1")});
-    else
+        Xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), id, QStringLiteral("5"), QStringLiteral("5"),
+                 QStringLiteral("click"), QStringLiteral("1")});
+    else if (altTab)
         Xdotool({QStringLiteral("key"), QStringLiteral("alt+Tab")});
+    else
+        Ativa_Pelo_Gerenciador(id);
 }
 
 // A window the program shows while the user is in another program comes without the
-// keyboard; the user comes back to it with Alt+Tab, reads it and closes it with Esc, and the
-// keyboard stays with the program, the program busy as it closes: Ctrl+N then shows Nova
-// with the keyboard, and nothing typed reaches the other program. Verificar's list of
-// issues (Ctrl+P over an open declaration) and Nova (Ctrl+N).
+// keyboard; the user comes back to it (Alt+Tab, or the taskbar for the help, which Alt+Tab
+// does not list beside its window under every manager), reads it and closes it with Esc,
+// and the keyboard stays with the program, the program busy as the window goes: Ctrl+N
+// then shows Nova with the keyboard, and nothing typed reaches the other program.
+// Verificar's list of issues (Ctrl+P over an open declaration) and Nova (Ctrl+N), modal;
+// the help (F1), which is not.
 TEST_F(TecladoNoOutro, JanelaAQueOUsuarioVoltouDeixaOTecladoNoProgramaAoFechar) {
     OutroPrograma outro;
     Caixas_Reais();
+    Arquivo_Ajuda = QStringLiteral(VORN_ARQUIVO_AJUDA);
     // A declaration open, one of its sheets in the main window.
     Volta_Ao_Programa(principal);
     Abre_Declaracao(principal, CNPJ_A);
     ASSERT_NO_FATAL_FAILURE(Abre_No(principal, QStringLiteral("57")));
+    const auto modal = [](const char* nome) {
+        return std::function<QWidget*()>([nome] { return Modal_Na_Frente(nome); });
+    };
     const struct {
         const char* caso;
         const char* tecla;
-        const char* janela;
+        std::function<QWidget*()> janela; // the window once it is shown
+        bool altTab;
     } casos[] = {
-        {"Verificar, a relação de pendências", "ctrl+p", "frmVerifica"},
-        {"Nova", "ctrl+n", "frmNova"},
+        {"Verificar, a relação de pendências", "ctrl+p", modal("frmVerifica"), true},
+        {"Nova", "ctrl+n", modal("frmNova"), true},
+        {"a ajuda", "F1",
+         [] {
+             frmAjuda* ajuda = frmAjuda::Instancia();
+             return ajuda->isVisible() ? ajuda : nullptr;
+         },
+         false},
     };
     for (const auto& caso : casos) {
         SCOPED_TRACE(caso.caso);
         Volta_Ao_Programa(principal);
         int teclas = 0;
         bool fechada = false;
-        Quando_Na_Frente(
+        // Once the window shows (inside its own event loop, for a modal one).
+        QTimer vigia;
+        QObject::connect(&vigia, &QTimer::timeout, [&] {
+            QWidget* janela = caso.janela();
+            if (!janela)
+                return;
+            vigia.stop();
             [&] {
-                Teclas_E_Vai_Ao_Outro({QString::fromLatin1(caso.tecla)}, outro);
-                EXPECT_TRUE(teste::Espera([&] { return fechada; }));
-            },
-            caso.janela,
-            [&](QDialog* janela) {
                 EXPECT_TRUE(teste::Espera(Exposta(janela)));
                 IdaEVolta ida;
                 ASSERT_TRUE(ida.Faz());
                 EXPECT_TRUE(outro.Tem_O_Teclado()) << "a janela tomou o teclado do outro programa";
-                Volta_Com_Alt_Tab(janela);
+                Volta_Pelo_Gerenciador(janela, caso.altTab);
                 ASSERT_TRUE(Espera_O_Teclado(janela)) << "o usuário não voltou à janela";
                 // The Alt of Alt+Tab went down in the other program: its keys from here on.
                 teclas = outro.Teclas();
@@ -897,9 +915,12 @@ TEST_F(TecladoNoOutro, JanelaAQueOUsuarioVoltouDeixaOTecladoNoProgramaAoFechar) 
                 EXPECT_TRUE(teste::Espera(Escondida(janela)));
                 EXPECT_TRUE(ocupado.Parou() || qEnvironmentVariableIsEmpty("VORN_GERENCIADOR"))
                     << "o programa não esperou o gerenciador de janelas";
-                fechada = true;
-            });
-        ASSERT_TRUE(fechada);
+            }();
+            fechada = true;
+        });
+        vigia.start(20);
+        Teclas_E_Vai_Ao_Outro({QString::fromLatin1(caso.tecla)}, outro);
+        ASSERT_TRUE(teste::Espera([&] { return fechada; })) << "a janela não veio";
         EXPECT_TRUE(Espera_O_Teclado(principal)) << "a janela principal não recebeu o teclado";
         EXPECT_FALSE(outro.Tem_O_Teclado()) << "o teclado foi ao outro programa";
         // Keys typed now are the program's.
