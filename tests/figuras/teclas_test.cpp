@@ -173,27 +173,6 @@ void Abre_Declaracao(MDIVorn* principal, const QString& cnpj) {
               });
 }
 
-// The sheet's node, in whichever folder holds it, clicked as the user does; once the
-// sheet is open in the main window.
-void Abre_No(MDIVorn* principal, const QString& ficha) {
-    for (int p = 0; p <= Qtd_Pastas; ++p) {
-        if (!principal->cmdForms(p)->isVisible())
-            continue;
-        QTest::mouseClick(principal->cmdForms(p), Qt::LeftButton);
-        QTreeWidget* arvore = principal->trvForms(p);
-        const auto nos = arvore->findItems(QStringLiteral("- F") + ficha, Qt::MatchEndsWith | Qt::MatchRecursive);
-        if (nos.isEmpty())
-            continue;
-        for (QTreeWidgetItem* acima = nos.first()->parent(); acima; acima = acima->parent())
-            acima->setExpanded(true);
-        arvore->scrollToItem(nos.first());
-        QTest::mouseClick(arvore->viewport(), Qt::LeftButton, {}, arvore->visualItemRect(nos.first()).center());
-        break;
-    }
-    ASSERT_TRUE(teste::Espera([principal, &ficha] { return principal->Janela_Filha() && Ficha_Corrente == ficha; }))
-        << "a ficha " << ficha.toStdString() << " não abriu";
-}
-
 const QString CNPJ_C = QStringLiteral("33000167000101");
 const QString CNPJ_D = QStringLiteral("77888999000181");
 const QString CNPJ_Nova = QStringLiteral("55666777000181");
@@ -285,8 +264,8 @@ TEST_F(TeclaSegurada, ApertaUmaVezEmCadaBotaoQueExcluiGravaOuResponde) {
         Abre_Declaracao(principal, CNPJ_A);
         ASSERT_EQ(Declaracao_Atual.In_Declaracao, doadora_)
             << tela.Textos().join('|').toStdString();
-        ASSERT_NO_FATAL_FAILURE(Abre_No(principal, QStringLiteral("57")));
-        QWidget* ficha = principal->Janela_Filha();
+        QWidget* ficha = AbreFicha(QStringLiteral("57"));
+        ASSERT_NE(ficha, nullptr);
         auto* excluir = ficha->findChild<QPushButton*>(QStringLiteral("cmdExcluir"));
         ASSERT_TRUE(excluir && excluir->isEnabled());
         const QString linhas =
@@ -870,7 +849,7 @@ TEST_F(TecladoNoOutro, JanelaAQueOUsuarioVoltouDeixaOTecladoNoProgramaAoFechar) 
     // A declaration open, one of its sheets in the main window.
     Volta_Ao_Programa(principal);
     Abre_Declaracao(principal, CNPJ_A);
-    ASSERT_NO_FATAL_FAILURE(Abre_No(principal, QStringLiteral("57")));
+    ASSERT_NE(AbreFicha(QStringLiteral("57")), nullptr);
     const auto modal = [](const char* nome) {
         return std::function<QWidget*()>([nome] { return Modal_Na_Frente(nome); });
     };

@@ -100,30 +100,6 @@ class ListasPontaAPonta : public teste::ProgramaTeste {
         principal->Item(QStringLiteral("mnuFechar_Decla"))->trigger();
         Encerra();
     }
-    // Opens the sheet's node in whichever folder holds it, as the user clicks it.
-    QWidget* AbreFicha(const QString& codigo) {
-        principal->activateWindow();
-        EXPECT_TRUE(teste::Espera([this] { return QApplication::activeWindow() == principal; }));
-        for (int f = 0; f < 7; ++f) {
-            QPushButton* botao = principal->cmdForms(f);
-            if (!botao || !botao->isVisible())
-                continue;
-            QTest::mouseClick(botao, Qt::LeftButton);
-            QTreeWidget* arvore = principal->trvForms(f);
-            const auto achados = arvore->findItems(QStringLiteral("- F") + codigo, Qt::MatchEndsWith | Qt::MatchRecursive);
-            if (achados.isEmpty())
-                continue;
-            for (QTreeWidgetItem* p = achados.first()->parent(); p; p = p->parent())
-                p->setExpanded(true);
-            arvore->scrollToItem(achados.first());
-            const QRect r = arvore->visualItemRect(achados.first());
-            QTest::mouseClick(arvore->viewport(), Qt::LeftButton, {},
-                              QPoint(qMin(r.center().x(), arvore->viewport()->width() - 4), r.center().y()));
-            QApplication::processEvents();
-            return Ficha_Corrente == codigo ? principal->Janela_Filha() : nullptr;
-        }
-        return nullptr;
-    }
     // Incluir by its key, then the values typed.
     void Inclui(QWidget* janela, const QString* modo, const QStringList& valores) {
         QTest::keyClick(Foco(), Qt::Key_I, Qt::AltModifier);

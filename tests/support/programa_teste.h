@@ -7,6 +7,8 @@
 #include "shell/MDIVorn.h"
 #include "shell/frmAbertura.h"
 #include "shell/inicio.h"
+#include "shell/principal.h"
+#include "shell/registros.h"
 #include "shell/registro_janelas.h"
 #include "support/banco_teste.h"
 #include "support/duplos.h"
@@ -101,6 +103,33 @@ class ProgramaTeste : public ::testing::Test {
         QTest::mouseClick(arvore->viewport(), Qt::LeftButton, {}, arvore->visualItemRect(achados.first()).center());
         QApplication::processEvents();
         return principal->Janela_Filha();
+    }
+    // Opens the sheet's node in whichever folder holds it, as the user clicks it: the
+    // sheet's window once it is open, or none where no folder has the node.
+    QWidget* AbreFicha(const QString& codigo) {
+        principal->activateWindow();
+        EXPECT_TRUE(teste::Espera([this] { return QApplication::activeWindow() == principal; }));
+        for (int f = 0; f <= Qtd_Pastas; ++f) {
+            QPushButton* botao = principal->cmdForms(f);
+            if (!botao || !botao->isVisible())
+                continue;
+            QTest::mouseClick(botao, Qt::LeftButton);
+            QTreeWidget* arvore = principal->trvForms(f);
+            const auto achados =
+                arvore->findItems(QStringLiteral("- F") + codigo, Qt::MatchEndsWith | Qt::MatchRecursive);
+            if (achados.isEmpty())
+                continue;
+            for (QTreeWidgetItem* p = achados.first()->parent(); p; p = p->parent())
+                p->setExpanded(true);
+            arvore->scrollToItem(achados.first());
+            const QRect r = arvore->visualItemRect(achados.first());
+            QTest::mouseClick(arvore->viewport(), Qt::LeftButton, {},
+                              QPoint(qMin(r.center().x(), arvore->viewport()->width() - 4), r.center().y()));
+            EXPECT_TRUE(teste::Espera([this, &codigo] { return Ficha_Corrente == codigo && principal->Janela_Filha(); }))
+                << "a ficha " << codigo.toStdString() << " não abriu";
+            return Ficha_Corrente == codigo ? principal->Janela_Filha() : nullptr;
+        }
+        return nullptr;
     }
     teste::PastaPrograma pasta;
     AmbienteFalso ambiente;
