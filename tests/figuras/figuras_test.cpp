@@ -75,6 +75,7 @@
 #include "support/espera.h"
 #include "support/janelas_teste.h"
 #include "support/processador.h"
+#include "support/programa_teste.h"
 #include "support/teclado_x.h"
 #include "support/teclas_servidor.h"
 
@@ -350,26 +351,6 @@ void Programa::Mostra(qint32 id) {
     QApplication::processEvents();
 }
 
-// Clicks the node of the sheet in the folder's tree, the group above it opened where it
-// lies in one; false when the tree has no node of the sheet.
-bool Clica_No_Da_Ficha(QTreeWidget* arvore, const QString& codigo) {
-    // The rural variants keep the titles of the plain ones ("04AR" under "F04A").
-    QString fim = QStringLiteral("- F") + codigo;
-    if (codigo.size() > 2 && codigo.endsWith(QLatin1Char('R')))
-        fim.chop(1);
-    const auto achados = arvore->findItems(fim, Qt::MatchEndsWith | Qt::MatchRecursive);
-    if (achados.isEmpty())
-        return false;
-    for (QTreeWidgetItem* p = achados.first()->parent(); p; p = p->parent())
-        p->setExpanded(true);
-    arvore->scrollToItem(achados.first());
-    // The title may run past the tree's width: the click lands on its visible part.
-    const QRect r = arvore->visualItemRect(achados.first());
-    QTest::mouseClick(arvore->viewport(), Qt::LeftButton, {},
-                      QPoint(qMin(r.center().x(), arvore->viewport()->width() - 4), r.center().y()));
-    return true;
-}
-
 QWidget* Programa::AbreFicha(const QString& codigo, qint32 id) {
     Mostra(id);
     principal->activateWindow();
@@ -378,7 +359,7 @@ QWidget* Programa::AbreFicha(const QString& codigo, qint32 id) {
         if (!botao->isVisible())
             continue;
         botao->click();
-        if (!Clica_No_Da_Ficha(principal->trvForms(f), codigo))
+        if (!teste::Clica_No_Da_Ficha(principal->trvForms(f), codigo))
             continue;
         QApplication::processEvents();
         QWidget* janela = principal->Janela_Filha();
@@ -3191,7 +3172,7 @@ QWidget* Abre_Com_O_Mouse(MDIVorn* principal, const QString& codigo) {
         QTest::mouseClick(botao, Qt::LeftButton, {}, botao->rect().center());
         Espera_Moldura(principal);
     }
-    if (!Clica_No_Da_Ficha(arvore, codigo)) {
+    if (!teste::Clica_No_Da_Ficha(arvore, codigo)) {
         ADD_FAILURE() << "a pasta " << pasta << " não tem o nó de " << codigo.toStdString();
         return nullptr;
     }

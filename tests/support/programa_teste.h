@@ -28,6 +28,26 @@
 
 namespace teste {
 
+// Clicks the node of the sheet in the folder's tree, the group above it opened where it
+// lies in one; false when the tree has no node of the sheet.
+inline bool Clica_No_Da_Ficha(QTreeWidget* arvore, const QString& codigo) {
+    // The rural variants keep the titles of the plain ones ("04AR" under "F04A").
+    QString fim = QStringLiteral("- F") + codigo;
+    if (codigo.size() > 2 && codigo.endsWith(QLatin1Char('R')))
+        fim.chop(1);
+    const auto achados = arvore->findItems(fim, Qt::MatchEndsWith | Qt::MatchRecursive);
+    if (achados.isEmpty())
+        return false;
+    for (QTreeWidgetItem* p = achados.first()->parent(); p; p = p->parent())
+        p->setExpanded(true);
+    arvore->scrollToItem(achados.first());
+    // The title may run past the tree's width: the click lands on its visible part.
+    const QRect r = arvore->visualItemRect(achados.first());
+    QTest::mouseClick(arvore->viewport(), Qt::LeftButton, {},
+                      QPoint(qMin(r.center().x(), arvore->viewport()->width() - 4), r.center().y()));
+    return true;
+}
+
 class ProgramaTeste : public ::testing::Test {
   protected:
     // The windows of the subsystems the test drives.
@@ -114,17 +134,8 @@ class ProgramaTeste : public ::testing::Test {
             if (!botao || !botao->isVisible())
                 continue;
             QTest::mouseClick(botao, Qt::LeftButton);
-            QTreeWidget* arvore = principal->trvForms(f);
-            const auto achados =
-                arvore->findItems(QStringLiteral("- F") + codigo, Qt::MatchEndsWith | Qt::MatchRecursive);
-            if (achados.isEmpty())
+            if (!Clica_No_Da_Ficha(principal->trvForms(f), codigo))
                 continue;
-            for (QTreeWidgetItem* p = achados.first()->parent(); p; p = p->parent())
-                p->setExpanded(true);
-            arvore->scrollToItem(achados.first());
-            const QRect r = arvore->visualItemRect(achados.first());
-            QTest::mouseClick(arvore->viewport(), Qt::LeftButton, {},
-                              QPoint(qMin(r.center().x(), arvore->viewport()->width() - 4), r.center().y()));
             EXPECT_TRUE(teste::Espera([this, &codigo] { return Ficha_Corrente == codigo && principal->Janela_Filha(); }))
                 << "a ficha " << codigo.toStdString() << " não abriu";
             return Ficha_Corrente == codigo ? principal->Janela_Filha() : nullptr;
