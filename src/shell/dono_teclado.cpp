@@ -112,11 +112,12 @@ DonoTeclado Dono_Do_Teclado() {
 
 void Mostra_Sem_Tomar_Teclado(QWidget* janela) {
     QWindow* nativa = janela->windowHandle();
-    if (!nativa || !conexao_.load() || partida_.load())
+    if (!nativa || !conexao_.load())
         return;
     // The window's own choice (the attribute, read as it was made) where no other program
-    // has the keyboard; the toolkit reads the mark as it maps the window.
-    const bool outro = Dono_Do_Teclado() == DonoTeclado::Outro;
+    // has the keyboard, and while the start lasts; the toolkit reads the mark as it maps
+    // the window.
+    const bool outro = !partida_.load() && Dono_Do_Teclado() == DonoTeclado::Outro;
     nativa->setProperty("_q_showWithoutActivating", outro || janela->testAttribute(Qt::WA_ShowWithoutActivating));
 }
 

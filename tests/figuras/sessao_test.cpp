@@ -569,14 +569,14 @@ class Partida : public ::testing::Test {
         });
         const xcb_window_t foco = x::Com_O_Teclado();
         EXPECT_TRUE(veio && janela != XCB_NONE)
-            << titulo.toStdString() << " não veio à frente com o teclado; o teclado está em \""
-            << x::Titulo(foco).toStdString() << "\", "
-            << (x::Na_Frente_De(foco, outro_->Janela()) ? "à frente do" : "atrás do") << " outro programa";
+            << titulo.toStdString() << " não veio à frente do outro programa com o teclado; o teclado está em \""
+            << x::Titulo(foco).toStdString() << '"';
         if (!veio || janela == XCB_NONE)
             return XCB_NONE;
         EXPECT_NE(abertura_, xcb_window_t(XCB_NONE)) << "a abertura não recebeu o teclado";
-        if (abertura_ != XCB_NONE && processo.state() == QProcess::Running)
+        if (abertura_ != XCB_NONE && processo.state() == QProcess::Running) {
             EXPECT_TRUE(x::Na_Frente_De(abertura_, outro_->Janela())) << "a abertura está atrás do outro programa";
+        }
         return janela;
     }
     // Nothing typed reached the other program.

@@ -237,8 +237,9 @@ class OpcoesPelasSetas : public OpcoesFichasTeste {
         for (int g = 0; g < ficha->Grupos().size(); ++g) {
             const frmOpcoesFicha::Grupo& grupo = ficha->Grupos()[g];
             SCOPED_TRACE(grupo.nome.toStdString() + " " + std::to_string(grupo.linha));
-            if (g > 0)
+            if (g > 0) {
                 ASSERT_TRUE(Tecla("Return"));
+            }
             std::vector<Resposta> respostas;
             for (QAbstractButton* b : grupo.botoes->buttons())
                 respostas.push_back({b, QString::number(grupo.botoes->id(b))});
@@ -312,11 +313,14 @@ TEST_F(OpcoesPelasSetas, CadaRespostaPelasSetasGuardadaEImportada) {
         Abre_Declaracao_Id(id);
         Monta_Fichas_Declaracao();
         const QString forma = Declaracao_Atual.In_Forma_Tributacao.texto();
-        for (const Pergunta& p : Perguntas)
-            if (TemFicha(QLatin1String(p.ficha)) && p.oferecida(forma))
+        for (const Pergunta& p : Perguntas) {
+            if (TemFicha(QLatin1String(p.ficha)) && p.oferecida(forma)) {
                 ASSERT_NO_FATAL_FAILURE(Perguntas_Da_Ficha(p, id));
-        if (TemFicha(QStringLiteral("11")))
+            }
+        }
+        if (TemFicha(QStringLiteral("11"))) {
             ASSERT_NO_FATAL_FAILURE(Base_Da_Estimativa());
+        }
         Confere_Guardadas(id);
 
         // Written for delivery and imported into a fresh database: every answer back.
