@@ -223,12 +223,11 @@ Aplicacao::Aplicacao(int& argc, char** argv) : QApplication(argc, argv) {
 }
 
 // The window system says which window of the program has the keyboard, or that none has.
-// The start's hand-over ends once its main window has it.
+// The start's hand-over is spent once the program has it.
 void Aplicacao::Teclado_Mudou(QWindow* janela) {
     temTeclado_ = janela != nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (janela && w->windowHandle() == janela && qobject_cast<QMainWindow*>(w))
-            Fim_Da_Partida();
+    if (temTeclado_)
+        Fim_Da_Partida();
 }
 
 // The window that takes the keyboard when the window that had it goes: the modal
@@ -248,11 +247,8 @@ void Aplicacao::Devolve_Teclado() {
     const std::optional<DonoTeclado> antes = std::exchange(donoAntes_, std::nullopt);
     if (const QWindow* janela = QGuiApplication::focusWindow(); janela && janela->isVisible())
         return;
-    QWidget* seguinte = QApplication::activeModalWidget();
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (!seguinte && qobject_cast<QMainWindow*>(w) && w->isVisible())
-            seguinte = w;
-    if (!seguinte || !seguinte->isVisible())
+    QWidget* seguinte = Janela_Da_Frente();
+    if (!seguinte)
         return;
     const DonoTeclado dono = antes.value_or(Dono_Do_Teclado());
     if (!devolvendo_ && dono != DonoTeclado::Programa && (dono == DonoTeclado::Outro || !temTeclado_))
@@ -420,11 +416,12 @@ bool Aplicacao::notify(QObject* alvo, QEvent* evento) {
             else if (Move_O_Foco(evento))
                 Ordena_Tabulacao(Escopo_Tabulacao(w));
             // A window the program shows while another program has the keyboard waits
-            // without it; the main window, shown as the program starts, takes it as the
-            // user launched it.
+            // without it; the main window, shown as the program starts (without the
+            // splash, the program not having had the keyboard yet), takes it as the user
+            // launched it.
             if (evento->type() == QEvent::Show && !evento->spontaneous() && w->isWindow() &&
                 (w->windowType() == Qt::Window || w->windowType() == Qt::Dialog)) {
-                if (qobject_cast<QMainWindow*>(w) && !temTeclado_)
+                if (qobject_cast<QMainWindow*>(w))
                     Partida_Do_Teclado();
                 Mostra_Sem_Tomar_Teclado(w);
                 if (QWindow* nativa = w->windowHandle())

@@ -1,6 +1,9 @@
 #include "shell/dono_teclado.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QMainWindow>
+#include <QPointer>
 #include <QGuiApplication>
 #include <QVariant>
 #include <QWidget>
@@ -16,6 +19,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -28,9 +32,13 @@ std::atomic<xcb_atom_t> ativaJanela_{XCB_NONE};  // _NET_ACTIVE_WINDOW
 std::atomic<xcb_atom_t> marcaGerente_{XCB_NONE}; // _NET_SUPPORTING_WM_CHECK
 std::atomic<xcb_atom_t> estado_{XCB_NONE};       // _NET_WM_STATE
 std::atomic<xcb_atom_t> modal_{XCB_NONE};        // _NET_WM_STATE_MODAL
+std::atomic<xcb_atom_t> acima_{XCB_NONE};        // _NET_WM_STATE_ABOVE
 std::atomic<xcb_timestamp_t> entrega_{XCB_CURRENT_TIME};
-std::atomic<bool> partida_{false}; // the start, until its main window has the keyboard
+std::atomic<bool> partida_{false}; // the start's hand-over in force
+std::atomic<bool> partidaGasta_{false}; // the program has had the keyboard, or the start ended
 std::atomic<xcb_window_t> devolucao_{XCB_NONE}; // the window the program hands the keyboard on to
+std::atomic<xcb_window_t> caixaSistema_{XCB_NONE}; // the system-modal box waiting for its answer
+QPointer<QWidget> caixa_;          // that box (read on the program's own thread only)
 xcb_atom_t protocolos_ = XCB_NONE; // WM_PROTOCOLS
 xcb_atom_t ofertaFoco_ = XCB_NONE; // WM_TAKE_FOCUS
 uint8_t entrada_ = 0;              // the input extension's major opcode, 0 without it
@@ -53,11 +61,33 @@ xcb_atom_t Atomo(xcb_connection_t* c, const char* nome) {
 // The client a window belongs to: the server gives each client a range of its own.
 uint32_t Cliente(const xcb_setup_t* setup, xcb_window_t janela) { return janela & ~setup->resource_id_mask; }
 
-DonoTeclado Dono(xcb_connection_t* c) {
+// A window's property, whole (up to a few hundred bytes), empty where it has none.
+QByteArray Propriedade(xcb_connection_t* c, xcb_window_t janela, xcb_atom_t nome, xcb_atom_t tipo) {
+    const Resposta<xcb_get_property_reply_t> r(
+        xcb_get_property_reply(c, xcb_get_property(c, 0, janela, nome, tipo, 0, 128), nullptr));
+    if (!r || r->type != tipo)
+        return {};
+    return QByteArray(static_cast<const char*>(xcb_get_property_value(r.get())), xcb_get_property_value_length(r.get()));
+}
+
+// The window a window manager names on the window (the root, or its own), none where none is named.
+xcb_window_t Janela_Do_Gerente(xcb_connection_t* c, xcb_window_t janela) {
+    const xcb_atom_t marca = marcaGerente_.load();
+    const QByteArray nomeada = marca == XCB_NONE ? QByteArray() : Propriedade(c, janela, marca, XCB_ATOM_WINDOW);
+    xcb_window_t gerente = XCB_NONE;
+    if (nomeada.size() == sizeof gerente)
+        std::memcpy(&gerente, nomeada.constData(), sizeof gerente);
+    return gerente;
+}
+
+// Who has the keyboard; the window that has it into *comTeclado, where asked.
+DonoTeclado Dono(xcb_connection_t* c, xcb_window_t* comTeclado = nullptr) {
     const Resposta<xcb_get_input_focus_reply_t> foco(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
     if (!foco)
         return DonoTeclado::Desconhecido;
     const xcb_window_t janela = foco->focus;
+    if (comTeclado)
+        *comTeclado = janela;
     if (janela == XCB_NONE || janela == XCB_INPUT_FOCUS_POINTER_ROOT)
         return DonoTeclado::Ninguem;
     const xcb_setup_t* setup = xcb_get_setup(c);
@@ -65,35 +95,76 @@ DonoTeclado Dono(xcb_connection_t* c) {
         return DonoTeclado::Programa;
     // Each screen of the display has a root of its own, and the window manager of each
     // screen marks it: the program's windows may be on any of them.
-    const xcb_atom_t marca = marcaGerente_.load();
     for (xcb_screen_iterator_t tela = xcb_setup_roots_iterator(setup); tela.rem; xcb_screen_next(&tela)) {
         const xcb_window_t raiz = tela.data->root;
         if (janela == raiz)
             return DonoTeclado::Ninguem;
         // The window manager holds it on a window of its own while it hands the keyboard on.
-        if (marca == XCB_NONE)
-            continue;
-        const Resposta<xcb_get_property_reply_t> gerente(
-            xcb_get_property_reply(c, xcb_get_property(c, 0, raiz, marca, XCB_ATOM_WINDOW, 0, 1), nullptr));
-        if (gerente && gerente->type == XCB_ATOM_WINDOW && xcb_get_property_value_length(gerente.get()) == 4) {
-            xcb_window_t janelaGerente;
-            std::memcpy(&janelaGerente, xcb_get_property_value(gerente.get()), sizeof janelaGerente);
-            if (Cliente(setup, janelaGerente) == Cliente(setup, janela))
-                return DonoTeclado::Ninguem;
-        }
+        const xcb_window_t gerente = Janela_Do_Gerente(c, raiz);
+        if (gerente != XCB_NONE && Cliente(setup, gerente) == Cliente(setup, janela))
+            return DonoTeclado::Ninguem;
     }
     return DonoTeclado::Outro;
 }
 
+// Whether another client's window is a window of another start of this program: its class,
+// which the toolkit takes from the executable's name, is that of the program's own window.
+bool De_Outra_Partida(xcb_connection_t* c, xcb_window_t janela, xcb_window_t propria) {
+    const QByteArray classe = Propriedade(c, janela, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING);
+    return !classe.isEmpty() && classe == Propriedade(c, propria, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING);
+}
+
+// Whether the window that has the keyboard is one a system-modal box may take it from: a
+// window of another start of the program that does not stand in front of every window (its
+// splash, its main window; not a system-modal box of its own).
+bool Cede_A_Caixa(xcb_connection_t* c, xcb_window_t janela, xcb_window_t caixa) {
+    if (!De_Outra_Partida(c, janela, caixa))
+        return false;
+    const QByteArray estados = Propriedade(c, janela, estado_.load(), XCB_ATOM_ATOM);
+    const xcb_atom_t acima = acima_.load();
+    for (qsizetype i = 0; i + qsizetype(sizeof acima) <= estados.size(); i += qsizetype(sizeof acima))
+        if (std::memcmp(estados.constData() + i, &acima, sizeof acima) == 0)
+            return false;
+    return true;
+}
+
+// What the gate makes of a request for the keyboard.
+enum class Pedido {
+    Retido,    // held back: another program's window has the keyboard
+    NoMomento, // sent as made: the user's own hand-over, at its moment, or another connection's
+    Agora,     // sent at the server's current moment: the program may take the keyboard now
+};
+
+// Whether the program may take the keyboard for its window now, as the X server says where
+// the keyboard is: where no other program's window has it; while the start's hand-over is
+// in force; and, for a system-modal box, from another start of the program, which the box
+// answers (several starts at once: each box in turn, then the session).
+bool Livre_Para(xcb_connection_t* c, xcb_window_t janela) {
+    if (partida_.load())
+        return true;
+    xcb_window_t comTeclado = XCB_NONE;
+    if (Dono(c, &comTeclado) != DonoTeclado::Outro)
+        return true;
+    const xcb_window_t caixa = caixaSistema_.load();
+    return janela != XCB_NONE && janela == caixa && Cede_A_Caixa(c, comTeclado, caixa);
+}
+
 // Whether a request for the keyboard for the window, made at that moment on the
-// connection, goes to the server.
-bool Pode_Tomar(xcb_connection_t* c, xcb_window_t janela, xcb_timestamp_t momento) {
-    if (c == nullptr || c != conexao_.load())
-        return true;
-    if (partida_.load() || (momento != XCB_CURRENT_TIME && momento == entrega_.load()) ||
-        (janela != XCB_NONE && janela == devolucao_.load()))
-        return true;
-    return Dono(c) != DonoTeclado::Outro;
+// connection, goes to the server, and at which moment.
+Pedido Pode_Tomar(xcb_connection_t* c, xcb_window_t janela, xcb_timestamp_t momento) {
+    if (c == nullptr || c != conexao_.load() || (momento != XCB_CURRENT_TIME && momento == entrega_.load()))
+        return Pedido::NoMomento;
+    if ((janela != XCB_NONE && janela == devolucao_.load()) || Livre_Para(c, janela))
+        return Pedido::Agora;
+    return Pedido::Retido;
+}
+
+// The root of the display's screen the window is, if it is one (else none).
+xcb_window_t Raiz(xcb_connection_t* c, xcb_window_t janela) {
+    for (xcb_screen_iterator_t tela = xcb_setup_roots_iterator(xcb_get_setup(c)); tela.rem; xcb_screen_next(&tela))
+        if (tela.data->root == janela)
+            return janela;
+    return XCB_NONE;
 }
 
 template <class Funcao> Funcao Original(const char* nome) {
@@ -114,16 +185,34 @@ void Mostra_Sem_Tomar_Teclado(QWidget* janela) {
     QWindow* nativa = janela->windowHandle();
     if (!nativa || !conexao_.load())
         return;
-    // The window's own choice (the attribute, read as it was made) where no other program
-    // has the keyboard, and while the start lasts; the toolkit reads the mark as it maps
-    // the window.
-    const bool outro = !partida_.load() && Dono_Do_Teclado() == DonoTeclado::Outro;
+    // The window's own choice (the attribute, read as it was made) where the program may
+    // take the keyboard for it; the toolkit reads the mark as it maps the window.
+    const bool outro = !Livre_Para(conexao_.load(), static_cast<xcb_window_t>(nativa->winId()));
     nativa->setProperty("_q_showWithoutActivating", outro || janela->testAttribute(Qt::WA_ShowWithoutActivating));
 }
 
-void Partida_Do_Teclado() { partida_ = true; }
+void Partida_Do_Teclado() {
+    if (!partidaGasta_.load())
+        partida_ = true;
+}
 
-void Fim_Da_Partida() { partida_ = false; }
+void Fim_Da_Partida() {
+    partidaGasta_ = true;
+    partida_ = false;
+}
+
+QWidget* Janela_Da_Frente() {
+    QWidget* frente = QApplication::activeModalWidget();
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (!frente && qobject_cast<QMainWindow*>(w) && w->isVisible())
+            frente = w;
+    return frente && frente->isVisible() ? frente : nullptr;
+}
+
+void Caixa_Do_Sistema(QWidget* caixa) {
+    caixa_ = caixa;
+    caixaSistema_ = caixa && conexao_.load() ? static_cast<xcb_window_t>(caixa->winId()) : XCB_NONE;
+}
 
 void Entrega_A(QWindow* janela) {
     if (conexao_.load())
@@ -149,6 +238,7 @@ VigiaTeclado::VigiaTeclado() {
     marcaGerente_ = Atomo(c, "_NET_SUPPORTING_WM_CHECK");
     estado_ = Atomo(c, "_NET_WM_STATE");
     modal_ = Atomo(c, "_NET_WM_STATE_MODAL");
+    acima_ = Atomo(c, "_NET_WM_STATE_ABOVE");
     protocolos_ = Atomo(c, "WM_PROTOCOLS");
     ofertaFoco_ = Atomo(c, "WM_TAKE_FOCUS");
     const char nome[] = "XInputExtension";
@@ -156,6 +246,17 @@ VigiaTeclado::VigiaTeclado() {
         xcb_query_extension_reply(c, xcb_query_extension(c, sizeof nome - 1, nome), nullptr));
     entrada_ = extensao && extensao->present ? extensao->major_opcode : 0;
     entrega_ = XCB_CURRENT_TIME;
+    partidaGasta_ = false;
+    // The root of each screen tells when the keyboard goes to it or leaves it (with no
+    // window manager, the window that had it went); the toolkit follows its properties,
+    // the window manager's active window among them.
+    for (xcb_screen_iterator_t tela = xcb_setup_roots_iterator(xcb_get_setup(c)); tela.rem; xcb_screen_next(&tela)) {
+        const Resposta<xcb_get_window_attributes_reply_t> atributos(xcb_get_window_attributes_reply(
+            c, xcb_get_window_attributes(c, tela.data->root), nullptr));
+        const uint32_t eventos = (atributos ? atributos->your_event_mask : 0) | XCB_EVENT_MASK_FOCUS_CHANGE |
+                                 XCB_EVENT_MASK_PROPERTY_CHANGE;
+        xcb_change_window_attributes(c, tela.data->root, XCB_CW_EVENT_MASK, &eventos);
+    }
     conexao_ = c;
     QCoreApplication::instance()->installNativeEventFilter(this);
 }
@@ -178,6 +279,19 @@ bool VigiaTeclado::nativeEventFilter(const QByteArray& tipo, void* mensagem, qin
     const auto* evento = static_cast<const xcb_generic_event_t*>(mensagem);
     const auto roda = [](uint32_t botao) { return botao >= 4 && botao <= 7; };
     switch (evento->response_type & 0x7f) {
+    case XCB_FOCUS_IN:
+    case XCB_FOCUS_OUT:
+        if (xcb_connection_t* c = conexao_.load();
+            c && Raiz(c, reinterpret_cast<const xcb_focus_in_event_t*>(evento)->event) != XCB_NONE)
+            Dono_Mudou();
+        break;
+    case XCB_PROPERTY_NOTIFY: {
+        const auto* propriedade = reinterpret_cast<const xcb_property_notify_event_t*>(evento);
+        if (xcb_connection_t* c = conexao_.load();
+            c && propriedade->atom == ativaJanela_.load() && Raiz(c, propriedade->window) != XCB_NONE)
+            Dono_Mudou();
+        break;
+    }
     case XCB_BUTTON_PRESS: {
         const auto* botao = reinterpret_cast<const xcb_button_press_event_t*>(evento);
         if (!roda(botao->detail))
@@ -212,6 +326,38 @@ bool VigiaTeclado::nativeEventFilter(const QByteArray& tipo, void* mensagem, qin
     return false;
 }
 
+void VigiaTeclado::Dono_Mudou() {
+    if (reacaoPendente_)
+        return;
+    reacaoPendente_ = true;
+    QMetaObject::invokeMethod(&contexto_, [this] { reacaoPendente_ = false; Reage(); }, Qt::QueuedConnection);
+}
+
+// Where the keyboard is now, once the program reads the move. A system-modal box waiting
+// asks for it (the gate judges whether it may take it). The keyboard that another start of
+// the program had and left to nobody (its box answered, that start ended) comes back to
+// the program's window in front, the modal window, else the main window: the window
+// manager, if any, found no window to hand it to, and with none nothing else would.
+void VigiaTeclado::Reage() {
+    xcb_connection_t* c = conexao_.load();
+    xcb_window_t comTeclado = XCB_NONE;
+    const DonoTeclado dono = c ? Dono(c, &comTeclado) : DonoTeclado::Desconhecido;
+    const bool daOutraPartida = std::exchange(daOutraPartida_, false);
+    if (dono == DonoTeclado::Programa || dono == DonoTeclado::Desconhecido)
+        return;
+    if (caixa_ && caixa_->isVisible()) {
+        caixa_->activateWindow();
+        return;
+    }
+    QWidget* frente = Janela_Da_Frente();
+    if (!frente)
+        return;
+    if (dono == DonoTeclado::Outro)
+        daOutraPartida_ = De_Outra_Partida(c, comTeclado, static_cast<xcb_window_t>(frente->winId()));
+    else if (daOutraPartida)
+        frente->activateWindow();
+}
+
 // The requests by which a client takes the keyboard: setting the focus itself (with no
 // window manager), asking the window manager to activate a window, and marking a window
 // modal as it is about to map (a window manager may give a modal window the keyboard as it
@@ -223,8 +369,19 @@ extern "C" {
 xcb_void_cookie_t xcb_set_input_focus(xcb_connection_t* c, uint8_t volta, xcb_window_t janela, xcb_timestamp_t momento) {
     using Funcao = xcb_void_cookie_t (*)(xcb_connection_t*, uint8_t, xcb_window_t, xcb_timestamp_t);
     static const auto original = Original<Funcao>("xcb_set_input_focus");
-    if (!Pode_Tomar(c, janela, momento))
+    // The toolkit stamps a request with the moment of the last event it read. A hand-over
+    // another client made since, at the server's current moment (a pager giving one of the
+    // program's windows the keyboard, another start of the program, the server's own when
+    // the window that had the keyboard went), is newer, and the server would ignore the
+    // request: a request the gate judged against where the keyboard is now is made now.
+    switch (Pode_Tomar(c, janela, momento)) {
+    case Pedido::Retido:
         return xcb_no_operation(c);
+    case Pedido::Agora:
+        return original(c, volta, janela, XCB_CURRENT_TIME);
+    case Pedido::NoMomento:
+        break;
+    }
     return original(c, volta, janela, momento);
 }
 
@@ -237,7 +394,7 @@ xcb_void_cookie_t xcb_send_event(xcb_connection_t* c, uint8_t propaga, xcb_windo
     std::memcpy(&mensagem, evento, sizeof mensagem);
     const xcb_atom_t ativa = ativaJanela_.load();
     if ((mensagem.response_type & 0x7f) == XCB_CLIENT_MESSAGE && mensagem.format == 32 && ativa != XCB_NONE &&
-        mensagem.type == ativa && !Pode_Tomar(c, mensagem.window, mensagem.data.data32[1]))
+        mensagem.type == ativa && Pode_Tomar(c, mensagem.window, mensagem.data.data32[1]) == Pedido::Retido)
         return xcb_no_operation(c);
     return original(c, propaga, destino, mascara, evento);
 }
@@ -256,8 +413,7 @@ xcb_void_cookie_t xcb_change_property(xcb_connection_t* c, uint8_t modo, xcb_win
         return original(c, modo, janela, propriedade, tipo, formato, quantos, dados);
     std::vector<xcb_atom_t> estados(quantos);
     std::memcpy(estados.data(), dados, quantos * sizeof(xcb_atom_t));
-    if (std::find(estados.begin(), estados.end(), modal) == estados.end() || partida_.load() ||
-        Dono(c) != DonoTeclado::Outro)
+    if (std::find(estados.begin(), estados.end(), modal) == estados.end() || Livre_Para(c, janela))
         return original(c, modo, janela, propriedade, tipo, formato, quantos, dados);
     std::erase(estados, modal);
     if (estados.empty())

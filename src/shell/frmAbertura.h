@@ -23,6 +23,11 @@ class frmAbertura : public QDialog {
     // The main window is shown and ready for work.
     void PrincipalPronta(MDIVorn* principal);
 
+  protected:
+    // No key (Esc) and no close of its frame puts the splash away: the start ends only by
+    // its own path, a box that says why or the main window.
+    void reject() override {}
+
   private:
     void Timer1_Timer();
     void Anima_Abertura();

@@ -1,18 +1,23 @@
 #include "shell/tela_qt.h"
 
+#include "shell/dono_teclado.h"
 #include "shell/formularios.h"
 #include "shell/protecao.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QLayout>
+#include <QMainWindow>
 #include <QTextDocument>
 #include <QTextOption>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace {
 
@@ -120,6 +125,18 @@ class CaixaMensagem : public QMessageBox {
     QPointer<QLabel> rotulo_;
 };
 
+// A system-modal box stands in front of every window until it is answered; so does a box
+// of the start (before the main window stands), which may come while the user is in
+// another program: a window manager leaves a window shown without the keyboard behind the
+// one the user is in, where the box would wait unseen.
+bool Na_Frente_De_Todas(int estilo) {
+    if (estilo & vbSystemModal)
+        return true;
+    const QWidgetList janelas = QApplication::topLevelWidgets();
+    return std::none_of(janelas.begin(), janelas.end(),
+                        [](const QWidget* w) { return qobject_cast<const QMainWindow*>(w) && w->isVisible(); });
+}
+
 } // namespace
 
 int TelaQt::Caixa(const QString& texto, int estilo, const QString& titulo) {
@@ -134,6 +151,9 @@ int TelaQt::Caixa(const QString& texto, int estilo, const QString& titulo) {
     caixa.setTextInteractionFlags(Qt::TextSelectableByMouse);
     caixa.Segue_Texto();
     caixa.setWindowModality(Qt::ApplicationModal);
+    // After the modality, which sets the box's window flags anew.
+    if (Na_Frente_De_Todas(estilo))
+        caixa.setWindowFlag(Qt::WindowStaysOnTopHint);
 
     switch (estilo & 0x70) {
     case vbCritical:
@@ -190,6 +210,14 @@ int TelaQt::Caixa(const QString& texto, int estilo, const QString& titulo) {
 
     // Qt leaves room for a narrower title than a window manager's bar draws.
     Largura_Do_Titulo(&caixa);
+
+    // A system-modal box answers another start of the program too.
+    if (estilo & vbSystemModal)
+        Caixa_Do_Sistema(&caixa);
+    const auto respondida = qScopeGuard([estilo] {
+        if (estilo & vbSystemModal)
+            Caixa_Do_Sistema(nullptr);
+    });
 
     // The pointer is the arrow while the box waits for an answer.
     const bool ampulheta = ampulheta_;
