@@ -139,14 +139,18 @@ enum class Pedido {
 // the keyboard is: where no other program's window has it; while the start's hand-over is
 // in force; and, for a system-modal box, from another start of the program, which the box
 // answers (several starts at once: each box in turn, then the session).
-bool Livre_Para(xcb_connection_t* c, xcb_window_t janela) {
+// The window that has the keyboard into *comTeclado, where it was asked.
+bool Livre_Para(xcb_connection_t* c, xcb_window_t janela, xcb_window_t* comTeclado = nullptr) {
     if (partida_.load())
         return true;
-    xcb_window_t comTeclado = XCB_NONE;
-    if (Dono(c, &comTeclado) != DonoTeclado::Outro)
+    xcb_window_t foco = XCB_NONE;
+    const DonoTeclado dono = Dono(c, &foco);
+    if (comTeclado)
+        *comTeclado = foco;
+    if (dono != DonoTeclado::Outro)
         return true;
     const xcb_window_t caixa = caixaSistema_.load();
-    return janela != XCB_NONE && janela == caixa && Cede_A_Caixa(c, comTeclado, caixa);
+    return janela != XCB_NONE && janela == caixa && Cede_A_Caixa(c, foco, caixa);
 }
 
 // Whether a request for the keyboard for the window, made at that moment on the
@@ -157,6 +161,29 @@ Pedido Pode_Tomar(xcb_connection_t* c, xcb_window_t janela, xcb_timestamp_t mome
     if ((janela != XCB_NONE && janela == devolucao_.load()) || Livre_Para(c, janela))
         return Pedido::Agora;
     return Pedido::Retido;
+}
+
+// The window's ancestor that stands on its screen's root (a window of the program's own, with
+// no window manager, or the frame a window manager put around it), its root into *raiz;
+// none where the server knows no such window.
+xcb_window_t Do_Topo(xcb_connection_t* c, xcb_window_t janela, xcb_window_t* raiz = nullptr) {
+    for (;;) {
+        const Resposta<xcb_query_tree_reply_t> arvore(xcb_query_tree_reply(c, xcb_query_tree(c, janela), nullptr));
+        if (!arvore)
+            return XCB_NONE;
+        if (raiz)
+            *raiz = arvore->root;
+        if (arvore->parent == XCB_NONE || arvore->parent == arvore->root)
+            return janela;
+        janela = arvore->parent;
+    }
+}
+
+// Whether the screen of the root has a window manager: it names a window of its own on the
+// root and on that window itself.
+bool Com_Gerente(xcb_connection_t* c, xcb_window_t raiz) {
+    const xcb_window_t gerente = Janela_Do_Gerente(c, raiz);
+    return gerente != XCB_NONE && Janela_Do_Gerente(c, gerente) == gerente;
 }
 
 // The root of the display's screen the window is, if it is one (else none).
@@ -183,12 +210,27 @@ DonoTeclado Dono_Do_Teclado() {
 
 void Mostra_Sem_Tomar_Teclado(QWidget* janela) {
     QWindow* nativa = janela->windowHandle();
-    if (!nativa || !conexao_.load())
+    xcb_connection_t* c = conexao_.load();
+    if (!nativa || !c)
         return;
     // The window's own choice (the attribute, read as it was made) where the program may
     // take the keyboard for it; the toolkit reads the mark as it maps the window.
-    const bool outro = !Livre_Para(conexao_.load(), static_cast<xcb_window_t>(nativa->winId()));
+    const auto id = static_cast<xcb_window_t>(nativa->winId());
+    xcb_window_t comTeclado = XCB_NONE;
+    const bool outro = !Livre_Para(c, id, &comTeclado);
     nativa->setProperty("_q_showWithoutActivating", outro || janela->testAttribute(Qt::WA_ShowWithoutActivating));
+    // With no window manager, a window goes on the screen where it stands in the stack of
+    // the screen's windows: at the top, for a new one, over the window the user is in. It
+    // goes behind that window, as a window manager places a window that comes while the user
+    // is elsewhere, unless it stands in front of every window (a box the user must see).
+    if (!outro || (janela->windowFlags() & Qt::WindowStaysOnTopHint))
+        return;
+    xcb_window_t raiz = XCB_NONE;
+    const xcb_window_t topo = Do_Topo(c, comTeclado, &raiz);
+    if (topo == XCB_NONE || topo == raiz || Do_Topo(c, id) != id || Com_Gerente(c, raiz))
+        return;
+    const uint32_t lugar[] = {topo, XCB_STACK_MODE_BELOW};
+    xcb_configure_window(c, id, XCB_CONFIG_WINDOW_SIBLING | XCB_CONFIG_WINDOW_STACK_MODE, lugar);
 }
 
 void Partida_Do_Teclado() {
@@ -346,6 +388,9 @@ void VigiaTeclado::Reage() {
     if (dono == DonoTeclado::Programa || dono == DonoTeclado::Desconhecido)
         return;
     if (caixa_ && caixa_->isVisible()) {
+        // In front of every window: with no window manager to keep it there, a window shown
+        // since may cover it.
+        caixa_->raise();
         caixa_->activateWindow();
         return;
     }

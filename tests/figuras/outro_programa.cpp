@@ -165,6 +165,14 @@ QString Titulo(xcb_window_t janela) {
                              xcb_get_property_value_length(r.get()));
 }
 
+void Toca(xcb_window_t janela) {
+    xcb_connection_t* c = Tela().c;
+    const uint32_t valor = 1;
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, janela, Atomo("_VORN_TESTE_MOMENTO"), XCB_ATOM_CARDINAL, 32, 1,
+                        &valor);
+    xcb_flush(c);
+}
+
 bool Na_Frente_De(xcb_window_t a, xcb_window_t b) {
     xcb_connection_t* c = Tela().c;
     const xcb_window_t topoA = Do_Topo(a);

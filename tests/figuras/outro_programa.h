@@ -53,6 +53,10 @@ xcb_window_t Com_O_Teclado();
 std::int64_t Processo(xcb_window_t janela);
 // A window's title.
 QString Titulo(xcb_window_t janela);
+// Changes a property of the window (one of a program's own), so that its program, reading
+// the change, takes the server's moment of it for its own: the toolkit stamps the program's
+// later requests with it.
+void Toca(xcb_window_t janela);
 // Whether window `a` stands in front of window `b`: the frames (or windows) holding them,
 // in the order the screen stacks its windows.
 bool Na_Frente_De(xcb_window_t a, xcb_window_t b);

@@ -40,7 +40,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -643,6 +647,202 @@ TEST_F(Partida, AvisoDeTelaPequenaVemNaFrenteComOTecladoEAPartidaSegue) {
     Xdotool({QStringLiteral("key"), QStringLiteral("ctrl+s")});
     ASSERT_TRUE(partida.waitForFinished(teste::LimiteEspera())) << "Ctrl+S não encerrou o programa";
     EXPECT_EQ(partida.exitCode(), 0);
+}
+
+// No key and no close of the splash's frame ends the start: Alt+F4 and Esc typed as the
+// splash shows with the keyboard, then Esc again and again while the start works, for as
+// long as the splash has the keyboard; the start goes on to its main window, in front with
+// the keyboard, and the program then ends by Sair.
+TEST_F(Partida, TeclaNaAberturaNaoEncerraAPartida) {
+    if (QGuiApplication::primaryScreen()->geometry().width() < 800)
+        GTEST_SKIP() << "numa tela pequena o aviso vem antes";
+    Programa programa;
+    QProcess& partida = programa.Processo();
+    ASSERT_NO_FATAL_FAILURE(Lanca_Do_Outro(programa, partida));
+    const xcb_window_t abertura = Na_Frente_Com_O_Teclado(partida, QStringLiteral("VORN 2009"));
+    ASSERT_NE(abertura, xcb_window_t(XCB_NONE));
+    for (const char* tecla : {"alt+F4", "Escape"})
+        Xdotool({QStringLiteral("key"), QString::fromLatin1(tecla)});
+    int escs = 1;
+    EXPECT_TRUE(teste::Espera(
+        [&] {
+            if (partida.state() != QProcess::Running || x::Com_O_Teclado() != abertura)
+                return true;
+            Xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
+            ++escs;
+            return false;
+        },
+        10));
+    ASSERT_EQ(partida.state(), QProcess::Running)
+        << "a tecla na abertura encerrou o programa, com o status " << partida.exitCode() << ", depois de " << escs
+        << " Esc";
+    SCOPED_TRACE("a janela principal, depois de " + std::to_string(escs) + " Esc");
+    ASSERT_NE(Na_Frente_Com_O_Teclado(partida, QStringLiteral("VORN 2009 V2.1"), abertura), xcb_window_t(XCB_NONE));
+    Nada_No_Outro();
+    Xdotool({QStringLiteral("key"), QStringLiteral("ctrl+s")});
+    ASSERT_TRUE(partida.waitForFinished(teste::LimiteEspera())) << "Ctrl+S não encerrou o programa";
+    EXPECT_EQ(partida.exitCode(), 0);
+}
+
+// The user comes back to one of the program's windows: through the window manager, or with
+// none a click on it at the point (where nothing is pressed).
+void Vem_A(xcb_window_t janela, const QPoint& ponto) {
+    const QString id = QString::number(janela);
+    if (!Ativa_Pelo_Gerenciador(id))
+        Xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), id, QString::number(ponto.x()),
+                 QString::number(ponto.y()), QStringLiteral("click"), QStringLiteral("1")});
+}
+
+// The user launches the program and, as its splash shows with the keyboard, goes back to
+// the other program and types on: the start's later windows come without the keyboard,
+// every key typed lands in the other program. The main window of a start that goes on; the
+// box of a start that fails (the help file missing), in front of the other program where
+// the user will see it, which the user's Enter typed there does not answer, answered once
+// the user comes to it. The program's clock is set past the user's move (a property of its
+// splash changed, which it reads as the splash waits), so that the X server would grant the
+// toolkit's own requests for the keyboard: only the program's gate holds them back.
+TEST_F(Partida, UsuarioQueVoltaAoOutroProgramaFicaComOTeclado) {
+    if (QGuiApplication::primaryScreen()->geometry().width() < 800)
+        GTEST_SKIP() << "numa tela pequena o aviso vem antes";
+    const struct {
+        const char* caso;
+        bool semAjuda; // the help file is missing: the start ends with a box
+    } casos[] = {
+        {"a partida que segue", false},
+        {"a partida que falha", true},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.caso);
+        abertura_ = XCB_NONE;
+        Programa programa;
+        if (caso.semAjuda) {
+            ASSERT_TRUE(QFile::remove(programa.Pasta() + QStringLiteral("/VORN2009V21.chm")));
+        }
+        QProcess partida;
+        const std::shared_ptr<void> fim(nullptr, [&partida](void*) { Termina(partida); });
+        ASSERT_NO_FATAL_FAILURE(Lanca_Do_Outro(programa, partida));
+        const xcb_window_t abertura = Na_Frente_Com_O_Teclado(partida, QStringLiteral("VORN 2009"));
+        ASSERT_NE(abertura, xcb_window_t(XCB_NONE));
+        outro_->Toma_O_Teclado();
+        ASSERT_TRUE(teste::Espera([this] { return outro_->Tem_O_Teclado(); })) << "o usuário não voltou ao outro programa";
+        x::Toca(abertura);
+        // The start's next window, with the program's title: the main window, or the box.
+        const QString janela = Programa::Janela(partida, QStringLiteral("^VORN 2009 V2\\.1$"));
+        ASSERT_FALSE(janela.isEmpty()) << "a partida não mostrou sua janela seguinte";
+        // The main window shown, the splash goes and the main window asks for the keyboard.
+        if (!caso.semAjuda) {
+            EXPECT_TRUE(teste::Espera(
+                [&] { return Janela_Visivel(partida, QStringLiteral("^VORN 2009$")).isEmpty(); }, 100));
+        }
+        // A word and Enter, each key once the other program has read the one before.
+        for (const char* tecla : {"l", "s", "Return", "c", "d", "Return"}) {
+            const int antes = outro_->Teclas();
+            Xdotool({QStringLiteral("key"), QString::fromLatin1(tecla)});
+            ASSERT_TRUE(teste::Espera([&] { return outro_->Teclas() > antes || partida.state() != QProcess::Running; }))
+                << tecla << " não chegou ao outro programa; o teclado está em \""
+                << x::Titulo(x::Com_O_Teclado()).toStdString() << '"';
+            ASSERT_EQ(partida.state(), QProcess::Running) << "uma tecla no outro programa respondeu a partida";
+        }
+        const xcb_window_t sua = janela.toUInt();
+        if (caso.semAjuda) {
+            EXPECT_TRUE(x::Na_Frente_De(sua, outro_->Janela())) << "a caixa ficou atrás do outro programa";
+        }
+        // The user comes to the program's window, which then has the keyboard: the box's
+        // icon, the main window's empty document area.
+        Vem_A(sua, caso.semAjuda ? QPoint(20, 20) : QPoint(400, 400));
+        ASSERT_TRUE(teste::Espera([sua] { return x::Com_O_Teclado() == sua; })) << "o usuário não chegou à janela";
+        Xdotool({QStringLiteral("key"), caso.semAjuda ? QStringLiteral("Return") : QStringLiteral("ctrl+s")});
+        ASSERT_TRUE(partida.waitForFinished(teste::LimiteEspera())) << "a janela não atendeu a tecla";
+        EXPECT_EQ(partida.exitCode() != 0, caso.semAjuda);
+    }
+}
+
+// The program opened many times at once from the other program, as a user who clicks it
+// twice, or many times: one start becomes the session; each other start's box, which the
+// program makes system-modal, comes in front of every window with the keyboard in turn, and
+// an Enter answers it and ends that start; then the session's main window has the keyboard.
+// Nothing typed reaches the other program.
+TEST_F(Partida, AberturasJuntasCadaCaixaNaFrenteComOTeclado) {
+    if (QGuiApplication::primaryScreen()->geometry().width() < 800)
+        GTEST_SKIP() << "numa tela pequena o aviso vem antes";
+    for (const int vezes : {2, 20}) {
+        SCOPED_TRACE(std::to_string(vezes) + " aberturas");
+        Programa programa;
+        std::vector<std::unique_ptr<QProcess>> partidas;
+        const std::shared_ptr<void> fim(nullptr, [&partidas](void*) {
+            for (const auto& p : partidas)
+                Termina(*p);
+        });
+        outro_->Toma_O_Teclado();
+        ASSERT_TRUE(teste::Espera([this] { return outro_->Tem_O_Teclado(); })) << "o outro programa não tem o teclado";
+        enters_ = outro_->Enters();
+        for (int i = 0; i < vezes; ++i) {
+            partidas.push_back(std::make_unique<QProcess>());
+            ASSERT_TRUE(programa.Lanca(*partidas.back(), programa.Ambiente()));
+        }
+        const auto emCurso = [&partidas] {
+            std::vector<QProcess*> vivas;
+            for (const auto& p : partidas)
+                if (p->state() == QProcess::Running)
+                    vivas.push_back(p.get());
+            return vivas;
+        };
+        const QString titulo = QStringLiteral("VORN 2009 - Queltara.");
+        for (int respondidas = 0; respondidas < vezes - 1; ++respondidas) {
+            SCOPED_TRACE("caixa " + std::to_string(respondidas + 1));
+            // The box with the keyboard, in front of the other program and of every window
+            // of the starts but the other boxes.
+            std::string atras;
+            const bool veio = teste::Espera(
+                [&] {
+                    const xcb_window_t caixa = x::Com_O_Teclado();
+                    if (x::Titulo(caixa) != titulo)
+                        return false;
+                    const std::vector<QProcess*> vivas = emCurso();
+                    if (std::none_of(vivas.begin(), vivas.end(),
+                                     [caixa](const QProcess* p) { return p->processId() == x::Processo(caixa); }))
+                        return false;
+                    atras.clear();
+                    if (!x::Na_Frente_De(caixa, outro_->Janela()))
+                        atras = "o outro programa";
+                    for (QProcess* p : emCurso())
+                        for (const QString& id : Janela_Visivel(*p, QStringLiteral(".")).split(QLatin1Char('\n'),
+                                                                                            Qt::SkipEmptyParts))
+                            if (x::Titulo(id.toUInt()) != titulo && !x::Na_Frente_De(caixa, id.toUInt()))
+                                atras = x::Titulo(id.toUInt()).toStdString();
+                    return atras.empty();
+                },
+                100);
+            ASSERT_TRUE(veio) << "nenhuma caixa na frente com o teclado; o teclado está em \""
+                              << x::Titulo(x::Com_O_Teclado()).toStdString() << '"'
+                              << (atras.empty() ? "" : ", atrás de \"" + atras + '"');
+            // The Enter answers the box that has the keyboard as it comes: that one, or a box
+            // come since, which took it as the newest launch's answer.
+            const std::size_t antes = emCurso().size();
+            Xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+            ASSERT_TRUE(teste::Espera([&] { return emCurso().size() < antes; })) << "o Enter não respondeu uma caixa";
+        }
+        for (const auto& p : partidas)
+            if (p->state() != QProcess::Running) {
+                EXPECT_NE(p->exitCode(), 0) << "uma partida respondida terminou como a sessão termina";
+            }
+        // The session, once every box is answered: its main window with the keyboard.
+        const std::vector<QProcess*> sessao = emCurso();
+        ASSERT_EQ(sessao.size(), 1u) << "uma sessão, e só uma, segue";
+        const qint64 pid = sessao.front()->processId();
+        ASSERT_TRUE(teste::Espera(
+            [pid] {
+                const xcb_window_t foco = x::Com_O_Teclado();
+                return x::Processo(foco) == pid && x::Titulo(foco) == QLatin1String("VORN 2009 V2.1");
+            },
+            100))
+            << "a janela principal da sessão não tem o teclado; ele está em \""
+            << x::Titulo(x::Com_O_Teclado()).toStdString() << '"';
+        Nada_No_Outro();
+        Xdotool({QStringLiteral("key"), QStringLiteral("ctrl+s")});
+        ASSERT_TRUE(sessao.front()->waitForFinished(teste::LimiteEspera())) << "Ctrl+S não encerrou a sessão";
+        EXPECT_EQ(sessao.front()->exitCode(), 0);
+    }
 }
 
 } // namespace
