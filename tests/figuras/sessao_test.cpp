@@ -31,6 +31,8 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QFile>
+#include <QFileInfo>
+#include <QHash>
 #include <QPointer>
 #include <QProcess>
 #include <QRegularExpression>
@@ -342,6 +344,47 @@ TEST(ProgramaReal, DuasAberturasAoMesmoTempoUmaSoSessao) {
         Programa::Tecla(janelas[sessao], QStringLiteral("ctrl+s"));
         ASSERT_TRUE(aberturas[sessao].waitForFinished(teste::LimiteEspera())) << "the session did not end with Sair";
         EXPECT_EQ(aberturas[sessao].exitCode(), 0);
+    }
+}
+
+// The program that ships routes the toolkit's requests for the keyboard through its gate: in
+// a run of the executable of the program folder, the toolkit's X library binds each of the
+// three requests by which a client takes the keyboard to the executable's own definition, as
+// the dynamic linker accounts for its bindings (every name bound as its library loads). A
+// program linked without the executable's exports of them, or whose names resolve in another
+// library first, binds them to the X library's own, past the gate.
+TEST(ProgramaReal, PedidosDoTecladoDoToolkitVaoAPortaDoExecutavel) {
+    Programa programa;
+    const QString executavel = programa.Pasta() + QStringLiteral("/vorn2009");
+    const QString ligacoes = programa.Pasta() + QStringLiteral("/ligacoes");
+    QProcessEnvironment ambiente = programa.Ambiente();
+    ambiente.insert(QStringLiteral("LD_DEBUG"), QStringLiteral("bindings"));
+    ambiente.insert(QStringLiteral("LD_BIND_NOW"), QStringLiteral("1"));
+    ambiente.insert(QStringLiteral("LD_DEBUG_OUTPUT"), ligacoes);
+    QProcess processo;
+    const std::shared_ptr<void> fim(nullptr, [&processo](void*) { Termina(processo); });
+    const QString principal = programa.Inicia(processo, QStringLiteral("^VORN 2009 V2\\.1$"), ambiente);
+    ASSERT_FALSE(principal.isEmpty()) << "the main window did not show";
+    const qint64 pid = processo.processId();
+    Programa::Tecla(principal, QStringLiteral("ctrl+s"));
+    ASSERT_TRUE(processo.waitForFinished(teste::LimiteEspera())) << "the program goes on after Sair";
+    QFile relato(ligacoes + QLatin1Char('.') + QString::number(pid));
+    ASSERT_TRUE(relato.open(QIODevice::ReadOnly)) << "the dynamic linker wrote no account of its bindings";
+    // "binding file <library> [0] to <object> [0]: normal symbol `<name>'"
+    const QRegularExpression ligacao(QStringLiteral("binding file (\\S*libQt6XcbQpa\\S*) \\[\\d+\\] to (\\S+) "
+                                                    "\\[\\d+\\]: normal symbol `(xcb_[a-z_]+)'"));
+    QHash<QString, QString> destinos;
+    while (!relato.atEnd()) {
+        const QRegularExpressionMatch m = ligacao.match(QString::fromLocal8Bit(relato.readLine()));
+        if (m.hasMatch())
+            destinos.insert(m.captured(3), m.captured(2));
+    }
+    ASSERT_FALSE(destinos.isEmpty()) << "the toolkit's X library bound no name of the X library";
+    for (const char* nome : {"xcb_set_input_focus", "xcb_send_event", "xcb_change_property"}) {
+        const QString destino = destinos.value(QLatin1String(nome));
+        EXPECT_EQ(QFileInfo(destino).canonicalFilePath(), QFileInfo(executavel).canonicalFilePath())
+            << nome << " is bound to " << (destino.isEmpty() ? std::string("nothing") : destino.toStdString())
+            << ", not to the executable's gate";
     }
 }
 

@@ -617,7 +617,13 @@ TEST(Teclado, OsPedidosDoToolkitPassamPelaPorta) {
     outro.Toma_O_Teclado();
     ASSERT_TRUE(teste::Espera([&outro] { return outro.Tem_O_Teclado() && !QGuiApplication::focusWindow(); }))
         << "o outro programa não recebeu o teclado";
+    // The program's clock past the user's move: a property of its window changed, which it
+    // reads, so that the toolkit stamps its requests with a moment the X server grants (with
+    // no window manager, an older one is refused by the server itself).
     IdaEVolta ida;
+    x::Toca(static_cast<xcb_window_t>(janela.winId()));
+    ASSERT_TRUE(ida.Faz());
+    ASSERT_TRUE(ida.Faz());
     janela.windowHandle()->requestActivate();
     ASSERT_TRUE(ida.Faz());
     ASSERT_TRUE(ida.Faz());
@@ -916,6 +922,73 @@ TEST_F(TecladoNoOutro, JanelaAQueOUsuarioVoltouDeixaOTecladoNoProgramaAoFechar) 
                 novaFechada = true;
             });
         EXPECT_EQ(outro.Teclas(), teclas) << "teclas chegaram ao outro programa";
+    }
+    Caixas_Gravadas();
+}
+
+// With no window manager and a modal window of the program open, the user goes to another
+// program; then the keyboard is put on the main window, which the modal window blocks (a
+// pager's hand-over): it goes on to the modal window, and the keys typed then
+// reach it. Verificar's list of issues, closed by Esc; Nova, its CNPJ's first digits typed,
+// then closed by Esc. Then Ctrl+N shows Nova with the keyboard.
+TEST_F(TecladoNoOutro, TecladoPostoNaJanelaBloqueadaVaiAJanelaModal) {
+    // A window manager hands the keyboard on its own way, through the window it activates.
+    if (!qEnvironmentVariableIsEmpty("VORN_GERENCIADOR"))
+        GTEST_SKIP() << "um gerenciador de janelas entrega o teclado por ele mesmo";
+    OutroPrograma outro;
+    Caixas_Reais();
+    Volta_Ao_Programa(principal);
+    Abre_Declaracao(principal, CNPJ_A);
+    const struct {
+        const char* caso;
+        const char* tecla;
+        const char* janela;
+        const char* campo; // the field the digits go to, if any
+    } casos[] = {
+        {"Verificar, a relação de pendências", "ctrl+p", "frmVerifica", nullptr},
+        {"Nova", "ctrl+n", "frmNova", "mskCNPJ"},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.caso);
+        Volta_Ao_Programa(principal);
+        bool fechada = false;
+        Na_Janela(
+            [&] {
+                Xdotool({QStringLiteral("key"), QString::fromLatin1(caso.tecla)});
+                EXPECT_TRUE(teste::Espera([&] { return fechada; }));
+            },
+            caso.janela,
+            [&](QDialog* janela) {
+                outro.Toma_O_Teclado();
+                ASSERT_TRUE(teste::Espera([&] { return outro.Tem_O_Teclado() && !QGuiApplication::focusWindow(); }))
+                    << "o outro programa não recebeu o teclado";
+                const int teclas = outro.Teclas();
+                Xdotool({QStringLiteral("windowfocus"), QString::number(principal->winId())});
+                EXPECT_TRUE(Espera_O_Teclado(janela)) << "a janela modal não recebeu o teclado";
+                if (caso.campo) {
+                    Xdotool({QStringLiteral("type"), QStringLiteral("3300")});
+                    auto* campo = teste::Filho<QLineEdit>(janela, caso.campo);
+                    EXPECT_TRUE(teste::Espera([campo] { return campo->text().startsWith(QLatin1String("33.00")); }))
+                        << "os algarismos não chegaram: " << campo->text().toStdString();
+                }
+                Xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
+                EXPECT_TRUE(teste::Espera(Escondida(janela))) << "o Esc não fechou a janela";
+                EXPECT_EQ(outro.Teclas(), teclas) << "teclas chegaram ao outro programa";
+                fechada = true;
+            });
+        EXPECT_TRUE(Espera_O_Teclado(principal)) << "a janela principal não recebeu o teclado";
+        bool novaFechada = false;
+        Na_Janela(
+            [&] {
+                Xdotool({QStringLiteral("key"), QStringLiteral("ctrl+n")});
+                EXPECT_TRUE(teste::Espera([&] { return novaFechada; }));
+            },
+            "frmNova",
+            [&](QDialog* nova) {
+                Xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
+                EXPECT_TRUE(teste::Espera(Escondida(nova)));
+                novaFechada = true;
+            });
     }
     Caixas_Gravadas();
 }
