@@ -828,6 +828,22 @@ class OcupadoAoEsconder : public QObject {
     bool parou_ = false;
 };
 
+// Keys typed are the program's: Ctrl+N shows Nova with the keyboard, and Esc closes it.
+void Nova_Pelas_Teclas() {
+    bool novaFechada = false;
+    Na_Janela(
+        [&] {
+            Xdotool({QStringLiteral("key"), QStringLiteral("ctrl+n")});
+            EXPECT_TRUE(teste::Espera([&] { return novaFechada; }));
+        },
+        "frmNova",
+        [&](QDialog* nova) {
+            Xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
+            EXPECT_TRUE(teste::Espera(Escondida(nova)));
+            novaFechada = true;
+        });
+}
+
 // The user goes back to the program's window the way the window manager offers: Alt+Tab,
 // or the taskbar's activation of the window; with none, a click on it.
 void Volta_Pelo_Gerenciador(QWidget* janela, bool altTab) {
@@ -908,19 +924,7 @@ TEST_F(TecladoNoOutro, JanelaAQueOUsuarioVoltouDeixaOTecladoNoProgramaAoFechar) 
         ASSERT_TRUE(teste::Espera([&] { return fechada; })) << "a janela não veio";
         EXPECT_TRUE(Espera_O_Teclado(principal)) << "a janela principal não recebeu o teclado";
         EXPECT_FALSE(outro.Tem_O_Teclado()) << "o teclado foi ao outro programa";
-        // Keys typed now are the program's.
-        bool novaFechada = false;
-        Na_Janela(
-            [&] {
-                Xdotool({QStringLiteral("key"), QStringLiteral("ctrl+n")});
-                EXPECT_TRUE(teste::Espera([&] { return novaFechada; }));
-            },
-            "frmNova",
-            [&](QDialog* nova) {
-                Xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
-                EXPECT_TRUE(teste::Espera(Escondida(nova)));
-                novaFechada = true;
-            });
+        Nova_Pelas_Teclas();
         EXPECT_EQ(outro.Teclas(), teclas) << "teclas chegaram ao outro programa";
     }
     Caixas_Gravadas();
@@ -977,18 +981,7 @@ TEST_F(TecladoNoOutro, TecladoPostoNaJanelaBloqueadaVaiAJanelaModal) {
                 fechada = true;
             });
         EXPECT_TRUE(Espera_O_Teclado(principal)) << "a janela principal não recebeu o teclado";
-        bool novaFechada = false;
-        Na_Janela(
-            [&] {
-                Xdotool({QStringLiteral("key"), QStringLiteral("ctrl+n")});
-                EXPECT_TRUE(teste::Espera([&] { return novaFechada; }));
-            },
-            "frmNova",
-            [&](QDialog* nova) {
-                Xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
-                EXPECT_TRUE(teste::Espera(Escondida(nova)));
-                novaFechada = true;
-            });
+        Nova_Pelas_Teclas();
     }
     Caixas_Gravadas();
 }
