@@ -223,12 +223,7 @@ Aplicacao::Aplicacao(int& argc, char** argv) : QApplication(argc, argv) {
 }
 
 // The window system says which window of the program has the keyboard, or that none has.
-// The start's hand-over is spent once the program has it.
-void Aplicacao::Teclado_Mudou(QWindow* janela) {
-    temTeclado_ = janela != nullptr;
-    if (temTeclado_)
-        Fim_Da_Partida();
-}
+void Aplicacao::Teclado_Mudou(QWindow* janela) { temTeclado_ = janela != nullptr; }
 
 // The window that takes the keyboard when the window that had it goes: the modal
 // dialog still in front, else the program's main window. A window manager would give it

@@ -156,7 +156,13 @@ bool Livre_Para(xcb_connection_t* c, xcb_window_t janela, xcb_window_t* comTecla
 // Whether a request for the keyboard for the window, made at that moment on the
 // connection, goes to the server, and at which moment.
 Pedido Pode_Tomar(xcb_connection_t* c, xcb_window_t janela, xcb_timestamp_t momento) {
-    if (c == nullptr || c != conexao_.load() || (momento != XCB_CURRENT_TIME && momento == entrega_.load()))
+    if (c == nullptr || c != conexao_.load())
+        return Pedido::NoMomento;
+    // The toolkit's answer to the user's hand-over, stamped with its moment, once: a later
+    // request the toolkit stamps with the same moment (it read no newer one meanwhile, busy)
+    // may come after the user went elsewhere.
+    xcb_timestamp_t entrega = momento;
+    if (momento != XCB_CURRENT_TIME && entrega_.compare_exchange_strong(entrega, XCB_CURRENT_TIME))
         return Pedido::NoMomento;
     if ((janela != XCB_NONE && janela == devolucao_.load()) || Livre_Para(c, janela))
         return Pedido::Agora;
@@ -322,11 +328,24 @@ bool VigiaTeclado::nativeEventFilter(const QByteArray& tipo, void* mensagem, qin
     const auto roda = [](uint32_t botao) { return botao >= 4 && botao <= 7; };
     switch (evento->response_type & 0x7f) {
     case XCB_FOCUS_IN:
-    case XCB_FOCUS_OUT:
-        if (xcb_connection_t* c = conexao_.load();
-            c && Raiz(c, reinterpret_cast<const xcb_focus_in_event_t*>(evento)->event) != XCB_NONE)
+    case XCB_FOCUS_OUT: {
+        // The keyboard goes to the root or leaves it; or it comes to one of the program's
+        // windows: the start's hand-over is spent, as the X server tells, in the order of its
+        // events, though the program read them late; the system-modal box that has it comes
+        // in front.
+        const auto* foco = reinterpret_cast<const xcb_focus_in_event_t*>(evento);
+        xcb_connection_t* c = conexao_.load();
+        if (!c || foco->detail == XCB_NOTIFY_DETAIL_POINTER || foco->detail == XCB_NOTIFY_DETAIL_POINTER_ROOT ||
+            foco->detail == XCB_NOTIFY_DETAIL_NONE)
+            break;
+        const xcb_setup_t* setup = xcb_get_setup(c);
+        const bool propria = Cliente(setup, foco->event) == setup->resource_id_base;
+        if (propria && (evento->response_type & 0x7f) == XCB_FOCUS_IN)
+            Fim_Da_Partida();
+        if (Raiz(c, foco->event) != XCB_NONE || (propria && foco->event == caixaSistema_.load()))
             Dono_Mudou();
         break;
+    }
     case XCB_PROPERTY_NOTIFY: {
         const auto* propriedade = reinterpret_cast<const xcb_property_notify_event_t*>(evento);
         if (xcb_connection_t* c = conexao_.load();
@@ -385,12 +404,14 @@ void VigiaTeclado::Reage() {
     xcb_window_t comTeclado = XCB_NONE;
     const DonoTeclado dono = c ? Dono(c, &comTeclado) : DonoTeclado::Desconhecido;
     const bool daOutraPartida = std::exchange(daOutraPartida_, false);
+    const bool caixaEspera = caixa_ && caixa_->isVisible();
+    // The box that has the keyboard comes in front of every window: a window manager may have
+    // given it the keyboard without raising it, or, with none, a window shown since covers it.
+    if (dono == DonoTeclado::Programa && caixaEspera && comTeclado == static_cast<xcb_window_t>(caixa_->winId()))
+        caixa_->raise();
     if (dono == DonoTeclado::Programa || dono == DonoTeclado::Desconhecido)
         return;
-    if (caixa_ && caixa_->isVisible()) {
-        // In front of every window: with no window manager to keep it there, a window shown
-        // since may cover it.
-        caixa_->raise();
+    if (caixaEspera) {
         caixa_->activateWindow();
         return;
     }

@@ -52,12 +52,14 @@
 #include <QTextCursor>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QMainWindow>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <memory>
 #include <utility>
@@ -1585,6 +1587,45 @@ TEST(CaixaDoSistema, TextoSeSeleciona) {
               int(vbOK));
     ASSERT_TRUE(vista);
     EXPECT_TRUE(interacao.testFlag(Qt::TextSelectableByMouse));
+}
+
+// A box stands in front of every window where the user must see it: a system-modal one,
+// and one of the start, which comes before the main window (and may come while the user is
+// in another program); a box over the main window stands in front of it only.
+TEST(CaixaDoSistema, NaFrenteDeTodasQuandoDoSistemaOuDaPartida) {
+    TelaQt qt;
+    const struct {
+        const char* caso;
+        int estilo;
+        bool comPrincipal; // the main window is on the screen
+        bool naFrente;     // in front of every window
+    } casos[] = {
+        {"do sistema", vbInformation + vbSystemModal, true, true},
+        {"da partida", vbCritical, false, true},
+        {"sobre a janela principal", vbCritical, true, false},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.caso);
+        QMainWindow principal;
+        if (caso.comPrincipal) {
+            principal.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&principal, teste::LimiteEspera()));
+        }
+        std::optional<bool> naFrente;
+        QTimer procura;
+        QObject::connect(&procura, &QTimer::timeout, [&] {
+            auto* caixa = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!caixa || naFrente)
+                return;
+            naFrente = caixa->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+            caixa->buttons().first()->click();
+        });
+        procura.start(0);
+        qt.Caixa(QStringLiteral("Já existe uma seção aberta para o aplicativo. "), caso.estilo,
+                 QStringLiteral("VORN 2009 - Queltara."));
+        ASSERT_TRUE(naFrente.has_value()) << "the box did not show";
+        EXPECT_EQ(*naFrente, caso.naFrente);
+    }
 }
 
 // A box whose window goes while it waits (the window it belongs to deleted under it)
