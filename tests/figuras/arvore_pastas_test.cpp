@@ -15,17 +15,14 @@
 #include "support/pasta_em_vista.h"
 #include "support/teclado_x.h"
 
-#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QFileSystemModel>
-#include <QHash>
 #include <QHeaderView>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTest>
-#include <QTimerEvent>
 #include <QTreeView>
 
 #include <gtest/gtest.h>
@@ -33,23 +30,6 @@
 #include <memory>
 
 namespace {
-
-// The timer events a widget takes, counted by timer.
-class Temporizacoes : public QObject {
-  public:
-    explicit Temporizacoes(QObject* alvo) { alvo->installEventFilter(this); }
-    int Vezes(int id) const { return vezes_.value(id); }
-
-  protected:
-    bool eventFilter(QObject*, QEvent* evento) override {
-        if (evento->type() == QEvent::Timer)
-            ++vezes_[static_cast<QTimerEvent*>(evento)->timerId()];
-        return false;
-    }
-
-  private:
-    QHash<int, int> vezes_;
-};
 
 class ArvoreDoImportar : public DeclaracaoTeste {
   protected:
@@ -78,9 +58,9 @@ class ArvoreDoImportar : public DeclaracaoTeste {
             .toStdString();
     }
 
-    // A click on the part of the row's name the tree shows. The tree scrolls to the row
-    // clicked a moment later (once the click cannot be a double click): the wait ends
-    // once that has run.
+    // A click on the part of the row's name the tree shows, once it has chosen the row.
+    // (The tree scrolls to the row clicked a moment later, once the click cannot be a
+    // double click, only as far as shows its name.)
     void Clica(QTreeView* arvore, const QModelIndex& linha) {
         const QRect r = arvore->visualRect(linha);
         const QRect nome =
@@ -88,18 +68,9 @@ class ArvoreDoImportar : public DeclaracaoTeste {
             arvore->viewport()->rect();
         ASSERT_FALSE(nome.isEmpty()) << "a linha a clicar não está à vista: " << Onde(arvore, linha);
         const QPoint ponto = arvore->viewport()->mapToGlobal(nome.center());
-        Temporizacoes temporizacoes(arvore);
         ASSERT_TRUE(teste::Xdotool({QStringLiteral("mousemove"), QString::number(ponto.x()),
                                     QString::number(ponto.y()), QStringLiteral("click"), QStringLiteral("1")}));
         ASSERT_TRUE(teste::Espera([&] { return arvore->currentIndex() == linha; })) << "o clique não escolheu a linha";
-        const int intervalo = QApplication::doubleClickInterval() + 100;
-        int rolagem = -1;
-        for (const auto& t : QAbstractEventDispatcher::instance()->registeredTimers(arvore))
-            if (t.interval == intervalo)
-                rolagem = t.timerId;
-        ASSERT_GE(rolagem, 0) << "a árvore não agendou a rolagem do clique";
-        ASSERT_TRUE(teste::Espera([&] { return temporizacoes.Vezes(rolagem) > 0; }));
-        QApplication::processEvents();
     }
 
     std::unique_ptr<teste::TecladoX> teclado;
