@@ -958,9 +958,11 @@ TEST_P(Figura, CabeNaTela) {
         Espera_Moldura(janela);
         // A folder tree reads its folders in the background, its rows moving as they
         // come: the picture and the checks once it has read every folder it shows.
-        for (QTreeView* arvore : janela->findChildren<QTreeView*>())
-            if (arvore->isVisible() && qobject_cast<QFileSystemModel*>(arvore->model()))
+        for (QTreeView* arvore : janela->findChildren<QTreeView*>()) {
+            if (arvore->isVisible() && qobject_cast<QFileSystemModel*>(arvore->model())) {
                 EXPECT_TRUE(teste::Pastas_Lidas(arvore)) << arvore->objectName().toStdString();
+            }
+        }
         faltas << Pinta_Enquanto_Espera(janela);
         const QString arquivo = QStringLiteral("%1/%2-%3.png")
                                     .arg(Pasta_Figuras(), QString::fromStdString(linha.nome), Tela_Simulada);
