@@ -1,8 +1,9 @@
 // Importar's narrow folder tree over a folder 8, 12 and 20 levels down its file system,
 // under each window manager and with none (tests/figuras/gerenciador.sh), walked as a
 // user walks it: a click on a row and the keys Up, Down, Left, Right, Home and End,
-// through the X server. After each, the tree stands on the row the move leads to and
-// that row's name is inside the tree's visible area.
+// through the X server, once the tree has read the folders it shows. After each, the
+// tree stands on the row the move leads to and that row's name comes into the tree's
+// visible area.
 
 #include "../declaration/declaracao_teste.h"
 #include "moldura.h"
@@ -14,15 +15,14 @@
 #include "support/pasta_em_vista.h"
 #include "support/teclado_x.h"
 
-#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QFileSystemModel>
-#include <QHash>
+#include <QHeaderView>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTest>
-#include <QTimerEvent>
 #include <QTreeView>
 
 #include <gtest/gtest.h>
@@ -30,23 +30,6 @@
 #include <memory>
 
 namespace {
-
-// The timer events a widget takes, counted by timer.
-class Temporizacoes : public QObject {
-  public:
-    explicit Temporizacoes(QObject* alvo) { alvo->installEventFilter(this); }
-    int Vezes(int id) const { return vezes_.value(id); }
-
-  protected:
-    bool eventFilter(QObject*, QEvent* evento) override {
-        if (evento->type() == QEvent::Timer)
-            ++vezes_[static_cast<QTimerEvent*>(evento)->timerId()];
-        return false;
-    }
-
-  private:
-    QHash<int, int> vezes_;
-};
 
 class ArvoreDoImportar : public DeclaracaoTeste {
   protected:
@@ -75,9 +58,9 @@ class ArvoreDoImportar : public DeclaracaoTeste {
             .toStdString();
     }
 
-    // A click on the part of the row's name the tree shows. The tree scrolls to the row
-    // clicked a moment later (once the click cannot be a double click): the wait ends
-    // once that has run.
+    // A click on the part of the row's name the tree shows, once it has chosen the row.
+    // (The tree scrolls to the row clicked a moment later, once the click cannot be a
+    // double click, only as far as shows its name.)
     void Clica(QTreeView* arvore, const QModelIndex& linha) {
         const QRect r = arvore->visualRect(linha);
         const QRect nome =
@@ -85,18 +68,9 @@ class ArvoreDoImportar : public DeclaracaoTeste {
             arvore->viewport()->rect();
         ASSERT_FALSE(nome.isEmpty()) << "a linha a clicar não está à vista: " << Onde(arvore, linha);
         const QPoint ponto = arvore->viewport()->mapToGlobal(nome.center());
-        Temporizacoes temporizacoes(arvore);
         ASSERT_TRUE(teste::Xdotool({QStringLiteral("mousemove"), QString::number(ponto.x()),
                                     QString::number(ponto.y()), QStringLiteral("click"), QStringLiteral("1")}));
         ASSERT_TRUE(teste::Espera([&] { return arvore->currentIndex() == linha; })) << "o clique não escolheu a linha";
-        const int intervalo = QApplication::doubleClickInterval() + 100;
-        int rolagem = -1;
-        for (const auto& t : QAbstractEventDispatcher::instance()->registeredTimers(arvore))
-            if (t.interval == intervalo)
-                rolagem = t.timerId;
-        ASSERT_GE(rolagem, 0) << "a árvore não agendou a rolagem do clique";
-        ASSERT_TRUE(teste::Espera([&] { return temporizacoes.Vezes(rolagem) > 0; }));
-        QApplication::processEvents();
     }
 
     std::unique_ptr<teste::TecladoX> teclado;
@@ -128,8 +102,21 @@ TEST_F(ArvoreDoImportar, NomeDaPastaAtualFicaAVista) {
         ASSERT_TRUE(arvore);
         auto* modelo = qobject_cast<QFileSystemModel*>(arvore->model());
         ASSERT_TRUE(modelo);
-        const QModelIndex escolhida = modelo->index(funda);
-        const QModelIndex pai = escolhida.parent();
+        // The tree reads its folders in the background and sorts their rows as they come,
+        // bringing the folder back into view after each: the walk begins once it has read
+        // every folder it shows and its rows stand still, as a user waits for the rows
+        // to stop before clicking one.
+        ASSERT_TRUE(teste::Pastas_Lidas(arvore));
+        ASSERT_TRUE(Para_De_Mudar([arvore] {
+            return QVariantList{arvore->verticalScrollBar()->value(), arvore->horizontalScrollBar()->value(),
+                                arvore->header()->sectionSize(0)};
+        })) << "as linhas da árvore";
+        const QPersistentModelIndex escolhida = modelo->index(funda);
+        const QPersistentModelIndex pai = escolhida.parent();
+        // The name of the row comes into view, once the tree has scrolled to it.
+        const auto emVista = [arvore](const QPersistentModelIndex& linha) {
+            return teste::Espera([&] { return teste::Nome_Em_Vista(arvore, linha); });
+        };
         // The key typed, the row it leads to (the last row shown where none is given),
         // and that row's name in view.
         const auto tecla = [&](const char* nome, QModelIndex leva) {
@@ -142,12 +129,12 @@ TEST_F(ArvoreDoImportar, NomeDaPastaAtualFicaAVista) {
                     leva = modelo->index(modelo->rowCount(leva) - 1, 0, leva);
             }
             ASSERT_EQ(modelo->filePath(arvore->currentIndex()).toStdString(), modelo->filePath(leva).toStdString());
-            EXPECT_TRUE(teste::Nome_Em_Vista(arvore, leva)) << Onde(arvore, leva);
+            EXPECT_TRUE(emVista(leva)) << Onde(arvore, leva);
         };
 
         // The folder's parent clicked; then each key, from the row the move before left.
         ASSERT_NO_FATAL_FAILURE(Clica(arvore, pai));
-        EXPECT_TRUE(teste::Nome_Em_Vista(arvore, pai)) << "clique: " << Onde(arvore, pai);
+        EXPECT_TRUE(emVista(pai)) << "clique: " << Onde(arvore, pai);
         ASSERT_NO_FATAL_FAILURE(tecla("Down", escolhida));
         ASSERT_NO_FATAL_FAILURE(tecla("Up", pai));
         ASSERT_NO_FATAL_FAILURE(tecla("Right", escolhida)); // into the open parent's folder
@@ -165,7 +152,7 @@ TEST_F(ArvoreDoImportar, NomeDaPastaAtualFicaAVista) {
         const bool subiu = teste::Espera([&] { return nivel(arvore->currentIndex()) <= nivel(pai) - 3; });
         ASSERT_TRUE(teclado->Solta(QStringLiteral("Up")));
         ASSERT_TRUE(subiu) << "a tecla segura parou em " << modelo->filePath(arvore->currentIndex()).toStdString();
-        EXPECT_TRUE(teste::Nome_Em_Vista(arvore, arvore->currentIndex())) << Onde(arvore, arvore->currentIndex());
+        EXPECT_TRUE(emVista(arvore->currentIndex())) << Onde(arvore, arvore->currentIndex());
         ASSERT_NO_FATAL_FAILURE(tecla("Home", modelo->index(0, 0, arvore->rootIndex())));
         ASSERT_NO_FATAL_FAILURE(tecla("End", QModelIndex()));
     }

@@ -74,6 +74,7 @@
 #include "shell/aplicacao.h"
 #include "support/espera.h"
 #include "support/janelas_teste.h"
+#include "support/pasta_em_vista.h"
 #include "support/processador.h"
 #include "support/programa_teste.h"
 #include "support/teclado_x.h"
@@ -955,6 +956,13 @@ TEST_P(Figura, CabeNaTela) {
         ASSERT_NE(janela, nullptr);
         vista = true;
         Espera_Moldura(janela);
+        // A folder tree reads its folders in the background, its rows moving as they
+        // come: the picture and the checks once it has read every folder it shows.
+        for (QTreeView* arvore : janela->findChildren<QTreeView*>()) {
+            if (arvore->isVisible() && qobject_cast<QFileSystemModel*>(arvore->model())) {
+                EXPECT_TRUE(teste::Pastas_Lidas(arvore)) << arvore->objectName().toStdString();
+            }
+        }
         faltas << Pinta_Enquanto_Espera(janela);
         const QString arquivo = QStringLiteral("%1/%2-%3.png")
                                     .arg(Pasta_Figuras(), QString::fromStdString(linha.nome), Tela_Simulada);
@@ -2808,7 +2816,7 @@ TEST(Principal, RestauradaMovidaPeloUsuarioFicaOndeFoi) {
 // holds the word given.
 QStringList Faltas_Mostrada(QWidget& janela, const char* trecho) {
     janela.show();
-    QApplication::processEvents();
+    Espera_Moldura(&janela);
     QStringList faltas;
     for (const QString& f : Confere_Geometria(&janela, QGuiApplication::primaryScreen()->availableGeometry()))
         if (f.contains(QLatin1String(trecho)))

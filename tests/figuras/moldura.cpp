@@ -10,8 +10,6 @@
 #include <QWidget>
 #include <QtGui/qguiapplication_platform.h>
 
-#include <gtest/gtest.h>
-
 #include <iostream>
 
 bool Sob_Gerenciador() { return QGuiApplication::platformName() == QLatin1String("xcb"); }
@@ -59,22 +57,29 @@ bool IdaEVolta::nativeEventFilter(const QByteArray& tipo, void* mensagem, qintpt
     return false;
 }
 
+::testing::AssertionResult Para_De_Mudar(const std::function<QVariantList()>& estado) {
+    IdaEVolta ida;
+    int estaveis = 0;
+    for (int vezes = 0; vezes < 30 && estaveis < 2; ++vezes) {
+        const QVariantList antes = estado();
+        if (!ida.Faz())
+            return ::testing::AssertionFailure() << "o gerenciador de janelas não respondeu";
+        QApplication::processEvents();
+        estaveis = estado() == antes ? estaveis + 1 : 0;
+    }
+    if (estaveis == 2)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "não parou de mudar";
+}
+
 void Espera_Moldura(QWidget* janela) {
     QApplication::processEvents();
     if (!Sob_Gerenciador() || !janela)
         return;
     QWidget* topo = janela->window();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(topo, teste::LimiteEspera())) << topo->objectName().toStdString();
-    IdaEVolta ida;
-    int estaveis = 0;
-    for (int vezes = 0; vezes < 30 && estaveis < 2; ++vezes) {
-        const QRect antes = Geometria_Externa(topo);
-        const QSize tamanho = topo->size();
-        ASSERT_TRUE(ida.Faz()) << "o gerenciador de janelas não respondeu";
-        QApplication::processEvents();
-        estaveis = Geometria_Externa(topo) == antes && topo->size() == tamanho ? estaveis + 1 : 0;
-    }
-    EXPECT_EQ(estaveis, 2) << "a moldura de " << topo->objectName().toStdString() << " não parou de mudar";
+    EXPECT_TRUE(Para_De_Mudar([topo] { return QVariantList{Geometria_Externa(topo), topo->size()}; }))
+        << "a moldura de " << topo->objectName().toStdString();
     if (!(topo->windowFlags() & Qt::FramelessWindowHint) && Geometria_Externa(topo) == topo->geometry())
         std::cout << "a janela " << topo->objectName().toStdString() << " não recebeu moldura\n";
 }

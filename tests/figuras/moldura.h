@@ -3,10 +3,14 @@
 // gerenciador.sh): a round trip through it, and a window's frame settled.
 
 #include <QAbstractNativeEventFilter>
+#include <QVariantList>
+
+#include <gtest/gtest.h>
 
 #include <xcb/xcb.h>
 
 #include <cstdint>
+#include <functional>
 
 class MDIVorn;
 class QWidget;
@@ -36,6 +40,10 @@ class IdaEVolta : public QAbstractNativeEventFilter {
     uint32_t lado_ = 1;
     int respostas_ = 0;
 };
+
+// Round trips through the manager until what `estado` reads has stayed the same over two
+// in a row (thirty at the most): what one round trip brings may bring more.
+::testing::AssertionResult Para_De_Mudar(const std::function<QVariantList()>& estado);
 
 // Under a window manager a window gets its frame a moment after it shows, and the
 // window sizes itself again on it: waits until the window is on the screen and neither

@@ -16,6 +16,7 @@
 #include "support/impressora_gravada.h"
 #include "support/janelas_teste.h"
 #include "support/pasta_em_vista.h"
+#include "support/teclas_servidor.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -26,8 +27,11 @@
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTest>
+#include <QTreeView>
+#include <QWheelEvent>
 #include <QtTest/qtestspontaneevent.h>
 
 #include <sqlite3.h>
@@ -130,6 +134,56 @@ TEST_F(JanelasImportacao, ArvoreAbreNaPastaEscolhida) {
         j.show();
         EXPECT_TRUE(teste::Pasta_Em_Vista(&j, escolhida)) << escolhida.toStdString();
     }
+}
+
+// The folder the user moved to stays in view as folders come above it after the move
+// (the tree reads its folders in the background and sorts them as they come; other
+// programs make them), until the user scrolls the tree: from then on the rows stay where
+// the user put them.
+TEST_F(JanelasImportacao, PastaAtualFicaAVistaQuandoChegamPastas) {
+    const QString escolhida = teste::Pasta_Funda(arquivos.caminho(), 12);
+    ASSERT_TRUE(Grava_Preferencia(PreferenciaPastaImportacao, escolhida));
+    frmImportar j;
+    j.show();
+    ASSERT_TRUE(teste::Pasta_Em_Vista(&j, escolhida));
+    auto* arvore = Filho<QTreeView>(&j, "Dir1");
+    auto* modelo = qobject_cast<QFileSystemModel*>(arvore->model());
+    const QPersistentModelIndex pai = modelo->index(escolhida).parent();
+    // The branch of the deep folder's ancestors at the test's folder.
+    QPersistentModelIndex ramo = pai;
+    while (ramo.parent() != modelo->index(arquivos.caminho()))
+        ramo = ramo.parent();
+    // Forty folders made before the branch in the tree's order, once the tree has read them
+    // and sorted them into their places above it.
+    int feitas = 0;
+    const auto chegam = [&] {
+        const int antes = ramo.row();
+        for (int i = 0; i < 40; ++i)
+            ASSERT_TRUE(QDir(arquivos.caminho()).mkdir(QStringLiteral("chegou %1").arg(++feitas, 3, 10, QLatin1Char('0'))));
+        ASSERT_TRUE(teste::Espera([&] { return ramo.row() == antes + 40; }));
+    };
+
+    // Up: the tree stands on the folder's parent, and goes on showing it.
+    teste::Tecla_Pelo_Servidor(arvore, Qt::Key_Up);
+    ASSERT_EQ(arvore->currentIndex(), QModelIndex(pai));
+    ASSERT_NO_FATAL_FAILURE(chegam());
+    EXPECT_TRUE(teste::Espera([&] { return teste::Nome_Em_Vista(arvore, pai); }))
+        << "a pasta ficou em (" << arvore->visualRect(pai).x() << "," << arvore->visualRect(pai).y() << ")";
+
+    // The wheel: the tree stays where the user scrolled it, the folder out of view.
+    QScrollBar* barra = arvore->verticalScrollBar();
+    const int antes = barra->value();
+    const QPointF ponto = arvore->viewport()->rect().center();
+    QWheelEvent roda(ponto, arvore->viewport()->mapToGlobal(ponto), QPoint(), QPoint(0, -120), Qt::NoButton,
+                     Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(arvore->viewport(), &roda);
+    const int rolada = barra->value();
+    ASSERT_GT(rolada, antes);
+    const int maximo = barra->maximum();
+    ASSERT_NO_FATAL_FAILURE(chegam());
+    ASSERT_TRUE(teste::Espera([&] { return barra->maximum() > maximo; })) << "a árvore não mostrou as pastas novas";
+    QApplication::processEvents();
+    EXPECT_EQ(barra->value(), rolada);
 }
 
 // A run shows the progress panel with the declaration as the run reads it, and holds the

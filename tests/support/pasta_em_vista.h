@@ -1,10 +1,12 @@
 #pragma once
 // Test support for the folder pickers (the Dir1 tree of the backup, restore and import
-// dialogs): a folder placed far down its file system or deep below its root, and the
-// wait until the picker shows it as the user must see it.
+// dialogs): a folder placed far down its file system or deep below its root, the wait
+// until the picker shows it as the user must see it, and the wait until the picker has
+// read the folders it shows.
 
 #include "support/espera.h"
 
+#include <QCollator>
 #include <QDir>
 #include <QFileSystemModel>
 #include <QStorageInfo>
@@ -53,6 +55,45 @@ inline bool Nome_Em_Vista(const QTreeView* arvore, const QModelIndex& linha) {
         return false;
     return area.contains(nome) ||
            (nome.width() > area.width() && nome.left() >= 0 && nome.left() <= arvore->indentation());
+}
+
+// Waits until the tree shows every folder there is in each folder it shows open, in the
+// order it sorts them (by name, numbers by their value, capitals or not): the tree reads
+// its folders in the background and sorts their rows as they come, moving the rows below
+// each one that comes.
+inline ::testing::AssertionResult Pastas_Lidas(const QTreeView* arvore) {
+    auto* modelo = qobject_cast<QFileSystemModel*>(arvore->model());
+    if (!modelo)
+        return ::testing::AssertionFailure() << "a árvore não mostra pastas";
+    QCollator ordem;
+    ordem.setNumericMode(true);
+    ordem.setCaseSensitivity(Qt::CaseInsensitive);
+    QString falta;
+    const auto lidas = [&] {
+        QList<QModelIndex> abertas{arvore->rootIndex()};
+        while (!abertas.isEmpty()) {
+            const QModelIndex pasta = abertas.takeLast();
+            const QStringList noDisco = QDir(modelo->filePath(pasta)).entryList(modelo->filter());
+            const int linhas = modelo->rowCount(pasta);
+            if (linhas != noDisco.size()) {
+                falta = QStringLiteral("%1 tem %2 pastas, a árvore mostra %3").arg(modelo->filePath(pasta)).arg(noDisco.size()).arg(linhas);
+                return false;
+            }
+            for (int i = 0; i < linhas; ++i) {
+                const QModelIndex filha = modelo->index(i, 0, pasta);
+                if (i > 0 && ordem.compare(modelo->fileName(modelo->index(i - 1, 0, pasta)), modelo->fileName(filha)) > 0) {
+                    falta = QStringLiteral("%1 fora de ordem").arg(modelo->filePath(filha));
+                    return false;
+                }
+                if (arvore->isExpanded(filha))
+                    abertas << filha;
+            }
+        }
+        return true;
+    };
+    if (Espera(lidas))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << falta.toStdString();
 }
 
 // Waits until the window's folder tree stands on the folder, opened, with its name

@@ -8,15 +8,53 @@
 #include <QHash>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QtGui/qguiapplication_platform.h>
+
+#include <xcb/xcb.h>
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <optional>
 
 namespace teste {
 
 namespace {
+
+// The server repeats a key that stays down past the keyboard's delay. A key typed is let
+// go at once, but on a busy machine the server may come to its release only after that
+// delay and repeat the key meanwhile, as for a key held: while the object lives the
+// server repeats no key, as it was after.
+class SemRepeticao {
+  public:
+    SemRepeticao() {
+        auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+        conexao_ = x11 ? x11->connection() : nullptr;
+        if (!conexao_)
+            return;
+        if (xcb_get_keyboard_control_reply_t* r =
+                xcb_get_keyboard_control_reply(conexao_, xcb_get_keyboard_control(conexao_), nullptr)) {
+            antes_ = r->global_auto_repeat;
+            std::free(r);
+        }
+        Define(XCB_AUTO_REPEAT_MODE_OFF);
+    }
+    ~SemRepeticao() { Define(antes_); }
+    SemRepeticao(const SemRepeticao&) = delete;
+    SemRepeticao& operator=(const SemRepeticao&) = delete;
+
+  private:
+    // The mode in force before xdotool's next key: a round trip after the request.
+    void Define(uint32_t modo) {
+        if (!conexao_)
+            return;
+        xcb_change_keyboard_control(conexao_, XCB_KB_AUTO_REPEAT_MODE, &modo);
+        std::free(xcb_get_input_focus_reply(conexao_, xcb_get_input_focus(conexao_), nullptr));
+    }
+    xcb_connection_t* conexao_ = nullptr;
+    uint32_t antes_ = XCB_AUTO_REPEAT_MODE_ON;
+};
 
 // Runs the program to its end with the event loop running; its output, or none (a
 // failure added) when it did not run or failed.
@@ -171,6 +209,7 @@ bool TecladoX::Teclas(const QStringList& teclas) {
         ADD_FAILURE() << "o teclado ABNT2 não está no servidor";
         return false;
     }
+    const SemRepeticao semRepeticao;
     for (const QString& tecla : teclas) {
         const int esperadas = soltas_ + int(tecla.count(QLatin1Char('+'))) + 1;
         if (!Executa(QStringLiteral("xdotool"), {QStringLiteral("key"), tecla}))
@@ -191,6 +230,7 @@ bool TecladoX::Juntas(const QStringList& teclas, const QString& descida) {
     int esperadas = soltas_;
     for (const QString& tecla : teclas)
         esperadas += int(tecla.count(QLatin1Char('+'))) + 1;
+    const SemRepeticao semRepeticao;
     // Run from this thread, which dispatches no event until xdotool is done: every key
     // is on the program's connection before the program reads any.
     QList<QStringList> envios = {

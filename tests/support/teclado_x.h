@@ -7,7 +7,8 @@
 //
 // Digita and Teclas send each key once the program has taken the release of the one
 // before, the event loop running; Juntas sends keys together, as a fast typist or a
-// program busy for a moment has them arrive.
+// program busy for a moment has them arrive. Keys typed so come once: the server repeats
+// none of them, however late it comes to a release.
 
 #include <QObject>
 #include <QString>

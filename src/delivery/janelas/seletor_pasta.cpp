@@ -117,6 +117,7 @@ SeletorPasta::SeletorPasta(const QString& rotuloUnidade, const QString& rotuloPa
     // Enter opens the highlighted folder.
     connect(dir1_, &QTreeView::activated, this, [this](const QModelIndex& i) { dir1_->expand(i); });
     connect(dir1_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& i) {
+        segue_ = true;
         const QString p = i.isValid() ? modelo_->filePath(i) : Unidade();
         if (p == pasta_)
             return;
@@ -124,14 +125,15 @@ SeletorPasta::SeletorPasta(const QString& rotuloUnidade, const QString& rotuloPa
         emit pastaMudou(pasta_);
     });
     // The tree's folders are read in the background and sorted as they come, and come
-    // and go as other programs make and remove them: the folder chosen is brought into
-    // view and opened again after each change of the rows, once the tree is shown and
-    // has laid them out.
+    // and go as other programs make and remove them, moving the rows after a key or a
+    // click has been taken: the folder the tree stands on is brought into view again
+    // (the folder chosen for the user opened too) after each change of the rows, once
+    // the tree is shown and has laid them out.
     mostra_.setSingleShot(true);
     mostra_.setInterval(0);
     connect(&mostra_, &QTimer::timeout, this, &SeletorPasta::mostraPasta);
     const auto agenda = [this] {
-        if (!aMostrar_.isEmpty())
+        if (segue_ || !aMostrar_.isEmpty())
             mostra_.start();
     };
     connect(modelo_, &QFileSystemModel::directoryLoaded, this, agenda);
@@ -145,7 +147,7 @@ SeletorPasta::SeletorPasta(const QString& rotuloUnidade, const QString& rotuloPa
     dir1_->viewport()->installEventFilter(this);
     // The user scrolling with a bar takes the tree over.
     for (QScrollBar* barra : {dir1_->verticalScrollBar(), dir1_->horizontalScrollBar()})
-        connect(barra, &QScrollBar::actionTriggered, this, [this] { aMostrar_.clear(); });
+        connect(barra, &QScrollBar::actionTriggered, this, &SeletorPasta::usuarioRola);
     carregaUnidades();
     connect(drvDrive_, &QComboBox::currentIndexChanged, this, &SeletorPasta::mudaUnidade);
 }
@@ -217,15 +219,24 @@ void SeletorPasta::Atualiza() {
 }
 
 void SeletorPasta::mostraPasta() {
-    if (aMostrar_.isEmpty() || !dir1_->isVisible())
+    if (!dir1_->isVisible())
         return;
-    const QModelIndex indice = modelo_->index(aMostrar_);
-    if (!indice.isValid())
-        return;
-    // Its subfolders open below it, its parents above; its name in view sideways (the
-    // tool tip holds the rest of a name wider than the tree).
-    dir1_->expand(indice);
-    dir1_->scrollTo(indice, QAbstractItemView::PositionAtCenter);
+    // The folder chosen for the user: its subfolders open below it, its parents above;
+    // its name in view sideways (the tool tip holds the rest of a name wider than the
+    // tree).
+    const QModelIndex escolhida = aMostrar_.isEmpty() ? QModelIndex() : modelo_->index(aMostrar_);
+    if (escolhida.isValid()) {
+        dir1_->expand(escolhida);
+        dir1_->scrollTo(escolhida, QAbstractItemView::PositionAtCenter);
+    } else if (segue_ && dir1_->currentIndex().isValid()) {
+        // The folder the user moved to: only as far as shows its name.
+        dir1_->scrollTo(dir1_->currentIndex());
+    }
+}
+
+void SeletorPasta::usuarioRola() {
+    aMostrar_.clear();
+    segue_ = false;
 }
 
 bool SeletorPasta::eventFilter(QObject* objeto, QEvent* evento) {
@@ -235,15 +246,18 @@ bool SeletorPasta::eventFilter(QObject* objeto, QEvent* evento) {
         if (objeto == dir1_->viewport())
             dir1_->header()->setMinimumSectionSize(dir1_->viewport()->width());
         // Shown or given its size, the tree can place the folder.
-        if (objeto == dir1_ && !aMostrar_.isEmpty())
+        if (objeto == dir1_ && (segue_ || !aMostrar_.isEmpty()))
             mostra_.start();
         break;
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
-    case QEvent::Wheel:
     case QEvent::KeyPress:
-        // The user takes the tree over: the folders stay where the user puts them.
+        // The user takes the tree over: the folders open and close as the user makes them.
         aMostrar_.clear();
+        break;
+    case QEvent::Wheel:
+        // The rows stay where the user scrolls them.
+        usuarioRola();
         break;
     default:
         break;

@@ -3,7 +3,7 @@
 // file systems as the drive list (DrvDrive) and a folder tree of the chosen one (Dir1).
 // The folder chosen for the user is shown open, in view, once the tree has read it; the
 // name of the folder the tree stands on stays in view whatever moves it there (a key, a
-// click, the program).
+// click, the program) and whatever rows come or go after, until the user scrolls the tree.
 
 #include <QTimer>
 #include <QWidget>
@@ -38,8 +38,11 @@ class SeletorPasta : public QWidget {
   private:
     void carregaUnidades();
     void mudaUnidade(int indice);
-    // Brings the folder chosen for the user into the tree's view and opens it.
+    // Brings the folder chosen for the user into the tree's view and opens it; else the
+    // folder the tree stands on, while it follows it.
     void mostraPasta();
+    // The user scrolls the tree (a bar, the wheel): the rows stay where the user puts them.
+    void usuarioRola();
 
     QComboBox* drvDrive_;
     QTreeView* dir1_;
@@ -49,6 +52,9 @@ class SeletorPasta : public QWidget {
     // folders are read (in the background, each read moving the rows below it) or come
     // and go, until the user clicks, scrolls or types in the tree.
     QString aMostrar_;
+    // Whether the tree keeps the folder it stands on in view as its rows change: from
+    // each move to a folder (a key, a click, the program's choice) until the user scrolls.
+    bool segue_ = false;
     // One showing after a burst of reads, once the tree has laid them out.
     QTimer mostra_;
 };
