@@ -7,8 +7,8 @@
 
 #include <QFocusEvent>
 #include <QAbstractButton>
-#include <QAction>
 #include <QAbstractScrollArea>
+#include <QAction>
 #include <QButtonGroup>
 #include <QKeyEvent>
 #include <QLineEdit>

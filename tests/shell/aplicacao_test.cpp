@@ -533,10 +533,10 @@ TEST(TeclaSegurada, SetaEscolheUmaVez) {
 namespace {
 
 // A main window with a menu as the program's: the top menu "Declaração" with Ctrl+N and
-// Ctrl+A; in the window, one control of each kind that has a
-// key of its own among them (a text field, a masked field and a numeric one, a list that
-// takes typed names, a grid's cell being edited) and one with none (a button). Each item
-// counts the commands it runs.
+// Ctrl+A; in the window, one control of each kind that takes Ctrl+A as its own (a text
+// field, a masked field and a numeric one, a list that takes typed names, a grid's cell
+// being edited) and one that takes neither (a button). Each item counts the commands it
+// runs.
 struct JanelaComMenu {
     QMainWindow janela;
     QMenu* menu = nullptr;
