@@ -1060,8 +1060,8 @@ TEST_F(AtalhosDoMenu, CadaAtalhoChegaAoComandoDeCadaControle) {
          [](QWidget* ficha) { return Foca(dynamic_cast<frmGenerico&>(*ficha).Grade().Divisao(1)); }},
         {"árvore das fichas da pasta", "02",
          [this](QWidget*) -> QWidget* {
-             for (int pasta = 0; pasta <= Qtd_Pastas; ++pasta)
-                 if (QTreeWidget* arvore = principal->trvForms(pasta); arvore->isVisible())
+             for (int numero = 0; numero <= Qtd_Pastas; ++numero)
+                 if (QTreeWidget* arvore = principal->trvForms(numero); arvore->isVisible())
                      return Foca(arvore);
              return nullptr;
          }},
