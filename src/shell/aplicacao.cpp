@@ -8,11 +8,13 @@
 #include <QFocusEvent>
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
+#include <QAction>
 #include <QButtonGroup>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
 #include <QPalette>
@@ -107,6 +109,38 @@ bool Seta_Escolhe_Opcao(QObject* alvo, QEvent* evento) {
     }
     evento->accept();
     return true;
+}
+
+// Whether one of the items, or of the menus they open, runs a command for the key sequence
+// now: the item and every menu above it enabled.
+bool Item_Toma(const QList<QAction*>& itens, const QKeySequence& sequencia) {
+    for (QAction* item : itens) {
+        if (!item->isEnabled() || !item->isVisible())
+            continue;
+        if (QMenu* menu = item->menu()) {
+            if (Item_Toma(menu->actions(), sequencia))
+                return true;
+        } else if (item->shortcuts().contains(sequencia)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// A shortcut of the main window's menu reaches its command from whatever control has the
+// focus: the control is not asked whether it takes the key (a text field takes Ctrl+A,
+// and under X11 Ctrl+E, as its own). Only while the menu takes it: its item and menus
+// enabled, the main window the active one, no modal window and no popup in front; any
+// other time the control keeps the key.
+bool Atalho_Do_Menu(const QEvent* evento) {
+    if (evento->type() != QEvent::ShortcutOverride)
+        return false;
+    const auto* janela = qobject_cast<const QMainWindow*>(QApplication::activeWindow());
+    if (!janela || !janela->menuWidget() || QApplication::activeModalWidget() || QApplication::activePopupWidget())
+        return false;
+    const auto* tecla = static_cast<const QKeyEvent*>(evento);
+    const QKeySequence sequencia(QKeyCombination(tecla->modifiers() & ~Qt::KeypadModifier, Qt::Key(tecla->key())));
+    return Item_Toma(janela->menuWidget()->actions(), sequencia);
 }
 
 // Whether a held key goes on acting through its repeats: it moves the cursor or the
@@ -397,6 +431,11 @@ bool Aplicacao::notify(QObject* alvo, QEvent* evento) {
         if (Repeticao_Que_Aperta(evento)) {
             evento->accept();
             return true;
+        }
+        if (Atalho_Do_Menu(evento)) {
+            // Not overridden: the window system's key goes to the menu's shortcut.
+            evento->ignore();
+            return false;
         }
         if (Enter_Aperta_Botao(alvo, evento) || Seta_Escolhe_Opcao(alvo, evento))
             return true;

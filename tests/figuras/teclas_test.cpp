@@ -9,21 +9,28 @@
 #include "declaration/janelas_gerais.h"
 #include "delivery/copia_gravacao.h"
 #include "delivery/janelas/janelas_copia.h"
+#include "janelas_programa.h"
 #include "moldura.h"
 #include "outro_programa.h"
+#include "sheets/janelas/frmGenerico.h"
+#include "sheets/janelas/frmGenericoEstimativa.h"
 #include "sheets/janelas/registro_fichas.h"
 #include "shell/MDIVorn.h"
 #include "shell/aplicacao.h"
 #include "shell/dono_teclado.h"
 #include "shell/fichas_declaracao.h"
 #include "shell/frmAjuda.h"
+#include "shell/grade.h"
+#include "shell/impressao.h"
 #include "shell/preferencias.h"
 #include "shell/principal.h"
 #include "shell/registros.h"
 #include "shell/tela_qt.h"
+#include "special_sheets/janelas/frmListaRegistros.h"
 #include "special_sheets/janelas/registro.h"
 #include "special_sheets/janelas/registro_fichas_bens.h"
 #include "support/espera.h"
+#include "support/impressora_gravada.h"
 #include "support/janelas_teste.h"
 #include "support/programa_teste.h"
 #include "support/teclado_x.h"
@@ -43,6 +50,7 @@
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTableView>
@@ -984,6 +992,202 @@ TEST_F(TecladoNoOutro, TecladoPostoNaJanelaBloqueadaVaiAJanelaModal) {
         Nova_Pelas_Teclas();
     }
     Caixas_Gravadas();
+}
+
+
+// The main window's menu shortcuts typed through the X server from each kind of control
+// that has the focus while the menu runs its commands, over a declaration open at one of
+// its sheets: every one of the twelve, each with the command's window (closed as it comes,
+// or left to close itself) or the command done. The program is the whole one, every window
+// of it registered; the current sheet prints on a recording printer; the main window's
+// closing, asked by "Sair", is held, so that the program goes on.
+class AtalhosDoMenu : public TeclaSegurada {
+  protected:
+    void Registra() override { Registra_Janelas_Programa(); }
+    void SetUp() override {
+        TeclaSegurada::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        DefineImpressora(&impressora_);
+        teclado_ = std::make_unique<teste::TecladoX>();
+        ASSERT_TRUE(teclado_->Pronto());
+        principal->installEventFilter(&saida_);
+    }
+    void TearDown() override {
+        if (principal)
+            principal->removeEventFilter(&saida_);
+        teclado_.reset();
+        DefineImpressora(nullptr);
+        TeclaSegurada::TearDown();
+    }
+
+    // Counts the main window's closing asked for, and holds it.
+    class SaidaRetida : public QObject {
+      public:
+        int pedidos = 0;
+
+      protected:
+        bool eventFilter(QObject*, QEvent* evento) override {
+            if (evento->type() != QEvent::Close)
+                return false;
+            ++pedidos;
+            evento->ignore();
+            return true;
+        }
+    };
+
+    // The windows of the program shown while it lives, by their objects' names.
+    class Mostradas : public QObject {
+      public:
+        Mostradas() { QCoreApplication::instance()->installEventFilter(this); }
+        ~Mostradas() override { QCoreApplication::instance()->removeEventFilter(this); }
+        Mostradas(const Mostradas&) = delete;
+        Mostradas& operator=(const Mostradas&) = delete;
+        QStringList nomes;
+
+      protected:
+        bool eventFilter(QObject* objeto, QEvent* evento) override {
+            if (evento->type() == QEvent::Show && objeto->isWidgetType() && static_cast<QWidget*>(objeto)->isWindow())
+                nomes << objeto->objectName();
+            return false;
+        }
+    };
+
+    // The declaration open at the sheet, in edit mode, and the main window with the
+    // keyboard: as it is, else opened again through Abrir (a command may leave none open,
+    // or "Sair", held, the mode of a command). The keyboard comes back to the main window
+    // as the command's window goes; the user is never sent there through the window
+    // manager, which would take a window the program shows next for one it shows on its
+    // own, and keep the keyboard from it.
+    void Na_Ficha(const char* ficha) {
+        ASSERT_TRUE(Espera_O_Teclado(principal));
+        const bool aberta = Declaracao_Atual.In_Declaracao == doadora_ && principal->Janela_Filha() &&
+                            Modo_Edicao == QLatin1String("Edicao");
+        if (!aberta) {
+            Abre_Declaracao(principal, CNPJ_A);
+            ASSERT_EQ(Declaracao_Atual.In_Declaracao, doadora_) << tela.Textos().join('|').toStdString();
+        }
+        if (Ficha_Corrente != QLatin1String(ficha)) {
+            ASSERT_NE(AbreFicha(QLatin1String(ficha)), nullptr);
+        }
+        ASSERT_TRUE(Espera_O_Teclado(principal));
+    }
+
+    // Gives the control the focus; the control, once it has it.
+    static QWidget* Foca(QWidget* controle) {
+        controle->setFocus(Qt::TabFocusReason);
+        EXPECT_TRUE(teste::Espera([controle] { return QApplication::focusWidget() == controle; }))
+            << controle->objectName().toStdString() << " não recebeu o foco";
+        return controle;
+    }
+    // The grid of a sheet's values given the focus, a digit typed into its current cell:
+    // the cell's editor.
+    QWidget* Celula_Em_Edicao(QWidget* ficha) {
+        QTableView* valores = dynamic_cast<frmGenerico&>(*ficha).Grade().Divisao(1);
+        Foca(valores);
+        EXPECT_TRUE(teclado_->Teclas({QStringLiteral("1")}));
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        EXPECT_TRUE(editor && valores->isAncestorOf(editor)) << "a célula não entrou em edição";
+        return editor;
+    }
+
+    ImpressoraGravada impressora_;
+    SaidaRetida saida_;
+    std::unique_ptr<teste::TecladoX> teclado_;
+};
+
+// Every shortcut of the menu from every kind of control: a text field and a masked one,
+// a list (sheet 02's street kind), a grid's cell being edited (sheet 06A), the list of a
+// record-list sheet (57), a cell being edited on sheet 61A, the estimate's option of the
+// month's basis (11) and its grid (16), and the navigator's tree of the folder's sheets.
+// Each reaches its command, the keys a text field takes as its own (Ctrl+A, and under
+// X11 Ctrl+E) included.
+TEST_F(AtalhosDoMenu, CadaAtalhoChegaAoComandoDeCadaControle) {
+    using Foco = std::function<QWidget*(QWidget* ficha)>;
+    const auto campo = [](const char* nome) {
+        return Foco([nome](QWidget* ficha) { return Foca(teste::Filho<QWidget>(ficha, nome)); });
+    };
+    const Foco celula = [this](QWidget* ficha) { return Celula_Em_Edicao(ficha); };
+    const struct {
+        const char* controle;
+        const char* ficha;
+        Foco foca;
+    } controles[] = {
+        {"campo de texto (Número)", "02", campo("TDBTNumero")},
+        {"campo com máscara (CEP)", "02", campo("TDBMCEP")},
+        {"lista (Tipo de Logradouro)", "02", campo("cmbTipo_Logradouro")},
+        {"célula da grade em edição", "06A", celula},
+        {"lista de registros", "57",
+         [](QWidget* ficha) { return Foca(dynamic_cast<frmListaRegistros&>(*ficha).Grade()); }},
+        {"célula em edição da ficha 61A", "61A", celula},
+        {"opção da base da estimativa", "11",
+         [](QWidget* ficha) { return Foca(dynamic_cast<frmGenericoEstimativa&>(*ficha).Opcao(0)); }},
+        {"grade da estimativa", "16",
+         [](QWidget* ficha) { return Foca(dynamic_cast<frmGenerico&>(*ficha).Grade().Divisao(1)); }},
+        {"árvore das fichas da pasta", "02",
+         [this](QWidget*) -> QWidget* {
+             for (int numero = 0; numero <= Qtd_Pastas; ++numero)
+                 if (QTreeWidget* arvore = principal->trvForms(numero); arvore->isVisible())
+                     return Foca(arvore);
+             return nullptr;
+         }},
+    };
+    // The command's window, and whether it closes by itself; or, for a command without
+    // one, what it has done.
+    const struct {
+        const char* tecla;
+        const char* janela;
+        bool sozinha;
+        std::function<bool(int saidas)> feito;
+    } atalhos[] = {
+        {"ctrl+n", "frmNova", false, {}},
+        {"ctrl+a", "frmAbrir_Decla", false, {}},
+        {"ctrl+m", "frmImportar", false, {}},
+        {"ctrl+f", nullptr, false,
+         [this](int) { return Declaracao_Atual.In_Declaracao == 0 && !principal->Janela_Filha(); }},
+        {"ctrl+e", "frmExcluir_Decla", false, {}},
+        {"ctrl+p", "frmEscala", true, {}},
+        {"ctrl+g", "frmGerar_Decla", false, {}},
+        {"ctrl+t", "frmKivmox", false, {}},
+        {"ctrl+d", "frmImprimir_Decla", false, {}},
+        {"ctrl+i", "frmMsgImpressao", true, {}},
+        {"ctrl+r", "frmImprimirRecibo", false, {}},
+        {"ctrl+s", nullptr, false, [this](int saidas) { return saida_.pedidos == saidas + 1; }},
+    };
+    for (const auto& c : controles) {
+        for (const auto& a : atalhos) {
+            SCOPED_TRACE(std::string(c.controle) + ", " + a.tecla);
+            ASSERT_NO_FATAL_FAILURE(Na_Ficha(c.ficha));
+            QWidget* controle = c.foca(principal->Janela_Filha());
+            ASSERT_NE(controle, nullptr);
+            ASSERT_EQ(QApplication::focusWidget(), controle);
+            const Mostradas mostradas;
+            const int saidas = saida_.pedidos;
+            // The windows that wait for the user closed once they have the keyboard: the
+            // command's, unless it closes by itself, and the list of issues that Verificar
+            // shows after its own.
+            QTimer vigia;
+            QObject::connect(&vigia, &QTimer::timeout, [&a] {
+                auto* janela = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+                if (janela && !(a.sozinha && janela->objectName() == QLatin1String(a.janela)) && Tem_O_Teclado(janela))
+                    janela->reject();
+            });
+            vigia.start(20);
+            // The command runs as the program reads the key: once the program has read
+            // what the server sent after it, the command has ended.
+            ASSERT_TRUE(Xdotool({QStringLiteral("key"), QString::fromLatin1(a.tecla)}));
+            IdaEVolta ida;
+            ASSERT_TRUE(ida.Faz());
+            vigia.stop();
+            EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+            if (a.janela) {
+                EXPECT_TRUE(mostradas.nomes.contains(QLatin1String(a.janela)))
+                    << "mostradas: " << mostradas.nomes.join(' ').toStdString();
+            } else {
+                EXPECT_TRUE(a.feito(saidas)) << "o comando não foi feito";
+            }
+        }
+    }
 }
 
 } // namespace

@@ -18,6 +18,8 @@
 #include "declaration/frmOpcoes_Fichas.h"
 #include "sheets/janelas/frmGenericoEstimativa.h"
 #include "sheets/janelas/registro_fichas.h"
+#include "shell/mensagens.h"
+#include "shell/tela_qt.h"
 #include "support/espera.h"
 #include "support/teclado_x.h"
 
@@ -25,12 +27,15 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QTest>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -326,6 +331,64 @@ TEST_F(OpcoesPelasSetas, CadaRespostaPelasSetasGuardadaEImportada) {
         // Written for delivery and imported into a fresh database: every answer back.
         ASSERT_NO_FATAL_FAILURE(Grava_E_Importa(id, [this](qint32 importada) { Confere_Guardadas(importada); }));
     }
+}
+
+// The estimate's basis of the first month on sheets 11 and 16, reached by Shift+Tab from
+// the grid's first input cell: Down asks whether the month goes to the balance sheet, the
+// program's own box, answered Esc through the X server. Gross revenue is chosen again and
+// has the focus, the month's basis unchanged, so that Down asks again; answered Esc once
+// more, the same.
+TEST_F(OpcoesPelasSetas, BaseDaEstimativaCanceladaVoltaComOFocoEPerguntaDeNovo) {
+    const qint32 id = Nova(Respondida(Escolhas(CNPJ_A, "1", "1", "1")), false);
+    ASSERT_NE(id, 0);
+    Como_Janelas(id);
+    Abre_Declaracao_Id(id);
+    Monta_Fichas_Declaracao();
+    TelaQt caixas;
+    DefineTela(&caixas);
+    for (const char* ficha : {"11", "16"}) {
+        SCOPED_TRACE(ficha);
+        ASSERT_TRUE(TemFicha(QLatin1String(ficha)));
+        Abre(QLatin1String(ficha));
+        auto* estimativa = qobject_cast<frmGenericoEstimativa*>(janela.get());
+        ASSERT_NE(estimativa, nullptr);
+        ASSERT_NO_FATAL_FAILURE(Cursor(false));
+        ASSERT_EQ(estimativa->MesEmVista(), 1);
+        ASSERT_TRUE(Tecla("shift+Tab"));
+        QRadioButton* receita = estimativa->Opcao(0);
+        ASSERT_EQ(QApplication::focusWidget(), receita) << Nome_Foco();
+        for (int vez = 1; vez <= 2; ++vez) {
+            SCOPED_TRACE(vez);
+            // The box, once it has the keyboard, answered Esc from inside its own loop.
+            QString pergunta;
+            bool respondida = false;
+            QTimer vigia;
+            QObject::connect(&vigia, &QTimer::timeout, [&] {
+                auto* caixa = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                if (!caixa || QGuiApplication::focusWindow() != caixa->windowHandle())
+                    return;
+                vigia.stop();
+                pergunta = caixa->text();
+                respondida = teste::Xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
+            });
+            vigia.start(20);
+            ASSERT_TRUE(teste::Xdotool({QStringLiteral("key"), QStringLiteral("Down")}));
+            ASSERT_TRUE(teste::Espera([&] { return respondida && !QApplication::activeModalWidget(); }))
+                << "Down não perguntou";
+            vigia.stop();
+            EXPECT_EQ(pergunta, Compoe_Mensagem(QLatin1String(ficha) == QLatin1String("11") ? QStringLiteral("110020")
+                                                                                           : QStringLiteral("160030")));
+            EXPECT_EQ(janela->focusWidget(), receita) << janela->focusWidget()->objectName().toStdString();
+            EXPECT_TRUE(receita->isChecked());
+            EXPECT_EQ(Forma_Calc_Mes[1], QStringLiteral("0"));
+            // The keyboard back in the sheet's window for the next key.
+            ASSERT_TRUE(teste::Espera([this] { return QGuiApplication::focusWindow() == janela->windowHandle(); }))
+                << "a janela não recebeu o teclado de volta";
+        }
+        janela->close();
+        janela.reset();
+    }
+    DefineTela(&tela);
 }
 
 } // namespace

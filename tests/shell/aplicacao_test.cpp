@@ -6,6 +6,7 @@
 
 #include "data/banco_dados.h"
 #include "shell/aplicacao.h"
+#include "shell/controles.h"
 #include "shell/mensagens.h"
 #include "shell/protecao.h"
 #include "support/banco_teste.h"
@@ -16,16 +17,21 @@
 
 #include <QApplication>
 #include <QButtonGroup>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTableWidget>
 #include <QTest>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -36,6 +42,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 #include <stdexcept>
@@ -519,6 +526,139 @@ TEST(TeclaSegurada, SetaEscolheUmaVez) {
     EXPECT_EQ(g.Marcada(), 1);
     EXPECT_EQ(g.cliques, (std::vector<int>{0, 1, 0}));
     EXPECT_EQ(QApplication::focusWidget(), g.botoes[1]);
+}
+
+} // namespace
+
+namespace {
+
+// A main window with a menu as the program's: the top menu "Declaração" with Ctrl+N and
+// Ctrl+A; in the window, one control of each kind that takes Ctrl+A as its own (a text
+// field, a masked field and a numeric one, a list that takes typed names, a grid's cell
+// being edited) and one that takes neither (a button). Each item counts the commands it
+// runs.
+struct JanelaComMenu {
+    QMainWindow janela;
+    QMenu* menu = nullptr;
+    std::map<QString, QAction*> itens;
+    std::map<QString, int> comandos;
+    std::vector<std::pair<const char*, QWidget*>> controles;
+    QTableWidget* grade = nullptr;
+
+    JanelaComMenu() {
+        menu = janela.menuBar()->addMenu(QStringLiteral("&Declaração"));
+        for (const auto& [nome, tecla] : {std::pair{"Nova", Qt::Key_N}, std::pair{"Abrir", Qt::Key_A}}) {
+            QAction* item = menu->addAction(QLatin1String(nome));
+            item->setShortcut(QKeySequence(Qt::CTRL | tecla));
+            QObject::connect(item, &QAction::triggered, [this, nome = QLatin1String(nome)] { ++comandos[nome]; });
+            itens[QLatin1String(nome)] = item;
+        }
+        auto* centro = new QWidget;
+        auto* leiaute = new QVBoxLayout(centro);
+        auto* mascara = new CampoMascara;
+        mascara->SetFormat(QStringLiteral("99\\.999"));
+        auto* lista = new QComboBox;
+        lista->setEditable(true);
+        lista->addItems({QStringLiteral("ACRE"), QStringLiteral("BAHIA")});
+        grade = new QTableWidget(2, 2);
+        controles = {{"campo de texto", new CampoTexto},
+                     {"campo com máscara", mascara},
+                     {"campo numérico", new CampoNumero},
+                     {"lista que aceita nomes digitados", lista},
+                     {"grade", grade},
+                     {"botão", new QPushButton(QStringLiteral("Ok"))}};
+        for (const auto& [nome, controle] : controles)
+            leiaute->addWidget(controle);
+        janela.setCentralWidget(centro);
+    }
+    // Gives the control the focus with text in it; a grid's cell is put in edit, its
+    // editor focused. The control that then has the focus.
+    QWidget* Foca(QWidget* controle) {
+        if (controle == grade) {
+            grade->setItem(0, 0, new QTableWidgetItem(QStringLiteral("123")));
+            grade->setFocus();
+            grade->setCurrentCell(0, 0);
+            grade->editItem(grade->item(0, 0));
+        } else {
+            controle->setFocus();
+            if (auto* campo = qobject_cast<QLineEdit*>(controle))
+                campo->setText(QStringLiteral("12345"));
+            if (auto* lista = qobject_cast<QComboBox*>(controle))
+                lista->setEditText(QStringLiteral("BAHIA"));
+        }
+        QApplication::processEvents();
+        // The caret at the end of the text, nothing selected.
+        if (QLineEdit* campo = Campo_De(QApplication::focusWidget()))
+            campo->end(false);
+        return QApplication::focusWidget();
+    }
+    // The text field in or under the control that has the focus, if any.
+    static QLineEdit* Campo_De(QWidget* foco) {
+        if (auto* campo = qobject_cast<QLineEdit*>(foco))
+            return campo;
+        return foco ? foco->findChild<QLineEdit*>() : nullptr;
+    }
+};
+
+// A menu's shortcut runs its command from every control of the main window, those that
+// take the key as their own too (Ctrl+A selects a field's text): the field keeps its text
+// unselected. Ctrl+N, which no control takes, alike.
+TEST(AtalhoDoMenu, ChegaAoComandoDeCadaControle) {
+    JanelaComMenu j;
+    Mostra_Com_Foco(&j.janela, j.controles.front().second);
+    for (const auto& [nome, controle] : j.controles) {
+        for (const auto& [tecla, item] : {std::pair{Qt::Key_A, "Abrir"}, std::pair{Qt::Key_N, "Nova"}}) {
+            SCOPED_TRACE(std::string(nome) + ", " + item);
+            QWidget* foco = j.Foca(controle);
+            ASSERT_TRUE(foco && (foco == controle || controle->isAncestorOf(foco)));
+            const int antes = j.comandos[QLatin1String(item)];
+            QTest::keyClick(foco, tecla, Qt::ControlModifier);
+            EXPECT_EQ(j.comandos[QLatin1String(item)], antes + 1) << "o comando não rodou";
+            if (QLineEdit* campo = JanelaComMenu::Campo_De(foco)) {
+                EXPECT_FALSE(campo->hasSelectedText()) << "o campo tomou a tecla: " << campo->selectedText().toStdString();
+            }
+        }
+    }
+}
+
+// Where the menu does not run the command, the control keeps the key: Ctrl+A selects the
+// field's text, and no command runs. The item disabled; its top menu locked (as while a
+// record is being added); a modal dialog in front, its field focused; a window with no
+// menu.
+TEST(AtalhoDoMenu, ControleGuardaATeclaQueOMenuNaoToma) {
+    const struct {
+        const char* caso;
+        std::function<void(JanelaComMenu&)> prepara;
+        bool dialogo; // the field is a modal dialog's
+        bool semMenu; // the field is in a window without a menu
+    } casos[] = {
+        {"item desabilitado", [](JanelaComMenu& j) { j.itens[QStringLiteral("Abrir")]->setEnabled(false); }, false,
+         false},
+        {"menu de cima travado", [](JanelaComMenu& j) { j.menu->menuAction()->setEnabled(false); }, false, false},
+        {"diálogo modal na frente", [](JanelaComMenu&) {}, true, false},
+        {"janela sem menu", [](JanelaComMenu&) {}, false, true},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        JanelaComMenu j;
+        c.prepara(j);
+        Mostra_Com_Foco(&j.janela, j.controles.front().second);
+        QDialog dialogo(&j.janela);
+        QWidget semMenu;
+        QLineEdit* campo = static_cast<QLineEdit*>(j.controles.front().second);
+        if (c.dialogo || c.semMenu) {
+            QWidget* outra = c.dialogo ? static_cast<QWidget*>(&dialogo) : &semMenu;
+            campo = new QLineEdit(outra);
+            if (c.dialogo)
+                dialogo.setWindowModality(Qt::ApplicationModal);
+            Mostra_Com_Foco(outra, campo);
+        }
+        campo->setText(QStringLiteral("12345"));
+        campo->setCursorPosition(0);
+        QTest::keyClick(campo, Qt::Key_A, Qt::ControlModifier);
+        EXPECT_EQ(campo->selectedText(), QStringLiteral("12345"));
+        EXPECT_EQ(j.comandos[QStringLiteral("Abrir")], 0);
+    }
 }
 
 } // namespace

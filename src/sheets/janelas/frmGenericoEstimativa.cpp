@@ -166,9 +166,11 @@ void frmGenericoEstimativa::MudaBase(int indice) {
         if (!codigo.isEmpty()) {
             Mensagem_Habilitada = true;
             if (Mensagem(codigo, vbOKCancel + vbQuestion) == vbCancel) {
-                // The previous option comes back; the click that causes is ignored.
+                // The previous option comes back as the arrow that leads to it brings it:
+                // chosen, and with the focus, so that the next arrow asks again. The click
+                // that causes is ignored.
                 ignoraClique_ = true;
-                opcao_[1 - indice]->setChecked(true);
+                opcao_[1 - indice]->setFocus(Qt::OtherFocusReason);
                 opcao_[1 - indice]->click();
                 return;
             }

@@ -187,6 +187,43 @@ TEST_F(JanelaEstimativa, CancelarMantemBaseLinhasEOpcao) {
     EXPECT_EQ(Captacao(6), CapNaoSeAplica);
 }
 
+// An arrow on the option pair whose question is cancelled: the answer it left comes back
+// chosen and with the focus, so that the same arrow asks again, each time, leaving the
+// month's basis as it was. Down from gross revenue and Up from the balance sheet, on both
+// sheets, on a month after the first (where sheet 16 asks both ways).
+TEST_F(JanelaEstimativa, CancelarDevolveOFocoEASetaPerguntaDeNovo) {
+    const struct {
+        const char* ficha;
+        int de;
+        Qt::Key seta;
+    } casos[] = {{"11", 0, Qt::Key_Down}, {"11", 1, Qt::Key_Up}, {"16", 0, Qt::Key_Down}, {"16", 1, Qt::Key_Up}};
+    AbreFicha(QStringLiteral("11"));
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.ficha) + (c.de == 0 ? ", Down" : ", Up"));
+        AbreJanela(QLatin1String(c.ficha));
+        VaiAoMes(2);
+        respostas.resposta = vbOK;
+        if (c.de == 1) {
+            Clica(1);
+        }
+        Perguntas();
+        const QString base = Forma_Calc_Mes[2];
+        ASSERT_EQ(base, QString::number(c.de));
+        QRadioButton* deixada = janela->Opcao(c.de);
+        deixada->setFocus();
+        respostas.resposta = vbCancel;
+        for (int vez = 1; vez <= 2; ++vez) {
+            SCOPED_TRACE(vez);
+            QTest::keyClick(QApplication::focusWidget(), c.seta);
+            QApplication::processEvents();
+            EXPECT_EQ(Perguntas().size(), 1) << "a seta não perguntou";
+            EXPECT_EQ(QApplication::focusWidget(), deixada);
+            EXPECT_TRUE(deixada->isChecked());
+            EXPECT_EQ(Forma_Calc_Mes[2], base);
+        }
+    }
+}
+
 TEST_F(JanelaEstimativa, RolarMostraABaseDoMesSemPerguntar) {
     AbreFicha(QStringLiteral("11"));
     VaiAoMes(3);
