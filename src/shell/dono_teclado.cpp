@@ -329,21 +329,23 @@ bool VigiaTeclado::nativeEventFilter(const QByteArray& tipo, void* mensagem, qin
     switch (evento->response_type & 0x7f) {
     case XCB_FOCUS_IN:
     case XCB_FOCUS_OUT: {
-        // The keyboard goes to the root or leaves it; or it comes to one of the program's
-        // windows: the start's hand-over is spent, as the X server tells, in the order of its
-        // events, though the program read them late; the system-modal box that has it comes
-        // in front.
+        // The keyboard goes to the root or leaves it, or comes to one of the program's windows
+        // or leaves it. Come to one, the start's hand-over is spent, as the X server tells, in
+        // the order of its events, though the program read them late.
         const auto* foco = reinterpret_cast<const xcb_focus_in_event_t*>(evento);
         xcb_connection_t* c = conexao_.load();
-        if (!c || foco->detail == XCB_NOTIFY_DETAIL_POINTER || foco->detail == XCB_NOTIFY_DETAIL_POINTER_ROOT ||
-            foco->detail == XCB_NOTIFY_DETAIL_NONE)
+        if (!c)
             break;
         const xcb_setup_t* setup = xcb_get_setup(c);
-        const bool propria = Cliente(setup, foco->event) == setup->resource_id_base;
-        if (propria && (evento->response_type & 0x7f) == XCB_FOCUS_IN)
-            Fim_Da_Partida();
-        if (Raiz(c, foco->event) != XCB_NONE || (propria && foco->event == caixaSistema_.load()))
-            Dono_Mudou();
+        if (Raiz(c, foco->event) == XCB_NONE) {
+            // One of the program's windows, not the pointer's passing over it.
+            if (Cliente(setup, foco->event) != setup->resource_id_base || foco->detail == XCB_NOTIFY_DETAIL_POINTER ||
+                foco->detail == XCB_NOTIFY_DETAIL_POINTER_ROOT || foco->detail == XCB_NOTIFY_DETAIL_NONE)
+                break;
+            if ((evento->response_type & 0x7f) == XCB_FOCUS_IN)
+                Fim_Da_Partida();
+        }
+        Dono_Mudou();
         break;
     }
     case XCB_PROPERTY_NOTIFY: {
@@ -403,25 +405,39 @@ void VigiaTeclado::Reage() {
     xcb_connection_t* c = conexao_.load();
     xcb_window_t comTeclado = XCB_NONE;
     const DonoTeclado dono = c ? Dono(c, &comTeclado) : DonoTeclado::Desconhecido;
-    const bool daOutraPartida = std::exchange(daOutraPartida_, false);
     const bool caixaEspera = caixa_ && caixa_->isVisible();
-    // The box that has the keyboard comes in front of every window: a window manager may have
-    // given it the keyboard without raising it, or, with none, a window shown since covers it.
-    if (dono == DonoTeclado::Programa && caixaEspera && comTeclado == static_cast<xcb_window_t>(caixa_->winId()))
-        caixa_->raise();
-    if (dono == DonoTeclado::Programa || dono == DonoTeclado::Desconhecido)
+    switch (dono) {
+    case DonoTeclado::Desconhecido:
         return;
+    case DonoTeclado::Programa:
+        // The box that has the keyboard comes in front of every window: a window manager may
+        // have given it the keyboard without raising it, or, with none, a window shown since
+        // covers it.
+        daOutraPartida_ = false;
+        if (caixaEspera && comTeclado == static_cast<xcb_window_t>(caixa_->winId()))
+            caixa_->raise();
+        return;
+    case DonoTeclado::Outro:
+    case DonoTeclado::Ninguem:
+        break;
+    }
     if (caixaEspera) {
         caixa_->activateWindow();
         return;
     }
-    QWidget* frente = Janela_Da_Frente();
-    if (!frente)
+    if (dono == DonoTeclado::Outro) {
+        const QWidgetList janelas = QApplication::topLevelWidgets();
+        const auto propria =
+            std::find_if(janelas.begin(), janelas.end(), [](const QWidget* w) { return w->internalWinId() != 0; });
+        daOutraPartida_ = propria != janelas.end() &&
+                          De_Outra_Partida(c, comTeclado, static_cast<xcb_window_t>((*propria)->internalWinId()));
         return;
-    if (dono == DonoTeclado::Outro)
-        daOutraPartida_ = De_Outra_Partida(c, comTeclado, static_cast<xcb_window_t>(frente->winId()));
-    else if (daOutraPartida)
+    }
+    // Nobody's, once another start had it: the program's window in front takes it.
+    if (QWidget* frente = Janela_Da_Frente(); frente && daOutraPartida_) {
+        daOutraPartida_ = false;
         frente->activateWindow();
+    }
 }
 
 // The requests by which a client takes the keyboard: setting the focus itself (with no
