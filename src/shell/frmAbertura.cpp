@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace {
 
@@ -100,6 +101,8 @@ frmAbertura::frmAbertura(Ambiente& ambiente, const QString& pastaAplicativo, QWi
     lblVersao->setText(lblVersao->text() + QStringLiteral("2009"));
 }
 
+MDIVorn* frmAbertura::Principal() const { return principal_.data(); }
+
 void frmAbertura::Timer1_Timer() {
     Timer1.stop();
     if (int saida = Inicia_Programa(ambiente_, pasta_))
@@ -116,13 +119,35 @@ void frmAbertura::Timer1_Timer() {
     }
     principal_ = principal;
     principal->show();
-    // The splash goes away once the main window stands, so that the program does
-    // not end for lack of a window in between; the main window takes the keyboard
-    // (with no window manager, nothing else gives it).
+    // The splash goes once the main window is on the screen, so that the program does
+    // not end for lack of a window in between, and the main window takes the keyboard
+    // from it then: a window not yet on the screen cannot take it, and a window manager
+    // hands the keyboard of a window gone to the one the user was in before.
+    QWindow* nativa = principal->windowHandle();
+    if (!nativa || nativa->isExposed())
+        return Passa_A_Principal();
+    nativa->installEventFilter(this);
+    // A window manager that never puts it on the screen does not keep the splash up.
+    QTimer::singleShot(LimiteTelaPrincipal, this, &frmAbertura::Passa_A_Principal);
+}
+
+bool frmAbertura::eventFilter(QObject* objeto, QEvent* evento) {
+    if (evento->type() == QEvent::Expose && principal_ && objeto == principal_->windowHandle() &&
+        principal_->windowHandle()->isExposed())
+        Passa_A_Principal();
+    return QDialog::eventFilter(objeto, evento);
+}
+
+void frmAbertura::Passa_A_Principal() {
+    if (!principal_ || !isVisible())
+        return;
+    if (QWindow* nativa = principal_->windowHandle())
+        nativa->removeEventFilter(this);
+    // With no window manager, nothing else gives the main window the keyboard.
+    principal_->activateWindow();
     hide();
-    principal->activateWindow();
     TelaAtual().Ampulheta(false);
-    emit PrincipalPronta(principal);
+    emit PrincipalPronta(principal_);
 }
 
 void frmAbertura::Anima_Abertura() {

@@ -3,6 +3,7 @@
 // starts the program; when the main window has loaded, the splash goes away.
 
 #include <QDialog>
+#include <QPointer>
 #include <QTimer>
 
 class Ambiente;
@@ -16,8 +17,8 @@ class frmAbertura : public QDialog {
     // folder of the executable.
     frmAbertura(Ambiente& ambiente, const QString& pastaAplicativo, QWidget* parent = nullptr);
 
-    // The main window, once it has loaded (null before, and after a failure).
-    MDIVorn* Principal() const { return principal_; }
+    // The main window, once it has loaded (null before, after a failure, and once it has closed).
+    MDIVorn* Principal() const;
 
   signals:
     // The main window is shown and ready for work.
@@ -28,8 +29,16 @@ class frmAbertura : public QDialog {
     // its own path, a box that says why or the main window.
     void reject() override {}
 
+    // The main window's coming on the screen, once it is shown.
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+
   private:
+    // How long the splash waits at most for the main window to come on the screen.
+    static constexpr int LimiteTelaPrincipal = 5000;
+
     void Timer1_Timer();
+    // The main window on the screen: it takes the keyboard and the splash goes.
+    void Passa_A_Principal();
     void Anima_Abertura();
     void Encerra(int saida);
 
@@ -38,5 +47,5 @@ class frmAbertura : public QDialog {
     QTimer Timer1;
     QLabel* Image1;
     QLabel* lblVersao;
-    MDIVorn* principal_ = nullptr;
+    QPointer<MDIVorn> principal_;
 };
