@@ -124,7 +124,7 @@ void frmAbertura::Timer1_Timer() {
     // from it then: a window not yet on the screen cannot take it, and a window manager
     // hands the keyboard of a window gone to the one the user was in before.
     QWindow* nativa = principal->windowHandle();
-    if (!nativa || nativa->isExposed())
+    if (!nativa || nativa->isExposed() || !QGuiApplication::platformName().startsWith(QLatin1String("xcb")))
         return Passa_A_Principal();
     nativa->installEventFilter(this);
     // A window manager that never puts it on the screen does not keep the splash up.

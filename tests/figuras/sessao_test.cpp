@@ -608,7 +608,8 @@ class Partida : public ::testing::Test {
             janela = XCB_NONE;
             if (x::Processo(foco) != processo.processId())
                 return processo.state() != QProcess::Running;
-            if (x::Titulo(foco) == QLatin1String("VORN 2009"))
+            // The splash, seen in front of the other program while it has the keyboard.
+            if (x::Titulo(foco) == QLatin1String("VORN 2009") && x::Na_Frente_De(foco, outro_->Janela()))
                 abertura_ = foco;
             if (foco != exceto && x::Titulo(foco) == titulo)
                 janela = foco;
@@ -620,10 +621,7 @@ class Partida : public ::testing::Test {
             << x::Titulo(foco).toStdString() << '"';
         if (!veio || janela == XCB_NONE)
             return XCB_NONE;
-        EXPECT_NE(abertura_, xcb_window_t(XCB_NONE)) << "a abertura não recebeu o teclado";
-        if (abertura_ != XCB_NONE && processo.state() == QProcess::Running) {
-            EXPECT_TRUE(x::Na_Frente_De(abertura_, outro_->Janela())) << "a abertura está atrás do outro programa";
-        }
+        EXPECT_NE(abertura_, xcb_window_t(XCB_NONE)) << "a abertura não veio à frente do outro programa com o teclado";
         return janela;
     }
     // Nothing typed reached the other program.
