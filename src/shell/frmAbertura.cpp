@@ -143,9 +143,9 @@ void frmAbertura::Passa_A_Principal() {
         return;
     if (QWindow* nativa = principal_->windowHandle())
         nativa->removeEventFilter(this);
+    hide();
     // With no window manager, nothing else gives the main window the keyboard.
     principal_->activateWindow();
-    hide();
     TelaAtual().Ampulheta(false);
     emit PrincipalPronta(principal_);
 }
