@@ -122,7 +122,8 @@ void frmAbertura::Timer1_Timer() {
     // The splash goes once the main window is on the screen, so that the program does
     // not end for lack of a window in between, and the main window takes the keyboard
     // from it then: a window not yet on the screen cannot take it, and a window manager
-    // hands the keyboard of a window gone to the one the user was in before.
+    // hands the keyboard of a window gone to the one the user was in before. Only the X
+    // window system puts a window on the screen later; elsewhere the splash goes at once.
     QWindow* nativa = principal->windowHandle();
     if (!nativa || nativa->isExposed() || !QGuiApplication::platformName().startsWith(QLatin1String("xcb")))
         return Passa_A_Principal();
