@@ -362,6 +362,11 @@ class ProgramaNaBancada : public ::testing::Test {
         principal_->Estado_Toolbar_Sem_Declaracao(1);
         if (aberta_)
             AbreDeclaracao();
+        // Each entry starts from the main window with the keyboard, as the user finds it
+        // once the windows over it are gone: the focus leaving a sheet then saves it, as
+        // it does for the user.
+        principal_->activateWindow();
+        EXPECT_TRUE(teste::Espera([this] { return QApplication::activeWindow() == principal_; }));
         b_.telaFalhas.caixas.clear();
         feitos_.clear();
     }

@@ -555,6 +555,9 @@ namespace {
 // A read is told as a read. Sheet 04A opened from the navigator with a read of its
 // opening failing (once, and from then on), then left for another folder with the disk
 // back and nothing typed: nothing is lost, and no box says that the sheet was not saved.
+// The sheet was visited and left once before, so that its rows are stored as it shows
+// them: a sheet never stored is saved as the focus leaves it, and a read failing inside
+// that save is the save failing.
 // (A value typed after a failed opening is told as not stored: PrincipalComFicha.)
 class LeituraDaFicha : public ComandosNaBancada {};
 
@@ -562,7 +565,14 @@ TEST_F(LeituraDaFicha, LeituraQueFalhaNaoEDitaComoGravacao) {
     aberta_ = true;
     const QString ficha = QStringLiteral("04A");
     const auto abre = [&] { AbreFicha(ficha); };
-    Restaura();
+    const auto sai = [&] { QTest::mouseClick(principal_->cmdForms(0), Qt::LeftButton); };
+    const auto visitada = [&] {
+        Restaura();
+        const bool ok = Executa(abre, {}) && Executa(sai, {});
+        EXPECT_TRUE(ok && b_.telaFalhas.caixas.isEmpty()) << b_.telaFalhas.Textos().join(QStringLiteral(" | ")).toStdString();
+        return ok;
+    };
+    ASSERT_TRUE(visitada());
     ASSERT_TRUE(Executa(abre, [this] { vfs_->Conta(); }));
     const int leituras = vfs_->Contagem(VfsFalha::Leitura);
     ASSERT_GT(leituras, 0);
@@ -573,11 +583,12 @@ TEST_F(LeituraDaFicha, LeituraQueFalhaNaoEDitaComoGravacao) {
             if (!Caminhada::DaFatia(indice_++))
                 continue;
             ++casos;
-            Restaura();
             QStringList p;
+            if (!visitada())
+                p << QStringLiteral("a visita antes do caso não voltou");
             if (!Executa(abre, [&] { vfs_->Arma(VfsFalha::Leitura, k, VfsFalha::CodigoDe(VfsFalha::Leitura), seguintes); }))
                 p << QStringLiteral("a abertura não voltou");
-            if (!Executa([&] { QTest::mouseClick(principal_->cmdForms(0), Qt::LeftButton); }, {}))
+            if (!Executa(sai, {}))
                 p << QStringLiteral("a saída não voltou");
             const QStringList textos = b_.telaFalhas.Textos();
             Apura(p);

@@ -971,14 +971,20 @@ bool Grava_Ficha(const QString& ficha, const std::function<void()>& junto) {
     const bool aninhada = Banco_Dados.NivelTransacao() > 0;
     try {
         // The sheet's rows are written only when they differ from the rows its table
-        // holds now, whoever wrote them last. The stored rows are read before the rows
-        // to write are worked out: a disk that cannot be read stops the save at its
+        // holds now, whoever wrote them last, and its transport cache only when it
+        // differs from the stored one. Everything the save reads to know that is read
+        // before anything is written: a disk that cannot be read stops the save at its
         // first read, told once.
         QList<db::InfoCampo> campos;
         QList<QVariantList> guardados;
+        std::vector<RegistroNovo> registros;
+        bool guardada = false, cacheGuardado = false;
         try {
             campos = CamposDaTabela(tabela);
             guardados = Registros_Guardados(ficha, int(campos.size()));
+            registros = Registros_Da_Ficha(ficha, campos, CamposDasLinhas(tabela));
+            guardada = Mesmos_Registros(guardados, registros);
+            cacheGuardado = guardada && Cache_Transporte_Guardado(ficha);
         } catch (const db::Erro& e) {
             // A read that fails before anything is to be written is told as what it is,
             // unless the user typed in the sheet: then what was typed is not stored.
@@ -987,9 +993,7 @@ bool Grava_Ficha(const QString& ficha, const std::function<void()>& junto) {
             Mostra_Falha(Texto_Erro_Banco(e) + QStringLiteral(" - ") + QString::number(e.Number()));
             return false;
         }
-        const std::vector<RegistroNovo> registros = Registros_Da_Ficha(ficha, campos, CamposDasLinhas(tabela));
-        const bool guardada = Mesmos_Registros(guardados, registros);
-        if (guardada && Cache_Transporte_Guardado(ficha)) {
+        if (cacheGuardado) {
             // Nothing of the sheet is written. What goes with the save still runs: its
             // inputs may have changed elsewhere (it writes only what differs).
             if (junto)
