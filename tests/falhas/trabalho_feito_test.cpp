@@ -554,10 +554,10 @@ namespace {
 
 // A read is told as a read. Sheet 04A opened from the navigator with a read of its
 // opening failing (once, and from then on), then left for another folder with the disk
-// back and nothing typed: nothing is lost, and no box says that the sheet was not saved.
-// The sheet was visited and left once before, so that its rows are stored as it shows
-// them: a sheet never stored is saved as the focus leaves it, and a read failing inside
-// that save is the save failing.
+// back and nothing typed: nothing is lost, and, once the sheet has been stored as it
+// shows, no box says that it was not saved. A sheet never stored is saved as the focus
+// leaves it, and a read failing inside that save is the save failing: there the walk asks
+// only that nothing is lost and no failure escapes.
 // (A value typed after a failed opening is told as not stored: PrincipalComFicha.)
 class LeituraDaFicha : public ComandosNaBancada {};
 
@@ -566,43 +566,50 @@ TEST_F(LeituraDaFicha, LeituraQueFalhaNaoEDitaComoGravacao) {
     const QString ficha = QStringLiteral("04A");
     const auto abre = [&] { AbreFicha(ficha); };
     const auto sai = [&] { QTest::mouseClick(principal_->cmdForms(0), Qt::LeftButton); };
-    const auto visitada = [&] {
+    // The program as the case finds it, the sheet visited and left once or never.
+    const auto prepara = [&](bool visitada) {
         Restaura();
+        if (!visitada)
+            return true;
         const bool ok = Executa(abre, {}) && Executa(sai, {});
         EXPECT_TRUE(ok && b_.telaFalhas.caixas.isEmpty()) << b_.telaFalhas.Textos().join(QStringLiteral(" | ")).toStdString();
         return ok;
     };
-    ASSERT_TRUE(visitada());
-    ASSERT_TRUE(Executa(abre, [this] { vfs_->Conta(); }));
-    const int leituras = vfs_->Contagem(VfsFalha::Leitura);
-    ASSERT_GT(leituras, 0);
     const QString naoGravada = QStringLiteral("A ficha %1 não foi gravada").arg(ficha);
-    int casos = 0, comProblema = 0;
-    for (int k : Caminhada::Amostra(leituras, 4))
-        for (bool seguintes : {false, true}) {
-            if (!Caminhada::DaFatia(indice_++))
-                continue;
-            ++casos;
-            QStringList p;
-            if (!visitada())
-                p << QStringLiteral("a visita antes do caso não voltou");
-            if (!Executa(abre, [&] { vfs_->Arma(VfsFalha::Leitura, k, VfsFalha::CodigoDe(VfsFalha::Leitura), seguintes); }))
-                p << QStringLiteral("a abertura não voltou");
-            if (!Executa(sai, {}))
-                p << QStringLiteral("a saída não voltou");
-            const QStringList textos = b_.telaFalhas.Textos();
-            Apura(p);
-            for (const QString& t : textos)
-                if (t.contains(naoGravada))
-                    p << QStringLiteral("nada digitado e dito não gravado: [%1]").arg(t);
-            if (!p.isEmpty()) {
-                ++comProblema;
-                ADD_FAILURE() << "leitura " << k << " de " << leituras << (seguintes ? " em diante" : "") << ": "
-                              << p.join(QStringLiteral("; ")).toStdString();
+    for (bool visitada : {true, false}) {
+        const char* inicio = visitada ? "guardada" : "nunca guardada";
+        ASSERT_TRUE(prepara(visitada));
+        ASSERT_TRUE(Executa(abre, [this] { vfs_->Conta(); }));
+        const int leituras = vfs_->Contagem(VfsFalha::Leitura);
+        ASSERT_GT(leituras, 0);
+        int casos = 0, comProblema = 0;
+        for (int k : Caminhada::Amostra(leituras, 4))
+            for (bool seguintes : {false, true}) {
+                if (!Caminhada::DaFatia(indice_++))
+                    continue;
+                ++casos;
+                QStringList p;
+                if (!prepara(visitada))
+                    p << QStringLiteral("a visita antes do caso não voltou");
+                if (!Executa(abre, [&] { vfs_->Arma(VfsFalha::Leitura, k, VfsFalha::CodigoDe(VfsFalha::Leitura), seguintes); }))
+                    p << QStringLiteral("a abertura não voltou");
+                if (!Executa(sai, {}))
+                    p << QStringLiteral("a saída não voltou");
+                const QStringList textos = b_.telaFalhas.Textos();
+                Apura(p);
+                if (visitada)
+                    for (const QString& t : textos)
+                        if (t.contains(naoGravada))
+                            p << QStringLiteral("nada digitado e dito não gravado: [%1]").arg(t);
+                if (!p.isEmpty()) {
+                    ++comProblema;
+                    ADD_FAILURE() << inicio << ", leitura " << k << " de " << leituras << (seguintes ? " em diante" : "")
+                                  << ": " << p.join(QStringLiteral("; ")).toStdString();
+                }
             }
-        }
-    std::cout << "[ falhas ] 04A aberta: leituras " << leituras << "; " << casos << " casos, " << comProblema
-              << " com problema\n";
+        std::cout << "[ falhas ] 04A aberta, " << inicio << ": leituras " << leituras << "; " << casos << " casos, "
+                  << comProblema << " com problema\n";
+    }
 }
 
 } // namespace
